@@ -1,0 +1,18 @@
+#include "tests/support/TestPaths.h"
+
+#include <QDir>
+
+namespace testsupport {
+
+QString sourceDir()
+{
+    const QByteArray fromEnv = qgetenv("VELMORA_SOURCE_DIR");
+    return fromEnv.isEmpty() ? QStringLiteral(VELMORA_SOURCE_DIR_FALLBACK) : QString::fromLocal8Bit(fromEnv);
+}
+
+QString testDataPath(const QString& relative)
+{
+    return QDir(sourceDir()).filePath(QStringLiteral("tests/") + relative);
+}
+
+} // namespace testsupport
