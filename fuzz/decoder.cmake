@@ -1,0 +1,4 @@
+velmora_fuzz(fuzz_sequenceformat
+  SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz_sequenceformat.cpp
+  LIBS velmora_decoder
+  CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/sequenceformat)
