@@ -37,6 +37,26 @@ void markAsApplet(QWidget* w)
         w->setWindowIcon(QGuiApplication::windowIcon());
 }
 
+void closeAllApplets()
+{
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* w : widgets) {
+        if (w->isWindow() && w->windowType() != Qt::Desktop && w->property("myApplet").toBool()) {
+            w->close();
+            w->deleteLater();
+        }
+    }
+}
+
+void bringToFront(QWidget* window)
+{
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 QWidget* showWindowByMeta(const QMetaObject* meta)
 {
     if (!meta)
@@ -53,9 +73,7 @@ QWidget* showWindowByMeta(const QMetaObject* meta)
         }
         markAsApplet(window);
     }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    bringToFront(window);
     return window;
 }
 

@@ -25,6 +25,18 @@ public:
     }
 };
 
+// Built with arguments, as the dialogs that get a decoder or settings.
+class ArgumentDialog : public QDialog {
+    Q_OBJECT
+public:
+    ArgumentDialog(int value, QWidget* parent)
+        : QDialog(parent)
+        , value(value)
+    {
+    }
+    const int value;
+};
+
 // No invokable constructor: the meta-object cannot make one.
 class NotInvokable : public QWidget {
     Q_OBJECT
@@ -150,6 +162,39 @@ private slots:
         QCOMPARE(showWindowByMeta(&NotAWidget::staticMetaObject), nullptr);
         QCOMPARE(NotAWidget::alive, 0);
         QCOMPARE(QApplication::allWidgets().size(), before);
+    }
+
+    void windowWithArgumentsIsMadeOnce()
+    {
+        QWidget mainWindow;
+        int made = 0;
+        auto make = [&] {
+            ++made;
+            return new ArgumentDialog(made, &mainWindow);
+        };
+        ArgumentDialog* first = showSingleWindow<ArgumentDialog>(make);
+        ArgumentDialog* second = showSingleWindow<ArgumentDialog>(make);
+        QCOMPARE(second, first);
+        QCOMPARE(made, 1);
+        QCOMPARE(first->value, 1);
+        QCOMPARE(first->parentWidget(), &mainWindow);
+        QVERIFY(first->isVisible());
+        QCOMPARE(first->property("myApplet"), QVariant(true));
+    }
+
+    void closingAppletsLeavesOtherWindows()
+    {
+        QWidget mainWindow;
+        mainWindow.show();
+        QPointer<QWidget> plain = showWindowByMeta(&PlainApplet::staticMetaObject);
+        QPointer<QWidget> modalLike = new QDialog(&mainWindow); // never marked
+        QPointer<QWidget> withArguments = showSingleWindow<ArgumentDialog>([&] { return new ArgumentDialog(0, &mainWindow); });
+        closeAllApplets();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(plain.isNull());
+        QVERIFY(withArguments.isNull());
+        QVERIFY(!modalLike.isNull());
+        QVERIFY(mainWindow.isVisible());
     }
 
     void boundActionOpensOneWindow()
