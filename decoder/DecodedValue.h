@@ -1,16 +1,17 @@
 #pragma once
 
+#include "app/shared/NullValue.h"
+
 #include <cstdint>
 #include <string>
 
 // One decoded telemetry value as it leaves the decoder.
 struct DecodedValue {
     static constexpr uint32_t noParameter = 1000;
-    static constexpr double nullValue = -999.25;
 
     uint32_t parameterId = noParameter;
     std::string name;          // variable name, names joined by "+", or "Sync"
-    double value = nullValue;
+    double value = MwdNullValue;
     uint32_t quality = 0;      // 0 ... 100
     bool complete = false;     // last symbol of the word received
     uint64_t startSample = 0;  // filtered sample where the word begins

@@ -1,5 +1,7 @@
 #include "decoder/SequenceItem.h"
 
+#include "app/shared/NullValue.h"
+
 #include <cmath>
 
 namespace {
@@ -19,7 +21,7 @@ bool bitSet(int32_t raw, uint32_t bit)
 double scaleSmallFloat(int32_t raw, uint32_t bits, int32_t mantissaBits)
 {
     if (bits < 3 || bits > 31 || mantissaBits < 1 || static_cast<uint32_t>(mantissaBits) + 2 > bits)
-        return SequenceItem::nullValue;
+        return MwdNullValue;
     const uint32_t word = static_cast<uint32_t>(raw);
     const uint32_t m = static_cast<uint32_t>(mantissaBits);
     const uint32_t x = bits - m - 1;
@@ -37,7 +39,7 @@ double scaleSmallFloat(int32_t raw, uint32_t bits, int32_t mantissaBits)
 double scaleOffset(int32_t raw, const SequenceItem& item)
 {
     if (!(item.maximum > item.minimum) || item.bits > 31)
-        return SequenceItem::nullValue;
+        return MwdNullValue;
     const double span = std::fabs(item.maximum - item.minimum);
     const double full = std::ldexp(1.0, static_cast<int>(item.bits));
     const double divisor = item.inclusiveMaximum ? full - 1.0 : full;
@@ -115,7 +117,7 @@ double SequenceItem::scale(int32_t raw) const
     case Offset:
         return scaleOffset(raw, *this);
     default:
-        return nullValue;
+        return MwdNullValue;
     }
 }
 

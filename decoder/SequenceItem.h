@@ -11,7 +11,6 @@ struct SequenceItem {
     enum Check : uint32_t { NoCheck = 0, Parity = 1, Ecc = 2 };
 
     static constexpr uint32_t noParameter = 1000;
-    static constexpr double nullValue = -999.25;
     // The decoder keeps the word and its radix in 32 bits.
     static constexpr uint32_t maxJoinedSymbolBits = 30;
 

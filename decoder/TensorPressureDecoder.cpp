@@ -235,7 +235,7 @@ void TensorPressureDecoder::symbolStep(uint64_t pulse, bool final)
             m_word.select(m_word.current + 1);
         } else {
             report.complete = true;
-            if (report.value != DecodedValue::nullValue)
+            if (report.value != MwdNullValue)
                 storeValue(report.name, report.value);
             advance(m_word.raw);
         }

@@ -1,3 +1,4 @@
+#include "app/shared/NullValue.h"
 #include "decoder/SequenceFormat.h"
 
 #include <QtTest>
@@ -211,7 +212,7 @@ void SequenceFormatTest::errorMessages()
     QCOMPARE(parsedItem("Inc:11:P").resolution(), 180.0 / 2047.0);
     SequenceItem broken = parsedItem("Inc");
     broken.maximum = broken.minimum;
-    QCOMPARE(broken.scale(5), SequenceItem::nullValue);
+    QCOMPARE(broken.scale(5), MwdNullValue);
 }
 
 void SequenceFormatTest::deepNestingParses()

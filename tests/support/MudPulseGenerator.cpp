@@ -126,13 +126,21 @@ double MudPulseGenerator::sync()
 
 void MudPulseGenerator::word(const std::string& itemText, double value)
 {
-    const MudPulseItem item = mudPulseItem(itemText);
+    MudPulseItem item = mudPulseItem(itemText);
+    if (item.name == "Gama")
+        item.maximum = m_tool.gammaHighLimit; // the tool scales gamma to its pulsing limit
     const uint32_t code = mudPulseCode(item, value);
-    MudPulseSentWord sent{item.name, mudPulseValue(item, code),
-                          std::fabs(mudPulseValue(item, 1) - mudPulseValue(item, 0)), m_position,
-                          mudPulseSymbols(item, code)};
+    const double resolution = std::fabs(mudPulseValue(item, 1) - mudPulseValue(item, 0));
+    symbols(item.name, mudPulseSymbols(item, code));
+    m_words.back().value = mudPulseValue(item, code);
+    m_words.back().resolution = resolution;
+}
+
+void MudPulseGenerator::symbols(const std::string& name, const std::vector<MudPulseSymbol>& symbols)
+{
+    MudPulseSentWord sent{name, 0.0, 0.0, m_position, symbols};
     double end = m_position;
-    for (const MudPulseSymbol& symbol : sent.symbols) {
+    for (const MudPulseSymbol& symbol : symbols) {
         end += symbol.slots * slot();
         pulse(end - (symbol.digit + 1) * slot());
     }

@@ -73,6 +73,8 @@ public:
     // Pulses 6 slots apart; returns the centre of the first.
     double sync();
     void word(const std::string& itemText, double value);
+    // A word of given digits, right or wrong, recorded under `name`.
+    void symbols(const std::string& name, const std::vector<MudPulseSymbol>& symbols);
     void sequence(const std::string& text, const MudPulseValues& values);
     // Sync, survey header and survey (header 0 and no survey when withSurvey is
     // false), then the T/L header and toolFaceRounds rounds of the T/L sequence.
