@@ -12,7 +12,7 @@ enum Bits : std::uint32_t {
     ShortCollar = 0x8,
     Interpolated = 0x10,
     Decoded = 0x20,
-    SensorTypeMask = 0x300,
+    SensorTypeMask = 0x300, // sensor type, one of the Sensor values below
     GtotalOutOfRange = 0x10000,
     BtotalOutOfRange = 0x20000,
     DipOutOfRange = 0x40000,
@@ -21,13 +21,10 @@ enum Bits : std::uint32_t {
     InTrajectory = 0x1000000,
     Modified = 0x2000000,
     StoredMask = 0x3FF, // the bits the project file keeps
-};
 
-// Sensor types, the values of the SensorTypeMask field.
-enum SensorType : std::uint32_t {
     SensorUnknown = 0,
     SensorYst48R = 0x100,
-    SensorUvk = 0x200,
+    SensorUvk = 0x200, // the suite maker's own sensor
 };
 
 } // namespace SurveyFlag
