@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <cmath>
+#include <numeric>
 #include <optional>
 
 using namespace SurveyParam;

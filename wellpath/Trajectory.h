@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
+#include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 // The well path of a survey track by the minimum-curvature method. The track

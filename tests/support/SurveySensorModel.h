@@ -38,11 +38,12 @@ inline void writeProbeReadings(SurveyValues values, ProbeOrientation o, EarthFie
     const double b1 = std::cos(t) * bHigh - std::sin(t) * bLeft;
     const double b2 = -std::sin(t) * bHigh - std::cos(t) * bLeft;
     using namespace SurveyParam;
-    if (sensorType == SurveyFlag::SensorYst48R) {
-        values[Gx] = g1, values[Gy] = g2, values[Bx] = b1, values[By] = b2;
-    } else {
-        values[Gx] = g2, values[Gy] = -g1, values[Bx] = -b2, values[By] = b1;
-    }
+    // The maker's own sensor is turned by 90 degrees: Gx = g2, Gy = -g1, Bx = -b2, By = b1.
+    const bool turned = sensorType != SurveyFlag::SensorYst48R;
+    values[Gx] = turned ? g2 : g1;
+    values[Gy] = turned ? -g1 : g2;
+    values[Bx] = turned ? -b2 : b1;
+    values[By] = turned ? b1 : b2;
     values[Gz] = gAxial;
     values[Bz] = bAxial;
 }

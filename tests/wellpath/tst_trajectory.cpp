@@ -176,7 +176,7 @@ void TrajectoryTest::buildAndTurn()
 
 void TrajectoryTest::textbookExample()
 {
-    // A textbook worked example of minimum curvature, in feet: from 3,500 ft at 15 degrees,
+    // A worked example of minimum curvature from the directional-drilling literature, in feet: from 3,500 ft at 15 degrees,
     // azimuth 20, to 3,600 ft at 25 degrees, azimuth 45. It prints a dogleg severity of
     // 12.95 degrees per 100 ft and steps of 94.01 ft down, 27.22 ft north and 19.45 ft east.
     Track track;
