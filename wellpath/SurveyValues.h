@@ -1,11 +1,9 @@
 #pragma once
 
+#include "app/shared/NullValue.h"
 #include "wellpath/SurveyParam.h"
 
 #include <span>
-
-// The absent value of every survey value.
-inline constexpr double MwdNullValue = -999.25;
 
 // The 31 values of one survey station, indexed by SurveyParam id, viewed in place.
 using SurveyValues = std::span<double, SurveyParam::StationValueCount>;
