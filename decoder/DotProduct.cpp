@@ -4,9 +4,13 @@
 
 namespace vrdsp {
 
+// The lanes are independent sums, so the compiler turns them into vector
+// registers without reordering any addition; the AVX2 clone (no FMA) gives
+// the same result as the baseline one, only in wider steps.
+__attribute__((target_clones("avx2", "default")))
 double dotProduct(const double* a, const double* b, std::size_t n)
 {
-    constexpr std::size_t lanes = 8;
+    constexpr std::size_t lanes = 16;
     std::array<double, lanes> partial{};
     std::size_t j = 0;
     for (; j + lanes <= n; j += lanes) {
