@@ -32,6 +32,22 @@ bool allFinite(const std::vector<double>& values)
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
+// Two matched filters designed alike that have seen the same samples: one is
+// then changed, the other shows what it would have given unchanged.
+struct MatchedTwins {
+    vrdsp::FilterFirMatch changed{fs};
+    vrdsp::FilterFirMatch reference{fs};
+
+    MatchedTwins(double mu, int samples)
+    {
+        for (vrdsp::FilterFirMatch* f : {&changed, &reference}) {
+            f->design(2.0, mu);
+            run(*f, samples);
+        }
+    }
+    bool agreeFromNowOn() { return run(changed, 200) == run(reference, 200); }
+};
+
 } // namespace
 
 class VrdspFilters : public QObject {
@@ -172,17 +188,12 @@ private slots:
 
     void matchedUnchangedDesignKeepsLine()
     {
-        vrdsp::FilterFirMatch match(fs);
-        vrdsp::FilterFirMatch reference(fs);
-        match.design(2.0, 0.15);
-        reference.design(2.0, 0.15);
-        run(match, 70);
-        run(reference, 70);
-        QVERIFY(match.design(2.0, 0.15));
-        QCOMPARE(run(match, 20), run(reference, 20));
+        MatchedTwins twins(0.15, 70);
+        QVERIFY(twins.changed.design(2.0, 0.15));
+        QVERIFY(twins.agreeFromNowOn());
 
-        QVERIFY(match.design(2.0, 0.2)); // same length, new mu: redesigned
-        QCOMPARE(match.index(), 0);
+        QVERIFY(twins.changed.design(2.0, 0.2)); // same length, new mu: redesigned
+        QCOMPARE(twins.changed.index(), 0);
     }
 
     // A mu whose taps do not sum to a finite, non-zero value would put NaN
@@ -205,17 +216,12 @@ private slots:
         QCOMPARE(fresh.tapCount(), 101u);
         QVERIFY(allFinite(run(fresh, 200)));
 
-        vrdsp::FilterFirMatch designed(fs);
-        vrdsp::FilterFirMatch reference(fs);
-        designed.design(2.0, 0.2);
-        reference.design(2.0, 0.2);
-        run(designed, 30);
-        run(reference, 30);
-        QVERIFY(!designed.design(2.0, mu));
-        QVERIFY(!designed.design(3.0, mu));
-        QCOMPARE(designed.mu(), 0.2);
-        QCOMPARE(designed.tapCount(), 101u);
-        QCOMPARE(run(designed, 200), run(reference, 200));
+        MatchedTwins twins(0.2, 30);
+        QVERIFY(!twins.changed.design(2.0, mu));
+        QVERIFY(!twins.changed.design(3.0, mu));
+        QCOMPARE(twins.changed.mu(), 0.2);
+        QCOMPARE(twins.changed.tapCount(), 101u);
+        QVERIFY(twins.agreeFromNowOn());
     }
 };
 
