@@ -1,11 +1,11 @@
 #include "decoder/SequenceItemParser.h"
 
 #include "decoder/AsciiText.h"
+#include "decoder/NearlyEqual.h"
 #include "decoder/SequenceFormat.h"
 #include "decoder/SequenceVariableTable.h"
 
 #include <array>
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -136,11 +136,6 @@ bool applySmallFloatRules(SequenceItem& item)
     return bits >= 5 && bits <= 21 && mantissa >= 2 && mantissa <= 18 && signAndExponent >= 3 && signAndExponent <= 9;
 }
 
-bool rangeIsEmpty(double minimum, double maximum)
-{
-    return std::min(std::fabs(minimum), std::fabs(maximum)) >= std::fabs(minimum - maximum) * 1e12;
-}
-
 } // namespace
 
 bool applySequenceConstraints(SequenceItem& item)
@@ -159,7 +154,7 @@ bool applySequenceConstraints(SequenceItem& item)
     case SequenceItem::Offset:
         if (item.bits == 0)
             item.bits = 10;
-        if (item.exponent != 0 || rangeIsEmpty(item.minimum, item.maximum))
+        if (item.exponent != 0 || nearlyEqual(item.minimum, item.maximum))
             return false;
         break;
     default:

@@ -4,6 +4,7 @@
 #include "decoder/AbstractLogger.h"
 #include "decoder/AsciiText.h"
 #include "decoder/DecodedValue.h"
+#include "decoder/NearlyEqual.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -30,11 +31,6 @@ int64_t ticksSince1970()
     return QDateTime::currentMSecsSinceEpoch() * 10000;
 }
 
-bool differsRelatively(double a, double b)
-{
-    return std::min(std::fabs(a), std::fabs(b)) < std::fabs(a - b) * 1e12;
-}
-
 } // namespace
 
 TensorPressureDecoder::TensorPressureDecoder(std::shared_ptr<AbstractLogger> logger, QObject* parent)
@@ -52,7 +48,7 @@ void TensorPressureDecoder::setConfiguration(const std::string& text)
         m_configuration = std::move(configuration);
     }
     m_slot = m_sampleRate * m_config.pulseWidth * 0.5;
-    if (differsRelatively(previousWidth, m_config.pulseWidth))
+    if (!nearlyEqual(previousWidth, m_config.pulseWidth))
         emit pulseWidthChanged(m_config.pulseWidth);
 }
 

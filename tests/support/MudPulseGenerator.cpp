@@ -141,7 +141,7 @@ void MudPulseGenerator::symbols(const std::string& name, const std::vector<MudPu
     MudPulseSentWord sent{name, 0.0, 0.0, m_position, symbols};
     double end = m_position;
     for (const MudPulseSymbol& symbol : symbols) {
-        end += symbol.slots * slot();
+        end += symbol.length * slot();
         pulse(end - (symbol.digit + 1) * slot());
     }
     quiet((end - m_position) / m_signal.sampleRate);

@@ -22,7 +22,7 @@ struct MudPulseItem {
 
 // One symbol as sent: its window in slots and the digit it carries.
 struct MudPulseSymbol {
-    int slots;
+    int length; // window in slots
     int digit;
 };
 
