@@ -5,7 +5,6 @@
 #include "decoder/PressureSettings.h"
 #include "decoder/TensorPressureDecoder.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -20,11 +19,6 @@ constexpr int64_t pumpTestInterval = 800 * millisecond;
 constexpr int64_t pumpAcceptance = 2000 * millisecond;
 constexpr unsigned long idleSleepMs = 50;
 constexpr double zeroPressureCurrent = 4.0;
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("PressureDecoder", text);
-}
 
 QJsonObject jsonObjectOf(const QVariant& value)
 {
@@ -234,6 +228,8 @@ void PressureDecoder::checkPressure(PumpClock& times)
     if (on == m_pumpsOn) {
         times.lastAgreement = now;
     } else if (now - times.lastAgreement >= pumpAcceptance) {
+        // The new state agrees with the level now, so a flip back must last 2 s too.
+        times.lastAgreement = now;
         times.lastChange = now;
         m_pumpsOn = on;
         m_tensor->notice(on ? tr("Pumps Up") : tr("Pumps Down"));

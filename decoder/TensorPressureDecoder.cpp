@@ -6,7 +6,6 @@
 #include "decoder/DecodedValue.h"
 #include "decoder/NearlyEqual.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 
 #include <fmt/format.h>
@@ -20,11 +19,6 @@ constexpr double syncSpacingTolerance = 0.5;
 constexpr double syncSpreadLimit = 0.4;
 constexpr uint32_t gravityToolFace = 8;
 constexpr uint32_t magneticToolFace = 9;
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("TensorPressureDecoder", text);
-}
 
 int64_t ticksSince1970()
 {

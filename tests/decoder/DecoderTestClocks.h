@@ -26,7 +26,8 @@ public:
     void follow(const SampleRing* filtered) { m_filtered = filtered; }
     int64_t nanoseconds() const override
     {
-        const uint64_t samples = m_filtered ? m_filtered->count() : 0;
+        const SampleRing* filtered = m_filtered.load();
+        const uint64_t samples = filtered ? filtered->count() : 0;
         return 1'000'000'000'000 + static_cast<int64_t>(samples) * 20'000'000;
     }
 

@@ -235,7 +235,7 @@ void PressureDecoderTest::filterSettingsRefilterRing()
     QFETCH(int, written);
     Rig rig;
     rig.decoder->start();
-    std::vector<float> samples(size_t(written));
+    std::vector<float> samples(static_cast<size_t>(written));
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = float(i % 977) * 0.01f + 4.0f;
     rig.decoder->rawRing().append(samples);

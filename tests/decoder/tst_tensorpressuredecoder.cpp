@@ -254,7 +254,7 @@ void TensorPressureDecoderTest::oddParityIsStoredAndAdvances()
     const auto inclination = rig.logger->completeValues("Inc");
     QCOMPARE(inclination.size(), size_t(1));
     QCOMPARE(inclination[0].quality, 0u);
-    const double expected = double((1 << 9) + (2 << 6) + (3 << 3) + 5 >> 1) / 2047.0 * 180.0;
+    const double expected = double(((1 << 9) + (2 << 6) + (3 << 3) + 5) >> 1) / 2047.0 * 180.0;
     QCOMPARE(inclination[0].value, expected);
     double stored = 0.0;
     QVERIFY(rig.decoder.lastValue("Inc", stored));
