@@ -66,7 +66,8 @@ void QMixContext::onDeviceError(QMixDeviceHandler*, const QString& text)
 
 bool qmixSendMessage(const QMixMessage& message)
 {
-    return qmixInstance()->send(message);
+    QMixContext* hub = QMixContext::instance();
+    return hub && hub->send(message);
 }
 
 bool qmixSend(const std::string& address, const std::string& text)
@@ -79,14 +80,15 @@ bool qmixSendText(std::string_view address, std::string_view text)
     return qmixSendMessage({std::string(address), std::string(text)});
 }
 
+// Objects destroyed late at exit may still come and go after the hub has gone.
 QMixDeviceHandler::QMixDeviceHandler()
 {
-    qmixInstance()->addHandler(this);
+    if (QMixContext* hub = QMixContext::instance())
+        hub->addHandler(this);
 }
 
 QMixDeviceHandler::~QMixDeviceHandler()
 {
-    // A transport that outlives the hub at exit has nothing to leave.
     if (QMixContext* hub = QMixContext::instance())
         hub->removeHandler(this);
 }

@@ -46,8 +46,10 @@ private:
     std::vector<QMixDeviceHandler*> m_handlers;
 };
 
-// The hub, created on the first call.
+// The hub, created on the first call; null once it has been destroyed at exit.
 QMixContext* qmixInstance();
+
+// Each is false, and sends nothing, when no transport takes the message.
 
 bool qmixSendMessage(const QMixMessage& message);
 bool qmixSend(const std::string& address, const std::string& text);

@@ -6,6 +6,7 @@
 
 #include <QtTest>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,23 @@ private:
 };
 
 const QMixMessage kRequest{"____2#WCom01/?", "Flow?"};
+
+// Built before main, so destroyed after the hub: whatever it does then must
+// neither crash nor reach the hub (a crash fails the test run at exit).
+struct LateAtExit {
+    ~LateAtExit()
+    {
+        if (QMixContext::instance() || qmixInstance())
+            std::abort();
+        QMixConnection relay;
+        FakeTransport transport;
+        transport.fromBus(kRequest);
+        transport.link(true);
+        transport.fail("late");
+        if (qmixSendMessage(kRequest) || !transport.sent.empty())
+            std::abort();
+    }
+} g_lateAtExit;
 
 } // namespace
 
