@@ -19,6 +19,7 @@ constexpr int64_t pumpTestInterval = 800 * millisecond;
 constexpr int64_t pumpAcceptance = 2000 * millisecond;
 constexpr unsigned long idleSleepMs = 50;
 constexpr double zeroPressureCurrent = 4.0;
+constexpr uint64_t processBlock = 4096;
 
 QJsonObject jsonObjectOf(const QVariant& value)
 {
@@ -213,6 +214,23 @@ void PressureDecoder::decodeUpTo(uint64_t count)
     m_decodeCursor = cursor;
 }
 
+// Block by block, so that the GUI sees filtered samples and a writer sees the
+// cursor move while a long backlog is worked off.
+void PressureDecoder::processUpTo(uint64_t count)
+{
+    while (true) {
+        const uint64_t from = std::min(m_filterCursor, m_decodeCursor.load());
+        if (from >= count)
+            break;
+        const uint64_t end = std::min(count, from + processBlock);
+        filterUpTo(end);
+        decodeUpTo(end);
+        if (end > m_filtered.count())
+            m_filtered.publish(end);
+    }
+    m_filtered.publish(count);
+}
+
 void PressureDecoder::checkPressure(PumpClock& times)
 {
     const int64_t now = m_clock->nanoseconds();
@@ -251,9 +269,7 @@ void PressureDecoder::run()
             continue;
         }
         const uint64_t count = m_raw.count();
-        filterUpTo(count);
-        decodeUpTo(count);
-        m_filtered.publish(count);
+        processUpTo(count);
         if (count - m_checkCount < reportEvery) {
             QThread::msleep(idleSleepMs);
             continue;

@@ -71,6 +71,7 @@ private:
 
     bool takeCommand(DecoderCommand& command);
     void carryOut(const DecoderCommand& command);
+    void processUpTo(uint64_t count);
     void filterUpTo(uint64_t count);
     void decodeUpTo(uint64_t count);
     void checkPressure(PumpClock& times);
