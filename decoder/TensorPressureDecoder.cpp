@@ -272,13 +272,16 @@ void TensorPressureDecoder::advance(int32_t raw)
     m_word.load(*m_format.currentItem(), start, m_slot);
 }
 
-uint32_t TensorPressureDecoder::checkedSequenceNumber(const char* invalidText)
+// The sequence named by the header just read; an invalid number is reported
+// and replaced by 1.
+std::pair<std::string, std::string> TensorPressureDecoder::numberedSequence(const NumberedSequence& kind)
 {
     if (m_sequenceNumber < 1 || m_sequenceNumber > 4) {
-        m_logger->error(tr(invalidText).arg(m_sequenceNumber));
+        m_logger->error(tr(kind.invalidText).arg(m_sequenceNumber));
         m_sequenceNumber = 1;
     }
-    return static_cast<uint32_t>(m_sequenceNumber);
+    m_logger->info(tr(kind.decodingText).arg(m_sequenceNumber));
+    return {kind.key + std::to_string(m_sequenceNumber), (*kind.texts)[size_t(m_sequenceNumber - 1)]};
 }
 
 void TensorPressureDecoder::setState(uint32_t state)
@@ -299,24 +302,20 @@ void TensorPressureDecoder::setState(uint32_t state)
         name = "SSq";
         text = m_config.surveyHeaderItem;
         break;
-    case SurveySequence: {
-        const uint32_t number = checkedSequenceNumber(QT_TRANSLATE_NOOP("TensorPressureDecoder", "Invalid Survey sequence number: %1"));
-        m_logger->info(tr("Decoding Survey sequence #%1...").arg(number));
-        name = "SSq" + std::to_string(number);
-        text = m_config.surveySequences[number - 1];
+    case SurveySequence:
+        std::tie(name, text) = numberedSequence({"SSq", &m_config.surveySequences,
+                                                 QT_TR_NOOP("Invalid Survey sequence number: %1"),
+                                                 QT_TR_NOOP("Decoding Survey sequence #%1...")});
         break;
-    }
     case ToolFaceHeader:
         name = "TSq";
         text = m_config.toolFaceHeaderItem;
         break;
-    case ToolFaceSequence: {
-        const uint32_t number = checkedSequenceNumber(QT_TRANSLATE_NOOP("TensorPressureDecoder", "Invalid T/L sequence number: %1"));
-        m_logger->info(tr("Decoding T/L sequence #%1...").arg(number));
-        name = "TSq" + std::to_string(number);
-        text = m_config.toolFaceSequences[number - 1];
+    case ToolFaceSequence:
+        std::tie(name, text) = numberedSequence({"TSq", &m_config.toolFaceSequences,
+                                                 QT_TR_NOOP("Invalid T/L sequence number: %1"),
+                                                 QT_TR_NOOP("Decoding T/L sequence #%1...")});
         break;
-    }
     default:
         m_decoding = false;
         return;

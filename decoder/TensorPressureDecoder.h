@@ -14,6 +14,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class AbstractLogger;
@@ -79,7 +80,13 @@ private:
     void setState(uint32_t state);
     void reportSync(uint64_t position, bool accepted);
     uint32_t patternSlots() const;
-    uint32_t checkedSequenceNumber(const char* invalidText);
+    struct NumberedSequence {
+        const char* key;
+        const std::array<std::string, 4>* texts;
+        const char* invalidText;
+        const char* decodingText;
+    };
+    std::pair<std::string, std::string> numberedSequence(const NumberedSequence& kind);
 
     std::shared_ptr<AbstractLogger> m_logger;
     const uint32_t m_sampleRate = 50;

@@ -58,6 +58,8 @@ QList<uint> commandTypes(const std::deque<DecoderCommand>& commands)
 class PressureDecoderTest : public QObject {
     Q_OBJECT
 private slots:
+    void sampleRingKeepsLastSamples_data();
+    void sampleRingKeepsLastSamples();
     void constructionQueuesThresholds();
     void queueKeepsNewest128();
     void commandInFlightSurvivesFullQueue();
@@ -71,6 +73,29 @@ private slots:
     void resyncAndOverridePositions();
     void destroyWhileRunning();
 };
+
+void PressureDecoderTest::sampleRingKeepsLastSamples_data()
+{
+    QTest::addColumn<int>("chunk");
+    QTest::addColumn<int>("total");
+    QTest::newRow("chunks across the wrap") << 63 << 140000;
+    QTest::newRow("one append longer than the ring") << 70001 << 70001;
+}
+
+void PressureDecoderTest::sampleRingKeepsLastSamples()
+{
+    QFETCH(int, chunk);
+    QFETCH(int, total);
+    auto ring = std::make_unique<SampleRing>();
+    std::vector<float> samples(static_cast<size_t>(total));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = float(i);
+    for (size_t pos = 0; pos < samples.size(); pos += size_t(chunk))
+        ring->append(std::span<const float>(samples).subspan(pos, std::min(size_t(chunk), samples.size() - pos)));
+    QCOMPARE(ring->count(), uint64_t(total));
+    for (uint64_t n = uint64_t(total) - SampleRing::size; n < uint64_t(total); ++n)
+        QCOMPARE(ring->at(n), float(n));
+}
 
 void PressureDecoderTest::constructionQueuesThresholds()
 {
