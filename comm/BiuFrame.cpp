@@ -2,17 +2,28 @@
 
 #include <QMetaType>
 
-namespace {
+SerialPortSettings biuLineSettings(const std::string& portName)
+{
+    SerialPortSettings s;
+    s.portName = portName;
+    s.baudRate = 38400;
+    s.dataBits = 8;
+    s.parity = SerialParityOdd;
+    s.stopBits = SerialStopBitsOne;
+    s.dtr = false;
+    s.rts = false;
+    s.writeTimeout = 500;
+    s.readTimeout = 10;
+    return s;
+}
 
-uint8_t xorOf(const std::string& bytes)
+uint8_t biuChecksum(const std::string& bytes)
 {
     uint8_t check = 0;
     for (const char byte : bytes)
         check ^= uint8_t(byte);
     return check;
 }
-
-} // namespace
 
 void registerZezozeMessageType()
 {
@@ -40,7 +51,7 @@ std::string buildBiuFrame(uint8_t destination, uint8_t command, const std::strin
     if (tunnel)
         frame += char(length >> 8);
     frame += payload;
-    frame += char(xorOf(frame));
+    frame += char(biuChecksum(frame));
     return frame;
 }
 

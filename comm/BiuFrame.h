@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/SerialPort.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +15,13 @@ constexpr uint8_t kBiuPcAddress = 0x46;        // 'F'
 constexpr uint8_t kBiuFrameStart = 0xC6;       // first byte of a received frame
 constexpr uint8_t kBiuTunnelCommand = 0xB3;    // tool-bus tunnel: two length bytes
 constexpr size_t kBiuMaxReceivedLength = 1019;
+
+// The serial line of the receiver box: 38400 baud 8O1, DTR and RTS off,
+// writes bounded by 500 ms, reads by 10 ms.
+SerialPortSettings biuLineSettings(const std::string& portName);
+
+// XOR of all bytes: the check byte of a frame's bytes, 0 over a whole frame.
+uint8_t biuChecksum(const std::string& bytes);
 
 // A received frame, from its 0xC6 through its check byte.
 using ZezozeMessage = std::string;

@@ -30,9 +30,7 @@ void lookForStart(BiuFrameParser& parser, uint8_t byte)
 
 bool checkFrame(const BiuFrameParser& parser)
 {
-    uint8_t check = 0;
-    for (const char byte : parser.frame)
-        check ^= uint8_t(byte);
+    const uint8_t check = biuChecksum(parser.frame);
     if (check != 0)
         qCritical("BAD CRC [%.2x]", unsigned(check));
     return check == 0;

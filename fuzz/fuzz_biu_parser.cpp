@@ -24,14 +24,6 @@ void require(bool condition)
         std::abort();
 }
 
-uint8_t xorOf(const std::string& bytes)
-{
-    uint8_t check = 0;
-    for (const char b : bytes)
-        check ^= uint8_t(b);
-    return check;
-}
-
 void checkReceivedFrame(const std::string& frame)
 {
     require(frame.size() >= 5 && uint8_t(frame[0]) == kBiuFrameStart);
@@ -39,7 +31,7 @@ void checkReceivedFrame(const std::string& frame)
     require(source == kBiuDepthLogging || source == kBiuInterfaceBlock || source == kBiuRemoteDisplay);
     require(biuPayloadLength(frame) <= kBiuMaxReceivedLength);
     require(frame.size() == biuPayloadLength(frame) + 5);
-    require(xorOf(frame) == 0);
+    require(biuChecksum(frame) == 0);
     if (frame[2] == 0 && frame.size() >= 13)
         require(!biuVersionText(decodeBiuVersion(frame).software).isEmpty());
 }
@@ -56,7 +48,7 @@ void checkBuiltFrame(const uint8_t* data, size_t size)
         return;
     }
     require(frame.size() == payload.size() + (tunnel ? 6 : 5));
-    require(xorOf(frame) == 0);
+    require(biuChecksum(frame) == 0);
 }
 
 } // namespace

@@ -101,10 +101,7 @@ void BiuFrameTest::tunnelFrameCarriesTwoLengthBytes()
     QCOMPARE(frame.size(), size_t(306));
     QCOMPARE(hexOf(frame.substr(0, 5)), QByteArray("4E 46 B3 2D 01"));
     QCOMPARE(frame.substr(5, 300), payload);
-    uint8_t check = 0;
-    for (const char b : frame)
-        check ^= uint8_t(b);
-    QCOMPARE(check, uint8_t(0));
+    QCOMPARE(biuChecksum(frame), uint8_t(0));
     QCOMPARE(biuPayloadLength(frame), size_t(301));
 }
 

@@ -1,7 +1,6 @@
 #include "comm/BiuDevices.h"
 #include "comm/BiuFrame.h"
 #include "comm/BiuFrameParser.h"
-#include "comm/SerialPort.h"
 #include "tests/support/PtyPair.h"
 
 #include <QtTest>
@@ -13,26 +12,9 @@ using testsupport::PtyPair;
 
 namespace {
 
-// The receiver line as the link sets it up: 38400 8O1, DTR and RTS off.
-SerialPortSettings receiverLine(const QString& path)
+QByteArray withCheckByte(const QByteArray& frame)
 {
-    SerialPortSettings s;
-    s.portName = path.toStdString();
-    s.baudRate = 38400;
-    s.dataBits = 8;
-    s.parity = SerialParityOdd;
-    s.stopBits = SerialStopBitsOne;
-    s.writeTimeout = 500;
-    s.readTimeout = 10;
-    return s;
-}
-
-QByteArray withCheckByte(QByteArray frame)
-{
-    char check = 0;
-    for (const char b : frame)
-        check ^= b;
-    return frame + check;
+    return frame + char(biuChecksum(frame.toStdString()));
 }
 
 // Reads as the link does: what the parser wants, at most 256 bytes a read.
@@ -63,7 +45,7 @@ void BiuOverSerialTest::identityExchangeWithABox()
 {
     PtyPair line;
     QVERIFY(line.isValid());
-    const auto port = createSerialPort(receiverLine(line.portPath()));
+    const auto port = createSerialPort(biuLineSettings(line.portPath().toStdString()));
     QVERIFY2(port->open(), qPrintable(QString::fromStdWString(port->errorString())));
 
     const std::string request = "\xFF\xFF\xFF" + buildBiuRequest(0x4E, 0x00);

@@ -1,3 +1,4 @@
+#include "comm/BiuFrame.h"
 #include "comm/SerialPortPosix.h"
 #include "comm/SerialPortTermios.h"
 #include "tests/support/PtyPair.h"
@@ -19,15 +20,10 @@ qint64 msSince(Clock::time_point start)
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
+// The receiver box's line, with reads long enough to see bytes come.
 SerialPortSettings lineSettings(const QString& path)
 {
-    SerialPortSettings s;
-    s.portName = path.toStdString();
-    s.baudRate = 38400;
-    s.dataBits = 8;
-    s.parity = SerialParityOdd;
-    s.stopBits = SerialStopBitsOne;
-    s.writeTimeout = 500;
+    SerialPortSettings s = biuLineSettings(path.toStdString());
     s.readTimeout = 100;
     return s;
 }
@@ -320,7 +316,7 @@ void SerialPortTest::openFailures_data()
 
     QTest::newRow("no such device path") << "/dev/velmora-no-such-port" << 0 << "No such file or directory";
     QTest::newRow("no such name under /dev") << "velmora-no-such-port" << 0 << "No such file or directory";
-    QTest::newRow("not a terminal") << "/dev/null" << 0 << "Inappropriate ioctl for device";
+    QTest::newRow("not a terminal") << "<file>" << 0 << "Inappropriate ioctl for device";
     QTest::newRow("no name") << "" << 0 << "No serial port name given";
     QTest::newRow("one and a half stop bits") << "<pty>" << 1 << "One and a half stop bits are not supported";
 }
@@ -330,7 +326,13 @@ void SerialPortTest::openFailures()
     QFETCH(QString, portName);
     QFETCH(int, stopBits);
     QFETCH(QString, error);
-    m_port->settings.portName = (portName == "<pty>" ? m_line->portPath() : portName).toStdString();
+    QTemporaryFile plainFile;
+    QVERIFY(plainFile.open());
+    if (portName == "<pty>")
+        portName = m_line->portPath();
+    else if (portName == "<file>")
+        portName = plainFile.fileName();
+    m_port->settings.portName = portName.toStdString();
     m_port->settings.stopBits = stopBits;
     QVERIFY(!m_port->open());
     QVERIFY(!m_port->isOpen());

@@ -34,20 +34,11 @@ class FakeSysfs {
 public:
     explicit FakeSysfs(const fs::path& root) : m_root(root)
     {
-        const fs::path usbDevice = root / "devices/pci0000:00/0000:00:14.0/usb1/1-2";
-        writeFile(usbDevice / "idVendor", "10c4\n");
-        writeFile(usbDevice / "idProduct", "ea60\n");
-        writeFile(usbDevice / "manufacturer", "Silicon Labs\n");
-        writeFile(usbDevice / "product", "CP2102 USB to UART Bridge Controller\n");
-        writeFile(usbDevice / "serial", "0001\n");
-        addTty("ttyUSB0", usbDevice / "1-2:1.0/ttyUSB0", root / "bus/usb-serial/drivers/cp210x");
-
-        const fs::path acm = root / "devices/pci0000:00/0000:00:14.0/usb1/1-3";
-        writeFile(acm / "idVendor", "2E8A\n");
-        writeFile(acm / "idProduct", "000a\n");
-        writeFile(acm / "manufacturer", "Raspberry Pi\n");
-        writeFile(acm / "product", "Pico\n");
-        addTty("ttyACM0", acm / "1-3:1.0", root / "bus/usb/drivers/cdc_acm");
+        const fs::path usb = root / "devices/pci0000:00/0000:00:14.0/usb1";
+        addUsbDevice(usb / "1-2", {"10c4", "ea60", "Silicon Labs", "CP2102 USB to UART Bridge Controller", "0001"});
+        addTty("ttyUSB0", usb / "1-2/1-2:1.0/ttyUSB0", root / "bus/usb-serial/drivers/cp210x");
+        addUsbDevice(usb / "1-3", {"2E8A", "000a", "Raspberry Pi", "Pico", ""});
+        addTty("ttyACM0", usb / "1-3/1-3:1.0", root / "bus/usb/drivers/cdc_acm");
 
         const fs::path uarts = root / "devices/platform/serial8250";
         addTty("ttyS0", uarts, root / "bus/platform/drivers/serial8250", "4");
@@ -60,6 +51,20 @@ public:
     }
 
 private:
+    struct UsbAttributes {
+        std::string idVendor, idProduct, manufacturer, product, serial;
+    };
+
+    static void addUsbDevice(const fs::path& device, const UsbAttributes& a)
+    {
+        writeFile(device / "idVendor", a.idVendor + "\n");
+        writeFile(device / "idProduct", a.idProduct + "\n");
+        writeFile(device / "manufacturer", a.manufacturer + "\n");
+        writeFile(device / "product", a.product + "\n");
+        if (!a.serial.empty())
+            writeFile(device / "serial", a.serial + "\n");
+    }
+
     void addTty(const std::string& name, const fs::path& device, const fs::path& driver, const std::string& type = {})
     {
         const fs::path ttyDir = device / "tty" / name;
