@@ -47,6 +47,7 @@ void BiuOverSerialTest::identityExchangeWithABox()
     QVERIFY(line.isValid());
     const auto port = createSerialPort(biuLineSettings(line.portPath().toStdString()));
     QVERIFY2(port->open(), qPrintable(QString::fromStdWString(port->errorString())));
+    QCOMPARE(line.portBaudRate(), 38400u);
 
     const std::string request = "\xFF\xFF\xFF" + buildBiuRequest(0x4E, 0x00);
     QCOMPARE(port->write(request.data(), request.size()), request.size());
