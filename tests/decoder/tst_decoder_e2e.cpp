@@ -76,14 +76,14 @@ struct Recording {
     size_t frameEnd;
 };
 
-Recording recording(const MudPulseSignal& signal, int toolFaceRounds)
+Recording recording(const MudPulseSignal& signal, int toolFaceRounds, bool withSurvey = true)
 {
     MudPulseGenerator generator(MudPulseTool{}, signal);
     generator.pumpsOff(10.0);
     generator.rampUp(8.0);
     generator.quiet(20.0);
     const auto frameStart = size_t(generator.position());
-    generator.frame(sentValues, toolFaceRounds);
+    generator.frame(sentValues, toolFaceRounds, withSurvey);
     generator.quiet(5.0);
     const auto frameEnd = size_t(generator.position());
     generator.rampDown(8.0);
@@ -128,6 +128,7 @@ private slots:
     void cleanSignalDecodes();
     void noisySignalDecodes();
     void resyncReplaysPattern();
+    void inclinationFromSurveyChoosesToolFace();
 };
 
 void DecoderEndToEndTest::cleanSignalDecodes()
@@ -204,6 +205,19 @@ void DecoderEndToEndTest::resyncReplaysPattern()
             starts.push_back(value.startSample);
     QCOMPARE(starts, (std::vector<uint64_t>{syncStart, syncStart}));
     QVERIFY(running.logger->infos().contains("Resynchronization"));
+}
+
+void DecoderEndToEndTest::inclinationFromSurveyChoosesToolFace()
+{
+    const Recording signal = recording(MudPulseSignal{}, 1, false);
+    RunningDecoder running(signal.generator.tool());
+    running.decoder->updateInclination(2.0); // below IncT 5: magnetic tool face
+    QVERIFY(running.feedRecording(signal.generator.samples(), signal));
+    QVERIFY(running.logger->infos().contains("No Survey sequence"));
+    const auto toolFaces = running.logger->completeValues("aTFA");
+    QCOMPARE(toolFaces.size(), size_t(20));
+    for (const DecodedValue& value : toolFaces)
+        QCOMPARE(value.parameterId, 9u);
 }
 
 QTEST_GUILESS_MAIN(DecoderEndToEndTest)
