@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/UvrTcpSocket.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -10,7 +12,7 @@ namespace qbus {
 
 enum Mode { ModeNone = 0, ModeServer = 1, ModeClient = 2 };
 
-constexpr std::uint16_t defaultServerPort = 9020;
+constexpr std::uint16_t defaultServerPort = uvrDefaultServerPort;
 // Node name of the main program on the bus, as server and as client.
 inline constexpr char nodeName[] = "Velmora";
 

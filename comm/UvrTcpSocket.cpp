@@ -57,8 +57,8 @@ void UvrTcpSocket::readFrames()
 
 void UvrTcpSocket::dispatchFrame(std::string_view name, std::string_view payload)
 {
-    if (peerName.empty())
-        peerName = name;
+    if (firstPeerName.empty())
+        firstPeerName = name;
     ++receivedFrames;
     for (std::string_view prefix : busPrefixes) {
         if (payload.starts_with(prefix)) {

@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+// The port bus servers listen on unless told otherwise.
+constexpr std::uint16_t uvrDefaultServerPort = 9020;
+
 // One TCP connection of the message bus, speaking the framed protocol.
 class UvrTcpSocket : public QTcpSocket {
     Q_OBJECT
@@ -33,7 +36,7 @@ public:
     std::uint64_t framesOut() const { return sentFrames; }
     std::uint64_t framesIn() const { return receivedFrames; }
     // The node name of the first frame received on this connection.
-    const std::string& peerNodeName() const { return peerName; }
+    const std::string& peerNodeName() const { return firstPeerName; }
     // Forgets bytes of a frame not yet complete (a new connection starts clean).
     void clearReceiveBuffer() { reader.clear(); }
 
@@ -49,5 +52,5 @@ private:
     UvrFrameReader reader;
     std::uint64_t sentFrames = 0;
     std::uint64_t receivedFrames = 0;
-    std::string peerName;
+    std::string firstPeerName;
 };
