@@ -65,8 +65,7 @@ bool UvrEthConnection::isConnected() const
 
 bool UvrEthConnection::send(const QMixMessage& message)
 {
-    const QByteArray frame = encodeQMixFrame(message, true);
-    return socket->sendBus(nodeName, std::string_view(frame.constData(), std::size_t(frame.size())));
+    return socket->sendBus(nodeName, encodeQMixFrame(message, true));
 }
 
 void UvrEthConnection::onTick()
@@ -130,6 +129,6 @@ void UvrEthConnection::onControl(const QByteArray& payload)
 
 void UvrEthConnection::onBusFrame(const QByteArray& qmixFrame)
 {
-    if (qmixParser.parse(qmixFrame, false))
-        deliver(QMixMessage{qmixParser.address, qmixParser.text});
+    if (qmixParser.parse(std::string_view(qmixFrame.constData(), std::size_t(qmixFrame.size())), false))
+        deliver(qmixParser.message());
 }

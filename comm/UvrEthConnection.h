@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/QMixContext.h"
+#include "comm/QMixFrame.h"
 
 #include <QObject>
 #include <QString>

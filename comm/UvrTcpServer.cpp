@@ -110,8 +110,8 @@ void UvrTcpServer::onBusFrame(UvrTcpSocket* client, const QByteArray& qmixFrame)
 {
     // A client that sends tool-bus traffic wants the replies too.
     client->addSubscription(UvrTcpSocket::SubscribeTool);
-    if (qmixParser.parse(qmixFrame, false))
-        qmixSendMessage(QMixMessage{qmixParser.address, qmixParser.text});
+    if (qmixParser.parse(std::string_view(qmixFrame.constData(), std::size_t(qmixFrame.size())), false))
+        qmixSendMessage(qmixParser.message());
 }
 
 void UvrTcpServer::onControl(UvrTcpSocket* client, const QByteArray& payload)
@@ -132,11 +132,10 @@ void UvrTcpServer::forwardToClients(const QMixMessage& message)
 {
     if (clientList.isEmpty())
         return;
-    const QByteArray frame = encodeQMixFrame(message, true);
-    const std::string_view frameView(frame.constData(), std::size_t(frame.size()));
+    const std::string frame = encodeQMixFrame(message, true);
     const QList<UvrTcpSocket*> receivers = clientList;
     for (UvrTcpSocket* client : receivers) {
         if (client->mask() & UvrTcpSocket::SubscribeTool)
-            client->sendBus(forwardingName, frameView);
+            client->sendBus(forwardingName, frame);
     }
 }

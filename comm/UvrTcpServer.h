@@ -2,6 +2,7 @@
 
 #include "comm/DiscoveryServer.h"
 #include "comm/QMixContext.h"
+#include "comm/QMixFrame.h"
 
 #include <QByteArray>
 #include <QList>

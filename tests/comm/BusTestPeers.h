@@ -4,6 +4,7 @@
 // socket that speak the framed protocol and collect what arrives.
 
 #include "comm/QMixContext.h"
+#include "comm/QMixFrame.h"
 #include "comm/UvrTcpSocket.h"
 
 #include <QHostAddress>
@@ -25,8 +26,8 @@ struct ReceivedFrames {
                          [this](const QByteArray& payload) { controls << payload; });
         QObject::connect(socket, &UvrTcpSocket::receivedQBus, socket, [this](const QByteArray& frame) {
             QMixFrameParser parser;
-            if (parser.parse(frame, false))
-                busMessages << QMixMessage{parser.address, parser.text};
+            if (parser.parse(frame.toStdString(), false))
+                busMessages << parser.message();
             else
                 badBusFrames << frame;
         });
@@ -54,8 +55,7 @@ struct TestBusClient {
     }
     bool sendBus(const QMixMessage& message)
     {
-        const QByteArray frame = encodeQMixFrame(message, true);
-        return socket.sendBus("tester", std::string_view(frame.constData(), std::size_t(frame.size())));
+        return socket.sendBus("tester", encodeQMixFrame(message, true));
     }
 };
 

@@ -13,7 +13,7 @@ QString addressOf(const QTcpServer& server)
     return QString("127.0.0.1:%1").arg(server.serverPort());
 }
 
-QByteArray busPayload(const QMixMessage& message)
+std::string busPayload(const QMixMessage& message)
 {
     return "COMM_BUS:" + encodeQMixFrame(message, true);
 }
@@ -100,7 +100,7 @@ void TestUvrEthConnection::busActiveReply()
     QSignalSpy received(hub.get(), &QMixConnection::received);
     server->last()->send("Velmora", reply.toStdString());
     // A tool-bus frame behind it shows when the reply has been handled.
-    server->last()->send("_ALL_", busPayload({"WCom01MPTx20", "marker"}).toStdString());
+    server->last()->send("_ALL_", busPayload({"WCom01MPTx20", "marker"}));
     QVERIFY(received.wait(2000));
     QTEST(qmixInstance()->isConnected(), "after");
 }
@@ -115,17 +115,17 @@ void TestUvrEthConnection::carriesToolTraffic()
     QVERIFY(qmixSend("MPTx20WCom01/?", "Flow?"));
     ReceivedFrames& frames = server->lastFrames();
     QVERIFY(frames.waitBusMessages(1));
-    QCOMPARE(frames.busMessages.first().address, QByteArray("MPTx20WCom01/?"));
-    QCOMPARE(frames.busMessages.first().text, QByteArray("Flow?"));
+    QCOMPARE(frames.busMessages.first().address, "MPTx20WCom01/?");
+    QCOMPARE(frames.busMessages.first().text, "Flow?");
 
     QSignalSpy received(hub.get(), &QMixConnection::received);
     server->last()->send("_ALL_", "COMM_BUS:garbage");
-    server->last()->send("_ALL_", busPayload({"WCom01MPTx20", "Flow:On"}).toStdString());
+    server->last()->send("_ALL_", busPayload({"WCom01MPTx20", "Flow:On"}));
     QVERIFY(received.wait(2000));
     QCOMPARE(received.size(), 1);
     const auto message = received.first().first().value<QMixMessage>();
-    QCOMPARE(message.text, QByteArray("Flow:On"));
-    QCOMPARE(message.address, QByteArray("WCom01MPTx20"));
+    QCOMPARE(message.text, "Flow:On");
+    QCOMPARE(message.address, "WCom01MPTx20");
 }
 
 void TestUvrEthConnection::reconnectsAfterServerRestart()

@@ -39,7 +39,7 @@ private:
 
 void TestUvrTcpServer::init()
 {
-    tool = std::make_unique<FakeToolTransport>(QMap<QByteArray, QByteArray>{{"Flow?", "Flow:On"}});
+    tool = std::make_unique<FakeToolTransport>(FakeToolTransport::Replies{{"Flow?", "Flow:On"}});
     server = std::make_unique<UvrTcpServer>("Velmora", nullptr, 0);
     QVERIFY(server->listen(0));
 }
@@ -112,15 +112,16 @@ void TestUvrTcpServer::toolTrafficReachesSubscribers()
     QCOMPARE(tool->sentMessages().size(), 1);
     QCOMPARE(tool->sentMessages().first().address, flowRequest.address);
     QCOMPARE(tool->sentMessages().first().text, flowRequest.text);
-    QCOMPARE(requester.received.busMessages.first().text, QByteArray("Flow:On"));
-    QCOMPARE(requester.received.busMessages.first().address, QByteArray("WCom01MPTx20"));
+    QCOMPARE(requester.received.busMessages.first().text, "Flow:On");
+    QCOMPARE(requester.received.busMessages.first().address, "WCom01MPTx20");
     QCOMPARE(requester.socket.peerNodeName(), std::string("_ALL_"));
 
     // Later traffic of the tool bus, binary text included, reaches both subscribers.
-    tool->receiveFromBus(QMixMessage{"WCom01MPTx20", QByteArray("bin\x10\x01\x03" "0000", 10)});
+    const std::string binary("bin\x10\x01\x03" "0000", 10);
+    tool->receiveFromBus(QMixMessage{"WCom01MPTx20", binary});
     QVERIFY(requester.received.waitBusMessages(2));
     QVERIFY(subscriber.received.waitBusMessages(2));
-    QCOMPARE(subscriber.received.busMessages.last().text, QByteArray("bin\x10\x01\x03" "0000", 10));
+    QCOMPARE(subscriber.received.busMessages.last().text, binary);
     QTest::qWait(50);
     QVERIFY(bystander.received.busMessages.isEmpty());
 }
@@ -132,8 +133,7 @@ void TestUvrTcpServer::invalidToolFramesAreDropped()
     QVERIFY(client.socket.send("tester", "COMM_BUS:not a frame"));
     QVERIFY(client.socket.send("tester", "BUSCOMM:\x01half"));
     // The older prefix is accepted too; its reply proves the two before were handled.
-    const QByteArray frame = encodeQMixFrame(flowRequest, true);
-    QVERIFY(client.socket.send("tester", "BUSCOMM:" + frame.toStdString()));
+    QVERIFY(client.socket.send("tester", "BUSCOMM:" + encodeQMixFrame(flowRequest, true)));
     QVERIFY(client.received.waitBusMessages(1));
     QCOMPARE(tool->sentMessages().size(), 1);
     QCOMPARE(server->clients().first()->mask(), std::uint32_t(UvrTcpSocket::SubscribeTool));
@@ -196,7 +196,7 @@ void TestUvrTcpServer::survivesMisbehavingClient()
     QTRY_COMPARE(server->clients().size(), 1);
     QVERIFY(good.sendBus(flowRequest));
     QVERIFY(good.received.waitBusMessages(2));
-    QCOMPARE(good.received.busMessages.last().text, QByteArray("Flow:On"));
+    QCOMPARE(good.received.busMessages.last().text, "Flow:On");
 }
 
 void TestUvrTcpServer::clientChurnLeavesNothingBehind()

@@ -6,13 +6,13 @@ namespace testsupport {
 
 namespace {
 // The reply travels from the addressed node back to the requester.
-QByteArray replyAddress(const QByteArray& requestAddress)
+std::string replyAddress(const std::string& requestAddress)
 {
-    return requestAddress.mid(6, 6) + requestAddress.left(6);
+    return requestAddress.substr(6, 6) + requestAddress.substr(0, 6);
 }
 } // namespace
 
-FakeToolTransport::FakeToolTransport(QMap<QByteArray, QByteArray> replies, QObject* parent)
+FakeToolTransport::FakeToolTransport(Replies replies, QObject* parent)
     : QObject(parent)
     , replies(std::move(replies))
 {
@@ -21,10 +21,10 @@ FakeToolTransport::FakeToolTransport(QMap<QByteArray, QByteArray> replies, QObje
 bool FakeToolTransport::send(const QMixMessage& message)
 {
     sent.append(message);
-    const auto known = replies.constFind(message.text);
-    if (known == replies.cend() && !echoAll)
+    const auto known = replies.find(message.text);
+    if (known == replies.end() && !echoAll)
         return true;
-    const QMixMessage reply{replyAddress(message.address), known != replies.cend() ? *known : message.text};
+    const QMixMessage reply{replyAddress(message.address), known != replies.end() ? known->second : message.text};
     QMetaObject::invokeMethod(this, [this, reply] { deliver(reply); }, Qt::QueuedConnection);
     return true;
 }

@@ -2,10 +2,11 @@
 
 #include "comm/QMixContext.h"
 
-#include <QByteArray>
 #include <QList>
-#include <QMap>
 #include <QObject>
+
+#include <map>
+#include <string>
 
 namespace testsupport {
 
@@ -15,7 +16,9 @@ namespace testsupport {
 class FakeToolTransport : public QObject, public QMixDeviceHandler {
     Q_OBJECT
 public:
-    explicit FakeToolTransport(QMap<QByteArray, QByteArray> replies = {}, QObject* parent = nullptr);
+    using Replies = std::map<std::string, std::string>;
+
+    explicit FakeToolTransport(Replies replies = {}, QObject* parent = nullptr);
 
     bool send(const QMixMessage& message) override;
     // Every request is answered with its own text (benchmarks).
@@ -28,7 +31,7 @@ public:
     const QList<QMixMessage>& sentMessages() const { return sent; }
 
 private:
-    QMap<QByteArray, QByteArray> replies;
+    Replies replies;
     bool echoAll = false;
     QList<QMixMessage> sent;
 };
