@@ -46,6 +46,8 @@ UvrTcpServer::UvrTcpServer(std::string nodeName, QObject* parent, std::uint16_t 
     , nodeName(std::move(nodeName))
     , hub(new QMixConnection(this))
     , discoveryServer(new DiscoveryServer(this, discoveryPort))
+    // A server created while the tool bus is up must not report it down.
+    , busConnected(qmixInstance()->isConnected())
 {
     connect(hub, &QMixConnection::received, this, &UvrTcpServer::forwardToClients);
     connect(hub, &QMixConnection::stateChanged, this, [this](bool connected) { busConnected = connected; });

@@ -25,6 +25,7 @@ private slots:
     void cleanup();
     void controlReplies_data();
     void controlReplies();
+    void busStateKnownAtStart();
     void toolTrafficReachesSubscribers();
     void invalidToolFramesAreDropped();
     void listenAnnouncesPortAndDropsClients();
@@ -96,6 +97,18 @@ void TestUvrTcpServer::controlReplies()
     QTEST(uint(server->clients().first()->mask()), "mask");
     QCOMPARE(server->clients().first()->peerNodeName(), std::string("tester"));
     QCOMPARE(client.socket.peerNodeName(), std::string("Velmora"));
+}
+
+void TestUvrTcpServer::busStateKnownAtStart()
+{
+    tool->reportBusConnected(true);
+    UvrTcpServer lateServer("Late", nullptr, 0);
+    QVERIFY(lateServer.listen(0));
+    TestBusClient client;
+    QVERIFY(client.connectTo(lateServer.serverPort()));
+    QVERIFY(client.socket.send("tester", "busactive?"));
+    QVERIFY(client.received.waitControls(1));
+    QCOMPARE(client.received.controls.first(), QByteArray("busactive: 1"));
 }
 
 void TestUvrTcpServer::toolTrafficReachesSubscribers()
