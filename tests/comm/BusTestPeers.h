@@ -14,6 +14,14 @@
 
 #include <memory>
 
+// A TCP port nobody listens on right now.
+inline quint16 freeTcpPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
 // Everything one bus connection received.
 struct ReceivedFrames {
     QList<QByteArray> controls;

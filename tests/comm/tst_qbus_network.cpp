@@ -9,14 +9,6 @@
 
 namespace {
 
-// A port nobody listens on right now.
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 QJsonObject json(const char* text)
 {
     return QJsonDocument::fromJson(text).object();
@@ -94,7 +86,7 @@ void TestQBusNetwork::emptySettingsListenOnDefaultPort()
 
 void TestQBusNetwork::modeChanges()
 {
-    const quint16 port = freePort();
+    const quint16 port = freeTcpPort();
     QBusNetwork network(nullptr);
     network.setSettings({{"local_server", port}});
     QVERIFY(network.server());
@@ -121,7 +113,7 @@ void TestQBusNetwork::modeChanges()
 
 void TestQBusNetwork::equalSettingsKeepConnections()
 {
-    const quint16 port = freePort();
+    const quint16 port = freeTcpPort();
     QBusNetwork network(nullptr);
     network.setSettings({{"local_server", port}});
     UvrTcpServer* server = network.server();
@@ -139,14 +131,14 @@ void TestQBusNetwork::equalSettingsKeepConnections()
 
 void TestQBusNetwork::portChangeRelistens()
 {
-    const quint16 first = freePort();
+    const quint16 first = freeTcpPort();
     QBusNetwork network(nullptr);
     network.setSettings({{"local_server", first}});
     TestBusClient connected;
     QVERIFY(connected.connectTo(first));
     QTRY_COMPARE(network.server()->clients().size(), 1);
 
-    const quint16 second = freePort();
+    const quint16 second = freeTcpPort();
     network.setSettings({{"local_server", second}});
     QCOMPARE(network.server()->serverPort(), second);
     QCOMPARE(network.server()->discovery().services().at("Velmora"), second);

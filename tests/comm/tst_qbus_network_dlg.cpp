@@ -1,3 +1,4 @@
+#include "BusTestPeers.h"
 #include "comm/QBusNetwork.h"
 #include "comm/QBusNetworkDlg.h"
 #include "comm/UvrTcpServer.h"
@@ -7,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTcpServer>
 #include <QtTest>
 
 namespace {
@@ -123,12 +123,7 @@ void TestQBusNetworkDlg::restoreDefaultsDoesNotApply()
 
 void TestQBusNetworkDlg::applyAndOkChangeTheNetwork()
 {
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        port = probe.serverPort();
-    }
+    const quint16 port = freeTcpPort();
     QBusNetwork network(nullptr);
     network.setSettings({{"mode", 0}});
     QBusNetworkDlg dialog;
