@@ -117,7 +117,8 @@ void UvrEthConnection::onError()
 
 void UvrEthConnection::onControl(const QByteArray& payload)
 {
-    if (payload.size() < busActiveKey.size() || payload.first(busActiveKey.size()).compare(busActiveKey, Qt::CaseInsensitive) != 0)
+    if (payload.size() < busActiveKey.size()
+        || payload.first(busActiveKey.size()).compare(busActiveKey, Qt::CaseInsensitive) != 0)
         return;
     for (qsizetype i = busActiveKey.size(); i < payload.size(); ++i) {
         if (payload[i] != ' ') {
