@@ -1,0 +1,4 @@
+#pragma once
+
+// The absent value of every data row, survey station and decoded value.
+inline constexpr double MwdNullValue = -999.25;

@@ -1,0 +1,20 @@
+#include "project/ProjectSettings.h"
+
+#include "project/MwdWellConfig.h"
+#include "project/SurveyParam.h"
+#include "project/ValueText.h"
+
+QVariant projectSettingValue(std::string_view key, const QVariant& defaultValue)
+{
+    return MwdWellConfig::instance()->value(key, defaultValue);
+}
+
+bool setProjectSettingValue(std::string_view key, const QVariant& value)
+{
+    return MwdWellConfig::instance()->setValue(key, value);
+}
+
+QString parameterValueToText(int parameterId, double value)
+{
+    return project_detail::fixedOrEmpty(value, surveyParamDecimals(parameterId));
+}

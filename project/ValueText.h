@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace project_detail {
+
+// Empty text for the absent value, else fixed notation with the given decimals.
+QString fixedOrEmpty(double value, int decimals);
+
+} // namespace project_detail
