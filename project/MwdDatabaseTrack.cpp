@@ -222,6 +222,7 @@ bool MwdDatabaseTrack::saveRecords(const MwdTrackHeader& header, std::span<MwdRe
     const int columnCount = int(header.columns.size());
     const int currentRun = database()->well()->currentBitrunId();
     std::vector<SavedState<MwdRecord>> written;
+    written.reserve(records.size());
     for (MwdRecord& record : records) {
         const bool isNew = record.id == -1;
         if (!isNew && !(record.flags & MwdRecord::Modified))
