@@ -41,7 +41,9 @@ endfunction()
 function(velmora_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_test_support Qt6::Test)
+  # QT_WIDGETS_LIB is defined for every target, so QtTest's headers pull in
+  # QApplication and QWidget: every test links Widgets.
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_test_support Qt6::Test Qt6::Widgets)
   velmora_use_pch(${name})
   add_test(NAME ${name} COMMAND ${name})
   set(home "${CMAKE_BINARY_DIR}/test-home/${name}")

@@ -1,0 +1,33 @@
+#include "app/shared/ValueText.h"
+
+#include "app/shared/NullValue.h"
+
+#include <cmath>
+
+QString valueToText(double value, int decimals)
+{
+    if (value == MwdNullValue)
+        return {};
+    return QString::number(value, 'f', decimals);
+}
+
+QString angleToText(double value)
+{
+    if (value == MwdNullValue)
+        return {};
+    return QString::number(value, 'f', 2) + QChar(0x00B0);
+}
+
+double normalizeAngle(double degrees)
+{
+    double angle = std::fmod(degrees, 360.0);
+    if (angle < 0)
+        angle += 360.0;
+    // A tiny negative remainder rounds up to exactly 360.
+    return angle >= 360.0 ? 0.0 : angle;
+}
+
+QString joinTrimmed(const QString& a, const QString& b, const QString& c)
+{
+    return a.trimmed() + QLatin1Char(' ') + b.trimmed() + QLatin1Char('-') + c.trimmed();
+}

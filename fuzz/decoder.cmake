@@ -1,0 +1,4 @@
+velmora_fuzz(fuzz_decoder_settings
+  SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz_decoder_settings.cpp
+  LIBS velmora_decoder
+  CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/decoder_settings)

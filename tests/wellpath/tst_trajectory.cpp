@@ -1,0 +1,624 @@
+#include "tests/support/TestPaths.h"
+#include "wellpath/SurveyFlag.h"
+#include "wellpath/Trajectory.h"
+
+#include <QtTest>
+
+#include <array>
+#include <cmath>
+
+using namespace SurveyParam;
+
+namespace {
+
+constexpr std::uint32_t Valid = SurveyFlag::Valid;
+constexpr double Absent = MwdNullValue;
+
+struct Station {
+    std::array<double, StationValueCount> values;
+    std::uint32_t flags = Valid;
+    std::int32_t brId = -1;
+    QDateTime time;
+
+    Station() { values.fill(MwdNullValue); }
+};
+
+// A track of stations as the survey track holds them, with the views the trajectory works on.
+struct Track {
+    QList<Station> stations;
+    WellReference well;
+
+    Station& add(double md, double inc = Absent, double az = Absent, std::uint32_t flags = Valid)
+    {
+        Station station;
+        station.values[MD] = md;
+        station.values[Inc] = inc;
+        station.values[AZraw] = az;
+        station.flags = flags;
+        stations.append(station);
+        return stations.last();
+    }
+
+    Station& addInterpolated(double md) { return add(md, Absent, Absent, Valid | SurveyFlag::Interpolated); }
+
+    std::vector<StationRef> refs()
+    {
+        std::vector<StationRef> result;
+        for (Station& s : stations)
+            result.push_back({s.values, s.flags, s.brId});
+        return result;
+    }
+
+    void compute() { computeTrajectory(refs(), well, true); }
+
+    double interpolate(double md, Station* out = nullptr)
+    {
+        if (!out)
+            return interpolateAtMd(refs(), md, well);
+        const StationRef ref {out->values, out->flags, out->brId};
+        return interpolateAtMd(refs(), md, well, &ref);
+    }
+
+    double value(int row, int id) const { return stations[row].values[id]; }
+    bool has(int row, std::uint32_t flag) const { return (stations[row].flags & flag) != 0; }
+
+    void clearModified()
+    {
+        for (Station& s : stations)
+            s.flags &= ~std::uint32_t(SurveyFlag::Modified);
+    }
+};
+
+bool near(double actual, double expected, double tolerance)
+{
+    return std::fabs(actual - expected) <= tolerance;
+}
+
+#define VERIFY_NEAR(actual, expected, tolerance)                                                                  \
+    QVERIFY2(near((actual), (expected), (tolerance)),                                                             \
+             qPrintable(QStringLiteral("%1 is %2, expected %3").arg(#actual).arg((actual), 0, 'g', 12).arg((expected), 0, 'g', 12)))
+
+constexpr std::array TrajectoryIds {TVD, North, East, DLS, VSect};
+
+} // namespace
+
+class TrajectoryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ratioFactor_data();
+    void ratioFactor();
+    void doglegAngle_data();
+    void doglegAngle();
+    void buildAndTurn();
+    void textbookExample();
+    void straightSection();
+    void firstStationStartsAtOrigin();
+    void tieInResetsPosition();
+    void tieInWithoutPositionIsComputed();
+    void stationsAtOneDepth();
+    void workingAzimuth_data();
+    void workingAzimuth();
+    void interpolatedStations();
+    void interpolatedBetweenStationsAtOneDepth();
+    void stationsOutsideTrajectoryLoseTheirPath();
+    void onlyChangedStationsAreMarked();
+    void interpolateAtMd_data();
+    void interpolateAtMd();
+    void interpolateAtMdFillsStation();
+    void interpolationDepths_data();
+    void interpolationDepths();
+    void stationOrder_data();
+    void stationOrder();
+    void sortsTrackStations();
+    void endToEndPath();
+};
+
+void TrajectoryTest::ratioFactor_data()
+{
+    QTest::addColumn<double>("dogleg");
+    QTest::newRow("tiny") << 1e-9;
+    QTest::newRow("0.01") << 0.01;
+    QTest::newRow("just below 0.02") << 0.0199999999;
+    QTest::newRow("0.02") << 0.02;
+    QTest::newRow("10 degrees") << qDegreesToRadians(10.0);
+    QTest::newRow("90 degrees") << M_PI / 2;
+}
+
+void TrajectoryTest::ratioFactor()
+{
+    QFETCH(double, dogleg);
+    // The series below 0.02 meets the closed form to far below any survey's precision.
+    VERIFY_NEAR(::ratioFactor(dogleg), std::tan(dogleg / 2) / (dogleg / 2), 1e-13);
+    QCOMPARE(::ratioFactor(0.0), 1.0);
+    QCOMPARE(ratioFactorHalfStep(30.0, dogleg), 15.0 * ::ratioFactor(dogleg));
+}
+
+void TrajectoryTest::doglegAngle_data()
+{
+    QTest::addColumn<double>("inc1");
+    QTest::addColumn<double>("az1");
+    QTest::addColumn<double>("inc2");
+    QTest::addColumn<double>("az2");
+    QTest::addColumn<double>("dogleg");
+    QTest::newRow("vertical to build") << 0.0 << 0.0 << 10.0 << 90.0 << 10.0;
+    QTest::newRow("same direction") << 30.0 << 45.0 << 30.0 << 45.0 << 0.0;
+    QTest::newRow("across north") << 90.0 << 350.0 << 90.0 << 10.0 << 20.0;
+    QTest::newRow("half turn") << 90.0 << 0.0 << 90.0 << 180.0 << 180.0;
+    QTest::newRow("inclination only") << 20.0 << 100.0 << 35.0 << 100.0 << 15.0;
+}
+
+void TrajectoryTest::doglegAngle()
+{
+    QFETCH(double, inc1);
+    QFETCH(double, az1);
+    QFETCH(double, inc2);
+    QFETCH(double, az2);
+    QFETCH(double, dogleg);
+    const double result = ::doglegAngle(qDegreesToRadians(inc1), qDegreesToRadians(az1), qDegreesToRadians(inc2),
+                                        qDegreesToRadians(az2));
+    VERIFY_NEAR(qRadiansToDegrees(result), dogleg, 1e-9);
+}
+
+void TrajectoryTest::buildAndTurn()
+{
+    Track track;
+    track.add(0.0, 0.0, 0.0);
+    track.add(100.0, 10.0, 90.0);
+    track.compute();
+
+    VERIFY_NEAR(track.value(1, DLS), 1.00, 1e-12);
+    VERIFY_NEAR(track.value(1, TVD), 99.4931, 5e-5);
+    VERIFY_NEAR(track.value(1, East), 8.7045, 5e-5);
+    VERIFY_NEAR(track.value(1, North), 0.0, 1e-12);
+    VERIFY_NEAR(track.value(1, VSect), 0.0, 1e-12); // section due north
+}
+
+void TrajectoryTest::textbookExample()
+{
+    // A worked example of minimum curvature from the directional-drilling literature, in feet: from 3,500 ft at 15 degrees,
+    // azimuth 20, to 3,600 ft at 25 degrees, azimuth 45. It prints a dogleg severity of
+    // 12.95 degrees per 100 ft and steps of 94.01 ft down, 27.22 ft north and 19.45 ft east.
+    Track track;
+    track.add(3500.0, 15.0, 20.0);
+    track.add(3600.0, 25.0, 45.0);
+    track.compute();
+
+    VERIFY_NEAR(track.value(1, DLS) * 10.0, 12.95, 0.005); // per 10 units of MD, here per 100 ft
+    VERIFY_NEAR(track.value(1, TVD), 94.01, 0.005);
+    VERIFY_NEAR(track.value(1, North), 27.22, 0.005);
+    VERIFY_NEAR(track.value(1, East), 19.45, 0.005);
+}
+
+void TrajectoryTest::straightSection()
+{
+    Track track;
+    track.add(900.0, 20.0, 45.0);
+    track.add(1000.0, 30.0, 45.0);
+    track.add(1100.0, 30.0, 45.0);
+    track.compute();
+
+    // No dogleg: the ratio factor is exactly 1 and the step a straight line.
+    QCOMPARE(track.value(2, DLS), 0.0);
+    const double inc = qDegreesToRadians(30.0), az = qDegreesToRadians(45.0);
+    VERIFY_NEAR(track.value(2, TVD) - track.value(1, TVD), 100.0 * std::cos(inc), 1e-12);
+    VERIFY_NEAR(track.value(2, North) - track.value(1, North), 100.0 * std::sin(inc) * std::cos(az), 1e-12);
+    VERIFY_NEAR(track.value(2, East) - track.value(1, East), 100.0 * std::sin(inc) * std::sin(az), 1e-12);
+}
+
+void TrajectoryTest::firstStationStartsAtOrigin()
+{
+    Track track;
+    Station& first = track.add(1500.0, 45.0, 60.0);
+    first.values[DLS] = 3.0;
+    track.compute();
+
+    for (int id : {TVD, North, East, DLS, VSect})
+        QCOMPARE(track.value(0, id), 0.0);
+    QVERIFY(track.has(0, SurveyFlag::InTrajectory));
+    QVERIFY(track.has(0, SurveyFlag::Modified));
+}
+
+void TrajectoryTest::tieInResetsPosition()
+{
+    Track track;
+    track.add(100.0, 5.0, 10.0);
+    Station& tieIn = track.add(200.0, 6.0, 12.0, Valid | SurveyFlag::TieIn);
+    tieIn.values[TVD] = 150.0;
+    tieIn.values[North] = 10.0;
+    tieIn.values[East] = 20.0;
+    track.add(300.0, 7.0, 14.0);
+    track.compute();
+
+    // The same step from the origin.
+    Track step;
+    step.add(200.0, 6.0, 12.0);
+    step.add(300.0, 7.0, 14.0);
+    step.compute();
+
+    QCOMPARE(track.value(1, TVD), 150.0);
+    QCOMPARE(track.value(1, North), 10.0);
+    QCOMPARE(track.value(1, East), 20.0);
+    QCOMPARE(track.value(1, DLS), Absent); // a tie-in's DLS is its own
+    VERIFY_NEAR(track.value(2, TVD), 150.0 + step.value(1, TVD), 1e-12);
+    VERIFY_NEAR(track.value(2, North), 10.0 + step.value(1, North), 1e-12);
+    VERIFY_NEAR(track.value(2, East), 20.0 + step.value(1, East), 1e-12);
+    VERIFY_NEAR(track.value(2, DLS), step.value(1, DLS), 1e-12);
+}
+
+void TrajectoryTest::tieInWithoutPositionIsComputed()
+{
+    Track track;
+    track.add(100.0, 5.0, 10.0);
+    Station& tieIn = track.add(200.0, 6.0, 12.0, Valid | SurveyFlag::TieIn);
+    tieIn.values[TVD] = 150.0; // north and east never entered
+    track.add(300.0, 7.0, 14.0);
+    track.compute();
+
+    Track plain;
+    plain.add(100.0, 5.0, 10.0);
+    plain.add(200.0, 6.0, 12.0);
+    plain.add(300.0, 7.0, 14.0);
+    plain.compute();
+
+    for (int row : {1, 2}) {
+        for (int id : TrajectoryIds)
+            VERIFY_NEAR(track.value(row, id), plain.value(row, id), 1e-12);
+    }
+}
+
+void TrajectoryTest::stationsAtOneDepth()
+{
+    Track track;
+    track.add(470.0, 8.0, 18.0);
+    track.add(500.0, 10.0, 20.0);
+    track.add(500.0, 12.0, 25.0);
+    track.add(530.0, 14.0, 28.0);
+    track.compute();
+
+    QCOMPARE(track.value(2, DLS), 0.0);
+    for (int id : {TVD, North, East})
+        QCOMPARE(track.value(2, id), track.value(1, id));
+    // The next station turns from the second one's direction.
+    Track fromSecond;
+    fromSecond.add(500.0, 12.0, 25.0);
+    fromSecond.add(530.0, 14.0, 28.0);
+    fromSecond.compute();
+    VERIFY_NEAR(track.value(3, DLS), fromSecond.value(1, DLS), 1e-12);
+    for (int row = 0; row < 4; ++row) {
+        for (int id : TrajectoryIds)
+            QVERIFY(std::isfinite(track.value(row, id)));
+    }
+}
+
+void TrajectoryTest::workingAzimuth_data()
+{
+    QTest::addColumn<double>("raw");
+    QTest::addColumn<double>("correction");
+    QTest::addColumn<double>("working");
+    QTest::newRow("east declination") << 100.0 << 7.5 << 107.5;
+    QTest::newRow("across north") << 355.0 << 10.0 << 5.0;
+    QTest::newRow("west declination across north") << 5.0 << -10.0 << 355.0;
+}
+
+void TrajectoryTest::workingAzimuth()
+{
+    QFETCH(double, raw);
+    QFETCH(double, correction);
+    QFETCH(double, working);
+    Track track;
+    track.well.azimuthCorrection = correction;
+    track.add(100.0, 30.0, raw);
+    track.addInterpolated(115.0);
+    track.add(130.0, 30.0, raw);
+    track.compute();
+
+    VERIFY_NEAR(track.value(0, AZabs), raw, 1e-12);
+    VERIFY_NEAR(track.value(0, AZwrk), working, 1e-9);
+    // An interpolated station goes the other way: from the working azimuth back to the raw one.
+    VERIFY_NEAR(track.value(1, AZwrk), working, 1e-9);
+    VERIFY_NEAR(track.value(1, AZraw), raw, 1e-9);
+    QCOMPARE(track.value(1, AZabs), track.value(1, AZraw));
+}
+
+void TrajectoryTest::interpolatedStations()
+{
+    Track track;
+    track.addInterpolated(90.0);
+    track.add(100.0, 10.0, 20.0).brId = 7;
+    track.addInterpolated(110.0).values[TVD] = 55.0; // stale values are replaced
+    track.add(130.0, 16.0, 35.0).brId = 8;
+    track.addInterpolated(140.0);
+    track.compute();
+
+    // Between real stations: on the arc between them.
+    QVERIFY(track.has(2, SurveyFlag::InTrajectory));
+    QCOMPARE(track.stations[2].brId, 7);
+    QVERIFY(track.value(2, Inc) > 10.0 && track.value(2, Inc) < 16.0);
+    QVERIFY(track.value(2, AZwrk) > 20.0 && track.value(2, AZwrk) < 35.0);
+    QVERIFY(track.value(2, TVD) > track.value(1, TVD) && track.value(2, TVD) < track.value(3, TVD));
+    VERIFY_NEAR(track.value(2, DLS), track.value(3, DLS), 1e-9); // one arc, one curvature
+    Station at110;
+    VERIFY_NEAR(track.interpolate(110.0, &at110), track.value(2, TVD), 1e-9);
+    for (int id : {Inc, AZwrk, North, East, VSect})
+        VERIFY_NEAR(at110.values[id], track.value(2, id), 1e-9);
+
+    // The next real station still connects to the previous real one.
+    Track plain;
+    plain.add(100.0, 10.0, 20.0);
+    plain.add(130.0, 16.0, 35.0);
+    plain.compute();
+    for (int id : TrajectoryIds)
+        VERIFY_NEAR(track.value(3, id), plain.value(1, id), 1e-12);
+
+    // Before the first and after the last real station: nothing to interpolate between.
+    for (int row : {0, 4}) {
+        QVERIFY(!track.has(row, SurveyFlag::InTrajectory));
+        for (int id : {Inc, AZwrk, AZabs, AZraw, TVD, North, East, DLS, VSect})
+            QCOMPARE(track.value(row, id), Absent);
+    }
+}
+
+void TrajectoryTest::interpolatedBetweenStationsAtOneDepth()
+{
+    Track track;
+    track.add(100.0, 10.0, 20.0);
+    track.addInterpolated(100.0);
+    track.add(100.0, 30.0, 60.0);
+    track.add(130.0, 32.0, 62.0);
+    track.compute();
+
+    for (int id = 0; id < StationValueCount; ++id)
+        QVERIFY2(std::isfinite(track.value(1, id)), qPrintable(QString::number(id)));
+    // It takes the direction and place of the first of the two.
+    VERIFY_NEAR(track.value(1, Inc), 10.0, 1e-9);
+    VERIFY_NEAR(track.value(1, AZwrk), 20.0, 1e-9);
+    QCOMPARE(track.value(1, DLS), 0.0);
+    for (int id : {TVD, North, East})
+        VERIFY_NEAR(track.value(1, id), track.value(0, id), 1e-12);
+}
+
+void TrajectoryTest::stationsOutsideTrajectoryLoseTheirPath()
+{
+    Track track;
+    track.add(100.0, 10.0, 20.0);
+    track.add(130.0, 12.0, 22.0, 0); // not valid
+    track.add(160.0, Absent, 22.0);  // valid but without inclination
+    track.add(190.0, 14.0, 24.0);
+    for (Station& s : track.stations) {
+        for (int id : TrajectoryIds)
+            s.values[id] = 1.0;
+    }
+    track.clearModified();
+    track.compute();
+
+    for (int row : {1, 2}) {
+        QVERIFY(!track.has(row, SurveyFlag::InTrajectory));
+        QVERIFY(track.has(row, SurveyFlag::Modified));
+        for (int id : TrajectoryIds)
+            QCOMPARE(track.value(row, id), Absent);
+    }
+    QVERIFY(track.has(3, SurveyFlag::InTrajectory));
+}
+
+void TrajectoryTest::onlyChangedStationsAreMarked()
+{
+    Track track;
+    for (int k = 0; k < 6; ++k)
+        track.add(1000.0 + 30.0 * k, 20.0 + 2.0 * k, 100.0 + k);
+    track.compute();
+    for (int row = 0; row < 6; ++row)
+        QVERIFY(track.has(row, SurveyFlag::Modified));
+
+    track.clearModified();
+    track.compute();
+    for (int row = 0; row < 6; ++row)
+        QVERIFY(!track.has(row, SurveyFlag::Modified));
+
+    track.stations[3].values[Inc] += 1.0;
+    track.compute();
+    for (int row = 0; row < 6; ++row)
+        QCOMPARE(track.has(row, SurveyFlag::Modified), row >= 3);
+}
+
+void TrajectoryTest::interpolateAtMd_data()
+{
+    QTest::addColumn<double>("md");
+    QTest::addColumn<int>("stationRow"); // the station there, or -1 between stations, -2 outside the path
+    QTest::newRow("before the first") << 50.0 << -2;
+    QTest::newRow("at the first") << 100.0 << -2;
+    QTest::newRow("between") << 115.0 << -1;
+    QTest::newRow("at the second") << 130.0 << 1;
+    QTest::newRow("past an interpolated one") << 175.0 << -1;
+    QTest::newRow("at the last") << 190.0 << 3;
+    QTest::newRow("beyond the last") << 190.5 << -2;
+}
+
+void TrajectoryTest::interpolateAtMd()
+{
+    QFETCH(double, md);
+    QFETCH(int, stationRow);
+    Track track;
+    track.add(100.0, 10.0, 20.0);
+    track.add(130.0, 16.0, 35.0);
+    track.addInterpolated(160.0);
+    track.add(190.0, 25.0, 50.0);
+    track.add(200.0, 26.0, 51.0, 0); // not valid: not part of the path
+    track.compute();
+
+    const double tvd = track.interpolate(md);
+    if (stationRow == -2) {
+        QCOMPARE(tvd, Absent);
+    } else if (stationRow >= 0) {
+        VERIFY_NEAR(tvd, track.value(stationRow, TVD), 1e-9);
+    } else {
+        // The same answer as a station that the track interpolates there itself.
+        Track reference = track;
+        reference.addInterpolated(md);
+        sortStationsByMd(reference.stations);
+        reference.compute();
+        const auto at = std::find_if(reference.stations.cbegin(), reference.stations.cend(),
+                                     [md](const Station& s) { return s.values[MD] == md; });
+        VERIFY_NEAR(tvd, at->values[TVD], 1e-9);
+    }
+}
+
+void TrajectoryTest::interpolateAtMdFillsStation()
+{
+    Track track;
+    track.well.azimuthCorrection = -4.0;
+    track.well.sectionDirection = qDegreesToRadians(45.0);
+    track.add(100.0, 10.0, 2.0);
+    track.add(130.0, 16.0, 358.0);
+    track.compute();
+
+    Station out;
+    out.values[Gt] = 1.0;
+    out.brId = 3;
+    QCOMPARE(track.interpolate(130.0, &out), track.value(1, TVD));
+
+    QCOMPARE(out.flags, std::uint32_t(Valid | SurveyFlag::Interpolated));
+    QCOMPARE(out.values[MD], 130.0);
+    for (int id : {Inc, AZwrk, North, East, VSect})
+        VERIFY_NEAR(out.values[id], track.value(1, id), 1e-9);
+    VERIFY_NEAR(out.values[AZabs], 358.0, 1e-9);
+    QCOMPARE(out.values[AZraw], out.values[AZabs]);
+    VERIFY_NEAR(out.values[DLS], track.value(1, DLS), 1e-9);
+    QCOMPARE(out.values[Gt], 1.0); // left as the caller set it
+    QCOMPARE(out.brId, 3);
+
+    Station outside;
+    QCOMPARE(track.interpolate(90.0, &outside), Absent);
+    QCOMPARE(outside.values[MD], 90.0);
+    QCOMPARE(Track().interpolate(100.0), Absent);
+
+    // A track never computed has no position to start from.
+    Track raw;
+    raw.add(100.0, 10.0, 2.0).values[AZwrk] = 2.0;
+    raw.add(130.0, 16.0, 358.0).values[AZwrk] = 358.0;
+    QCOMPARE(raw.interpolate(115.0), Absent);
+}
+
+void TrajectoryTest::interpolationDepths_data()
+{
+    QTest::addColumn<QList<double>>("mds");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<QList<double>>("depths");
+    QTest::newRow("beside an existing station") << QList<double> {100, 130, 145} << 10.0
+                                                << QList<double> {110, 120, 130, 140};
+    QTest::newRow("on the grid already") << QList<double> {100, 110} << 10.0 << QList<double> {};
+    QTest::newRow("from 103") << QList<double> {103, 135} << 10.0 << QList<double> {110, 120, 130};
+    QTest::newRow("from 106") << QList<double> {106, 135} << 10.0 << QList<double> {120, 130};
+    QTest::newRow("absent depths skipped") << QList<double> {Absent, 100, Absent, 125} << 10.0
+                                           << QList<double> {110, 120};
+    QTest::newRow("zero step") << QList<double> {100, 200} << 0.0 << QList<double> {};
+    QTest::newRow("negative step") << QList<double> {100, 200} << -10.0 << QList<double> {};
+    QTest::newRow("not a number") << QList<double> {100, 200} << std::nan("") << QList<double> {};
+}
+
+void TrajectoryTest::interpolationDepths()
+{
+    QFETCH(QList<double>, mds);
+    QFETCH(double, step);
+    QFETCH(QList<double>, depths);
+    const std::vector<double> result = ::interpolationDepths(mds, step);
+    QCOMPARE(QList<double>(result.begin(), result.end()), depths);
+}
+
+void TrajectoryTest::stationOrder_data()
+{
+    QTest::addColumn<QList<double>>("mds");
+    QTest::addColumn<QList<qint64>>("times");
+    QTest::addColumn<QList<int>>("order");
+    QTest::newRow("by depth") << QList<double> {300, 100, 200} << QList<qint64> {1, 2, 3} << QList<int> {1, 2, 0};
+    QTest::newRow("equal depths keep their order") << QList<double> {200, 100, 200}
+                                                   << QList<qint64> {1, 2, 3} << QList<int> {1, 0, 2};
+    // Without depth: behind the last station measured earlier; none earlier: in front.
+    QTest::newRow("placed by time") << QList<double> {200, Absent, 100, Absent}
+                                    << QList<qint64> {5, 3, 1, 0} << QList<int> {3, 2, 1, 0};
+    QTest::newRow("latest goes last") << QList<double> {Absent, 100, 200}
+                                      << QList<qint64> {9, 1, 2} << QList<int> {1, 2, 0};
+    QTest::newRow("zero and negative depths stay") << QList<double> {0, -5, Absent, 10}
+                                                   << QList<qint64> {1, 1, 5, 2} << QList<int> {1, 0, 3, 2};
+}
+
+void TrajectoryTest::stationOrder()
+{
+    QFETCH(QList<double>, mds);
+    QFETCH(QList<qint64>, times);
+    QFETCH(QList<int>, order);
+    const std::vector<int> result = stationOrderByMd(mds, times);
+    QCOMPARE(QList<int>(result.begin(), result.end()), order);
+}
+
+void TrajectoryTest::sortsTrackStations()
+{
+    const QDateTime start(QDate(2026, 3, 1), QTime(8, 0));
+    Track track;
+    track.add(200.0).time = start.addSecs(60);
+    track.add(Absent).time = start.addSecs(90);
+    track.add(100.0).time = start;
+    track.add(Absent); // no time: earlier than any, stays in front
+    track.stations[1].brId = 42;
+
+    sortStationsByMd(track.stations);
+
+    QCOMPARE(track.value(0, MD), Absent);
+    QVERIFY(!track.stations[0].time.isValid());
+    QCOMPARE(track.value(1, MD), 100.0);
+    QCOMPARE(track.value(2, MD), 200.0);
+    QCOMPARE(track.stations[3].brId, 42);
+}
+
+void TrajectoryTest::endToEndPath()
+{
+    // Stations with raw probe readings and the path computed independently by
+    // data/make_survey_path.py.
+    QFile file(testsupport::testDataPath(QStringLiteral("wellpath/data/survey_path.csv")));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    Track track;
+    track.well = {50000.0, 70.0, 7.5, qDegreesToRadians(30.0)};
+    QList<QList<double>> expected;
+    const std::array inputIds {MD, Inc, AZraw, Gx, Gy, Gz, Bx, By, Bz, TVD, North, East};
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QList<QByteArray> fields = line.split(',');
+        QCOMPARE(fields.size(), 20);
+        Station& station = track.add(fields[0].toDouble());
+        station.flags = fields[1].toUInt();
+        for (std::size_t k = 1; k < inputIds.size(); ++k)
+            station.values[inputIds[k]] = fields[int(k) + 1].toDouble();
+        station.values[AZabs] = station.values[AZraw];
+        QList<double> row;
+        for (int k = 13; k < 20; ++k)
+            row.append(fields[k].toDouble());
+        expected.append(row);
+    }
+    QCOMPARE(track.stations.size(), 200);
+
+    track.compute();
+
+    const std::array expectedIds {Inc, AZwrk, TVD, North, East, DLS, VSect};
+    for (int row = 0; row < track.stations.size(); ++row) {
+        QVERIFY2((track.stations[row].flags & SurveyFlag::QualityMask) == 0, qPrintable(QString::number(row)));
+        for (std::size_t k = 0; k < expectedIds.size(); ++k) {
+            const int id = expectedIds[k];
+            const double want = expected[row][int(k)];
+            const double got = track.value(row, id);
+            const QString where = QStringLiteral("row %1 id %2: %3, expected %4")
+                                      .arg(row).arg(id).arg(got, 0, 'g', 15).arg(want, 0, 'g', 15);
+            if (want == Absent) {
+                // A station outside the path keeps its own direction but has no position.
+                QVERIFY2(id == Inc || id == AZwrk || got == Absent, qPrintable(where));
+                continue;
+            }
+            const double difference = id == AZwrk ? std::remainder(got - want, 360.0) : got - want;
+            QVERIFY2(std::fabs(difference) <= 1e-6, qPrintable(where));
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TrajectoryTest)
+#include "tst_trajectory.moc"

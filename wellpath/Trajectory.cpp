@@ -1,0 +1,355 @@
+#include "wellpath/Trajectory.h"
+
+#include "wellpath/SurveyFlag.h"
+#include "wellpath/SurveyMath.h"
+
+#include <QtGlobal>
+
+#include <cmath>
+#include <numeric>
+#include <optional>
+
+using namespace SurveyParam;
+
+namespace {
+
+constexpr double SmallDogleg = 0.02;         // radians; below it the ratio factor is a series
+constexpr double StraightDogleg = 1e-7;      // radians; below it interpolation is linear
+constexpr double DlsLength = 10.0;           // DLS is degrees per 10 m
+
+bool hasFlag(const StationRef& station, std::uint32_t flag)
+{
+    return (station.flags & flag) != 0;
+}
+
+// Valid and with MD, working azimuth and inclination.
+bool isValidStation(const StationRef& station)
+{
+    const auto& v = station.values;
+    return hasFlag(station, SurveyFlag::Valid) && isPresent(v[MD]) && isPresent(v[AZwrk]) && isPresent(v[Inc]);
+}
+
+Direction storedDirection(const StationRef& station)
+{
+    return {toRadians(station.values[Inc]), toRadians(station.values[AZwrk]), 0.0};
+}
+
+struct Position {
+    double tvd = 0.0;
+    double north = 0.0;
+    double east = 0.0;
+};
+
+Position storedPosition(const StationRef& station)
+{
+    return {station.values[TVD], station.values[North], station.values[East]};
+}
+
+bool hasStoredPosition(const StationRef& station)
+{
+    const auto& v = station.values;
+    return isPresent(v[TVD]) && isPresent(v[North]) && isPresent(v[East]);
+}
+
+// The position after a step of halfStep (dMD/2 times the ratio factor) from `from` in direction `a` to `b`.
+Position stepPosition(const Position& from, const Direction& a, const Direction& b, double halfStep)
+{
+    return {from.tvd + (std::cos(a.inclination) + std::cos(b.inclination)) * halfStep,
+            from.north + (std::sin(a.inclination) * std::cos(a.azimuth)
+                          + std::sin(b.inclination) * std::cos(b.azimuth)) * halfStep,
+            from.east + (std::sin(a.inclination) * std::sin(a.azimuth)
+                         + std::sin(b.inclination) * std::sin(b.azimuth)) * halfStep};
+}
+
+double verticalSection(const Position& p, double sectionDirection)
+{
+    return std::cos(std::fabs(sectionDirection - std::atan2(p.east, p.north)))
+           * std::sqrt(p.north * p.north + p.east * p.east);
+}
+
+double doglegSeverity(double dogleg, double dMD)
+{
+    return normalizedDegrees(dogleg) / dMD * DlsLength;
+}
+
+// Writes the direction of an interpolated station; the absolute and raw
+// azimuths are the working one without the well's correction.
+void writeDirection(SurveyValues v, const Direction& direction, double azimuthCorrection)
+{
+    v[Inc] = normalizedDegrees(direction.inclination);
+    v[AZwrk] = normalizedDegrees(direction.azimuth);
+    v[AZabs] = v[AZraw] = wrapDegrees(v[AZwrk] - azimuthCorrection);
+}
+
+// First pass: each station's own values, working azimuth and working direction.
+void directionPass(std::span<const StationRef> stations, std::vector<Direction>& work,
+                   const WellReference& well, bool fromSensors)
+{
+    std::optional<Direction> last;
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+        const StationRef& station = stations[i];
+        auto v = station.values;
+        station.flags &= ~std::uint32_t(SurveyFlag::InTrajectory);
+        if (fromSensors)
+            recomputeStation(v, station.flags, well.expectedTotalField, well.expectedDip);
+        if (isPresent(v[AZabs]))
+            v[AZwrk] = wrapDegrees(v[AZabs] + well.azimuthCorrection);
+        if (hasFlag(station, SurveyFlag::Interpolated)) {
+            v[Inc] = v[AZwrk] = v[AZabs] = v[AZraw] = MwdNullValue;
+        } else if (isValidStation(station)) {
+            station.flags |= SurveyFlag::InTrajectory;
+            work[i] = storedDirection(station);
+            if (last)
+                work[i].dogleg = doglegAngle(last->inclination, last->azimuth, work[i].inclination, work[i].azimuth);
+            last = work[i];
+        }
+    }
+}
+
+bool isRealTrajectoryStation(const StationRef& station)
+{
+    return hasFlag(station, SurveyFlag::InTrajectory) && !hasFlag(station, SurveyFlag::Interpolated);
+}
+
+// Second pass: interpolated stations take the direction of the arc between the
+// real trajectory stations around them; those outside stay out.
+void interpolationPass(std::span<const StationRef> stations, std::vector<Direction>& work, const WellReference& well)
+{
+    const std::size_t none = stations.size();
+    std::vector<std::size_t> nextReal(stations.size(), none);
+    for (std::size_t i = stations.size(); i-- > 1;)
+        nextReal[i - 1] = isRealTrajectoryStation(stations[i]) ? i : nextReal[i];
+
+    std::size_t p = none;
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+        const StationRef& station = stations[i];
+        if (!hasFlag(station, SurveyFlag::Interpolated)) {
+            if (hasFlag(station, SurveyFlag::InTrajectory))
+                p = i;
+            continue;
+        }
+        const std::size_t j = nextReal[i];
+        if (p == none || j == none)
+            continue;
+        const double mdP = stations[p].values[MD];
+        const double span = stations[j].values[MD] - mdP;
+        // Two real stations at one depth: the interpolated one between them takes the first's direction.
+        const double t = span != 0.0 ? (station.values[MD] - mdP) / span : 0.0;
+        work[i] = interpolateDirection(work[p], work[j], t);
+        station.flags |= SurveyFlag::InTrajectory;
+        station.brId = stations[p].brId;
+        writeDirection(station.values, work[i], well.azimuthCorrection);
+    }
+}
+
+void clearPosition(const StationRef& station)
+{
+    auto v = station.values;
+    const bool any = isPresent(v[DLS]) || isPresent(v[TVD]) || isPresent(v[North]) || isPresent(v[East])
+                     || isPresent(v[VSect]);
+    if (!any)
+        return;
+    v[DLS] = v[TVD] = v[North] = v[East] = v[VSect] = MwdNullValue;
+    station.flags |= SurveyFlag::Modified;
+}
+
+void writePosition(const StationRef& station, const Position& p, double sectionDirection)
+{
+    auto v = station.values;
+    if (!qFuzzyCompare(v[North], p.north) || !qFuzzyCompare(v[East], p.east) || !qFuzzyCompare(v[TVD], p.tvd)) {
+        v[TVD] = p.tvd;
+        v[North] = p.north;
+        v[East] = p.east;
+        station.flags |= SurveyFlag::Modified;
+    }
+    const double section = verticalSection(p, sectionDirection);
+    if (!qFuzzyCompare(v[VSect], section)) {
+        v[VSect] = section;
+        station.flags |= SurveyFlag::Modified;
+    }
+}
+
+// Third pass: positions by minimum curvature from the previous real trajectory
+// station; a tie-in restarts from its given position.
+void positionPass(std::span<const StationRef> stations, const std::vector<Direction>& work, double sectionDirection)
+{
+    const std::size_t none = stations.size();
+    std::size_t q = none;
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+        const StationRef& station = stations[i];
+        if (!hasFlag(station, SurveyFlag::InTrajectory)) {
+            if (!hasFlag(station, SurveyFlag::TieIn))
+                clearPosition(station);
+            continue;
+        }
+        auto v = station.values;
+        Position position;
+        // A tie-in without its given position is placed like any other station.
+        if (hasFlag(station, SurveyFlag::TieIn) && hasStoredPosition(station)) {
+            position = storedPosition(station);
+        } else if (q == none) {
+            if (v[DLS] != 0.0)
+                station.flags |= SurveyFlag::Modified;
+            v[DLS] = 0.0;
+        } else {
+            const double dMD = v[MD] - stations[q].values[MD];
+            const double dogleg = work[i].dogleg;
+            v[DLS] = dMD != 0.0 ? doglegSeverity(dogleg, dMD) : 0.0;
+            position = stepPosition(storedPosition(stations[q]), work[q], work[i], ratioFactorHalfStep(dMD, dogleg));
+        }
+        writePosition(station, position, sectionDirection);
+        if (!hasFlag(station, SurveyFlag::Interpolated))
+            q = i;
+    }
+}
+
+} // namespace
+
+double doglegAngle(double inclination1, double azimuth1, double inclination2, double azimuth2)
+{
+    const double di = std::sin((inclination2 - inclination1) / 2.0);
+    const double da = std::sin((azimuth2 - azimuth1) / 2.0);
+    const double s = std::sqrt(di * di + std::sin(inclination1) * std::sin(inclination2) * da * da);
+    // Rounding can lift the sine of a half-turn above 1.
+    return 2.0 * std::asin(std::min(1.0, s));
+}
+
+double ratioFactor(double dogleg)
+{
+    if (dogleg >= SmallDogleg)
+        return std::tan(dogleg / 2.0) / (dogleg / 2.0);
+    const double u = dogleg * dogleg;
+    return 1.0 + (u / 12.0) * (1.0 + (u / 10.0) * (1.0 + (u / 168.0) * (1.0 + 31.0 * u / 18.0)));
+}
+
+double ratioFactorHalfStep(double dMD, double dogleg)
+{
+    return dMD * 0.5 * ratioFactor(dogleg);
+}
+
+Direction interpolateDirection(const Direction& a, const Direction& b, double t)
+{
+    const double d = b.dogleg;
+    double wa = 1.0 - t;
+    double wb = t;
+    if (std::fabs(d) >= StraightDogleg) {
+        wa = std::sin((1.0 - t) * d) / std::sin(d);
+        wb = std::sin(t * d) / std::sin(d);
+    }
+    const double north = std::sin(a.inclination) * std::cos(a.azimuth) * wa
+                         + std::sin(b.inclination) * std::cos(b.azimuth) * wb;
+    const double east = std::sin(a.inclination) * std::sin(a.azimuth) * wa
+                        + std::sin(b.inclination) * std::sin(b.azimuth) * wb;
+    const double down = std::cos(a.inclination) * wa + std::cos(b.inclination) * wb;
+    Direction result {std::atan2(std::sqrt(north * north + east * east), down), std::atan2(east, north), 0.0};
+    result.dogleg = doglegAngle(a.inclination, a.azimuth, result.inclination, result.azimuth);
+    return result;
+}
+
+void computeTrajectory(std::span<const StationRef> stations, const WellReference& well, bool fromSensors)
+{
+    std::vector<Direction> work(stations.size());
+    directionPass(stations, work, well, fromSensors);
+    interpolationPass(stations, work, well);
+    positionPass(stations, work, well.sectionDirection);
+}
+
+double interpolateAtMd(std::span<const StationRef> stations, double md, const WellReference& well,
+                       const StationRef* out)
+{
+    if (out)
+        out->values[MD] = md;
+    const StationRef* p = nullptr;
+    const StationRef* c = nullptr;
+    for (const StationRef& station : stations) {
+        if (!isValidStation(station) || hasFlag(station, SurveyFlag::Interpolated))
+            continue;
+        if (station.values[MD] < md) {
+            p = &station;
+            continue;
+        }
+        c = &station;
+        break;
+    }
+    // A track that was never computed has no positions to start from.
+    if (!p || !c || !hasStoredPosition(*p) || !isPresent(c->values[DLS]))
+        return MwdNullValue;
+
+    // p lies strictly before md and c at or after it, so dMD and s are above 0.
+    const double dMD = c->values[MD] - p->values[MD];
+    const double s = md - p->values[MD];
+    Direction from = storedDirection(*p);
+    Direction to = storedDirection(*c);
+    to.dogleg = toRadians(c->values[DLS] / DlsLength * dMD);
+    const Direction at = interpolateDirection(from, to, s / dMD);
+    const Position position = stepPosition(storedPosition(*p), from, at, ratioFactorHalfStep(s, at.dogleg));
+    if (!out)
+        return position.tvd;
+
+    auto v = out->values;
+    v[TVD] = position.tvd;
+    v[North] = position.north;
+    v[East] = position.east;
+    out->flags = SurveyFlag::Valid | SurveyFlag::Interpolated;
+    writeDirection(v, at, well.azimuthCorrection);
+    v[DLS] = doglegSeverity(at.dogleg, s);
+    v[VSect] = verticalSection(position, well.sectionDirection);
+    return position.tvd;
+}
+
+std::vector<double> interpolationDepths(std::span<const double> mds, double step)
+{
+    std::vector<double> depths;
+    if (!(step > 0.0) || !std::isfinite(step))
+        return depths;
+    std::optional<double> next;
+    for (double md : mds) {
+        if (!isPresent(md))
+            continue;
+        // The first grid depth lies between half a step and one and a half steps past the first station.
+        if (!next)
+            next = std::round((md + step) / step) * step;
+        if (md == *next)
+            *next += step;
+        while (md > *next) {
+            depths.push_back(*next);
+            *next += step;
+        }
+    }
+    return depths;
+}
+
+std::vector<int> stationOrderByMd(std::span<const double> mds, std::span<const qint64> times)
+{
+    std::vector<int> order(mds.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (order.size() < 2)
+        return order;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return mds[a] < mds[b]; });
+
+    // Stations without MD came first; each goes behind the last station measured before it.
+    const std::size_t count = order.size();
+    std::size_t n = 0;
+    while (n < count) {
+        const double md = mds[order[n]];
+        if (md > 0.0)
+            break;
+        if (isPresent(md)) {
+            ++n;
+            continue;
+        }
+        const qint64 time = times[order[n]];
+        std::size_t j = count - 1;
+        while (j >= 1 && times[order[j]] >= time)
+            --j;
+        if (j == 0) {
+            ++n;
+            continue;
+        }
+        if (j > n)
+            std::rotate(order.begin() + n, order.begin() + n + 1, order.begin() + j + 1);
+        else
+            std::rotate(order.begin() + j, order.begin() + n, order.begin() + n + 1);
+    }
+    return order;
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "wellpath/SurveyValues.h"
+
+#include <QDateTime>
+#include <QList>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <utility>
+#include <vector>
+
+// The well path of a survey track by the minimum-curvature method. The track
+// keeps its stations; these functions work on views of them, in place.
+
+// One station of a track seen by the trajectory computation.
+struct StationRef {
+    SurveyValues values;
+    std::uint32_t& flags;
+    std::int32_t& brId;
+};
+
+// What the trajectory needs of the well.
+struct WellReference {
+    double expectedTotalField = 0.0; // Be
+    double expectedDip = 0.0;        // degrees
+    double azimuthCorrection = 0.0;  // degrees, added to the absolute azimuth
+    double sectionDirection = 0.0;   // radians, direction of the vertical section
+};
+
+// A direction of the hole in radians, and the dogleg that led to it.
+struct Direction {
+    double inclination = 0.0;
+    double azimuth = 0.0;
+    double dogleg = 0.0;
+};
+
+// Angle in radians between two directions given in radians.
+double doglegAngle(double inclination1, double azimuth1, double inclination2, double azimuth2);
+
+// Ratio of the arc to the chord of a dogleg, for the position sums.
+double ratioFactor(double dogleg);
+double ratioFactorHalfStep(double dMD, double dogleg);
+
+// The direction at fraction t of the arc from a to b; b.dogleg is the dogleg
+// between them. The result's dogleg is the one from a.
+Direction interpolateDirection(const Direction& a, const Direction& b, double t);
+
+// Recomputes a track whose stations are already in MD order: each station's
+// own values (when fromSensors), working azimuths, interpolated stations,
+// TVD, north, east, DLS and vertical section. Sets InTrajectory on the stations
+// used and Modified on those whose stored values changed.
+void computeTrajectory(std::span<const StationRef> stations, const WellReference& well, bool fromSensors);
+
+// TVD at md between the valid, not interpolated stations of a computed track;
+// MwdNullValue at or before the first of them, beyond the last or on an empty
+// track. When out is given, its MD, direction, position, DLS, VSect and flags
+// (Valid + Interpolated) are written as well.
+double interpolateAtMd(std::span<const StationRef> stations, double md, const WellReference& well,
+                       const StationRef* out = nullptr);
+
+// New depths on a grid of step metres between the stations, by their MDs in
+// track order (absent ones skipped). Nothing for a step that is not positive.
+std::vector<double> interpolationDepths(std::span<const double> mds, double step);
+
+// The order in which stations with these MDs and times (ms since the epoch) must
+// stand: by MD, then those without MD moved behind the last station whose time is
+// earlier than their own. Entry k of the result is the old index of the new k-th station.
+std::vector<int> stationOrderByMd(std::span<const double> mds, std::span<const qint64> times);
+
+// Sorts a track's stations (anything with values[] and a QDateTime time) by MD.
+template <typename Station>
+void sortStationsByMd(QList<Station>& stations)
+{
+    if (stations.size() < 2)
+        return;
+    std::vector<double> mds;
+    std::vector<qint64> times;
+    mds.reserve(stations.size());
+    times.reserve(stations.size());
+    for (const Station& station : std::as_const(stations)) {
+        mds.push_back(station.values[SurveyParam::MD]);
+        // An invalid time counts as earlier than any valid one.
+        times.push_back(station.time.isValid() ? station.time.toMSecsSinceEpoch()
+                                               : std::numeric_limits<qint64>::min());
+    }
+    const std::vector<int> order = stationOrderByMd(mds, times);
+    if (std::is_sorted(order.begin(), order.end()))
+        return;
+    QList<Station> sorted;
+    sorted.reserve(stations.size());
+    for (int index : order)
+        sorted.append(std::move(stations[index]));
+    stations = std::move(sorted);
+}
