@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/MwdNullValue.h"
+#include "app/shared/NullValue.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "project/MwdTrackHeader.h"
 
-#include "project/SurveyParam.h"
-#include "project/ValueText.h"
+#include "project/SurveyParamNames.h"
+#include "app/shared/ValueText.h"
 
 #include <algorithm>
 
@@ -36,7 +36,7 @@ bool MwdTrackHeader::containsAll(const MwdTrackHeader& other) const
 
 QString MwdTrackHeader::formatValue(int column, double value) const
 {
-    return project_detail::fixedOrEmpty(value, columns.at(column).decimals);
+    return valueToText(value, columns.at(column).decimals);
 }
 
 void MwdTrackHeader::setValue(MwdRecord& record, QLatin1String columnName, double value) const

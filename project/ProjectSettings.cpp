@@ -1,8 +1,8 @@
 #include "project/ProjectSettings.h"
 
 #include "project/MwdWellConfig.h"
-#include "project/SurveyParam.h"
-#include "project/ValueText.h"
+#include "project/SurveyParamNames.h"
+#include "app/shared/ValueText.h"
 
 QVariant projectSettingValue(std::string_view key, const QVariant& defaultValue)
 {
@@ -16,5 +16,5 @@ bool setProjectSettingValue(std::string_view key, const QVariant& value)
 
 QString parameterValueToText(int parameterId, double value)
 {
-    return project_detail::fixedOrEmpty(value, surveyParamDecimals(parameterId));
+    return valueToText(value, surveyParamDecimals(parameterId));
 }

@@ -1,34 +1,15 @@
 #pragma once
 
-#include "project/MwdNullValue.h"
-#include "project/SurveyParam.h"
+#include "app/shared/NullValue.h"
+#include "wellpath/SurveyFlag.h"
+#include "wellpath/SurveyParam.h"
+#include "wellpath/SurveyValues.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <array>
 #include <cstdint>
-
-// Bits of SurveyStation::flags.
-namespace SurveyFlag {
-enum : uint32_t {
-    Valid = 0x1,
-    FromSensors = 0x2,
-    TieIn = 0x4,
-    ShortCollar = 0x8,
-    Interpolated = 0x10,
-    Decoded = 0x20,
-    SensorTypeMask = 0x300,
-    GtotalOutOfRange = 0x10000,
-    BtotalOutOfRange = 0x20000,
-    DipOutOfRange = 0x40000,
-    ShortCollarNotConverged = 0x80000,
-    QualityMask = 0xF0000,
-    InTrajectory = 0x1000000,
-    Modified = 0x2000000,
-    StoredMask = 0x3FF, // the bits kept in mwd.mwdFlags
-};
-}
 
 // One survey station: a directional measurement at one measured depth.
 struct SurveyStation {

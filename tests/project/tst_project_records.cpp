@@ -4,7 +4,7 @@
 #include "project/MwdTrackHeader.h"
 #include "project/NvData.h"
 #include "project/ProjectSettings.h"
-#include "project/SurveyParam.h"
+#include "project/SurveyParamNames.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "project/SurveyParam.h"
+#include "project/SurveyParamNames.h"
 
 #include <array>
 
@@ -21,7 +21,7 @@ QLatin1String surveyParamName(int id)
         return QLatin1String(kStationNames[size_t(id)]);
     if (id >= SurveyParam::Date && id <= SurveyParam::rss_TF)
         return QLatin1String(kColumnNames[size_t(id - SurveyParam::Date)]);
-    if (id == SurveyParam::None)
+    if (id == SurveyParam::NoParam)
         return QLatin1String("<None>");
     return QLatin1String("Unknown");
 }

@@ -1,4 +1,0 @@
-#pragma once
-
-// The absent value of every data row, survey station and decoded value.
-inline constexpr double MwdNullValue = -999.25;
