@@ -84,12 +84,9 @@ const QList<MwdTrackHeader>& MwdDatabaseTrack::tracks()
     m_listValid = true;
     const MwdDatabaseItem* well = database()->well();
     QSqlQuery query;
-    query.setForwardOnly(true);
-    if (!query.exec(sqlText(fmt::format("SELECT * FROM \"track\" WHERE \"{}\"={} ORDER BY \"trackLev0\",\"trackLev1\"",
-                                        well->idColumn(), well->id())))) {
-        database()->recordSqlError(query);
+    if (!selectForwardOnly(query, fmt::format("SELECT * FROM \"track\" WHERE \"{}\"={} ORDER BY \"trackLev0\",\"trackLev1\"",
+                                              well->idColumn(), well->id())))
         return m_tracks;
-    }
     while (query.next()) {
         MwdTrackHeader header;
         header.name = query.value(QStringLiteral("trackName")).toString();
@@ -186,11 +183,8 @@ QList<MwdRecord> MwdDatabaseTrack::readRecords(int trackId)
 {
     QList<MwdRecord> records;
     QSqlQuery query;
-    query.setForwardOnly(true);
-    if (!query.exec(sqlText(fmt::format("SELECT \"nvId\",\"brId\",\"nvOpt\",\"nvCmt\",\"nvData\" FROM \"nv\" WHERE \"trackId\"={}", trackId)))) {
-        database()->recordSqlError(query);
+    if (!selectForwardOnly(query, fmt::format("SELECT \"nvId\",\"brId\",\"nvOpt\",\"nvCmt\",\"nvData\" FROM \"nv\" WHERE \"trackId\"={}", trackId)))
         return records;
-    }
     while (query.next()) {
         MwdRecord& record = records.emplace_back();
         record.id = query.value(0).toInt();
@@ -283,11 +277,8 @@ QList<SurveyStation> MwdDatabaseTrack::readStations(int trackId)
 {
     QList<SurveyStation> stations;
     QSqlQuery query;
-    query.setForwardOnly(true);
-    if (!query.exec(sqlText(fmt::format("SELECT * FROM \"mwd\" WHERE \"trackId\"={}", trackId)))) {
-        database()->recordSqlError(query);
+    if (!selectForwardOnly(query, fmt::format("SELECT * FROM \"mwd\" WHERE \"trackId\"={}", trackId)))
         return stations;
-    }
     if (m_valueColumns.empty() || m_updateColumns.empty())
         buildColumnMap(query.record());
     while (query.next())
@@ -372,6 +363,15 @@ bool MwdDatabaseTrack::saveStations(int trackId, std::span<SurveyStation> statio
 bool MwdDatabaseTrack::removeStations(const QList<int>& stationIds)
 {
     return database()->removeRows("mwd", "mwdId", stationIds);
+}
+
+bool MwdDatabaseTrack::selectForwardOnly(QSqlQuery& query, const std::string& text)
+{
+    query.setForwardOnly(true);
+    if (query.exec(sqlText(text)))
+        return true;
+    database()->recordSqlError(query);
+    return false;
 }
 
 void MwdDatabaseTrack::buildColumnMap(const QSqlRecord& record)

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class QSqlQuery;
 class QSqlRecord;
 
 // Data access for everything that belongs to a track: the well's track list
@@ -44,8 +45,10 @@ public:
     bool removeStations(const QList<int>& stationIds);
 
 private:
+    // Executes a read; a failure is recorded.
+    bool selectForwardOnly(QSqlQuery& query, const std::string& text);
     void buildColumnMap(const QSqlRecord& record);
-    SurveyStation stationFromRow(const class QSqlQuery& query) const;
+    SurveyStation stationFromRow(const QSqlQuery& query) const;
 
     int m_mwdIdIndex = -1;
     int m_brIdIndex = -1;
