@@ -309,8 +309,13 @@ bool MwdDatabase::readWell(MwdWell& well)
         return false;
     const auto text = [&](const char* column) { return query.value(QLatin1String(column)).toString().trimmed(); };
     const auto number = [&](const char* column) { return query.value(QLatin1String(column)).toDouble(); };
-    well.targets().setId(query.value(QStringLiteral("trgId")).toInt());
-    well.bitruns().setId(query.value(QStringLiteral("brId")).toInt());
+    // An empty id names no row: it is no current target or run, not row 0.
+    const auto idOrNone = [&](const char* column) {
+        const QVariant value = query.value(QLatin1String(column));
+        return value.isNull() ? -1 : value.toInt();
+    };
+    well.targets().setId(idOrNone("trgId"));
+    well.bitruns().setId(idOrNone("brId"));
     well.version = query.value(QStringLiteral("wlVersion")).toInt();
     WellData& data = well.data;
     data.name = text("wlName");

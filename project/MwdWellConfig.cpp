@@ -10,24 +10,24 @@ MwdWellConfig* MwdWellConfig::instance()
     return &MwdWell::instance()->config();
 }
 
-QVariant MwdWellConfig::value(std::string_view key, const QVariant& defaultValue) const
+QVariant MwdWellConfig::value(QByteArrayView key, const QVariant& defaultValue) const
 {
     const int wellId = parent()->id();
     if (wellId == -1)
         return defaultValue;
     QSqlQuery query;
     query.prepare(QStringLiteral("SELECT \"cfgValue\" FROM \"config\" WHERE \"cfgKey\"=? AND \"wlId\"=?"));
-    query.addBindValue(QString::fromLocal8Bit(key.data(), qsizetype(key.size())));
+    query.addBindValue(QString::fromLocal8Bit(key));
     query.addBindValue(wellId);
     return query.exec() && query.next() ? query.value(0) : defaultValue;
 }
 
-bool MwdWellConfig::setValue(std::string_view key, const QVariant& value)
+bool MwdWellConfig::setValue(QByteArrayView key, const QVariant& value)
 {
     const int wellId = parent()->id();
     if (wellId == -1)
         return false;
-    const QString keyText = QString::fromLatin1(key.data(), qsizetype(key.size()));
+    const QString keyText = QString::fromLatin1(key);
     // The key is bound like the value: it is never part of the statement text.
     QSqlQuery find;
     find.prepare(QStringLiteral("SELECT \"cfgId\" FROM \"config\" WHERE \"cfgKey\"=? AND \"wlId\"=?"));

@@ -4,7 +4,7 @@
 
 #include <QVariant>
 
-#include <string_view>
+#include <QByteArrayView>
 
 // Per-well settings in table config: one row per well and key.
 class MwdWellConfig : public MwdDatabaseItem {
@@ -15,7 +15,7 @@ public:
     std::string idColumn() const override { return "cfgKey"; }
 
     // The stored value, or defaultValue when the well has no such key or no well is open.
-    QVariant value(std::string_view key, const QVariant& defaultValue = {}) const;
+    QVariant value(QByteArrayView key, const QVariant& defaultValue = {}) const;
     // Updates the well's row of the key or inserts one; false when no well is open.
-    bool setValue(std::string_view key, const QVariant& value);
+    bool setValue(QByteArrayView key, const QVariant& value);
 };

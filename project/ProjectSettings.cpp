@@ -4,12 +4,12 @@
 #include "project/SurveyParamNames.h"
 #include "app/shared/ValueText.h"
 
-QVariant projectSettingValue(std::string_view key, const QVariant& defaultValue)
+QVariant projectSettingValue(QByteArrayView key, const QVariant& defaultValue)
 {
     return MwdWellConfig::instance()->value(key, defaultValue);
 }
 
-bool setProjectSettingValue(std::string_view key, const QVariant& value)
+bool setProjectSettingValue(QByteArrayView key, const QVariant& value)
 {
     return MwdWellConfig::instance()->setValue(key, value);
 }
