@@ -35,6 +35,8 @@ QPixmap WellData::logo(QSize size) const
     QSize pixmapSize = svg.defaultSize();
     if (pixmapSize.width() > size.width() || pixmapSize.height() > size.height())
         pixmapSize.scale(size, Qt::KeepAspectRatio);
+    if (pixmapSize.isEmpty()) // no company logo installed
+        return {};
     QPixmap pixmap(pixmapSize);
     pixmap.fill(Qt::white);
     QPainter painter(&pixmap);
