@@ -108,7 +108,7 @@ void BM_AppendAndSaveRows(benchmark::State& state)
     state.counters["ratio_vs_raw"] = raw / ours; // goal: at least 0.5
 }
 
-BENCHMARK(BM_AppendAndSaveRows)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendAndSaveRows)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -66,6 +66,22 @@ private slots:
         QCOMPARE(db()->well()->version, 440);
     }
 
+    void createOverAProjectWithData()
+    {
+        TempProject project;
+        QVERIFY(MwdWellConfig::instance()->setValue("wits", 1));
+        MwdBitruns::instance()->current();
+        QVERIFY(sqlExec("INSERT INTO nv (trackId, nvData) SELECT trackId, x'00' FROM track"));
+        QVERIFY(db()->open(project.filePath())); // adds circ
+        QVERIFY(db()->create(project.filePath()));
+        for (const char* table : {"nv", "mwd", "br", "config", "varlog"})
+            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))), 0);
+        QCOMPARE(count("SELECT count(*) FROM wl"), 1);
+        QCOMPARE(count("SELECT count(*) FROM trg"), 1);
+        QCOMPARE(count("SELECT count(*) FROM track"), 5);
+        QCOMPARE(count("SELECT count(*) FROM sqlite_master WHERE name='circ'"), 0);
+    }
+
     void schemaScriptKeepsItsStatementOrder()
     {
         QFile script(QStringLiteral(":resources/create_database.sql"));
