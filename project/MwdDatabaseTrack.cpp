@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -56,6 +57,38 @@ QVariant nullableTime(const QDateTime& time)
 {
     return time.isValid() ? QVariant(time) : QVariant(QMetaType::fromType<QDateTime>());
 }
+
+bool sameValue(const QString& a, const QString& b)
+{
+    return a.isNull() == b.isNull() && a == b; // a null comment is stored as NULL, an empty one as ''
+}
+
+template <class T>
+bool sameValue(const T& a, const T& b)
+{
+    return a == b;
+}
+
+// Qt keeps what is bound to a prepared statement from one execution to the next:
+// binding a value again only when it changed spares most of the binding work,
+// since the rows of one save mostly share their run, flags and comment.
+template <class T>
+class StickyBind {
+public:
+    StickyBind(QSqlQuery& query, int position) : m_query(query), m_position(position) {}
+    void operator()(const T& value, const QVariant& bound)
+    {
+        if (m_last && sameValue(*m_last, value))
+            return;
+        m_query.bindValue(m_position, bound);
+        m_last = value;
+    }
+
+private:
+    QSqlQuery& m_query;
+    int m_position;
+    std::optional<T> m_last;
+};
 
 // The id and flags a save changed, so that a failed commit can put them back.
 template <class Row>
@@ -215,6 +248,11 @@ bool MwdDatabaseTrack::saveRecords(const MwdTrackHeader& header, std::span<MwdRe
         return false;
     const int columnCount = int(header.columns.size());
     const int currentRun = database()->well()->currentBitrunId();
+    StickyBind<int> insertRun(insert, 0);
+    StickyBind<uint> insertFlags(insert, 1);
+    StickyBind<QString> insertComment(insert, 2);
+    StickyBind<uint> updateFlags(update, 0);
+    StickyBind<QString> updateComment(update, 1);
     std::vector<SavedState<MwdRecord>> written;
     written.reserve(records.size());
     for (MwdRecord& record : records) {
@@ -222,13 +260,19 @@ bool MwdDatabaseTrack::saveRecords(const MwdTrackHeader& header, std::span<MwdRe
         if (!isNew && !(record.flags & MwdRecord::Modified))
             continue;
         QSqlQuery& query = isNew ? insert : update;
-        if (isNew)
-            query.addBindValue(runIdValue(record.brId == -1 ? currentRun : record.brId));
-        query.addBindValue(uint(record.flags & MwdRecord::StoredFlags));
-        query.addBindValue(record.comment);
-        query.addBindValue(encodeNvData(record, columnCount));
-        if (!isNew)
-            query.addBindValue(record.id);
+        const uint storedFlags = record.flags & MwdRecord::StoredFlags;
+        if (isNew) {
+            const int runId = record.brId == -1 ? currentRun : record.brId;
+            insertRun(runId, runIdValue(runId));
+            insertFlags(storedFlags, storedFlags);
+            insertComment(record.comment, record.comment);
+            insert.bindValue(3, encodeNvData(record, columnCount));
+        } else {
+            updateFlags(storedFlags, storedFlags);
+            updateComment(record.comment, record.comment);
+            update.bindValue(2, encodeNvData(record, columnCount));
+            update.bindValue(3, record.id);
+        }
         if (!query.exec()) {
             database()->recordSqlError(query);
             continue;

@@ -170,6 +170,38 @@ private slots:
         QCOMPARE(tracks()->readRecords(gamma.trackId).at(0).flags, 2u);
     }
 
+    void neighbouringRowsKeepTheirOwnValues()
+    {
+        TempProject project;
+        const int run = MwdBitruns::instance()->current()->id();
+        QList<MwdRecord> records(5);
+        const QStringList comments{"a", QString(), "", "a", "b"};
+        const QList<uint> flags{1, 1, 0, 0x80000001, 2};
+        for (int i = 0; i < records.size(); ++i) {
+            records[i].values[0] = i;
+            records[i].comment = comments[i];
+            records[i].flags = flags[i];
+        }
+        records[2].brId = run;
+        QVERIFY(tracks()->saveRecords(gammaHeader(), records));
+        QSqlQuery query("SELECT nvCmt IS NULL, nvCmt, nvOpt, brId FROM nv ORDER BY nvId");
+        for (int i = 0; i < records.size(); ++i) {
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toBool(), comments[i].isNull());
+            QCOMPARE(query.value(1).toString(), comments[i]);
+            QCOMPARE(query.value(2).toUInt(), flags[i] & 0xFFFFFFu);
+            QCOMPARE(query.value(3).toInt(), run);
+        }
+        records[0].comment = QString();
+        records[1].comment = QStringLiteral("now set");
+        records[0].flags |= MwdRecord::Modified;
+        records[1].flags |= MwdRecord::Modified;
+        QVERIFY(tracks()->saveRecords(gammaHeader(), records));
+        QVERIFY(sqlValue(QStringLiteral("SELECT nvCmt FROM nv WHERE nvId=%1").arg(records[0].id)).isNull());
+        QCOMPARE(sqlValue(QStringLiteral("SELECT nvCmt FROM nv WHERE nvId=%1").arg(records[1].id)).toString(),
+                 QStringLiteral("now set"));
+    }
+
     void rowWithoutRunIsStoredWithoutRun()
     {
         TempProject project; // a new well has no current run
