@@ -1,0 +1,242 @@
+#include "comm/QMixValue.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+unsigned char lowerByte(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+
+bool contains(std::string_view text, char c)
+{
+    return text.find(c) != std::string_view::npos;
+}
+
+template <typename T>
+std::string numberText(T number)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    return std::string(buffer, result.ptr);
+}
+
+template <typename T>
+std::string listText(const std::vector<T>& list)
+{
+    std::string text = "|";
+    for (const T& element : list) {
+        text += numberText(element);
+        text += ' ';
+    }
+    if (list.empty())
+        text += '|';
+    else
+        text.back() = '|';
+    return text;
+}
+
+template <typename T, typename Reader>
+std::vector<T> readList(const QMixToken& token, const std::vector<std::string_view>& elements, Reader reader)
+{
+    std::vector<T> list;
+    list.reserve(elements.size());
+    for (std::string_view element : elements) {
+        T number{};
+        reader(token, element, number);
+        list.push_back(number);
+    }
+    return list;
+}
+
+QMixValue listValue(const QMixToken& token)
+{
+    const std::vector<std::string_view> elements = splitQMixList(token);
+    const bool hex = token.format == 'h';
+    // Eight hexadecimal digits are an unsigned 32-bit value that an int cannot hold.
+    const bool doubles = hex ? token.value.size() >= 8 && elements.size() > 1 : contains(token.value, '.');
+    if (doubles)
+        return readList<double>(token, elements, qmixTokenToDouble);
+    return readList<int>(token, elements, qmixTokenToInt);
+}
+
+QMixValue scalarValue(const QMixToken& token)
+{
+    const bool hex = token.format == 'h';
+    const bool isDouble = hex ? token.value.size() >= 8 : contains(token.value, '.') || token.name == "Time";
+    if (isDouble) {
+        double number = 0.0;
+        qmixTokenToDouble(token, token.value, number);
+        return number;
+    }
+    int number = 0;
+    qmixTokenToInt(token, token.value, number);
+    return number;
+}
+
+bool fuzzyEqual(double x, double y)
+{
+    return std::abs(x - y) * 1e12 <= std::min(std::abs(x), std::abs(y));
+}
+
+template <typename A, typename B>
+bool listsFuzzyEqual(const std::vector<A>& a, const std::vector<B>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](A x, B y) { return fuzzyEqual(static_cast<double>(x), static_cast<double>(y)); });
+}
+
+struct ValueEquals {
+    bool operator()(std::monostate, std::monostate) const { return true; }
+    bool operator()(int a, int b) const { return a == b; }
+    bool operator()(int a, double b) const { return fuzzyEqual(a, b); }
+    bool operator()(double a, int b) const { return fuzzyEqual(a, b); }
+    bool operator()(double a, double b) const { return fuzzyEqual(a, b); }
+    bool operator()(const std::string& a, const std::string& b) const { return a == b; }
+    bool operator()(const std::vector<int>& a, const std::vector<int>& b) const { return a == b; }
+    bool operator()(const std::vector<int>& a, const std::vector<double>& b) const { return listsFuzzyEqual(a, b); }
+    bool operator()(const std::vector<double>& a, const std::vector<int>& b) const { return listsFuzzyEqual(a, b); }
+    bool operator()(const std::vector<double>& a, const std::vector<double>& b) const { return listsFuzzyEqual(a, b); }
+    template <typename A, typename B>
+    bool operator()(const A&, const B&) const { return false; }
+};
+
+struct ValueToDouble {
+    double defaultValue;
+    double operator()(std::monostate) const { return defaultValue; }
+    double operator()(int number) const { return number; }
+    double operator()(double number) const { return number; }
+    double operator()(const std::string& text) const
+    {
+        double number = 0.0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+        return result.ec == std::errc() && std::isfinite(number) ? number : defaultValue;
+    }
+    template <typename T>
+    double operator()(const std::vector<T>& list) const { return list.empty() ? 0.0 : static_cast<double>(list.front()); }
+};
+
+struct ValueText {
+    std::string operator()(std::monostate) const { return {}; }
+    std::string operator()(int number) const { return numberText(number); }
+    std::string operator()(double number) const { return numberText(number); }
+    std::string operator()(const std::string& text) const { return text; }
+    template <typename T>
+    std::string operator()(const std::vector<T>& list) const { return listText(list); }
+};
+
+void appendEntry(std::string& out, const std::string& key, const QMixParam& param)
+{
+    out += key;
+    const QMixValue& value = param.value;
+    if (std::holds_alternative<std::monostate>(value))
+        return;
+    if (std::holds_alternative<std::vector<int>>(value) || std::holds_alternative<std::vector<double>>(value)) {
+        out += std::visit(ValueText{}, value);
+        return;
+    }
+    out += param.colon ? ':' : '=';
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        // Strings have no escapes: a double quote inside would end them early.
+        out += '"';
+        std::remove_copy(text->begin(), text->end(), std::back_inserter(out), '"');
+        out += '"';
+        return;
+    }
+    out += std::visit(ValueText{}, value);
+}
+
+} // namespace
+
+bool QMixKeyLess::operator()(std::string_view a, std::string_view b) const
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return lowerByte(x) < lowerByte(y); });
+}
+
+QMixParam qmixTokenValue(const QMixToken& token)
+{
+    switch (token.quote) {
+    case '|':
+    case ']':
+        return {listValue(token), true};
+    case '"':
+    case '\'':
+    case ')':
+        return {std::string(token.value), true};
+    default:
+        return {scalarValue(token), true};
+    }
+}
+
+QMixValueMap parseQMixCommands(std::string_view text)
+{
+    QMixValueMap map;
+    for (const QMixToken& token : tokenizeQMixText(text).tokens) {
+        if (token.kind != QMixToken::Value && token.kind != QMixToken::Call)
+            continue;
+        auto entry = map.find(token.name);
+        if (entry == map.end())
+            entry = map.emplace(std::string(token.name), QMixParam{}).first;
+        entry->second.value = qmixTokenValue(token).value;
+        entry->second.colon = token.separator == ':';
+    }
+    return map;
+}
+
+void qmixAssignToken(QMixValueMap& map, const QMixToken& token)
+{
+    auto entry = map.find(token.name);
+    if (entry == map.end())
+        map.emplace(std::string(token.name), qmixTokenValue(token));
+    else
+        entry->second = qmixTokenValue(token);
+}
+
+std::string qmixCommandText(const QMixValueMap& map, std::string_view separator)
+{
+    std::string text;
+    for (const auto& [key, param] : map) {
+        appendEntry(text, key, param);
+        text += separator;
+    }
+    return text;
+}
+
+std::string formatQMixValue(const QMixValue& value, bool& ok)
+{
+    ok = !std::holds_alternative<std::monostate>(value);
+    return std::visit(ValueText{}, value);
+}
+
+const QMixValue& qmixValue(const QMixValueMap& map, std::string_view key)
+{
+    static const QMixValue empty;
+    const auto entry = map.find(key);
+    return entry == map.end() ? empty : entry->second.value;
+}
+
+double qmixValueToDouble(const QMixValue& value, double defaultValue)
+{
+    return std::visit(ValueToDouble{defaultValue}, value);
+}
+
+bool qmixValueEquals(const QMixValue& a, const QMixValue& b)
+{
+    return std::visit(ValueEquals{}, a, b);
+}
+
+bool parseQMixBool(std::string_view text, bool& ok)
+{
+    ok = true;
+    if (qmixEqualsIgnoringCase(text, "on") || qmixEqualsIgnoringCase(text, "enable"))
+        return true;
+    if (qmixEqualsIgnoringCase(text, "off") || qmixEqualsIgnoringCase(text, "disable"))
+        return false;
+    ok = false;
+    return false;
+}

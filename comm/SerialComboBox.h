@@ -1,0 +1,35 @@
+#pragma once
+
+#include "comm/SerialPortEnumerator.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QToolButton;
+
+// Picks a serial port from the system's list; each item's data (Qt::UserRole)
+// is the port name. A refresh button lists the ports again.
+class SerialComboBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit SerialComboBox(QWidget* parent = nullptr);
+
+    QString currentPort() const;
+    // Selects the port of that name, in any letter case; the first port when none matches.
+    void setCurrentPort(const QString& name);
+    void setShowDescription(bool show);
+
+    // Where the ports come from; tests put a fake system here.
+    static std::function<std::vector<SerialPortInfo>()> listPorts;
+
+public slots:
+    void refresh();
+
+private:
+    bool m_showDescription = true;
+    QComboBox* m_combo;
+    QToolButton* m_refreshButton;
+};

@@ -1,0 +1,68 @@
+// Any byte stream from the receiver box's line: the parser must keep its frame
+// invariants, and the frame builder must give frames that check.
+#include "comm/BiuDevices.h"
+#include "comm/BiuFrame.h"
+#include "comm/BiuFrameParser.h"
+
+#include <QtGlobal>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The parser logs every bad frame; the fuzzer would drown in them.
+const bool quiet = [] {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    return true;
+}();
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void checkReceivedFrame(const std::string& frame)
+{
+    require(frame.size() >= 5 && uint8_t(frame[0]) == kBiuFrameStart);
+    const uint8_t source = uint8_t(frame[1]);
+    require(source == kBiuDepthLogging || source == kBiuInterfaceBlock || source == kBiuRemoteDisplay);
+    require(biuPayloadLength(frame) <= kBiuMaxReceivedLength);
+    require(frame.size() == biuPayloadLength(frame) + 5);
+    require(biuChecksum(frame) == 0);
+    if (frame[2] == 0 && frame.size() >= 13)
+        require(!biuVersionText(decodeBiuVersion(frame).software).isEmpty());
+}
+
+void checkBuiltFrame(const uint8_t* data, size_t size)
+{
+    if (size < 2)
+        return;
+    const std::string payload(reinterpret_cast<const char*>(data + 2), size - 2);
+    const std::string frame = buildBiuFrame(data[0], data[1], payload);
+    const bool tunnel = data[1] == kBiuTunnelCommand;
+    if (payload.size() + (tunnel ? 1 : 0) > (tunnel ? 0xFFFFu : 0xFFu)) {
+        require(frame.empty());
+        return;
+    }
+    require(frame.size() == payload.size() + (tunnel ? 6 : 5));
+    require(biuChecksum(frame) == 0);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    (void)quiet;
+    BiuFrameParser parser;
+    for (size_t i = 0; i < size; ++i) {
+        const size_t wanted = biuBytesWanted(parser);
+        require(wanted >= 1 && wanted <= kBiuMaxReceivedLength + 5);
+        if (feedBiuParser(parser, data[i]))
+            checkReceivedFrame(parser.frame);
+    }
+    checkBuiltFrame(data, size);
+    return 0;
+}
