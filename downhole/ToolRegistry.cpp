@@ -1,5 +1,7 @@
 #include "downhole/ToolRegistry.h"
 
+#include "comm/QMixMessage.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -32,19 +34,6 @@ constexpr ToolDesc kToolTable[] = {
     {2000, "rss_uvk195", "RSS HX-195 (UVK)", "vRSS22"},
     {3000, "nearbit_amk_v1", "Near-Bit Sub (AMK)", "vABI24"},
 };
-
-// Six-character bus identities: '_' matches any device-name character, '#' any digit.
-bool busIdMatches(std::string_view a, std::string_view b)
-{
-    if (a.size() < 6 || b.size() < 6)
-        return false;
-    for (size_t i = 0; i < 6; ++i) {
-        const char wildcard = i < 4 ? '_' : '#';
-        if (a[i] != b[i] && a[i] != wildcard && b[i] != wildcard)
-            return false;
-    }
-    return true;
-}
 
 bool isDigit(char c)
 {
@@ -110,7 +99,7 @@ AbstractTool* findToolByQBusId(std::string_view address)
 {
     ToolRegistry& registry = toolRegistryInstance();
     for (const ToolDesc& desc : toolInfoList(registry.entries)) {
-        if (busIdMatches(desc.qbus, address))
+        if (qmixIdMatches(desc.qbus, address))
             return findToolByName(registry, desc.key);
     }
     return nullptr;
