@@ -27,28 +27,43 @@ FilterFirLowpass::FilterFirLowpass(double fs)
     design(fs / 10.0);
 }
 
-void FilterFirLowpass::design(double cutoffHz)
+bool FilterFirLowpass::design(double cutoffHz)
 {
     if (m_n != designTaps)
         setTaps(designTaps);
     else if (nearlyEqual(m_cutoff, cutoffHz))
-        return;
-    m_cutoff = cutoffHz;
+        return true;
 
     if (cutoffHz < minimumCutoffHz) {
         std::fill(m_taps.begin(), m_taps.end(), 0.0);
     } else {
-        const double omega = cutoffHz * m_angularFactor;
-        const double half = m_n / 2.0;
-        for (std::uint32_t j = 0; j < m_n; ++j) {
-            const double t = j - half + 1e-16;
-            m_taps[j] = std::sin(t * omega) / t * blackmanAtHalfSample(j, m_n);
-        }
-        const double sum = std::accumulate(m_taps.begin(), m_taps.end(), 0.0);
-        for (double& tap : m_taps)
-            tap /= sum;
+        auto taps = sincTaps(cutoffHz);
+        if (!taps)
+            return false;
+        m_taps = std::move(*taps);
     }
+    m_cutoff = cutoffHz;
     clearLine();
+    return true;
+}
+
+// None when the taps do not sum to a finite, non-zero value (a cut-off so
+// far above the sample rate that the phase overflows).
+std::optional<std::vector<double>> FilterFirLowpass::sincTaps(double cutoffHz) const
+{
+    std::vector<double> taps(m_n);
+    const double omega = cutoffHz * m_angularFactor;
+    const double half = m_n / 2.0;
+    for (std::uint32_t j = 0; j < m_n; ++j) {
+        const double t = j - half + 1e-16;
+        taps[j] = std::sin(t * omega) / t * blackmanAtHalfSample(j, m_n);
+    }
+    const double sum = std::accumulate(taps.begin(), taps.end(), 0.0);
+    if (!std::isfinite(sum) || sum == 0.0)
+        return std::nullopt;
+    for (double& tap : taps)
+        tap /= sum;
+    return taps;
 }
 
 } // namespace vrdsp

@@ -27,27 +27,6 @@ size_t matchingBrace(std::string_view text, size_t open, size_t end)
     return std::string_view::npos;
 }
 
-bool readRepeat(std::string_view text, uint64_t& repeat)
-{
-    bool negative = false;
-    if (!text.empty() && text.front() == '-') {
-        negative = true;
-        text.remove_prefix(1);
-    }
-    if (text.empty() || text.size() > 4)
-        return false;
-    int value = 0;
-    for (char c : text) {
-        if (!isAsciiDigit(c))
-            return false;
-        value = value * 10 + (c - '0');
-    }
-    if (negative || value < 1 || value > 255)
-        return false;
-    repeat = static_cast<uint64_t>(value);
-    return true;
-}
-
 } // namespace
 
 std::string SequenceFormat::errorMessage(uint32_t code)
@@ -143,13 +122,13 @@ bool SequenceFormat::parseLoop(std::string_view text, std::vector<Body>& bodies)
     const size_t close = matchingBrace(text, open, body.end);
     if (close == std::string_view::npos)
         return fail(MissingCloseBrace, element);
-    uint64_t repeat = 0;
-    if (!readRepeat(text.substr(body.pos, open - body.pos), repeat))
+    const auto repeat = readDecimal(text.substr(body.pos, open - body.pos), true, 1, 255);
+    if (!repeat)
         return fail(InvalidLoopCounter, element);
     if (close - open < 2)
         return fail(EmptyLoop, element);
     const uint64_t loop = addNode(SequenceNode::Loop, body.loop);
-    m_nodes[loop].repeat = repeat;
+    m_nodes[loop].repeat = static_cast<uint64_t>(*repeat);
     bodies.push_back({open + 1, close, loop, body.pos, body.end, close + 1});
     return true;
 }

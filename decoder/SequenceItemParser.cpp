@@ -12,29 +12,6 @@ namespace {
 
 constexpr uint32_t maxSymbolBits = 21;
 
-// Decimal digits with an optional leading '-', nothing else; none when out of limits.
-std::optional<int32_t> readInteger(std::string_view text, bool allowSign, int32_t low, int32_t high)
-{
-    bool negative = false;
-    if (allowSign && !text.empty() && text.front() == '-') {
-        negative = true;
-        text.remove_prefix(1);
-    }
-    if (text.empty() || text.size() > 6)
-        return std::nullopt;
-    int32_t value = 0;
-    for (char c : text) {
-        if (!isAsciiDigit(c))
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (negative)
-        value = -value;
-    if (value < low || value > high)
-        return std::nullopt;
-    return value;
-}
-
 std::optional<uint32_t> encodingOfLetter(char letter)
 {
     static constexpr std::array<std::pair<char, uint32_t>, 6> letters{{
@@ -63,12 +40,12 @@ bool parseType(std::string_view text, SequenceItem& item)
         text.remove_prefix(1);
     }
     const size_t dot = text.find('.');
-    const auto bits = readInteger(text.substr(0, dot), false, 1, 21);
+    const auto bits = readDecimal(text.substr(0, dot), false, 1, 21);
     if (!bits)
         return false;
     int32_t exponent = item.exponent;
     if (dot != std::string_view::npos) {
-        const auto given = readInteger(text.substr(dot + 1), true, -21, 21);
+        const auto given = readDecimal(text.substr(dot + 1), true, -21, 21);
         if (!given)
             return false;
         exponent = *given;

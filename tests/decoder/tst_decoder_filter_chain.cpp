@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(chain.lowPass().cutoff(), normalCutoff);
     }
 
-    void degenerateMatchedSettingsKeepOutputFinite_data()
+    void degenerateDesignsKeepOutputFinite_data()
     {
         QTest::addColumn<QJsonObject>("json");
         QTest::addColumn<std::uint32_t>("taps");
@@ -259,8 +259,9 @@ private slots:
         QTest::newRow("mu underflows") << QJsonObject{{"match_mu", 1e-6}} << 101u;
         QTest::newRow("negative width") << QJsonObject{{"match_width", -2.0}} << 4u;
         QTest::newRow("huge width") << QJsonObject{{"match_width", 1e300}} << 16384u;
+        QTest::newRow("low-pass phase overflows") << QJsonObject{{"lp_cutoff", 1e307}} << 101u;
     }
-    void degenerateMatchedSettingsKeepOutputFinite()
+    void degenerateDesignsKeepOutputFinite()
     {
         QFETCH(QJsonObject, json);
         QFETCH(std::uint32_t, taps);

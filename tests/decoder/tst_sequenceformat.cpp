@@ -52,6 +52,7 @@ void SequenceFormatTest::parseErrors_data()
     QTest::newRow("loop without count") << "{Inc}" << 3u << "{Inc}";
     QTest::newRow("count out of range") << "256{Inc}" << 3u << "256{Inc}";
     QTest::newRow("count zero") << "0{Inc}" << 3u << "0{Inc}";
+    QTest::newRow("count beyond any integer") << "99999999999{Inc}" << 3u << "99999999999{Inc}";
     QTest::newRow("count with a blank") << "3 {Inc}" << 3u << "3 {Inc}";
     QTest::newRow("braces only") << "3{}" << 4u << "3{}";
     QTest::newRow("blank body") << "3{ }" << 4u << "3{ }";
@@ -103,6 +104,8 @@ void SequenceFormatTest::itemDescriptors_data()
     QTest::newRow("wide float") << "Q1:e20" << "Q1:e20.11:n" << 1000u << Q_UINT64_C(0xCCCCCC87) << Q_UINT64_C(80);
     QTest::newRow("unknown name defaults to 8 bits") << "Foo" << "Foo:i8.0:n" << 1000u << Q_UINT64_C(0xCC83) << Q_UINT64_C(32);
     QTest::newRow("x reads unsigned") << "Foo:x4.-2" << "Foo:u4.-2:n" << 1000u << Q_UINT64_C(0x882) << Q_UINT64_C(16);
+    QTest::newRow("bits with leading zeros") << "Inc:o0000011:P" << "Inc:o11.0:p" << 0u << Q_UINT64_C(0xCCCC4)
+                                             << Q_UINT64_C(48);
     QTest::newRow("check prefix") << "Azm:par" << "Azm:o10.0:p" << 3u << Q_UINT64_C(0xCCC84) << Q_UINT64_C(44);
     QTest::newRow("ECC on ten bits") << "Inc:E" << "Inc:o10.0:e" << 0u << Q_UINT64_C(0xCCC885) << Q_UINT64_C(52);
     QTest::newRow("caret dropped") << "^gama:8" << "gama:o8.0:n" << 259u << Q_UINT64_C(0xCC83) << Q_UINT64_C(32);
@@ -154,6 +157,7 @@ void SequenceFormatTest::cursorWalksNestedLoops_data()
     QTest::newRow("nested") << "Inc 2{A1 3{B1} C1} D1"
                             << QStringList{"Inc", "A1", "B1", "B1", "B1", "C1", "A1", "B1", "B1", "B1", "C1", "D1"};
     QTest::newRow("loop first and last") << "2{3{X1}},Y1;2{Z1}" << QStringList{"X1", "X1", "X1", "X1", "X1", "X1", "Y1", "Z1", "Z1"};
+    QTest::newRow("count with leading zeros") << "00002{X1}" << QStringList{"X1", "X1"};
     QTest::newRow("joined item is one step") << "2{Gama+Temp}" << QStringList{"Gama+Temp", "Gama+Temp"};
     QTest::newRow("only separators") << " ;,\r\n" << QStringList{};
     QTest::newRow("default survey") << "Inc:11:P Azm:11:P DipA:10:P Grav:10:P MagF:10:P Bat2 BatV:6"
