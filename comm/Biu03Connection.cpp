@@ -22,16 +22,18 @@ std::optional<bool> binaryModeCommand(const std::string& text)
     if (!token)
         return std::nullopt;
     int value = 0;
-    if (!qmixTokenToInt(*token, text, value))
+    if (!qmixTokenToInt(*token, token->value, value))
         value = 0;
     return value > 0;
 }
 
 } // namespace
 
-Biu03Connection::Biu03Connection(QObject* parent, std::shared_ptr<const LinkClock> clock)
+Biu03Connection::Biu03Connection(QObject* parent, std::shared_ptr<const LinkClock> clock,
+                                 const PortFactory& portFactory)
     : QThread(parent)
-    , m_impl(std::make_unique<Impl>(this, clock ? std::move(clock) : steadyLinkClock()))
+    , m_impl(std::make_unique<Impl>(this, clock ? std::move(clock) : steadyLinkClock(),
+                                    portFactory ? portFactory(biuLineSettings({})) : createSerialPort(biuLineSettings({}))))
 {
     registerZezozeMessageType();
 }

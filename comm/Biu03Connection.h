@@ -5,12 +5,14 @@
 #include "comm/LinkClock.h"
 #include "comm/QMixContext.h"
 #include "comm/RawSampleSink.h"
+#include "comm/SerialPort.h"
 
 #include <QString>
 #include <QThread>
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,7 +34,12 @@ public:
     };
     static constexpr size_t maxQueuedFrames = 128;
 
-    explicit Biu03Connection(QObject* parent = nullptr, std::shared_ptr<const LinkClock> clock = {});
+    using PortFactory = std::function<std::unique_ptr<SerialPort>(const SerialPortSettings&)>;
+
+    // The clock and the port factory are for tests; by default the steady
+    // clock and createSerialPort.
+    explicit Biu03Connection(QObject* parent = nullptr, std::shared_ptr<const LinkClock> clock = {},
+                             const PortFactory& portFactory = {});
     ~Biu03Connection() override;
 
     // Opens the port of that name in a new run; the thread must not be running.

@@ -22,8 +22,9 @@ QString tunnelStatusText(uint8_t status)
 
 } // namespace
 
-Biu03Connection::Impl::Impl(Biu03Connection* owner, std::shared_ptr<const LinkClock> clock)
-    : port(createSerialPort(biuLineSettings({})))
+Biu03Connection::Impl::Impl(Biu03Connection* owner, std::shared_ptr<const LinkClock> clock,
+                            std::unique_ptr<SerialPort> linePort)
+    : port(std::move(linePort))
     , m_owner(owner)
     , m_clock(std::move(clock))
     , m_iccDeadline(m_clock->nanoseconds() + linkMilliseconds(1000))

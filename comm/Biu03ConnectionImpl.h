@@ -15,7 +15,7 @@
 // belongs to the link thread.
 class Biu03Connection::Impl {
 public:
-    Impl(Biu03Connection* owner, std::shared_ptr<const LinkClock> clock);
+    Impl(Biu03Connection* owner, std::shared_ptr<const LinkClock> clock, std::unique_ptr<SerialPort> linePort);
 
     bool queueFrame(std::string frame);
 

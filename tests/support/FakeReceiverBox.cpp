@@ -36,11 +36,6 @@ uint8_t xorOf(const QByteArray& bytes)
     return check;
 }
 
-uint32_t littleEndian16(const QByteArray& bytes, int offset)
-{
-    return uint32_t(uint8_t(bytes[offset])) | uint32_t(uint8_t(bytes[offset + 1])) << 8;
-}
-
 } // namespace
 
 std::vector<uint32_t> codesForCurrents(const std::vector<float>& currents, float scale, float offset)
@@ -175,6 +170,12 @@ void FakeReceiverBox::clearFrames()
     m_frames.clear();
 }
 
+QByteArray FakeReceiverBox::received() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_received;
+}
+
 uint32_t FakeReceiverBox::lineSpeed() const
 {
     std::lock_guard lock(m_mutex);
@@ -197,6 +198,10 @@ void FakeReceiverBox::serve()
         if (bytes.isEmpty())
             continue;
         bytes += m_line.readFar(4096, 0);
+        {
+            std::lock_guard lock(m_mutex);
+            m_received += bytes;
+        }
         for (const char byte : bytes)
             feed(uint8_t(byte));
     }

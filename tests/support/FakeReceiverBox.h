@@ -88,8 +88,12 @@ public:
     std::vector<BoxFrame> frames() const;
     std::vector<BoxFrame> framesTo(uint8_t destination, int command = -1) const;
     void clearFrames();
+    // Every byte the box has read, frames or not.
+    QByteArray received() const;
     // The speed last asked for by a line-speed frame (0: none yet).
     uint32_t lineSpeed() const;
+    // The speed the PC's end of the line is set to.
+    uint32_t portBaudRate() const { return m_line.portBaudRate(); }
 
 private:
     struct Unit {
@@ -120,6 +124,7 @@ private:
     mutable std::mutex m_mutex;   // everything below
     std::vector<Unit> m_units;
     std::vector<BoxFrame> m_frames;
+    QByteArray m_received;
     std::vector<uint32_t> m_signal;
     size_t m_signalStart = 0;     // signal index of buffer position 0 of this acquisition
     uint64_t m_produced = 0;      // samples in the buffer since the set-up
