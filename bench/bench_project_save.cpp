@@ -1,0 +1,124 @@
+// Appending and saving logging rows through MwdTable, beside the same rows
+// inserted straight through the SQLite C API in one transaction.
+#include "project/MwdDatabase.h"
+#include "project/MwdTable.h"
+#include "project/MwdTables.h"
+#include "project/NvData.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kColumns = 10;
+
+QList<MwdRecord> makeRows()
+{
+    QList<MwdRecord> rows(kRows);
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c)
+            rows[r].values[size_t(c)] = c == 0 ? 1700000000.0 + r : r * 0.1 + c;
+    }
+    return rows;
+}
+
+MwdTable* freshTable(const QString& file)
+{
+    if (!MwdDatabase::instance()->create(file))
+        return nullptr;
+    MwdTrackHeader header;
+    header.name = QStringLiteral("Bench");
+    header.kind = MwdTrackHeader::Logging;
+    header.number = 10;
+    QList<MwdParam> columns;
+    for (int c = 3; c < kColumns; ++c)
+        columns << MwdParam(QStringLiteral("CH%1").arg(c));
+    header.setColumns(columns);
+    header.sortColumn = 0;
+    return MwdTables::instance()->insert(header);
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The same rows through sqlite3 directly: one transaction, one prepared statement.
+double rawInsertSeconds(const QString& file, const QList<MwdRecord>& rows)
+{
+    QFile schema(QStringLiteral(":resources/create_database.sql"));
+    schema.open(QIODevice::ReadOnly);
+    sqlite3* db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_exec(db, "PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, schema.readAll().constData(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "INSERT INTO wl (trgId, brId) VALUES (-1, -1); INSERT INTO track (wlId, trackLev0, trackLev1) VALUES (1, 1, 10);",
+                 nullptr, nullptr, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO nv (trackId, brId, nvOpt, nvCmt, nvData) VALUES (1, ?, ?, ?, ?)", -1, &insert, nullptr);
+    for (const MwdRecord& row : rows) {
+        const QByteArray data = encodeNvData(row, kColumns);
+        sqlite3_bind_null(insert, 1);
+        sqlite3_bind_int64(insert, 2, row.flags);
+        sqlite3_bind_null(insert, 3);
+        sqlite3_bind_blob(insert, 4, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double seconds = secondsSince(start);
+    sqlite3_close(db);
+    return seconds;
+}
+
+void BM_AppendAndSaveRows(benchmark::State& state)
+{
+    const QList<MwdRecord> rows = makeRows();
+    double ours = 0;
+    double raw = 0;
+    int round = 0;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        MwdTable* table = freshTable(dir.filePath(QStringLiteral("ours%1.db").arg(round)));
+        if (!table) {
+            state.SkipWithError("cannot create the project file");
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        table->appendRecords(rows);
+        const double seconds = secondsSince(start);
+        state.SetIterationTime(seconds);
+        ours += seconds;
+        raw += rawInsertSeconds(dir.filePath(QStringLiteral("raw%1.db").arg(round)), rows);
+        ++round;
+    }
+    const double rows_total = double(kRows) * round;
+    state.counters["rows_per_s"] = rows_total / ours;
+    state.counters["raw_sqlite_rows_per_s"] = rows_total / raw;
+    state.counters["ratio_vs_raw"] = raw / ours; // goal: at least 0.5
+}
+
+BENCHMARK(BM_AppendAndSaveRows)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,78 @@
+#include "comm/QBusNetwork.h"
+
+#include "comm/QBusSettings.h"
+#include "comm/UvrEthConnection.h"
+#include "comm/UvrTcpServer.h"
+
+namespace {
+QBusNetwork* currentNetwork = nullptr;
+}
+
+QBusNetwork::QBusNetwork(std::shared_ptr<AbstractLogger> logger, QObject* parent)
+    : QObject(parent)
+    , currentSettings(qbus::defaultSettings())
+    , logger(std::move(logger))
+{
+    currentNetwork = this;
+}
+
+QBusNetwork::~QBusNetwork()
+{
+    if (busClient)
+        busClient->stop();
+    if (busServer)
+        busServer->closeAll();
+    if (currentNetwork == this)
+        currentNetwork = nullptr;
+}
+
+QBusNetwork* QBusNetwork::instance()
+{
+    return currentNetwork;
+}
+
+QJsonObject QBusNetwork::defaultSettings()
+{
+    return qbus::defaultSettings();
+}
+
+void QBusNetwork::setSettings(const QJsonObject& changes)
+{
+    currentSettings = qbus::mergedSettings(currentSettings, changes);
+    apply();
+}
+
+void QBusNetwork::apply()
+{
+    const int wanted = qbus::mode(currentSettings);
+    if (wanted != activeMode) {
+        activeMode = wanted;
+        delete std::exchange(busServer, nullptr);
+        delete std::exchange(busClient, nullptr);
+    }
+    if (activeMode == qbus::ModeServer)
+        applyServer();
+    else if (activeMode == qbus::ModeClient)
+        applyClient();
+}
+
+void QBusNetwork::applyServer()
+{
+    const std::uint16_t port = qbus::listenPort(currentSettings);
+    if (!busServer)
+        busServer = new UvrTcpServer(qbus::nodeName, this);
+    else if (busServer->isListening() && busServer->serverPort() == port)
+        return;
+    // A port that cannot be listened on is not reported; the settings stay.
+    busServer->listen(port);
+}
+
+void QBusNetwork::applyClient()
+{
+    const QString address = qbus::remoteServer(currentSettings);
+    if (busClient && busClient->server() == address)
+        return;
+    if (!busClient)
+        busClient = new UvrEthConnection(qbus::nodeName, this);
+    busClient->setServer(address);
+}

@@ -1,0 +1,135 @@
+#include "comm/UvrEthConnection.h"
+
+#include "comm/UvrTcpSocket.h"
+
+#include <QTimer>
+#include <QUrl>
+
+#include <utility>
+
+namespace {
+constexpr int firstTickMs = 100;
+constexpr int tickMs = 1000;
+constexpr std::string_view subscription = "subscribe_tool=1;subscribe_decoder=1;subscribe_pressure=1";
+constexpr std::string_view keepAlive = "alive?;BUSACTIVE?";
+constexpr QByteArrayView busActiveKey = "busactive:";
+} // namespace
+
+UvrEthConnection::UvrEthConnection(std::string nodeName, QObject* parent)
+    : QObject(parent)
+    , socket(new UvrTcpSocket(this))
+    , nodeName(std::move(nodeName))
+    , timer(new QTimer(this))
+{
+    connect(timer, &QTimer::timeout, this, &UvrEthConnection::onTick);
+    connect(socket, &QAbstractSocket::connected, this, &UvrEthConnection::onConnected);
+    connect(socket, &QAbstractSocket::disconnected, this, &UvrEthConnection::onDisconnected);
+    connect(socket, &QAbstractSocket::errorOccurred, this, &UvrEthConnection::onError);
+    connect(socket, &UvrTcpSocket::receivedMessage, this, &UvrEthConnection::onControl);
+    connect(socket, &UvrTcpSocket::receivedQBus, this, &UvrEthConnection::onBusFrame);
+}
+
+UvrEthConnection::~UvrEthConnection()
+{
+    timer->stop();
+    // The socket's signals would reach a half-destroyed object: report the
+    // lost connection here instead.
+    socket->disconnect(this);
+    if (isConnected())
+        setConnected(false);
+    socket->close();
+}
+
+void UvrEthConnection::setServer(const QString& address)
+{
+    stop();
+    serverAddress = address;
+    if (serverAddress.isEmpty())
+        return;
+    socket->abort();
+    timer->start(firstTickMs);
+}
+
+void UvrEthConnection::stop()
+{
+    timer->stop();
+    serverAddress.clear();
+    if (isConnected())
+        socket->disconnectFromHost();
+}
+
+bool UvrEthConnection::isConnected() const
+{
+    return socket->state() == QAbstractSocket::ConnectedState;
+}
+
+bool UvrEthConnection::send(const QMixMessage& message)
+{
+    return socket->sendBus(nodeName, encodeQMixFrame(message, true));
+}
+
+void UvrEthConnection::onTick()
+{
+    if (isConnected()) {
+        timer->start(tickMs);
+        socket->send(nodeName, tick == 0 ? subscription : keepAlive);
+    } else if (socket->state() == QAbstractSocket::UnconnectedState && !serverAddress.isEmpty()) {
+        timer->start(tickMs);
+        connectToServer();
+    }
+    ++tick;
+}
+
+void UvrEthConnection::connectToServer()
+{
+    const QUrl url = QUrl::fromUserInput(serverAddress);
+    if (url.host().isEmpty())
+        return;
+    const auto port = quint16(url.port(uvrDefaultServerPort));
+    socket->connectToHost(url.host(), port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    emit logText(tr("Connecting to [%1:%2]...").arg(url.host()).arg(port));
+}
+
+void UvrEthConnection::onConnected()
+{
+    tick = 0;
+    socket->clearReceiveBuffer();
+    timer->start(firstTickMs);
+    emit logText(tr("Connected to [%1:%2]").arg(socket->peerName()).arg(socket->peerPort()));
+}
+
+void UvrEthConnection::onDisconnected()
+{
+    setConnected(false);
+    if (!serverAddress.isEmpty())
+        timer->start(firstTickMs);
+    emit logText(tr("Disconnected from [%1]").arg(socket->peerName()));
+}
+
+void UvrEthConnection::onError()
+{
+    emit logError(tr("Server [%1]: %2").arg(socket->peerName(), socket->errorString()));
+    if (isConnected())
+        socket->disconnectFromHost();
+    if (!serverAddress.isEmpty())
+        timer->start(firstTickMs);
+}
+
+void UvrEthConnection::onControl(const QByteArray& payload)
+{
+    if (payload.size() < busActiveKey.size()
+        || payload.first(busActiveKey.size()).compare(busActiveKey, Qt::CaseInsensitive) != 0)
+        return;
+    for (qsizetype i = busActiveKey.size(); i < payload.size(); ++i) {
+        if (payload[i] != ' ') {
+            setConnected(payload[i] == '1');
+            return;
+        }
+    }
+}
+
+void UvrEthConnection::onBusFrame(const QByteArray& qmixFrame)
+{
+    if (qmixParser.parse(std::string_view(qmixFrame.constData(), std::size_t(qmixFrame.size())), false))
+        deliver(qmixParser.message());
+}

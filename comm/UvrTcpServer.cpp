@@ -1,0 +1,143 @@
+#include "comm/UvrTcpServer.h"
+
+#include "comm/UvrTcpSocket.h"
+
+#include <QByteArrayView>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+// The name under which the server forwards tool-bus traffic to its clients.
+constexpr std::string_view forwardingName = "_ALL_";
+
+struct SubscriptionKey {
+    QByteArrayView key;
+    UvrTcpSocket::SubscriptionFlag flag;
+};
+constexpr std::array<SubscriptionKey, 3> subscriptionKeys = {{
+    {"subscribe_tool", UvrTcpSocket::SubscribeTool},
+    {"subscribe_pressure", UvrTcpSocket::SubscribePressure},
+    {"subscribe_decoder", UvrTcpSocket::SubscribeDecoder},
+}};
+
+// The reply item for one control item, empty when it asks for none.
+QByteArray controlReplyItem(QByteArrayView item, UvrTcpSocket& client, bool busState, const std::string& nodeName)
+{
+    if (item.compare("busactive?", Qt::CaseInsensitive) == 0)
+        return busState ? "busactive: 1" : "busactive: 0";
+    if (item.compare("ver?", Qt::CaseInsensitive) == 0)
+        return "Ver=\"" + QByteArray::fromStdString(nodeName) + " 1.0.0\"";
+    for (const SubscriptionKey& subscription : subscriptionKeys) {
+        if (item.size() >= subscription.key.size()
+            && item.first(subscription.key.size()).compare(subscription.key, Qt::CaseInsensitive) == 0) {
+            client.addSubscription(subscription.flag);
+            return subscription.key.toByteArray() + "=1";
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+UvrTcpServer::UvrTcpServer(std::string nodeName, QObject* parent, std::uint16_t discoveryPort)
+    : QTcpServer(parent)
+    , nodeName(std::move(nodeName))
+    , hub(new QMixConnection(this))
+    , discoveryServer(new DiscoveryServer(this, discoveryPort))
+    // A server created while the tool bus is up must not report it down.
+    , busConnected(qmixInstance()->isConnected())
+{
+    connect(hub, &QMixConnection::received, this, &UvrTcpServer::forwardToClients);
+    connect(hub, &QMixConnection::stateChanged, this, [this](bool connected) { busConnected = connected; });
+    discoveryServer->registerService(this->nodeName, uvrDefaultServerPort);
+}
+
+UvrTcpServer::~UvrTcpServer()
+{
+    closeAll();
+}
+
+bool UvrTcpServer::listen(std::uint16_t port)
+{
+    if (isListening())
+        closeAll();
+    const bool listening = QTcpServer::listen(QHostAddress::Any, port);
+    discoveryServer->registerService(nodeName, listening ? serverPort() : port);
+    return listening;
+}
+
+void UvrTcpServer::closeAll()
+{
+    const QList<UvrTcpSocket*> dropped = std::exchange(clientList, {});
+    for (UvrTcpSocket* client : dropped) {
+        // Its disconnected signal must not reach removeClient while the list goes.
+        client->disconnect(this);
+        client->disconnectFromHost();
+        client->deleteLater();
+    }
+    close();
+    if (!dropped.isEmpty())
+        emit clientsChanged();
+}
+
+void UvrTcpServer::incomingConnection(qintptr socketDescriptor)
+{
+    auto* client = new UvrTcpSocket(this);
+    if (!client->setSocketDescriptor(socketDescriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) {
+        delete client;
+        return;
+    }
+    connect(client, &QAbstractSocket::errorOccurred, this, [this, client] { removeClient(client); });
+    connect(client, &QAbstractSocket::disconnected, this, [this, client] { removeClient(client); });
+    connect(client, &UvrTcpSocket::receivedMessage, this,
+            [this, client](const QByteArray& payload) { onControl(client, payload); });
+    connect(client, &UvrTcpSocket::receivedQBus, this,
+            [this, client](const QByteArray& qmixFrame) { onBusFrame(client, qmixFrame); });
+    clientList.append(client);
+    emit clientsChanged();
+}
+
+void UvrTcpServer::removeClient(UvrTcpSocket* client)
+{
+    if (!clientList.removeOne(client))
+        return;
+    client->disconnect(this);
+    client->deleteLater();
+    emit clientsChanged();
+}
+
+void UvrTcpServer::onBusFrame(UvrTcpSocket* client, const QByteArray& qmixFrame)
+{
+    // A client that sends tool-bus traffic wants the replies too.
+    client->addSubscription(UvrTcpSocket::SubscribeTool);
+    if (qmixParser.parse(std::string_view(qmixFrame.constData(), std::size_t(qmixFrame.size())), false))
+        qmixSendMessage(qmixParser.message());
+}
+
+void UvrTcpServer::onControl(UvrTcpSocket* client, const QByteArray& payload)
+{
+    QByteArrayList reply;
+    for (const QByteArray& item : payload.split(';')) {
+        if (item.isEmpty())
+            continue;
+        const QByteArray replyItem = controlReplyItem(item, *client, busConnected, nodeName);
+        if (!replyItem.isEmpty())
+            reply << replyItem;
+    }
+    if (!reply.isEmpty())
+        client->send(nodeName, reply.join(';').toStdString());
+}
+
+void UvrTcpServer::forwardToClients(const QMixMessage& message)
+{
+    if (clientList.isEmpty())
+        return;
+    const std::string frame = encodeQMixFrame(message, true);
+    const QList<UvrTcpSocket*> receivers = clientList;
+    for (UvrTcpSocket* client : receivers) {
+        if (client->mask() & UvrTcpSocket::SubscribeTool)
+            client->sendBus(forwardingName, frame);
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "comm/DiscoveryServer.h"
+#include "comm/QMixContext.h"
+#include "comm/QMixFrame.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QTcpServer>
+
+#include <cstdint>
+#include <string>
+
+class UvrTcpSocket;
+
+// The message bus server: feeds the clients' tool-bus requests into this
+// program's message hub, forwards the hub's traffic to the clients that
+// want it and answers control commands.
+class UvrTcpServer : public QTcpServer {
+    Q_OBJECT
+public:
+    // Registers the service with a discovery responder bound to the given
+    // UDP port; does not listen yet.
+    explicit UvrTcpServer(std::string nodeName, QObject* parent = nullptr,
+                          std::uint16_t discoveryPort = DiscoveryServer::defaultPort);
+    ~UvrTcpServer() override;
+
+    // Drops every client when already listening, then listens on all
+    // interfaces and announces the port actually bound (port 0 picks one).
+    bool listen(std::uint16_t port);
+    // Drops every client and stops listening.
+    void closeAll();
+
+    const QList<UvrTcpSocket*>& clients() const { return clientList; }
+    const DiscoveryServer& discovery() const { return *discoveryServer; }
+    bool busState() const { return busConnected; }
+    const std::string& name() const { return nodeName; }
+
+signals:
+    void clientsChanged();
+
+protected:
+    void incomingConnection(qintptr socketDescriptor) override;
+
+private:
+    void removeClient(UvrTcpSocket* client);
+    void onBusFrame(UvrTcpSocket* client, const QByteArray& qmixFrame);
+    void onControl(UvrTcpSocket* client, const QByteArray& payload);
+    void forwardToClients(const QMixMessage& message);
+
+    std::string nodeName;
+    QMixConnection* hub;
+    QMixFrameParser qmixParser;
+    QList<UvrTcpSocket*> clientList;
+    DiscoveryServer* discoveryServer;
+    bool busConnected = false;
+};

@@ -1,0 +1,5 @@
+set(_fuzz_project_libs velmora_project velmora_wellpath velmora_downhole Qt6::Gui Qt6::Sql)
+velmora_fuzz(fuzz_project_file SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz_project_file.cpp
+  LIBS ${_fuzz_project_libs} CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/project_file)
+velmora_fuzz(fuzz_project_rows SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz_project_rows.cpp
+  LIBS ${_fuzz_project_libs} CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/project_rows)

@@ -1,0 +1,438 @@
+#include "project/MwdDatabase.h"
+
+#include "project/MwdDatabaseTrack.h"
+#include "project/MwdWell.h"
+#include "project/SqlTransaction.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <fmt/format.h>
+
+#include <array>
+
+// The schema script lives in this library's resources; a static library needs them named.
+static void initSchemaResource()
+{
+    Q_INIT_RESOURCE(project_schema);
+}
+
+namespace {
+
+constexpr const char* kSchemaResource = ":resources/create_database.sql";
+
+constexpr const char* kCreateCirc =
+    "CREATE TABLE \"circ\" (\"brId\" INTEGER NOT NULL, \"day\" TEXT NOT NULL, \"hours\" REAL NOT NULL, "
+    "PRIMARY KEY(\"brId\",\"day\"), FOREIGN KEY(\"brId\") REFERENCES \"br\"(\"brId\") ON DELETE CASCADE)";
+
+struct VarlogTrigger {
+    const char* name;
+    const char* table;
+    const char* column;
+};
+
+constexpr std::array<VarlogTrigger, 5> kVarlogTriggers = {{
+    {"NMAG", "wl", "wlBe"},
+    {"NDIP", "wl", "wlDipe"},
+    {"MDEC", "wl", "wlDecl"},
+    {"BRID", "wl", "brId"},
+    {"DAO", "br", "dpDAO"},
+}};
+
+// The logged name is a string literal in single quotes: double quotes would only
+// work while SQLite takes an unknown identifier for a string.
+constexpr const char* kTriggerText =
+    "CREATE TRIGGER log_{0} UPDATE OF {0} ON {2} WHEN new.{0} != old.{0} BEGIN INSERT INTO "
+    "varlog(dt,brId,name,newValue,oldValue) VALUES (DATETIME('NOW', 'localtime'), old.brId, '{1}', new.{0}, "
+    "old.{0}); END";
+
+QString sqlText(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+MwdDatabase* MwdDatabase::instance()
+{
+    static MwdDatabase database;
+    return &database;
+}
+
+MwdDatabase::MwdDatabase()
+    : m_track(std::make_unique<MwdDatabaseTrack>(this))
+    , m_well(std::make_unique<MwdWell>(this))
+{
+}
+
+MwdDatabase::~MwdDatabase()
+{
+    m_well.reset();
+    m_track.reset();
+}
+
+bool MwdDatabase::open(const QString& fileName)
+{
+    // SQLite would create a missing file; opening never makes one.
+    if (!QFileInfo(fileName).isFile()) {
+        disconnectAll();
+        recordError(tr("File '%1' does not exist").arg(fileName));
+        return false;
+    }
+    if (!connectTo(fileName))
+        return false;
+    const QList<int> wells = ids(*m_well);
+    if (wells.isEmpty()) {
+        recordError(tr("Velmora data is not found"));
+        disconnectAll();
+        return false;
+    }
+    // The version is checked before anything is written into the file.
+    const int version = storedVersion(wells.first());
+    if (version != SchemaVersion) {
+        recordError(tr("Database version '%1' is not supported").arg(version));
+        disconnectAll();
+        return false;
+    }
+    m_well->setId(wells.first());
+    QSqlQuery circ;
+    if (!circ.exec(QStringLiteral("SELECT * FROM \"circ\" LIMIT 1")))
+        QSqlQuery().exec(QLatin1String(kCreateCirc));
+    return readWell(*m_well);
+}
+
+bool MwdDatabase::create(const QString& fileName)
+{
+    disconnectAll();
+    if (QFileInfo::exists(fileName) && !QFile::remove(fileName)) {
+        recordError(tr("Cannot replace file '%1'").arg(fileName));
+        return false;
+    }
+    if (!connectTo(fileName))
+        return false;
+    initSchemaResource();
+    QFile script{QString::fromLatin1(kSchemaResource)};
+    if (!script.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        recordError(script.errorString());
+        return false;
+    }
+    if (!runScript(script))
+        return false;
+    createVarlogTriggers();
+    m_well->data.serviceCo = tr("ULVAREK, Ltd");
+    m_well->setId(insertWell(*m_well));
+    if (!readWell(*m_well)) {
+        recordError(tr("Failed to create new Well"));
+        m_well->clear();
+    }
+    return m_well->id() != -1;
+}
+
+QString MwdDatabase::fileName() const
+{
+    return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).databaseName();
+}
+
+bool MwdDatabase::saveCopy(const QString& fileName)
+{
+    QSqlQuery query;
+    if (!query.prepare(QStringLiteral("VACUUM INTO ?"))) {
+        recordSqlError(query);
+        return false;
+    }
+    query.addBindValue(fileName);
+    if (!query.exec()) {
+        recordSqlError(query);
+        return false;
+    }
+    return true;
+}
+
+void MwdDatabase::refreshWell()
+{
+    m_well->refresh();
+    emit currentWellChanged();
+}
+
+QList<int> MwdDatabase::ids(const MwdDatabaseItem& item)
+{
+    std::string text = fmt::format("SELECT \"{}\" FROM \"{}\"", item.idColumn(), item.tableName());
+    if (const MwdDatabaseItem* parent = item.parent())
+        text += fmt::format(" WHERE \"{}\"={}", parent->idColumn(), parent->id());
+    QList<int> result;
+    QSqlQuery query;
+    query.setForwardOnly(true);
+    if (!query.exec(sqlText(text)))
+        return result;
+    while (query.next())
+        result.append(int(query.value(0).toUInt()));
+    return result;
+}
+
+bool MwdDatabase::remove(const MwdDatabaseItem& item)
+{
+    QSqlQuery query;
+    if (!query.exec(sqlText(fmt::format("DELETE FROM \"{}\" WHERE \"{}\"={}", item.tableName(), item.idColumn(), item.id())))) {
+        recordSqlError(query);
+        return false;
+    }
+    return true;
+}
+
+bool MwdDatabase::removeRows(std::string_view table, std::string_view column, const QList<int>& ids)
+{
+    QSqlQuery query;
+    if (!query.prepare(sqlText(fmt::format("DELETE FROM \"{}\" WHERE \"{}\"=?", table, column)))) {
+        recordSqlError(query);
+        return false;
+    }
+    SqlTransaction transaction;
+    if (!transaction.isOpen()) {
+        recordError(QStringLiteral("SqlError: ") + transaction.errorText());
+        return false;
+    }
+    for (const int id : ids) {
+        query.addBindValue(id);
+        // All or nothing: a partly done delete is rolled back and reported.
+        if (!query.exec()) {
+            recordSqlError(query);
+            return false;
+        }
+    }
+    if (!transaction.commit()) {
+        recordError(QStringLiteral("SqlError: ") + transaction.errorText());
+        return false;
+    }
+    return true;
+}
+
+bool MwdDatabase::updateValue(const MwdDatabaseItem& item, std::string_view column, const QVariant& value)
+{
+    QSqlQuery query;
+    if (!query.prepare(sqlText(fmt::format("UPDATE \"{}\" SET \"{}\"=? WHERE \"{}\"={}", item.tableName(), column,
+                                           item.idColumn(), item.id())))) {
+        recordSqlError(query);
+        return false;
+    }
+    query.addBindValue(value);
+    if (!query.exec()) {
+        recordSqlError(query);
+        return false;
+    }
+    return true;
+}
+
+void MwdDatabase::logVariable(const QString& name, uint32_t brId, double newValue, double oldValue)
+{
+    QSqlQuery query;
+    if (!query.prepare(QStringLiteral("INSERT INTO \"varlog\" (\"dt\",\"brId\",\"name\",\"newValue\",\"oldValue\") "
+                                      "VALUES (DATETIME('NOW', 'localtime'), ?, ?, ?, ?)"))) {
+        recordSqlError(query);
+        return;
+    }
+    query.addBindValue(brId);
+    query.addBindValue(name);
+    query.addBindValue(newValue);
+    query.addBindValue(oldValue);
+    if (!query.exec())
+        recordSqlError(query);
+}
+
+int MwdDatabase::insertWell(const MwdWell& well)
+{
+    QSqlQuery query;
+    const bool ok = query.prepare(sqlText(fmt::format(
+                        "INSERT INTO \"{0}\" (\"trgId\",\"brId\",\"wlServiceCo\") VALUES(-1, -1, ?)", well.tableName())))
+        && (query.addBindValue(well.data.serviceCo), query.exec());
+    if (!ok) {
+        recordSqlError(query);
+        return -1;
+    }
+    return query.lastInsertId().toInt();
+}
+
+int MwdDatabase::insertBitrun(const MwdDatabaseItem& prototype)
+{
+    const MwdDatabaseItem* well = prototype.parent();
+    QSqlQuery query;
+    if (!query.exec(sqlText(fmt::format("INSERT INTO \"{0}\" (\"{1}\",\"brNo\") VALUES({2}, (SELECT coalesce(MAX(\"brNo\"), "
+                                        "0) + 1 FROM \"{0}\" WHERE \"{1}\"={2}))",
+                                        prototype.tableName(), well->idColumn(), well->id())))) {
+        recordSqlError(query);
+        return -1;
+    }
+    return query.lastInsertId().toInt();
+}
+
+int MwdDatabase::insertTarget(const MwdTargets::Item& prototype)
+{
+    const MwdDatabaseItem* well = prototype.parent();
+    QSqlQuery query;
+    const bool ok = query.prepare(sqlText(fmt::format("INSERT INTO \"{0}\" (\"{1}\",\"trgName\") VALUES({2}, ?)",
+                                                      prototype.tableName(), well->idColumn(), well->id())))
+        && (query.addBindValue(prototype.name), query.exec());
+    if (!ok) {
+        recordSqlError(query);
+        return -1;
+    }
+    return query.lastInsertId().toInt();
+}
+
+bool MwdDatabase::selectRow(const MwdDatabaseItem& item, QSqlQuery& query)
+{
+    if (!query.exec(sqlText(fmt::format("SELECT * FROM \"{}\" WHERE \"{}\"={}", item.tableName(), item.idColumn(), item.id())))) {
+        recordSqlError(query);
+        return false;
+    }
+    if (!query.next()) {
+        recordError(QStringLiteral("SqlError: no row %1 in table %2").arg(item.id()).arg(QString::fromStdString(item.tableName())));
+        return false;
+    }
+    return true;
+}
+
+int MwdDatabase::storedVersion(int wellId)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT \"wlVersion\" FROM \"wl\" WHERE \"wlId\"=?"));
+    query.addBindValue(wellId);
+    return query.exec() && query.next() ? query.value(0).toInt() : 0;
+}
+
+bool MwdDatabase::readWell(MwdWell& well)
+{
+    QSqlQuery query;
+    if (!selectRow(well, query))
+        return false;
+    const auto text = [&](const char* column) { return query.value(QLatin1String(column)).toString().trimmed(); };
+    const auto number = [&](const char* column) { return query.value(QLatin1String(column)).toDouble(); };
+    // An empty id names no row: it is no current target or run, not row 0.
+    const auto idOrNone = [&](const char* column) {
+        const QVariant value = query.value(QLatin1String(column));
+        return value.isNull() ? -1 : value.toInt();
+    };
+    well.targets().setId(idOrNone("trgId"));
+    well.bitruns().setId(idOrNone("brId"));
+    well.version = query.value(QStringLiteral("wlVersion")).toInt();
+    WellData& data = well.data;
+    data.name = text("wlName");
+    data.serviceCo = text("wlServiceCo");
+    data.customer = text("wlCustomer");
+    data.field = text("wlField");
+    data.pad = text("wlPad");
+    data.location = text("wlLocation");
+    data.northRef = query.value(QStringLiteral("wlNorthRef")).toInt();
+    data.altitude = number("wlAltitude");
+    data.be = number("wlBe");
+    data.dip = number("wlDipe");
+    data.decl = number("wlDecl");
+    data.orgNS = number("wlOrgNS");
+    data.orgEW = number("wlOrgEW");
+    data.logoPixmap = WellData::logoFromBytes(query.value(QStringLiteral("wlLogo")).toByteArray());
+    query.finish();
+    well.ensureSystemTracks();
+    well.refresh();
+    emit currentWellChanged();
+    return true;
+}
+
+bool MwdDatabase::readBitrun(MwdBitruns::Item& item)
+{
+    QSqlQuery query;
+    if (!selectRow(item, query))
+        return false;
+    item.brNo = query.value(QStringLiteral("brNo")).toInt();
+    item.dpSerial = query.value(QStringLiteral("dpSerial")).toString();
+    item.dpModel = query.value(QStringLiteral("dpModel")).toInt();
+    item.dpDistance = query.value(QStringLiteral("dpDistance")).toDouble();
+    item.dpDAO = query.value(QStringLiteral("dpDAO")).toDouble();
+    item.gpDistance = query.value(QStringLiteral("gpDistance")).toDouble();
+    item.rpModel = query.value(QStringLiteral("rpModel")).toInt();
+    item.rpDistA = query.value(QStringLiteral("rpDistA")).toDouble();
+    item.toolFaceCorrection = -item.dpDAO;
+    return true;
+}
+
+bool MwdDatabase::readTarget(MwdTargets::Item& item)
+{
+    QSqlQuery query;
+    if (!selectRow(item, query))
+        return false;
+    item.name = query.value(QStringLiteral("trgName")).toString();
+    item.direction = query.value(QStringLiteral("trgDir")).toDouble();
+    item.vs = query.value(QStringLiteral("trgVS")).toDouble();
+    item.tvd = query.value(QStringLiteral("trgTVD")).toDouble();
+    item.radius = query.value(QStringLiteral("trgRadius")).toDouble();
+    return true;
+}
+
+bool MwdDatabase::runScript(QIODevice& script)
+{
+    QString statement;
+    int line = 0;
+    while (!script.atEnd()) {
+        ++line;
+        const QString text = QString::fromUtf8(script.readLine(1024)).simplified();
+        if (text.isEmpty() || text.front() == u'-' || text.front() == u'#')
+            continue;
+        statement += u' ' + text;
+        if (!statement.endsWith(u';'))
+            continue;
+        QSqlQuery query;
+        if (!query.exec(statement)) {
+            recordError(QStringLiteral("Error: %1\nAn error occurred while executing at line %2:\n%3")
+                            .arg(query.lastError().text())
+                            .arg(line)
+                            .arg(statement));
+            return false;
+        }
+        statement.clear();
+    }
+    return true;
+}
+
+bool MwdDatabase::createVarlogTriggers()
+{
+    QSqlQuery probe;
+    if (!probe.exec(QStringLiteral("SELECT * FROM \"varlog\" LIMIT 1")))
+        return false;
+    for (const VarlogTrigger& trigger : kVarlogTriggers) {
+        QSqlQuery query;
+        if (!query.exec(sqlText(fmt::format(fmt::runtime(kTriggerText), trigger.column, trigger.name, trigger.table))))
+            recordSqlError(query);
+    }
+    return true;
+}
+
+void MwdDatabase::recordSqlError(const QSqlQuery& query)
+{
+    recordError(QStringLiteral("SqlError: ") + query.lastError().text());
+}
+
+void MwdDatabase::recordError(const QString& text)
+{
+    m_lastError = text;
+    qCritical().noquote() << text;
+}
+
+bool MwdDatabase::connectTo(const QString& fileName)
+{
+    disconnectAll();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    db.setDatabaseName(fileName);
+    if (!db.open()) {
+        recordError(db.lastError().text());
+        return false;
+    }
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys=ON;"));
+    return true;
+}
+
+void MwdDatabase::disconnectAll()
+{
+    m_well->clear();
+    for (const QString& name : QSqlDatabase::connectionNames())
+        QSqlDatabase::removeDatabase(name);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "project/MwdBitruns.h"
+#include "project/MwdTargets.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <string_view>
+
+class MwdDatabaseTrack;
+class MwdWell;
+class QIODevice;
+class QSqlQuery;
+
+// The connection to the open project file (one SQLite file per well) on Qt's
+// default connection, and the row statements the well objects are built on.
+class MwdDatabase : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int SchemaVersion = 440;
+
+    static MwdDatabase* instance();
+    ~MwdDatabase() override;
+
+    // Opens an existing project file; refuses, without writing, a file that is not one.
+    bool open(const QString& fileName);
+    // Replaces the file by a new project file with one well.
+    bool create(const QString& fileName);
+    QString fileName() const;
+    // A compacted copy of the open file; the target must not exist or be empty.
+    bool saveCopy(const QString& fileName);
+    QString lastError() const { return m_lastError; }
+
+    MwdDatabaseTrack* track() const { return m_track.get(); }
+    MwdWell* well() const { return m_well.get(); }
+    void refreshWell();
+
+    // Generic row statements of the well objects.
+    QList<int> ids(const MwdDatabaseItem& item);
+    bool remove(const MwdDatabaseItem& item);
+    bool removeRows(std::string_view table, std::string_view column, const QList<int>& ids);
+    bool updateValue(const MwdDatabaseItem& item, std::string_view column, const QVariant& value);
+    void logVariable(const QString& name, uint32_t brId, double newValue, double oldValue);
+    int insertWell(const MwdWell& well);
+    int insertBitrun(const MwdDatabaseItem& prototype);
+    int insertTarget(const MwdTargets::Item& prototype);
+    bool readWell(MwdWell& well);
+    bool readBitrun(MwdBitruns::Item& item);
+    bool readTarget(MwdTargets::Item& item);
+
+    // Runs a schema script statement by statement ("--" and "#" lines are comments).
+    bool runScript(QIODevice& script);
+    bool createVarlogTriggers();
+
+    void recordSqlError(const QSqlQuery& query);
+    void recordError(const QString& text);
+
+signals:
+    void currentWellChanged();
+
+private:
+    MwdDatabase();
+    bool connectTo(const QString& fileName);
+    void disconnectAll();
+    // Reads the row of the item by its key; false, recorded, when there is none.
+    bool selectRow(const MwdDatabaseItem& item, QSqlQuery& query);
+    int storedVersion(int wellId);
+
+    std::unique_ptr<MwdDatabaseTrack> m_track;
+    std::unique_ptr<MwdWell> m_well;
+    QString m_lastError;
+};

@@ -1,0 +1,45 @@
+#include "project/MwdDatabaseMap.h"
+
+#include "project/MwdDatabase.h"
+
+#include <algorithm>
+
+QList<int> MwdDatabaseMap::ids()
+{
+    return database()->ids(*defaultItem());
+}
+
+void MwdDatabaseMap::setCurrent(int id)
+{
+    if (id == currentId())
+        return;
+    setId(id);
+    database()->updateValue(*parent(), defaultItem()->idColumn(), id);
+    database()->refreshWell();
+}
+
+void MwdDatabaseMap::clear()
+{
+    setId(-1);
+    m_items.clear();
+}
+
+void MwdDatabaseMap::prune()
+{
+    const QList<int> existing = ids();
+    std::erase_if(m_items, [&](const auto& item) { return !existing.contains(item->id()); });
+}
+
+MwdDatabaseItem* MwdDatabaseMap::lookup(int id)
+{
+    if (id == -1)
+        return nullptr;
+    const auto it = std::find_if(m_items.begin(), m_items.end(), [id](const auto& item) { return item->id() == id; });
+    if (it != m_items.end())
+        return it->get();
+    std::unique_ptr<MwdDatabaseItem> item = newItem(id);
+    if (!readItem(*item))
+        return nullptr;
+    m_items.push_back(std::move(item));
+    return m_items.back().get();
+}

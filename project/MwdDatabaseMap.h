@@ -1,0 +1,39 @@
+#pragma once
+
+#include "project/MwdDatabaseItem.h"
+
+#include <QList>
+
+#include <memory>
+#include <vector>
+
+// A cached set of row items of the well (bit runs, targets) with a current one.
+// The map's own id is the current item's id; its prototype names the table.
+class MwdDatabaseMap : public MwdDatabaseItem {
+public:
+    // Id of the prototype, the fallback when no real item can be had.
+    static constexpr int PrototypeId = 999999999;
+
+    MwdDatabaseMap(MwdDatabase* database, MwdDatabaseItem* well) : MwdDatabaseItem(database, well) {}
+
+    virtual MwdDatabaseItem* defaultItem() = 0;
+
+    QList<int> ids();
+    int currentId() const { return id(); }
+    // Makes id current and writes it into the well row at once.
+    void setCurrent(int id);
+    void clear();
+    // Drops cached items whose rows are gone.
+    void prune();
+
+protected:
+    // The cached item of that id, else one read from its row; null for -1 or an unreadable row.
+    MwdDatabaseItem* lookup(int id);
+    const std::vector<std::unique_ptr<MwdDatabaseItem>>& cachedItems() const { return m_items; }
+
+private:
+    virtual std::unique_ptr<MwdDatabaseItem> newItem(int id) = 0;
+    virtual bool readItem(MwdDatabaseItem& item) = 0;
+
+    std::vector<std::unique_ptr<MwdDatabaseItem>> m_items;
+};

@@ -1,0 +1,439 @@
+#include "project/MwdDatabaseTrack.h"
+
+#include "project/MwdDatabase.h"
+#include "project/MwdWell.h"
+#include "project/NvData.h"
+#include "project/SqlTransaction.h"
+
+#include <QJsonDocument>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <fmt/format.h>
+
+#include <array>
+#include <optional>
+
+namespace {
+
+struct MwdColumn {
+    const char* name;
+    int param;
+};
+
+// Columns of table mwd and the station values they hold, in map order.
+constexpr std::array<MwdColumn, 21> kMwdColumns = {{
+    {"mwdMD", SurveyParam::MD},       {"mwdInc", SurveyParam::Inc},     {"mwdAZwrk", SurveyParam::AZwrk},
+    {"mwdAzabs", SurveyParam::AZabs}, {"mwdAZraw", SurveyParam::AZraw}, {"mwdGt", SurveyParam::Gt},
+    {"mwdBt", SurveyParam::Bt},       {"mwdDip", SurveyParam::Dip},     {"mwdUbat", SurveyParam::Ubat},
+    {"mwdTd", SurveyParam::Td},       {"mwdGx", SurveyParam::Gx},       {"mwdGy", SurveyParam::Gy},
+    {"mwdGz", SurveyParam::Gz},       {"mwdBx", SurveyParam::Bx},       {"mwdBy", SurveyParam::By},
+    {"mwdBz", SurveyParam::Bz},       {"mwdTVD", SurveyParam::TVD},     {"mwdNorth", SurveyParam::North},
+    {"mwdEast", SurveyParam::East},   {"mwdVS", SurveyParam::VSect},    {"mwdDLS", SurveyParam::DLS},
+}};
+
+QString sqlText(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QByteArray trackColsBytes(const MwdTrackHeader& header)
+{
+    return QJsonDocument(header.columnsToJson()).toJson(QJsonDocument::Indented);
+}
+
+// No run is stored as NULL: brId references br, and -1 names no row there.
+QVariant runIdValue(int32_t brId)
+{
+    return brId < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(brId);
+}
+
+int32_t runIdFrom(const QVariant& value)
+{
+    return value.isNull() ? -1 : int32_t(value.toLongLong());
+}
+
+QVariant nullableTime(const QDateTime& time)
+{
+    return time.isValid() ? QVariant(time) : QVariant(QMetaType::fromType<QDateTime>());
+}
+
+bool sameValue(const QString& a, const QString& b)
+{
+    return a.isNull() == b.isNull() && a == b; // a null comment is stored as NULL, an empty one as ''
+}
+
+template <class T>
+bool sameValue(const T& a, const T& b)
+{
+    return a == b;
+}
+
+// Qt keeps what is bound to a prepared statement from one execution to the next:
+// binding a value again only when it changed spares most of the binding work,
+// since the rows of one save mostly share their run, flags and comment.
+template <class T>
+class StickyBind {
+public:
+    StickyBind(QSqlQuery& query, int position) : m_query(query), m_position(position) {}
+    void operator()(const T& value, const QVariant& bound)
+    {
+        if (m_last && sameValue(*m_last, value))
+            return;
+        m_query.bindValue(m_position, bound);
+        m_last = value;
+    }
+
+private:
+    QSqlQuery& m_query;
+    int m_position;
+    std::optional<T> m_last;
+};
+
+// The id and flags a save changed, so that a failed commit can put them back.
+template <class Row>
+struct SavedState {
+    Row* row;
+    int32_t id;
+    uint32_t flags;
+};
+
+template <class Row>
+void restore(const std::vector<SavedState<Row>>& states)
+{
+    for (const SavedState<Row>& state : states) {
+        state.row->id = state.id;
+        state.row->flags = state.flags;
+    }
+}
+
+} // namespace
+
+const QList<MwdTrackHeader>& MwdDatabaseTrack::tracks()
+{
+    if (!m_tracks.isEmpty() && m_listValid)
+        return m_tracks;
+    m_tracks.clear();
+    m_listValid = true;
+    const MwdDatabaseItem* well = database()->well();
+    QSqlQuery query;
+    if (!selectForwardOnly(query, fmt::format("SELECT * FROM \"track\" WHERE \"{}\"={} ORDER BY \"trackLev0\",\"trackLev1\"",
+                                              well->idColumn(), well->id())))
+        return m_tracks;
+    while (query.next()) {
+        MwdTrackHeader header;
+        header.name = query.value(QStringLiteral("trackName")).toString();
+        header.kind = query.value(QStringLiteral("trackLev0")).toInt();
+        header.number = query.value(QStringLiteral("trackLev1")).toInt();
+        header.trackId = query.value(QStringLiteral("trackId")).toInt();
+        const QJsonDocument columns = QJsonDocument::fromJson(query.value(QStringLiteral("trackCols")).toByteArray());
+        header.setColumnsFromJson(columns.isArray() ? columns.array() : QJsonArray());
+        header.setSortColumn(query.value(QStringLiteral("trackSort")).toInt());
+        m_tracks.append(header);
+    }
+    return m_tracks;
+}
+
+int MwdDatabaseTrack::insertTrack(const MwdTrackHeader& header)
+{
+    invalidate();
+    const MwdDatabaseItem* well = database()->well();
+    QSqlQuery query;
+    const bool prepared = query.prepare(sqlText(fmt::format(
+        "INSERT INTO \"{0}\" (\"{1}\",\"trackLev0\",\"trackLev1\",\"trackSort\",\"trackName\",\"trackCols\") VALUES({2},?,?,?,?,?)",
+        tableName(), well->idColumn(), well->id())));
+    query.addBindValue(header.kind);
+    query.addBindValue(header.number);
+    query.addBindValue(header.sortColumn);
+    query.addBindValue(header.name);
+    query.addBindValue(trackColsBytes(header));
+    if (!prepared || !query.exec()) {
+        database()->recordSqlError(query);
+        return -1;
+    }
+    return query.lastInsertId().toInt();
+}
+
+int MwdDatabaseTrack::insertTrack(const QString& name, int kind, int number)
+{
+    invalidate();
+    const MwdDatabaseItem* well = database()->well();
+    QSqlQuery query;
+    const bool prepared = query.prepare(sqlText(fmt::format(
+        "INSERT INTO \"{0}\" (\"{1}\",\"trackLev0\",\"trackLev1\",\"trackName\") VALUES({2},?,?,?)", tableName(),
+        well->idColumn(), well->id())));
+    query.addBindValue(kind);
+    query.addBindValue(number);
+    query.addBindValue(name);
+    if (!prepared || !query.exec()) {
+        database()->recordSqlError(query);
+        return -1;
+    }
+    return query.lastInsertId().toInt();
+}
+
+bool MwdDatabaseTrack::updateTrack(const MwdTrackHeader& header)
+{
+    QSqlQuery query;
+    const bool prepared = query.prepare(QStringLiteral(
+        "UPDATE \"track\" SET \"trackLev0\"=?,\"trackLev1\"=?,\"trackSort\"=?,\"trackName\"=?,\"trackCols\"=? WHERE \"trackId\"=?"));
+    query.addBindValue(header.kind);
+    query.addBindValue(header.number);
+    query.addBindValue(header.sortColumn);
+    query.addBindValue(header.name);
+    query.addBindValue(trackColsBytes(header));
+    query.addBindValue(header.trackId);
+    if (!prepared || !query.exec()) {
+        database()->recordSqlError(query);
+        return false;
+    }
+    invalidate();
+    return true;
+}
+
+bool MwdDatabaseTrack::renameTrack(const MwdSurveys::Entry& entry)
+{
+    QSqlQuery query;
+    const bool prepared = query.prepare(QStringLiteral("UPDATE \"track\" SET \"trackName\"=? WHERE \"trackId\"=?"));
+    query.addBindValue(entry.name);
+    query.addBindValue(entry.trackId);
+    if (!prepared || !query.exec()) {
+        database()->recordSqlError(query);
+        return false;
+    }
+    invalidate();
+    return true;
+}
+
+bool MwdDatabaseTrack::removeTrack(int trackId)
+{
+    setId(trackId);
+    invalidate();
+    return database()->remove(*this);
+}
+
+QList<MwdRecord> MwdDatabaseTrack::readRecords(int trackId)
+{
+    QList<MwdRecord> records;
+    QSqlQuery query;
+    if (!selectForwardOnly(query, fmt::format("SELECT \"nvId\",\"brId\",\"nvOpt\",\"nvCmt\",\"nvData\" FROM \"nv\" WHERE \"trackId\"={}", trackId)))
+        return records;
+    while (query.next()) {
+        MwdRecord& record = records.emplace_back();
+        record.id = query.value(0).toInt();
+        record.brId = runIdFrom(query.value(1));
+        record.flags = uint32_t(query.value(2).toLongLong()) & MwdRecord::StoredFlags;
+        record.comment = query.value(3).toString();
+        decodeNvData(query.value(4).toByteArray(), record);
+    }
+    return records;
+}
+
+bool MwdDatabaseTrack::saveRecords(const MwdTrackHeader& header, std::span<MwdRecord> records)
+{
+    // Both statements are prepared before the transaction starts, so a failure leaves none open.
+    QSqlQuery insert;
+    QSqlQuery update;
+    if (!insert.prepare(sqlText(fmt::format(
+            "INSERT INTO \"nv\" (\"trackId\",\"brId\",\"nvOpt\",\"nvCmt\",\"nvData\") VALUES ({}, ?, ?, ?, ?)", header.trackId)))) {
+        database()->recordSqlError(insert);
+        return false;
+    }
+    if (!update.prepare(QStringLiteral("UPDATE \"nv\" SET \"nvOpt\"=?,\"nvCmt\"=?,\"nvData\"=? WHERE \"nvId\"=?"))) {
+        database()->recordSqlError(update);
+        return false;
+    }
+    SqlTransaction transaction;
+    if (!transaction.isOpen())
+        return false;
+    const int columnCount = int(header.columns.size());
+    const int currentRun = database()->well()->currentBitrunId();
+    StickyBind<int> insertRun(insert, 0);
+    StickyBind<uint> insertFlags(insert, 1);
+    StickyBind<QString> insertComment(insert, 2);
+    StickyBind<uint> updateFlags(update, 0);
+    StickyBind<QString> updateComment(update, 1);
+    std::vector<SavedState<MwdRecord>> written;
+    written.reserve(records.size());
+    for (MwdRecord& record : records) {
+        const bool isNew = record.id == -1;
+        if (!isNew && !(record.flags & MwdRecord::Modified))
+            continue;
+        QSqlQuery& query = isNew ? insert : update;
+        const uint storedFlags = record.flags & MwdRecord::StoredFlags;
+        if (isNew) {
+            const int runId = record.brId == -1 ? currentRun : record.brId;
+            insertRun(runId, runIdValue(runId));
+            insertFlags(storedFlags, storedFlags);
+            insertComment(record.comment, record.comment);
+            insert.bindValue(3, encodeNvData(record, columnCount));
+        } else {
+            updateFlags(storedFlags, storedFlags);
+            updateComment(record.comment, record.comment);
+            update.bindValue(2, encodeNvData(record, columnCount));
+            update.bindValue(3, record.id);
+        }
+        if (!query.exec()) {
+            database()->recordSqlError(query);
+            continue;
+        }
+        written.push_back({&record, record.id, record.flags});
+        if (isNew)
+            record.id = query.lastInsertId().toInt();
+        record.flags &= ~MwdRecord::Modified;
+    }
+    if (!transaction.commit()) {
+        database()->recordError(QStringLiteral("SqlError: ") + transaction.errorText());
+        restore(written);
+        return false;
+    }
+    return true;
+}
+
+bool MwdDatabaseTrack::removeRecords(std::span<const MwdRecord> records)
+{
+    QSqlQuery query;
+    if (!query.prepare(QStringLiteral("DELETE FROM \"nv\" WHERE \"nvId\"=?"))) {
+        database()->recordSqlError(query);
+        return false;
+    }
+    SqlTransaction transaction;
+    if (!transaction.isOpen()) {
+        database()->recordError(QStringLiteral("SqlError: ") + transaction.errorText());
+        return false;
+    }
+    for (const MwdRecord& record : records) {
+        query.addBindValue(record.id);
+        // A partly done delete is rolled back and reported.
+        if (!query.exec()) {
+            database()->recordSqlError(query);
+            return false;
+        }
+    }
+    if (!transaction.commit()) {
+        database()->recordError(QStringLiteral("SqlError: ") + transaction.errorText());
+        return false;
+    }
+    return true;
+}
+
+QList<SurveyStation> MwdDatabaseTrack::readStations(int trackId)
+{
+    QList<SurveyStation> stations;
+    QSqlQuery query;
+    if (!selectForwardOnly(query, fmt::format("SELECT * FROM \"mwd\" WHERE \"trackId\"={}", trackId)))
+        return stations;
+    if (m_valueColumns.empty() || m_updateColumns.empty())
+        buildColumnMap(query.record());
+    while (query.next())
+        stations.append(stationFromRow(query));
+    return stations;
+}
+
+SurveyStation MwdDatabaseTrack::stationFromRow(const QSqlQuery& query) const
+{
+    const auto at = [&](int index) { return index < 0 ? QVariant() : query.value(index); };
+    SurveyStation station;
+    station.id = int32_t(at(m_mwdIdIndex).toUInt());
+    station.brId = runIdFrom(at(m_brIdIndex));
+    station.flags = uint32_t(at(m_flagsIndex).toLongLong()) & SurveyFlag::StoredMask;
+    station.time = at(m_timeIndex).toDateTime();
+    station.comment = at(m_commentIndex).toString();
+    for (const auto& [param, index] : m_valueColumns) {
+        // An empty column is an absent value, not 0.
+        const QVariant value = query.value(index);
+        station.values[size_t(param)] = value.isNull() ? MwdNullValue : value.toDouble();
+    }
+    return station;
+}
+
+bool MwdDatabaseTrack::saveStations(int trackId, std::span<SurveyStation> stations)
+{
+    if (m_valueColumns.empty() || m_updateColumns.empty())
+        buildColumnMap(QSqlDatabase::database().record(QStringLiteral("mwd")));
+    QSqlQuery update;
+    QSqlQuery insert;
+    if (!update.prepare(sqlText(fmt::format(
+            "UPDATE \"mwd\" SET \"brId\"=?,\"mwdFlags\"=?,\"mwdTime\"=?,\"mwdCmt\"=?{} WHERE \"mwdId\"=?", m_updateColumns)))) {
+        database()->recordSqlError(update);
+        return false;
+    }
+    if (!insert.prepare(sqlText(fmt::format("INSERT INTO \"mwd\" (\"{}\") VALUES(?)", "trackId")))) {
+        database()->recordSqlError(insert);
+        return false;
+    }
+    SqlTransaction transaction;
+    if (!transaction.isOpen())
+        return false;
+    std::vector<SavedState<SurveyStation>> written;
+    for (SurveyStation& station : stations) {
+        const SavedState<SurveyStation> before{&station, station.id, station.flags};
+        if (station.id == -1) {
+            insert.addBindValue(trackId);
+            if (insert.exec()) {
+                station.id = insert.lastInsertId().toInt();
+                station.flags |= SurveyFlag::Modified;
+                written.push_back(before);
+            } else {
+                database()->recordSqlError(insert);
+                continue;
+            }
+        }
+        if (!(station.flags & SurveyFlag::Modified))
+            continue;
+        update.addBindValue(runIdValue(station.brId));
+        update.addBindValue(uint(station.flags & SurveyFlag::StoredMask));
+        update.addBindValue(nullableTime(station.time));
+        update.addBindValue(station.comment);
+        for (const auto& [param, index] : m_valueColumns)
+            update.addBindValue(station.values[size_t(param)]);
+        update.addBindValue(station.id);
+        if (!update.exec()) {
+            database()->recordSqlError(update);
+            continue;
+        }
+        if (written.empty() || written.back().row != &station)
+            written.push_back(before);
+        station.flags &= ~uint32_t(SurveyFlag::Modified);
+    }
+    if (!transaction.commit()) {
+        database()->recordError(QStringLiteral("SqlError: ") + transaction.errorText());
+        restore(written);
+        return false;
+    }
+    return true;
+}
+
+bool MwdDatabaseTrack::removeStations(const QList<int>& stationIds)
+{
+    return database()->removeRows("mwd", "mwdId", stationIds);
+}
+
+bool MwdDatabaseTrack::selectForwardOnly(QSqlQuery& query, const std::string& text)
+{
+    query.setForwardOnly(true);
+    if (query.exec(sqlText(text)))
+        return true;
+    database()->recordSqlError(query);
+    return false;
+}
+
+void MwdDatabaseTrack::buildColumnMap(const QSqlRecord& record)
+{
+    m_mwdIdIndex = record.indexOf(QStringLiteral("mwdId"));
+    m_brIdIndex = record.indexOf(QStringLiteral("brId"));
+    m_flagsIndex = record.indexOf(QStringLiteral("mwdFlags"));
+    m_timeIndex = record.indexOf(QStringLiteral("mwdTime"));
+    m_commentIndex = record.indexOf(QStringLiteral("mwdCmt"));
+    m_valueColumns.clear();
+    m_updateColumns.clear();
+    for (const MwdColumn& column : kMwdColumns) {
+        const int index = record.indexOf(QLatin1String(column.name));
+        if (index < 0) {
+            qCritical() << "field not found:" << column.name;
+            continue;
+        }
+        m_valueColumns.emplace_back(column.param, index);
+        m_updateColumns += fmt::format(",\"{}\"=?", column.name);
+    }
+}

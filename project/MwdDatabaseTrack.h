@@ -1,0 +1,62 @@
+#pragma once
+
+#include "project/MwdDatabaseItem.h"
+#include "project/MwdRecord.h"
+#include "project/MwdSurveys.h"
+#include "project/MwdTrackHeader.h"
+#include "wellpath/SurveyStation.h"
+
+#include <QList>
+#include <QString>
+
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QSqlQuery;
+class QSqlRecord;
+
+// Data access for everything that belongs to a track: the well's track list
+// (table track), logging rows (table nv) and survey stations (table mwd).
+class MwdDatabaseTrack : public MwdDatabaseItem {
+public:
+    explicit MwdDatabaseTrack(MwdDatabase* database) : MwdDatabaseItem(database, nullptr) {}
+    std::string tableName() const override { return "track"; }
+    std::string idColumn() const override { return "trackId"; }
+
+    // The well's tracks: survey tracks first, then logging tracks, each by number.
+    const QList<MwdTrackHeader>& tracks();
+    int insertTrack(const MwdTrackHeader& header);
+    int insertTrack(const QString& name, int kind, int number);
+    bool updateTrack(const MwdTrackHeader& header);
+    bool renameTrack(const MwdSurveys::Entry& entry);
+    bool removeTrack(int trackId);
+    void invalidate() { m_listValid = false; }
+
+    QList<MwdRecord> readRecords(int trackId);
+    // Inserts new rows and updates modified ones in one transaction; ids and flags change in place.
+    bool saveRecords(const MwdTrackHeader& header, std::span<MwdRecord> records);
+    bool removeRecords(std::span<const MwdRecord> records);
+
+    QList<SurveyStation> readStations(int trackId);
+    // Inserts new stations and updates modified ones in one transaction; ids and flags change in place.
+    bool saveStations(int trackId, std::span<SurveyStation> stations);
+    bool removeStations(const QList<int>& stationIds);
+
+private:
+    // Executes a read; a failure is recorded.
+    bool selectForwardOnly(QSqlQuery& query, const std::string& text);
+    void buildColumnMap(const QSqlRecord& record);
+    SurveyStation stationFromRow(const QSqlQuery& query) const;
+
+    int m_mwdIdIndex = -1;
+    int m_brIdIndex = -1;
+    int m_flagsIndex = -1;
+    int m_timeIndex = -1;
+    int m_commentIndex = -1;
+    std::string m_updateColumns;
+    std::vector<std::pair<int, int>> m_valueColumns; // (survey parameter id, record position)
+    bool m_listValid = false;
+    QList<MwdTrackHeader> m_tracks;
+};

@@ -1,0 +1,73 @@
+#include "project/MwdParam.h"
+
+#include "downhole/VarCatalog.h"
+
+namespace {
+
+QString fromLatin1(const std::string& bytes)
+{
+    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
+
+QString stringOr(const QJsonObject& object, const char* key, const QString& fallback)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isString() ? value.toString() : fallback;
+}
+
+qint64 numberOr(const QJsonObject& object, const char* key, qint64 fallback)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isDouble() ? value.toInteger(fallback) : fallback;
+}
+
+} // namespace
+
+MwdParam::MwdParam(const QString& nameOrLas)
+{
+    const QByteArray text = nameOrLas.toLatin1();
+    if (const VarDesc* desc = findVarDescByNameOrLas(varCatalog(), std::string_view(text.data(), size_t(text.size())))) {
+        name = fromLatin1(desc->name);
+        las_name = fromLatin1(desc->las_name);
+        las_unit = fromLatin1(desc->las_unit);
+        this->desc = fromLatin1(desc->desc);
+        decimals = desc->decimals;
+        color = desc->color;
+    } else {
+        name = nameOrLas;
+        las_name = nameOrLas;
+    }
+}
+
+MwdParam MwdParam::fromJson(const QJsonValue& value)
+{
+    const QJsonObject object = value.toObject();
+    MwdParam param;
+    param.name = stringOr(object, "name", {});
+    param.las_name = stringOr(object, "las_name", {});
+    param.las_unit = stringOr(object, "las_unit", {});
+    param.desc = stringOr(object, "desc", {});
+    param.decimals = int32_t(numberOr(object, "decimals", 2));
+    param.color = uint32_t(numberOr(object, "color", 0));
+    param.track = int32_t(numberOr(object, "track", -1));
+    return param;
+}
+
+QJsonObject MwdParam::toJson() const
+{
+    return QJsonObject{
+        {QStringLiteral("name"), name},
+        {QStringLiteral("las_name"), las_name},
+        {QStringLiteral("las_unit"), las_unit},
+        {QStringLiteral("desc"), desc},
+        {QStringLiteral("decimals"), decimals},
+        {QStringLiteral("color"), int32_t(color)},
+        {QStringLiteral("track"), track},
+    };
+}
+
+bool MwdParam::operator==(const MwdParam& other) const
+{
+    return track == other.track && name == other.name && las_name == other.las_name && las_unit == other.las_unit
+        && desc == other.desc && decimals == other.decimals;
+}

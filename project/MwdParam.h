@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <cstdint>
+
+// Descriptor of one table column, stored as JSON in track.trackCols.
+struct MwdParam {
+    QString name;
+    QString las_name;
+    QString las_unit;
+    QString desc;
+    int32_t decimals = 2;
+    uint32_t color = 0; // ARGB
+    int32_t track = -1;
+
+    MwdParam() = default;
+    // Takes the column from the variable catalogue when it knows the name or LAS mnemonic.
+    explicit MwdParam(const QString& nameOrLas);
+
+    static MwdParam fromJson(const QJsonValue& value);
+    QJsonObject toJson() const;
+
+    // The colour is not compared.
+    bool operator==(const MwdParam& other) const;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class MwdDatabase;
+class MwdWell;
+class wpSurveyTrack;
+
+// The survey tracks of the well and their open wpSurveyTrack objects.
+class MwdSurveys {
+public:
+    struct Entry {
+        int trackId = -1;
+        int number = 0; // trackLev1: 0 Plan, 1 Decoded, 2 Report, 100 operator's
+        QString name;
+    };
+    enum SystemTrack { Plan = 0, Decoded = 1, Report = 2 };
+    static constexpr int OperatorTrackNumber = 100;
+
+    MwdSurveys(MwdDatabase* database, MwdWell* well);
+    ~MwdSurveys();
+    static MwdSurveys* instance();
+
+    QList<Entry> list() const;
+    // Opens the track on first request (read and recalculated); null for an unknown id.
+    wpSurveyTrack* track(int trackId);
+    wpSurveyTrack* systemTrack(int number);
+    wpSurveyTrack* create(const QString& name);
+    bool remove(int trackId);
+    void clear();
+    void recalculateAll();
+    QString lastError() const;
+    void ensureSystemTracks();
+
+private:
+    MwdDatabase* m_database;
+    MwdWell* m_well;
+    std::vector<std::unique_ptr<wpSurveyTrack>> m_tracks; // in the order they were opened
+};

@@ -1,0 +1,158 @@
+#include "project/MwdTables.h"
+
+#include "project/MwdDatabase.h"
+#include "project/MwdDatabaseTrack.h"
+#include "project/MwdTable.h"
+#include "project/MwdWell.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+struct SystemTable {
+    int number;
+    const char* name;
+    std::array<const char*, 3> columns;
+};
+
+constexpr std::array<SystemTable, 2> kSystemTables = {{
+    {0, QT_TRANSLATE_NOOP("MwdTables", "Surface"), {"ROP", "Hookload", "Pressure"}},
+    {1, QT_TRANSLATE_NOOP("MwdTables", "Gamma"), {"GR_CPS", "GR_API", nullptr}},
+}};
+
+constexpr int kUnknownTrackNumber = 200;
+
+} // namespace
+
+MwdTables::MwdTables(MwdDatabase* database, MwdWell* well) : QObject(database), m_database(database), m_well(well) {}
+
+MwdTables::~MwdTables() = default;
+
+MwdTables* MwdTables::instance()
+{
+    return &MwdWell::instance()->tables();
+}
+
+const QList<MwdTrackHeader>& MwdTables::tracks() const
+{
+    return m_database->track()->tracks();
+}
+
+QList<MwdTrackHeader> MwdTables::headers() const
+{
+    QList<MwdTrackHeader> list;
+    for (const MwdTrackHeader& header : tracks()) {
+        if (header.kind == MwdTrackHeader::Logging)
+            list.append(header);
+    }
+    return list;
+}
+
+const MwdTrackHeader* MwdTables::header(int trackId) const
+{
+    const QList<MwdTrackHeader>& list = tracks();
+    const auto it = std::find_if(list.begin(), list.end(), [trackId](const MwdTrackHeader& h) { return h.trackId == trackId; });
+    return it == list.end() ? nullptr : &*it;
+}
+
+MwdTable* MwdTables::table(int trackId)
+{
+    const auto open = std::find_if(m_tables.begin(), m_tables.end(),
+                                   [trackId](const auto& t) { return t->header().trackId == trackId; });
+    if (open != m_tables.end())
+        return open->get();
+    // Survey tracks have no logging rows: only logging tracks open as tables.
+    const MwdTrackHeader* found = header(trackId);
+    if (!found || found->kind != MwdTrackHeader::Logging)
+        return nullptr;
+    MwdDatabaseTrack* databaseTrack = m_database->track();
+    const MwdTrackHeader copy = *found;
+    auto table = std::make_unique<MwdTable>(this, copy, databaseTrack->readRecords(trackId), databaseTrack);
+    table->sort();
+    m_tables.push_back(std::move(table));
+    return m_tables.back().get();
+}
+
+MwdTable* MwdTables::insert(const MwdTrackHeader& header)
+{
+    const int trackId = m_database->track()->insertTrack(header);
+    return trackId == -1 ? nullptr : table(trackId);
+}
+
+bool MwdTables::remove(int trackId)
+{
+    if (!m_database->track()->removeTrack(trackId))
+        return false;
+    std::erase_if(m_tables, [trackId](const auto& t) { return t->header().trackId == trackId; });
+    return true;
+}
+
+MwdTable* MwdTables::findTableByColumn(QLatin1String name, int* columnIndex)
+{
+    for (const MwdTrackHeader& header : tracks()) {
+        const int index = header.indexOf(name);
+        if (header.kind == MwdTrackHeader::Logging && index != -1) {
+            if (columnIndex)
+                *columnIndex = index;
+            return table(header.trackId);
+        }
+    }
+    if (columnIndex)
+        *columnIndex = -1;
+    return nullptr;
+}
+
+MwdTable* MwdTables::findTableWithColumns(const MwdTrackHeader& wanted)
+{
+    for (const MwdTrackHeader& header : tracks()) {
+        if (header.kind == MwdTrackHeader::Logging && header.containsAll(wanted))
+            return table(header.trackId);
+    }
+    return nullptr;
+}
+
+int MwdTables::trackNumber(int trackId) const
+{
+    const MwdTrackHeader* found = header(trackId);
+    return found ? found->number : kUnknownTrackNumber;
+}
+
+void MwdTables::clear()
+{
+    m_tables.clear();
+    m_database->track()->invalidate();
+}
+
+void MwdTables::ensureSystemTables()
+{
+    MwdDatabaseTrack* databaseTrack = m_database->track();
+    for (const SystemTable& system : kSystemTables) {
+        const QString translated = QCoreApplication::translate("MwdTables", system.name);
+        const QList<MwdTrackHeader>& list = databaseTrack->tracks();
+        const auto found = std::find_if(list.begin(), list.end(), [&](const MwdTrackHeader& h) {
+            return h.kind == MwdTrackHeader::Logging && h.number == system.number;
+        });
+        if (found != list.end()) {
+            if (found->name != translated) {
+                MwdTrackHeader renamed = *found;
+                renamed.name = translated;
+                databaseTrack->updateTrack(renamed);
+            }
+            continue;
+        }
+        MwdTrackHeader header;
+        header.name = translated;
+        header.kind = MwdTrackHeader::Logging;
+        header.number = system.number;
+        QList<MwdParam> columns;
+        for (const char* column : system.columns) {
+            if (column)
+                columns.append(MwdParam(QLatin1String(column)));
+        }
+        header.setColumns(columns);
+        databaseTrack->insertTrack(header);
+    }
+}

@@ -1,0 +1,48 @@
+#include "project/MwdWellConfig.h"
+
+#include "project/MwdDatabase.h"
+#include "project/MwdWell.h"
+
+#include <QSqlQuery>
+
+MwdWellConfig* MwdWellConfig::instance()
+{
+    return &MwdWell::instance()->config();
+}
+
+QVariant MwdWellConfig::value(QByteArrayView key, const QVariant& defaultValue) const
+{
+    const int wellId = parent()->id();
+    if (wellId == -1)
+        return defaultValue;
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT \"cfgValue\" FROM \"config\" WHERE \"cfgKey\"=? AND \"wlId\"=?"));
+    query.addBindValue(QString::fromLocal8Bit(key));
+    query.addBindValue(wellId);
+    return query.exec() && query.next() ? query.value(0) : defaultValue;
+}
+
+bool MwdWellConfig::setValue(QByteArrayView key, const QVariant& value)
+{
+    const int wellId = parent()->id();
+    if (wellId == -1)
+        return false;
+    const QString keyText = QString::fromLatin1(key);
+    // The key is bound like the value: it is never part of the statement text.
+    QSqlQuery find;
+    find.prepare(QStringLiteral("SELECT \"cfgId\" FROM \"config\" WHERE \"cfgKey\"=? AND \"wlId\"=?"));
+    find.addBindValue(keyText);
+    find.addBindValue(wellId);
+    QSqlQuery query;
+    if (find.exec() && find.next()) {
+        query.prepare(QStringLiteral("UPDATE \"config\" SET \"cfgValue\"=? WHERE \"cfgId\"=?"));
+        query.addBindValue(value);
+        query.addBindValue(find.value(0));
+    } else {
+        query.prepare(QStringLiteral("INSERT INTO \"config\"(\"wlId\",\"cfgKey\",\"cfgValue\") VALUES(?, ?, ?)"));
+        query.addBindValue(wellId);
+        query.addBindValue(keyText);
+        query.addBindValue(value);
+    }
+    return query.exec();
+}

@@ -1,0 +1,34 @@
+// A bus server program for the end-to-end test: a fake tool answers "Flow?"
+// with "Flow:On" and reports the tool bus connected. Prints "<tcp port>
+// <discovery port>" once listening and ends when its standard input closes.
+#include "comm/UvrTcpServer.h"
+#include "tests/support/FakeToolTransport.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    testsupport::FakeToolTransport tool(testsupport::FakeToolTransport::Replies{{"Flow?", "Flow:On"}});
+    tool.reportBusConnected(true);
+    UvrTcpServer server("Velmora", nullptr, 0);
+    if (!server.listen(0))
+        return 1;
+    std::printf("%u %u\n", unsigned(server.serverPort()), unsigned(server.discovery().port()));
+    std::fflush(stdout);
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char byte;
+        if (read(STDIN_FILENO, &byte, 1) <= 0)
+            app.quit();
+    });
+    // Never outlive a test that died without closing the pipe.
+    QTimer::singleShot(60000, &app, &QCoreApplication::quit);
+    return app.exec();
+}

@@ -1,0 +1,180 @@
+#include "BusTestPeers.h"
+#include "comm/QBusNetwork.h"
+#include "comm/QBusSettings.h"
+#include "comm/UvrEthConnection.h"
+#include "comm/UvrTcpServer.h"
+
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace {
+
+QJsonObject json(const char* text)
+{
+    return QJsonDocument::fromJson(text).object();
+}
+
+} // namespace
+
+class TestQBusNetwork : public QObject {
+    Q_OBJECT
+private slots:
+    void settingsValues_data();
+    void settingsValues();
+    void mergesGivenKeysOnly();
+    void emptySettingsListenOnDefaultPort();
+    void modeChanges();
+    void equalSettingsKeepConnections();
+    void portChangeRelistens();
+    void clientModeFollowsAddress();
+    void knowsItsInstance();
+};
+
+void TestQBusNetwork::settingsValues_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("remote");
+    QTest::newRow("defaults") << QByteArray(R"({"mode":1,"remote_server":"localhost:9020","local_server":9020})") << 1
+                              << 9020 << "localhost:9020";
+    QTest::newRow("empty") << QByteArray("{}") << 0 << 9020 << "";
+    QTest::newRow("client") << QByteArray(R"({"mode":2,"remote_server":"rig-pc:9100"})") << 2 << 9020
+                            << "rig-pc:9100";
+    QTest::newRow("port 0") << QByteArray(R"({"local_server":0})") << 0 << 9020 << "";
+    QTest::newRow("port out of range") << QByteArray(R"({"local_server":70000})") << 0 << 9020 << "";
+    QTest::newRow("negative port") << QByteArray(R"({"local_server":-1})") << 0 << 9020 << "";
+    QTest::newRow("port as text") << QByteArray(R"({"local_server":"9100"})") << 0 << 9020 << "";
+    QTest::newRow("own port") << QByteArray(R"({"local_server":9100})") << 0 << 9100 << "";
+    QTest::newRow("mode as text") << QByteArray(R"({"mode":"2"})") << 0 << 9020 << "";
+}
+
+void TestQBusNetwork::settingsValues()
+{
+    QFETCH(QByteArray, settings);
+    const QJsonObject object = QJsonDocument::fromJson(settings).object();
+    QTEST(qbus::mode(object), "mode");
+    QTEST(int(qbus::listenPort(object)), "port");
+    QTEST(qbus::remoteServer(object), "remote");
+    QCOMPARE(QBusNetwork::defaultSettings(), json(R"({"mode":1,"remote_server":"localhost:9020","local_server":9020})"));
+}
+
+void TestQBusNetwork::mergesGivenKeysOnly()
+{
+    QBusNetwork network(nullptr);
+    QCOMPARE(network.mode(), 0);
+    network.setSettings(json(R"({"mode":0,"extra":true})"));
+    QCOMPARE(network.settings(),
+             json(R"({"mode":0,"remote_server":"localhost:9020","local_server":9020,"extra":true})"));
+}
+
+void TestQBusNetwork::emptySettingsListenOnDefaultPort()
+{
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::Any, qbus::defaultServerPort))
+            QSKIP("port 9020 is taken on this machine");
+    }
+    QBusNetwork network(nullptr);
+    network.setSettings({});
+    QCOMPARE(network.mode(), int(qbus::ModeServer));
+    QVERIFY(network.server() && network.server()->isListening());
+    QCOMPARE(network.server()->serverPort(), qbus::defaultServerPort);
+    QCOMPARE(network.server()->discovery().services().at("Velmora"), qbus::defaultServerPort);
+    QVERIFY(!network.client());
+}
+
+void TestQBusNetwork::modeChanges()
+{
+    const quint16 port = freeTcpPort();
+    QBusNetwork network(nullptr);
+    network.setSettings({{"local_server", port}});
+    QVERIFY(network.server());
+    TestBusClient connected;
+    QVERIFY(connected.connectTo(port));
+    QTRY_COMPARE(network.server()->clients().size(), 1);
+
+    // To client: the server and its connections go before the client comes.
+    network.setSettings(json(R"({"mode":2})"));
+    QCOMPARE(network.mode(), int(qbus::ModeClient));
+    QVERIFY(!network.server());
+    QVERIFY(network.client());
+    QCOMPARE(network.client()->server(), QString("localhost:9020"));
+    QTRY_COMPARE(connected.socket.state(), QAbstractSocket::UnconnectedState);
+
+    network.setSettings(json(R"({"mode":0})"));
+    QVERIFY(!network.server());
+    QVERIFY(!network.client());
+
+    network.setSettings(json(R"({"mode":1})"));
+    QVERIFY(network.server() && network.server()->isListening());
+    QCOMPARE(network.server()->serverPort(), port);
+}
+
+void TestQBusNetwork::equalSettingsKeepConnections()
+{
+    const quint16 port = freeTcpPort();
+    QBusNetwork network(nullptr);
+    network.setSettings({{"local_server", port}});
+    UvrTcpServer* server = network.server();
+    TestBusClient connected;
+    QVERIFY(connected.connectTo(port));
+    QTRY_COMPARE(server->clients().size(), 1);
+
+    network.setSettings(network.settings());
+    network.setSettings({{"local_server", port}});
+    QCOMPARE(network.server(), server);
+    QTest::qWait(50);
+    QCOMPARE(server->clients().size(), 1);
+    QCOMPARE(connected.socket.state(), QAbstractSocket::ConnectedState);
+}
+
+void TestQBusNetwork::portChangeRelistens()
+{
+    const quint16 first = freeTcpPort();
+    QBusNetwork network(nullptr);
+    network.setSettings({{"local_server", first}});
+    TestBusClient connected;
+    QVERIFY(connected.connectTo(first));
+    QTRY_COMPARE(network.server()->clients().size(), 1);
+
+    const quint16 second = freeTcpPort();
+    network.setSettings({{"local_server", second}});
+    QCOMPARE(network.server()->serverPort(), second);
+    QCOMPARE(network.server()->discovery().services().at("Velmora"), second);
+    QTRY_COMPARE(connected.socket.state(), QAbstractSocket::UnconnectedState);
+}
+
+void TestQBusNetwork::clientModeFollowsAddress()
+{
+    TestBusServer remote;
+    QVERIFY(remote.start());
+    const QString address = QString("127.0.0.1:%1").arg(remote.serverPort());
+    QBusNetwork network(nullptr);
+    network.setSettings({{"mode", 2}, {"remote_server", address}});
+    QVERIFY(remote.waitConnections(1, 1000));
+
+    // Equal settings do not reconnect.
+    network.setSettings({{"mode", 2}, {"remote_server", address}});
+    QTest::qWait(1200);
+    QCOMPARE(remote.connections.size(), 1);
+
+    TestBusServer other;
+    QVERIFY(other.start());
+    network.setSettings({{"remote_server", QString("127.0.0.1:%1").arg(other.serverPort())}});
+    QVERIFY(other.waitConnections(1, 1000));
+    QTRY_COMPARE(remote.last()->state(), QAbstractSocket::UnconnectedState);
+}
+
+void TestQBusNetwork::knowsItsInstance()
+{
+    QCOMPARE(QBusNetwork::instance(), nullptr);
+    {
+        QBusNetwork network(nullptr);
+        QCOMPARE(QBusNetwork::instance(), &network);
+    }
+    QCOMPARE(QBusNetwork::instance(), nullptr);
+}
+
+QTEST_GUILESS_MAIN(TestQBusNetwork)
+#include "tst_qbus_network.moc"

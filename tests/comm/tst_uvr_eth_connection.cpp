@@ -1,0 +1,176 @@
+#include "BusTestPeers.h"
+#include "comm/UvrEthConnection.h"
+
+#include <QtTest>
+
+namespace {
+
+const std::string subscription = "subscribe_tool=1;subscribe_decoder=1;subscribe_pressure=1";
+const std::string keepAlive = "alive?;BUSACTIVE?";
+
+QString addressOf(const QTcpServer& server)
+{
+    return QString("127.0.0.1:%1").arg(server.serverPort());
+}
+
+std::string busPayload(const QMixMessage& message)
+{
+    return "COMM_BUS:" + encodeQMixFrame(message, true);
+}
+
+} // namespace
+
+class TestUvrEthConnection : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void subscribesThenKeepsAlive();
+    void busActiveReply_data();
+    void busActiveReply();
+    void carriesToolTraffic();
+    void reconnectsAfterServerRestart();
+    void emptyAddressStops();
+    void reportsUnreachableServer();
+
+private:
+    std::unique_ptr<TestBusServer> server;
+    std::unique_ptr<UvrEthConnection> client;
+    std::unique_ptr<QMixConnection> hub;
+};
+
+void TestUvrEthConnection::init()
+{
+    server = std::make_unique<TestBusServer>();
+    QVERIFY(server->start());
+    client = std::make_unique<UvrEthConnection>("Velmora");
+    hub = std::make_unique<QMixConnection>();
+}
+
+void TestUvrEthConnection::cleanup()
+{
+    client.reset();
+    server.reset();
+    hub.reset();
+    QVERIFY(!qmixInstance()->isConnected());
+}
+
+void TestUvrEthConnection::subscribesThenKeepsAlive()
+{
+    QCOMPARE(client->server(), QString("localhost:9020"));
+    QSignalSpy log(client.get(), &UvrEthConnection::logText);
+    // A bare "host:port" as the operator types it.
+    client->setServer(QString("localhost:%1").arg(server->serverPort()));
+    QVERIFY(server->waitConnections(1, 1000));
+    ReceivedFrames& frames = server->lastFrames();
+    QVERIFY(frames.waitControls(1, 1000));
+    QCOMPARE(frames.controls.first().toStdString(), subscription);
+    QCOMPARE(server->last()->peerNodeName(), std::string("Velmora"));
+    QVERIFY(frames.waitControls(3, 2500));
+    QCOMPARE(frames.controls.at(1).toStdString(), keepAlive);
+    QCOMPARE(frames.controls.at(2).toStdString(), keepAlive);
+    QVERIFY(log.size() >= 2);
+    QCOMPARE(log.first().first().toString(), QString("Connecting to [localhost:%1]...").arg(server->serverPort()));
+}
+
+void TestUvrEthConnection::busActiveReply_data()
+{
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("after");
+    QTest::newRow("spaces then 1") << false << QByteArray("busactive:   1") << true;
+    QTest::newRow("0") << true << QByteArray("busactive: 0") << false;
+    QTest::newRow("with version") << false << QByteArray("BUSACTIVE: 1;Ver=\"Velmora 1.0.0\"") << true;
+    QTest::newRow("key alone") << true << QByteArray("busactive:") << true;
+    QTest::newRow("only spaces") << true << QByteArray("busactive:   ") << true;
+    QTest::newRow("other digit") << true << QByteArray("busactive: 2") << false;
+    QTest::newRow("other text") << false << QByteArray("subscribe_tool=1") << false;
+}
+
+void TestUvrEthConnection::busActiveReply()
+{
+    client->setServer(addressOf(*server));
+    QVERIFY(server->waitConnections(1));
+    QVERIFY(server->lastFrames().waitControls(1));
+    QFETCH(bool, before);
+    server->last()->send("Velmora", before ? "busactive: 1" : "busactive: 0");
+    QTRY_COMPARE(qmixInstance()->isConnected(), before);
+
+    QFETCH(QByteArray, reply);
+    QSignalSpy received(hub.get(), &QMixConnection::received);
+    server->last()->send("Velmora", reply.toStdString());
+    // A tool-bus frame behind it shows when the reply has been handled.
+    server->last()->send("_ALL_", busPayload({"WCom01MPTx20", "marker"}));
+    QVERIFY(received.wait(2000));
+    QTEST(qmixInstance()->isConnected(), "after");
+}
+
+void TestUvrEthConnection::carriesToolTraffic()
+{
+    QVERIFY(!client->send({"MPTx20WCom01/?", "Flow?"}));
+    client->setServer(addressOf(*server));
+    QVERIFY(server->waitConnections(1));
+    QTRY_VERIFY(client->isConnected());
+
+    QVERIFY(qmixSend("MPTx20WCom01/?", "Flow?"));
+    ReceivedFrames& frames = server->lastFrames();
+    QVERIFY(frames.waitBusMessages(1));
+    QCOMPARE(frames.busMessages.first().address, "MPTx20WCom01/?");
+    QCOMPARE(frames.busMessages.first().text, "Flow?");
+
+    QSignalSpy received(hub.get(), &QMixConnection::received);
+    server->last()->send("_ALL_", "COMM_BUS:garbage");
+    server->last()->send("_ALL_", busPayload({"WCom01MPTx20", "Flow:On"}));
+    QVERIFY(received.wait(2000));
+    QCOMPARE(received.size(), 1);
+    const auto message = received.first().first().value<QMixMessage>();
+    QCOMPARE(message.text, "Flow:On");
+    QCOMPARE(message.address, "WCom01MPTx20");
+}
+
+void TestUvrEthConnection::reconnectsAfterServerRestart()
+{
+    client->setServer(addressOf(*server));
+    QVERIFY(server->waitConnections(1));
+    QVERIFY(server->lastFrames().waitControls(1));
+    server->last()->send("Velmora", "busactive: 1");
+    QTRY_VERIFY(qmixInstance()->isConnected());
+
+    const quint16 port = server->serverPort();
+    server->dropAll();
+    QTRY_VERIFY(!qmixInstance()->isConnected());
+    QTRY_VERIFY(!client->isConnected());
+    QVERIFY(server->start(port));
+    QVERIFY(server->waitConnections(2, 1500));
+    // A new connection starts with the subscription again.
+    QVERIFY(server->lastFrames().waitControls(1));
+    QCOMPARE(server->lastFrames().controls.first().toStdString(), subscription);
+}
+
+void TestUvrEthConnection::emptyAddressStops()
+{
+    client->setServer(addressOf(*server));
+    QVERIFY(server->waitConnections(1));
+    QTRY_VERIFY(client->isConnected());
+    client->setServer("");
+    QTRY_VERIFY(!client->isConnected());
+    QCOMPARE(client->server(), QString());
+    QTest::qWait(1500);
+    QCOMPARE(server->connections.size(), 1);
+}
+
+void TestUvrEthConnection::reportsUnreachableServer()
+{
+    const QString address = addressOf(*server);
+    server->close();
+    QSignalSpy errors(client.get(), &UvrEthConnection::logError);
+    client->setServer(address);
+    QVERIFY(errors.wait(2000));
+    QVERIFY(errors.first().first().toString().startsWith("Server ["));
+    // It keeps trying and connects once the server is back.
+    QVERIFY(server->start(QUrl::fromUserInput(address).port()));
+    QVERIFY(server->waitConnections(1, 2500));
+}
+
+QTEST_GUILESS_MAIN(TestUvrEthConnection)
+#include "tst_uvr_eth_connection.moc"

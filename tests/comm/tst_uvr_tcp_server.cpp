@@ -1,0 +1,235 @@
+#include "BusTestPeers.h"
+#include "comm/UvrTcpServer.h"
+#include "tests/support/FakeToolTransport.h"
+
+#include <QDir>
+#include <QtTest>
+
+using testsupport::FakeToolTransport;
+
+namespace {
+
+const QMixMessage flowRequest{"MPTx20WCom01/?", "Flow?"};
+
+int openFileDescriptors()
+{
+    return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+} // namespace
+
+class TestUvrTcpServer : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void controlReplies_data();
+    void controlReplies();
+    void busStateKnownAtStart();
+    void toolTrafficReachesSubscribers();
+    void invalidToolFramesAreDropped();
+    void listenAnnouncesPortAndDropsClients();
+    void refusesOversizeFrames();
+    void survivesMisbehavingClient();
+    void clientChurnLeavesNothingBehind();
+
+private:
+    std::unique_ptr<FakeToolTransport> tool;
+    std::unique_ptr<UvrTcpServer> server;
+};
+
+void TestUvrTcpServer::init()
+{
+    tool = std::make_unique<FakeToolTransport>(FakeToolTransport::Replies{{"Flow?", "Flow:On"}});
+    server = std::make_unique<UvrTcpServer>("Velmora", nullptr, 0);
+    QVERIFY(server->listen(0));
+}
+
+void TestUvrTcpServer::cleanup()
+{
+    tool->reportBusConnected(false);
+    server.reset();
+    tool.reset();
+}
+
+void TestUvrTcpServer::controlReplies_data()
+{
+    QTest::addColumn<bool>("busConnected");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<uint>("mask");
+
+    QTest::newRow("state and version") << true << QByteArray("busactive?;ver?")
+                                       << QByteArray("busactive: 1;Ver=\"Velmora 1.0.0\"") << 0u;
+    QTest::newRow("upper case") << false << QByteArray("BUSACTIVE?") << QByteArray("busactive: 0") << 0u;
+    QTest::newRow("keep-alive") << true << QByteArray("alive?;BUSACTIVE?") << QByteArray("busactive: 1") << 0u;
+    QTest::newRow("trailing space") << true << QByteArray("busactive? ") << QByteArray() << 0u;
+    QTest::newRow("alive alone") << true << QByteArray("alive?") << QByteArray() << 0u;
+    QTest::newRow("client subscription")
+        << false << QByteArray("subscribe_tool=1;subscribe_decoder=1;subscribe_pressure=1")
+        << QByteArray("subscribe_tool=1;subscribe_decoder=1;subscribe_pressure=1") << 7u;
+    QTest::newRow("value not examined") << false << QByteArray("subscribe_tool=0") << QByteArray("subscribe_tool=1")
+                                        << 4u;
+    QTest::newRow("empty items and case") << false << QByteArray(";;SUBSCRIBE_PRESSURE;x;")
+                                          << QByteArray("subscribe_pressure=1") << 2u;
+}
+
+void TestUvrTcpServer::controlReplies()
+{
+    QFETCH(bool, busConnected);
+    QFETCH(QByteArray, request);
+    tool->reportBusConnected(busConnected);
+
+    TestBusClient client;
+    QVERIFY(client.connectTo(server->serverPort()));
+    QVERIFY(client.socket.send("tester", request.toStdString()));
+    // Replies keep their order: when only the marker's comes, the request got none.
+    QVERIFY(client.socket.send("tester", "ver?"));
+    const QByteArray marker = "Ver=\"Velmora 1.0.0\"";
+    QVERIFY(client.received.waitControls(1));
+    QFETCH(QByteArray, reply);
+    if (!reply.isEmpty())
+        QVERIFY(client.received.waitControls(2));
+    const QByteArrayList expected = reply.isEmpty() ? QByteArrayList{marker} : QByteArrayList{reply, marker};
+    QCOMPARE(client.received.controls, expected);
+
+    QCOMPARE(server->clients().size(), 1);
+    QTEST(uint(server->clients().first()->mask()), "mask");
+    QCOMPARE(server->clients().first()->peerNodeName(), std::string("tester"));
+    QCOMPARE(client.socket.peerNodeName(), std::string("Velmora"));
+}
+
+void TestUvrTcpServer::busStateKnownAtStart()
+{
+    tool->reportBusConnected(true);
+    UvrTcpServer lateServer("Late", nullptr, 0);
+    QVERIFY(lateServer.listen(0));
+    TestBusClient client;
+    QVERIFY(client.connectTo(lateServer.serverPort()));
+    QVERIFY(client.socket.send("tester", "busactive?"));
+    QVERIFY(client.received.waitControls(1));
+    QCOMPARE(client.received.controls.first(), QByteArray("busactive: 1"));
+}
+
+void TestUvrTcpServer::toolTrafficReachesSubscribers()
+{
+    TestBusClient requester, subscriber, bystander;
+    for (TestBusClient* client : {&requester, &subscriber, &bystander})
+        QVERIFY(client->connectTo(server->serverPort()));
+    subscriber.socket.send("sub", "subscribe_tool=1");
+    QVERIFY(subscriber.received.waitControls(1));
+
+    // Sending tool-bus traffic subscribes the requester without asking.
+    QVERIFY(requester.sendBus(flowRequest));
+    QVERIFY(requester.received.waitBusMessages(1));
+    QCOMPARE(tool->sentMessages().size(), 1);
+    QCOMPARE(tool->sentMessages().first().address, flowRequest.address);
+    QCOMPARE(tool->sentMessages().first().text, flowRequest.text);
+    QCOMPARE(requester.received.busMessages.first().text, "Flow:On");
+    QCOMPARE(requester.received.busMessages.first().address, "WCom01MPTx20");
+    QCOMPARE(requester.socket.peerNodeName(), std::string("_ALL_"));
+
+    // Later traffic of the tool bus, binary text included, reaches both subscribers.
+    const std::string binary("bin\x10\x01\x03" "0000", 10);
+    tool->receiveFromBus(QMixMessage{"WCom01MPTx20", binary});
+    QVERIFY(requester.received.waitBusMessages(2));
+    QVERIFY(subscriber.received.waitBusMessages(2));
+    QCOMPARE(subscriber.received.busMessages.last().text, binary);
+    QTest::qWait(50);
+    QVERIFY(bystander.received.busMessages.isEmpty());
+}
+
+void TestUvrTcpServer::invalidToolFramesAreDropped()
+{
+    TestBusClient client;
+    QVERIFY(client.connectTo(server->serverPort()));
+    QVERIFY(client.socket.send("tester", "COMM_BUS:not a frame"));
+    QVERIFY(client.socket.send("tester", "BUSCOMM:\x01half"));
+    // The older prefix is accepted too; its reply proves the two before were handled.
+    QVERIFY(client.socket.send("tester", "BUSCOMM:" + encodeQMixFrame(flowRequest, true)));
+    QVERIFY(client.received.waitBusMessages(1));
+    QCOMPARE(tool->sentMessages().size(), 1);
+    QCOMPARE(server->clients().first()->mask(), std::uint32_t(UvrTcpSocket::SubscribeTool));
+}
+
+void TestUvrTcpServer::listenAnnouncesPortAndDropsClients()
+{
+    QCOMPARE(server->discovery().services().at("Velmora"), server->serverPort());
+    TestBusClient client;
+    QVERIFY(client.connectTo(server->serverPort()));
+    QTRY_COMPARE(server->clients().size(), 1);
+
+    QSignalSpy changes(server.get(), &UvrTcpServer::clientsChanged);
+    QVERIFY(server->listen(0));
+    QTRY_COMPARE(client.socket.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(server->clients().size(), 0);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(server->discovery().services().size(), std::size_t(1));
+    QCOMPARE(server->discovery().services().at("Velmora"), server->serverPort());
+
+    server->closeAll();
+    QVERIFY(!server->isListening());
+}
+
+void TestUvrTcpServer::refusesOversizeFrames()
+{
+    TestBusClient client;
+    QVERIFY(!client.socket.send("tester", "ver?"));
+    QVERIFY(client.connectTo(server->serverPort()));
+    QVERIFY(!client.socket.send("tester", "ver?" + std::string(2100, ';')));
+    QCOMPARE(client.socket.framesOut(), std::uint64_t(0));
+    QVERIFY(client.socket.send("tester", "ver?" + std::string(2030, ';')));
+    QVERIFY(client.received.waitControls(1));
+    QCOMPARE(client.socket.framesOut(), std::uint64_t(1));
+}
+
+void TestUvrTcpServer::survivesMisbehavingClient()
+{
+    TestBusClient good;
+    QVERIFY(good.connectTo(server->serverPort()));
+
+    QTcpSocket bad;
+    bad.connectToHost(QHostAddress::LocalHost, server->serverPort());
+    QVERIFY(bad.waitForConnected(3000));
+    QTRY_COMPARE(server->clients().size(), 2);
+    QByteArray noise;
+    for (int i = 0; i < 4096; ++i)
+        noise += char((i * 7919) % 256);
+    bad.write(noise);
+    bad.write("<x|3000>" + QByteArray(3000, '<'));
+    bad.write("<x|");
+    bad.write(QByteArray(5000, '|'));
+    bad.write("<x|40>COMM_BUS:\x01half a frame");
+    while (bad.bytesToWrite() > 0)
+        QVERIFY(bad.waitForBytesWritten(3000));
+    QVERIFY(good.sendBus(flowRequest));
+    QVERIFY(good.received.waitBusMessages(1));
+
+    bad.abort();
+    QTRY_COMPARE(server->clients().size(), 1);
+    QVERIFY(good.sendBus(flowRequest));
+    QVERIFY(good.received.waitBusMessages(2));
+    QCOMPARE(good.received.busMessages.last().text, "Flow:On");
+}
+
+void TestUvrTcpServer::clientChurnLeavesNothingBehind()
+{
+    const int descriptorsBefore = openFileDescriptors();
+    for (int round = 0; round < 50; ++round) {
+        TestBusClient client;
+        QVERIFY(client.connectTo(server->serverPort()));
+        QVERIFY(client.socket.send("churn", "ver?"));
+        QVERIFY(client.received.waitControls(1));
+        if (round % 2)
+            client.socket.abort();
+        else
+            client.socket.disconnectFromHost();
+    }
+    QTRY_COMPARE(server->clients().size(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_COMPARE(server->findChildren<UvrTcpSocket*>().size(), 0);
+    QTRY_COMPARE(openFileDescriptors(), descriptorsBefore);
+}
+
+QTEST_GUILESS_MAIN(TestUvrTcpServer)
+#include "tst_uvr_tcp_server.moc"

@@ -1,0 +1,333 @@
+#include "project/MwdDatabase.h"
+#include "project/MwdDatabaseTrack.h"
+#include "project/MwdWell.h"
+#include "tests/support/ProjectFixture.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QtTest>
+
+using testsupport::committedValue;
+using testsupport::fileBytes;
+using testsupport::sqlExec;
+using testsupport::sqlValue;
+using testsupport::TempProject;
+
+namespace {
+
+MwdDatabase* db()
+{
+    return MwdDatabase::instance();
+}
+
+int count(const QString& sql)
+{
+    return sqlValue(sql).toInt();
+}
+
+// A second refused file is made from a good one by the statement, then closed.
+enum class Damage { EmptyWell, OldVersion, TextVersion, NotSqlite, Truncated, EmptyFile };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Damage)
+
+// The project file: creation from the schema, opening with its checks, triggers,
+// backups and the generic row statements.
+class TestProjectDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void createReplacesFileWithSchemaContent()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("old.db");
+        {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("not even a database, but it has data");
+        }
+        QVERIFY2(db()->create(file), qPrintable(db()->lastError()));
+        QCOMPARE(db()->fileName(), file);
+        QCOMPARE(count("SELECT count(*) FROM wl"), 1);
+        QCOMPARE(count("SELECT wlVersion FROM wl"), 440);
+        QCOMPARE(sqlValue("SELECT wlServiceCo FROM wl").toString(), QStringLiteral("ULVAREK, Ltd"));
+        QCOMPARE(count("SELECT count(*) FROM trg"), 1);
+        QVERIFY(sqlValue("SELECT trgName FROM trg").isNull());
+        QCOMPARE(count("SELECT trgId FROM trg"), count("SELECT trgId FROM wl"));
+        QCOMPARE(count("SELECT brId FROM wl"), -1);
+        QCOMPARE(count("SELECT count(*) FROM br"), 0);
+        QCOMPARE(count("SELECT count(*) FROM track WHERE trackLev0=0"), 3);
+        QCOMPARE(count("SELECT count(*) FROM track WHERE trackLev0=1"), 2);
+        QCOMPARE(count("SELECT count(*) FROM sqlite_master WHERE type='trigger'"), 5);
+        QCOMPARE(count("SELECT count(*) FROM sqlite_master WHERE name='circ'"), 0);
+        QCOMPARE(db()->well()->id(), count("SELECT wlId FROM wl"));
+        QCOMPARE(db()->well()->version, 440);
+    }
+
+    void createOverAProjectWithData()
+    {
+        TempProject project;
+        QVERIFY(MwdWellConfig::instance()->setValue("wits", 1));
+        MwdBitruns::instance()->current();
+        QVERIFY(sqlExec("INSERT INTO nv (trackId, nvData) SELECT trackId, x'00' FROM track"));
+        QVERIFY(db()->open(project.filePath())); // adds circ
+        QVERIFY(db()->create(project.filePath()));
+        for (const char* table : {"nv", "mwd", "br", "config", "varlog"})
+            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))), 0);
+        QCOMPARE(count("SELECT count(*) FROM wl"), 1);
+        QCOMPARE(count("SELECT count(*) FROM trg"), 1);
+        QCOMPARE(count("SELECT count(*) FROM track"), 5);
+        QCOMPARE(count("SELECT count(*) FROM sqlite_master WHERE name='circ'"), 0);
+    }
+
+    void schemaScriptKeepsItsStatementOrder()
+    {
+        QFile script(QStringLiteral(":resources/create_database.sql"));
+        QVERIFY(script.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList order;
+        QStringList comments;
+        for (const QString& line : QString::fromUtf8(script.readAll()).split('\n')) {
+            if (line.startsWith("--"))
+                comments << line;
+            else if (line.startsWith("DROP") || line.startsWith("CREATE"))
+                order << line.section(' ', 0, line.startsWith("DROP") ? 4 : 2).remove('(').trimmed();
+        }
+        QCOMPARE(comments, (QStringList{"-- well data", "-- targets", "-- Tracks", "-- bitruns", "-- Various settings",
+                                        "-- Logging data", "-- Surveys data"}));
+        const QStringList tables{"wl", "trg", "track", "br", "config", "nv", "mwd", "\"varlog\""};
+        QStringList expected;
+        for (const QString& table : tables)
+            expected << "DROP TABLE IF EXISTS " + table + ";" << "CREATE TABLE " + table;
+        QCOMPARE(order, expected);
+    }
+
+    void openAddsCircOnce()
+    {
+        TempProject project;
+        QVERIFY(project.isOpen());
+        QVERIFY2(db()->open(project.filePath()), qPrintable(db()->lastError()));
+        QCOMPARE(count("SELECT count(*) FROM sqlite_master WHERE name='circ'"), 1);
+        const int objects = count("SELECT count(*) FROM sqlite_master");
+        QVERIFY(db()->open(project.filePath()));
+        QCOMPARE(count("SELECT count(*) FROM sqlite_master"), objects);
+        QCOMPARE(count("SELECT count(*) FROM track"), 5);
+    }
+
+    void runScript_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("tables");
+        QTest::newRow("comments") << QByteArray("-- a;\n# b;\n   - c;\n\nCREATE TABLE a (x);\nCREATE TABLE\n b (y)\n;\n")
+                                  << true << QString() << QStringList{"a", "b"};
+        QTest::newRow("third statement wrong")
+            << QByteArray("CREATE TABLE a (x);\n-- two\nCREATE TABLE b (y);\nCREATE\nTABLLE c (z);\nCREATE TABLE d (w);\n")
+            << false << QStringLiteral("An error occurred while executing at line 5:\n CREATE TABLLE c (z);")
+            << QStringList{"a", "b"};
+        QTest::newRow("unterminated last statement") << QByteArray("CREATE TABLE a (x);\nCREATE TABLE b (y)") << true
+                                                     << QString() << QStringList{"a"};
+    }
+    void runScript()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(bool, ok);
+        QFETCH(QString, error);
+        QFETCH(QStringList, tables);
+        TempProject project;
+        for (const char* table : {"a", "b", "c", "d"})
+            sqlExec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
+        QBuffer buffer(&script);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        if (!ok)
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Error: "));
+        QCOMPARE(db()->runScript(buffer), ok);
+        if (!ok) {
+            QVERIFY2(db()->lastError().startsWith("Error: "), qPrintable(db()->lastError()));
+            QVERIFY2(db()->lastError().endsWith(error), qPrintable(db()->lastError()));
+        }
+        QStringList made;
+        QSqlQuery query("SELECT name FROM sqlite_master WHERE type='table' AND length(name)=1 ORDER BY name");
+        while (query.next())
+            made << query.value(0).toString();
+        QCOMPARE(made, tables);
+    }
+
+    void openRefusesWithoutWriting_data()
+    {
+        QTest::addColumn<Damage>("damage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty wl") << Damage::EmptyWell << QStringLiteral("Velmora data is not found");
+        QTest::newRow("version 439") << Damage::OldVersion << QStringLiteral("Database version '439' is not supported");
+        QTest::newRow("broken wl row") << Damage::TextVersion << QStringLiteral("Database version '0' is not supported");
+        QTest::newRow("not sqlite") << Damage::NotSqlite << QStringLiteral("Velmora data is not found");
+        QTest::newRow("truncated") << Damage::Truncated << QStringLiteral("Velmora data is not found");
+        QTest::newRow("empty file") << Damage::EmptyFile << QStringLiteral("Velmora data is not found");
+    }
+    void openRefusesWithoutWriting()
+    {
+        QFETCH(Damage, damage);
+        QFETCH(QString, message);
+        TempProject project;
+        QVERIFY(project.isOpen());
+        const QString file = project.filePath();
+        switch (damage) {
+        case Damage::EmptyWell:
+            QVERIFY(sqlExec("DELETE FROM wl"));
+            break;
+        case Damage::OldVersion:
+            QVERIFY(sqlExec("UPDATE wl SET wlVersion=439, trgId=-1"));
+            QVERIFY(sqlExec("DELETE FROM track"));
+            break;
+        case Damage::TextVersion:
+            QVERIFY(sqlExec("UPDATE wl SET wlVersion='x', trgId=NULL, brId='?'"));
+            break;
+        default:
+            break;
+        }
+        TempProject other(QStringLiteral("other.db")); // moves the connection off the damaged file
+        QByteArray bytes = fileBytes(file);
+        if (damage == Damage::NotSqlite || damage == Damage::EmptyFile || damage == Damage::Truncated) {
+            bytes = damage == Damage::NotSqlite ? QByteArray("This is a text file, not a well.\n").repeated(200)
+                  : damage == Damage::Truncated ? bytes.left(bytes.size() / 3)
+                                                : QByteArray();
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(bytes);
+        }
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("."));
+        QSignalSpy changed(db(), &MwdDatabase::currentWellChanged);
+        QVERIFY(!db()->open(file));
+        QCOMPARE(db()->lastError(), message);
+        QCOMPARE(db()->well()->id(), -1);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(fileBytes(file), bytes);
+        QVERIFY(!QFileInfo::exists(file + "-journal"));
+    }
+
+    void openOfMissingPathCreatesNothing()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("missing.db");
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("does not exist"));
+        QVERIFY(!db()->open(file));
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(db()->well()->id(), -1);
+    }
+
+    void triggersLogChangesOnce()
+    {
+        TempProject project;
+        MwdBitruns::instance()->current();
+        const int run = db()->well()->currentBitrunId();
+        QVERIFY(sqlExec("DELETE FROM varlog"));
+        QVERIFY(sqlExec("UPDATE wl SET wlDecl=5"));
+        QVERIFY(sqlExec("DELETE FROM varlog"));
+        QVERIFY(sqlExec("UPDATE wl SET wlDecl=6"));
+        QVERIFY(sqlExec("UPDATE wl SET wlDecl=6"));
+        QCOMPARE(count("SELECT count(*) FROM varlog"), 1);
+        QSqlQuery row("SELECT name, newValue, oldValue, brId, dt FROM varlog");
+        QVERIFY(row.next());
+        QCOMPARE(row.value(0).toString(), QStringLiteral("MDEC"));
+        QCOMPARE(row.value(1).toDouble(), 6.0);
+        QCOMPARE(row.value(2).toDouble(), 5.0);
+        QCOMPARE(row.value(3).toInt(), run);
+        QVERIFY(!row.value(4).toString().isEmpty());
+    }
+
+    void triggersNameTheirRowsWithStringLiterals()
+    {
+        TempProject project;
+        QSqlQuery query("SELECT sql FROM sqlite_master WHERE type='trigger' ORDER BY name");
+        QStringList names;
+        while (query.next()) {
+            const QString sql = query.value(0).toString();
+            QVERIFY2(!sql.contains('"'), qPrintable(sql));
+            names << sql.section('\'', 5, 5);
+        }
+        // Ordered by trigger name, log_ and the column.
+        QCOMPARE(names, (QStringList{"BRID", "DAO", "NMAG", "MDEC", "NDIP"}));
+        QVERIFY(sqlExec("UPDATE wl SET wlBe=50000"));
+        QCOMPARE(sqlValue("SELECT name FROM varlog WHERE name='NMAG'").toString(), QStringLiteral("NMAG"));
+    }
+
+    void saveCopyMakesAnIntactFile()
+    {
+        TempProject project;
+        QVERIFY(sqlExec("UPDATE wl SET wlName='copy me'"));
+        const QString copy = project.path("copy.db");
+        QFile(copy).open(QIODevice::WriteOnly); // an empty file is an allowed target
+        QVERIFY2(db()->saveCopy(copy), qPrintable(db()->lastError()));
+        QCOMPARE(committedValue(copy, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+        QVERIFY(db()->open(copy));
+        QCOMPARE(db()->well()->data.name, QStringLiteral("copy me"));
+    }
+
+    void saveCopyRefusesNonEmptyTarget()
+    {
+        TempProject project;
+        const QString target = project.path("full.db");
+        QFile full(target);
+        QVERIFY(full.open(QIODevice::WriteOnly));
+        full.write("occupied");
+        full.close();
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^SqlError: "));
+        QVERIFY(!db()->saveCopy(target));
+        QVERIFY(db()->lastError().startsWith("SqlError: "));
+        QCOMPARE(fileBytes(target), QByteArray("occupied"));
+    }
+
+    void removeRowsIsAllOrNothing()
+    {
+        TempProject project;
+        for (const char* key : {"a", "b", "c"})
+            QVERIFY(MwdWellConfig::instance()->setValue(key, 1));
+        QVERIFY(db()->removeRows("config", "cfgId", {}));
+        QVERIFY(sqlExec("CREATE TRIGGER keep_b BEFORE DELETE ON config WHEN old.cfgKey='b' BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+        const QList<int> ids{count("SELECT cfgId FROM config WHERE cfgKey='a'"), count("SELECT cfgId FROM config WHERE cfgKey='b'")};
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("kept"));
+        QVERIFY(!db()->removeRows("config", "cfgId", ids));
+        QCOMPARE(count("SELECT count(*) FROM config"), 3);
+        // The transaction was closed: the next delete works and is committed.
+        QVERIFY(db()->removeRows("config", "cfgId", {ids.first()}));
+        QCOMPARE(committedValue(project.filePath(), "SELECT count(*) FROM config").toInt(), 2);
+    }
+
+    void bitrunNumbersFollowTheHighest()
+    {
+        TempProject project;
+        const int well = db()->well()->id();
+        for (int number : {1, 2, 5})
+            QVERIFY(sqlExec(QStringLiteral("INSERT INTO br (wlId, brNo) VALUES (%1, %2)").arg(well).arg(number)));
+        const int id = db()->insertBitrun(*MwdBitruns::instance()->defaultItem());
+        QVERIFY(id > 0);
+        QCOMPARE(count(QStringLiteral("SELECT brNo FROM br WHERE brId=%1").arg(id)), 6);
+    }
+
+    void logVariableBindsEverything()
+    {
+        TempProject project;
+        QVERIFY(sqlExec("DELETE FROM varlog"));
+        db()->logVariable(QStringLiteral("GHS'); DROP TABLE wl; --"), 3, 357.5, 10);
+        QCOMPARE(count("SELECT count(*) FROM wl"), 1);
+        QCOMPARE(sqlValue("SELECT name FROM varlog").toString(), QStringLiteral("GHS'); DROP TABLE wl; --"));
+        QCOMPARE(sqlValue("SELECT newValue FROM varlog").toDouble(), 357.5);
+    }
+
+    void idsAndRemoveWorkOnItems()
+    {
+        TempProject project;
+        const int first = MwdBitruns::instance()->current()->id();
+        const int second = db()->insertBitrun(*MwdBitruns::instance()->defaultItem());
+        QCOMPARE(db()->ids(*MwdBitruns::instance()->defaultItem()), (QList<int>{first, second}));
+        QVERIFY(db()->remove(*MwdBitruns::instance()->item(second)));
+        QCOMPARE(MwdBitruns::instance()->ids(), QList<int>{first});
+        MwdBitruns::instance()->prune();
+        QCOMPARE(MwdBitruns::instance()->item(second), nullptr);
+    }
+};
+
+QTEST_MAIN(TestProjectDatabase)
+#include "tst_project_database.moc"

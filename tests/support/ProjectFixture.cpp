@@ -1,0 +1,58 @@
+#include "tests/support/ProjectFixture.h"
+
+#include "project/MwdDatabase.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace testsupport {
+
+TempProject::TempProject(const QString& fileName) : m_filePath(m_dir.filePath(fileName))
+{
+    m_open = m_dir.isValid() && MwdDatabase::instance()->create(m_filePath);
+}
+
+QVariant sqlValue(const QString& sql)
+{
+    QSqlQuery query;
+    if (!query.exec(sql) || !query.next())
+        return {};
+    return query.value(0);
+}
+
+bool sqlExec(const QString& sql)
+{
+    QSqlQuery query;
+    const bool ok = query.exec(sql);
+    if (!ok)
+        qWarning().noquote() << "sqlExec:" << sql << query.lastError().text();
+    return ok;
+}
+
+QVariant committedValue(const QString& file, const QString& sql)
+{
+    const QString name = QUuid::createUuid().toString();
+    QVariant result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(sql) && query.next())
+                result = query.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
+QByteArray fileBytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace testsupport

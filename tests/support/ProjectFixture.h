@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+
+namespace testsupport {
+
+// A temporary folder holding a fresh project file, created and open in MwdDatabase.
+class TempProject {
+public:
+    explicit TempProject(const QString& fileName = QStringLiteral("well.db"));
+    bool isOpen() const { return m_open; }
+    QString filePath() const { return m_filePath; }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_filePath;
+    bool m_open = false;
+};
+
+// One statement on the open project file (default connection); the first value of the first row.
+QVariant sqlValue(const QString& sql);
+bool sqlExec(const QString& sql);
+// The same through a connection of its own, which sees only committed data.
+QVariant committedValue(const QString& file, const QString& sql);
+QByteArray fileBytes(const QString& file);
+
+} // namespace testsupport
