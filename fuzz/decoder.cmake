@@ -2,3 +2,7 @@ velmora_fuzz(fuzz_decoder_settings
   SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz_decoder_settings.cpp
   LIBS velmora_decoder
   CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/decoder_settings)
+velmora_fuzz(fuzz_sequenceformat
+  SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz_sequenceformat.cpp
+  LIBS velmora_decoder
+  CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/sequenceformat)

@@ -1,0 +1,280 @@
+#include "decoder/PressureDecoder.h"
+
+#include "decoder/AbstractLogger.h"
+#include "decoder/DecoderFilterChain.h"
+#include "decoder/PressureSettings.h"
+#include "decoder/TensorPressureDecoder.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int64_t millisecond = 1'000'000;
+constexpr int64_t pressureReportInterval = 200 * millisecond;
+constexpr int64_t pumpTestInterval = 800 * millisecond;
+constexpr int64_t pumpAcceptance = 2000 * millisecond;
+constexpr unsigned long idleSleepMs = 50;
+constexpr double zeroPressureCurrent = 4.0;
+constexpr uint64_t processBlock = 4096;
+
+QJsonObject jsonObjectOf(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<QJsonObject>())
+        return value.toJsonObject();
+    if (value.metaType() == QMetaType::fromType<QJsonValue>())
+        return value.toJsonValue().toObject();
+    if (value.metaType() == QMetaType::fromType<QJsonDocument>())
+        return value.toJsonDocument().object();
+    return {};
+}
+
+} // namespace
+
+PressureDecoder::PressureDecoder(std::shared_ptr<AbstractLogger> logger, QObject* parent,
+                                 std::shared_ptr<const DecoderClock> clock)
+    : QThread(parent)
+    , m_logger(std::move(logger))
+    , m_clock(clock ? std::move(clock) : std::make_shared<MonotonicDecoderClock>())
+    , m_tensor(new TensorPressureDecoder(m_logger, this))
+{
+    m_tensor->setConfiguration(m_logger->value("tensor", AbstractLogger::Raw).toByteArray().toStdString());
+    m_chain = std::make_unique<DecoderFilterChain>(jsonObjectOf(m_logger->value("filter", AbstractLogger::Json)));
+    // The width arrives while a ToolConfiguration command is carried out, so the
+    // chain changes in the decoder thread, between two samples.
+    connect(m_tensor, &TensorPressureDecoder::pulseWidthChanged, this,
+            [this](double seconds) { m_chain->setPulseWidth(seconds); }, Qt::DirectConnection);
+
+    m_settings = std::make_unique<PressureSettings>();
+    connect(m_settings->pumps(), &PressureRange::changed, this,
+            [this] { pushThreshold(m_settings->pumps(), DecoderCommand::PumpsThreshold); });
+    connect(m_settings->pulse(), &PressureRange::changed, this,
+            [this] { pushThreshold(m_settings->pulse(), DecoderCommand::PulseThreshold); });
+    loadPressureSettings();
+    connect(m_settings.get(), &PressureSettings::requestToSave, this,
+            [this] { m_logger->setValue("pressure", QVariant(m_settings->toJson()), AbstractLogger::Json); });
+}
+
+PressureDecoder::~PressureDecoder()
+{
+    requestInterruption();
+    wait();
+    m_tensor->disconnect();
+    m_settings->disconnect();
+}
+
+void PressureDecoder::pushThreshold(const PressureRange* range, uint32_t type)
+{
+    pushDecoderCommand(type, 0, range->thresholdCurrent());
+}
+
+void PressureDecoder::loadPressureSettings()
+{
+    m_settings->fromJson(jsonObjectOf(m_logger->value("pressure", AbstractLogger::Json)));
+}
+
+void PressureDecoder::pushDecoderCommand(uint32_t type, uint64_t position, const QVariant& argument)
+{
+    std::lock_guard lock(m_queueMutex);
+    if (m_queue.size() >= maxCommands)
+        m_queue.pop_front();
+    m_queue.push_back({type, position, argument});
+}
+
+std::deque<DecoderCommand> PressureDecoder::pendingCommands() const
+{
+    std::lock_guard lock(m_queueMutex);
+    return m_queue;
+}
+
+void PressureDecoder::setFilterSettings(const QJsonObject& settings)
+{
+    m_logger->setValue("filter", QVariant(settings), AbstractLogger::Json);
+    pushDecoderCommand(DecoderCommand::FilterSettings, 0, settings);
+}
+
+void PressureDecoder::setToolConfiguration(const std::string& text)
+{
+    const QByteArray bytes = QByteArray::fromStdString(text);
+    m_logger->setValue("tensor", bytes, AbstractLogger::Raw);
+    pushDecoderCommand(DecoderCommand::ToolConfiguration, 0, bytes);
+}
+
+void PressureDecoder::reloadSettings()
+{
+    loadPressureSettings();
+    pushDecoderCommand(DecoderCommand::ToolConfiguration, 0,
+                       m_logger->value("tensor", AbstractLogger::Raw).toByteArray());
+    pushDecoderCommand(DecoderCommand::FilterSettings, 0,
+                       jsonObjectOf(m_logger->value("filter", AbstractLogger::Json)));
+}
+
+void PressureDecoder::updateInclination(double inclination)
+{
+    m_tensor->storeValue("Inc", inclination);
+}
+
+QJsonObject PressureDecoder::filterSettings() const
+{
+    return m_chain->settings();
+}
+
+uint64_t PressureDecoder::filterDelay() const
+{
+    return m_chain->delay();
+}
+
+double PressureDecoder::pressureLevel() const
+{
+    return m_chain->level();
+}
+
+std::string PressureDecoder::toolConfiguration() const
+{
+    return m_tensor->configurationText();
+}
+
+uint32_t PressureDecoder::sampleRate() const
+{
+    return m_tensor->sampleRate();
+}
+
+// The command leaves the queue before it is carried out, so a push meanwhile
+// can neither drop it nor make a later removal take the next one.
+bool PressureDecoder::takeCommand(DecoderCommand& command)
+{
+    std::lock_guard lock(m_queueMutex);
+    if (m_queue.empty())
+        return false;
+    command = std::move(m_queue.front());
+    m_queue.pop_front();
+    return true;
+}
+
+void PressureDecoder::carryOut(const DecoderCommand& command)
+{
+    switch (command.type) {
+    case DecoderCommand::Resync:
+        m_decodeCursor = std::min(command.position, m_filtered.count());
+        m_tensor->notice(tr("Resynchronization"));
+        break;
+    case DecoderCommand::OverrideSync:
+        if (command.position < m_filtered.count()) {
+            m_tensor->notice(tr("Override sync position for Seq #%1").arg(command.argument.toInt()));
+            m_decodeCursor = m_tensor->overrideSync(command.position);
+        }
+        break;
+    case DecoderCommand::FilterSettings: {
+        m_chain->setSettings(jsonObjectOf(command.argument));
+        const uint64_t count = m_raw.count();
+        m_filterCursor = count - std::min<uint64_t>(count, SampleRing::size);
+        break;
+    }
+    case DecoderCommand::ToolConfiguration:
+        m_tensor->setConfiguration(command.argument.toByteArray().toStdString());
+        break;
+    case DecoderCommand::PumpsThreshold:
+        m_pumpsThreshold = command.argument.toDouble();
+        break;
+    case DecoderCommand::PulseThreshold:
+        m_tensor->setPulseThreshold(static_cast<float>(command.argument.toDouble()));
+        break;
+    default:
+        break;
+    }
+}
+
+void PressureDecoder::filterUpTo(uint64_t count)
+{
+    float* filtered = m_filtered.storage();
+    const float* raw = m_raw.data();
+    while (m_filterCursor < count) {
+        const size_t index = static_cast<size_t>(m_filterCursor & SampleRing::mask);
+        const size_t run = static_cast<size_t>(std::min<uint64_t>(count - m_filterCursor, SampleRing::size - index));
+        for (size_t i = index; i < index + run; ++i)
+            filtered[i] = static_cast<float>(m_chain->process(raw[i]));
+        m_filterCursor += run;
+    }
+}
+
+// Samples pass the pulse decoder only while the pumps run; otherwise they are skipped.
+void PressureDecoder::decodeUpTo(uint64_t count)
+{
+    uint64_t cursor = m_decodeCursor;
+    while (cursor < count) {
+        const size_t index = static_cast<size_t>(cursor & SampleRing::mask);
+        const size_t run = static_cast<size_t>(std::min<uint64_t>(count - cursor, SampleRing::size - index));
+        if (m_pumpsOn)
+            m_tensor->processSamples(cursor, std::span<const float>(m_filtered.data() + index, run));
+        cursor += run;
+    }
+    m_decodeCursor = cursor;
+}
+
+// Block by block, so that the GUI sees filtered samples and a writer sees the
+// cursor move while a long backlog is worked off.
+void PressureDecoder::processUpTo(uint64_t count)
+{
+    while (true) {
+        const uint64_t from = std::min(m_filterCursor, m_decodeCursor.load());
+        if (from >= count)
+            break;
+        const uint64_t end = std::min(count, from + processBlock);
+        filterUpTo(end);
+        decodeUpTo(end);
+        if (end > m_filtered.count())
+            m_filtered.publish(end);
+    }
+    m_filtered.publish(count);
+}
+
+void PressureDecoder::checkPressure(PumpClock& times)
+{
+    const int64_t now = m_clock->nanoseconds();
+    if (now - times.pressureReport < pressureReportInterval)
+        return;
+    times.pressureReport = now;
+    const double level = m_chain->level();
+    m_logger->pressure(level);
+    if (now - times.pumpTest < pumpTestInterval)
+        return;
+    times.pumpTest = now;
+    const bool on = level >= m_pumpsThreshold;
+    if (on == m_pumpsOn) {
+        times.lastAgreement = now;
+    } else if (now - times.lastAgreement >= pumpAcceptance) {
+        // The new state agrees with the level now, so a flip back must last 2 s too.
+        times.lastAgreement = now;
+        times.lastChange = now;
+        m_pumpsOn = on;
+        m_tensor->notice(on ? tr("Pumps Up") : tr("Pumps Down"));
+    }
+    m_logger->pumps(m_pumpsOn, static_cast<int>((now - times.lastChange) / 1'000'000'000));
+}
+
+void PressureDecoder::run()
+{
+    PumpClock times;
+    times.lastChange = m_clock->nanoseconds();
+    for (uint64_t i = 0; i < m_chain->delay(); ++i)
+        m_chain->process(zeroPressureCurrent);
+    const uint64_t reportEvery = sampleRate() * 200 / 1000;
+    while (!isInterruptionRequested()) {
+        DecoderCommand command;
+        if (takeCommand(command)) {
+            carryOut(command);
+            continue;
+        }
+        const uint64_t count = m_raw.count();
+        processUpTo(count);
+        if (count - m_checkCount < reportEvery) {
+            QThread::msleep(idleSleepMs);
+            continue;
+        }
+        m_checkCount = count;
+        checkPressure(times);
+    }
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "decoder/DecoderClock.h"
+#include "decoder/DecoderCommand.h"
+#include "decoder/SampleRing.h"
+
+#include <QJsonObject>
+#include <QThread>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class AbstractLogger;
+class DecoderFilterChain;
+class PressureRange;
+class PressureSettings;
+class TensorPressureDecoder;
+
+// The decoder thread: filters every raw sample into the filtered ring, hands
+// the filtered samples to the pulse decoder while the pumps run, and reports
+// the pressure level every 200 ms and the pump state every 800 ms.
+//
+// Raw ring writers (the receiver link or the replay, one at a time) append to
+// rawRing(); the GUI thread pushes commands and may read both rings and the
+// accessors below while the thread runs.
+class PressureDecoder : public QThread {
+    Q_OBJECT
+
+public:
+    static constexpr size_t maxCommands = 128;
+
+    explicit PressureDecoder(std::shared_ptr<AbstractLogger> logger, QObject* parent = nullptr,
+                             std::shared_ptr<const DecoderClock> clock = {});
+    ~PressureDecoder() override;
+
+    SampleRing& rawRing() { return m_raw; }
+    const SampleRing& filteredRing() const { return m_filtered; }
+    PressureSettings* settings() const { return m_settings.get(); }
+
+    void pushDecoderCommand(uint32_t type, uint64_t position = 0, const QVariant& argument = {});
+    std::deque<DecoderCommand> pendingCommands() const;
+
+    void setFilterSettings(const QJsonObject& settings);
+    void setToolConfiguration(const std::string& text);
+    void reloadSettings();
+    void updateInclination(double inclination);
+
+    QJsonObject filterSettings() const;
+    uint64_t filterDelay() const;
+    double pressureLevel() const;
+    std::string toolConfiguration() const;
+    uint32_t sampleRate() const;
+
+    bool pumpsOn() const { return m_pumpsOn.load(std::memory_order_relaxed); }
+    uint64_t decodeCursor() const { return m_decodeCursor.load(std::memory_order_relaxed); }
+
+protected:
+    void run() override;
+
+private:
+    struct PumpClock {
+        int64_t pressureReport = 0;
+        int64_t pumpTest = 0;
+        int64_t lastAgreement = 0;
+        int64_t lastChange = 0;
+    };
+
+    bool takeCommand(DecoderCommand& command);
+    void carryOut(const DecoderCommand& command);
+    void processUpTo(uint64_t count);
+    void filterUpTo(uint64_t count);
+    void decodeUpTo(uint64_t count);
+    void checkPressure(PumpClock& times);
+    void pushThreshold(const PressureRange* range, uint32_t type);
+    void loadPressureSettings();
+
+    std::shared_ptr<AbstractLogger> m_logger;
+    std::shared_ptr<const DecoderClock> m_clock;
+    mutable std::mutex m_queueMutex;
+    std::deque<DecoderCommand> m_queue;
+    SampleRing m_raw;
+    SampleRing m_filtered;
+    TensorPressureDecoder* m_tensor;
+    std::unique_ptr<DecoderFilterChain> m_chain;
+    std::unique_ptr<PressureSettings> m_settings;
+    double m_pumpsThreshold = 10.0;
+    std::atomic<bool> m_pumpsOn{false};
+    uint64_t m_filterCursor = 0;
+    std::atomic<uint64_t> m_decodeCursor{0};
+    uint64_t m_checkCount = 0;
+};

@@ -1,0 +1,123 @@
+#include "decoder/TelemetryConfiguration.h"
+
+#include "decoder/AsciiText.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Decimal digits with an optional '-'; what follows the digits is ignored.
+int32_t textToInt(std::string_view text, int32_t fallback)
+{
+    bool negative = false;
+    if (!text.empty() && text.front() == '-') {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    int64_t value = 0;
+    size_t digits = 0;
+    for (; digits < text.size() && isAsciiDigit(text[digits]); ++digits) {
+        value = value * 10 + (text[digits] - '0');
+        if (value > int64_t(std::numeric_limits<int32_t>::max()) + 1)
+            return fallback;
+    }
+    if (digits == 0)
+        return fallback;
+    value = negative ? -value : value;
+    if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min())
+        return fallback;
+    return static_cast<int32_t>(value);
+}
+
+int32_t doubleToInt(double value, int32_t fallback)
+{
+    if (!(std::fabs(value) < 2147483648.0))
+        return fallback;
+    return static_cast<int32_t>(value);
+}
+
+std::string headerItem(const char* name, int32_t bits, const std::string& check)
+{
+    std::string item = std::string(name) + ":u" + std::to_string(bits);
+    if (equalsIgnoringCase(check, "Parity"))
+        item += ":p";
+    else if (equalsIgnoringCase(check, "ECC"))
+        item += ":e";
+    return item;
+}
+
+} // namespace
+
+int32_t telemetryInt(const QMixValueMap& map, std::string_view key, int32_t fallback)
+{
+    const QMixValue& value = qmixValue(map, key);
+    switch (value.index()) {
+    case QMixInt:
+        return std::get<int>(value);
+    case QMixDouble:
+        return doubleToInt(std::get<double>(value), fallback);
+    case QMixString:
+        return textToInt(std::get<std::string>(value), fallback);
+    case QMixIntList: {
+        const auto& list = std::get<std::vector<int>>(value);
+        return list.empty() ? 0 : list.front();
+    }
+    case QMixDoubleList: {
+        const auto& list = std::get<std::vector<double>>(value);
+        return list.empty() ? 0 : doubleToInt(list.front(), fallback);
+    }
+    default:
+        return fallback;
+    }
+}
+
+bool telemetryBool(const QMixValueMap& map, std::string_view key)
+{
+    const QMixValue& value = qmixValue(map, key);
+    switch (value.index()) {
+    case QMixString: {
+        bool ok = false;
+        return parseQMixBool(std::get<std::string>(value), ok);
+    }
+    case QMixEmpty:
+        return false;
+    default:
+        return qmixValueToDouble(value, 0.0) != 0.0;
+    }
+}
+
+std::string telemetryText(const QMixValueMap& map, std::string_view key)
+{
+    const QMixValue& value = qmixValue(map, key);
+    if (const auto* text = std::get_if<std::string>(&value))
+        return *text;
+    bool ok = false;
+    return formatQMixValue(value, ok);
+}
+
+TelemetryConfiguration readTelemetryConfiguration(const QMixValueMap& map, const TelemetryConfiguration& previous)
+{
+    TelemetryConfiguration config;
+    const std::string check = telemetryText(map, "HdCk");
+    config.surveyHeaderItem = headerItem("SSq", telemetryInt(map, "SHSz", 3), check);
+    config.toolFaceHeaderItem = headerItem("TSq", telemetryInt(map, "THSz", 3), check);
+    config.resync = telemetryBool(map, "Resy");
+
+    const int32_t syncIntervals = telemetryInt(map, "NSyP", 3);
+    config.syncIntervals = syncIntervals >= 1 && syncIntervals <= int32_t(TelemetryConfiguration::maxSyncIntervals)
+        ? static_cast<uint32_t>(syncIntervals)
+        : previous.syncIntervals;
+
+    config.inclinationThreshold = qmixValueToDouble(qmixValue(map, "IncT"), 3.1);
+    const std::string pulseWidthKey = "PW" + std::to_string(telemetryInt(map, "ModN", 1));
+    const double pulseWidth = qmixValueToDouble(qmixValue(map, pulseWidthKey), 1.0);
+    config.pulseWidth = pulseWidth > 0.0 && std::isfinite(pulseWidth) ? pulseWidth : previous.pulseWidth;
+    config.gammaHighLimit = qmixValueToDouble(qmixValue(map, "GaHL"), 255.0);
+
+    for (size_t n = 0; n < 4; ++n) {
+        config.surveySequences[n] = telemetryText(map, "SSq" + std::to_string(n + 1));
+        config.toolFaceSequences[n] = telemetryText(map, "TSq" + std::to_string(n + 1));
+    }
+    return config;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "comm/QMixValue.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The keys of a tool configuration that the pulse decoder works from.
+struct TelemetryConfiguration {
+    static constexpr uint32_t maxSyncIntervals = 7; // the pulse history holds 8 centres
+
+    std::string surveyHeaderItem = "SSq:u3";
+    std::string toolFaceHeaderItem = "TSq:u3";
+    bool resync = false;
+    uint32_t syncIntervals = 3;
+    double inclinationThreshold = 3.1;
+    double pulseWidth = 1.0; // seconds
+    double gammaHighLimit = 255.0;
+    std::array<std::string, 4> surveySequences;
+    std::array<std::string, 4> toolFaceSequences;
+};
+
+// Reads the decoder's keys. A sync interval count outside 1 ... 7 and a pulse
+// width that is not positive are refused: the previous values stay.
+TelemetryConfiguration readTelemetryConfiguration(const QMixValueMap& map, const TelemetryConfiguration& previous);
+
+// Key readers with the decoder's conversions and defaults.
+int32_t telemetryInt(const QMixValueMap& map, std::string_view key, int32_t fallback);
+bool telemetryBool(const QMixValueMap& map, std::string_view key);
+std::string telemetryText(const QMixValueMap& map, std::string_view key);

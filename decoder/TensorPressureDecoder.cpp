@@ -1,0 +1,329 @@
+#include "decoder/TensorPressureDecoder.h"
+
+#include "comm/MwdConfiguration.h"
+#include "decoder/AbstractLogger.h"
+#include "decoder/AsciiText.h"
+#include "decoder/DecodedValue.h"
+#include "decoder/NearlyEqual.h"
+
+#include <QDateTime>
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double syncSpacing = 6.0;
+constexpr double syncSpacingTolerance = 0.5;
+constexpr double syncSpreadLimit = 0.4;
+constexpr uint32_t gravityToolFace = 8;
+constexpr uint32_t magneticToolFace = 9;
+
+int64_t ticksSince1970()
+{
+    return QDateTime::currentMSecsSinceEpoch() * 10000;
+}
+
+} // namespace
+
+TensorPressureDecoder::TensorPressureDecoder(std::shared_ptr<AbstractLogger> logger, QObject* parent)
+    : QObject(parent), m_logger(std::move(logger))
+{
+}
+
+void TensorPressureDecoder::setConfiguration(const std::string& text)
+{
+    QMixValueMap configuration = mergeMwdDefaultConfig(text);
+    const double previousWidth = m_config.pulseWidth;
+    m_config = readTelemetryConfiguration(configuration, m_config);
+    {
+        std::lock_guard lock(m_configurationMutex);
+        m_configuration = std::move(configuration);
+    }
+    m_slot = m_sampleRate * m_config.pulseWidth * 0.5;
+    if (!nearlyEqual(previousWidth, m_config.pulseWidth))
+        emit pulseWidthChanged(m_config.pulseWidth);
+}
+
+std::string TensorPressureDecoder::configurationText() const
+{
+    std::lock_guard lock(m_configurationMutex);
+    return qmixCommandText(m_configuration, ";");
+}
+
+void TensorPressureDecoder::storeValue(const std::string& name, double value)
+{
+    std::lock_guard lock(m_valuesMutex);
+    for (StoredValue& stored : m_values) {
+        if (stored.name == name) {
+            stored.value = value;
+            stored.time = ticksSince1970();
+            return;
+        }
+    }
+    m_values.push_back({name, value, ticksSince1970()});
+}
+
+bool TensorPressureDecoder::lastValue(const std::string& name, double& value) const
+{
+    std::lock_guard lock(m_valuesMutex);
+    for (const StoredValue& stored : m_values) {
+        if (stored.name == name) {
+            value = stored.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TensorPressureDecoder::processSamples(uint64_t first, std::span<const float> samples)
+{
+    for (size_t i = 0; i < samples.size(); ++i)
+        step(first + i, samples[i]);
+}
+
+void TensorPressureDecoder::step(uint64_t sample, float value)
+{
+    if (value >= m_pulseThreshold) {
+        if (m_pulseStart < 0)
+            m_pulseStart = static_cast<int64_t>(sample);
+    } else if (m_pulseStart >= 0) {
+        closePulse(sample);
+    }
+
+    if (m_syncCandidate >= 0 && static_cast<int64_t>(sample) == m_confirmation)
+        acceptSync(m_syncCandidate);
+    else if (m_syncCandidate >= 0 && m_newPulse)
+        m_syncCandidate = -1;
+
+    if (!m_decoding)
+        return;
+    if (sample == m_word.windowEnd)
+        symbolStep(m_word.peakSample, true);
+    else
+        m_word.trackPeak(sample, value);
+}
+
+// `sample` is the first sample below the threshold.
+void TensorPressureDecoder::closePulse(uint64_t sample)
+{
+    const int64_t centre = m_pulseStart + (static_cast<int64_t>(sample) - m_pulseStart) / 2;
+    m_pulseStart = -1;
+    m_newPulse = true;
+    for (size_t i = m_pulseHistory.size() - 1; i > 0; --i)
+        m_pulseHistory[i] = m_pulseHistory[i - 1];
+    m_pulseHistory[0] = centre;
+    if (m_decoding)
+        symbolStep(static_cast<uint64_t>(centre), false);
+    else
+        searchSync();
+}
+
+void TensorPressureDecoder::searchSync()
+{
+    const size_t count = std::min<size_t>(m_config.syncIntervals + 1, m_pulseHistory.size());
+    if (count < 2)
+        return;
+    std::array<double, 7> intervals{};
+    double sum = 0.0;
+    for (size_t j = 0; j + 1 < count; ++j) {
+        intervals[j] = static_cast<double>(m_pulseHistory[j] - m_pulseHistory[j + 1]) / m_slot;
+        sum += intervals[j];
+    }
+    const double n = static_cast<double>(count - 1);
+    const double mean = sum / n;
+    double squares = 0.0;
+    for (size_t j = 0; j + 1 < count; ++j)
+        squares += (intervals[j] - mean) * (intervals[j] - mean);
+    const double spread = std::sqrt(squares / n);
+    const int64_t first = m_pulseHistory[m_config.syncIntervals];
+    if (std::fabs(syncSpacing - mean) >= syncSpacingTolerance || spread >= syncSpreadLimit || first == -1)
+        return;
+    m_syncCandidate = first;
+    m_confirmation = first + static_cast<int32_t>(std::lround(patternSlots() * m_slot));
+    m_newPulse = false;
+}
+
+uint32_t TensorPressureDecoder::patternSlots() const
+{
+    return 6 * (m_config.syncIntervals + 1) + 4;
+}
+
+void TensorPressureDecoder::acceptSync(int64_t position)
+{
+    m_syncPosition = position;
+    setState(Synchronized);
+    m_word.loadSyncPattern(static_cast<double>(position), m_slot, patternSlots());
+    advance(-1);
+    reportSync(static_cast<uint64_t>(m_syncPosition), true);
+    m_syncCandidate = -1;
+}
+
+// An operator's forced sync wins over a pattern still waiting for confirmation.
+uint64_t TensorPressureDecoder::overrideSync(uint64_t position)
+{
+    m_syncCandidate = -1;
+    acceptSync(static_cast<int64_t>(position));
+    return static_cast<uint64_t>(m_word.start);
+}
+
+void TensorPressureDecoder::notice(const QString& text)
+{
+    m_decoding = false;
+    reportSync(UINT64_MAX, false);
+    m_logger->info(text);
+}
+
+void TensorPressureDecoder::reportSync(uint64_t position, bool accepted)
+{
+    DecodedValue sync;
+    sync.name = "Sync";
+    sync.quality = 100;
+    sync.complete = true;
+    sync.startSample = position;
+    sync.slot = m_word.slot;
+    sync.value = accepted ? 1.0 : 0.0;
+    if (accepted) {
+        std::vector<uint32_t> lengths(m_config.syncIntervals + 1, 6u);
+        lengths.push_back(4u);
+        sync.layout = symbolLayout(lengths);
+    }
+    m_logger->decoded(sync);
+}
+
+void TensorPressureDecoder::adjustForVariable()
+{
+    SequenceItem& item = m_word.item;
+    if (equalsIgnoringCase(item.name, "Gama")) {
+        item.maximum = m_config.gammaHighLimit;
+    } else if (equalsIgnoringCase(item.name, "aTFA")) {
+        double inclination = 90.0;
+        lastValue("Inc", inclination);
+        item.parameterId = inclination >= m_config.inclinationThreshold ? gravityToolFace : magneticToolFace;
+    }
+}
+
+void TensorPressureDecoder::symbolStep(uint64_t pulse, bool final)
+{
+    if (m_word.current >= m_word.symbols.size())
+        return;
+    m_word.symbols[m_word.current].pulse = pulse;
+    m_word.evaluate();
+    adjustForVariable();
+
+    DecodedValue report;
+    report.parameterId = m_word.item.parameterId;
+    report.name = m_word.item.name;
+    report.value = m_word.item.scale(m_word.raw);
+    report.quality = m_word.quality;
+    report.startSample = static_cast<uint64_t>(m_word.start);
+    report.slot = m_word.slot;
+    report.layout = m_word.item.layout();
+    if (final) {
+        if (m_word.hasNextSymbol()) {
+            m_word.select(m_word.current + 1);
+        } else {
+            report.complete = true;
+            if (report.value != MwdNullValue)
+                storeValue(report.name, report.value);
+            advance(m_word.raw);
+        }
+    }
+    m_logger->decoded(report);
+}
+
+void TensorPressureDecoder::advance(int32_t raw)
+{
+    if (!m_format.next()) {
+        switch (m_state) {
+        case Synchronized:
+            setState(SurveyHeader);
+            break;
+        case SurveyHeader:
+            m_sequenceNumber = raw;
+            if (raw == 0) {
+                m_logger->info(tr("No Survey sequence"));
+                setState(ToolFaceHeader);
+            } else {
+                setState(SurveySequence);
+            }
+            break;
+        case SurveySequence:
+            setState(m_config.resync ? WaitingForSync : ToolFaceHeader);
+            break;
+        case ToolFaceHeader:
+            m_sequenceNumber = raw;
+            setState(ToolFaceSequence);
+            break;
+        case ToolFaceSequence:
+            setState(m_config.resync ? WaitingForSync : ToolFaceSequence);
+            break;
+        default:
+            setState(WaitingForSync);
+            break;
+        }
+        if (!m_decoding || !m_format.currentItem()) {
+            m_decoding = false;
+            return;
+        }
+    }
+    const double start = m_word.finishAndNextStart();
+    m_word.load(*m_format.currentItem(), start, m_slot);
+}
+
+// The sequence named by the header just read; an invalid number is reported
+// and replaced by 1.
+std::pair<std::string, std::string> TensorPressureDecoder::numberedSequence(const NumberedSequence& kind)
+{
+    if (m_sequenceNumber < 1 || m_sequenceNumber > 4) {
+        m_logger->error(tr(kind.invalidText).arg(m_sequenceNumber));
+        m_sequenceNumber = 1;
+    }
+    m_logger->info(tr(kind.decodingText).arg(m_sequenceNumber));
+    return {kind.key + std::to_string(m_sequenceNumber), (*kind.texts)[size_t(m_sequenceNumber - 1)]};
+}
+
+void TensorPressureDecoder::setState(uint32_t state)
+{
+    m_state = state;
+    m_decoding = true;
+    m_format.clear();
+    std::string name;
+    std::string text;
+    switch (state) {
+    case WaitingForSync:
+        m_decoding = false;
+        return;
+    case Synchronized:
+        m_logger->info(tr("Synchronized..."));
+        return;
+    case SurveyHeader:
+        name = "SSq";
+        text = m_config.surveyHeaderItem;
+        break;
+    case SurveySequence:
+        std::tie(name, text) = numberedSequence({"SSq", &m_config.surveySequences,
+                                                 QT_TR_NOOP("Invalid Survey sequence number: %1"),
+                                                 QT_TR_NOOP("Decoding Survey sequence #%1...")});
+        break;
+    case ToolFaceHeader:
+        name = "TSq";
+        text = m_config.toolFaceHeaderItem;
+        break;
+    case ToolFaceSequence:
+        std::tie(name, text) = numberedSequence({"TSq", &m_config.toolFaceSequences,
+                                                 QT_TR_NOOP("Invalid T/L sequence number: %1"),
+                                                 QT_TR_NOOP("Decoding T/L sequence #%1...")});
+        break;
+    default:
+        m_decoding = false;
+        return;
+    }
+    if (!text.empty() && !m_format.parse(text)) {
+        m_logger->error(QString::fromStdString(fmt::format("Failed to parse \"{}\" content. {} at \"{}\"", name,
+                                                           SequenceFormat::errorMessage(m_format.error()),
+                                                           m_format.errorPosition())));
+        m_decoding = false;
+    }
+}

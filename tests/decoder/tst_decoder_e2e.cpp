@@ -1,0 +1,224 @@
+// The whole road: a synthetic standpipe signal written into a running decoder
+// thread's raw ring, the decoded values read from its logger.
+#include "decoder/PressureDecoder.h"
+
+#include "decoder/DecoderFilterSettings.h"
+#include "tests/decoder/DecoderTestClocks.h"
+#include "tests/decoder/RecordingLogger.h"
+#include "tests/support/MudPulseGenerator.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace testsupport;
+
+namespace {
+
+const MudPulseValues sentValues{
+    {"Inc", {45.0}},  {"Azm", {180.0}}, {"DipA", {62.5}},
+    {"Grav", {1.0}},  {"MagF", {0.55}}, {"Bat2", {1.0}},
+    {"BatV", {27.0}}, {"aTFA", {10.0, 95.0, 200.0, 300.0, 355.0}}, {"Gama", {50.0, 120.0, 33.0}},
+};
+
+struct Recording;
+
+struct RunningDecoder {
+    explicit RunningDecoder(const MudPulseTool& tool)
+    {
+        logger->setValue("tensor", QByteArray::fromStdString(tool.configurationText()), AbstractLogger::Raw);
+        // The well's filter settings match the tool's pulse width.
+        DecoderFilterSettings filter;
+        filter.setPulseWidth(tool.pulseWidth);
+        logger->setValue("filter", filter.toJson(), AbstractLogger::Json);
+        decoder = std::make_unique<PressureDecoder>(logger, nullptr, clock);
+        clock->follow(&decoder->filteredRing());
+        decoder->start();
+    }
+
+    // Chunks of 1 to 63 samples, as the receiver's sample answers bring them.
+    // In lockstep each chunk waits for the decoder's pass, as live samples do,
+    // so that the pump rules see the level change; otherwise the feeder only
+    // stays within a ring of the decoder.
+    bool feed(const std::vector<float>& samples, size_t from, size_t to, bool lockstep)
+    {
+        size_t chunk = 1;
+        for (size_t pos = from; pos < to;) {
+            const size_t size = std::min(chunk, to - pos);
+            if (decoder->rawRing().count() + size - decoder->filteredRing().count() > 60000) {
+                QThread::usleep(200);
+                continue;
+            }
+            decoder->rawRing().append(std::span<const float>(samples.data() + pos, size));
+            pos += size;
+            chunk = (chunk + 17) % 63 + 1;
+            if (lockstep && !caughtUp())
+                return false;
+        }
+        return caughtUp();
+    }
+    // Live pace while the pumps change, fast replay of the frame in between.
+    bool feedRecording(const std::vector<float>& samples, const Recording& recording);
+    bool caughtUp()
+    {
+        return QTest::qWaitFor([&] { return decoder->filteredRing().count() == decoder->rawRing().count(); }, 20000);
+    }
+
+    std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
+    std::shared_ptr<SignalDecoderClock> clock = std::make_shared<SignalDecoderClock>();
+    std::unique_ptr<PressureDecoder> decoder;
+};
+
+struct Recording {
+    MudPulseGenerator generator;
+    size_t frameStart;
+    size_t frameEnd;
+};
+
+Recording recording(const MudPulseSignal& signal, int toolFaceRounds, bool withSurvey = true)
+{
+    MudPulseGenerator generator(MudPulseTool{}, signal);
+    generator.pumpsOff(10.0);
+    generator.rampUp(8.0);
+    generator.quiet(20.0);
+    const auto frameStart = size_t(generator.position());
+    generator.frame(sentValues, toolFaceRounds, withSurvey);
+    generator.quiet(5.0);
+    const auto frameEnd = size_t(generator.position());
+    generator.rampDown(8.0);
+    generator.pumpsOff(10.0);
+    return {generator, frameStart, frameEnd};
+}
+
+bool RunningDecoder::feedRecording(const std::vector<float>& samples, const Recording& recording)
+{
+    return feed(samples, 0, recording.frameStart, true) && feed(samples, recording.frameStart, recording.frameEnd, false)
+        && feed(samples, recording.frameEnd, samples.size(), true);
+}
+
+// The words after the sync, as sent and as decoded, value by value. Quality
+// starts lower: the sync pattern is timed by the middle of each pulse, the
+// words by its filtered peak, and the timing correction takes some words to
+// close that gap; the last `fullQualityWords` words must be at 100.
+void compareWords(const MudPulseGenerator& generator, const RecordingLogger& logger, size_t fullQualityWords)
+{
+    const auto decoded = logger.completeWords();
+    const auto& sent = generator.words();
+    QCOMPARE(decoded.size(), sent.size());
+    for (size_t i = 0; i < sent.size(); ++i) {
+        QCOMPARE(decoded[i].name, sent[i].name);
+        QVERIFY2(std::fabs(decoded[i].value - sent[i].value) < 1e-6,
+                 qPrintable(QString("%1 #%2: %3 instead of %4").arg(sent[i].name.c_str()).arg(i).arg(decoded[i].value).arg(sent[i].value)));
+        const auto requested = sentValues.find(sent[i].name);
+        if (requested != sentValues.end() && requested->second.size() == 1)
+            QVERIFY(std::fabs(sent[i].value - requested->second.front()) <= sent[i].resolution);
+        if (i + fullQualityWords >= sent.size())
+            QCOMPARE(decoded[i].quality, 100u);
+        else
+            QVERIFY(decoded[i].quality >= 75);
+    }
+}
+
+} // namespace
+
+class DecoderEndToEndTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanSignalDecodes();
+    void noisySignalDecodes();
+    void resyncReplaysPattern();
+    void inclinationFromSurveyChoosesToolFace();
+};
+
+void DecoderEndToEndTest::cleanSignalDecodes()
+{
+    const Recording signal = recording(MudPulseSignal{}, 3);
+    const MudPulseGenerator& generator = signal.generator;
+    RunningDecoder running(generator.tool());
+    QVERIFY(running.feedRecording(generator.samples(), signal));
+    QVERIFY(QTest::qWaitFor([&] { return running.logger->infos().contains("Pumps Down"); }));
+    const RecordingLogger& logger = *running.logger;
+
+    const QStringList infos = logger.infos();
+    QCOMPARE(infos.front(), QString("Pumps Up"));
+    QVERIFY2(infos.contains("Decoding Survey sequence #1...") && infos.contains("Decoding T/L sequence #1..."),
+             qPrintable(infos.join('|')));
+    QCOMPARE(infos.back(), QString("Pumps Down"));
+    QVERIFY(logger.errors().isEmpty());
+
+    std::vector<DecodedValue> syncs;
+    for (const DecodedValue& value : logger.valuesNamed("Sync"))
+        if (value.value == 1.0)
+            syncs.push_back(value);
+    QCOMPARE(syncs.size(), size_t(1));
+    QCOMPARE(syncs[0].layout, Q_UINT64_C(0x466665));
+    QCOMPARE(syncs[0].slot, 37.5);
+    // The filtered pattern lies one filter delay behind the raw one.
+    const double delay = double(running.decoder->filterDelay());
+    QVERIFY2(std::fabs(double(syncs[0].startSample) - generator.syncCentres()[0] - delay) < 40,
+             qPrintable(QString("%1 vs %2").arg(syncs[0].startSample).arg(generator.syncCentres()[0] + delay)));
+
+    compareWords(generator, logger, 40); // the last T/L round
+    const auto toolFaces = logger.completeValues("aTFA");
+    QCOMPARE(toolFaces.size(), size_t(60));
+    QCOMPARE(toolFaces[0].parameterId, 8u); // Inc 45 is above IncT
+    QVERIFY(!running.decoder->pumpsOn());
+}
+
+void DecoderEndToEndTest::noisySignalDecodes()
+{
+    // Pulses of 0.4 mA in Gaussian noise of 0.1 mA (amplitude ratio 4, 12 dB),
+    // on a baseline that drifts by 0.5 mA.
+    MudPulseSignal signal;
+    signal.noiseSigma = 0.1;
+    signal.seed = 20261212;
+    signal.driftAmplitude = 0.5;
+    const Recording noisy = recording(signal, 2);
+    const MudPulseGenerator& generator = noisy.generator;
+    RunningDecoder running(generator.tool());
+    QVERIFY(running.feedRecording(generator.samples(), noisy));
+    QVERIFY(QTest::qWaitFor([&] { return running.logger->infos().contains("Pumps Down"); }));
+    compareWords(generator, *running.logger, 0);
+}
+
+void DecoderEndToEndTest::resyncReplaysPattern()
+{
+    const Recording signal = recording(MudPulseSignal{}, 1);
+    const MudPulseGenerator& generator = signal.generator;
+    RunningDecoder running(generator.tool());
+    const std::vector<float> samples = generator.samples();
+    const size_t surveyEnd = size_t(generator.words()[8].start + 200 * generator.slot());
+    QVERIFY(running.feed(samples, 0, signal.frameStart, true));
+    QVERIFY(running.feed(samples, signal.frameStart, surveyEnd, false));
+    const auto firstSync = running.logger->valuesNamed("Sync");
+    QVERIFY(!firstSync.empty());
+    const uint64_t syncStart = firstSync.back().startSample;
+
+    running.decoder->pushDecoderCommand(DecoderCommand::Resync, syncStart - 100);
+    QVERIFY(QTest::qWaitFor([&] { return running.decoder->pendingCommands().empty(); }));
+    running.decoder->rawRing().append(std::span<const float>(samples.data() + surveyEnd, 10));
+    QVERIFY(QTest::qWaitFor([&] { return running.logger->completeValues("Inc").size() == 2; }));
+    std::vector<uint64_t> starts;
+    for (const DecodedValue& value : running.logger->valuesNamed("Sync"))
+        if (value.value == 1.0)
+            starts.push_back(value.startSample);
+    QCOMPARE(starts, (std::vector<uint64_t>{syncStart, syncStart}));
+    QVERIFY(running.logger->infos().contains("Resynchronization"));
+}
+
+void DecoderEndToEndTest::inclinationFromSurveyChoosesToolFace()
+{
+    const Recording signal = recording(MudPulseSignal{}, 1, false);
+    RunningDecoder running(signal.generator.tool());
+    running.decoder->updateInclination(2.0); // below IncT 5: magnetic tool face
+    QVERIFY(running.feedRecording(signal.generator.samples(), signal));
+    QVERIFY(running.logger->infos().contains("No Survey sequence"));
+    const auto toolFaces = running.logger->completeValues("aTFA");
+    QCOMPARE(toolFaces.size(), size_t(20));
+    for (const DecodedValue& value : toolFaces)
+        QCOMPARE(value.parameterId, 9u);
+}
+
+QTEST_GUILESS_MAIN(DecoderEndToEndTest)
+#include "tst_decoder_e2e.moc"
