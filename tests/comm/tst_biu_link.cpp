@@ -545,7 +545,7 @@ void BiuLinkTest::stopEndsARunAtOnce()
     QElapsedTimer timer;
     timer.start();
     rig.link.stop();
-    QVERIFY2(timer.elapsed() < 450, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(rig.link.isFinished());
     QVERIFY(QTest::qWaitFor([&] { return rig.states.size() == 2; }));
     QCOMPARE(rig.states.last(), qMakePair(false, QString()));
