@@ -7,26 +7,12 @@
 #include "comm/BiuFrame.h"
 #include "comm/BiuFrameParser.h"
 #include "comm/PsbSampler.h"
-
-#include <QtGlobal>
+#include "fuzz/FuzzCheck.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
-
-// The parser logs every bad frame; the fuzzer would drown in them.
-const bool quiet = [] {
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    return true;
-}();
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 class StoppedClock : public LinkClock {
 public:
@@ -36,27 +22,27 @@ public:
 bool checkCommand(const void* data, size_t size)
 {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    require(size >= 5 && size <= 8 && bytes[0] == kBiuInterfaceBlock && bytes[1] == kBiuPcAddress);
-    require(size_t(bytes[3]) + 5 == size);
+    fuzzRequire(size >= 5 && size <= 8 && bytes[0] == kBiuInterfaceBlock && bytes[1] == kBiuPcAddress);
+    fuzzRequire(size_t(bytes[3]) + 5 == size);
     uint8_t check = 0;
     for (size_t i = 0; i < size; ++i)
         check ^= bytes[i];
-    require(check == 0);
+    fuzzRequire(check == 0);
     return true;
 }
 
 void checkSamples(std::span<const float> samples)
 {
-    require(!samples.empty() && samples.size() <= PsbSampler::maxSamples);
+    fuzzRequire(!samples.empty() && samples.size() <= PsbSampler::maxSamples);
     for (const float sample : samples)
-        require(std::isfinite(sample));
+        fuzzRequire(std::isfinite(sample));
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    (void)quiet;
+    silenceQtMessages();
     if (size == 0)
         return 0;
     PsbSampler sampler(checkCommand, std::make_shared<StoppedClock>());
@@ -69,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         if (uint8_t(parser.frame[1]) != kBiuInterfaceBlock || !sampler.onFrame(parser.frame))
             sampler.onTimeout();
-        require(sampler.state() <= PsbSampler::WaitSamples);
-        require(sampler.readPosition() < PsbSampler::bufferSize);
-        require(std::isfinite(sampler.scale()) && sampler.scale() > 0.0f && std::isfinite(sampler.offset()));
+        fuzzRequire(sampler.state() <= PsbSampler::WaitSamples);
+        fuzzRequire(sampler.readPosition() < PsbSampler::bufferSize);
+        fuzzRequire(std::isfinite(sampler.scale()) && sampler.scale() > 0.0f && std::isfinite(sampler.offset()));
     }
     return 0;
 }

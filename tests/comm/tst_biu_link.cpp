@@ -295,6 +295,7 @@ void BiuLinkTest::binaryModeSwitchesRawParsing()
 void BiuLinkTest::queueWaitsForTheSamplerAndDropsItsOldest()
 {
     Rig rig;   // the box has no interface block to answer the sampler
+    rig.box.addUnit(M, 0x010000, 0x010200);
     QVERIFY(rig.connectLink());
     rig.link.devices()[N] = {0x010000, 0x020309};
     QVERIFY(rig.link.toggleMode(Biu03Connection::SamplingMode));
@@ -304,16 +305,19 @@ void BiuLinkTest::queueWaitsForTheSamplerAndDropsItsOldest()
         QVERIFY(rig.link.queueFrame(buildDisplayTextFrame(std::to_string(i))));
     rig.advance(100);   // the identity request is repeated, the queue holds
     QVERIFY(rig.waitForFrames(N, 0x00, 2));
+    rig.advance(5000);  // and so does the counter request
     QVERIFY(rig.box.framesTo(kDisplay).empty());
+    QVERIFY(rig.box.framesTo(M).empty());
 
     // With sampling off the sampler stops waiting and the queue moves again.
     QVERIFY(!rig.link.toggleMode(Biu03Connection::SamplingMode));
     QVERIFY(rig.waitForFrames(kDisplay, -1, 128, 20000));
-    QTest::qWait(100);
+    QVERIFY(rig.waitForFrames(M, 0x25, 1));
     const std::vector<BoxFrame> shown = rig.box.framesTo(kDisplay);
     QCOMPARE(shown.size(), size_t(128));
     for (size_t i = 0; i < shown.size(); ++i)
         QCOMPARE(shown[i].payload.mid(2), QByteArray::number(qsizetype(i + 1)));
+    QVERIFY(rig.box.frames().back().destination == M);
 }
 
 void BiuLinkTest::counterFrames_data()
