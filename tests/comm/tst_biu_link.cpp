@@ -146,6 +146,13 @@ QByteArray hex(const QByteArray& bytes)
     return bytes.toHex(' ').toUpper();
 }
 
+// The frame given in hex, with its check byte, in hex.
+QByteArray withCheckByte(const QByteArray& frame)
+{
+    const QByteArray bytes = QByteArray::fromHex(frame);
+    return hex(bytes + char(biuChecksum(bytes.toStdString())));
+}
+
 QByteArray frameBytes(const std::string& frame)
 {
     return hex(QByteArray::fromStdString(frame));
@@ -401,11 +408,11 @@ void BiuLinkTest::unitCommandsGoOnTheLine()
     for (const BoxFrame& frame : rig.box.frames())
         lines << hex(frame.bytes);
     QCOMPARE(lines, (QByteArrayList{
-                        "4D 46 02 05 00 78 56 00 00 " + hex(QByteArray(1, char(0x4D ^ 0x46 ^ 0x02 ^ 0x05 ^ 0x78 ^ 0x56))),
-                        "4D 46 02 05 00 78 56 34 12 " + hex(QByteArray(1, char(0x4D ^ 0x46 ^ 0x02 ^ 0x05 ^ 0x78 ^ 0x56 ^ 0x34 ^ 0x12))),
-                        "4D 46 02 02 01 01 " + hex(QByteArray(1, char(0x4D ^ 0x46 ^ 0x02 ^ 0x02 ^ 0x01 ^ 0x01))),
-                        "40 46 0C 06 00 10 00 00 48 41 " + hex(QByteArray(1, char(0x40 ^ 0x46 ^ 0x0C ^ 0x06 ^ 0x10 ^ 0x48 ^ 0x41))),
-                        "40 46 06 04 00 00 4F 4B " + hex(QByteArray(1, char(0x40 ^ 0x46 ^ 0x06 ^ 0x04 ^ 0x4F ^ 0x4B))),
+                        withCheckByte("4D 46 02 05 00 78 56 00 00"),   // software 1.1.9: 16 bits
+                        withCheckByte("4D 46 02 05 00 78 56 34 12"),   // software 1.2.0: 32 bits
+                        withCheckByte("4D 46 02 02 01 01"),
+                        withCheckByte("40 46 0C 06 00 10 00 00 48 41"),  // Inc 12.5
+                        withCheckByte("40 46 06 04 00 00 4F 4B"),
                     }));
 }
 

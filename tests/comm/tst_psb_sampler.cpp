@@ -101,11 +101,9 @@ const QString kPositionQuery = "4E 46 1F 01 04 12";
 
 QString sampleRead(uint32_t position)
 {
-    const uint8_t hi = uint8_t(position >> 8);
-    const uint8_t lo = uint8_t(position & 0xFF);
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(std::array<uint8_t, 7>{0x4E, 0x46, 0x19, 0x02, hi, lo, uint8_t(hi ^ lo ^ 0x13)}.data()), 7)
-        .toHex(' ')
-        .toUpper();
+    const auto hi = char(position >> 8);
+    const auto lo = char(position & 0xFF);
+    return (QByteArray::fromHex("4E461902") + hi + lo + char(hi ^ lo ^ 0x13)).toHex(' ').toUpper();
 }
 
 } // namespace
