@@ -1,15 +1,16 @@
 // Recomputing a whole survey track, as every edit of a track does: each
-// station from its raw probe readings, then the minimum-curvature path.
+// station from its raw probe readings, then the minimum-curvature path. The
+// track has no database binding, so nothing is stored.
+#include "project/MwdWell.h"
 #include "tests/support/SurveySensorModel.h"
-#include "wellpath/SurveyFlag.h"
-#include "wellpath/Trajectory.h"
+#include "wellpath/wpSurveyTrack.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QList>
+#include <QGuiApplication>
 
-#include <array>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -17,20 +18,12 @@ constexpr int TrackStations = 100000;
 constexpr double GoalStationsPerSecond = 1e6;
 constexpr testsupport::EarthField Field {50000.0, 70.0};
 
-struct Station {
-    std::array<double, SurveyParam::StationValueCount> values;
-    std::uint32_t flags = 0;
-    std::int32_t brId = -1;
-    QDateTime time;
-};
-
 // A long well: build, hold, turn, with the tool face rolling from station to station.
-QList<Station> makeTrack()
+QList<SurveyStation> makeStations()
 {
-    QList<Station> stations(TrackStations);
+    QList<SurveyStation> stations(TrackStations);
     for (int k = 0; k < TrackStations; ++k) {
-        Station& s = stations[k];
-        s.values.fill(MwdNullValue);
+        SurveyStation& s = stations[k];
         s.values[SurveyParam::MD] = 100.0 + 10.0 * k;
         const std::uint32_t sensor = k % 2 ? SurveyFlag::SensorYst48R : SurveyFlag::SensorUvk;
         s.flags = SurveyFlag::Valid | SurveyFlag::FromSensors | sensor;
@@ -43,17 +36,16 @@ QList<Station> makeTrack()
 
 void recomputeTrack(benchmark::State& state)
 {
-    QList<Station> stations = makeTrack();
-    const WellReference well {Field.total, Field.dip, 7.5, 0.5};
-    std::vector<StationRef> refs;
+    MwdWell* well = MwdWell::instance();
+    well->data.be = Field.total;
+    well->data.dip = Field.dip;
+    well->data.azimuthCorrection = 7.5;
+    well->data.targetDirection = 30.0 * std::numbers::pi / 180.0;
+    wpSurveyTrack track(nullptr, well, {-1, MwdSurveys::OperatorTrackNumber, QStringLiteral("Bench")}, makeStations(),
+                        nullptr);
     for (auto _ : state) {
-        sortStationsByMd(stations);
-        refs.clear();
-        refs.reserve(stations.size());
-        for (Station& s : stations)
-            refs.push_back({s.values, s.flags, s.brId});
-        computeTrajectory(refs, well, true);
-        benchmark::DoNotOptimize(stations.last().values[SurveyParam::TVD]);
+        track.recalculate();
+        benchmark::DoNotOptimize(track.stations().last().values[SurveyParam::TVD]);
     }
     state.counters["stations_per_s"] =
         benchmark::Counter(double(TrackStations) * double(state.iterations()), benchmark::Counter::kIsRate);
@@ -63,4 +55,15 @@ void recomputeTrack(benchmark::State& state)
 } // namespace
 
 BENCHMARK(recomputeTrack)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    // The well holds a logo pixmap, which wants a GUI application.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int appArgc = 1;
+    QGuiApplication app(appArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,10 +6,14 @@
 #include "wellpath/SurveyValues.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+
+class QDataStream;
 
 // One survey station: a directional measurement at one measured depth.
 struct SurveyStation {
@@ -35,3 +39,19 @@ struct SurveyStation {
     // new = (old | set) & ~clear; a change also marks the station Modified.
     uint32_t setFlags(uint32_t set, uint32_t clear);
 };
+
+// The survey mathematics (SurveyMath.h) applied to a whole station; expectedTotalField
+// and expectedDip are the well's Be and dip. Each returns the resulting flags.
+uint32_t computeStationFromSensors(SurveyStation& station, double expectedTotalField, double expectedDip);
+uint32_t checkStationQuality(SurveyStation& station, double expectedTotalField, double expectedDip);
+void recomputeStation(SurveyStation& station, double expectedTotalField, double expectedDip);
+
+// The sensor types a station can name, as (type, display name).
+QList<QPair<uint32_t, QString>> surveySensorTypes();
+// The name of the sensor type in flags; "Unknown" for a type without a name.
+QString sensorTypeName(uint32_t flags);
+
+// Stream form used by the clipboard: brId, time, flags, comment and the 31 values;
+// no id, so a station read back is a new one (id -1).
+QDataStream& operator<<(QDataStream& stream, const SurveyStation& station);
+QDataStream& operator>>(QDataStream& stream, SurveyStation& station);

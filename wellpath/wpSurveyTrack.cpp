@@ -4,6 +4,23 @@
 #include "project/MwdWell.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+using namespace SurveyParam;
+
+namespace {
+
+bool isStationValueId(int id)
+{
+    return id >= 0 && id < StationValueCount;
+}
+
+// What an edit may change of a decoded station besides its comment and sensor type.
+constexpr std::array DecodedEditableIds {MD, TVD, North, East};
+
+} // namespace
 
 wpSurveyTrack::wpSurveyTrack(QObject* parent, MwdWell* well, const MwdSurveys::Entry& entry,
                              QList<SurveyStation> stations, MwdDatabaseTrack* database)
@@ -17,10 +34,30 @@ wpSurveyTrack::wpSurveyTrack(QObject* parent, MwdWell* well, const MwdSurveys::E
 
 wpSurveyTrack::~wpSurveyTrack() = default;
 
+WellReference wpSurveyTrack::wellReference() const
+{
+    const WellData& data = m_well->data;
+    return {data.be, data.dip, data.azimuthCorrection, data.targetDirection};
+}
+
+std::vector<StationRef> wpSurveyTrack::stationRefs()
+{
+    std::vector<StationRef> refs;
+    refs.reserve(m_stations.size());
+    for (SurveyStation& station : m_stations)
+        refs.push_back({station.values, station.flags, station.brId});
+    return refs;
+}
+
 bool wpSurveyTrack::recalculate()
 {
-    // STUB: the survey mathematics and the trajectory are wired in here
-    // (recomputeTrajectory(true)); until then the stations are stored as they are.
+    return recomputeTrajectory(true);
+}
+
+bool wpSurveyTrack::recomputeTrajectory(bool fromSensors)
+{
+    sortStationsByMd(m_stations);
+    computeTrajectory(stationRefs(), wellReference(), fromSensors);
     return save();
 }
 
@@ -29,6 +66,23 @@ bool wpSurveyTrack::save()
     const bool saved = !m_database || m_database->saveStations(trackId(), m_stations);
     emit dataChanged();
     return saved;
+}
+
+bool wpSurveyTrack::appendStations(const QList<SurveyStation>& stations)
+{
+    for (const SurveyStation& station : stations)
+        appendCopy(station);
+    return recomputeTrajectory(true);
+}
+
+int wpSurveyTrack::appendStation(const SurveyStation& station)
+{
+    appendCopy(station);
+    if (m_database)
+        m_database->saveStations(trackId(), std::span(&m_stations.last(), 1));
+    const int id = m_stations.last().id;
+    recomputeTrajectory(false);
+    return id;
 }
 
 void wpSurveyTrack::appendCopy(const SurveyStation& station)
@@ -51,6 +105,81 @@ SurveyStation* wpSurveyTrack::findOrAppendStation(int id)
     return &station;
 }
 
+void wpSurveyTrack::addInterpolatedStations(double value, bool single)
+{
+    std::vector<double> depths;
+    if (single) {
+        if (std::isfinite(value))
+            depths.push_back(value);
+    } else {
+        std::vector<double> mds;
+        mds.reserve(m_stations.size());
+        for (const SurveyStation& station : std::as_const(m_stations))
+            mds.push_back(station.value(MD));
+        depths = interpolationDepths(mds, value);
+    }
+    if (depths.empty())
+        return;
+    SurveyStation interpolated;
+    interpolated.flags = SurveyFlag::Valid | SurveyFlag::Interpolated | SurveyFlag::Modified;
+    interpolated.time = QDateTime::currentDateTime();
+    for (double md : depths) {
+        interpolated.values[MD] = md;
+        appendCopy(interpolated);
+    }
+    recomputeTrajectory(true);
+}
+
+void wpSurveyTrack::editStation(const SurveyStation& edited)
+{
+    const int row = rowOfId(edited.id);
+    if (row == -1)
+        return;
+    SurveyStation& station = m_stations[row];
+    if (station.flags & SurveyFlag::Decoded) {
+        for (int id : DecodedEditableIds)
+            station.values[id] = edited.values[id];
+        station.comment = edited.comment;
+        station.setSensorType(edited.sensorType());
+    } else {
+        station = edited;
+    }
+    station.flags |= SurveyFlag::Modified;
+    recomputeStation(station, m_well->data.be, m_well->data.dip);
+    recomputeTrajectory(false);
+}
+
+bool wpSurveyTrack::deleteRows(const QList<int>& rows)
+{
+    QList<int> ids;
+    for (int row : rows) {
+        if (isRow(row) && !(m_stations[row].flags & SurveyFlag::Decoded))
+            ids.append(m_stations[row].id);
+    }
+    if (ids.isEmpty())
+        return true;
+    const bool reread = m_database != nullptr;
+    if (reread) {
+        m_database->removeStations(ids);
+        m_stations = m_database->readStations(trackId());
+    }
+    // Stations read back carry only their stored flags: their quality verdicts are
+    // computed again, as when the track is opened.
+    recomputeTrajectory(reread);
+    return true;
+}
+
+void wpSurveyTrack::shiftMd(const QList<int>& rows, double offset)
+{
+    for (int row : rows) {
+        if (!isRow(row) || !m_stations[row].has(MD))
+            continue;
+        m_stations[row].values[MD] += offset;
+        m_stations[row].flags |= SurveyFlag::Modified;
+    }
+    recomputeTrajectory(false);
+}
+
 bool wpSurveyTrack::rename(const QString& name)
 {
     m_entry.name = name;
@@ -61,4 +190,43 @@ int wpSurveyTrack::rowOfId(int id) const
 {
     const auto it = std::find_if(m_stations.begin(), m_stations.end(), [id](const SurveyStation& s) { return s.id == id; });
     return it == m_stations.end() ? -1 : int(it - m_stations.begin());
+}
+
+int wpSurveyTrack::nearestRow(QPair<int, int> ids, QPointF point) const
+{
+    if (!isStationValueId(ids.first) || !isStationValueId(ids.second))
+        return -1;
+    int nearest = -1;
+    double nearestDistance = std::numeric_limits<double>::infinity();
+    for (int row = 0; row < count(); ++row) {
+        const SurveyStation& station = m_stations[row];
+        if (!station.has(ids.first) || !station.has(ids.second))
+            continue;
+        const double distance = std::hypot(station.value(ids.first) - point.x(), station.value(ids.second) - point.y());
+        if (distance < nearestDistance) {
+            nearest = row;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+double wpSurveyTrack::valueRate(int row1, int row2, int id) const
+{
+    if (!isRow(row1) || !isRow(row2) || !isStationValueId(id))
+        return MwdNullValue;
+    const SurveyStation& first = m_stations[row1];
+    const SurveyStation& second = m_stations[row2];
+    if (!first.has(MD) || !second.has(MD) || !first.has(id) || !second.has(id))
+        return MwdNullValue;
+    const double dMD = second.value(MD) - first.value(MD);
+    return dMD == 0.0 ? MwdNullValue : (second.value(id) - first.value(id)) / dMD;
+}
+
+double wpSurveyTrack::interpolateAtMd(double md, SurveyStation* out)
+{
+    if (!out)
+        return ::interpolateAtMd(stationRefs(), md, wellReference());
+    const StationRef target {out->values, out->flags, out->brId};
+    return ::interpolateAtMd(stationRefs(), md, wellReference(), &target);
 }

@@ -2,14 +2,20 @@
 
 #include "project/MwdSurveys.h"
 #include "wellpath/SurveyStation.h"
+#include "wellpath/Trajectory.h"
 
 #include <QList>
 #include <QObject>
+#include <QPair>
+#include <QPointF>
+
+#include <vector>
 
 class MwdDatabaseTrack;
 class MwdWell;
 
 // One survey track of the current well, mirrored row by row in table mwd.
+// Every change recomputes the whole track and writes the stations it changed at once.
 class wpSurveyTrack : public QObject {
     Q_OBJECT
 public:
@@ -28,21 +34,46 @@ public:
     QList<SurveyStation>& stations() { return m_stations; }
     int count() const { return int(m_stations.size()); }
 
-    // Recomputes every station and the trajectory, then stores the stations.
+    // Recomputes every station from its sensors and the trajectory, then stores the stations.
     bool recalculate();
+    // Sorts by MD, recomputes the trajectory (each station too when fromSensors),
+    // stores new and modified stations; returns the store's result.
+    bool recomputeTrajectory(bool fromSensors);
     // Stores new and modified stations (true without a database), then dataChanged.
     bool save();
+
+    bool appendStations(const QList<SurveyStation>& stations);
+    // Appends and stores one station; returns its new id (-1 without a database).
+    int appendStation(const SurveyStation& station);
     // Appends a copy as a new station; a copy without bit run gets the well's current run.
     void appendCopy(const SurveyStation& station);
     // The station with that id; else a new one, stored at once so that it has its id.
     SurveyStation* findOrAppendStation(int id);
+    // One interpolated station at MD value (single), or one every value metres between the stations.
+    void addInterpolatedStations(double value, bool single);
+    // Takes over the station of the same id; a decoded one only its depth, position, comment and sensor type.
+    void editStation(const SurveyStation& edited);
+    // Deletes the listed rows except decoded stations; always true.
+    bool deleteRows(const QList<int>& rows);
+    void shiftMd(const QList<int>& rows, double offset);
     bool rename(const QString& name);
     int rowOfId(int id) const;
+
+    // The row whose (x id, y id) values lie nearest to point; -1 when no row has both.
+    int nearestRow(QPair<int, int> ids, QPointF point) const;
+    // Change of value id per metre of MD from row1 to row2; MwdNullValue when it has none.
+    double valueRate(int row1, int row2, int id) const;
+    // TVD at md on the computed track; out, when given, receives the whole interpolated station.
+    double interpolateAtMd(double md, SurveyStation* out = nullptr);
 
 signals:
     void dataChanged();
 
 private:
+    WellReference wellReference() const;
+    std::vector<StationRef> stationRefs();
+    bool isRow(int row) const { return row >= 0 && row < count(); }
+
     MwdWell* m_well;
     MwdSurveys::Entry m_entry;
     QList<SurveyStation> m_stations;

@@ -97,10 +97,16 @@ bool RunningDecoder::feedRecording(const std::vector<float>& samples, const Reco
         && feed(samples, recording.frameEnd, samples.size(), true);
 }
 
-// The words after the sync, as sent and as decoded, value by value. Quality
-// starts lower: the sync pattern is timed by the middle of each pulse, the
-// words by its filtered peak, and the timing correction takes some words to
-// close that gap; the last `fullQualityWords` words must be at 100.
+// The words after the sync, as sent and as decoded, value by value; the last
+// `fullQualityWords` must be at 100. Quality starts lower even without noise:
+// the sync is timed by the middle of the first pulse's threshold crossings,
+// the words by the filtered peak, and the DC removal makes each pulse
+// lopsided. With 1.5 s pulses of 0.4 mA and the 0.083 mA threshold the middle
+// lies 4.5 samples (0.12 slot) before the peak, so the first words read every
+// digit 0.12 slot off: quality 88. The timing correction (0.015 per symbol,
+// kept from word to word) swings past by as much again (quality 89 to 94
+// around words 10 to 33) and settles after about 45 words. Without the DC
+// removal the two timings agree within 0.013 slot and every word is at 100.
 void compareWords(const MudPulseGenerator& generator, const RecordingLogger& logger, size_t fullQualityWords)
 {
     const auto decoded = logger.completeWords();

@@ -1,4 +1,4 @@
-#include "tests/support/TestPaths.h"
+#include "tests/wellpath/SurveyPathFile.h"
 #include "wellpath/SurveyFlag.h"
 #include "wellpath/Trajectory.h"
 
@@ -572,51 +572,22 @@ void TrajectoryTest::sortsTrackStations()
 
 void TrajectoryTest::endToEndPath()
 {
-    // Stations with raw probe readings and the path computed independently by
-    // data/make_survey_path.py.
-    QFile file(testsupport::testDataPath(QStringLiteral("wellpath/data/survey_path.csv")));
-    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const SurveyPath path = readSurveyPath();
+    QCOMPARE(path.rows.size(), 200);
     Track track;
-    track.well = {50000.0, 70.0, 7.5, qDegreesToRadians(30.0)};
-    QList<QList<double>> expected;
-    const std::array inputIds {MD, Inc, AZraw, Gx, Gy, Gz, Bx, By, Bz, TVD, North, East};
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        const QList<QByteArray> fields = line.split(',');
-        QCOMPARE(fields.size(), 20);
-        Station& station = track.add(fields[0].toDouble());
-        station.flags = fields[1].toUInt();
-        for (std::size_t k = 1; k < inputIds.size(); ++k)
-            station.values[inputIds[k]] = fields[int(k) + 1].toDouble();
-        station.values[AZabs] = station.values[AZraw];
-        QList<double> row;
-        for (int k = 13; k < 20; ++k)
-            row.append(fields[k].toDouble());
-        expected.append(row);
+    track.well = {path.totalField, path.dip, path.azimuthCorrection, qDegreesToRadians(path.sectionDirection)};
+    for (const SurveyPathRow& row : path.rows) {
+        Station& station = track.add(row.values[MD]);
+        station.values = row.values;
+        station.flags = row.flags;
     }
-    QCOMPARE(track.stations.size(), 200);
 
     track.compute();
 
-    const std::array expectedIds {Inc, AZwrk, TVD, North, East, DLS, VSect};
-    for (int row = 0; row < track.stations.size(); ++row) {
-        QVERIFY2((track.stations[row].flags & SurveyFlag::QualityMask) == 0, qPrintable(QString::number(row)));
-        for (std::size_t k = 0; k < expectedIds.size(); ++k) {
-            const int id = expectedIds[k];
-            const double want = expected[row][int(k)];
-            const double got = track.value(row, id);
-            const QString where = QStringLiteral("row %1 id %2: %3, expected %4")
-                                      .arg(row).arg(id).arg(got, 0, 'g', 15).arg(want, 0, 'g', 15);
-            if (want == Absent) {
-                // A station outside the path keeps its own direction but has no position.
-                QVERIFY2(id == Inc || id == AZwrk || got == Absent, qPrintable(where));
-                continue;
-            }
-            const double difference = id == AZwrk ? std::remainder(got - want, 360.0) : got - want;
-            QVERIFY2(std::fabs(difference) <= 1e-6, qPrintable(where));
-        }
+    for (int k = 0; k < path.rows.size(); ++k) {
+        QVERIFY2((track.stations[k].flags & SurveyFlag::QualityMask) == 0, qPrintable(QString::number(k)));
+        const QString mismatch = pathMismatch(path.rows[k], track.stations[k].values);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 }
 
