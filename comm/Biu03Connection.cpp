@@ -56,7 +56,7 @@ void Biu03Connection::stop()
     requestInterruption();
     if (wait(QDeadlineTimer(kStopGraceMs)))
         return;
-    m_impl->port->cancel();
+    m_impl->cancelPortIo();
     wait();
 }
 

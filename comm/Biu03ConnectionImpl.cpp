@@ -24,9 +24,9 @@ QString tunnelStatusText(uint8_t status)
 
 Biu03Connection::Impl::Impl(Biu03Connection* owner, std::shared_ptr<const LinkClock> clock,
                             std::unique_ptr<SerialPort> linePort)
-    : port(std::move(linePort))
-    , m_owner(owner)
+    : m_owner(owner)
     , m_clock(std::move(clock))
+    , m_port(std::move(linePort))
     , m_iccDeadline(m_clock->nanoseconds() + linkMilliseconds(1000))
     , m_sampler([this](const void* data, size_t size) { return writeFrame(data, size); }, m_clock)
 {
@@ -34,7 +34,7 @@ Biu03Connection::Impl::Impl(Biu03Connection* owner, std::shared_ptr<const LinkCl
 
 bool Biu03Connection::Impl::queueFrame(std::string frame)
 {
-    if (!portOpen.load() || frame.empty())
+    if (!m_portOpen.load() || frame.empty())
         return false;
     std::lock_guard lock(m_queueMutex);
     if (m_queue.size() >= maxQueuedFrames)
@@ -57,17 +57,17 @@ std::optional<std::string> Biu03Connection::Impl::takeQueuedFrame()
 
 bool Biu03Connection::Impl::openPort(const QString& portName)
 {
-    port->settings.portName = portName.toStdString();
-    port->settings.readTimeout = 10;
-    if (port->isOpen())
-        port->applyTimeouts();
-    portOpen = port->open();
-    return portOpen.load();
+    m_port->settings.portName = portName.toStdString();
+    m_port->settings.readTimeout = 10;
+    if (m_port->isOpen())
+        m_port->applyTimeouts();
+    m_portOpen = m_port->open();
+    return m_portOpen.load();
 }
 
 QString Biu03Connection::Impl::openError() const
 {
-    return QString::fromStdWString(port->errorString());
+    return QString::fromStdWString(m_port->errorString());
 }
 
 void Biu03Connection::Impl::dropToolBus()
@@ -104,13 +104,13 @@ void Biu03Connection::Impl::pass()
 void Biu03Connection::Impl::endRun()
 {
     dropToolBus();
-    if (!port->isOpen())
+    if (!m_port->isOpen())
         return;
-    if (port->settings.baudRate != kBiuDefaultBaudRate) {
+    if (m_port->settings.baudRate != kBiuDefaultBaudRate) {
         const std::string restore = buildLineSpeedFrame(kBiuDefaultBaudRate | 1);
         writeFrame(restore.data(), restore.size());
     }
-    port->close();
+    m_port->close();
 }
 
 void Biu03Connection::Impl::readStep()
@@ -118,7 +118,7 @@ void Biu03Connection::Impl::readStep()
     int attempts = m_parser.inFrame || m_awaitingReply ? 5 : 1;
     uint8_t buffer[kReceiveBuffer];
     while (attempts-- > 0 && !m_owner->isInterruptionRequested()) {
-        const size_t got = port->read(buffer, std::min(biuBytesWanted(m_parser), sizeof buffer));
+        const size_t got = m_port->read(buffer, std::min(biuBytesWanted(m_parser), sizeof buffer));
         for (size_t i = 0; i < got; ++i) {
             if (feedBiuParser(m_parser, buffer[i])) {
                 dispatch(m_parser.frame);
@@ -155,15 +155,15 @@ void Biu03Connection::Impl::writeStep(bool active)
 bool Biu03Connection::Impl::writeFrame(const void* data, size_t size)
 {
     static constexpr uint8_t sync[3] = {0xFF, 0xFF, 0xFF};
-    port->write(sync, sizeof sync);
-    port->write(data, size);
+    m_port->write(sync, sizeof sync);
+    m_port->write(data, size);
     m_awaitingReply = true;
     // The box switches after this frame; the PC follows right behind it.
     const std::optional<uint32_t> speed = requestedLineSpeed({static_cast<const char*>(data), size});
-    if (speed && *speed != 0 && *speed != port->settings.baudRate) {
-        port->settings.baudRate = *speed;
-        if (port->isOpen())
-            port->applySettings();
+    if (speed && *speed != 0 && *speed != m_port->settings.baudRate) {
+        m_port->settings.baudRate = *speed;
+        if (m_port->isOpen())
+            m_port->applySettings();
     }
     return true;
 }

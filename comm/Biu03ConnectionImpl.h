@@ -27,9 +27,8 @@ public:
     void dropToolBus();
 
     void setSampleSink(RawSampleSink sink) { m_sampler.setSampleSink(std::move(sink)); }
-
-    std::atomic<bool> portOpen{false};
-    std::unique_ptr<SerialPort> port;
+    // From another thread: ends a blocked read or write at once, and every later wait of this run.
+    void cancelPortIo() { m_port->cancel(); }
 
 private:
     void readStep();
@@ -43,6 +42,8 @@ private:
 
     Biu03Connection* m_owner;
     std::shared_ptr<const LinkClock> m_clock;
+    std::unique_ptr<SerialPort> m_port;
+    std::atomic<bool> m_portOpen{false};
     bool m_iccSeen = false;
     int64_t m_iccDeadline = 0;
     BiuFrameParser m_parser;
