@@ -129,7 +129,9 @@ bool writeMwdConfigFile(const QString& path, const QMixValueMap& configuration)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return false;
     const std::string text = qmixCommandText(configuration, "\n");
-    return file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    // The bytes reach the disk only at the flush; a full disk shows there.
+    return file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size())
+        && file.flush();
 }
 
 bool readMwdConfigFile(const QString& path, QMixValueMap& configuration)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,10 +19,29 @@ bool contains(std::string_view text, char c)
 }
 
 template <typename T>
-std::string numberText(T number)
+std::string shortestText(T number)
 {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    return std::string(buffer, result.ptr);
+}
+
+std::string numberText(int number)
+{
+    return shortestText(number);
+}
+
+// A number without '.' reads back as an int, so 1e+05 would come back as 1:
+// such a double prints in fixed notation where that reads back the same.
+std::string numberText(double number)
+{
+    std::string text = shortestText(number);
+    const bool readsAsInt = text.find('e') != std::string::npos && text.find('.') == std::string::npos;
+    const bool wholeInt = number == std::trunc(number) && std::abs(number) <= std::numeric_limits<int>::max();
+    if (!readsAsInt || !(wholeInt || std::abs(number) < 1.0))
+        return text;
+    char buffer[400]; // the longest fixed form of a number below 1
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed);
     return std::string(buffer, result.ptr);
 }
 

@@ -56,6 +56,8 @@ void UvrEthConnection::stop()
     serverAddress.clear();
     if (isConnected())
         socket->disconnectFromHost();
+    else
+        socket->abort(); // an attempt under way would connect later
 }
 
 bool UvrEthConnection::isConnected() const

@@ -4,6 +4,9 @@
 
 namespace {
 
+// Far more than a double carries; a damaged file's count would make every shown value gigabytes long.
+constexpr qint64 kMaxDecimals = 99;
+
 QString fromLatin1(const std::string& bytes)
 {
     return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
@@ -47,7 +50,8 @@ MwdParam MwdParam::fromJson(const QJsonValue& value)
     param.las_name = stringOr(object, "las_name", {});
     param.las_unit = stringOr(object, "las_unit", {});
     param.desc = stringOr(object, "desc", {});
-    param.decimals = int32_t(numberOr(object, "decimals", 2));
+    const qint64 decimals = numberOr(object, "decimals", 2);
+    param.decimals = decimals >= 0 && decimals <= kMaxDecimals ? int32_t(decimals) : 2;
     param.color = uint32_t(numberOr(object, "color", 0));
     param.track = int32_t(numberOr(object, "track", -1));
     return param;

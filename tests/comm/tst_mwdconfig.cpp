@@ -121,6 +121,12 @@ private slots:
         QVERIFY(content.contains("\nPW2:2\n"));
     }
 
+    void failedSaveIsReported()
+    {
+        // The device takes the open and refuses the bytes.
+        QVERIFY(!writeMwdConfigFile("/dev/full", mergeMwdDefaultConfig("")));
+    }
+
     void configFileForms_data()
     {
         QTest::addColumn<QByteArray>("content");

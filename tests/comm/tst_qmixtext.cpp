@@ -303,6 +303,11 @@ private slots:
         const QMixValueMap map = parseQMixCommands(text);
         QCOMPARE(qmixCommandText(map, ";"), text);
         QCOMPARE(parseQMixCommands(qmixCommandText(map, "\n")).size(), map.size());
+
+        const QMixValueMap doubles{{"Big", {200000.0, true}}, {"Small", {-0.0001, true}}};
+        const QMixValueMap readBack = parseQMixCommands(qmixCommandText(doubles, ";"));
+        for (const auto& [key, param] : doubles)
+            QVERIFY2(qmixValueEquals(qmixValue(readBack, key), param.value), key.c_str());
     }
 
     void formatValue_data()
@@ -314,6 +319,10 @@ private slots:
         QTest::newRow("tenth") << QMixValue(0.1) << "0.1"s << true;
         QTest::newRow("whole double") << QMixValue(30.0) << "30"s << true;
         QTest::newRow("large") << QMixValue(1e20) << "1e+20"s << true;
+        // Shorter with an exponent, but "1e+05" and "5e-04" would read back as the int 1 and 5.
+        QTest::newRow("whole double with zeros") << QMixValue(100000.0) << "100000"s << true;
+        QTest::newRow("small double") << QMixValue(0.0005) << "0.0005"s << true;
+        QTest::newRow("small in a list") << QMixValue(std::vector<double>{0.0001, 2}) << "|0.0001 2|"s << true;
         QTest::newRow("shortest round trip") << QMixValue(79.64) << "79.64"s << true;
         QTest::newRow("string") << QMixValue("a \"b\""s) << "a \"b\""s << true;
         QTest::newRow("int list") << QMixValue(std::vector<int>{1, 2, 3}) << "|1 2 3|"s << true;

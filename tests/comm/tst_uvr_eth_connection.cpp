@@ -31,6 +31,7 @@ private slots:
     void carriesToolTraffic();
     void reconnectsAfterServerRestart();
     void emptyAddressStops();
+    void emptyAddressEndsAnAttemptUnderWay();
     void reportsUnreachableServer();
 
 private:
@@ -157,6 +158,20 @@ void TestUvrEthConnection::emptyAddressStops()
     QCOMPARE(client->server(), QString());
     QTest::qWait(1500);
     QCOMPARE(server->connections.size(), 1);
+}
+
+void TestUvrEthConnection::emptyAddressEndsAnAttemptUnderWay()
+{
+    // Cleared while the connection is being made, before it is up.
+    connect(client.get(), &UvrEthConnection::logText, client.get(), [this](const QString& text) {
+        if (text.startsWith("Connecting to"))
+            client->setServer("");
+    });
+    client->setServer(addressOf(*server));
+    QTest::qWait(1500);
+    QVERIFY(!client->isConnected());
+    for (const auto& frames : server->connectionFrames)
+        QVERIFY(frames->controls.isEmpty());
 }
 
 void TestUvrEthConnection::reportsUnreachableServer()

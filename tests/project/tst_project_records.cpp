@@ -164,6 +164,10 @@ private slots:
         QCOMPARE(sparse.decimals, 2);
         QCOMPARE(sparse.track, -1);
         QCOMPARE(MwdParam::fromJson(QJsonValue(12)).name, QString());
+        // A damaged count would make every shown value of the column gigabytes long.
+        QCOMPARE(MwdParam::fromJson(QJsonObject{{"decimals", 2000000000}}).decimals, 2);
+        QCOMPARE(MwdParam::fromJson(QJsonObject{{"decimals", -1}}).decimals, 2);
+        QCOMPARE(MwdParam::fromJson(QJsonObject{{"decimals", 0}}).decimals, 0);
     }
 
     void equalityIgnoresColour()
