@@ -3,37 +3,23 @@
 #include "comm/BiuDevices.h"
 #include "comm/BiuFrame.h"
 #include "comm/BiuFrameParser.h"
-
-#include <QtGlobal>
+#include "fuzz/FuzzCheck.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 namespace {
 
-// The parser logs every bad frame; the fuzzer would drown in them.
-const bool quiet = [] {
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    return true;
-}();
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 void checkReceivedFrame(const std::string& frame)
 {
-    require(frame.size() >= 5 && uint8_t(frame[0]) == kBiuFrameStart);
+    fuzzRequire(frame.size() >= 5 && uint8_t(frame[0]) == kBiuFrameStart);
     const uint8_t source = uint8_t(frame[1]);
-    require(source == kBiuDepthLogging || source == kBiuInterfaceBlock || source == kBiuRemoteDisplay);
-    require(biuPayloadLength(frame) <= kBiuMaxReceivedLength);
-    require(frame.size() == biuPayloadLength(frame) + 5);
-    require(biuChecksum(frame) == 0);
+    fuzzRequire(source == kBiuDepthLogging || source == kBiuInterfaceBlock || source == kBiuRemoteDisplay);
+    fuzzRequire(biuPayloadLength(frame) <= kBiuMaxReceivedLength);
+    fuzzRequire(frame.size() == biuPayloadLength(frame) + 5);
+    fuzzRequire(biuChecksum(frame) == 0);
     if (frame[2] == 0 && frame.size() >= 13)
-        require(!biuVersionText(decodeBiuVersion(frame).software).isEmpty());
+        fuzzRequire(!biuVersionText(decodeBiuVersion(frame).software).isEmpty());
 }
 
 void checkBuiltFrame(const uint8_t* data, size_t size)
@@ -44,22 +30,22 @@ void checkBuiltFrame(const uint8_t* data, size_t size)
     const std::string frame = buildBiuFrame(data[0], data[1], payload);
     const bool tunnel = data[1] == kBiuTunnelCommand;
     if (payload.size() + (tunnel ? 1 : 0) > (tunnel ? 0xFFFFu : 0xFFu)) {
-        require(frame.empty());
+        fuzzRequire(frame.empty());
         return;
     }
-    require(frame.size() == payload.size() + (tunnel ? 6 : 5));
-    require(biuChecksum(frame) == 0);
+    fuzzRequire(frame.size() == payload.size() + (tunnel ? 6 : 5));
+    fuzzRequire(biuChecksum(frame) == 0);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    (void)quiet;
+    silenceQtMessages();
     BiuFrameParser parser;
     for (size_t i = 0; i < size; ++i) {
         const size_t wanted = biuBytesWanted(parser);
-        require(wanted >= 1 && wanted <= kBiuMaxReceivedLength + 5);
+        fuzzRequire(wanted >= 1 && wanted <= kBiuMaxReceivedLength + 5);
         if (feedBiuParser(parser, data[i]))
             checkReceivedFrame(parser.frame);
     }

@@ -1,0 +1,138 @@
+#include "comm/Biu03Connection.h"
+
+#include "comm/Biu03ConnectionImpl.h"
+#include "comm/BiuUnitCommands.h"
+#include "comm/QMixFrame.h"
+#include "comm/QMixToken.h"
+
+#include <QDeadlineTimer>
+
+namespace {
+
+// How long stop() lets a run end by itself, so that the frame returning the
+// box to 38400 baud still goes out, before it cancels blocked I/O: one write
+// time-out of the line.
+constexpr int kStopGraceMs = 500;
+
+// The value of "vr_binmode" in a local command; empty when the text has none.
+std::optional<bool> binaryModeCommand(const std::string& text)
+{
+    const QMixTokenList tokens = tokenizeQMixText(text);
+    const QMixToken* token = findQMixToken(tokens, "vr_binmode");
+    if (!token)
+        return std::nullopt;
+    int value = 0;
+    if (!qmixTokenToInt(*token, token->value, value))
+        value = 0;
+    return value > 0;
+}
+
+} // namespace
+
+Biu03Connection::Biu03Connection(QObject* parent, std::shared_ptr<const LinkClock> clock,
+                                 const PortFactory& portFactory)
+    : QThread(parent)
+    , m_impl(std::make_unique<Impl>(this, clock ? std::move(clock) : steadyLinkClock(),
+                                    portFactory ? portFactory(biuLineSettings({})) : createSerialPort(biuLineSettings({}))))
+{
+    registerZezozeMessageType();
+}
+
+Biu03Connection::~Biu03Connection()
+{
+    stop();
+}
+
+void Biu03Connection::start(const QString& portName)
+{
+    m_modeFlags = 0;
+    m_devices.clear();
+    m_portName = portName;
+    QThread::start();
+}
+
+void Biu03Connection::stop()
+{
+    requestInterruption();
+    if (wait(QDeadlineTimer(kStopGraceMs)))
+        return;
+    m_impl->cancelPortIo();
+    wait();
+}
+
+void Biu03Connection::setSampleSink(RawSampleSink sink)
+{
+    m_impl->setSampleSink(std::move(sink));
+}
+
+bool Biu03Connection::queueFrame(std::string frame)
+{
+    return m_impl->queueFrame(std::move(frame));
+}
+
+bool Biu03Connection::send(const QMixMessage& message)
+{
+    if (!isLocalQMixMessage(message))
+        return queueFrame(buildBiuFrame(kBiuInterfaceBlock, kBiuTunnelCommand, encodeQMixFrame(message, true)));
+    if (const std::optional<bool> binary = binaryModeCommand(message.text))
+        m_binaryMode = *binary;
+    return true;
+}
+
+void Biu03Connection::sendDisplayText(std::string_view text)
+{
+    queueFrame(buildDisplayTextFrame(text));
+}
+
+void Biu03Connection::sendDisplayValue(int parameterId, double value)
+{
+    queueFrame(buildDisplayValueFrame(parameterId, value));
+}
+
+void Biu03Connection::setIccCounter(int counter)
+{
+    queueFrame(buildIccCounterFrame(counter, m_devices));
+}
+
+void Biu03Connection::setIccInverse(bool inverse)
+{
+    queueFrame(buildIccInverseFrame(inverse));
+}
+
+bool Biu03Connection::toggleMode(uint8_t mode)
+{
+    const bool blockPresent = m_devices.contains(kBiuInterfaceBlock);
+    uint8_t current = m_modeFlags.load();
+    uint8_t next = 0;
+    do {
+        next = current ^ mode;
+        if (next & (PulseTestMode | SamplingMode)) {
+            if (blockPresent)
+                next |= SetUpRequested;
+            else
+                next &= uint8_t(~(PulseTestMode | SamplingMode));
+            if (mode == SamplingMode)
+                next &= uint8_t(~PulseTestMode);
+            if (mode == PulseTestMode)
+                next &= uint8_t(~SamplingMode);
+        }
+        // The link thread clears SetUpRequested meanwhile; never undo that.
+    } while (!m_modeFlags.compare_exchange_weak(current, next));
+    return next & mode;
+}
+
+void Biu03Connection::run()
+{
+    const bool opened = m_impl->openPort(m_portName);
+    m_impl->dropToolBus();
+    if (!opened) {
+        emit stateChanged(false, tr("Can't open serial port %1. %2.").arg(m_portName, m_impl->openError()));
+    } else {
+        emit stateChanged(true, m_portName);
+        m_impl->beginRun();
+        while (!isInterruptionRequested())
+            m_impl->pass();
+        emit stateChanged(false, QString());
+    }
+    m_impl->endRun();
+}

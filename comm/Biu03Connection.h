@@ -1,0 +1,93 @@
+#pragma once
+
+#include "comm/BiuDevices.h"
+#include "comm/BiuFrame.h"
+#include "comm/LinkClock.h"
+#include "comm/QMixContext.h"
+#include "comm/RawSampleSink.h"
+#include "comm/SerialPort.h"
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The link to the receiver box: a thread that owns the serial line, tunnels
+// tool-bus messages through the interface block, polls the depth counter,
+// drives the pressure sampler and passes every other frame on as onPacket.
+//
+// start, stop, toggleMode, devices and setSampleSink belong to the GUI thread;
+// queueFrame and send may be called from any thread. Signals are emitted in
+// the link thread.
+class Biu03Connection : public QThread, public QMixDeviceHandler {
+    Q_OBJECT
+public:
+    enum ModeFlag : uint8_t {
+        PulseTestMode = 0x01,
+        SamplingMode = 0x02,
+        SetUpRequested = 0x04,
+    };
+    static constexpr size_t maxQueuedFrames = 128;
+
+    using PortFactory = std::function<std::unique_ptr<SerialPort>(const SerialPortSettings&)>;
+
+    // The clock and the port factory are for tests; by default the steady
+    // clock and createSerialPort.
+    explicit Biu03Connection(QObject* parent = nullptr, std::shared_ptr<const LinkClock> clock = {},
+                             const PortFactory& portFactory = {});
+    ~Biu03Connection() override;
+
+    // Opens the port of that name in a new run; the thread must not be running.
+    void start(const QString& portName);
+    // Ends the run and waits for it. The run first returns the box to its
+    // default line speed; blocked I/O is cancelled when that takes longer
+    // than one write time-out.
+    void stop();
+
+    // Queues a frame for the line; false (dropped) while no run has opened the
+    // port. A full queue drops its oldest frame.
+    bool queueFrame(std::string frame);
+    bool send(const QMixMessage& message) override;
+
+    void sendDisplayText(std::string_view text);
+    void sendDisplayValue(int parameterId, double value);
+    void setIccCounter(int counter);
+    void setIccInverse(bool inverse);
+
+    // Switches pressure sampling (SamplingMode) or the pulse test
+    // (PulseTestMode) on or off; true when the mode is now on. The two
+    // exclude each other, and neither runs without the interface block.
+    bool toggleMode(uint8_t mode);
+    uint8_t modeFlags() const { return m_modeFlags.load(); }
+
+    // Units that answered the identity request (the bus scan fills it).
+    BiuDeviceMap& devices() { return m_devices; }
+    const BiuDeviceMap& devices() const { return m_devices; }
+    QString portName() const { return m_portName; }
+    bool binaryMode() const { return m_binaryMode.load(); }
+
+    // Where live pressure samples go; set while the thread is not running.
+    void setSampleSink(RawSampleSink sink);
+
+signals:
+    void onPacket(ZezozeMessage msg);
+    void onIccData(uint counter);
+    void stateChanged(bool state, QString reason);
+
+protected:
+    void run() override;
+
+private:
+    class Impl;
+
+    BiuDeviceMap m_devices;
+    std::atomic<bool> m_binaryMode{false};
+    std::unique_ptr<Impl> m_impl;
+    std::atomic<uint8_t> m_modeFlags{0};
+    QString m_portName;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "comm/Biu03Connection.h"
+#include "comm/BiuFrameParser.h"
+#include "comm/PsbSampler.h"
+#include "comm/QMixFrame.h"
+#include "comm/SerialPort.h"
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <optional>
+
+// The protocol state of a link run; everything but the queue and portOpen
+// belongs to the link thread.
+class Biu03Connection::Impl {
+public:
+    Impl(Biu03Connection* owner, std::shared_ptr<const LinkClock> clock, std::unique_ptr<SerialPort> linePort);
+
+    bool queueFrame(std::string frame);
+
+    bool openPort(const QString& portName);
+    QString openError() const;
+    void beginRun();
+    void pass();
+    void endRun();
+    void dropToolBus();
+
+    void setSampleSink(RawSampleSink sink) { m_sampler.setSampleSink(std::move(sink)); }
+    // From another thread: ends a blocked read or write at once, and every later wait of this run.
+    void cancelPortIo() { m_port->cancel(); }
+
+private:
+    void readStep();
+    void writeStep(bool active);
+    bool writeFrame(const void* data, size_t size);
+    std::optional<std::string> takeQueuedFrame();
+    void dispatch(const ZezozeMessage& frame);
+    void dispatchTunnel(const ZezozeMessage& frame);
+    bool dispatchCounter(const ZezozeMessage& frame);
+    int64_t now() const { return m_clock->nanoseconds(); }
+
+    Biu03Connection* m_owner;
+    std::shared_ptr<const LinkClock> m_clock;
+    std::unique_ptr<SerialPort> m_port;
+    std::atomic<bool> m_portOpen{false};
+    bool m_iccSeen = false;
+    int64_t m_iccDeadline = 0;
+    BiuFrameParser m_parser;
+    QMixFrameParser m_qmixParser;
+    std::mutex m_queueMutex;
+    std::deque<std::string> m_queue;
+    bool m_qmixLinkUp = false;
+    PsbSampler m_sampler;
+    bool m_awaitingReply = false;
+};

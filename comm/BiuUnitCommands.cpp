@@ -1,0 +1,105 @@
+#include "comm/BiuUnitCommands.h"
+
+#include "comm/BiuFrame.h"
+
+#include <array>
+#include <bit>
+#include <utility>
+
+namespace {
+
+// Survey parameter ids and the display's codes, searched in this order.
+constexpr std::array<std::pair<int, uint8_t>, 19> kDisplayCodes{{
+    {260, 0x02}, // SPPA
+    {13, 0x19},  // Gx
+    {14, 0x1A},  // Gy
+    {15, 0x1B},  // Gz
+    {16, 0x1C},  // Bx
+    {17, 0x1D},  // By
+    {18, 0x1E},  // Bz
+    {4, 0x1F},   // Gt
+    {8, 0x13},   // GHS
+    {0, 0x10},   // Inc
+    {3, 0x11},   // AZraw
+    {2, 0x11},   // AZabs
+    {1, 0x11},   // AZwrk
+    {9, 0x14},   // MHS
+    {5, 0x20},   // Bt
+    {6, 0x15},   // Dip
+    {7, 0x12},   // TFA
+    {10, 0x16},  // Td
+    {11, 0x17},  // Ubat
+}};
+
+constexpr uint32_t kFullCounterSoftware = 0x010200;
+
+} // namespace
+
+uint32_t readLittleEndian32(std::string_view bytes, size_t offset)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value |= uint32_t(uint8_t(bytes[offset + i])) << (8 * i);
+    return value;
+}
+
+void appendLittleEndian32(std::string& bytes, uint32_t value)
+{
+    for (size_t i = 0; i < 4; ++i)
+        bytes += char((value >> (8 * i)) & 0xFF);
+}
+
+std::optional<uint8_t> biuDisplayCode(int parameterId)
+{
+    for (const auto& [id, code] : kDisplayCodes)
+        if (id == parameterId)
+            return code;
+    return std::nullopt;
+}
+
+std::string buildDisplayTextFrame(std::string_view text)
+{
+    std::string payload(2, '\0');
+    payload += text;
+    return buildBiuFrame(kBiuRemoteDisplay, kBiuDisplayTextCommand, payload);
+}
+
+std::string buildDisplayValueFrame(int parameterId, double value)
+{
+    const std::optional<uint8_t> code = biuDisplayCode(parameterId);
+    if (!code)
+        return {};
+    std::string payload{'\0', char(*code)};
+    appendLittleEndian32(payload, std::bit_cast<uint32_t>(float(value)));
+    return buildBiuFrame(kBiuRemoteDisplay, kBiuDisplayValueCommand, payload);
+}
+
+std::string buildIccCounterFrame(int counter, const BiuDeviceMap& devices)
+{
+    const std::optional<BiuVersion> icc = iccVersion(devices);
+    const bool full = icc && icc->software >= kFullCounterSoftware;
+    const auto bits = uint32_t(counter);
+    std::string payload{'\0', char(bits & 0xFF), char((bits >> 8) & 0xFF)};
+    payload += full ? char((bits >> 16) & 0xFF) : '\0';
+    payload += full ? char(bits >> 24) : '\0';
+    return buildBiuFrame(kBiuDepthLogging, kBiuCounterSettingsCommand, payload);
+}
+
+std::string buildIccInverseFrame(bool inverse)
+{
+    return buildBiuFrame(kBiuDepthLogging, kBiuCounterSettingsCommand, std::string{'\x01', char(inverse ? 1 : 0)});
+}
+
+std::string buildLineSpeedFrame(uint32_t value)
+{
+    std::string payload;
+    appendLittleEndian32(payload, value);
+    return buildBiuFrame(kBiuInterfaceBlock, kBiuLineSpeedCommand, payload);
+}
+
+std::optional<uint32_t> requestedLineSpeed(std::string_view frame)
+{
+    if (frame.size() < 8 || uint8_t(frame[0]) != kBiuInterfaceBlock || uint8_t(frame[2]) != kBiuLineSpeedCommand)
+        return std::nullopt;
+    return readLittleEndian32(frame, 4) & ~uint32_t(1);
+}

@@ -1,0 +1,150 @@
+#include "session/SessionManager.h"
+
+#include "app/shared/Settings.h"
+#include "comm/Biu03Connection.h"
+#include "comm/PsbSampler.h"
+#include "comm/QBusNetwork.h"
+#include "decoder/PressureDecoder.h"
+#include "tests/decoder/RecordingLogger.h"
+#include "tests/support/FakeReceiverBox.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QtTest>
+
+using testsupport::FakeReceiverBox;
+
+namespace {
+
+constexpr uint8_t kInterfaceBlock = 0x4E;
+
+// No bus server: tests run in parallel and must not take the default port.
+const QByteArray kNoBus = R"({"mode":0})";
+
+QJsonObject storedBusSettings()
+{
+    return QJsonDocument::fromJson(settingValue("qbus_network").toByteArray()).object();
+}
+
+QList<uint> commandTypes(const PressureDecoder& decoder)
+{
+    QList<uint> types;
+    for (const DecoderCommand& command : decoder.pendingCommands())
+        types << command.type;
+    return types;
+}
+
+} // namespace
+
+class SessionManagerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { setSettingValue("qbus_network", kNoBus); }
+
+    void createsItsMembersStopped();
+    void storedBusSettingsMergeWithDefaults();
+    void reloadSettingsRereadsTheWell();
+    void samplesReachTheDecoderRingAcrossItsEnd();
+    void destroyWhileSampling();
+};
+
+void SessionManagerTest::createsItsMembersStopped()
+{
+    QCOMPARE(SessionManager::instance(), nullptr);
+    SessionManager::create(std::make_shared<RecordingLogger>());
+    SessionManager* session = SessionManager::instance();
+    QVERIFY(session);
+    SessionManager::create(std::make_shared<RecordingLogger>());
+    QCOMPARE(SessionManager::instance(), session);
+
+    QVERIFY(session->biuConnection());
+    QVERIFY(!session->biuConnection()->isRunning());
+    QVERIFY(session->pressureDecoder());
+    QVERIFY(!session->pressureDecoder()->isRunning());
+    QCOMPARE(session->qbusNetwork()->mode(), 0);
+    QCOMPARE(QBusNetwork::instance(), session->qbusNetwork());
+
+    session->qbusNetwork()->setSettings({{"remote_server", "127.0.0.1:9"}});
+    SessionManager::destroy();
+    QCOMPARE(SessionManager::instance(), nullptr);
+    QCOMPARE(QBusNetwork::instance(), nullptr);
+    QCOMPARE(settingValue("qbus_network").toByteArray(),
+             QByteArray(R"({"local_server":9020,"mode":0,"remote_server":"127.0.0.1:9"})"));
+}
+
+void SessionManagerTest::storedBusSettingsMergeWithDefaults()
+{
+    setSettingValue("qbus_network", R"({"mode":2,"remote_server":"127.0.0.1:9"})");
+    {
+        SessionManager session(std::make_shared<RecordingLogger>());
+        QCOMPARE(session.qbusNetwork()->mode(), 2);
+        const QJsonObject settings = session.qbusNetwork()->settings();
+        QCOMPARE(settings.value("remote_server").toString(), QString("127.0.0.1:9"));
+        QCOMPARE(settings.value("local_server").toInt(), 9020);
+        session.qbusNetwork()->setSettings({{"mode", 0}});
+    }
+    QCOMPARE(storedBusSettings().value("mode").toInt(), 0);
+}
+
+void SessionManagerTest::reloadSettingsRereadsTheWell()
+{
+    auto logger = std::make_shared<RecordingLogger>();
+    SessionManager session(logger);
+    PressureDecoder& decoder = *session.pressureDecoder();
+    const QList<uint> atStart = commandTypes(decoder);
+    QCOMPARE(atStart, (QList<uint>{DecoderCommand::PulseThreshold, DecoderCommand::PumpsThreshold}));
+
+    logger->setValue("tensor", QByteArray("PW:1.0;"), AbstractLogger::Raw);
+    session.reloadSettings();
+    const QList<uint> reloaded = commandTypes(decoder).mid(atStart.size());
+    QCOMPARE(reloaded, (QList<uint>{DecoderCommand::PulseThreshold, DecoderCommand::PumpsThreshold,
+                                    DecoderCommand::ToolConfiguration, DecoderCommand::FilterSettings}));
+    QCOMPARE(decoder.pendingCommands()[4].argument.toByteArray(), QByteArray("PW:1.0;"));
+}
+
+void SessionManagerTest::samplesReachTheDecoderRingAcrossItsEnd()
+{
+    FakeReceiverBox box;
+    const std::vector<uint32_t> codes{0x100000, 0x200000, 0x300000, 0x400000, 0x500000, 0x600000,
+                                      0x700000, 0x800000, 0x900000, 0xA00000, 0xB00000, 0xC00000};
+    box.addUnit(kInterfaceBlock, 0x010000, 0x020309);
+    box.setSignal(codes);
+    SessionManager session(std::make_shared<RecordingLogger>());
+    SampleRing& ring = session.pressureDecoder()->rawRing();
+    ring.append(std::vector<float>(SampleRing::size - 6, 4.0f));
+
+    Biu03Connection& link = *session.biuConnection();
+    link.start(box.portPath());
+    link.devices()[kInterfaceBlock] = {0x010000, 0x020309};
+    QVERIFY(link.toggleMode(Biu03Connection::SamplingMode));
+    QVERIFY(QTest::qWaitFor([&] { return ring.count() == SampleRing::size + 6; }));
+
+    for (size_t i = 0; i < codes.size(); ++i)
+        QCOMPARE(ring.at(SampleRing::size - 6 + i), float(codes[i]) * PsbSampler::defaultScale);
+    QCOMPARE(ring.data()[SampleRing::size - 1], float(codes[5]) * PsbSampler::defaultScale);
+    QCOMPARE(ring.data()[0], float(codes[6]) * PsbSampler::defaultScale);
+    QCOMPARE(ring.data()[6], 4.0f);
+}
+
+void SessionManagerTest::destroyWhileSampling()
+{
+    FakeReceiverBox box;
+    box.addUnit(kInterfaceBlock, 0x010000, 0x020309);
+    box.setSignal(std::vector<uint32_t>(200000, 0x400000));
+    SessionManager::create(std::make_shared<RecordingLogger>());
+    SessionManager* session = SessionManager::instance();
+    session->pressureDecoder()->start();
+    Biu03Connection& link = *session->biuConnection();
+    link.start(box.portPath());
+    link.devices()[kInterfaceBlock] = {0x010000, 0x020309};
+    QVERIFY(link.toggleMode(Biu03Connection::SamplingMode));
+    QVERIFY(QTest::qWaitFor([&] { return session->pressureDecoder()->rawRing().count() > 5000; }));
+
+    SessionManager::destroy();
+    QCOMPARE(SessionManager::instance(), nullptr);
+    QVERIFY(box.samplesServed() < 200000);
+}
+
+QTEST_GUILESS_MAIN(SessionManagerTest)
+#include "tst_session_manager.moc"
