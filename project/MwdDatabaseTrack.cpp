@@ -78,16 +78,20 @@ public:
     StickyBind(QSqlQuery& query, int position) : m_query(query), m_position(position) {}
     void operator()(const T& value, const QVariant& bound)
     {
-        if (m_last && sameValue(*m_last, value))
+        if (m_bound && sameValue(m_last, value))
             return;
         m_query.bindValue(m_position, bound);
         m_last = value;
+        m_bound = true;
     }
 
 private:
     QSqlQuery& m_query;
     int m_position;
-    std::optional<T> m_last;
+    // A flag beside the value, not std::optional: GCC's -O3 flow analysis
+    // warns falsely about an optional's payload here.
+    T m_last{};
+    bool m_bound = false;
 };
 
 // The id and flags a save changed, so that a failed commit can put them back.
