@@ -101,6 +101,7 @@ private slots:
     void workingAzimuth();
     void interpolatedStations();
     void interpolatedBetweenStationsAtOneDepth();
+    void interpolatedWithoutDepthStaysOut();
     void stationsOutsideTrajectoryLoseTheirPath();
     void onlyChangedStationsAreMarked();
     void interpolateAtMd_data();
@@ -376,6 +377,20 @@ void TrajectoryTest::interpolatedBetweenStationsAtOneDepth()
     QCOMPARE(track.value(1, DLS), 0.0);
     for (int id : {TVD, North, East})
         VERIFY_NEAR(track.value(1, id), track.value(0, id), 1e-12);
+}
+
+void TrajectoryTest::interpolatedWithoutDepthStaysOut()
+{
+    // Placed between two real stations by its time, as sorting does with a station without MD.
+    Track track;
+    track.add(100.0, 10.0, 20.0);
+    track.addInterpolated(Absent);
+    track.add(130.0, 16.0, 35.0);
+    track.compute();
+
+    QVERIFY(!track.has(1, SurveyFlag::InTrajectory));
+    for (int id : {Inc, AZwrk, AZabs, AZraw, TVD, North, East, DLS, VSect})
+        QCOMPARE(track.value(1, id), Absent);
 }
 
 void TrajectoryTest::stationsOutsideTrajectoryLoseTheirPath()
