@@ -314,7 +314,11 @@ std::vector<double> interpolationDepths(std::span<const double> mds, double step
             *next += step;
         while (md > *next) {
             depths.push_back(*next);
-            *next += step;
+            const double following = *next + step;
+            // A step below the resolution of the depths would never leave this one.
+            if (following == *next)
+                return {};
+            *next = following;
         }
     }
     return depths;

@@ -528,6 +528,8 @@ void TrajectoryTest::interpolationDepths_data()
                                            << QList<double> {110, 120};
     QTest::newRow("zero step") << QList<double> {100, 200} << 0.0 << QList<double> {};
     QTest::newRow("negative step") << QList<double> {100, 200} << -10.0 << QList<double> {};
+    // At 3000 m a step of 1e-13 no longer moves the depth: the grid would never end.
+    QTest::newRow("step finer than the depths") << QList<double> {3000, 4000} << 1e-13 << QList<double> {};
     QTest::newRow("not a number") << QList<double> {100, 200} << std::nan("") << QList<double> {};
 }
 
