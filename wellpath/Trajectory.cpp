@@ -129,7 +129,8 @@ void interpolationPass(std::span<const StationRef> stations, std::vector<Directi
             continue;
         }
         const std::size_t j = nextReal[i];
-        if (p == none || j == none)
+        // Without a depth it has no place on the arc: its fraction would lie far outside 0 to 1.
+        if (p == none || j == none || !isPresent(station.values[MD]))
             continue;
         const double mdP = stations[p].values[MD];
         const double span = stations[j].values[MD] - mdP;
@@ -313,7 +314,11 @@ std::vector<double> interpolationDepths(std::span<const double> mds, double step
             *next += step;
         while (md > *next) {
             depths.push_back(*next);
-            *next += step;
+            const double following = *next + step;
+            // A step below the resolution of the depths would never leave this one.
+            if (following == *next)
+                return {};
+            *next = following;
         }
     }
     return depths;

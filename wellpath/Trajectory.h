@@ -62,7 +62,8 @@ double interpolateAtMd(std::span<const StationRef> stations, double md, const We
                        const StationRef* out = nullptr);
 
 // New depths on a grid of step metres between the stations, by their MDs in
-// track order (absent ones skipped). Nothing for a step that is not positive.
+// track order (absent ones skipped). Nothing for a step that is not positive
+// or too fine to move a depth.
 std::vector<double> interpolationDepths(std::span<const double> mds, double step);
 
 // The order in which stations with these MDs and times (ms since the epoch) must

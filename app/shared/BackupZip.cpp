@@ -19,6 +19,9 @@ bool BackupZip::addFile(const QString& entryName, QIODevice* device)
     const bool openedHere = !device->isOpen();
     if (openedHere && !device->open(QIODevice::ReadOnly))
         return false;
+    // A device handed over open may stand anywhere, at its end after being written.
+    if (!device->isSequential())
+        device->seek(0);
     writer->addFile(entryName, device);
     if (openedHere)
         device->close();

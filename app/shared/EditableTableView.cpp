@@ -107,8 +107,11 @@ void EditableTableView::insertRowAfterCurrent()
 void EditableTableView::removeCurrentRow()
 {
     const QModelIndex current = currentIndex();
-    if (model() && allowedAt(current).remove)
-        model()->removeRow(current.row(), current.parent());
+    if (!model() || !allowedAt(current).remove)
+        return;
+    model()->removeRow(current.row(), current.parent());
+    // The new current row was announced while the removed one was still counted.
+    updateActions();
 }
 
 void EditableTableView::moveCurrentRow(int offset)

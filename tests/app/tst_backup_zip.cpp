@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include "app/shared/BackupZip.h"
 
@@ -59,6 +60,25 @@ private slots:
         QCOMPARE(unzipEntry(archive, QStringLiteral("well7.db")), database);
         QCOMPARE(unzipEntry(archive, QStringLiteral("notes.txt")), note);
         QVERIFY(QFileInfo(archive).size() < database.size()); // compressed
+    }
+
+    void openDeviceIsAddedWhole()
+    {
+        // A temporary copy just written through its own handle stands at its end.
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        QTemporaryFile copy(tmp.filePath(QStringLiteral("copy-XXXXXX")));
+        QVERIFY(copy.open());
+        const QByteArray content("SQLite format 3 and the rest of the copy");
+        QCOMPARE(copy.write(content), qint64(content.size()));
+
+        const QString archive = tmp.filePath(QStringLiteral("backup.zip"));
+        {
+            BackupZip zip(archive);
+            QVERIFY(zip.addFile(QStringLiteral("well.db"), &copy));
+            QVERIFY(zip.close());
+        }
+        QCOMPARE(unzipEntry(archive, QStringLiteral("well.db")), content);
     }
 
     void failuresAreReported()

@@ -160,6 +160,25 @@ private slots:
         QCOMPARE(model->rowCount(), 4);
     }
 
+    void flagsAfterRemoval_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("flags"); // insert, delete, up, down
+        // Five rows at a maximum of five; the view moves to a neighbour while the row is still there.
+        QTest::newRow("last row: the one above is last now") << 4 << "1110";
+        QTest::newRow("first row: the one below is first now") << 0 << "1101";
+    }
+    void flagsAfterRemoval()
+    {
+        QFETCH(int, current);
+        QFETCH(QString, flags);
+        view->maxRows = 5;
+        view->setCurrentIndex(model->index(current, 0));
+        view->rowActions()->remove->trigger();
+        QCOMPARE(model->rowCount(), 4);
+        QCOMPARE(flagsOf(*view->rowActions()), flags);
+    }
+
     void takenInsertActionIsOwnersButStillGoverned()
     {
         QAction* insert = view->takeInsertAction();

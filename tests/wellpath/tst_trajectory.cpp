@@ -101,6 +101,7 @@ private slots:
     void workingAzimuth();
     void interpolatedStations();
     void interpolatedBetweenStationsAtOneDepth();
+    void interpolatedWithoutDepthStaysOut();
     void stationsOutsideTrajectoryLoseTheirPath();
     void onlyChangedStationsAreMarked();
     void interpolateAtMd_data();
@@ -378,6 +379,20 @@ void TrajectoryTest::interpolatedBetweenStationsAtOneDepth()
         VERIFY_NEAR(track.value(1, id), track.value(0, id), 1e-12);
 }
 
+void TrajectoryTest::interpolatedWithoutDepthStaysOut()
+{
+    // Placed between two real stations by its time, as sorting does with a station without MD.
+    Track track;
+    track.add(100.0, 10.0, 20.0);
+    track.addInterpolated(Absent);
+    track.add(130.0, 16.0, 35.0);
+    track.compute();
+
+    QVERIFY(!track.has(1, SurveyFlag::InTrajectory));
+    for (int id : {Inc, AZwrk, AZabs, AZraw, TVD, North, East, DLS, VSect})
+        QCOMPARE(track.value(1, id), Absent);
+}
+
 void TrajectoryTest::stationsOutsideTrajectoryLoseTheirPath()
 {
     Track track;
@@ -513,6 +528,8 @@ void TrajectoryTest::interpolationDepths_data()
                                            << QList<double> {110, 120};
     QTest::newRow("zero step") << QList<double> {100, 200} << 0.0 << QList<double> {};
     QTest::newRow("negative step") << QList<double> {100, 200} << -10.0 << QList<double> {};
+    // At 3000 m a step of 1e-13 no longer moves the depth: the grid would never end.
+    QTest::newRow("step finer than the depths") << QList<double> {3000, 4000} << 1e-13 << QList<double> {};
     QTest::newRow("not a number") << QList<double> {100, 200} << std::nan("") << QList<double> {};
 }
 
