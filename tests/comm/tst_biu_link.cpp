@@ -554,8 +554,8 @@ void BiuLinkTest::lineSpeedSwitchesAndIsRestored()
     QVERIFY(rig.connectLink());
     QCOMPARE(rig.box.portBaudRate(), 38400u);
     QVERIFY(rig.link.queueFrame(buildLineSpeedFrame(57601)));
-    QVERIFY(QTest::qWaitFor([&] { return rig.box.portBaudRate() == 57600; }));
-    QCOMPARE(rig.box.lineSpeed(), 57600u);
+    // The PC's end may switch before the box has taken the frame.
+    QVERIFY(QTest::qWaitFor([&] { return rig.box.portBaudRate() == 57600 && rig.box.lineSpeed() == 57600; }));
 
     rig.link.stop();
     QVERIFY(QTest::qWaitFor([&] { return rig.box.lineSpeed() == 38400; }));
