@@ -134,6 +134,9 @@ struct Rig {
         });
     }
 
+    // The link's thread feeds the sample sink below: end it before the members go.
+    ~Rig() { link.stop(); }
+
     // Connected, and past the run's start, where it sets its timers from
     // the clock: a frame queued now goes out from the loop only.
     bool connectLink()
