@@ -89,10 +89,12 @@ void Biu03Connection::Impl::beginRun()
 
 void Biu03Connection::Impl::pass()
 {
-    const uint8_t flags = m_owner->m_modeFlags.load();
+    uint8_t flags = m_owner->m_modeFlags.load();
     if (flags & SetUpRequested) {
+        // Read and cleared in one step, before the set-up's first write: a
+        // switch made meanwhile asks for a set-up of its own.
+        flags = m_owner->m_modeFlags.fetch_and(uint8_t(~SetUpRequested));
         m_sampler.start(flags & PulseTestMode);
-        m_owner->m_modeFlags.fetch_and(uint8_t(~SetUpRequested));
     }
     m_awaitingReply = false;
     readStep();

@@ -48,9 +48,8 @@ void QMixContext::removeHandler(QMixDeviceHandler* handler)
 
 void QMixContext::setConnected(QMixDeviceHandler*, bool state)
 {
-    if (state == m_connected)
+    if (m_connected.exchange(state) == state)
         return;
-    m_connected = state;
     emit stateChanged(state);
 }
 

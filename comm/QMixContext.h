@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,7 @@ public:
     static QMixContext* instance();
 
     bool send(const QMixMessage& message);
-    bool isConnected() const { return m_connected; }
+    bool isConnected() const { return m_connected.load(); }
 
 signals:
     void stateChanged(bool isConnected);
@@ -42,7 +43,8 @@ private:
     void onDeviceReceived(QMixDeviceHandler* handler, const QMixMessage& message);
     void onDeviceError(QMixDeviceHandler* handler, const QString& text);
 
-    bool m_connected = false;
+    // Transports set it from their own threads (the receiver link's), the GUI reads it.
+    std::atomic<bool> m_connected{false};
     std::vector<QMixDeviceHandler*> m_handlers;
 };
 

@@ -6,8 +6,11 @@
 #include "tests/support/ManualLinkClock.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QtTest>
 
+#include <algorithm>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -21,13 +24,19 @@ constexpr uint8_t N = 0x4E;
 constexpr uint8_t M = 0x4D;
 constexpr uint8_t kDisplay = 0x40;
 
-// The order of the calls a link makes on its port, from any thread.
+// The order of the calls a link makes on its port, from any thread. One call
+// can be held, so that the test acts while the link is inside it.
 class PortLog {
 public:
     void add(const QString& call)
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         m_calls << call;
+        if (call != m_hold)
+            return;
+        m_held = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_hold.isEmpty(); });
     }
     QStringList calls() const
     {
@@ -35,9 +44,31 @@ public:
         return m_calls;
     }
 
+    // The next call of that text waits in add() until release().
+    void holdAt(const QString& call)
+    {
+        std::lock_guard lock(m_mutex);
+        m_hold = call;
+        m_held = false;
+    }
+    bool waitUntilHeld()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_held; });
+    }
+    void release()
+    {
+        std::lock_guard lock(m_mutex);
+        m_hold.clear();
+        m_changed.notify_all();
+    }
+
 private:
     mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
     QStringList m_calls;
+    QString m_hold;
+    bool m_held = false;
 };
 
 // The real port, with its writes and cancels logged.
@@ -103,11 +134,23 @@ struct Rig {
         });
     }
 
+    // The link's thread feeds the sample sink below: end it before the members go.
+    ~Rig() { link.stop(); }
+
+    // Connected, and past the run's start, where it sets its timers from
+    // the clock: a frame queued now goes out from the loop only.
     bool connectLink()
     {
         const qsizetype before = states.size();
         link.start(box.portPath());
-        return QTest::qWaitFor([&] { return states.size() > before; }) && states.last().first;
+        if (!QTest::qWaitFor([&] { return states.size() > before; }) || !states.last().first)
+            return false;
+        const size_t shown = box.framesTo(kDisplay).size();
+        link.sendDisplayText("");
+        if (!waitForFrames(kDisplay, -1, shown + 1))
+            return false;
+        box.clearFrames();
+        return true;
     }
 
     std::vector<float> samples() const
@@ -189,6 +232,7 @@ private slots:
     void toggleModeFlags();
     void samplingByFirmware_data();
     void samplingByFirmware();
+    void modeSwitchedWhileTheSetUpStarts();
     void lineSpeedSwitchesAndIsRestored();
     void restoreFrameGoesOutBeforeAnyCancel();
     void stopOnAStuckLine();
@@ -483,14 +527,38 @@ void BiuLinkTest::samplingByFirmware()
     QVERIFY(rig.packets.isEmpty());
 }
 
+void BiuLinkTest::modeSwitchedWhileTheSetUpStarts()
+{
+    auto log = std::make_shared<PortLog>();
+    Rig rig(true, [log](const SerialPortSettings& settings) {
+        return std::make_unique<RecordingPort>(createSerialPort(settings), log);
+    });
+    rig.box.addUnit(N, 0x010000, 0x020309);
+    QVERIFY(rig.connectLink());
+    rig.link.devices()[N] = {0x010000, 0x020309};
+    const auto releaseLine = qScopeGuard([&] { log->release(); });
+    log->holdAt("write 4E 46 00 00 08");
+    QVERIFY(rig.link.toggleMode(Biu03Connection::SamplingMode));
+    QVERIFY(log->waitUntilHeld());
+
+    // The operator picks the pulse test while the sampling set-up's first frame is on its way.
+    QVERIFY(rig.link.toggleMode(Biu03Connection::PulseTestMode));
+    log->release();
+    QVERIFY(QTest::qWaitFor([&] {
+        const std::vector<BoxFrame> setUps = rig.box.framesTo(N, 0x1F);
+        return std::any_of(setUps.begin(), setUps.end(),
+                           [](const BoxFrame& frame) { return frame.payload == QByteArray("\x08"); });
+    }));
+}
+
 void BiuLinkTest::lineSpeedSwitchesAndIsRestored()
 {
     Rig rig;
     QVERIFY(rig.connectLink());
     QCOMPARE(rig.box.portBaudRate(), 38400u);
     QVERIFY(rig.link.queueFrame(buildLineSpeedFrame(57601)));
-    QVERIFY(QTest::qWaitFor([&] { return rig.box.portBaudRate() == 57600; }));
-    QCOMPARE(rig.box.lineSpeed(), 57600u);
+    // The PC's end may switch before the box has taken the frame.
+    QVERIFY(QTest::qWaitFor([&] { return rig.box.portBaudRate() == 57600 && rig.box.lineSpeed() == 57600; }));
 
     rig.link.stop();
     QVERIFY(QTest::qWaitFor([&] { return rig.box.lineSpeed() == 38400; }));
