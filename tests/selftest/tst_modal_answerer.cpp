@@ -1,0 +1,64 @@
+#include <QtTest>
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include "tests/support/ModalAnswerer.h"
+
+using testsupport::ModalAnswerer;
+
+// The helper other tests rely on to get past exec(): each kind of dialog the
+// product opens must come back with the queued answer, in order.
+class ModalAnswererTest : public QObject {
+  Q_OBJECT
+private slots:
+  void answersQuestionsInOrder() {
+    ModalAnswerer answers;
+    answers.clickNext(QMessageBox::No);
+    answers.clickNext(QMessageBox::Yes);
+    auto first = QMessageBox::question(nullptr, "Quit", "Are you sure to quit?");
+    auto second = QMessageBox::question(nullptr, "Quit", "Really?");
+    QCOMPARE(first, QMessageBox::No);
+    QCOMPARE(second, QMessageBox::Yes);
+    QCOMPARE(answers.seen(), QStringList({"Quit|Are you sure to quit?", "Quit|Really?"}));
+    QCOMPARE(answers.pending(), 0);
+  }
+
+  void clicksButtonByText() {
+    ModalAnswerer answers;
+    answers.clickNextByText("Ignore");
+    QMessageBox box(QMessageBox::Warning, "Link", "No answer",
+                    QMessageBox::Retry | QMessageBox::Ignore | QMessageBox::Cancel);
+    QCOMPARE(box.exec(), int(QMessageBox::Ignore));
+  }
+
+  void fillsInputDialogs() {
+    ModalAnswerer answers;
+    answers.acceptNextInput("42");
+    answers.acceptNextInput("well 7");
+    bool ok = false;
+    QCOMPARE(QInputDialog::getInt(nullptr, "Serial", "Number", 1, 0, 65535, 1, &ok), 42);
+    QVERIFY(ok);
+    QCOMPARE(QInputDialog::getText(nullptr, "Name", "Well", QLineEdit::Normal, {}, &ok), QString("well 7"));
+    QVERIFY(ok);
+  }
+
+  void choosesFilesWithoutAskingToOverwrite() {
+    QTemporaryDir dir;
+    const QString existing = dir.filePath("out.csv");
+    QFile f(existing);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    ModalAnswerer answers;
+    answers.chooseNextFile(existing);
+    answers.rejectNext();
+    QCOMPARE(QFileDialog::getSaveFileName(nullptr, "Save", dir.path(), "CSV (*.csv)"), existing);
+    QCOMPARE(QFileDialog::getOpenFileName(nullptr, "Open", dir.path()), QString());
+    QCOMPARE(answers.pending(), 0);
+  }
+};
+
+QTEST_MAIN(ModalAnswererTest)
+#include "tst_modal_answerer.moc"
