@@ -3,8 +3,8 @@
 #include "decoder/PressureDecoder.h"
 
 #include "decoder/DecoderFilterSettings.h"
-#include "tests/decoder/DecoderTestClocks.h"
-#include "tests/decoder/RecordingLogger.h"
+#include "tests/support/DecoderTestClocks.h"
+#include "tests/support/RecordingLogger.h"
 #include "tests/support/MudPulseGenerator.h"
 
 #include <QElapsedTimer>

@@ -7,8 +7,8 @@
 #include "comm/Biu03Connection.h"
 #include "decoder/DecoderFilterSettings.h"
 #include "decoder/PressureDecoder.h"
-#include "tests/decoder/DecoderTestClocks.h"
-#include "tests/decoder/RecordingLogger.h"
+#include "tests/support/DecoderTestClocks.h"
+#include "tests/support/RecordingLogger.h"
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/MudPulseGenerator.h"
 
