@@ -6,13 +6,13 @@
 #include "decoder/DigitizeToolBar.h"
 
 #include "app/shared/Settings.h"
-#include "decoder/DecoderFilterSettings.h"
 #include "decoder/PressureDecoder.h"
 #include "session/SessionManager.h"
 #include "tests/support/DecoderTestClocks.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/MudPulseGenerator.h"
 #include "tests/support/RecordingLogger.h"
+#include "tests/support/ToolWellSettings.h"
 
 #include <QTemporaryDir>
 #include <QTimer>
@@ -43,17 +43,6 @@ MudPulseGenerator wellSituation()
     generator.rampDown(8.0);
     generator.pumpsOff(10.0);
     return generator;
-}
-
-// The well's stored settings for a tool.
-std::shared_ptr<RecordingLogger> wellLogger(const MudPulseTool& tool)
-{
-    auto logger = std::make_shared<RecordingLogger>();
-    logger->setValue("tensor", QByteArray::fromStdString(tool.configurationText()), AbstractLogger::Raw);
-    DecoderFilterSettings filter;
-    filter.setPulseWidth(tool.pulseWidth);
-    logger->setValue("filter", filter.toJson(), AbstractLogger::Json);
-    return logger;
 }
 
 QTimer* holdTicks(DigitizeToolBar& bar)
@@ -87,7 +76,7 @@ void DigitizeEndToEndTest::recordedSituationDecodesAgain()
 
     std::string recordedConfiguration;
     {
-        SessionManager live(wellLogger(generator.tool()));
+        SessionManager live(toolWellLogger(generator.tool()));
         PressureDecoder& decoder = *live.pressureDecoder();
         decoder.start();
         DigitizeToolBar recorder(live.digitizeLinks());
@@ -108,7 +97,7 @@ void DigitizeEndToEndTest::recordedSituationDecodesAgain()
     MudPulseTool other;
     other.pulseWidth = 1.0;
     other.syncIntervals = 4;
-    auto logger = wellLogger(other);
+    auto logger = toolWellLogger(other);
     auto clock = std::make_shared<SignalDecoderClock>();
     SessionManager session(logger, nullptr, clock);
     PressureDecoder& decoder = *session.pressureDecoder();
@@ -143,14 +132,7 @@ void DigitizeEndToEndTest::recordedSituationDecodesAgain()
     QVERIFY(caughtUp(decoder));
     QVERIFY(QTest::qWaitFor([&] { return logger->infos().contains("Pumps Down"); }, 20000));
 
-    const std::vector<DecodedValue> decoded = logger->completeWords();
-    const auto& sent = generator.words();
-    QCOMPARE(decoded.size(), sent.size());
-    for (size_t i = 0; i < sent.size(); ++i) {
-        QCOMPARE(decoded[i].name, sent[i].name);
-        QVERIFY2(std::fabs(decoded[i].value - sent[i].value) < 1e-6,
-                 qPrintable(QString("%1 #%2: %3 instead of %4").arg(sent[i].name.c_str()).arg(i).arg(decoded[i].value).arg(sent[i].value)));
-    }
+    compareDecodedWords(generator.words(), logger->completeWords());
 }
 
 QTEST_MAIN(DigitizeEndToEndTest)

@@ -213,44 +213,50 @@ void RawPressureFileTest::eightySamplesAtMostPerRead()
     QCOMPARE(averaged.ticks[1].size(), size_t(1));
 }
 
+namespace {
+
+// One reader, files one after the other, as the tool bar keeps it.
+struct ReaderOverFiles {
+    // Opens the bytes under that name and reads the header.
+    void open(const QString& name, const QByteArray& bytes)
+    {
+        data = bytes;
+        file.close();
+        file.setBuffer(&data);
+        file.open(QIODevice::ReadOnly);
+        reader.takeKindFromName(name);
+        reader.readHeader(file);
+    }
+    Samples read() { return reader.readSamples(file, 80); }
+
+    QByteArray data;
+    QBuffer file;
+    RawPressureReader reader;
+};
+
+} // namespace
+
 void RawPressureFileTest::unknownSuffixKeepsThePreviousKind()
 {
-    QByteArray averaged = QByteArray("h\n") + sampleLines(9, 2.0, 0.0);
-    QBuffer first(&averaged);
-    first.open(QIODevice::ReadOnly);
-    RawPressureReader reader;
-    reader.takeKindFromName("a.uvraw");
-    reader.readHeader(first);
-    QCOMPARE(reader.readSamples(first, 80), (Samples{2.0f, 2.0f}));
-
-    QByteArray other = QByteArray("h\n") + sampleLines(9, 3.0, 0.0);
-    QBuffer second(&other);
-    second.open(QIODevice::ReadOnly);
-    reader.takeKindFromName("b.dat");
-    QCOMPARE(reader.kind(), RawPressureReader::Averaged);
-    reader.readHeader(second);
-    QCOMPARE(reader.readSamples(second, 80), (Samples{3.0f, 3.0f}));
+    ReaderOverFiles files;
+    files.open("a.uvraw", QByteArray("h\n") + sampleLines(9, 2.0, 0.0));
+    QCOMPARE(files.read(), (Samples{2.0f, 2.0f}));
+    files.open("b.dat", QByteArray("h\n") + sampleLines(9, 3.0, 0.0));
+    QCOMPARE(files.reader.kind(), RawPressureReader::Averaged);
+    QCOMPARE(files.read(), (Samples{3.0f, 3.0f}));
 }
 
 // An average left half done by one file does not spill into the next.
 void RawPressureFileTest::nextFileStartsAfresh()
 {
-    QByteArray first = QByteArray("MWD Configuration: A:1\n") + sampleLines(6, 100.0, 0.0);
-    QBuffer firstFile(&first);
-    firstFile.open(QIODevice::ReadOnly);
-    RawPressureReader reader;
-    reader.takeKindFromName("a.uvraw");
-    reader.readHeader(firstFile);
-    QCOMPARE(reader.readSamples(firstFile, 80), (Samples{100.0f}));
-    QCOMPARE(reader.position(), uint64_t(6));
-
-    QByteArray second = QByteArray("h\n") + sampleLines(5, 1.0, 0.0);
-    QBuffer secondFile(&second);
-    secondFile.open(QIODevice::ReadOnly);
-    reader.readHeader(secondFile);
-    QCOMPARE(reader.configuration(), std::string());
-    QCOMPARE(reader.position(), uint64_t(0));
-    QCOMPARE(reader.readSamples(secondFile, 80), (Samples{1.0f}));
+    ReaderOverFiles files;
+    files.open("a.uvraw", QByteArray("MWD Configuration: A:1\n") + sampleLines(6, 100.0, 0.0));
+    QCOMPARE(files.read(), (Samples{100.0f}));
+    QCOMPARE(files.reader.position(), uint64_t(6));
+    files.open("a.uvraw", QByteArray("h\n") + sampleLines(5, 1.0, 0.0));
+    QCOMPARE(files.reader.configuration(), std::string());
+    QCOMPARE(files.reader.position(), uint64_t(0));
+    QCOMPARE(files.read(), (Samples{1.0f}));
 }
 
 QTEST_GUILESS_MAIN(RawPressureFileTest)
