@@ -37,8 +37,6 @@ const std::array<std::string, 38>& genericVarNames()
     return names;
 }
 
-GenericVarTable::GenericVarTable() = default;
-
 bool GenericVarTable::takeFromQMixText(std::string_view text)
 {
     bool changed = false;

@@ -20,8 +20,6 @@ public:
         std::string source; // "GV4=35"
     };
 
-    GenericVarTable();
-
     // Takes the values of the items named like a generic variable (any letter
     // case); an item whose value is not a number sets 0. True when any was set.
     bool takeFromQMixText(std::string_view text);
