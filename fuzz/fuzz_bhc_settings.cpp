@@ -5,6 +5,7 @@
 #include "downhole/ToolRegistry.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 

@@ -10,6 +10,7 @@
 #include "project/ProjectSettings.h"
 #include "tests/support/ProjectFixture.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
