@@ -426,6 +426,12 @@ void PressureDialogsTest::unitMenuOnlyWhileTheGroupLives()
     box.setValue(PressureValue(1234.4, PressureValue::kPa));
     QCOMPARE(box.text(), QString("1234 kPa"));
     QCOMPARE(unitMenuActions(&box).size(), 5);
+    {
+        std::unique_ptr<QMenu> menu(box.createContextMenu());
+        QCOMPARE(menu->actions().first()->text(), QString("&Unit of measure"));
+        QVERIFY(!menu->actions().first()->icon().isNull());
+        QVERIFY(menu->actions().at(1)->isSeparator());
+    }
     delete group;
     QVERIFY(unitMenuActions(&box).isEmpty());
     std::unique_ptr<QMenu> menu(box.createContextMenu());
