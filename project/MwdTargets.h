@@ -26,6 +26,8 @@ public:
 
     MwdDatabaseItem* defaultItem() override { return &m_prototype; }
     Item* item(int id) { return static_cast<Item*>(lookup(id)); }
+    // The current target; when its row is missing one is made and made current.
+    Item* current();
     void reload();
 
 private:
