@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -214,6 +215,29 @@ private slots:
         QCOMPARE(child<QLineEdit>(&dialog, "eField")->text(), QStringLiteral("North"));
         QCOMPARE(sqlValue("SELECT wlField FROM wl").toString(), QStringLiteral("North"));
         QVERIFY(dialog.isModified());
+    }
+
+    // The name lists of the resources complete their fields, ignoring case.
+    void namesAreCompleted_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("completed");
+        QTest::newRow("customer") << "eCustomer" << "tun" << "Tundra Oil";
+        QTest::newRow("field") << "eField" << "PRIOB" << "Priobskoye";
+        QTest::newRow("location") << "eLocation" << "nizh" << "Nizhnevartovsk";
+    }
+    void namesAreCompleted()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, completed);
+        WellEditDlg dialog;
+        QCompleter* completer = child<QLineEdit>(&dialog, field.toLatin1().constData())->completer();
+        QVERIFY(completer);
+        completer->setCompletionPrefix(typed);
+        QCOMPARE(completer->currentCompletion(), completed);
+        QVERIFY(!child<QLineEdit>(&dialog, "ePad")->completer());
     }
 
     void mapLinkFollowsPosition()
