@@ -52,14 +52,6 @@ QDoubleSpinBox* distanceBox(QWidget* parent)
     return box;
 }
 
-QToolButton* rowButton(const char* icon, const QString& toolTip, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setIcon(QIcon(QString::fromLatin1(icon)));
-    button->setToolTip(toolTip);
-    return button;
-}
-
 QGroupBox* formGroup(const QString& title, QFormLayout*& form, QWidget* parent)
 {
     auto* group = new QGroupBox(title, parent);
@@ -131,23 +123,12 @@ void BitrunEditDlg::buildForm()
 
     auto* listGroup = new QGroupBox(formText("Bitruns"), this);
     listGroup->setMinimumWidth(200);
-    tvBitruns = new QTableView(listGroup);
-    tvBitruns->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tvBitruns->setSelectionMode(QAbstractItemView::SingleSelection);
-    tvBitruns->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tvBitruns->horizontalHeader()->setStretchLastSection(true);
+    tvBitruns = rowListView(listGroup);
     tvBitruns->verticalHeader()->hide();
-    bAdd = rowButton(":/icons/tbl-record-add.png", formText("Create new Run"), listGroup);
-    bDel = rowButton(":/icons/tbl-record-del.png", formText("Delete Run"), listGroup);
-    bSelect = rowButton(":/icons/tbl-record-set-active.png", formText("Make active"), listGroup);
-    auto* rowButtons = new QHBoxLayout;
-    rowButtons->addWidget(bAdd);
-    rowButtons->addWidget(bDel);
-    rowButtons->addWidget(bSelect);
-    rowButtons->addStretch();
-    auto* listLayout = new QVBoxLayout(listGroup);
-    listLayout->addWidget(tvBitruns);
-    listLayout->addLayout(rowButtons);
+    bAdd = rowActionButton(":/icons/tbl-record-add.png", formText("Create new Run"), listGroup);
+    bDel = rowActionButton(":/icons/tbl-record-del.png", formText("Delete Run"), listGroup);
+    bSelect = rowActionButton(":/icons/tbl-record-set-active.png", formText("Make active"), listGroup);
+    layOutRowList(listGroup, tvBitruns, {bAdd, bDel, bSelect});
 
     QFormLayout* form = nullptr;
     gbDetails = formGroup(formText("Details"), form, this);
@@ -247,7 +228,7 @@ void BitrunEditDlg::setUpModel()
     runsModel->setHeaderData(runsModel->fieldIndex(QStringLiteral("brNo")), Qt::Horizontal, QStringLiteral("#"));
     runsModel->setHeaderData(runsModel->fieldIndex(QStringLiteral("brName")), Qt::Horizontal, tr("Name"));
 
-    tvBitruns->setModel(runsModel);
+    attachRowList(tvBitruns);
     const QSqlRecord columns = runsModel->record();
     for (int column = 0; column < columns.count(); ++column) {
         const QString name = columns.fieldName(column);
@@ -291,8 +272,6 @@ void BitrunEditDlg::connectForm()
     connect(model(), &QSqlTableModel::primeInsert, this, &BitrunEditDlg::primeInsert);
     connect(model(), &QSqlTableModel::rowsInserted, this, [this](const QModelIndex&, int first) { onRowsInserted(first); });
     connect(rowMapper(), &QDataWidgetMapper::currentIndexChanged, this, &BitrunEditDlg::updateSelectButton);
-    connect(tvBitruns->selectionModel(), &QItemSelectionModel::currentRowChanged, rowMapper(),
-            &QDataWidgetMapper::setCurrentModelIndex);
 }
 
 void BitrunEditDlg::updateUi()
@@ -513,17 +492,6 @@ void BitrunEditDlg::closeEvent(QCloseEvent* event)
     }
 }
 
-void BitrunEditDlg::selectRow(int row)
-{
-    if (model() && row >= 0 && row < model()->rowCount())
-        tvBitruns->selectRow(row);
-}
-
-int BitrunEditDlg::currentRow() const
-{
-    return model() ? tvBitruns->currentIndex().row() : -1;
-}
-
 int BitrunEditDlg::rowOfRun(int brId) const
 {
     const int column = model()->fieldIndex(QStringLiteral("brId"));
@@ -559,15 +527,4 @@ int BitrunEditDlg::rowAfterSave(bool saved, const QVariant& editedId, int fallba
         }
     }
     return newest;
-}
-
-void BitrunEditDlg::fetchAllRows()
-{
-    while (model()->canFetchMore())
-        model()->fetchMore();
-}
-
-void BitrunEditDlg::showDatabaseError(const QString& text)
-{
-    QMessageBox::critical(this, tr("Database error"), text);
 }

@@ -73,13 +73,9 @@ private:
     void primeInsert(int row, QSqlRecord& record);
     void onRowsInserted(int first);
     void updateSelectButton();
-    void fetchAllRows();
     int rowAfterSave(bool saved, const QVariant& editedId, int fallback) const;
-    void selectRow(int row);
-    int currentRow() const;
     int rowOfRun(int brId) const;
     QVariant runIdAt(int row) const;
-    void showDatabaseError(const QString& text);
     BitrunsModel* model() const;
 
     MwdBitruns* runs = nullptr;

@@ -2,8 +2,16 @@
 
 #include <QCloseEvent>
 #include <QDataWidgetMapper>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlTableModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 // The editors' icons live in this library's resources; a static library needs them named.
 static void initProjectIcons()
@@ -24,6 +32,14 @@ void ProjectRowsDialog::setRowModel(QSqlTableModel* model, QDataWidgetMapper* ma
     mapper->setParent(this);
     m_model = model;
     m_mapper = mapper;
+}
+
+void ProjectRowsDialog::attachRowList(QTableView* list)
+{
+    m_list = list;
+    list->setModel(m_model);
+    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, m_mapper,
+            &QDataWidgetMapper::setCurrentModelIndex);
 }
 
 bool ProjectRowsDialog::rowModelUsable() const
@@ -60,4 +76,55 @@ void ProjectRowsDialog::closeEvent(QCloseEvent* event)
 {
     releaseRowModel();
     event->accept();
+}
+
+void ProjectRowsDialog::selectRow(int row)
+{
+    if (m_model && m_list && row >= 0 && row < m_model->rowCount())
+        m_list->selectRow(row);
+}
+
+int ProjectRowsDialog::currentRow() const
+{
+    return m_model && m_list ? m_list->currentIndex().row() : -1;
+}
+
+void ProjectRowsDialog::fetchAllRows()
+{
+    while (m_model && m_model->canFetchMore())
+        m_model->fetchMore();
+}
+
+void ProjectRowsDialog::showDatabaseError(const QString& text)
+{
+    QMessageBox::critical(this, tr("Database error"), text);
+}
+
+QTableView* ProjectRowsDialog::rowListView(QWidget* parent)
+{
+    auto* list = new QTableView(parent);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->horizontalHeader()->setStretchLastSection(true);
+    return list;
+}
+
+QToolButton* ProjectRowsDialog::rowActionButton(const char* icon, const QString& toolTip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(QIcon(QString::fromLatin1(icon)));
+    button->setToolTip(toolTip);
+    return button;
+}
+
+void ProjectRowsDialog::layOutRowList(QWidget* group, QTableView* list, std::initializer_list<QToolButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    for (QToolButton* button : buttons)
+        row->addWidget(button);
+    row->addStretch();
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(list);
+    layout->addLayout(row);
 }

@@ -47,14 +47,6 @@ QDoubleSpinBox* numberBox(int decimals, double low, double high, QWidget* parent
     return box;
 }
 
-QToolButton* rowButton(const char* icon, const QString& toolTip, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setIcon(QIcon(QString::fromLatin1(icon)));
-    button->setToolTip(toolTip);
-    return button;
-}
-
 QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -117,23 +109,12 @@ void TargetEditDlg::buildForm()
     resize(450, 406);
 
     tableGroupBox = new QGroupBox(formText("Current Well Targets"), this);
-    tv = new QTableView(tableGroupBox);
-    tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tv->setSelectionMode(QAbstractItemView::SingleSelection);
-    tv->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tv = rowListView(tableGroupBox);
     tv->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tv->horizontalHeader()->setStretchLastSection(true);
-    bAdd = rowButton(":/icons/tbl-record-add.png", formText("Create new Target"), tableGroupBox);
-    bDel = rowButton(":/icons/tbl-record-del.png", formText("Delete Target"), tableGroupBox);
-    bSelect = rowButton(":/icons/tbl-record-set-active.png", formText("Set as Active"), tableGroupBox);
-    auto* rowButtons = new QHBoxLayout;
-    rowButtons->addWidget(bAdd);
-    rowButtons->addWidget(bDel);
-    rowButtons->addWidget(bSelect);
-    rowButtons->addStretch();
-    auto* tableLayout = new QVBoxLayout(tableGroupBox);
-    tableLayout->addWidget(tv);
-    tableLayout->addLayout(rowButtons);
+    bAdd = rowActionButton(":/icons/tbl-record-add.png", formText("Create new Target"), tableGroupBox);
+    bDel = rowActionButton(":/icons/tbl-record-del.png", formText("Delete Target"), tableGroupBox);
+    bSelect = rowActionButton(":/icons/tbl-record-set-active.png", formText("Set as Active"), tableGroupBox);
+    layOutRowList(tableGroupBox, tv, {bAdd, bDel, bSelect});
 
     detailsBox = new QGroupBox(formText("Details"), this);
     eName = new QLineEdit(detailsBox);
@@ -207,7 +188,7 @@ void TargetEditDlg::setUpModel()
     targetsModel->nameColumn = targetsModel->fieldIndex(QStringLiteral("trgName"));
     targetsModel->setHeaderData(targetsModel->nameColumn, Qt::Horizontal, tr("Name"));
 
-    tv->setModel(targetsModel);
+    attachRowList(tv);
     for (int column = 0; column < targetsModel->columnCount(); ++column)
         tv->setColumnHidden(column, column != targetsModel->nameColumn);
 
@@ -225,8 +206,6 @@ void TargetEditDlg::setUpModel()
 
 void TargetEditDlg::connectForm()
 {
-    connect(tv->selectionModel(), &QItemSelectionModel::currentRowChanged, rowMapper(),
-            &QDataWidgetMapper::setCurrentModelIndex);
     connect(rowMapper(), &QDataWidgetMapper::currentIndexChanged, this, &TargetEditDlg::onRowShown);
     connect(rbPolar, &QRadioButton::toggled, this, &TargetEditDlg::setPolar);
     for (QDoubleSpinBox* polar : {eDir, eVs})
@@ -392,29 +371,7 @@ void TargetEditDlg::makeActive()
     tv->viewport()->update();
 }
 
-void TargetEditDlg::selectRow(int row)
-{
-    if (model() && row >= 0 && row < model()->rowCount())
-        tv->selectRow(row);
-}
-
-int TargetEditDlg::currentRow() const
-{
-    return model() ? tv->currentIndex().row() : -1;
-}
-
 bool TargetEditDlg::isActiveRow(int row) const
 {
     return row >= 0 && int(model()->rowId(row)) == targets->currentId();
-}
-
-void TargetEditDlg::fetchAllRows()
-{
-    while (model()->canFetchMore())
-        model()->fetchMore();
-}
-
-void TargetEditDlg::showDatabaseError(const QString& text)
-{
-    QMessageBox::critical(this, tr("Database error"), text);
 }

@@ -58,11 +58,7 @@ private:
     void cancel();
     void deleteTarget();
     void makeActive();
-    void selectRow(int row);
-    int currentRow() const;
     bool isActiveRow(int row) const;
-    void fetchAllRows();
-    void showDatabaseError(const QString& text);
     TargetsModel* model() const;
 
     MwdTargets* targets = nullptr;

@@ -389,7 +389,7 @@ void WellEditDlg::save()
         rowMapper()->toFirst();
         return;
     }
-    QMessageBox::critical(this, tr("Database error"), error);
+    showDatabaseError(error);
     rowModel()->revertAll();
     rowMapper()->toFirst();
 }
