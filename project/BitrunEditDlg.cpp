@@ -17,10 +17,8 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -29,7 +27,6 @@
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QSqlField>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>

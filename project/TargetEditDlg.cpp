@@ -11,10 +11,8 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,7 +23,6 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <numbers>

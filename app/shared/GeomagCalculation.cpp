@@ -215,7 +215,11 @@ GeomagElements elementsOf(const SphericalField& field, const Spherical& spherica
 
 GeomagElements geomagCalculate(const QString& modelFile, const GeoPosition& position, double decimalYear)
 {
-    initWmmResources();
+    static const bool registered = [] {
+        initWmmResources();
+        return true;
+    }();
+    Q_UNUSED(registered);
     MagneticModel model;
     // An unread file leaves every coefficient 0, and so every element.
     readCofFile(modelFile, model);
