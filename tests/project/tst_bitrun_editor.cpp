@@ -340,6 +340,29 @@ private slots:
         QVERIFY(!child<QToolButton>(&dialog, "bDel")->isEnabled());
     }
 
+    // A delete the file refuses leaves the run listed, as it is in the file.
+    void refusedDeleteKeepsRunListed()
+    {
+        const int active = insertRun(1);
+        const int kept = insertRun(2);
+        makeCurrent(active);
+        QVERIFY(sqlExec("CREATE TRIGGER keep_br BEFORE DELETE ON br BEGIN SELECT RAISE(ABORT, 'runs are kept'); END"));
+        BitrunEditDlg dialog;
+        testsupport::ModalAnswerer answers;
+        answers.clickNext(QMessageBox::Yes);
+        answers.clickNext(QMessageBox::Ok);
+        select(dialog, 2);
+        child<QToolButton>(&dialog, "bDel")->click();
+        QVERIFY(answers.waitAllAnswered());
+        QVERIFY2(answers.lastSeenText().startsWith(QLatin1String("Database error|<b>Could not delete row</b><br>")),
+                 qPrintable(answers.lastSeenText()));
+        QVERIFY(answers.lastSeenText().contains(QLatin1String("runs are kept")));
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM br WHERE brId=%1").arg(kept)), 1);
+        QCOMPARE(runsModel(dialog)->rowCount(), 2);
+        QCOMPARE(rowOfNumber(dialog, 2), 1);
+        QVERIFY(!runsModel(dialog)->headerData(1, Qt::Vertical).toString().contains(u'!'));
+    }
+
     void failedSaveReportsAndReverts()
     {
         const int run = insertRun(1, "brName", "'first'");

@@ -199,6 +199,18 @@ private slots:
         QCOMPARE(varlogRows("MDEC"), 0);
     }
 
+    // A north reference the list does not know stays stored; the combo shows none.
+    void unknownNorthReferenceKept()
+    {
+        QVERIFY(sqlExec("UPDATE wl SET wlNorthRef=7"));
+        WellEditDlg dialog;
+        QCOMPARE(child<QComboBox>(&dialog, "eNorthRef")->currentIndex(), -1);
+        child<QLineEdit>(&dialog, "eCustomer")->setText(QStringLiteral("Tundra Oil"));
+        boxButton(dialog, QDialogButtonBox::Apply)->click();
+        QCOMPARE(sqlValue("SELECT wlCustomer FROM wl").toString(), QStringLiteral("Tundra Oil"));
+        QCOMPARE(sqlValue("SELECT wlNorthRef FROM wl").toInt(), 7);
+    }
+
     void failedSaveReportsAndReverts()
     {
         QVERIFY(sqlExec("UPDATE wl SET wlField='North'"));
