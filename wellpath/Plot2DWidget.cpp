@@ -23,16 +23,9 @@ constexpr double HitPixels = 10.0;
 // Labels whose box lies beyond this many pixels are not drawn (nor hit).
 constexpr double LabelPixelLimit = 1e6;
 
-QColor foreground(int alpha)
-{
-    QColor color = isDarkTheme().dark ? QColor(Qt::white) : QColor(Qt::black);
-    color.setAlpha(alpha);
-    return color;
-}
-
 QPen framePen()
 {
-    return QPen(QBrush(foreground(220)), 1.0, Qt::SolidLine);
+    return QPen(QBrush(plotForeground(220)), 1.0, Qt::SolidLine);
 }
 
 QPen highlightPen()
@@ -485,7 +478,7 @@ void Plot2DWidget::drawSelection(QPainter& painter) const
         painter.setPen(highlightPen());
         painter.drawEllipse(toPixel(m_marker), 3.0, 3.0);
     }
-    painter.setPen(QPen(QBrush(foreground(220)), 1.5));
+    painter.setPen(QPen(QBrush(plotForeground(220)), 1.5));
     painter.drawEllipse(toPixel(m_selectedPoint), 3.0, 3.0);
 }
 
@@ -509,7 +502,7 @@ void Plot2DWidget::drawMeasureLine(QPainter& painter) const
     painter.setBrush(Qt::NoBrush);
     if (length > 12.0) {
         painter.save();
-        painter.setPen(QPen(QBrush(foreground(220)), 2.0));
+        painter.setPen(QPen(QBrush(plotForeground(220)), 2.0));
         painter.translate(left);
         painter.rotate(std::atan2(pixels.dy(), pixels.dx()) * 180.0 / std::numbers::pi);
         painter.drawLine(QPointF(0, 0), QPointF(length, 0));
@@ -520,7 +513,7 @@ void Plot2DWidget::drawMeasureLine(QPainter& painter) const
         painter.restore();
     }
     if (m_selection == FirstEndHeld || m_selection == SecondEndHeld) {
-        painter.setPen(QPen(QBrush(foreground(220)), 2.0));
+        painter.setPen(QPen(QBrush(plotForeground(220)), 2.0));
         const QPointF held = m_selection == FirstEndHeld ? m_measureLine.p1() : m_measureLine.p2();
         painter.drawEllipse(toPixel(held), 2.0, 2.0);
     }
@@ -529,7 +522,7 @@ void Plot2DWidget::drawMeasureLine(QPainter& painter) const
 void Plot2DWidget::drawLegend(QPainter& painter) const
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(foreground(160)));
+    painter.setPen(QPen(plotForeground(160)));
     QRectF box(m_plotArea.left() + 6, m_plotArea.bottom() - 18, 6, 6);
     const QFontMetrics metrics = painter.fontMetrics();
     for (const PlotObject& object : m_objects) {

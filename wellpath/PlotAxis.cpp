@@ -1,6 +1,7 @@
 #include "wellpath/PlotAxis.h"
 
 #include "app/shared/Theme.h"
+#include "wellpath/PlotDrawing.h"
 #include "wellpath/PlotMath.h"
 
 #include <QPainter>
@@ -13,13 +14,6 @@ namespace {
 constexpr double MostTicks = 10000.0;
 // Pixel positions beyond this are far outside any band (and outside int).
 constexpr double PixelLimit = 1e9;
-
-QColor foreground(int alpha)
-{
-    QColor color = isDarkTheme().dark ? QColor(Qt::white) : QColor(Qt::black);
-    color.setAlpha(alpha);
-    return color;
-}
 
 QString tickText(double value)
 {
@@ -172,8 +166,8 @@ void PlotAxis::drawTick(QPainter& painter, int pixel, bool major, int gridFrom, 
     else
         base = int(rect.left()) + 2;
 
-    painter.setPen(QPen(foreground(160)));
-    QPen grid(foreground(major ? 64 : 30), 0, major ? Qt::SolidLine : Qt::DotLine);
+    painter.setPen(QPen(plotForeground(160)));
+    QPen grid(plotForeground(major ? 64 : 30), 0, major ? Qt::SolidLine : Qt::DotLine);
     if (isHorizontal()) {
         painter.drawLine(pixel, base, pixel, base + length);
         painter.setPen(grid);
@@ -204,6 +198,6 @@ void PlotAxis::drawTickLabel(QPainter& painter, int pixel, double value) const
         box = QRectF(left, pixel - 15, rect.right() - left, 30);
         align = Qt::AlignLeft | Qt::AlignVCenter;
     }
-    painter.setPen(QPen(foreground(220)));
+    painter.setPen(QPen(plotForeground(220)));
     painter.drawText(box, align | Qt::TextSingleLine | Qt::TextDontClip, tickText(value));
 }

@@ -1,10 +1,19 @@
 #include "wellpath/PlotDrawing.h"
 
+#include "app/shared/Theme.h"
+
 #include <QPainter>
 #include <QPolygonF>
 
 #include <cmath>
 #include <numbers>
+
+QColor plotForeground(int alpha)
+{
+    QColor color = isDarkTheme().dark ? QColor(Qt::white) : QColor(Qt::black);
+    color.setAlpha(alpha);
+    return color;
+}
 
 void drawArrowLine(QPainter& painter, const QLineF& line)
 {

@@ -5,7 +5,11 @@
 #include <QRectF>
 #include <QString>
 
+class QColor;
 class QPainter;
+
+// The plots' foreground at that alpha: white on a dark theme, black otherwise.
+QColor plotForeground(int alpha);
 
 // The line with a filled head at its second end (5 pixels wide at its base);
 // nothing for a null line. The head takes the painter's brush.

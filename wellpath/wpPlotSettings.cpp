@@ -17,6 +17,13 @@ const std::array<QColor, 8> trackPalette = {QColor(0x3E9651), QColor(0x396AB1), 
 // Widths beyond this are no plausible pen and would only slow the painting down.
 constexpr double WidestPen = 100.0;
 
+template <class Entry>
+Entry* findEntry(std::vector<Entry>& entries, int id)
+{
+    const auto found = std::find_if(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
+    return found == entries.end() ? nullptr : &*found;
+}
+
 double finiteNumber(const QJsonValue& value)
 {
     const double number = value.toDouble(0.0);
@@ -129,8 +136,7 @@ QJsonObject wpPlotSettings::toJson() const
 
 wpPlotSettings::Track& wpPlotSettings::track(int id)
 {
-    const auto found = std::find_if(tracks.begin(), tracks.end(), [id](const Track& t) { return t.id == id; });
-    if (found != tracks.end())
+    if (Track* found = findEntry(tracks, id))
         return *found;
     Track added;
     added.id = id;
@@ -144,8 +150,7 @@ wpPlotSettings::Track& wpPlotSettings::track(int id)
 
 wpPlotSettings::Target& wpPlotSettings::target(int id)
 {
-    const auto found = std::find_if(targets.begin(), targets.end(), [id](const Target& t) { return t.id == id; });
-    if (found != targets.end())
+    if (Target* found = findEntry(targets, id))
         return *found;
     Target added;
     added.id = id;
@@ -155,8 +160,7 @@ wpPlotSettings::Target& wpPlotSettings::target(int id)
 
 void wpPlotSettings::toggleVisible(int id)
 {
-    const auto found = std::find_if(tracks.begin(), tracks.end(), [id](const Track& t) { return t.id == id; });
-    if (found != tracks.end())
+    if (Track* found = findEntry(tracks, id))
         found->visible = !found->visible;
 }
 

@@ -5,6 +5,7 @@
 #include "project/MwdTargets.h"
 #include "project/MwdWell.h"
 #include "project/ProjectSettings.h"
+#include "tests/support/ImagePixels.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
 #include "wellpath/Plot2DWidget.h"
@@ -29,6 +30,7 @@ using mwdplot::Plot2DWidget;
 using mwdplot::wpPlot2dView;
 using namespace SurveyParam;
 using testsupport::ModalAnswerer;
+using testsupport::pixelsOf;
 using testsupport::sqlExec;
 using testsupport::sqlValue;
 using testsupport::TempProject;
@@ -113,15 +115,6 @@ QAction* actionNamed(QWidget& view, const QString& text)
     return nullptr;
 }
 
-int pixelsOf(const QImage& image, const QColor& colour)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixelColor(x, y) == colour;
-    return count;
-}
-
 QList<int> idsOfKind(const Plot2DWidget* plot, int kind)
 {
     QList<int> ids;
@@ -200,6 +193,22 @@ void answerSettings(ModalAnswerer& answers, std::function<void(wpPlotSettingsDlg
     });
 }
 
+// Opens the settings dialog, toggles the check box of one row with the keyboard, then OK.
+void flipVisibleInSettings(wpPlot2dView& view, int row)
+{
+    ModalAnswerer answers;
+    answerSettings(
+        answers,
+        [row](wpPlotSettingsDlg* dialog) {
+            auto* list = dialog->findChild<QTableView*>();
+            list->setCurrentIndex(list->model()->index(row, 0));
+            QTest::keyClick(list, Qt::Key_Space);
+        },
+        QDialogButtonBox::Ok);
+    actionNamed(view, QStringLiteral("&Settings"))->trigger();
+    QVERIFY(answers.waitAllAnswered());
+}
+
 QDoubleSpinBox* penWidthBox(wpPlotSettingsDlg* dialog)
 {
     return dialog->findChild<myPenEditBox*>()->findChild<QDoubleSpinBox*>();
@@ -257,17 +266,7 @@ private slots:
         QCOMPARE(view.section()->selectedPoint(), sectionPoint(third));
 
         // Plan unchecked in the settings dialog leaves the picture.
-        ModalAnswerer answers;
-        answerSettings(
-            answers,
-            [](wpPlotSettingsDlg* dialog) {
-                auto* list = dialog->findChild<QTableView*>();
-                list->setCurrentIndex(list->model()->index(0, 0));
-                QTest::keyClick(list, Qt::Key_Space);
-            },
-            QDialogButtonBox::Ok);
-        actionNamed(view, QStringLiteral("&Settings"))->trigger();
-        QVERIFY(answers.waitAllAnswered());
+        flipVisibleInSettings(view, 0);
         image = view.grab().toImage();
         QCOMPARE(pixelsOf(image, PlanColour), 0);
         QVERIFY(pixelsOf(image, OperatorColour) > 0);
@@ -464,17 +463,7 @@ private slots:
         TwoTracks tracks;
         wpPlot2dView view;
         showView(view);
-        ModalAnswerer answers;
-        answerSettings(
-            answers,
-            [](wpPlotSettingsDlg* dialog) {
-                auto* list = dialog->findChild<QTableView*>();
-                list->setCurrentIndex(list->model()->index(3, 0));
-                QTest::keyClick(list, Qt::Key_Space);
-            },
-            QDialogButtonBox::Ok);
-        actionNamed(view, QStringLiteral("&Settings"))->trigger();
-        QVERIFY(answers.waitAllAnswered());
+        flipVisibleInSettings(view, 3);
         const PlotObject::id_t operatorId {0, tracks.operatorTrack->trackId()};
         QVERIFY(!objectOf(view.plan(), operatorId) && !objectOf(view.section(), operatorId));
         QCOMPARE(showMenuOf(view).back(), qMakePair(QStringLiteral("Operator"), false));
