@@ -80,19 +80,10 @@ class TestProjectColumnEditing : public QObject {
 private slots:
     void initTestCase()
     {
-        VarDesc inclination;
-        inclination.name = "RSS_INC";
-        inclination.las_name = "RINC";
-        inclination.las_unit = "deg";
-        inclination.desc = "Steering unit inclination";
-        inclination.decimals = 3;
-        VarDesc gamma;
-        gamma.name = "GAMMA_NB";
-        gamma.las_name = "GRNB";
-        gamma.las_unit = "API";
-        gamma.desc = "Near-bit gamma";
-        gamma.decimals = 1;
-        appendToVarCatalog(varCatalog(), {inclination, gamma});
+        appendToVarCatalog(varCatalog(), {VarDesc(VarDescRow{.name = "RSS_INC", .las_name = "RINC", .las_unit = "deg",
+                                                             .decimals = 3, .desc = "Steering unit inclination"}),
+                                          VarDesc(VarDescRow{.name = "GAMMA_NB", .las_name = "GRNB", .las_unit = "API",
+                                                             .decimals = 1, .desc = "Near-bit gamma"})});
     }
 
     void dialogListsColumnsWithFixedLeaders()
