@@ -80,20 +80,20 @@ class TestProjectColumnEditing : public QObject {
 private slots:
     void initTestCase()
     {
-        appendToVarCatalog(varCatalog(), {VarDesc(VarDescRow{.name = "RSS_INC", .las_name = "RINC", .las_unit = "deg",
+        appendToVarCatalog(varCatalog(), {VarDesc(VarDescRow{.name = "XT_INC", .las_name = "XTINC", .las_unit = "deg",
                                                              .decimals = 3, .desc = "Steering unit inclination"}),
-                                          VarDesc(VarDescRow{.name = "GAMMA_NB", .las_name = "GRNB", .las_unit = "API",
+                                          VarDesc(VarDescRow{.name = "XTGAMMA_NB", .las_name = "XTGRNB", .las_unit = "API",
                                                              .decimals = 1, .desc = "Near-bit gamma"})});
     }
 
     void dialogListsColumnsWithFixedLeaders()
     {
-        Editor e(logColumns({"GR"}));
+        Editor e(logColumns({"XtGR"}));
         QCOMPARE(e.dialog.windowTitle(), QStringLiteral("Manage columns"));
         QCOMPARE(e.model->rowCount(), 4);
         QCOMPARE(e.model->columnCount(), 5);
         QCOMPARE(e.model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Decimals"));
-        QCOMPARE(e.text(3, 0), QStringLiteral("GR"));
+        QCOMPARE(e.text(3, 0), QStringLiteral("XtGR"));
         QCOMPARE(e.model->index(3, 3).data().toInt(), 2);
         for (int row = 0; row < 4; ++row) {
             const bool fixed = row < 3;
@@ -105,22 +105,22 @@ private slots:
             QCOMPARE(e.actions().down->isEnabled(), false);
         }
         QCOMPARE(e.dialog.columnMapping(), (QList<int>{0, 1, 2, 3}));
-        QCOMPARE(e.dialog.columns(), logColumns({"GR"}));
+        QCOMPARE(e.dialog.columns(), logColumns({"XtGR"}));
     }
 
     void catalogueNameFillsTheRow_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("fields"); // alias, unit, decimals, description
-        QTest::newRow("name in other case") << "rss_inc" << QStringList{"RINC", "deg", "3", "Steering unit inclination"};
-        QTest::newRow("LAS mnemonic") << "grnb" << QStringList{"GRNB", "API", "1", "Near-bit gamma"};
-        QTest::newRow("unknown name seeds the alias") << "SPEED" << QStringList{"SPEED", "", "2", ""};
+        QTest::newRow("name in other case") << "xt_inc" << QStringList{"XTINC", "deg", "3", "Steering unit inclination"};
+        QTest::newRow("LAS mnemonic") << "xtgrnb" << QStringList{"XTGRNB", "API", "1", "Near-bit gamma"};
+        QTest::newRow("unknown name seeds the alias") << "XTSPEED" << QStringList{"XTSPEED", "", "2", ""};
     }
     void catalogueNameFillsTheRow()
     {
         QFETCH(QString, typed);
         QFETCH(QStringList, fields);
-        Editor e(logColumns({"GR"}));
+        Editor e(logColumns({"XtGR"}));
         const int row = e.insertAfter(2);
         QCOMPARE(row, 3);
         QVERIFY(e.typeName(row, typed));
@@ -135,16 +135,16 @@ private slots:
 
     void unknownNameKeepsATypedAlias()
     {
-        Editor e(logColumns({"GR"}));
+        Editor e(logColumns({"XtGR"}));
         e.model->setData(e.model->index(3, 1), "GAPI");
-        QVERIFY(e.typeName(3, "GR2"));
-        QCOMPARE(e.text(3, 0), QStringLiteral("GR2"));
+        QVERIFY(e.typeName(3, "XtGR2"));
+        QCOMPARE(e.text(3, 0), QStringLiteral("XtGR2"));
         QCOMPARE(e.text(3, 1), QStringLiteral("GAPI"));
     }
 
     void nameEditorCompletesFromTheCatalogue()
     {
-        Editor e(logColumns({"GR"}));
+        Editor e(logColumns({"XtGR"}));
         const QModelIndex index = e.model->index(3, 0);
         e.dialog.view->setCurrentIndex(index);
         e.dialog.view->edit(index);
@@ -152,15 +152,15 @@ private slots:
         QVERIFY(line && line->completer());
         QCompleter* completer = line->completer();
         QCOMPARE(completer->caseSensitivity(), Qt::CaseInsensitive);
-        completer->setCompletionPrefix("rss_");
-        QCOMPARE(completer->currentCompletion(), QStringLiteral("RSS_INC"));
-        completer->setCompletionPrefix("gam");
-        QCOMPARE(completer->currentCompletion(), QStringLiteral("GAMMA_NB"));
+        completer->setCompletionPrefix("xt_");
+        QCOMPARE(completer->currentCompletion(), QStringLiteral("XT_INC"));
+        completer->setCompletionPrefix("xtgam");
+        QCOMPARE(completer->currentCompletion(), QStringLiteral("XTGAMMA_NB"));
     }
 
     void emptyNameBecomesItemAndRow()
     {
-        Editor e(logColumns({"GR"}));
+        Editor e(logColumns({"XtGR"}));
         const int row = e.insertAfter(3);
         QCOMPARE(row, 4);
         const MwdParam added = e.dialog.columns().at(4);
@@ -184,7 +184,7 @@ private slots:
 
     void colourTrackAndDecimalsSurviveEditing()
     {
-        QList<MwdParam> columns = logColumns({"GR"});
+        QList<MwdParam> columns = logColumns({"XtGR"});
         columns[3].color = 0xFF123456;
         columns[3].track = 42;
         columns[3].decimals = 4;
@@ -209,7 +209,7 @@ private slots:
     {
         QFETCH(int, typed);
         QFETCH(int, stored);
-        Editor e(logColumns({"GR"}));
+        Editor e(logColumns({"XtGR"}));
         e.model->setData(e.model->index(3, 3), typed);
         QCOMPARE(e.dialog.columns().at(3).decimals, stored);
     }
@@ -235,13 +235,13 @@ private slots:
         delegate.fieldColumns = {{MwdParameterDelegate::NameField, 1}, {MwdParameterDelegate::AliasField, 0},
                                  {MwdParameterDelegate::DecimalsField, 2}};
         QStandardItemModel model(0, 3);
-        MwdParam p(QStringLiteral("ROP"));
+        MwdParam p(QStringLiteral("XtROP"));
         p.las_unit = "m/h";
         p.decimals = 1;
         model.appendRow(delegate.insertRow(p, 7, 3));
         model.appendRow(delegate.insertRow(MwdParam(), -1, 3));
-        QCOMPARE(model.item(0, 0)->text(), QStringLiteral("ROP"));
-        QCOMPARE(model.item(0, 1)->text(), QStringLiteral("ROP"));
+        QCOMPARE(model.item(0, 0)->text(), QStringLiteral("XtROP"));
+        QCOMPARE(model.item(0, 1)->text(), QStringLiteral("XtROP"));
         QCOMPARE(model.item(0, 2)->data(Qt::DisplayRole), QVariant(1));
         QCOMPARE(delegate.sourceIndexAt(&model, 0), 7);
         QCOMPARE(delegate.sourceIndexAt(&model, 1), -1);
@@ -249,19 +249,19 @@ private slots:
         QCOMPARE(delegate.paramAt(&model, 0).las_unit, QStringLiteral("m/h"));
 
         QLineEdit editor;
-        editor.setText("rinc");
+        editor.setText("xtinc");
         delegate.setModelData(&editor, &model, model.index(1, 1));
-        QCOMPARE(model.item(1, 1)->text(), QStringLiteral("rinc"));
-        QCOMPARE(model.item(1, 0)->text(), QStringLiteral("RINC"));
+        QCOMPARE(model.item(1, 1)->text(), QStringLiteral("xtinc"));
+        QCOMPARE(model.item(1, 0)->text(), QStringLiteral("XTINC"));
         QCOMPARE(model.item(1, 2)->data(Qt::DisplayRole), QVariant(3));
         QCOMPARE(delegate.paramAt(&model, 1).las_unit, QString()); // no unit column to fill
 
         // Without a layout the delegate writes back like any other.
         MwdParameterDelegate plain;
-        editor.setText("RSS_INC");
+        editor.setText("XT_INC");
         plain.setModelData(&editor, &model, model.index(0, 1));
-        QCOMPARE(model.item(0, 1)->text(), QStringLiteral("RSS_INC"));
-        QCOMPARE(model.item(0, 0)->text(), QStringLiteral("ROP"));
+        QCOMPARE(model.item(0, 1)->text(), QStringLiteral("XT_INC"));
+        QCOMPARE(model.item(0, 0)->text(), QStringLiteral("XtROP"));
         QCOMPARE(plain.sourceIndexAt(&model, 0), -1);
     }
 
@@ -277,10 +277,10 @@ private slots:
         e.makeCurrent(4);
         e.actions().remove->trigger();       // drop Hookload
         e.insertAfter(4);                    // a new column after Pressure
-        QVERIFY(e.typeName(5, "rss_inc"));
+        QVERIFY(e.typeName(5, "xt_inc"));
         surface->setColumns(e.dialog.columns(), e.dialog.columnMapping());
-        QCOMPARE(namesOf(surface->header().columns), (QStringList{"Date", "MD", "TVD", "ROP", "Pressure", "rss_inc"}));
-        QCOMPARE(surface->header().columns[5].las_name, QStringLiteral("RINC"));
+        QCOMPARE(namesOf(surface->header().columns), (QStringList{"Date", "MD", "TVD", "ROP", "Pressure", "xt_inc"}));
+        QCOMPARE(surface->header().columns[5].las_name, QStringLiteral("XTINC"));
         QCOMPARE(surface->header().columns[5].track, surface->header().trackId);
         const MwdRecord& stored = surface->record(0);
         QCOMPARE(stored.values[3], 30.0);

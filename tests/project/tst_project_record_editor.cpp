@@ -19,12 +19,12 @@ namespace {
 
 constexpr double kTime = 1700000000;
 
-// Date, MD, TVD, GR (2 decimals), RES (3 decimals).
+// Date, MD, TVD, XtGR (2 decimals), XtRES (3 decimals): names no tool's catalogue holds.
 MwdTrackHeader logHeader()
 {
     MwdTrackHeader header;
     header.kind = MwdTrackHeader::Logging;
-    header.setColumns({MwdParam(QStringLiteral("GR")), MwdParam(QStringLiteral("RES"))});
+    header.setColumns({MwdParam(QStringLiteral("XtGR")), MwdParam(QStringLiteral("XtRES"))});
     header.columns[1].decimals = 2;
     header.columns[4].decimals = 3;
     return header;
@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(dialog.valueTable->rowCount(), 5);
         QVERIFY(dialog.valueTable->isRowHidden(0));
         QCOMPARE(dialog.valueTable->horizontalHeaderItem(0)->text(), QStringLiteral("Value"));
-        QCOMPARE(dialog.valueTable->verticalHeaderItem(3)->text(), QStringLiteral("GR"));
+        QCOMPARE(dialog.valueTable->verticalHeaderItem(3)->text(), QStringLiteral("XtGR"));
         QStringList shown;
         for (int row = 1; row < 5; ++row)
             shown << dialog.valueTable->item(row, 0)->text();

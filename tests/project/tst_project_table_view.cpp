@@ -79,8 +79,11 @@ MwdTable* makeTable(const QString& name, const QStringList& columns)
     header.kind = MwdTrackHeader::Logging;
     header.number = 10 + int(tables()->headers().size());
     QList<MwdParam> list;
-    for (const QString& column : columns)
-        list << MwdParam(column);
+    for (const QString& column : columns) {
+        // Named as given, whatever the variable catalogue knows of the name.
+        MwdParam& p = list.emplace_back();
+        p.name = p.las_name = column;
+    }
     header.setColumns(list);
     return tables()->insert(header);
 }
@@ -162,6 +165,8 @@ private slots:
     {
         project = std::make_unique<TempProject>();
         QVERIFY(project->isOpen());
+        // A throw-away file needs no flush to the disk after every write.
+        QVERIFY(sqlExec("PRAGMA synchronous=OFF"));
         gr = makeTable("Logs", {"GR", "RES"});
         other = makeTable("Other", {"RES", "GR"});
         QVERIFY(gr && other);
@@ -465,7 +470,7 @@ private slots:
         QVERIFY(drag);
         const QByteArray json = drag->mimeData()->data("velmora/MwdParam");
         QCOMPARE(json, QJsonDocument(gamma->header().columns[3].toJson()).toJson(QJsonDocument::Compact));
-        QVERIFY(!json.contains(' ') && !json.contains('\n'));
+        QVERIFY(!json.contains('\n') && !json.contains("\": "));
         QCOMPARE(MwdParam::fromJson(QJsonDocument::fromJson(json).object()).las_unit, QStringLiteral("API"));
 
         const QImage picture = drag->pixmap().toImage();
