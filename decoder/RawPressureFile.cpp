@@ -1,6 +1,6 @@
 #include "decoder/RawPressureFile.h"
 
-#include "decoder/AsciiText.h"
+#include "app/shared/AsciiText.h"
 
 #include <QIODevice>
 
