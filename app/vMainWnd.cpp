@@ -9,7 +9,7 @@
 #include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"
 #include "decoder/PressureDecoder.h"
-#include "downhole/ToolRegistry.h"
+#include "downhole/VarCatalog.h"
 #include "project/MwdDatabase.h"
 #include "session/SessionManager.h"
 #include "session/SessionView.h"
@@ -55,19 +55,6 @@ void useFallbackIconThemeWhenNeeded()
         paths << QStringLiteral(":/icons");
     QIcon::setThemeSearchPaths(paths);
     QIcon::setThemeName(QStringLiteral("fallbackStd"));
-}
-
-// Every registered tool's variables, once per process.
-void fillVarCatalog()
-{
-    static std::once_flag filled;
-    std::call_once(filled, [] {
-        tool::ToolRegistry& registry = tool::toolRegistryInstance();
-        for (const tool::ToolEntry& entry : registry.entries) {
-            if (tool::AbstractTool* tool = tool::findToolByName(registry, entry.desc.key))
-                appendToVarCatalog(varCatalog(), tool->variables());
-        }
-    });
 }
 
 // What a stored list may hold after another program or a damaged store wrote it.

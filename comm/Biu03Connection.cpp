@@ -126,13 +126,15 @@ void Biu03Connection::run()
     const bool opened = m_impl->openPort(m_portName);
     m_impl->dropToolBus();
     if (!opened) {
-        emit stateChanged(false, tr("Can't open serial port %1. %2.").arg(m_portName, m_impl->openError()));
+        emit stateChanged(false, tr("Can't open serial port %1. %2.").arg(m_portName, m_impl->portError()));
     } else {
         emit stateChanged(true, m_portName);
         m_impl->beginRun();
-        while (!isInterruptionRequested())
+        while (!isInterruptionRequested() && !m_impl->lineLost())
             m_impl->pass();
-        emit stateChanged(false, QString());
+        emit stateChanged(false, m_impl->lineLost()
+                                     ? tr("Serial port %1 closed: %2").arg(m_portName, m_impl->portError())
+                                     : QString());
     }
     m_impl->endRun();
 }

@@ -50,7 +50,7 @@ public:
     void stop();
 
     // Queues a frame for the line; false (dropped) while no run has opened the
-    // port. A full queue drops its oldest frame.
+    // port, or after a run lost its line. A full queue drops its oldest frame.
     bool queueFrame(std::string frame);
     bool send(const QMixMessage& message) override;
 
@@ -77,6 +77,8 @@ public:
 signals:
     void onPacket(ZezozeMessage msg);
     void onIccData(uint counter);
+    // True with the port name when a run starts; false when it ends, with an
+    // empty reason after stop(), or why the port could not be opened or was lost.
     void stateChanged(bool state, QString reason);
 
 protected:

@@ -65,7 +65,7 @@ bool Biu03Connection::Impl::openPort(const QString& portName)
     return m_portOpen.load();
 }
 
-QString Biu03Connection::Impl::openError() const
+QString Biu03Connection::Impl::portError() const
 {
     return QString::fromStdWString(m_port->errorString());
 }
@@ -108,6 +108,12 @@ void Biu03Connection::Impl::endRun()
     dropToolBus();
     if (!m_port->isOpen())
         return;
+    if (m_port->lineLost()) {
+        // Nothing reaches a line that is gone; closing lets a new Connect open it again.
+        m_portOpen = false;
+        m_port->close();
+        return;
+    }
     if (m_port->settings.baudRate != kBiuDefaultBaudRate) {
         const std::string restore = buildLineSpeedFrame(kBiuDefaultBaudRate | 1);
         writeFrame(restore.data(), restore.size());

@@ -20,11 +20,13 @@ public:
     bool queueFrame(std::string frame);
 
     bool openPort(const QString& portName);
-    QString openError() const;
+    QString portError() const;
     void beginRun();
     void pass();
     void endRun();
     void dropToolBus();
+    // The line went away during the run: it ends, and the queue refuses frames until a new open.
+    bool lineLost() const { return m_port->lineLost(); }
 
     void setSampleSink(RawSampleSink sink) { m_sampler.setSampleSink(std::move(sink)); }
     // From another thread: ends a blocked read or write at once, and every later wait of this run.

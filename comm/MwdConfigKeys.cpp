@@ -26,30 +26,12 @@ bool isOneOf(std::string_view key, const std::array<std::string_view, N>& keys)
     return std::any_of(keys.begin(), keys.end(), [key](std::string_view k) { return qmixEqualsIgnoringCase(key, k); });
 }
 
-struct ValueTruth {
-    bool operator()(std::monostate) const { return false; }
-    bool operator()(int number) const { return number != 0; }
-    bool operator()(double number) const { return number != 0.0; }
-    bool operator()(const std::string& text) const
-    {
-        bool ok = false;
-        return parseQMixBool(text, ok);
-    }
-    template <typename T>
-    bool operator()(const std::vector<T>& list) const { return !list.empty() && list.front() != 0; }
-};
-
-bool valueTruth(const QMixValue& value)
-{
-    return std::visit(ValueTruth{}, value);
-}
-
 bool entryMatches(std::string_view key, const QMixValue& expected, const QMixValue& actual)
 {
     if (qmixValueEquals(expected, actual))
         return true;
     if (isQMixSwitchKey(key))
-        return valueTruth(expected) == valueTruth(actual);
+        return qmixValueTruth(expected) == qmixValueTruth(actual);
     if (isOneOf(key, kToleranceKeys))
         return std::abs(qmixValueToDouble(expected, 0.0) - qmixValueToDouble(actual, 0.0)) < kTolerance;
     return false;

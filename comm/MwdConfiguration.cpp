@@ -123,23 +123,33 @@ bool sameMwdConfiguration(const QMixValueMap& a, const QMixValueMap& b)
     });
 }
 
-bool writeMwdConfigFile(const QString& path, const QMixValueMap& configuration)
+bool writeMwdConfigFile(const QString& path, const QMixValueMap& configuration, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
     const std::string text = qmixCommandText(configuration, "\n");
     // The bytes reach the disk only at the flush; a full disk shows there.
-    return file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size())
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)
+        && file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size())
         && file.flush();
+    if (!written && error)
+        *error = file.errorString();
+    return written;
 }
 
-bool readMwdConfigFile(const QString& path, QMixValueMap& configuration)
+bool readMwdConfigFile(const QString& path, QMixValueMap& configuration, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (error)
+            *error = file.errorString();
         return false;
+    }
     const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
     configuration = parseQMixCommands(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
     return true;
 }

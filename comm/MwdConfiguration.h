@@ -20,6 +20,7 @@ QMixValueMap mergeMwdDefaultConfig(std::string_view text);
 bool sameMwdConfiguration(const QMixValueMap& a, const QMixValueMap& b);
 
 // Tool configuration files (".mwd"): one entry per line, read and written in
-// text mode so that CR LF line ends read back alike.
-bool writeMwdConfigFile(const QString& path, const QMixValueMap& configuration);
-bool readMwdConfigFile(const QString& path, QMixValueMap& configuration);
+// text mode so that CR LF line ends read back alike. On failure the file's
+// error text goes to *error when given.
+bool writeMwdConfigFile(const QString& path, const QMixValueMap& configuration, QString* error = nullptr);
+bool readMwdConfigFile(const QString& path, QMixValueMap& configuration, QString* error = nullptr);

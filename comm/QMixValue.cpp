@@ -149,6 +149,19 @@ struct ValueText {
     std::string operator()(const std::vector<T>& list) const { return listText(list); }
 };
 
+struct ValueTruth {
+    bool operator()(std::monostate) const { return false; }
+    bool operator()(int number) const { return number != 0; }
+    bool operator()(double number) const { return number != 0.0; }
+    bool operator()(const std::string& text) const
+    {
+        bool ok = false;
+        return parseQMixBool(text, ok);
+    }
+    template <typename T>
+    bool operator()(const std::vector<T>& list) const { return !list.empty() && list.front() != 0; }
+};
+
 void appendEntry(std::string& out, const std::string& key, const QMixParam& param)
 {
     out += key;
@@ -259,4 +272,9 @@ bool parseQMixBool(std::string_view text, bool& ok)
         return false;
     ok = false;
     return false;
+}
+
+bool qmixValueTruth(const QMixValue& value)
+{
+    return std::visit(ValueTruth{}, value);
 }

@@ -46,3 +46,7 @@ const QMixValue& qmixValue(const QMixValueMap& map, std::string_view key);
 double qmixValueToDouble(const QMixValue& value, double defaultValue);
 bool qmixValueEquals(const QMixValue& a, const QMixValue& b);
 bool parseQMixBool(std::string_view text, bool& ok);
+
+// Whether a value means on: a string read by parseQMixBool (an unknown word is
+// off), a number not 0, a list by its first element, the empty value off.
+bool qmixValueTruth(const QMixValue& value);

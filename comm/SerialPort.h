@@ -49,8 +49,14 @@ public:
     virtual size_t write(const void* data, size_t size) = 0;
     // Returns when size bytes have arrived or readTimeout ms have passed, with what arrived.
     virtual size_t read(void* buffer, size_t size) = 0;
+    // Lets what is written go out on the line before the new settings apply,
+    // so that a speed change never cuts the tail of the last frame.
     virtual bool applySettings() = 0;
     virtual bool applyTimeouts() = 0;
+    // The open line went away (hang-up, a pulled adapter, an I/O error):
+    // reads and writes fail at once until the next open(). A time-out or a
+    // cancel is no loss.
+    virtual bool lineLost() const = 0;
 
     SerialPortSettings settings;
 };

@@ -63,6 +63,7 @@ std::string SerialPortPosix::devicePath(const std::string& portName)
 bool SerialPortPosix::open()
 {
     close();
+    m_lineLost = false;
     if (!resetCancel() || !openDevice())
         return false;
     if (!applySettings() || !applyTimeouts()) {
@@ -187,13 +188,13 @@ size_t SerialPortPosix::transfer(const void* buffer, size_t size, short event, u
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0 && errno != EAGAIN) {
-            fail(errno);
+            loseLine(errno);
             break;
         }
         // A raw tty without VMIN reads 0 when nothing is waiting; after poll
         // said ready it means the line was hung up.
         if (count == 0 && woken) {
-            fail(EIO);
+            loseLine(EIO);
             break;
         }
         if (waitFor(event, deadline) != Wait::Ready)
@@ -220,7 +221,7 @@ SerialPortPosix::Wait SerialPortPosix::waitFor(short event, Clock::time_point de
         if (fds[0].revents & event)
             return Wait::Ready;
         if (fds[0].revents != 0) {
-            fail(EIO); // hang-up or a device error
+            loseLine(EIO); // hang-up or a device error
             return Wait::Failed;
         }
         if (ready == 0)
@@ -240,6 +241,9 @@ bool SerialPortPosix::applySettings()
     const std::wstring refusal = configureTermios(t, settings);
     if (!refusal.empty())
         return fail(EINVAL, refusal);
+    // The last frame may still be on its way: at another speed its tail would be garbled.
+    while (tcdrain(m_fd) != 0 && errno == EINTR) {
+    }
     // A pseudo-terminal has no line and drops parity, which glibc then
     // reports as a failure: it is asked for none.
     if (isPseudoTerminal(m_fd))
@@ -275,6 +279,12 @@ bool SerialPortPosix::applyTimeouts()
     m_readTimeout = settings.readTimeout;
     m_writeTimeout = settings.writeTimeout;
     return true;
+}
+
+void SerialPortPosix::loseLine(int error)
+{
+    fail(error);
+    m_lineLost = true;
 }
 
 bool SerialPortPosix::fail(int error, std::wstring text)

@@ -25,6 +25,7 @@ public:
     size_t read(void* buffer, size_t size) override;
     bool applySettings() override;
     bool applyTimeouts() override;
+    bool lineLost() const override { return m_lineLost; }
 
     // The device path of a port name: a path is kept, a bare name is taken under /dev.
     static std::string devicePath(const std::string& portName);
@@ -42,6 +43,7 @@ private:
                     const std::function<ssize_t(size_t done)>& step);
     Wait waitFor(short event, Clock::time_point deadline);
     bool fail(int error, std::wstring text = {});
+    void loseLine(int error);
 
     int m_fd = -1;
     std::atomic<int> m_cancelFd{-1};
@@ -49,4 +51,5 @@ private:
     std::wstring m_lastErrorText;    // own wording of the last error, else the system's text
     uint32_t m_readTimeout = 0;      // time-outs in force since the last applyTimeouts
     uint32_t m_writeTimeout = 0;
+    bool m_lineLost = false;
 };

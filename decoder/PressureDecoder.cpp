@@ -90,6 +90,12 @@ std::deque<DecoderCommand> PressureDecoder::pendingCommands() const
     return m_queue;
 }
 
+bool PressureDecoder::hasCommandsInHand() const
+{
+    std::lock_guard lock(m_queueMutex);
+    return m_carryingOut || !m_queue.empty();
+}
+
 void PressureDecoder::setFilterSettings(const QJsonObject& settings)
 {
     m_logger->setValue("filter", QVariant(settings), AbstractLogger::Json);
@@ -151,7 +157,14 @@ bool PressureDecoder::takeCommand(DecoderCommand& command)
         return false;
     command = std::move(m_queue.front());
     m_queue.pop_front();
+    m_carryingOut = true;
     return true;
+}
+
+void PressureDecoder::finishCommand()
+{
+    std::lock_guard lock(m_queueMutex);
+    m_carryingOut = false;
 }
 
 void PressureDecoder::carryOut(const DecoderCommand& command)
@@ -266,6 +279,7 @@ void PressureDecoder::run()
         DecoderCommand command;
         if (takeCommand(command)) {
             carryOut(command);
+            finishCommand();
             continue;
         }
         const uint64_t count = m_raw.count();

@@ -43,6 +43,8 @@ public:
 
     void pushDecoderCommand(uint32_t type, uint64_t position = 0, const QVariant& argument = {});
     std::deque<DecoderCommand> pendingCommands() const;
+    // True while a command waits in the queue or is being carried out.
+    bool hasCommandsInHand() const;
 
     void setFilterSettings(const QJsonObject& settings);
     void setToolConfiguration(const std::string& text);
@@ -71,6 +73,7 @@ private:
 
     bool takeCommand(DecoderCommand& command);
     void carryOut(const DecoderCommand& command);
+    void finishCommand();
     void processUpTo(uint64_t count);
     void filterUpTo(uint64_t count);
     void decodeUpTo(uint64_t count);
@@ -82,6 +85,7 @@ private:
     std::shared_ptr<const DecoderClock> m_clock;
     mutable std::mutex m_queueMutex;
     std::deque<DecoderCommand> m_queue;
+    bool m_carryingOut = false; // under m_queueMutex
     SampleRing m_raw;
     SampleRing m_filtered;
     TensorPressureDecoder* m_tensor;

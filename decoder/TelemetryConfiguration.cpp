@@ -51,7 +51,11 @@ std::string headerItem(const char* name, int32_t bits, const std::string& check)
 
 int32_t telemetryInt(const QMixValueMap& map, std::string_view key, int32_t fallback)
 {
-    const QMixValue& value = qmixValue(map, key);
+    return telemetryIntValue(qmixValue(map, key), fallback);
+}
+
+int32_t telemetryIntValue(const QMixValue& value, int32_t fallback)
+{
     switch (value.index()) {
     case QMixInt:
         return std::get<int>(value);
@@ -74,17 +78,7 @@ int32_t telemetryInt(const QMixValueMap& map, std::string_view key, int32_t fall
 
 bool telemetryBool(const QMixValueMap& map, std::string_view key)
 {
-    const QMixValue& value = qmixValue(map, key);
-    switch (value.index()) {
-    case QMixString: {
-        bool ok = false;
-        return parseQMixBool(std::get<std::string>(value), ok);
-    }
-    case QMixEmpty:
-        return false;
-    default:
-        return qmixValueToDouble(value, 0.0) != 0.0;
-    }
+    return qmixValueTruth(qmixValue(map, key));
 }
 
 std::string telemetryText(const QMixValueMap& map, std::string_view key)

@@ -27,5 +27,6 @@ TelemetryConfiguration readTelemetryConfiguration(const QMixValueMap& map, const
 
 // Key readers with the decoder's conversions and defaults.
 int32_t telemetryInt(const QMixValueMap& map, std::string_view key, int32_t fallback);
+int32_t telemetryIntValue(const QMixValue& value, int32_t fallback);
 bool telemetryBool(const QMixValueMap& map, std::string_view key);
 std::string telemetryText(const QMixValueMap& map, std::string_view key);

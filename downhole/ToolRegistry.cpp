@@ -1,5 +1,12 @@
 #include "downhole/ToolRegistry.h"
 
+#include "downhole/DirTensorTool.h"
+#include "downhole/GammaTool.h"
+#include "downhole/NearbitAmkTool.h"
+#include "downhole/RssDtechTool.h"
+#include "downhole/RssUvk120v1Tool.h"
+#include "downhole/RssUvk195Tool.h"
+#include "downhole/SurfaceGear.h"
 #include "comm/QMixMessage.h"
 
 #include <QCoreApplication>
@@ -11,7 +18,7 @@ namespace tool {
 
 namespace {
 
-// Stands in for a tool class that is not written yet: it knows only its description.
+// Stands in for a resistivity tool whose class is not written yet: it knows only its description.
 class DescribedTool final : public AbstractTool {
 public:
     explicit DescribedTool(const ToolDesc& desc) : m_desc(desc) {}
@@ -21,24 +28,23 @@ private:
     ToolDesc m_desc;
 };
 
-constexpr ToolDesc kToolTable[] = {
-    {65535, "sg_base", "Surface Gear", "____01"},
-    {200, "gama_uvk", "Gamma Module", "Gama25"},
-    {0, "dir_std", "Directional Probe", "____20"},
-    {1000, "res_korvet", "Resistivity Korvet", "bRes23"},
-    {1000, "res_ctf", "Resistivity Centerfire", "____23"},
-    {1000, "res_wpr", "Resistivity APS WPR", "WPRx23"},
-    {1000, "res_verer", "Resistivity VERER", "RESv26"},
-    {2000, "rss_dt", "RSS-124TM", "rssd22"},
-    {2000, "rss_uvk120v1", "RSS 120 (UVK)", "rssa22"},
-    {2000, "rss_uvk195", "RSS HX-195 (UVK)", "vRSS22"},
-    {3000, "nearbit_amk_v1", "Near-Bit Sub (AMK)", "vABI24"},
-};
+template <class Tool>
+ToolEntry entryOf()
+{
+    return {Tool::Desc, [] { return std::make_unique<Tool>(); }};
+}
+
+ToolEntry describedEntry(const ToolDesc& desc)
+{
+    return {desc, [desc] { return std::make_unique<DescribedTool>(desc); }};
+}
 
 bool isDigit(char c)
 {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
+
+constexpr const char* kTranslationContext = "AbstractTool";
 
 } // namespace
 
@@ -50,10 +56,19 @@ ToolRegistry& toolRegistryInstance()
 
 std::vector<ToolEntry> buildToolRegistry()
 {
-    std::vector<ToolEntry> entries;
-    for (const ToolDesc& desc : kToolTable)
-        entries.push_back({desc, [desc] { return std::make_unique<DescribedTool>(desc); }});
-    return entries;
+    return {
+        entryOf<SurfaceGear>(),
+        entryOf<GammaTool>(),
+        entryOf<DirTensorTool>(),
+        describedEntry({1000, "res_korvet", "Resistivity Korvet", "bRes23"}),
+        describedEntry({1000, "res_ctf", "Resistivity Centerfire", "____23"}),
+        describedEntry({1000, "res_wpr", "Resistivity APS WPR", "WPRx23"}),
+        describedEntry({1000, "res_verer", "Resistivity VERER", "RESv26"}),
+        entryOf<RssDtechTool>(),
+        entryOf<RssUvk120v1Tool>(),
+        entryOf<RssUvk195Tool>(),
+        entryOf<NearbitAmkTool>(),
+    };
 }
 
 std::vector<ToolDesc> toolInfoList(const std::vector<ToolEntry>& entries)
@@ -98,11 +113,13 @@ std::vector<AbstractTool*> allToolInstances(ToolRegistry& registry)
 AbstractTool* findToolByQBusId(std::string_view address)
 {
     ToolRegistry& registry = toolRegistryInstance();
-    for (const ToolDesc& desc : toolInfoList(registry.entries)) {
-        if (qmixIdMatches(desc.qbus, address))
-            return findToolByName(registry, desc.key);
-    }
-    return nullptr;
+    const std::vector<ToolDesc> list = toolInfoList(registry.entries);
+    // A row naming exactly this device wins over rows that take any device at its address.
+    const std::string_view id = address.substr(0, 6);
+    auto found = std::find_if(list.begin(), list.end(), [&](const ToolDesc& desc) { return desc.qbus == id; });
+    if (found == list.end())
+        found = std::find_if(list.begin(), list.end(), [&](const ToolDesc& desc) { return qmixIdMatches(desc.qbus, address); });
+    return found == list.end() ? nullptr : findToolByName(registry, found->key);
 }
 
 std::vector<std::string> toolScanAddresses()
@@ -119,9 +136,15 @@ std::vector<std::string> toolScanAddresses()
     return addresses;
 }
 
+QString translatedDisplayName(const ToolDesc& desc)
+{
+    const QByteArray text(desc.display.data(), qsizetype(desc.display.size()));
+    return QCoreApplication::translate(kTranslationContext, text.constData());
+}
+
 QList<QPair<int, QString>> resistivityToolKinds()
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("AbstractTool", text); };
+    const auto tr = [](const char* text) { return QCoreApplication::translate(kTranslationContext, text); };
     return {
         {2, tr("Resistivity Korvet")},
         {3, tr("Resistivity VERER")},

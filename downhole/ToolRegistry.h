@@ -33,10 +33,13 @@ std::unique_ptr<AbstractTool> createToolByKey(const std::vector<ToolEntry>& entr
 AbstractTool* findToolByName(ToolRegistry& registry, std::string_view key);
 std::vector<AbstractTool*> allToolInstances(ToolRegistry& registry);
 
-// The first registry row whose bus id matches the first six characters of the address.
+// The tool of a bus source address (its first six characters): the row with
+// exactly that id, else the first row that matches it through wildcards.
 AbstractTool* findToolByQBusId(std::string_view address);
 // "____" + bus address of every polled tool, without repeats, ascending.
 std::vector<std::string> toolScanAddresses();
+// The display name translated in the context "AbstractTool".
+QString translatedDisplayName(const ToolDesc& desc);
 // Resistivity probe kinds of a bit run with their translated names.
 QList<QPair<int, QString>> resistivityToolKinds();
 

@@ -1,7 +1,10 @@
 #include "downhole/VarCatalog.h"
 
+#include "downhole/ToolRegistry.h"
+
 #include <algorithm>
 #include <iterator>
+#include <mutex>
 
 namespace {
 
@@ -15,6 +18,12 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
 QString latin1(const std::string& bytes)
 {
     return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
+
+VarCatalog& catalogStorage()
+{
+    static VarCatalog catalog;
+    return catalog;
 }
 
 } // namespace
@@ -32,10 +41,24 @@ VarDesc::VarDesc(const VarDescRow& row)
         las_name = name;
 }
 
+VarCatalog varDescsFromRows(std::span<const VarDescRow> rows)
+{
+    return VarCatalog(rows.begin(), rows.end());
+}
+
+void fillVarCatalog()
+{
+    static std::once_flag filled;
+    std::call_once(filled, [] {
+        for (const tool::AbstractTool* tool : tool::allToolInstances(tool::toolRegistryInstance()))
+            appendToVarCatalog(catalogStorage(), tool->variables());
+    });
+}
+
 VarCatalog& varCatalog()
 {
-    static VarCatalog catalog;
-    return catalog;
+    fillVarCatalog();
+    return catalogStorage();
 }
 
 void appendToVarCatalog(VarCatalog& catalog, VarCatalog&& more)

@@ -4,6 +4,7 @@
 #include <QLatin1String>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,12 @@ struct VarDesc {
 
 using VarCatalog = std::vector<VarDesc>;
 
-// The process-wide catalogue, filled once from every registered tool.
+VarCatalog varDescsFromRows(std::span<const VarDescRow> rows);
+
+// Fills the process-wide catalogue once, with the variables of every
+// registered tool in registry order; later calls do nothing.
+void fillVarCatalog();
+// The process-wide catalogue, filled before it is handed out.
 VarCatalog& varCatalog();
 void appendToVarCatalog(VarCatalog& catalog, VarCatalog&& more);
 

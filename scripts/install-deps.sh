@@ -1,8 +1,10 @@
 #!/bin/bash
-# Installs the Debian packages of scripts/packages.txt that are not there yet.
+# Installs the Debian packages of a list (scripts/packages.txt unless another
+# is given) that are not there yet.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-mapfile -t wanted < <(grep -v -e '^#' -e '^$' "$here/packages.txt")
+list="${1:-$here/packages.txt}"
+mapfile -t wanted < <(grep -v -e '^#' -e '^$' "$list")
 missing=()
 for pkg in "${wanted[@]}"; do
   status="$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)"

@@ -26,11 +26,20 @@ void myButtonLineEdit::makeRoomForButton()
     const QSize buttonSize = embeddedButton->sizeHint();
     const int frame = frameWidth();
     roomWidth = buttonSize.width();
-    ownStyleSheet = QStringLiteral("QLineEdit { padding-right: %1px; }").arg(roomWidth + frame + 1);
+    const QString backgroundRule = background.isValid()
+        ? QStringLiteral(" background: %1;").arg(background.name(QColor::HexRgb))
+        : QString();
+    ownStyleSheet = QStringLiteral("QLineEdit { padding-right: %1px;%2 }").arg(roomWidth + frame + 1).arg(backgroundRule);
     setStyleSheet(ownStyleSheet);
     const QSize least = minimumSizeHint();
     setMinimumSize(qMax(least.width(), buttonSize.width() + 2 * frame + 2),
                    qMax(least.height(), buttonSize.height() + 2 * frame + 2));
+}
+
+void myButtonLineEdit::setBackground(const QColor& color)
+{
+    background = color;
+    makeRoomForButton();
 }
 
 void myButtonLineEdit::resizeEvent(QResizeEvent* event)

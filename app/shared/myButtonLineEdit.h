@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QLineEdit>
 
 class QToolButton;
@@ -15,6 +16,9 @@ public:
     // The embedded button; owners set its icon or text.
     QToolButton* button() const { return embeddedButton; }
 
+    // A background colour beside the padding for the button (invalid: none).
+    void setBackground(const QColor& color);
+
 signals:
     void buttonClicked();
 
@@ -27,5 +31,6 @@ private:
 
     QToolButton* embeddedButton;
     int roomWidth = 0;      // the button width the padding was made for
-    QString ownStyleSheet;  // the padding rule as set here
+    QColor background;
+    QString ownStyleSheet;  // the padding rule (and background) as set here
 };

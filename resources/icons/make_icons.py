@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the program's icons: simple shapes, anti-aliased by supersampling.
+"""Draws the main window's icons: simple shapes, anti-aliased by supersampling.
+
+edit-mode.ico and terminal.png come from draw_icons.py beside it.
 
 Run from this folder; writes the PNG and ICO files beside it. Standard library only.
 """
@@ -136,8 +138,6 @@ ICONS = {
     'wellpaths.png': (32, [(rect(.1, .05, .9, .1), DARK), (curve(lambda x: .1 + 1.6 * (x - .25) ** 2 if x > .25 else .1, .25, .9, .09), BLUE),
                            (segment(.25, .1, .25, .3, .09), BLUE)]),
     'scan_tools.png': (32, [(ring(.4, .4, .3, .1), DARK), (segment(.6, .6, .92, .92, .14), DARK), (circle(.4, .4, .2), rgba('#90caf9'))]),
-    'edit-mode.ico': (32, [(rect(.1, .1, .9, .9), BLUE), (rect(.2, .25, .8, .32), WHITE), (rect(.2, .45, .7, .52), WHITE),
-                           (rect(.2, .65, .6, .72), WHITE)]),
     'psb_sampling.png': (32, [(rect(.02, .02, .98, .98), DARK), (curve(lambda x: .5 - .3 * math.sin(2 * math.pi * x * 1.5), .08, .92, .08), GREEN)]),
     'psb_pulse_test.png': (32, [(rect(.02, .02, .98, .98), DARK),
                                 (polyline([(.05, .7), (.25, .7), (.25, .3), (.45, .3), (.45, .7), (.6, .7), (.6, .3), (.8, .3), (.8, .7), (.95, .7)], .07), ORANGE)]),
@@ -151,8 +151,6 @@ ICONS = {
                            (segment(.37, .4, .63, .4, .06), DARK), (segment(.5, .05, .5, .95, .05), BLUE)]),
     'edit-system.ico': (32, [(circle(.5, .55, .42), DARK), (circle(.5, .55, .34), WHITE), (segment(.5, .55, .75, .35, .07), RED),
                              (circle(.5, .55, .06), DARK)]),
-    'terminal.png': (32, [(rect(.05, .12, .95, .88), DARK), (polyline([(.18, .35), (.35, .5), (.18, .65)], .07), GREEN),
-                          (rect(.42, .62, .7, .68), GREEN)]),
 }
 
 FALLBACK = {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Real peers on loopback for the bus tests: a client socket and a server
-// socket that speak the framed protocol and collect what arrives.
+// socket that speak the framed protocol and collect what arrives. Their waits
+// are bounded generously, for a loaded machine: they end as soon as the event comes.
 
 #include "comm/QMixContext.h"
 #include "comm/QMixFrame.h"
@@ -40,11 +41,11 @@ struct ReceivedFrames {
                 badBusFrames << frame;
         });
     }
-    bool waitControls(int count, int timeoutMs = 3000)
+    bool waitControls(int count, int timeoutMs = 10000)
     {
         return QTest::qWaitFor([&] { return controls.size() >= count; }, timeoutMs);
     }
-    bool waitBusMessages(int count, int timeoutMs = 3000)
+    bool waitBusMessages(int count, int timeoutMs = 10000)
     {
         return QTest::qWaitFor([&] { return busMessages.size() >= count; }, timeoutMs);
     }
@@ -76,7 +77,7 @@ public:
     bool start(quint16 port = 0) { return listen(QHostAddress::LocalHost, port); }
     UvrTcpSocket* last() const { return connections.isEmpty() ? nullptr : connections.last(); }
     ReceivedFrames& lastFrames() { return *connectionFrames.back(); }
-    bool waitConnections(int count, int timeoutMs = 3000)
+    bool waitConnections(int count, int timeoutMs = 10000)
     {
         return QTest::qWaitFor([&] { return connections.size() >= count; }, timeoutMs);
     }

@@ -100,6 +100,7 @@ public:
     size_t read(void* buffer, size_t size) override { return m_port->read(buffer, size); }
     bool applySettings() override { return sync([&] { return m_port->applySettings(); }); }
     bool applyTimeouts() override { return sync([&] { return m_port->applyTimeouts(); }); }
+    bool lineLost() const override { return m_port->lineLost(); }
 
 private:
     // The link changes the settings of the port it holds: pass them on.
@@ -139,17 +140,18 @@ struct Rig {
 
     // Connected, and past the run's start, where it sets its timers from
     // the clock: a frame queued now goes out from the loop only.
-    bool connectLink()
+    bool connectLink() { return connectLink(box); }
+    bool connectLink(FakeReceiverBox& to)
     {
         const qsizetype before = states.size();
-        link.start(box.portPath());
+        link.start(to.portPath());
         if (!QTest::qWaitFor([&] { return states.size() > before; }) || !states.last().first)
             return false;
-        const size_t shown = box.framesTo(kDisplay).size();
+        const size_t shown = to.framesTo(kDisplay).size();
         link.sendDisplayText("");
-        if (!waitForFrames(kDisplay, -1, shown + 1))
+        if (!QTest::qWaitFor([&] { return to.framesTo(kDisplay).size() > shown; }))
             return false;
-        box.clearFrames();
+        to.clearFrames();
         return true;
     }
 
@@ -237,6 +239,7 @@ private slots:
     void restoreFrameGoesOutBeforeAnyCancel();
     void stopOnAStuckLine();
     void stopEndsARunAtOnce();
+    void lostLineEndsTheRun();
 };
 
 void BiuLinkTest::queueFrameNeedsAnOpenedPort()
@@ -628,6 +631,36 @@ void BiuLinkTest::stopEndsARunAtOnce()
     QVERIFY(rig.link.isFinished());
     QVERIFY(QTest::qWaitFor([&] { return rig.states.size() == 2; }));
     QCOMPARE(rig.states.last(), qMakePair(false, QString()));
+}
+
+void BiuLinkTest::lostLineEndsTheRun()
+{
+    Rig rig;
+    rig.box.addUnit(N, 0x010000, 0x020309);
+    rig.box.setSignal(std::vector<uint32_t>(200000, 0x300000));
+    QVERIFY(rig.connectLink());
+    rig.link.devices()[N] = {0x010000, 0x020309};
+    QVERIFY(rig.link.toggleMode(Biu03Connection::SamplingMode));
+    QVERIFY(QTest::qWaitFor([&] { return !rig.samples().empty(); }));
+
+    // The box is unplugged while the link samples.
+    const QString path = rig.box.portPath();
+    QElapsedTimer timer;
+    timer.start();
+    rig.box.hangUp();
+    QVERIFY(QTest::qWaitFor([&] { return rig.states.size() == 2; }, 10000));
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(rig.states.last(), qMakePair(false, QStringLiteral("Serial port %1 closed: Input/output error").arg(path)));
+    // The thread has ended instead of spinning, and nothing is taken for a line that is gone.
+    QVERIFY(rig.link.wait(5000));
+    QVERIFY(!rig.link.queueFrame(buildBiuRequest(N, 0x00)));
+
+    FakeReceiverBox replacement;
+    QVERIFY(rig.connectLink(replacement));
+    QCOMPARE(rig.states.last(), qMakePair(true, replacement.portPath()));
+    QVERIFY(rig.link.queueFrame(buildBiuRequest(N, 0x00)));
+    QVERIFY(QTest::qWaitFor([&] { return !replacement.framesTo(N, 0x00).empty(); }));
+    rig.link.stop();
 }
 
 QTEST_GUILESS_MAIN(BiuLinkTest)

@@ -127,6 +127,23 @@ private slots:
         QVERIFY(!writeMwdConfigFile("/dev/full", mergeMwdDefaultConfig("")));
     }
 
+    void fileErrorsAreHandedBack()
+    {
+        QTemporaryDir dir;
+        QMixValueMap opened = parseQMixCommands("RxDT:30");
+        QString error;
+        QVERIFY(!readMwdConfigFile(dir.filePath("missing.mwd"), opened, &error));
+        QVERIFY(error.contains("No such file"));
+        QCOMPARE(opened.size(), size_t(1));   // left as it was
+
+        error.clear();
+        QVERIFY(!writeMwdConfigFile(dir.filePath("no/such/folder.mwd"), opened, &error));
+        QVERIFY(!error.isEmpty());
+        error.clear();
+        QVERIFY(!writeMwdConfigFile("/dev/full", opened, &error));
+        QVERIFY(error.contains("space"));
+    }
+
     void configFileForms_data()
     {
         QTest::addColumn<QByteArray>("content");

@@ -152,7 +152,7 @@ void TestQBusNetwork::clientModeFollowsAddress()
     const QString address = QString("127.0.0.1:%1").arg(remote.serverPort());
     QBusNetwork network(nullptr);
     network.setSettings({{"mode", 2}, {"remote_server", address}});
-    QVERIFY(remote.waitConnections(1, 1000));
+    QVERIFY(remote.waitConnections(1));
 
     // Equal settings do not reconnect.
     network.setSettings({{"mode", 2}, {"remote_server", address}});
@@ -162,7 +162,7 @@ void TestQBusNetwork::clientModeFollowsAddress()
     TestBusServer other;
     QVERIFY(other.start());
     network.setSettings({{"remote_server", QString("127.0.0.1:%1").arg(other.serverPort())}});
-    QVERIFY(other.waitConnections(1, 1000));
+    QVERIFY(other.waitConnections(1));
     QTRY_COMPARE(remote.last()->state(), QAbstractSocket::UnconnectedState);
 }
 

@@ -192,6 +192,7 @@ void SerialPortTest::readWithNothingTimesOut()
     QCOMPARE(m_port->read(&byte, 1), size_t(0));
     const qint64 elapsed = msSince(start);
     QVERIFY2(elapsed >= 60 && elapsed < 75, qPrintable(QString::number(elapsed)));
+    QVERIFY(!m_port->lineLost());   // a time-out is no loss
 }
 
 void SerialPortTest::partialReadReturnsWhatArrived()
@@ -254,6 +255,7 @@ void SerialPortTest::cancelEndsABlockedReadAndLaterWaits()
         QCOMPARE(readPort(*m_port, 1), QByteArray());
         QVERIFY(msSince(start) < 20);
     }
+    QVERIFY(!m_port->lineLost());   // a cancel is no loss
     m_port->settings.readTimeout = 40;
     QVERIFY(m_port->open());
     const auto start = Clock::now();
@@ -377,11 +379,21 @@ void SerialPortTest::hangUpEndsARead()
 {
     m_port->settings.readTimeout = 5000;
     QVERIFY(m_port->open());
+    QVERIFY(!m_port->lineLost());
     m_line->closeFar();
     const auto start = Clock::now();
     QCOMPARE(readPort(*m_port, 10), QByteArray());
     QVERIFY(msSince(start) < 100);
     QCOMPARE(errorOf(*m_port), QStringLiteral("Input/output error"));
+    QVERIFY(m_port->lineLost());
+    QCOMPARE(m_port->write("x", 1), size_t(0));
+    QVERIFY(m_port->lineLost());
+
+    // A new line is a new start.
+    PtyPair other;
+    m_port->settings.portName = other.portPath().toStdString();
+    QVERIFY(m_port->open());
+    QVERIFY(!m_port->lineLost());
 }
 
 void SerialPortTest::emptyReadKeepsTheLastError()

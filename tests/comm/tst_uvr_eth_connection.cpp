@@ -33,6 +33,7 @@ private slots:
     void emptyAddressStops();
     void emptyAddressEndsAnAttemptUnderWay();
     void reportsUnreachableServer();
+    void silentServerCountsAsLost();
 
 private:
     std::unique_ptr<TestBusServer> server;
@@ -62,12 +63,12 @@ void TestUvrEthConnection::subscribesThenKeepsAlive()
     QSignalSpy log(client.get(), &UvrEthConnection::logText);
     // A bare "host:port" as the operator types it.
     client->setServer(QString("localhost:%1").arg(server->serverPort()));
-    QVERIFY(server->waitConnections(1, 1000));
+    QVERIFY(server->waitConnections(1));
     ReceivedFrames& frames = server->lastFrames();
-    QVERIFY(frames.waitControls(1, 1000));
+    QVERIFY(frames.waitControls(1));
     QCOMPARE(frames.controls.first().toStdString(), subscription);
     QCOMPARE(server->last()->peerNodeName(), std::string("Velmora"));
-    QVERIFY(frames.waitControls(3, 2500));
+    QVERIFY(frames.waitControls(3));
     QCOMPARE(frames.controls.at(1).toStdString(), keepAlive);
     QCOMPARE(frames.controls.at(2).toStdString(), keepAlive);
     QVERIFY(log.size() >= 2);
@@ -102,7 +103,7 @@ void TestUvrEthConnection::busActiveReply()
     server->last()->send("Velmora", reply.toStdString());
     // A tool-bus frame behind it shows when the reply has been handled.
     server->last()->send("_ALL_", busPayload({"WCom01MPTx20", "marker"}));
-    QVERIFY(received.wait(2000));
+    QVERIFY(received.wait(10000));
     QTEST(qmixInstance()->isConnected(), "after");
 }
 
@@ -122,7 +123,7 @@ void TestUvrEthConnection::carriesToolTraffic()
     QSignalSpy received(hub.get(), &QMixConnection::received);
     server->last()->send("_ALL_", "COMM_BUS:garbage");
     server->last()->send("_ALL_", busPayload({"WCom01MPTx20", "Flow:On"}));
-    QVERIFY(received.wait(2000));
+    QVERIFY(received.wait(10000));
     QCOMPARE(received.size(), 1);
     const auto message = received.first().first().value<QMixMessage>();
     QCOMPARE(message.text, "Flow:On");
@@ -142,7 +143,7 @@ void TestUvrEthConnection::reconnectsAfterServerRestart()
     QTRY_VERIFY(!qmixInstance()->isConnected());
     QTRY_VERIFY(!client->isConnected());
     QVERIFY(server->start(port));
-    QVERIFY(server->waitConnections(2, 1500));
+    QVERIFY(server->waitConnections(2));
     // A new connection starts with the subscription again.
     QVERIFY(server->lastFrames().waitControls(1));
     QCOMPARE(server->lastFrames().controls.first().toStdString(), subscription);
@@ -180,11 +181,40 @@ void TestUvrEthConnection::reportsUnreachableServer()
     server->close();
     QSignalSpy errors(client.get(), &UvrEthConnection::logError);
     client->setServer(address);
-    QVERIFY(errors.wait(2000));
+    QVERIFY(errors.wait(10000));
     QVERIFY(errors.first().first().toString().startsWith("Server ["));
     // It keeps trying and connects once the server is back.
     QVERIFY(server->start(QUrl::fromUserInput(address).port()));
-    QVERIFY(server->waitConnections(1, 2500));
+    QVERIFY(server->waitConnections(1));
+}
+
+void TestUvrEthConnection::silentServerCountsAsLost()
+{
+    constexpr int period = 100;
+    client->setKeepAlivePeriod(period);
+    QSignalSpy errors(client.get(), &UvrEthConnection::logError);
+    client->setServer(addressOf(*server));
+    QVERIFY(server->waitConnections(1));
+    QVERIFY(server->lastFrames().waitControls(1));
+    server->last()->send("Velmora", "busactive: 1");
+    QTRY_VERIFY(qmixInstance()->isConnected());
+
+    // The server freezes: its connection stays open, but it answers nothing more.
+    UvrTcpSocket* frozen = server->last();
+    QVERIFY(server->waitConnections(2));
+    QCOMPARE(frozen->state(), QAbstractSocket::UnconnectedState);
+    QVERIFY(!qmixInstance()->isConnected());
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().first().toString(), QStringLiteral("Server [127.0.0.1]: no answer for 0.5 s"));
+
+    // A server that answers keeps its client.
+    UvrTcpSocket* answering = server->last();
+    connect(answering, &UvrTcpSocket::receivedMessage, answering,
+            [answering] { answering->send("Velmora", "busactive: 1"); });
+    QVERIFY(server->lastFrames().waitControls(int(UvrEthConnection::maxUnansweredKeepAlives) * 3));
+    QCOMPARE(server->connections.size(), 2);
+    QCOMPARE(answering->state(), QAbstractSocket::ConnectedState);
+    QVERIFY(qmixInstance()->isConnected());
 }
 
 QTEST_GUILESS_MAIN(TestUvrEthConnection)

@@ -202,7 +202,7 @@ void DecoderEndToEndTest::resyncReplaysPattern()
     const uint64_t syncStart = firstSync.back().startSample;
 
     running.decoder->pushDecoderCommand(DecoderCommand::Resync, syncStart - 100);
-    QVERIFY(QTest::qWaitFor([&] { return running.decoder->pendingCommands().empty(); }));
+    QVERIFY(QTest::qWaitFor([&] { return !running.decoder->hasCommandsInHand(); }));
     running.decoder->rawRing().append(std::span<const float>(samples.data() + surveyEnd, 10));
     QVERIFY(QTest::qWaitFor([&] { return running.logger->completeValues("Inc").size() == 2; }));
     std::vector<uint64_t> starts;

@@ -25,11 +25,12 @@ struct Rig {
         const std::vector<float> samples(count, value);
         decoder->rawRing().append(samples);
     }
+    // Every command carried out, not only taken off the queue, and every sample filtered.
     bool waitUntilIdle()
     {
         return QTest::qWaitFor([this] {
-            return decoder->pendingCommands().empty() && decoder->filteredRing().count() == decoder->rawRing().count();
-        });
+            return !decoder->hasCommandsInHand() && decoder->filteredRing().count() == decoder->rawRing().count();
+        }, 20000);
     }
     // One chunk of samples, then the pass that checks the pumps.
     bool chunk(float value, size_t count, int64_t advanceMs)

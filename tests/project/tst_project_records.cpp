@@ -1,4 +1,3 @@
-#include "downhole/VarCatalog.h"
 #include "project/MwdParam.h"
 #include "project/MwdRecord.h"
 #include "project/MwdTrackHeader.h"
@@ -34,18 +33,6 @@ QList<MwdParam> params(const QStringList& columnNames)
 class TestProjectRecords : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        VarDesc gamma;
-        gamma.name = "GR_API";
-        gamma.las_name = "GR";
-        gamma.las_unit = "API";
-        gamma.desc = "Gamma ray";
-        gamma.decimals = 1;
-        gamma.color = 0xFF004000;
-        appendToVarCatalog(varCatalog(), {gamma});
-    }
-
     void newRecordIsEmptyAndResetKeepsComment()
     {
         MwdRecord record;
@@ -124,12 +111,13 @@ private slots:
         MwdParam foreign(QStringLiteral("GR"));
         foreign.track = 7;
         logging.setColumns({foreign, MwdParam(QStringLiteral("md")), MwdParam(QStringLiteral("Date"))});
-        QCOMPARE(names(logging), (QStringList{"Date", "md", "TVD", "GR_API"}));
+        // Columns take the catalogue's names: "md" is MD, "GR" is the mnemonic of GR_API.
+        QCOMPARE(names(logging), (QStringList{"Date", "MD", "TVD", "GR_API"}));
         QVERIFY(std::all_of(logging.columns.begin(), logging.columns.end(), [](const MwdParam& p) { return p.track == 42; }));
 
         MwdTrackHeader survey;
         survey.setColumns(params({"GR", "md", "Date"}));
-        QCOMPARE(names(survey), (QStringList{"GR_API", "md", "Date"}));
+        QCOMPARE(names(survey), (QStringList{"GR_API", "MD", "Date"}));
     }
 
     void columnTakesCatalogueEntryOrFallsBack()
@@ -138,9 +126,11 @@ private slots:
         QCOMPARE(known.name, QStringLiteral("GR_API"));
         QCOMPARE(known.las_name, QStringLiteral("GR"));
         QCOMPARE(known.las_unit, QStringLiteral("API"));
-        QCOMPARE(known.decimals, 1);
+        QCOMPARE(known.desc, QStringLiteral("Gamma Ray 1 reading"));
+        QCOMPARE(known.decimals, 2);
         QCOMPARE(known.color, 0xFF004000u);
         QCOMPARE(known.track, -1);
+        QCOMPARE(MwdParam(QStringLiteral("svygtot")).decimals, 4);
 
         const MwdParam unknown(QStringLiteral("Zzq"));
         QCOMPARE(unknown.name, QStringLiteral("Zzq"));

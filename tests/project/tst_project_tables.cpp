@@ -53,6 +53,7 @@ MwdTable memoryTable(const QList<QList<double>>& rows, int sortColumn = -1)
 {
     MwdTrackHeader header;
     header.kind = MwdTrackHeader::Logging;
+    // "GR" is the catalogue's mnemonic of GR_API.
     header.setColumns({MwdParam(QStringLiteral("GR")), MwdParam(QStringLiteral("ROP")), MwdParam(QStringLiteral("X"))});
     header.sortColumn = sortColumn;
     QList<MwdRecord> records;
@@ -261,10 +262,10 @@ private slots:
     void firstValidValue()
     {
         const MwdTable table = memoryTable({{0, 0, 0, MwdNullValue}, {0, 0, 0, MwdNullValue}, {0, 0, 0, 42}});
-        QCOMPARE(table.firstValidValue(QStringLiteral("gr"), 0, 5), 42.0);
-        QCOMPARE(table.firstValidValue(QStringLiteral("gr"), 0, 2), MwdNullValue);
+        QCOMPARE(table.firstValidValue(QStringLiteral("gr_api"), 0, 5), 42.0);
+        QCOMPARE(table.firstValidValue(QStringLiteral("gr_api"), 0, 2), MwdNullValue);
         QCOMPARE(table.firstValidValue(QStringLiteral("none"), 0, 5), MwdNullValue);
-        QCOMPARE(table.firstValidValue(QStringLiteral("gr"), 3, 5), MwdNullValue);
+        QCOMPARE(table.firstValidValue(QStringLiteral("gr_api"), 3, 5), MwdNullValue);
     }
 
     void interpolateDepth()

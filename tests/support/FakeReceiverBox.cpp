@@ -63,6 +63,15 @@ FakeReceiverBox::~FakeReceiverBox()
         m_thread.join();
 }
 
+void FakeReceiverBox::hangUp()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    std::lock_guard lock(m_writeMutex);
+    m_line.closeFar();
+}
+
 QByteArray FakeReceiverBox::calibrationPayload(float scale, float offset)
 {
     QByteArray payload = QByteArray::fromHex("000300");

@@ -81,6 +81,9 @@ public:
 
     // Off: the box stops reading its line, so that the PC's writes back up.
     void setReading(bool on);
+    // The box goes away for good: it closes its end of the line, as a pulled
+    // adapter does, and the PC's end reads a hang-up.
+    void hangUp();
 
     // A frame from a unit, sent at once.
     void sendFrame(uint8_t source, uint8_t command, const QByteArray& payload);

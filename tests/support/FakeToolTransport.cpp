@@ -21,12 +21,20 @@ FakeToolTransport::FakeToolTransport(Replies replies, QObject* parent)
 bool FakeToolTransport::send(const QMixMessage& message)
 {
     sent.append(message);
-    const auto known = replies.find(message.text);
-    if (known == replies.end() && !echoAll)
-        return true;
-    const QMixMessage reply{replyAddress(message.address), known != replies.end() ? known->second : message.text};
-    QMetaObject::invokeMethod(this, [this, reply] { deliver(reply); }, Qt::QueuedConnection);
+    if (const auto known = replies.find(message.text); known != replies.end())
+        deliverLater({replyAddress(message.address), known->second});
+    else if (tool)
+        for (const QMixMessage& reply : tool(message))
+            deliverLater(reply);
+    else if (echoAll)
+        deliverLater({replyAddress(message.address), message.text});
     return true;
+}
+
+// A moment later, as over a real line: never inside the sender's own call.
+void FakeToolTransport::deliverLater(const QMixMessage& reply)
+{
+    QMetaObject::invokeMethod(this, [this, reply] { deliver(reply); }, Qt::QueuedConnection);
 }
 
 } // namespace testsupport

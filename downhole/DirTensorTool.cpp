@@ -1,0 +1,38 @@
+#include "downhole/DirTensorTool.h"
+
+namespace tool {
+
+namespace {
+
+constexpr VarDescRow kVariables[] = {
+    {"Inc", "SVYINC", "DEG", 2, 0, 0, "Survey Inclination"},
+    {"AZraw", "SVYAZU", "DEG", 2, 0, 0, "Survey Azimuth (uncorrected)"},
+    {"AZwrk", "SVYAZC", "DEG", 2, 0, 0, "Survey Azimuth (corrected)"},
+    {"MHS", "SVYMTF", "DEG", 1, 0, 0, "Survey Magnetic Toolface"},
+    {"GHS", "SVYGTF", "DEG", 1, 0, 0, "Survey Gravity Toolface"},
+    {"TFA", "TFA", "DEG", 1, 0, 850, "Survey Automatic Toolface"},
+    {"+N/-S", "SVYNS", "M", 2, 0, 0, "Survey North-South Position"},
+    {"+E/-W", "SVYEW", "M", 2, 0, 0, "Survey East-West Position"},
+    {"DLS", "SVYDLS", "DGHM", 2, 0, 0, "Survey Dog Leg Severity"},
+    {"Gt", "SVYGTOT", "G", 4, 0, 0, "Survey Gravity (G)"},
+    {"Bt", "SVYBTOT", "GAUSS", 2, 0, 0, "Survey Magnetic Field"},
+    {"Dip", "SVYDIP", "DEG", 2, 0, 0, "Survey Magnetic DIP angle"},
+    {"RInc", "RINC", "DEG", 2, 0, 0, "Rotation Inclination"},
+    {"RAzm", "RAZM", "DEG", 2, 0, 0, "Rotation Azimuth"},
+    {"Vib", "VIB", "G", 2, 0, 851, "Vibration"},
+    {"LVib", "LVIB", "G", 2, 0, 0, "Lateral Vibration"},
+    {"ZVib", "ZVIB", "G", 2, 0, 0, "Axial Vibration"},
+    {"Shk", "SHK", "G", 2, 0, 852, "Shock"},
+    {"LShk", "LSHK", "G", 2, 0, 0, "Lateral Shock"},
+    {"ZShk", "ZSHK", "G", 2, 0, 0, "Axial Shock"},
+    {"Td", "MFTP", "DEGC", 1, 0, 836, "Downhole Fluid Temp (pipe)"},
+};
+
+} // namespace
+
+std::vector<VarDesc> DirTensorTool::variables() const
+{
+    return varDescsFromRows(kVariables);
+}
+
+} // namespace tool

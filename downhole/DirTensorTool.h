@@ -1,0 +1,17 @@
+#pragma once
+
+#include "downhole/AbstractTool.h"
+
+namespace tool {
+
+// The directional probe: survey, vibration and temperature channels.
+class DirTensorTool final : public AbstractTool {
+public:
+    static constexpr ToolDesc Desc{0, "dir_std", "Directional Probe", "____20"};
+
+    const ToolDesc& info() const override { return Desc; }
+    std::vector<VarDesc> variables() const override;
+    std::vector<std::string> serialNumberVars() const override { return {"DSSN", "DMfg"}; }
+};
+
+} // namespace tool

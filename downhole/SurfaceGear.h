@@ -1,0 +1,16 @@
+#pragma once
+
+#include "downhole/AbstractTool.h"
+
+namespace tool {
+
+// The rig's surface sensors as one pseudo-tool: only catalogue variables.
+class SurfaceGear final : public AbstractTool {
+public:
+    static constexpr ToolDesc Desc{65535, "sg_base", "Surface Gear", "____01"};
+
+    const ToolDesc& info() const override { return Desc; }
+    std::vector<VarDesc> variables() const override;
+};
+
+} // namespace tool

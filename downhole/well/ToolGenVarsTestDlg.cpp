@@ -1,0 +1,96 @@
+#include "downhole/well/ToolGenVarsTestDlg.h"
+
+#include "downhole/ToolRegistry.h"
+#include "downhole/well/ToolInfoPage.h"
+#include "comm/QMixContext.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QString fromBytes(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+ToolGenVarsTestDlg::ToolGenVarsTestDlg(QWidget* parent)
+    : QDialog(parent)
+    , m_tools(new QComboBox(this))
+    , m_model(new QStandardItemModel(0, 4, this))
+{
+    setWindowTitle(tr("Tool Generic Variables"));
+    for (const tool::ToolDesc& desc : tool::toolInfoList(tool::toolRegistryInstance().entries))
+        m_tools->addItem(tool::translatedDisplayName(desc), fromBytes(desc.key));
+
+    auto* details = new QPushButton(tr("&Details..."), this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_tools, 1);
+    top->addWidget(details, 0);
+
+    m_model->setHorizontalHeaderLabels({tr("Name"), tr("Display"), tr("Value"), tr("Source")});
+    auto* view = new QTableView(this);
+    view->setModel(m_model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(view, 1);
+
+    connect(details, &QPushButton::clicked, this, &ToolGenVarsTestDlg::showDetails);
+    if (QMixContext* hub = qmixInstance())
+        connect(hub, &QMixContext::received, this, &ToolGenVarsTestDlg::onMessageReceived);
+    connect(m_tools, &QComboBox::currentIndexChanged, this, &ToolGenVarsTestDlg::refresh);
+    m_tools->setCurrentIndex(m_tools->findData(QStringLiteral("rss_dt"), Qt::UserRole, Qt::MatchExactly));
+}
+
+tool::AbstractTool* ToolGenVarsTestDlg::currentTool() const
+{
+    const QByteArray key = m_tools->currentData().toString().toLatin1();
+    return tool::findToolByName(tool::toolRegistryInstance(), std::string_view(key.data(), size_t(key.size())));
+}
+
+void ToolGenVarsTestDlg::onMessageReceived(const QMixMessage& message)
+{
+    if (m_vars.takeFromQMixText(message.text))
+        refresh();
+}
+
+void ToolGenVarsTestDlg::refresh()
+{
+    m_model->setRowCount(0);
+    tool::AbstractTool* tool = currentTool();
+    if (!tool)
+        return;
+    for (const tool::GenericVarTable::Row& row : m_vars.decodeWith(*tool)) {
+        m_model->appendRow({
+            new QStandardItem(QString::fromStdString(row.decoded.name)),
+            new QStandardItem(QString::fromStdString(row.decoded.text)),
+            new QStandardItem(QString::number(row.decoded.value, 'g', 6)),
+            new QStandardItem(QString::fromStdString(row.source)),
+        });
+    }
+}
+
+void ToolGenVarsTestDlg::showDetails()
+{
+    auto* dialog = new QDialog(this);
+    dialog->setWindowTitle(tr("Tool Information"));
+    dialog->setMinimumSize(320, 240);
+    auto* text = new QTextEdit(dialog);
+    text->setReadOnly(true);
+    text->setHtml(toolGenVarsHtml(currentTool()));
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(text);
+    dialog->adjustSize();
+    dialog->exec();
+}

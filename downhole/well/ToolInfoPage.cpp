@@ -1,0 +1,153 @@
+#include "downhole/well/ToolInfoPage.h"
+
+#include "downhole/GenericVarTable.h"
+#include "downhole/ToolRegistry.h"
+
+#include <QColor>
+#include <QDesktopServices>
+#include <QDir>
+#include <QTemporaryFile>
+#include <QTextStream>
+
+#include <fmt/format.h>
+
+namespace {
+
+constexpr QLatin1String kTableStyle(
+    "<style>table, th, td { border: 1px solid; border-collapse: collapse; padding: 5px; text-align: left; }</style>");
+
+// Names and descriptions are bytes of the tools' tables, written untranslated.
+QLatin1String latin1(std::string_view text)
+{
+    return QLatin1String(text.data(), qsizetype(text.size()));
+}
+
+void writeToolHeading(QTextStream& out, const tool::ToolDesc& desc)
+{
+    out << latin1(desc.display) << "</h2>\n"
+        << "<p>QBUS: <b>\"" << latin1(desc.qbus) << "\"</b></p>\n";
+}
+
+} // namespace
+
+ToolInfoPageOpener& toolInfoPageOpener()
+{
+    static ToolInfoPageOpener opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    return opener;
+}
+
+void writeToolVariablesHtml(QTextStream& out, const tool::AbstractTool& tool)
+{
+    const std::vector<VarDesc> variables = tool.variables();
+    if (variables.empty())
+        return;
+    out << "<p>Variables</p>\n<table>\n<thead><tr><th>Name</th><th>LAS</th><th>Unit</th><th>Decimals</th>"
+           "<th>Color</th><th>Wits</th><th>Description</th></tr></thead>\n<tbody>\n";
+    for (const VarDesc& v : variables) {
+        out << "<tr><td>" << latin1(v.name) << "</td><td>" << latin1(v.las_name) << "</td><td>" << latin1(v.las_unit)
+            << "</td><td>" << v.decimals << "</td><td>";
+        if (v.color != 0) {
+            const QString name = QColor(QRgb(v.color)).name();
+            out << "<font color=\"" << name << "\">" << name << "</font>";
+        }
+        out << "</td><td>";
+        if (v.wits != 0)
+            out << QString::fromStdString(fmt::format("{:04}", v.wits));
+        out << "</td><td>" << latin1(v.desc) << "</td></tr>\n";
+    }
+    out << "</tbody>\n</table>\n";
+}
+
+void writeToolCorrectionsHtml(QTextStream& out, const tool::AbstractTool& tool)
+{
+    if (!tool.correction)
+        return;
+    out << "<p>Calculations</p>\n<table>\n<thead><tr><th>Variable</th><th>Argument</th><th>Method</th>"
+           "<th>Description</th></tr></thead>\n<tbody>\n";
+    for (const tool::CorrectionPair& pair : tool.correction->pairs()) {
+        out << "<tr><td>" << latin1(pair.output) << "</td><td>" << latin1(pair.input) << "</td><td>" << pair.id
+            << "</td><td>" << varDescriptionLatin1(pair.output) << "</td></tr>\n";
+    }
+    out << "</tbody>\n</table>\n";
+}
+
+void writeToolGenericVarsHtml(QTextStream& out, tool::AbstractTool& tool)
+{
+    bool opened = false;
+    for (const std::string& name : tool::genericVarNames()) {
+        std::vector<VarValue> values{{name, 0.0, {}}};
+        tool.decode(values);
+        const size_t decoded = values.size() - 1;
+        if (decoded == 0)
+            continue;
+        if (!opened) {
+            out << "<p>Generic Variables</p>\n<table>\n<thead><tr><th>Variable</th><th>Decoded</th>"
+                   "<th>Description</th></tr></thead>\n<tbody>\n";
+            opened = true;
+        }
+        for (size_t i = 1; i < values.size(); ++i) {
+            out << "<tr>";
+            if (i == 1) {
+                if (decoded > 1)
+                    out << "<td rowspan=\"" << decoded << "\">";
+                else
+                    out << "<td>";
+                out << latin1(name);
+                const std::string format = tool.genericVarFormat(name);
+                if (!format.empty())
+                    out << ':' << latin1(format);
+                out << "</td>";
+            }
+            out << "<td>" << latin1(values[i].name) << "</td><td>" << varDescriptionLatin1(values[i].name)
+                << "</td></tr>\n";
+        }
+    }
+    if (opened)
+        out << "</tbody>\n</table>\n";
+}
+
+QString toolGenVarsHtml(tool::AbstractTool* tool)
+{
+    QString html;
+    QTextStream out(&html);
+    out << "<!DOCTYPE html>\n<html>\n<head>" << kTableStyle << "</head>\n<body>";
+    if (tool) {
+        out << "<h2>";
+        writeToolHeading(out, tool->info());
+        writeToolGenericVarsHtml(out, *tool);
+    }
+    out << "</body></html>";
+    out.flush();
+    return html;
+}
+
+void writeToolInfoPage()
+{
+    // A new file only this user can have made, not a fixed name in the shared folder.
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/velmora_tool_info_XXXXXX.html"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return;
+    const std::vector<tool::AbstractTool*> tools = tool::allToolInstances(tool::toolRegistryInstance());
+    QTextStream out(&file);
+    out.setEncoding(QStringConverter::Utf8);
+    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<title>Information about supported tools</title>\n"
+        << kTableStyle << "\n</head>\n<body>\n<h1>Supported tools</h1>\n<ul>\n";
+    for (const tool::AbstractTool* tool : tools) {
+        const tool::ToolDesc& desc = tool->info();
+        out << "<li><a href=\"#" << latin1(desc.key) << "\">" << latin1(desc.display) << "</a></li>\n";
+    }
+    out << "</ul>\n";
+    for (tool::AbstractTool* tool : tools) {
+        out << "\n<hr>\n<h2 id=\"" << latin1(tool->info().key) << "\">";
+        writeToolHeading(out, tool->info());
+        writeToolVariablesHtml(out, *tool);
+        writeToolCorrectionsHtml(out, *tool);
+        writeToolGenericVarsHtml(out, *tool);
+    }
+    out << "</body></html>";
+    out.flush();
+    file.close();
+    toolInfoPageOpener()(QUrl::fromLocalFile(file.fileName()));
+}

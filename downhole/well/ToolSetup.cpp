@@ -1,0 +1,19 @@
+#include "downhole/well/ToolSetup.h"
+
+#include "downhole/CurrentDao.h"
+#include "downhole/VarCatalog.h"
+#include "project/MwdBitruns.h"
+
+void setUpDownholeTools()
+{
+    fillVarCatalog();
+    tool::setCurrentDaoReader(&currentBitRunDao);
+}
+
+double currentBitRunDao()
+{
+    // Not MwdBitruns::current(): that writes a first run into a well without one.
+    MwdBitruns* runs = MwdBitruns::instance();
+    const MwdBitruns::Item* run = runs->item(runs->currentId());
+    return run ? run->dpDAO : 0.0;
+}

@@ -1,0 +1,201 @@
+#!/usr/bin/env python3
+"""Draws the communication and configuration editor icons of this folder.
+
+Plain Python, no imaging library: each icon is a few filled shapes, rendered
+with 4x4 supersampling and written as a 32x32 RGBA PNG (the pencil also as a
+32-bit ICO). Run it in this folder to redraw them.
+"""
+import math
+import struct
+import zlib
+
+SIZE = 32
+SUB = 4
+
+
+class Canvas:
+    def __init__(self):
+        self.px = [[(0.0, 0.0, 0.0, 0.0) for _ in range(SIZE)] for _ in range(SIZE)]
+
+    def fill(self, inside, color):
+        r, g, b, a = [c / 255.0 for c in color]
+        for y in range(SIZE):
+            for x in range(SIZE):
+                hits = 0
+                for sy in range(SUB):
+                    for sx in range(SUB):
+                        if inside(x + (sx + 0.5) / SUB, y + (sy + 0.5) / SUB):
+                            hits += 1
+                if not hits:
+                    continue
+                cover = a * hits / (SUB * SUB)
+                pr, pg, pb, pa = self.px[y][x]
+                out = cover + pa * (1 - cover)
+                mix = lambda c, p: (c * cover + p * pa * (1 - cover)) / out
+                self.px[y][x] = (mix(r, pr), mix(g, pg), mix(b, pb), out)
+
+    def rgba_rows(self):
+        return [bytes(int(round(c * 255)) for p in row for c in p) for row in self.px]
+
+
+def polygon(points):
+    def inside(x, y):
+        result = False
+        j = len(points) - 1
+        for i, (xi, yi) in enumerate(points):
+            xj, yj = points[j]
+            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+                result = not result
+            j = i
+        return result
+    return inside
+
+
+def circle(cx, cy, radius):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius
+
+
+def rounded(x0, y0, x1, y1, radius):
+    def inside(x, y):
+        if not (x0 <= x <= x1 and y0 <= y <= y1):
+            return False
+        dx = max(x0 + radius - x, 0, x - (x1 - radius))
+        dy = max(y0 + radius - y, 0, y - (y1 - radius))
+        return dx * dx + dy * dy <= radius * radius
+    return inside
+
+
+def line(ax, ay, bx, by, width):
+    def inside(x, y):
+        vx, vy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy)))
+        return math.hypot(x - ax - t * vx, y - ay - t * vy) <= width / 2
+    return inside
+
+
+def arrow(c, x, y0, y1, color):
+    """A vertical arrow from y0 to y1 (the head at y1)."""
+    head = 5 if y1 > y0 else -5
+    c.fill(line(x, y0, x, y1 - head, 3.2), color)
+    c.fill(polygon([(x - 5.5, y1 - head), (x + 5.5, y1 - head), (x, y1 + (1 if head > 0 else -1))]), color)
+
+
+def receiver(c, dx=0, dy=0):
+    c.fill(rounded(2 + dx, 3 + dy, 22 + dx, 17 + dy, 2.5), (70, 76, 84, 255))
+    c.fill(rounded(4.5 + dx, 5.5 + dy, 15 + dx, 10 + dy, 1), (120, 220, 140, 255))
+    c.fill(circle(18.5 + dx, 7.5 + dy, 1.6), (230, 230, 230, 255))
+    c.fill(line(5 + dx, 14 + dy, 19 + dx, 14 + dy, 1.2), (150, 156, 164, 255))
+
+
+def tool(c, dx=0, dy=0):
+    c.fill(rounded(1 + dx, 8 + dy, 25 + dx, 15 + dy, 3.5), (64, 110, 170, 255))
+    for x in (7, 13, 19):
+        c.fill(line(x + dx, 8.5 + dy, x + dx, 14.5 + dy, 1.2), (35, 70, 115, 255))
+    c.fill(polygon([(25 + dx, 9 + dy), (29 + dx, 11.5 + dy), (25 + dx, 14 + dy)]), (150, 160, 170, 255))
+
+
+GREEN = (46, 160, 67, 255)
+BLUE = (25, 118, 210, 255)
+
+
+def information_balloon(c):
+    c.fill(rounded(2, 3, 30, 23, 6), (25, 118, 210, 255))
+    c.fill(polygon([(8, 21), (16, 21), (7, 30)]), (25, 118, 210, 255))
+    c.fill(circle(16, 8.5, 2.2), (255, 255, 255, 255))
+    c.fill(rounded(14, 12, 18, 20.5, 1), (255, 255, 255, 255))
+
+
+def exclamation(c):
+    c.fill(polygon([(16, 2), (31, 29), (1, 29)]), (245, 180, 0, 255))
+    c.fill(polygon([(14, 10), (18, 10), (17.2, 21), (14.8, 21)]), (40, 40, 40, 255))
+    c.fill(circle(16, 25, 1.9), (40, 40, 40, 255))
+
+
+def edit_mode(c):
+    c.fill(polygon([(22, 3), (29, 10), (12, 27), (5, 20)]), (245, 190, 40, 255))
+    c.fill(polygon([(22, 3), (29, 10), (26, 13), (19, 6)]), (230, 120, 140, 255))
+    c.fill(polygon([(5, 20), (12, 27), (2, 30)]), (240, 215, 170, 255))
+    c.fill(polygon([(3.5, 25.5), (6.5, 28.5), (2, 30)]), (40, 40, 40, 255))
+
+
+def terminal(c):
+    c.fill(rounded(1, 4, 31, 28, 3), (60, 64, 70, 255))
+    c.fill(rounded(3, 6, 29, 26, 1.5), (20, 22, 26, 255))
+    c.fill(polygon([(6, 10), (13, 15), (6, 20), (6, 17.5), (9.8, 15), (6, 12.5)]), (102, 187, 106, 255))
+    c.fill(line(15, 20, 23, 20, 2.2), (102, 187, 106, 255))
+
+
+def load_from_receiver(c):
+    receiver(c)
+    arrow(c, 24, 14, 30, GREEN)
+
+
+def store_to_receiver(c):
+    receiver(c, dy=12)
+    arrow(c, 24, 16, 1, BLUE)
+
+
+def load_from_tool(c):
+    tool(c, dy=-4)
+    arrow(c, 22, 13, 30, GREEN)
+
+
+def store_to_tool(c):
+    tool(c, dy=14)
+    arrow(c, 16, 18, 1, BLUE)
+
+
+def store_to_both(c):
+    receiver(c, dx=-1, dy=-2)
+    tool(c, dy=14)
+    arrow(c, 27, 28, 2, BLUE)
+
+
+def compare_both(c):
+    receiver(c, dx=-1, dy=-2)
+    tool(c, dy=14)
+    c.fill(line(24, 17, 31, 17, 2), (200, 60, 60, 255))
+    c.fill(line(24, 21, 31, 21, 2), (200, 60, 60, 255))
+
+
+def png(rows):
+    raw = b"".join(b"\0" + row for row in rows)
+    chunk = lambda tag, data: struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data))
+    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def ico(rows):
+    bgra = b"".join(bytes(v for i in range(0, len(row), 4) for v in (row[i + 2], row[i + 1], row[i], row[i + 3]))
+                    for row in reversed(rows))
+    mask = b"\0" * (4 * SIZE)  # one 32-bit row per line; alpha decides
+    info = struct.pack("<IiiHHIIiiII", 40, SIZE, 2 * SIZE, 1, 32, 0, len(bgra) + len(mask), 0, 0, 0, 0)
+    image = info + bgra + mask
+    return struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", SIZE, SIZE, 0, 0, 1, 32, len(image), 22) + image
+
+
+def main():
+    icons = {
+        "information-balloon.png": information_balloon,
+        "exclamation.png": exclamation,
+        "terminal.png": terminal,
+        "mwd_config/load_from_receiver.png": load_from_receiver,
+        "mwd_config/load_from_tool.png": load_from_tool,
+        "mwd_config/compare_both.png": compare_both,
+        "mwd_config/store_to_receiver.png": store_to_receiver,
+        "mwd_config/store_to_tool.png": store_to_tool,
+        "mwd_config/store_to_both.png": store_to_both,
+    }
+    for name, draw in icons.items():
+        c = Canvas()
+        draw(c)
+        with open(name, "wb") as f:
+            f.write(png(c.rgba_rows()))
+    c = Canvas()
+    edit_mode(c)
+    with open("edit-mode.ico", "wb") as f:
+        f.write(ico(c.rgba_rows()))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,19 @@
+#!/bin/bash
+# Builds one libFuzzer target with clang (installing what is missing) and runs it
+# under ASan and UBSan:  ./scripts/fuzz.sh fuzz_qmixframe [seconds, default 300]
+# The seeds of fuzz/corpus/ are read, never written: new inputs go to
+# build/fuzz/corpus/<name>, crash files to build/fuzz/found/.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+target="${1:?usage: $0 fuzz_<name> [seconds]}"
+seconds="${2:-300}"
+"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" "$root/scripts/fuzz-packages.txt"
+export CCACHE_BASEDIR="$root"
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF
+cmake --build "$root/build/fuzz" --target "$target"
+name="${target#fuzz_}"
+mkdir -p "$root/build/fuzz/corpus/$name" "$root/build/fuzz/found"
+exec "$root/build/fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+  -artifact_prefix="$root/build/fuzz/found/" "$root/build/fuzz/corpus/$name" "$root/fuzz/corpus/$name"
