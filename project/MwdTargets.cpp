@@ -14,6 +14,17 @@ MwdTargets* MwdTargets::instance()
     return &MwdWell::instance()->targets();
 }
 
+MwdTargets::Item* MwdTargets::current()
+{
+    if (Item* found = item(currentId()))
+        return found;
+    Item* target = item(database()->insertTarget(m_prototype));
+    if (!target)
+        target = &m_prototype;
+    setCurrent(target->id());
+    return target;
+}
+
 void MwdTargets::reload()
 {
     bool currentRead = false;

@@ -26,6 +26,9 @@ public:
 
     MwdDatabaseItem* defaultItem() override { return &m_prototype; }
     Item* item(int id) { return static_cast<Item*>(lookup(id)); }
+    // The current target; without one a default target is inserted and made current
+    // (which refreshes the well), or the prototype stands in when the insert fails.
+    Item* current();
     void reload();
 
 private:
