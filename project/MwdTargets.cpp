@@ -16,13 +16,7 @@ MwdTargets* MwdTargets::instance()
 
 MwdTargets::Item* MwdTargets::current()
 {
-    if (Item* found = item(currentId()))
-        return found;
-    Item* target = item(database()->insertTarget(m_prototype));
-    if (!target)
-        target = &m_prototype;
-    setCurrent(target->id());
-    return target;
+    return static_cast<Item*>(currentItem());
 }
 
 void MwdTargets::reload()
@@ -45,4 +39,9 @@ std::unique_ptr<MwdDatabaseItem> MwdTargets::newItem(int id)
 bool MwdTargets::readItem(MwdDatabaseItem& item)
 {
     return database()->readTarget(static_cast<Item&>(item));
+}
+
+int MwdTargets::insertItem()
+{
+    return database()->insertTarget(m_prototype);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the main window's icons: simple shapes, anti-aliased by supersampling.
 
-edit-mode.ico and terminal.png come from draw_icons.py beside it.
+edit-mode.ico, edit-bitrun.ico, edit-well.ico and terminal.png belong to the
+windows that own them and are made with those.
 
 Run from this folder; writes the PNG and ICO files beside it. Standard library only.
 """
@@ -146,9 +147,6 @@ ICONS = {
                           (curve(lambda y: .72 + .15 * math.sin(6 * y + 1), .05, .95, .06), RED)]),
     'util_sql.png': (32, [(rect(.15, .2, .85, .8), BLUE), (circle(.5, .8, .0), BLUE), (polygon([(.15, .8), (.85, .8), (.5, .95)]), BLUE),
                           (ring(.5, .2, .35, .06), WHITE), (circle(.5, .2, .29), BLUE)]),
-    'edit-bitrun.ico': (32, [(rect(.35, .05, .65, .45), GREY), (polygon([(.15, .45), (.85, .45), (.5, .95)]), ORANGE)]),
-    'edit-well.ico': (32, [(polyline([(.2, .95), (.5, .05), (.8, .95)], .08), DARK), (segment(.3, .65, .7, .65, .06), DARK),
-                           (segment(.37, .4, .63, .4, .06), DARK), (segment(.5, .05, .5, .95, .05), BLUE)]),
     'edit-system.ico': (32, [(circle(.5, .55, .42), DARK), (circle(.5, .55, .34), WHITE), (segment(.5, .55, .75, .35, .07), RED),
                              (circle(.5, .55, .06), DARK)]),
 }
