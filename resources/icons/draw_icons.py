@@ -153,18 +153,6 @@ def arrow_resize(c):
     c.fill(polygon([(5, 27), (5.5, 17), (15, 26.5)]), BLUE)
 
 
-def edit_system(c):
-    """A cog: the decoder's settings."""
-    teeth = []
-    for i in range(16):
-        a = math.radians(i * 22.5)
-        r = 14 if i % 2 == 0 else 10.5
-        teeth.append((16 + r * math.cos(a), 16 + r * math.sin(a)))
-    c.fill(polygon(teeth), (96, 110, 125, 255))
-    c.fill(circle(16, 16, 9), (96, 110, 125, 255))
-    c.fill(circle(16, 16, 4.5), (235, 238, 242, 255))
-
-
 def load_from_receiver(c):
     receiver(c)
     arrow(c, 24, 14, 30, GREEN)
@@ -234,11 +222,10 @@ def main():
         draw(c)
         with open(name, "wb") as f:
             f.write(png(c.rgba_rows()))
-    for name, draw in {"edit-mode.ico": edit_mode, "edit-system.ico": edit_system}.items():
-        c = Canvas()
-        draw(c)
-        with open(name, "wb") as f:
-            f.write(ico(c.rgba_rows()))
+    c = Canvas()
+    edit_mode(c)
+    with open("edit-mode.ico", "wb") as f:
+        f.write(ico(c.rgba_rows()))
 
 
 if __name__ == "__main__":
