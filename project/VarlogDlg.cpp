@@ -42,6 +42,24 @@ QDateTime latestLoggedTime()
     return QDateTime::fromString(query.value(0).toString(), kStoredTimeFormat);
 }
 
+// Every row of the query, not only those read so far, with the stored values:
+// an absent value is written as -999.25. Tab-separated, one line per row.
+QByteArray storedRowsText(VarlLogModel& model)
+{
+    while (model.canFetchMore())
+        model.fetchMore();
+    QByteArray text;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            if (column > 0)
+                text += '\t';
+            text += model.storedValue(row, column).toString().toLocal8Bit();
+        }
+        text += '\n';
+    }
+    return text;
+}
+
 QDateTimeEdit* makeTimeEdit(const QDateTime& time, QWidget* parent)
 {
     auto* edit = new QDateTimeEdit(time, parent);
@@ -214,23 +232,11 @@ void VarlogDlg::saveToFile()
 
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        while (model->canFetchMore())
-            model->fetchMore();
-        // The stored values, not the shown text: an absent value is written as -999.25.
-        for (int row = 0; row < model->rowCount(); ++row) {
-            QByteArray line;
-            for (int column = 0; column < kColumns; ++column) {
-                if (column > 0)
-                    line += '\t';
-                line += model->storedValue(row, column).toString().toLocal8Bit();
-            }
-            line += '\n';
-            file.write(line);
-        }
+        file.write(storedRowsText(*model));
         if (file.commit())
             return;
     }
     // The operator must not take a log for saved that is not on disk.
-    QMessageBox::warning(this, tr("Save File"),
-                         tr("Could not write %1:\n%2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    QMessageBox::warning(this, tr("Save File"), tr("Cannot save the log to '%1': %2")
+                                                    .arg(QDir::toNativeSeparators(fileName), file.errorString()));
 }

@@ -94,8 +94,9 @@ void choose(VarlogDlg& dialog, Show show, Interval interval)
 void answerRange(ModalAnswerer& answers, const QString& from, const QString& to)
 {
     answers.answerNext([from, to](QWidget* dialog) {
-        dialog->findChild<QDateTimeEdit*>(QStringLiteral("from"))->setDateTime(QDateTime::fromString(from, kTimeFormat));
-        dialog->findChild<QDateTimeEdit*>(QStringLiteral("to"))->setDateTime(QDateTime::fromString(to, kTimeFormat));
+        const auto edit = [dialog](const char* name) { return dialog->findChild<QDateTimeEdit*>(QLatin1String(name)); };
+        edit("from")->setDateTime(QDateTime::fromString(from, kTimeFormat));
+        edit("to")->setDateTime(QDateTime::fromString(to, kTimeFormat));
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
 }
@@ -331,7 +332,7 @@ private slots:
         answers.clickNext(QMessageBox::Ok);
         dialog.saveToFile();
         QVERIFY(answers.waitAllAnswered());
-        QVERIFY(answers.lastSeenText().startsWith(QStringLiteral("Save File|Could not write ")));
+        QVERIFY(answers.lastSeenText().startsWith(QStringLiteral("Save File|Cannot save the log to ")));
         QVERIFY(!QFile::exists(file));
     }
 
