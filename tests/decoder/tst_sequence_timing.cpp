@@ -4,7 +4,6 @@
 #include "decoder/SequenceFormat.h"
 #include "decoder/SequenceTiming.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <map>
@@ -138,7 +137,9 @@ private slots:
         QCOMPARE(timing.slotCount, walked.slotTotal);
         QCOMPARE(timing.lines.back().start, walked.lastStart);
         size_t repeated = 0;
-        for (const auto& [name, starts] : walked.starts) {
+        for (const auto& entry : walked.starts) {
+            const std::string& name = entry.first;
+            const std::vector<uint64_t>& starts = entry.second;
             if (starts.size() < 2)
                 continue;
             ++repeated;
@@ -166,15 +167,15 @@ private slots:
         QVERIFY(!summary.contains("Average Update Time"));
     }
 
-    void hugeLoopsCostNothing()
+    // Sixteen million items: worked out from the loops, not walked one by one
+    // (bench_sequence_timing shows the speed).
+    void hugeLoopsAreSummed()
     {
-        QElapsedTimer clock;
-        clock.start();
         const SequenceTiming timing = timingOf("255{255{255{aTFA:6:P Gama:8}}}");
         QCOMPARE(timing.itemCount, uint64_t(2) * 255 * 255 * 255);
         QCOMPARE(timing.averages.size(), size_t(2));
         QCOMPARE(timing.averages[0].interval, timing.averages[1].interval);
-        QVERIFY(clock.elapsed() < 1000);
+        QCOMPARE(timing.lines.size(), size_t(7));
     }
 
     void anInvalidSequenceShowsTheError_data()
