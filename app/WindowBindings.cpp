@@ -7,6 +7,8 @@
 #include "decoder/DownlinkDlg.h"
 #include "decoder/PressureDecoder.h"
 #include "decoder/PressureSettingsDlg.h"
+#include "project/DbSqlConsoleDlg.h"
+#include "project/VarlogDlg.h"
 #include "session/SessionManager.h"
 
 namespace {
@@ -38,8 +40,10 @@ QWidget* showDecoderFilterDlg(vMainWnd& main, bool)
 
 // One line per window; keep the form's order of actions.
 const WindowBinding kBindings[] = {
+    {"actionSqlConsole", &DbSqlConsoleDlg::staticMetaObject},
     {"actionEditDecoder", nullptr, showPressureSettingsDlg},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
+    {"actionDecoderLog", &VarlogDlg::staticMetaObject},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},
     {"actionDownlink", &DownlinkDlg::staticMetaObject},
 };
