@@ -2,6 +2,7 @@
 
 #include "app/shared/WindowOpening.h"
 #include "app/vMainWnd.h"
+#include "comm/Biu04TestDlg.h"
 #include "comm/QBusNetworkDlg.h"
 #include "decoder/DecoderFilterDlg.h"
 #include "decoder/DownlinkDlg.h"
@@ -38,11 +39,19 @@ QWidget* showDecoderFilterDlg(vMainWnd& main, bool)
     });
 }
 
+// The utility talks to the interface block through the session's link.
+QWidget* showBiu04TestDlg(vMainWnd& main, bool)
+{
+    Biu03Connection* link = SessionManager::instance()->biuConnection();
+    return showSingleWindow<Biu04TestDlg>([&] { return new Biu04TestDlg(link, &main); });
+}
+
 // One line per window; keep the form's order of actions.
 const WindowBinding kBindings[] = {
     {"actionSqlConsole", &DbSqlConsoleDlg::staticMetaObject},
     {"actionEditDecoder", nullptr, showPressureSettingsDlg},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
+    {"actionBIU04", nullptr, showBiu04TestDlg},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},
     {"actionDownlink", &DownlinkDlg::staticMetaObject},
