@@ -24,6 +24,8 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr uint8_t kIdentityCommand = 0x00;
@@ -80,8 +82,6 @@ Biu04TestDlg::Biu04TestDlg(Biu03Connection* link, QWidget* parent)
     resize(800, 600);
     m_pollTimerId = startTimer(pollPeriodMs);
 }
-
-Biu04TestDlg::~Biu04TestDlg() = default;
 
 QWidget* Biu04TestDlg::makeControls()
 {

@@ -31,9 +31,8 @@ public:
 
     static constexpr int pollPeriodMs = 20;
 
-    // Without a link the window shows and polls nothing reaches the box.
+    // Without a link the window works, but nothing reaches a box.
     explicit Biu04TestDlg(Biu03Connection* link, QWidget* parent = nullptr);
-    ~Biu04TestDlg() override;
 
     // The pulse test's clock (the steady clock by default); for tests.
     void setClock(std::shared_ptr<const LinkClock> clock);

@@ -104,6 +104,21 @@ struct Rig {
         qFatal("no chart action %s", qPrintable(text));
     }
 
+    // Exports the chart through the action to the path; the file name the
+    // dialog proposed, empty when the dialog was not answered.
+    QString exportTo(const QString& actionText, const QString& path)
+    {
+        QString proposal;
+        modal.answerNext([&](QWidget* w) {
+            auto* files = qobject_cast<QFileDialog*>(w);
+            proposal = QFileInfo(files->selectedFiles().value(0)).fileName();
+            files->selectFile(path);
+            static_cast<QDialog*>(files)->done(QDialog::Accepted);
+        });
+        chartAction(actionText)->trigger();
+        return modal.waitAllAnswered() ? proposal : QString();
+    }
+
     FakeReceiverBox box;
     Biu03Connection link;
     QObject context;
@@ -483,17 +498,8 @@ void Biu04UtilityTest::csvOfAFreshWindowHoldsZeros()
     QVERIFY(rig.open());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fresh.csv"));
-    QString proposal;
-    rig.modal.answerNext([&](QWidget* w) {
-        auto* files = qobject_cast<QFileDialog*>(w);
-        proposal = QFileInfo(files->selectedFiles().value(0)).fileName();
-        files->selectFile(path);
-        static_cast<QDialog*>(files)->done(QDialog::Accepted);
-    });
-    rig.chartAction(QStringLiteral("Export to &CSV-file..."))->trigger();
-    QVERIFY(rig.modal.waitAllAnswered());
+    QCOMPARE(rig.exportTo(QStringLiteral("Export to &CSV-file..."), path), QStringLiteral("biu04-0000.csv"));
     QCOMPARE(rig.modal.seen().first(), QStringLiteral("Export to CSV"));
-    QCOMPARE(proposal, QStringLiteral("biu04-0000.csv"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -518,17 +524,8 @@ void Biu04UtilityTest::pdfIsOneA4Page()
     QTRY_VERIFY(rig.dialog->serialLabel()->text().startsWith(QStringLiteral("Serial: #0042")));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("chart.pdf"));
-    QString proposal;
-    rig.modal.answerNext([&](QWidget* w) {
-        auto* files = qobject_cast<QFileDialog*>(w);
-        proposal = QFileInfo(files->selectedFiles().value(0)).fileName();
-        files->selectFile(path);
-        static_cast<QDialog*>(files)->done(QDialog::Accepted);
-    });
-    rig.chartAction(QStringLiteral("Export to &PDF..."))->trigger();
-    QVERIFY(rig.modal.waitAllAnswered());
+    QCOMPARE(rig.exportTo(QStringLiteral("Export to &PDF..."), path), QStringLiteral("biu04-0042.pdf"));
     QCOMPARE(rig.modal.seen().first(), QStringLiteral("Export to PDF"));
-    QCOMPARE(proposal, QStringLiteral("biu04-0042.pdf"));
 
     QProcess pdfinfo;
     pdfinfo.start(QStringLiteral("pdfinfo"), {path});
