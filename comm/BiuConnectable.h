@@ -3,10 +3,14 @@
 class Biu03Connection;
 
 // Base of the dialogs and objects that talk to the receiver box: they keep
-// the session's link, which the session hands them.
+// the session's link, which the session registers for them.
 class BiuConnectable {
 public:
-    explicit BiuConnectable(Biu03Connection* link) : connection(link) {}
+    explicit BiuConnectable(Biu03Connection* link = sessionLink()) : connection(link) {}
+
+    // The link of the process's session; null while there is none. GUI thread.
+    static Biu03Connection* sessionLink();
+    static void setSessionLink(Biu03Connection* link);
 
     Biu03Connection* connection;
 };

@@ -2,6 +2,7 @@
 
 #include "app/shared/Settings.h"
 #include "comm/Biu03Connection.h"
+#include "comm/BiuConnectable.h"
 #include "comm/QBusNetwork.h"
 #include "decoder/AbstractLogger.h"
 #include "decoder/PressureDecoder.h"
@@ -27,11 +28,14 @@ SessionManager::SessionManager(std::shared_ptr<AbstractLogger> logger, QObject* 
 {
     // The link thread is the raw ring's one writer while it samples.
     m_link->setSampleSink([ring = &m_decoder->rawRing()](std::span<const float> samples) { ring->append(samples); });
+    BiuConnectable::setSessionLink(m_link.get());
     applyStoredBusSettings();
 }
 
 SessionManager::~SessionManager()
 {
+    if (BiuConnectable::sessionLink() == m_link.get())
+        BiuConnectable::setSessionLink(nullptr);
     // No samples may reach the decoder once it is gone.
     m_link->stop();
     m_link->setSampleSink({});
