@@ -17,8 +17,6 @@
 namespace {
 
 constexpr uint8_t kVersionCommand = 0x00;
-constexpr size_t kVersionPayload = 9;           // flags, hardware and software version
-constexpr size_t kSerialPayload = 11;           // and the interface block's serial number
 constexpr uint32_t kToolBusHardware = 0x030000; // interface blocks that report their tool-bus flag
 constexpr uint32_t kSerialSoftware = 0x02030A;  // interface block software that reports its serial number
 constexpr uint32_t kProbeOnToolBus = 0x10000000;
@@ -132,29 +130,24 @@ void ToolScanDlg::onTimeout()
 
 void ToolScanDlg::onBiuPacket(const ZezozeMessage& frame)
 {
-    if (frame.size() < 4 || uint8_t(frame[2]) != kVersionCommand)
-        return;
-    const uint8_t unit = uint8_t(frame[1]);
-    const size_t length = std::min(biuPayloadLength(frame), frame.size() - 4);
-    if (!isPending(unit) || length < kVersionPayload)
+    const std::optional<BiuIdentity> identity = readBiuIdentity(frame);
+    if (!identity || !isPending(identity->unit))
         return;
 
     timer->stop();
-    const BiuVersion version = decodeBiuVersion(frame);
+    const uint8_t unit = identity->unit;
+    const BiuVersion& version = identity->version;
     QString text = QStringLiteral("Hardware ver:%1, Software ver: %2")
                        .arg(biuVersionText(version.hardware), biuVersionText(version.software));
     // The depth-logging unit is asked only when a remote display answered.
     if (unit == kBiuRemoteDisplay && !isPending(kBiuDepthLogging))
         pending.push_back({kBiuDepthLogging, {}, {}});
     if (unit == kBiuInterfaceBlock && version.hardware >= kToolBusHardware) {
-        text += QStringLiteral(", QBus: ") + ((uint8_t(frame[5]) & 0x80) ? tr("Yes") : tr("No"));
-        if (version.software < kSerialSoftware) {
+        text += QStringLiteral(", QBus: ") + (identity->toolBus ? tr("Yes") : tr("No"));
+        if (version.software < kSerialSoftware)
             emit errorMessage(tr("WARNING: Need to update PSB firmware"));
-        } else if (length >= kSerialPayload) {
-            // A shorter answer holds no serial number: show none rather than the bytes after it.
-            const uint serial = uint8_t(frame[13]) | uint(uint8_t(frame[14])) << 8;
-            text += QStringLiteral("<br>") + tr("Serial: %1").arg(serial, 4, 10, QLatin1Char('0'));
-        }
+        else if (identity->serial)
+            text += QStringLiteral("<br>") + tr("Serial: %1").arg(uint(*identity->serial), 4, 10, QLatin1Char('0'));
     }
     recordDevice(unit, version);
     emit deviceDetected();
