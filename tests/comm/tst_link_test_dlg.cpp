@@ -1,6 +1,6 @@
-#include "app/shared/Theme.h"
 #include "comm/ToolLinkTestDlg.h"
 #include "tests/support/LinkOnBox.h"
+#include "tests/support/ThemeChoice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +11,7 @@
 #include <QtTest>
 
 using testsupport::LinkOnBox;
+using testsupport::ThemeChoice;
 
 namespace {
 
@@ -44,13 +45,6 @@ struct Rig {
     LinkOnBox on;
     bool started = false;
     std::unique_ptr<ToolLinkTestDlg> dialog;
-};
-
-// The theme's dark flag for the life of a test.
-struct ThemeChoice {
-    explicit ThemeChoice(bool dark) : saved(isDarkTheme().dark) { isDarkTheme().dark = dark; }
-    ~ThemeChoice() { isDarkTheme().dark = saved; }
-    bool saved;
 };
 
 } // namespace

@@ -1,9 +1,9 @@
-#include "app/shared/Theme.h"
 #include "comm/BiuDevices.h"
 #include "comm/ToolScanDlg.h"
 #include "downhole/RegistryBusDirectory.h"
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/LinkOnBox.h"
+#include "tests/support/ThemeChoice.h"
 #include "tests/support/ScriptedMwdTool.h"
 #include "tests/support/TestPrinters.h"
 
@@ -18,6 +18,7 @@
 
 using testsupport::FakeToolTransport;
 using testsupport::LinkOnBox;
+using testsupport::ThemeChoice;
 using testsupport::ScriptedMwdTool;
 
 namespace {
@@ -124,13 +125,6 @@ struct Tools {
     ScriptedMwdTool probe{"MPTx20"};
     ScriptedMwdTool gamma{"Gama25"};
     ScriptedMwdTool nearBit{"vABI24"};
-};
-
-// The theme's dark flag for the life of a test.
-struct ThemeChoice {
-    explicit ThemeChoice(bool dark) : saved(isDarkTheme().dark) { isDarkTheme().dark = dark; }
-    ~ThemeChoice() { isDarkTheme().dark = saved; }
-    bool saved;
 };
 
 } // namespace
