@@ -9,7 +9,6 @@
 
 namespace {
 constexpr int firstTickMs = 100;
-constexpr int tickMs = 1000;
 constexpr std::string_view subscription = "subscribe_tool=1;subscribe_decoder=1;subscribe_pressure=1";
 constexpr std::string_view keepAlive = "alive?;BUSACTIVE?";
 constexpr QByteArrayView busActiveKey = "busactive:";
@@ -73,13 +72,26 @@ bool UvrEthConnection::send(const QMixMessage& message)
 void UvrEthConnection::onTick()
 {
     if (isConnected()) {
-        timer->start(tickMs);
-        socket->send(nodeName, tick == 0 ? subscription : keepAlive);
+        timer->start(keepAliveMs);
+        sendKeepAlive();
     } else if (socket->state() == QAbstractSocket::UnconnectedState && !serverAddress.isEmpty()) {
-        timer->start(tickMs);
+        timer->start(keepAliveMs);
         connectToServer();
     }
     ++tick;
+}
+
+// A frozen server keeps its connection open but answers nothing: after a few
+// silent periods the connection is dropped like a lost one, and made again.
+void UvrEthConnection::sendKeepAlive()
+{
+    if (unanswered >= maxUnansweredKeepAlives) {
+        emit logError(tr("Server [%1]: no answer for %2 s").arg(socket->peerName()).arg(unanswered * keepAliveMs / 1000.0));
+        socket->abort();
+        return;
+    }
+    socket->send(nodeName, tick == 0 ? subscription : keepAlive);
+    ++unanswered;
 }
 
 void UvrEthConnection::connectToServer()
@@ -95,6 +107,7 @@ void UvrEthConnection::connectToServer()
 void UvrEthConnection::onConnected()
 {
     tick = 0;
+    unanswered = 0;
     socket->clearReceiveBuffer();
     timer->start(firstTickMs);
     emit logText(tr("Connected to [%1:%2]").arg(socket->peerName()).arg(socket->peerPort()));
@@ -119,6 +132,7 @@ void UvrEthConnection::onError()
 
 void UvrEthConnection::onControl(const QByteArray& payload)
 {
+    unanswered = 0;
     if (payload.size() < busActiveKey.size()
         || payload.first(busActiveKey.size()).compare(busActiveKey, Qt::CaseInsensitive) != 0)
         return;
@@ -132,6 +146,7 @@ void UvrEthConnection::onControl(const QByteArray& payload)
 
 void UvrEthConnection::onBusFrame(const QByteArray& qmixFrame)
 {
+    unanswered = 0;
     if (qmixParser.parse(std::string_view(qmixFrame.constData(), std::size_t(qmixFrame.size())), false))
         deliver(qmixParser.message());
 }

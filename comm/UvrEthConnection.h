@@ -15,9 +15,15 @@ class UvrTcpSocket;
 // The message bus client: a tool-bus transport that reaches the tool bus of
 // another program's bus server, keeps the connection alive and reconnects.
 // The hub shows the bus connected only while the server reports it active.
+// A server that sends nothing for maxUnansweredKeepAlives keep-alive periods
+// (it answers every keep-alive) counts as lost: the connection is dropped and
+// made again.
 class UvrEthConnection : public QObject, public QMixDeviceHandler {
     Q_OBJECT
 public:
+    static constexpr int defaultKeepAliveMs = 1000;
+    static constexpr std::uint32_t maxUnansweredKeepAlives = 5;
+
     explicit UvrEthConnection(std::string nodeName, QObject* parent = nullptr);
     ~UvrEthConnection() override;
 
@@ -26,6 +32,8 @@ public:
     void setServer(const QString& address);
     void stop();
     QString server() const { return serverAddress; }
+    // The time between keep-alives and between connection attempts.
+    void setKeepAlivePeriod(int ms) { keepAliveMs = ms; }
     bool isConnected() const;
 
     // Sends the message's frame to the server; false when not connected.
@@ -44,6 +52,7 @@ private:
     void onError();
     void onControl(const QByteArray& payload);
     void onBusFrame(const QByteArray& qmixFrame);
+    void sendKeepAlive();
 
     QMixFrameParser qmixParser;
     UvrTcpSocket* socket;
@@ -51,4 +60,6 @@ private:
     QTimer* timer;
     std::uint32_t tick = 0;
     QString serverAddress = "localhost:9020";
+    int keepAliveMs = defaultKeepAliveMs;
+    std::uint32_t unanswered = 0; // control texts sent since the server last sent anything
 };

@@ -108,6 +108,27 @@ void UvrTcpServer::removeClient(UvrTcpSocket* client)
     emit clientsChanged();
 }
 
+void UvrTcpServer::dropIfBacklogged(UvrTcpSocket* client)
+{
+    if (client->bytesToWrite() <= maxPendingBytes)
+        return;
+    // The event loop hands the socket one block per turn: a burst of messages
+    // can outrun it while the peer reads well. What the system takes now is no backlog.
+    client->flush();
+    const qint64 pending = client->bytesToWrite();
+    if (pending <= maxPendingBytes)
+        return;
+    // Listening on every interface, IPv4 peers come as mapped IPv6 addresses.
+    const QHostAddress address(client->peerAddress().toIPv4Address());
+    qWarning().noquote() << QStringLiteral("Bus client %1 at %2:%3 dropped: %4 bytes wait for it unread")
+                                .arg(QString::fromStdString(client->peerNodeName()),
+                                     address.isNull() ? client->peerAddress().toString() : address.toString())
+                                .arg(client->peerPort())
+                                .arg(pending);
+    removeClient(client);
+    client->abort();
+}
+
 void UvrTcpServer::onBusFrame(UvrTcpSocket* client, const QByteArray& qmixFrame)
 {
     // A client that sends tool-bus traffic wants the replies too.
@@ -126,8 +147,10 @@ void UvrTcpServer::onControl(UvrTcpSocket* client, const QByteArray& payload)
         if (!replyItem.isEmpty())
             reply << replyItem;
     }
-    if (!reply.isEmpty())
+    if (!reply.isEmpty()) {
         client->send(nodeName, reply.join(';').toStdString());
+        dropIfBacklogged(client);
+    }
 }
 
 void UvrTcpServer::forwardToClients(const QMixMessage& message)
@@ -137,7 +160,9 @@ void UvrTcpServer::forwardToClients(const QMixMessage& message)
     const std::string frame = encodeQMixFrame(message, true);
     const QList<UvrTcpSocket*> receivers = clientList;
     for (UvrTcpSocket* client : receivers) {
-        if (client->mask() & UvrTcpSocket::SubscribeTool)
+        if (client->mask() & UvrTcpSocket::SubscribeTool) {
             client->sendBus(forwardingName, frame);
+            dropIfBacklogged(client);
+        }
     }
 }

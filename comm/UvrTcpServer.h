@@ -15,10 +15,14 @@ class UvrTcpSocket;
 
 // The message bus server: feeds the clients' tool-bus requests into this
 // program's message hub, forwards the hub's traffic to the clients that
-// want it and answers control commands.
+// want it and answers control commands. A client that stops reading is
+// dropped once more than maxPendingBytes wait for it, so that it can neither
+// hold the server's memory nor the other clients back.
 class UvrTcpServer : public QTcpServer {
     Q_OBJECT
 public:
+    static constexpr qint64 maxPendingBytes = 1 << 20;
+
     // Registers the service with a discovery responder bound to the given
     // UDP port; does not listen yet.
     explicit UvrTcpServer(std::string nodeName, QObject* parent = nullptr,
@@ -44,6 +48,8 @@ protected:
 
 private:
     void removeClient(UvrTcpSocket* client);
+    // Drops the client, logged, when more than maxPendingBytes wait for it.
+    void dropIfBacklogged(UvrTcpSocket* client);
     void onBusFrame(UvrTcpSocket* client, const QByteArray& qmixFrame);
     void onControl(UvrTcpSocket* client, const QByteArray& payload);
     void forwardToClients(const QMixMessage& message);

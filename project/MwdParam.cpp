@@ -4,9 +4,6 @@
 
 namespace {
 
-// Far more than a double carries; a damaged file's count would make every shown value gigabytes long.
-constexpr qint64 kMaxDecimals = 99;
-
 QString fromLatin1(const std::string& bytes)
 {
     return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
@@ -28,18 +25,28 @@ qint64 numberOr(const QJsonObject& object, const char* key, qint64 fallback)
 
 MwdParam::MwdParam(const QString& nameOrLas)
 {
-    const QByteArray text = nameOrLas.toLatin1();
-    if (const VarDesc* desc = findVarDescByNameOrLas(varCatalog(), std::string_view(text.data(), size_t(text.size())))) {
-        name = fromLatin1(desc->name);
-        las_name = fromLatin1(desc->las_name);
-        las_unit = fromLatin1(desc->las_unit);
-        this->desc = fromLatin1(desc->desc);
-        decimals = desc->decimals;
-        color = desc->color;
+    if (std::optional<MwdParam> known = fromCatalog(nameOrLas)) {
+        *this = *std::move(known);
     } else {
         name = nameOrLas;
         las_name = nameOrLas;
     }
+}
+
+std::optional<MwdParam> MwdParam::fromCatalog(const QString& nameOrLas)
+{
+    const QByteArray text = nameOrLas.toLatin1();
+    const VarDesc* desc = findVarDescByNameOrLas(varCatalog(), std::string_view(text.data(), size_t(text.size())));
+    if (!desc)
+        return std::nullopt;
+    MwdParam param;
+    param.name = fromLatin1(desc->name);
+    param.las_name = fromLatin1(desc->las_name);
+    param.las_unit = fromLatin1(desc->las_unit);
+    param.desc = fromLatin1(desc->desc);
+    param.decimals = desc->decimals;
+    param.color = desc->color;
+    return param;
 }
 
 MwdParam MwdParam::fromJson(const QJsonValue& value)
@@ -51,7 +58,7 @@ MwdParam MwdParam::fromJson(const QJsonValue& value)
     param.las_unit = stringOr(object, "las_unit", {});
     param.desc = stringOr(object, "desc", {});
     const qint64 decimals = numberOr(object, "decimals", 2);
-    param.decimals = decimals >= 0 && decimals <= kMaxDecimals ? int32_t(decimals) : 2;
+    param.decimals = decimals >= 0 && decimals <= MaxDecimals ? int32_t(decimals) : 2;
     param.color = uint32_t(numberOr(object, "color", 0));
     param.track = int32_t(numberOr(object, "track", -1));
     return param;

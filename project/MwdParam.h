@@ -5,9 +5,13 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // Descriptor of one table column, stored as JSON in track.trackCols.
 struct MwdParam {
+    // Far more than a double carries; more would make every shown value needlessly long.
+    static constexpr int32_t MaxDecimals = 99;
+
     QString name;
     QString las_name;
     QString las_unit;
@@ -19,6 +23,8 @@ struct MwdParam {
     MwdParam() = default;
     // Takes the column from the variable catalogue when it knows the name or LAS mnemonic.
     explicit MwdParam(const QString& nameOrLas);
+    // The catalogue's column for a variable name or LAS mnemonic (case ignored); none when unknown.
+    static std::optional<MwdParam> fromCatalog(const QString& nameOrLas);
 
     static MwdParam fromJson(const QJsonValue& value);
     QJsonObject toJson() const;

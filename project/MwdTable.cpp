@@ -19,11 +19,6 @@ bool lessNanLast(double a, double b)
     return std::isnan(b) || a < b;
 }
 
-bool fuzzyEqual(double a, double b)
-{
-    return std::abs(a - b) * 1000000000000. <= std::min(std::abs(a), std::abs(b));
-}
-
 } // namespace
 
 MwdTable::MwdTable(QObject* parent, const MwdTrackHeader& header, QList<MwdRecord> records, MwdDatabaseTrack* databaseTrack)
@@ -134,7 +129,7 @@ bool MwdTable::removeRecords(int first, int count)
 int MwdTable::findRow(int column, double value) const
 {
     const auto it = std::find_if(m_records.begin(), m_records.end(),
-                                 [&](const MwdRecord& r) { return fuzzyEqual(r.values[size_t(column)], value); });
+                                 [&](const MwdRecord& r) { return qFuzzyCompare(r.values[size_t(column)], value); });
     return it == m_records.end() ? -1 : int(it - m_records.begin());
 }
 

@@ -33,6 +33,7 @@ private slots:
     void emptyAddressStops();
     void emptyAddressEndsAnAttemptUnderWay();
     void reportsUnreachableServer();
+    void silentServerCountsAsLost();
 
 private:
     std::unique_ptr<TestBusServer> server;
@@ -185,6 +186,35 @@ void TestUvrEthConnection::reportsUnreachableServer()
     // It keeps trying and connects once the server is back.
     QVERIFY(server->start(QUrl::fromUserInput(address).port()));
     QVERIFY(server->waitConnections(1));
+}
+
+void TestUvrEthConnection::silentServerCountsAsLost()
+{
+    constexpr int period = 100;
+    client->setKeepAlivePeriod(period);
+    QSignalSpy errors(client.get(), &UvrEthConnection::logError);
+    client->setServer(addressOf(*server));
+    QVERIFY(server->waitConnections(1));
+    QVERIFY(server->lastFrames().waitControls(1));
+    server->last()->send("Velmora", "busactive: 1");
+    QTRY_VERIFY(qmixInstance()->isConnected());
+
+    // The server freezes: its connection stays open, but it answers nothing more.
+    UvrTcpSocket* frozen = server->last();
+    QVERIFY(server->waitConnections(2));
+    QCOMPARE(frozen->state(), QAbstractSocket::UnconnectedState);
+    QVERIFY(!qmixInstance()->isConnected());
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().first().toString(), QStringLiteral("Server [127.0.0.1]: no answer for 0.5 s"));
+
+    // A server that answers keeps its client.
+    UvrTcpSocket* answering = server->last();
+    connect(answering, &UvrTcpSocket::receivedMessage, answering,
+            [answering] { answering->send("Velmora", "busactive: 1"); });
+    QVERIFY(server->lastFrames().waitControls(int(UvrEthConnection::maxUnansweredKeepAlives) * 3));
+    QCOMPARE(server->connections.size(), 2);
+    QCOMPARE(answering->state(), QAbstractSocket::ConnectedState);
+    QVERIFY(qmixInstance()->isConnected());
 }
 
 QTEST_GUILESS_MAIN(TestUvrEthConnection)

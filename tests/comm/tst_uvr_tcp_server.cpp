@@ -5,6 +5,11 @@
 #include <QDir>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using testsupport::FakeToolTransport;
 
 namespace {
@@ -15,6 +20,34 @@ int openFileDescriptors()
 {
     return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
 }
+
+// A client program that subscribes and then never reads again: a plain
+// socket with a small receive buffer, outside every event loop.
+class StalledClient {
+public:
+    explicit StalledClient(quint16 port) : m_fd(socket(AF_INET, SOCK_STREAM, 0))
+    {
+        const int bufferSize = 4096;
+        setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof bufferSize);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_connected = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~StalledClient() { ::close(m_fd); }
+    StalledClient(const StalledClient&) = delete;
+    StalledClient& operator=(const StalledClient&) = delete;
+
+    bool send(const std::string& frame)
+    {
+        return m_connected && ::send(m_fd, frame.data(), frame.size(), 0) == ssize_t(frame.size());
+    }
+
+private:
+    int m_fd;
+    bool m_connected = false;
+};
 
 } // namespace
 
@@ -32,6 +65,7 @@ private slots:
     void refusesOversizeFrames();
     void survivesMisbehavingClient();
     void clientChurnLeavesNothingBehind();
+    void dropsAClientThatStopsReading();
 
 private:
     std::unique_ptr<FakeToolTransport> tool;
@@ -229,6 +263,38 @@ void TestUvrTcpServer::clientChurnLeavesNothingBehind()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTRY_COMPARE(server->findChildren<UvrTcpSocket*>().size(), 0);
     QTRY_COMPARE(openFileDescriptors(), descriptorsBefore);
+}
+
+void TestUvrTcpServer::dropsAClientThatStopsReading()
+{
+    TestBusClient reader;
+    QVERIFY(reader.connectTo(server->serverPort()));
+    QVERIFY(reader.socket.send("reader", "subscribe_tool=1"));
+    QVERIFY(reader.received.waitControls(1));
+    StalledClient stalled(server->serverPort());
+    QVERIFY(stalled.send(encodeUvrFrame("stalled", "subscribe_tool=1")));
+    QTRY_VERIFY(server->clients().size() == 2 && server->clients().last()->mask() != 0);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Bus client stalled at 127.0.0.1:\\d+ dropped: \\d+ bytes wait for it unread$"));
+    const std::string text(1000, 'x');
+    int sent = 0;
+    while (server->clients().size() == 2 && sent < 10000) {
+        tool->receiveFromBus(QMixMessage{"WCom01MPTx20", text + std::to_string(sent)});
+        ++sent;
+        if (sent % 50 == 0)
+            QCoreApplication::processEvents();   // the reader takes its share meanwhile
+    }
+    QCOMPARE(server->clients().size(), 1);
+    QCOMPARE(server->clients().first()->peerNodeName(), std::string("reader"));
+    QVERIFY2(sent < 10000, "the stalled client was never dropped");
+
+    // The reader gets every message, in order, and the bus goes on.
+    tool->receiveFromBus(QMixMessage{"WCom01MPTx20", "after"});
+    QVERIFY(reader.received.waitBusMessages(sent + 1, 30000));
+    QCOMPARE(reader.received.busMessages.size(), sent + 1);
+    for (int i = 0; i < sent; ++i)
+        QCOMPARE(reader.received.busMessages[i].text, text + std::to_string(i));
+    QCOMPARE(reader.received.busMessages.last().text, "after");
 }
 
 QTEST_GUILESS_MAIN(TestUvrTcpServer)

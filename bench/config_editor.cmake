@@ -1,0 +1,1 @@
+velmora_bench(bench_sequence_timing SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_sequence_timing.cpp LIBS velmora_decoder_gui)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "project/MwdRecord.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QStringList>
+
+struct MwdTrackHeader;
+class QDateTimeEdit;
+class QTableWidget;
+
+// Edits a copy of one row of a logging table: its time and one line per
+// column. After Accepted, record holds the row, marked modified when the
+// operator changed anything; the caller stores it.
+class MwdRecordEditDlg : public QDialog {
+    Q_OBJECT
+public:
+    // header must outlive the dialog. focusColumn: the value cell edited first;
+    // outside the value columns the time has the focus.
+    MwdRecordEditDlg(const MwdTrackHeader* header, const MwdRecord* record, int focusColumn, QWidget* parent = nullptr);
+    ~MwdRecordEditDlg() override;
+
+    MwdRecord record;
+    QDateTimeEdit* dateTimeEdit;
+    QTableWidget* valueTable;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void applyEdits();
+
+    const MwdTrackHeader* header;
+    int focusColumn;
+    // What each control showed at the start: only what the operator changed is read back,
+    // so values finer than their column's decimals are not rounded by a plain OK.
+    QDateTime shownTime;
+    QStringList shownTexts;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QVariant>
+
+class MwdTable;
+
+// One MwdTable for Qt's item views: the time column as a date-time, the others
+// as numbers. Read-only in place; resets whenever the table announces a change.
+class MwdTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    MwdTableModel(MwdTable* table, QObject* parent = nullptr);
+    ~MwdTableModel() override;
+
+    MwdTable* table() const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Deletes the rows from the project file and from memory; false, rows kept, when
+    // the range is outside the rows or the file refuses.
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    void reset();
+
+    // The well's tables are deleted when another file opens; a view left open then shows nothing.
+    QPointer<MwdTable> m_table;
+    QVariant m_sortIcon;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "project/RowValues.h"
+
+#include <QList>
+#include <QTableView>
+
+class MwdTable;
+class QAction;
+class QActionGroup;
+class QDrag;
+
+// Table widget of a logging table shown through an MwdTableModel: cut, copy and
+// paste of rows between tables, deletion, relocation in depth, row flags,
+// sorting by a header click and dragging a column out by its header.
+// Derived views fill in newRecord and editRecord and build menus from the actions.
+class MwdTableView : public QTableView {
+    Q_OBJECT
+public:
+    explicit MwdTableView(QWidget* parent = nullptr);
+    ~MwdTableView() override;
+
+    // Drag type of one column: its descriptor as compact JSON.
+    static constexpr char ColumnMimeType[] = "velmora/MwdParam";
+
+    MwdTable* table() const;
+    QList<int> selectedRows() const;
+    bool hasSelection() const { return !selectedRows().isEmpty(); }
+
+    // The drag of one column's descriptor with its picture, not yet started; null
+    // when the column is not one of the table's.
+    QDrag* columnDrag(int logicalIndex);
+
+    QActionGroup* selectionModeGroup;
+    QAction* insertAction;
+    QAction* deleteAction;
+    QAction* editAction;
+    QAction* cutAction;
+    QAction* copyAction;
+    QAction* pasteAction;
+
+public slots:
+    void cutSelection();
+    void copySelection();
+    void pasteRows();
+    void deleteSelection();
+    // Removes the selected rows without asking; false when the file kept some of them.
+    bool removeSelectedRows();
+    void clearSelectedItems(const QModelIndexList& indexes);
+    void relocateSelection();
+    void setSelectionFlags(uint set, uint clear);
+    void selectionModeTriggered(QAction* action);
+    void startColumnDrag(int logicalIndex);
+    void sortByColumn(int logicalIndex);
+    virtual void newRecord();
+    virtual void editRecord(const QModelIndex& index);
+
+protected:
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+
+private:
+    QList<RowValues> selectedRowValues(const QModelIndexList& indexes) const;
+    void reportRefusedDelete();
+};

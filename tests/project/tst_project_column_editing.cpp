@@ -1,0 +1,300 @@
+#include "project/MwdDatabase.h"
+#include "project/MwdParameterDelegate.h"
+#include "project/MwdTable.h"
+#include "project/MwdTableSchemaEditDlg.h"
+#include "project/MwdTables.h"
+#include "app/shared/EditableTableView.h"
+#include "app/shared/TableRowActions.h"
+#include "downhole/VarCatalog.h"
+#include "tests/support/ProjectFixture.h"
+
+#include <QAction>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QtTest>
+
+using testsupport::TempProject;
+
+namespace {
+
+QList<MwdParam> logColumns(const QStringList& names)
+{
+    MwdTrackHeader header;
+    header.kind = MwdTrackHeader::Logging;
+    QList<MwdParam> list;
+    for (const QString& name : names)
+        list << MwdParam(name);
+    header.setColumns(list);
+    return header.columns;
+}
+
+QStringList namesOf(const QList<MwdParam>& columns)
+{
+    QStringList names;
+    for (const MwdParam& p : columns)
+        names << p.name;
+    return names;
+}
+
+// The dialog on screen with helpers to act on its rows like the operator.
+struct Editor {
+    MwdTableSchemaEditDlg dialog;
+    QAbstractItemModel* model;
+
+    explicit Editor(const QList<MwdParam>& columns) : dialog(columns), model(dialog.view->model())
+    {
+        dialog.show();
+    }
+    TableRowActions& actions() const { return *dialog.view->rowActions(); }
+    void makeCurrent(int row) const { dialog.view->setCurrentIndex(model->index(row, 0)); }
+    // Inserts a row after `row` and returns the new row's number.
+    int insertAfter(int row) const
+    {
+        makeCurrent(row);
+        actions().insert->trigger();
+        return dialog.view->currentIndex().row();
+    }
+    // Types a name into the name cell and presses Enter; true once the editor has closed.
+    bool typeName(int row, const QString& text) const
+    {
+        const QModelIndex index = model->index(row, 0);
+        dialog.view->setCurrentIndex(index);
+        dialog.view->edit(index);
+        QPointer<QLineEdit> line = dialog.view->viewport()->findChild<QLineEdit*>();
+        if (!line)
+            return false;
+        line->setText(text);
+        QTest::keyClick(line, Qt::Key_Return);
+        return QTest::qWaitFor([&] { return line.isNull(); }, 10000);
+    }
+    QString text(int row, int column) const { return model->index(row, column).data().toString(); }
+};
+
+} // namespace
+
+// The column descriptor delegate with its catalogue completion, and the
+// "Manage columns" dialog that feeds MwdTable::setColumns.
+class TestProjectColumnEditing : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        appendToVarCatalog(varCatalog(), {VarDesc(VarDescRow{.name = "XT_INC", .las_name = "XTINC", .las_unit = "deg",
+                                                             .decimals = 3, .desc = "Steering unit inclination"}),
+                                          VarDesc(VarDescRow{.name = "XTGAMMA_NB", .las_name = "XTGRNB", .las_unit = "API",
+                                                             .decimals = 1, .desc = "Near-bit gamma"})});
+    }
+
+    void dialogListsColumnsWithFixedLeaders()
+    {
+        Editor e(logColumns({"XtGR"}));
+        QCOMPARE(e.dialog.windowTitle(), QStringLiteral("Manage columns"));
+        QCOMPARE(e.model->rowCount(), 4);
+        QCOMPARE(e.model->columnCount(), 5);
+        QCOMPARE(e.model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Decimals"));
+        QCOMPARE(e.text(3, 0), QStringLiteral("XtGR"));
+        QCOMPARE(e.model->index(3, 3).data().toInt(), 2);
+        for (int row = 0; row < 4; ++row) {
+            const bool fixed = row < 3;
+            QCOMPARE(bool(e.model->flags(e.model->index(row, 0)) & Qt::ItemIsEditable), !fixed);
+            QVERIFY(e.model->flags(e.model->index(row, 1)) & Qt::ItemIsEditable);
+            e.makeCurrent(row);
+            QCOMPARE(e.actions().remove->isEnabled(), !fixed);
+            QCOMPARE(e.actions().up->isEnabled(), false);
+            QCOMPARE(e.actions().down->isEnabled(), false);
+        }
+        QCOMPARE(e.dialog.columnMapping(), (QList<int>{0, 1, 2, 3}));
+        QCOMPARE(e.dialog.columns(), logColumns({"XtGR"}));
+    }
+
+    void catalogueNameFillsTheRow_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("fields"); // alias, unit, decimals, description
+        QTest::newRow("name in other case") << "xt_inc" << QStringList{"XTINC", "deg", "3", "Steering unit inclination"};
+        QTest::newRow("LAS mnemonic") << "xtgrnb" << QStringList{"XTGRNB", "API", "1", "Near-bit gamma"};
+        QTest::newRow("unknown name seeds the alias") << "XTSPEED" << QStringList{"XTSPEED", "", "2", ""};
+    }
+    void catalogueNameFillsTheRow()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, fields);
+        Editor e(logColumns({"XtGR"}));
+        const int row = e.insertAfter(2);
+        QCOMPARE(row, 3);
+        QVERIFY(e.typeName(row, typed));
+        QCOMPARE(e.text(row, 0), typed);
+        QCOMPARE((QStringList{e.text(row, 1), e.text(row, 2), e.text(row, 3), e.text(row, 4)}), fields);
+        QCOMPARE(e.dialog.columnMapping(), (QList<int>{0, 1, 2, -1, 3}));
+        const MwdParam added = e.dialog.columns().at(row);
+        QCOMPARE(added.name, typed);
+        QCOMPARE(added.las_name, fields[0]);
+        QCOMPARE(added.decimals, fields[2].toInt());
+    }
+
+    void unknownNameKeepsATypedAlias()
+    {
+        Editor e(logColumns({"XtGR"}));
+        e.model->setData(e.model->index(3, 1), "GAPI");
+        QVERIFY(e.typeName(3, "XtGR2"));
+        QCOMPARE(e.text(3, 0), QStringLiteral("XtGR2"));
+        QCOMPARE(e.text(3, 1), QStringLiteral("GAPI"));
+    }
+
+    void nameEditorCompletesFromTheCatalogue()
+    {
+        Editor e(logColumns({"XtGR"}));
+        const QModelIndex index = e.model->index(3, 0);
+        e.dialog.view->setCurrentIndex(index);
+        e.dialog.view->edit(index);
+        auto* line = e.dialog.view->viewport()->findChild<QLineEdit*>();
+        QVERIFY(line && line->completer());
+        QCompleter* completer = line->completer();
+        QCOMPARE(completer->caseSensitivity(), Qt::CaseInsensitive);
+        completer->setCompletionPrefix("xt_");
+        QCOMPARE(completer->currentCompletion(), QStringLiteral("XT_INC"));
+        completer->setCompletionPrefix("xtgam");
+        QCOMPARE(completer->currentCompletion(), QStringLiteral("XTGAMMA_NB"));
+    }
+
+    void emptyNameBecomesItemAndRow()
+    {
+        Editor e(logColumns({"XtGR"}));
+        const int row = e.insertAfter(3);
+        QCOMPARE(row, 4);
+        const MwdParam added = e.dialog.columns().at(4);
+        QCOMPARE(added.name, QStringLiteral("Item 4"));
+        QCOMPARE(added.las_name, QStringLiteral("Item 4"));
+        QCOMPARE(added.decimals, 2);
+        QCOMPARE(added.track, -1);
+    }
+
+    void reorderAndDeleteGiveTheMapping()
+    {
+        Editor e(logColumns({"A", "B", "C"}));
+        e.makeCurrent(5);
+        e.actions().up->trigger(); // A, C, B
+        e.makeCurrent(3);
+        e.actions().remove->trigger(); // C, B
+        e.insertAfter(4); // C, B, new
+        QCOMPARE(e.dialog.columnMapping(), (QList<int>{0, 1, 2, 5, 4, -1}));
+        QCOMPARE(namesOf(e.dialog.columns()), (QStringList{"Date", "MD", "TVD", "C", "B", "Item 5"}));
+    }
+
+    void colourTrackAndDecimalsSurviveEditing()
+    {
+        QList<MwdParam> columns = logColumns({"XtGR"});
+        columns[3].color = 0xFF123456;
+        columns[3].track = 42;
+        columns[3].decimals = 4;
+        Editor e(columns);
+        e.model->setData(e.model->index(3, 2), "cps");
+        const MwdParam edited = e.dialog.columns().at(3);
+        QCOMPARE(edited.color, 0xFF123456u);
+        QCOMPARE(edited.track, 42);
+        QCOMPARE(edited.decimals, 4);
+        QCOMPARE(edited.las_unit, QStringLiteral("cps"));
+    }
+
+    void decimalsStayWithinWhatAValueShows_data()
+    {
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("plain") << 5 << 5;
+        QTest::newRow("negative") << -3 << 0;
+        QTest::newRow("huge") << 1000000000 << MwdParam::MaxDecimals;
+    }
+    void decimalsStayWithinWhatAValueShows()
+    {
+        QFETCH(int, typed);
+        QFETCH(int, stored);
+        Editor e(logColumns({"XtGR"}));
+        e.model->setData(e.model->index(3, 3), typed);
+        QCOMPARE(e.dialog.columns().at(3).decimals, stored);
+    }
+
+    void insertStopsAtTheWidthOfARecord()
+    {
+        QStringList names;
+        for (int i = 0; i < 51; ++i)
+            names << QStringLiteral("C%1").arg(i);
+        Editor e(logColumns(names));
+        QCOMPARE(e.model->rowCount(), 54);
+        e.insertAfter(10);
+        QCOMPARE(e.model->rowCount(), 55);
+        QVERIFY(!e.actions().insert->isEnabled());
+        e.actions().insert->trigger();
+        QCOMPARE(e.model->rowCount(), 55);
+    }
+
+    void delegateServesOtherFieldLayouts()
+    {
+        // A layout with the alias first, the name second and no unit or description.
+        MwdParameterDelegate delegate;
+        delegate.fieldColumns = {{MwdParameterDelegate::NameField, 1}, {MwdParameterDelegate::AliasField, 0},
+                                 {MwdParameterDelegate::DecimalsField, 2}};
+        QStandardItemModel model(0, 3);
+        MwdParam p(QStringLiteral("XtROP"));
+        p.las_unit = "m/h";
+        p.decimals = 1;
+        model.appendRow(delegate.insertRow(p, 7, 3));
+        model.appendRow(delegate.insertRow(MwdParam(), -1, 3));
+        QCOMPARE(model.item(0, 0)->text(), QStringLiteral("XtROP"));
+        QCOMPARE(model.item(0, 1)->text(), QStringLiteral("XtROP"));
+        QCOMPARE(model.item(0, 2)->data(Qt::DisplayRole), QVariant(1));
+        QCOMPARE(delegate.sourceIndexAt(&model, 0), 7);
+        QCOMPARE(delegate.sourceIndexAt(&model, 1), -1);
+        // The unit is not shown; it comes back from the descriptor the name item carries.
+        QCOMPARE(delegate.paramAt(&model, 0).las_unit, QStringLiteral("m/h"));
+
+        QLineEdit editor;
+        editor.setText("xtinc");
+        delegate.setModelData(&editor, &model, model.index(1, 1));
+        QCOMPARE(model.item(1, 1)->text(), QStringLiteral("xtinc"));
+        QCOMPARE(model.item(1, 0)->text(), QStringLiteral("XTINC"));
+        QCOMPARE(model.item(1, 2)->data(Qt::DisplayRole), QVariant(3));
+        QCOMPARE(delegate.paramAt(&model, 1).las_unit, QString()); // no unit column to fill
+
+        // Without a layout the delegate writes back like any other.
+        MwdParameterDelegate plain;
+        editor.setText("XT_INC");
+        plain.setModelData(&editor, &model, model.index(0, 1));
+        QCOMPARE(model.item(0, 1)->text(), QStringLiteral("XT_INC"));
+        QCOMPARE(model.item(0, 0)->text(), QStringLiteral("XtROP"));
+        QCOMPARE(plain.sourceIndexAt(&model, 0), -1);
+    }
+
+    void setColumnsFillsANewColumnWithAbsentValues()
+    {
+        TempProject project;
+        MwdTable* surface = MwdTables::instance()->table(MwdTables::instance()->headers().at(0).trackId);
+        MwdRecord record;
+        for (int i = 0; i < 6; ++i)
+            record.values[size_t(i)] = 10.0 * i;
+        surface->appendRecords({record});
+        Editor e(surface->header().columns); // Date MD TVD ROP Hookload Pressure
+        e.makeCurrent(4);
+        e.actions().remove->trigger();       // drop Hookload
+        e.insertAfter(4);                    // a new column after Pressure
+        QVERIFY(e.typeName(5, "xt_inc"));
+        surface->setColumns(e.dialog.columns(), e.dialog.columnMapping());
+        QCOMPARE(namesOf(surface->header().columns), (QStringList{"Date", "MD", "TVD", "ROP", "Pressure", "xt_inc"}));
+        QCOMPARE(surface->header().columns[5].las_name, QStringLiteral("XTINC"));
+        QCOMPARE(surface->header().columns[5].track, surface->header().trackId);
+        const MwdRecord& stored = surface->record(0);
+        QCOMPARE(stored.values[3], 30.0);
+        QCOMPARE(stored.values[4], 50.0);
+        QCOMPARE(stored.values[5], MwdNullValue);
+
+        const int trackId = surface->header().trackId;
+        QVERIFY(MwdDatabase::instance()->open(project.filePath()));
+        const MwdTable* reopened = MwdTables::instance()->table(trackId);
+        QCOMPARE(reopened->header().columns.size(), 6);
+        QCOMPARE(reopened->record(0).values[5], MwdNullValue);
+        QCOMPARE(reopened->record(0).values[4], 50.0);
+    }
+};
+
+QTEST_MAIN(TestProjectColumnEditing)
+#include "tst_project_column_editing.moc"

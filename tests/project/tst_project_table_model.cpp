@@ -1,0 +1,331 @@
+#include "project/ColumnPoints.h"
+#include "project/MwdDatabase.h"
+#include "project/MwdTable.h"
+#include "project/MwdTableHeaderView.h"
+#include "project/MwdTableModel.h"
+#include "project/MwdTables.h"
+#include "tests/support/ProjectFixture.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QtTest>
+
+using testsupport::committedValue;
+using testsupport::sqlExec;
+using testsupport::TempProject;
+
+namespace {
+
+constexpr double kTime = 1.7e9;
+
+MwdTable* gamma()
+{
+    return MwdTables::instance()->findTableByColumn(QLatin1String("GR_CPS"), nullptr);
+}
+
+// A Gamma row: time, MD, GR_CPS.
+MwdRecord row(double time, double md, double gr = MwdNullValue, uint32_t flags = 0)
+{
+    MwdRecord record;
+    record.values[0] = time;
+    record.values[1] = md;
+    record.values[3] = gr;
+    record.flags = flags;
+    return record;
+}
+
+QList<double> depths(const MwdTable& table)
+{
+    QList<double> values;
+    for (const MwdRecord& record : table.records())
+        values << record.values[1];
+    return values;
+}
+
+QList<QPointF> points(const QList<double>& xs)
+{
+    QList<QPointF> list;
+    for (int i = 0; i < xs.size(); ++i)
+        list << QPointF(xs[i], 100 + i);
+    return list;
+}
+
+// A table of six 80-pixel sections under a header shown on screen.
+struct HeaderFixture {
+    QStandardItemModel model{3, 6};
+    MwdTableHeaderView header;
+    QSignalSpy drag{&header, &MwdTableHeaderView::sectionAboutToDrag};
+    QSignalSpy sort{&header, &MwdTableHeaderView::sectionClickedToSort};
+
+    HeaderFixture()
+    {
+        header.setModel(&model);
+        header.setSectionResizeMode(QHeaderView::Fixed);
+        header.setDefaultSectionSize(80);
+        header.resize(480, 30);
+        header.show();
+    }
+    QPoint centreOf(int section) const { return {header.sectionViewportPosition(section) + 40, 15}; }
+    void send(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QMouseEvent event(type, pos, header.viewport()->mapToGlobal(pos), button, held, Qt::NoModifier);
+        QApplication::sendEvent(header.viewport(), &event);
+    }
+};
+
+} // namespace
+
+// The item model of a logging table, the header that tells clicks from drags,
+// and the column point helpers of the plots.
+class TestProjectTableModel : public QObject {
+    Q_OBJECT
+private slots:
+    void cellsShowTimeAndTwoDecimals_data()
+    {
+        QTest::addColumn<int>("decimals");
+        QTest::newRow("column of 1 decimal") << 1;
+        QTest::newRow("column of 4 decimals") << 4;
+    }
+    void cellsShowTimeAndTwoDecimals()
+    {
+        QFETCH(int, decimals);
+        TempProject project;
+        MwdTable* table = gamma();
+        QList<MwdParam> columns = table->header().columns;
+        columns[1].decimals = decimals;
+        table->setColumns(columns, {0, 1, 2, 3, 4});
+        table->appendRecords({row(kTime, 1234.5678)});
+        MwdTableModel model(table);
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.columnCount(), 5);
+
+        const QDateTime time = QDateTime::fromSecsSinceEpoch(qint64(kTime), Qt::LocalTime);
+        QCOMPARE(model.index(0, 0).data(), QVariant(time.toString("dd.MM.yy hh:mm:ss")));
+        QCOMPARE(model.index(0, 0).data(Qt::UserRole).toDateTime(), time);
+        QCOMPARE(model.index(0, 1).data(), QVariant(QStringLiteral("1234.57")));
+        QCOMPARE(model.index(0, 1).data(Qt::UserRole), QVariant(1234.5678));
+        QCOMPARE(model.index(0, 3).data(), QVariant(QString()));
+        QCOMPARE(model.index(0, 3).data(Qt::UserRole), QVariant(MwdNullValue));
+        QVERIFY(!model.index(0, 1).data(Qt::ToolTipRole).isValid());
+        QCOMPARE(model.flags(model.index(0, 1)), Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
+        QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("GR_CPS"));
+        QCOMPARE(model.headerData(0, Qt::Vertical).toInt(), 1);
+    }
+
+    void absentTimeHasNoCellValue()
+    {
+        TempProject project;
+        gamma()->appendRecords({row(MwdNullValue, 10)});
+        MwdTableModel model(gamma());
+        QVERIFY(!model.index(0, 0).data().isValid());
+        QVERIFY(!model.index(0, 0).data(Qt::UserRole).isValid());
+    }
+
+    void invalidRowIsRedInEveryColumn()
+    {
+        TempProject project;
+        gamma()->appendRecords({row(kTime, 10, 5, MwdRecord::Invalid), row(kTime + 1, 11, 6)});
+        MwdTableModel model(gamma());
+        for (int column = 0; column < model.columnCount(); ++column) {
+            QCOMPARE(model.index(0, column).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+            QVERIFY(!model.index(1, column).data(Qt::ForegroundRole).isValid());
+        }
+    }
+
+    void sortIconFollowsSortColumnWithOneReset()
+    {
+        TempProject project;
+        MwdTable* table = gamma();
+        MwdTableModel model(table);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QVERIFY(table->setSortColumn(1));
+        QCOMPARE(resets.count(), 1);
+        QVERIFY(model.headerData(1, Qt::Horizontal, Qt::DecorationRole).canConvert<QIcon>());
+        QVERIFY(!model.headerData(3, Qt::Horizontal, Qt::DecorationRole).isValid());
+        QVERIFY(table->setSortColumn(3));
+        QCOMPARE(resets.count(), 2);
+        QVERIFY(!model.headerData(1, Qt::Horizontal, Qt::DecorationRole).isValid());
+        QVERIFY(model.headerData(3, Qt::Horizontal, Qt::DecorationRole).canConvert<QIcon>());
+
+        table->appendRecords({row(kTime, 10), row(kTime + 1, 11)});
+        QCOMPARE(resets.count(), 3);
+        QCOMPARE(model.rowCount(), 2);
+    }
+
+    void removeRowsOutsideTheTableChangesNothing_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("count");
+        QTest::newRow("no rows") << 0 << 0;
+        QTest::newRow("count zero at end") << 5 << 0;
+        QTest::newRow("past the end") << 2 << 3;
+        QTest::newRow("negative row") << -1 << 2;
+        QTest::newRow("first row beyond") << 4 << 1;
+    }
+    void removeRowsOutsideTheTableChangesNothing()
+    {
+        QFETCH(int, row);
+        QFETCH(int, count);
+        TempProject project;
+        MwdTable* table = gamma();
+        table->appendRecords({::row(1, 10), ::row(2, 20), ::row(3, 30), ::row(4, 40)});
+        MwdTableModel model(table);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QVERIFY(!model.removeRows(row, count));
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(committedValue(project.filePath(), "SELECT count(*) FROM nv").toInt(), 4);
+    }
+
+    void removeRowsDeletesFromMemoryAndFile()
+    {
+        TempProject project;
+        MwdTable* table = gamma();
+        table->appendRecords({row(1, 10), row(2, 20), row(3, 30), row(4, 40)});
+        MwdTableModel model(table);
+        QVERIFY(model.removeRows(1, 2));
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(depths(*table), (QList<double>{10, 40}));
+        QCOMPARE(committedValue(project.filePath(), "SELECT count(*) FROM nv").toInt(), 2);
+    }
+
+    void refusedRemovalKeepsRowsAndAnnouncesNoRemoval()
+    {
+        TempProject project;
+        MwdTable* table = gamma();
+        table->appendRecords({row(1, 10), row(2, 20), row(3, 30)});
+        MwdTableModel model(table);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QVERIFY(sqlExec("CREATE TRIGGER keep BEFORE DELETE ON nv BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("kept"));
+        QVERIFY(!model.removeRows(0, 2));
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.index(0, 1).data(Qt::UserRole).toDouble(), 10.0);
+        QCOMPARE(committedValue(project.filePath(), "SELECT count(*) FROM nv").toInt(), 3);
+    }
+
+    void modelOfADeletedTableIsEmpty()
+    {
+        TempProject project;
+        gamma()->appendRecords({row(1, 10)});
+        MwdTableModel model(gamma());
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        MwdTables::instance()->clear();
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.columnCount(), 0);
+        QVERIFY(!model.data(model.index(0, 0)).isValid());
+    }
+
+    void headerTellsClicksFromDrags_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<int>("moveBy");      // pixels to the right while held, in drag distances
+        QTest::addColumn<int>("releaseOn");   // section under the release
+        QTest::addColumn<int>("sorted");      // section of sectionClickedToSort, -1 none
+        QTest::addColumn<int>("dragged");     // section of sectionAboutToDrag, -1 none
+        QTest::newRow("click") << Qt::LeftButton << 0 << 3 << 3 << -1;
+        QTest::newRow("released on the next section") << Qt::LeftButton << 0 << 4 << -1 << -1;
+        QTest::newRow("right click") << Qt::RightButton << 0 << 3 << -1 << -1;
+        QTest::newRow("drag within the section") << Qt::LeftButton << 3 << 3 << -1 << 3;
+        QTest::newRow("short wobble is still a click") << Qt::LeftButton << 1 << 3 << 3 << -1;
+    }
+    void headerTellsClicksFromDrags()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(int, moveBy);
+        QFETCH(int, releaseOn);
+        QFETCH(int, sorted);
+        QFETCH(int, dragged);
+        HeaderFixture f;
+        const QPoint press = f.centreOf(3) - QPoint(30, 0);
+        f.send(QEvent::MouseButtonPress, press, button, button);
+        if (moveBy > 0) {
+            const QPoint moved = press + QPoint(moveBy * QApplication::startDragDistance(), 0);
+            QCOMPARE(f.header.logicalIndexAt(moved), 3);
+            f.send(QEvent::MouseMove, moved, Qt::NoButton, button);
+            f.send(QEvent::MouseMove, moved + QPoint(1, 0), Qt::NoButton, button);
+        }
+        f.send(QEvent::MouseButtonRelease, f.centreOf(releaseOn), button, Qt::NoButton);
+        QCOMPARE(f.sort.count(), sorted < 0 ? 0 : 1);
+        if (sorted >= 0)
+            QCOMPARE(f.sort.at(0).at(0).toInt(), sorted);
+        QCOMPARE(f.drag.count(), dragged < 0 ? 0 : 1);
+        if (dragged >= 0)
+            QCOMPARE(f.drag.at(0).at(0).toInt(), dragged);
+    }
+
+    void headerDragEndsOverAnotherSection()
+    {
+        HeaderFixture f;
+        f.send(QEvent::MouseButtonPress, f.centreOf(3), Qt::LeftButton, Qt::LeftButton);
+        f.send(QEvent::MouseMove, f.centreOf(4), Qt::NoButton, Qt::LeftButton);
+        f.send(QEvent::MouseMove, f.centreOf(3) + QPoint(20, 0), Qt::NoButton, Qt::LeftButton);
+        f.send(QEvent::MouseButtonRelease, f.centreOf(3), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(f.drag.count(), 0);
+        QCOMPARE(f.sort.count(), 0);
+    }
+
+    void columnPointsSkipInvalidAndAbsent()
+    {
+        TempProject project;
+        MwdTable* table = gamma();
+        table->appendRecords({row(1, 1000, 50), row(2, 1001, 51, MwdRecord::Invalid), row(3, MwdNullValue, 52),
+                              row(4, 1003, MwdNullValue), row(5, 1004, 54)});
+        const int track = table->header().trackId;
+        QCOMPARE(tableColumnPoints(track, "MD", "gr_cps"), (QList<QPointF>{{1000, 50}, {1004, 54}}));
+        QCOMPARE(tableColumnPoints(track, "GR_CPS", "Date"), (QList<QPointF>{{50, 1}, {52, 3}, {54, 5}}));
+        QVERIFY(tableColumnPoints(track, "MD", "Nothing").isEmpty());
+        QVERIFY(tableColumnPoints(track + 1000, "MD", "GR_CPS").isEmpty());
+    }
+
+    void movingAverageOfX_data()
+    {
+        QTest::addColumn<QList<double>>("xs");
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QList<double>>("expected");
+        QTest::newRow("odd window") << QList<double>{0, 0, 3, 0, 0} << 3 << QList<double>{0, 1, 1, 1, 0};
+        QTest::newRow("window 1") << QList<double>{0, 0, 3, 0, 0} << 1 << QList<double>{0, 0, 3, 0, 0};
+        QTest::newRow("one point") << QList<double>{5} << 4 << QList<double>{5};
+        // Even windows take one more point before than after: i-2 .. i+1.
+        QTest::newRow("even window") << QList<double>{0, 0, 4, 0, 0, 0} << 4 << QList<double>{0, 1, 1, 1, 1, 0};
+        QTest::newRow("even window 2") << QList<double>{2, 4, 8} << 2 << QList<double>{2, 3, 6};
+        // The end points stand in for every place beyond the list.
+        QTest::newRow("clamped ends") << QList<double>{9, 0, 0, 0, 3} << 3 << QList<double>{6, 3, 0, 1, 2};
+        QTest::newRow("window wider than the list") << QList<double>{6, 0, 0} << 7
+                                                      << QList<double>{24. / 7, 18. / 7, 12. / 7};
+        QTest::newRow("window 0") << QList<double>{1, 7, 2} << 0 << QList<double>{1, 7, 2};
+        QTest::newRow("negative window") << QList<double>{1, 7, 2} << -3 << QList<double>{1, 7, 2};
+        QTest::newRow("empty") << QList<double>{} << 3 << QList<double>{};
+    }
+    void movingAverageOfX()
+    {
+        QFETCH(QList<double>, xs);
+        QFETCH(int, window);
+        QFETCH(QList<double>, expected);
+        QList<QPointF> list = points(xs);
+        movingAverage(list, window);
+        QCOMPARE(list.size(), expected.size());
+        for (int i = 0; i < list.size(); ++i) {
+            QCOMPARE(list[i].x(), expected[i]);
+            QCOMPARE(list[i].y(), 100.0 + i);
+        }
+    }
+
+    void movingAverageOfAHugeWindowWeighsTheEnds()
+    {
+        // Half the window lies beyond each end: every average comes out near the ends' mean, at once.
+        QList<QPointF> list = points({1, 2, 3, 4});
+        movingAverage(list, std::numeric_limits<int>::max());
+        for (const QPointF& p : list)
+            QVERIFY2(std::abs(p.x() - 2.5) < 1e-6, qPrintable(QString::number(p.x())));
+    }
+};
+
+QTEST_MAIN(TestProjectTableModel)
+#include "tst_project_table_model.moc"
