@@ -20,10 +20,10 @@ namespace {
 
 constexpr int kToolfaceParameter = 7;
 
-QCheckBox* flagBox(const QString& text, std::atomic<bool>& flag, QWidget* parent)
+QCheckBox* flagBox(const QString& text, bool& flag, QWidget* parent)
 {
     auto* box = new QCheckBox(text, parent);
-    box->setChecked(flag.load());
+    box->setChecked(flag);
     QObject::connect(box, &QCheckBox::toggled, parent, [&flag](bool on) { flag = on; });
     return box;
 }

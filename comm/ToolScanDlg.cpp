@@ -39,12 +39,11 @@ std::string identityQuery(const std::vector<std::string>& names)
 
 } // namespace
 
-ToolScanDlg::ToolScanDlg(const ToolBusDirectory& tools, QWidget* parent, Biu03Connection* link,
-                         ToolScanTimings timings)
+ToolScanDlg::ToolScanDlg(const ToolBusDirectory& tools, QWidget* parent, Biu03Connection* link)
     : QDialog(parent)
     , BiuConnectable(link)
     , tools(tools)
-    , timings(timings)
+    , timings(standardTimings)
     , timer(new QTimer(this))
     , closeTimer(new QTimer(this))
     , report(new QTextEdit(this))
@@ -60,6 +59,7 @@ ToolScanDlg::ToolScanDlg(const ToolBusDirectory& tools, QWidget* parent, Biu03Co
 
     timer->setSingleShot(true);
     closeTimer->setSingleShot(true);
+    closeTimer->setTimerType(Qt::PreciseTimer);
     closeTimer->setInterval(timings.closeDelayMs);
     connect(timer, &QTimer::timeout, this, &ToolScanDlg::onTimeout);
     connect(closeTimer, &QTimer::timeout, this, &QDialog::accept);

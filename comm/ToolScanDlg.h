@@ -53,7 +53,10 @@ class ToolScanDlg : public QDialog, public BiuConnectable {
 public:
     // The directory must outlive the dialog.
     explicit ToolScanDlg(const ToolBusDirectory& tools, QWidget* parent = nullptr,
-                         Biu03Connection* link = BiuConnectable::sessionLink(), ToolScanTimings timings = {});
+                         Biu03Connection* link = BiuConnectable::sessionLink());
+
+    // The waits of scans started from now on (tests shorten or lengthen them).
+    static void setTimings(const ToolScanTimings& timings) { standardTimings = timings; }
 
     void startScan();
     bool isScanning() const { return !pending.empty(); }
@@ -79,6 +82,8 @@ private:
     void recordDevice(uint8_t unit, const BiuVersion& version);
     void setEntryText(uint8_t unit, const QString& text);
     void renderReport();
+
+    static inline ToolScanTimings standardTimings;
 
     const ToolBusDirectory& tools;
     const ToolScanTimings timings;

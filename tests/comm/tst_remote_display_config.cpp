@@ -189,11 +189,11 @@ void TestRemoteDisplayConfig::showChecksSetTheProcessFlags()
     QCOMPARE(box->isChecked(), checked);
 
     box->click();
-    QCOMPARE(remoteDisplayShowAzimuth.load(), azimuth);
-    QCOMPARE(remoteDisplayShowInclination.load(), inclination);
+    QCOMPARE(remoteDisplayShowAzimuth, azimuth);
+    QCOMPARE(remoteDisplayShowInclination, inclination);
     box->click();
-    QCOMPARE(remoteDisplayShowAzimuth.load(), false);
-    QCOMPARE(remoteDisplayShowInclination.load(), true);
+    QCOMPARE(remoteDisplayShowAzimuth, false);
+    QCOMPARE(remoteDisplayShowInclination, true);
     // Only the choice changes: nothing goes to the display.
     QCOMPARE(rig.commandsSent(), QList<QByteArray>{});
 }

@@ -165,7 +165,8 @@ void TestToolScan::unitsThatDoNotAnswerAreGivenUp()
     const ThemeChoice theme(dark);
     Biu03Connection link;   // never started: nothing reaches the box
     FakeToolTransport transport;
-    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, &link, nothingAnswers);
+    ToolScanDlg::setTimings(nothingAnswers);
+    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, &link);
     EntryHistory block(dialog, N);
     EntryHistory display(dialog, Rdp);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isScanning(), waitMs);
@@ -221,7 +222,8 @@ void TestToolScan::interfaceBlockAnswer()
     rig.box.addUnit(N, hardware, software, toolBus, uint16_t(serial));
     rig.box.setIdentityLength(N, payloadSize);
     QVERIFY(rig.start());
-    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, &rig.link, timings(patient, brief, brief, brief));
+    ToolScanDlg::setTimings(timings(patient, brief, brief, brief));
+    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, &rig.link);
     QSignalSpy warnings(&dialog, &ToolScanDlg::errorMessage);
     QSignalSpy detected(&dialog, &ToolScanDlg::deviceDetected);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isScanning(), waitMs);
@@ -251,8 +253,8 @@ void TestToolScan::depthUnitIsAskedOnlyAfterTheDisplay()
         rig.box.addUnit(Rdp, 0x010200, 0x010005);
     rig.box.addUnit(M, 0x010000, 0x010200);
     QVERIFY(rig.start());
-    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, &rig.link,
-                       timings(patient, displayPresent ? patient : brief, brief, brief));
+    ToolScanDlg::setTimings(timings(patient, displayPresent ? patient : brief, brief, brief));
+    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, &rig.link);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isScanning(), waitMs);
 
     if (displayPresent) {
@@ -284,7 +286,8 @@ void TestToolScan::toolsGiveVersionAndIdentity()
     Biu03Connection link;
     FakeToolTransport transport;
     transport.setTool(busOf({&tools.probe, &tools.gamma}));
-    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, &link, timings(brief, brief, patient, patient));
+    ToolScanDlg::setTimings(timings(brief, brief, patient, patient));
+    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, &link);
     QTRY_VERIFY_WITH_TIMEOUT(toolEntry(dialog, "Gama25") && !toolEntry(dialog, "Gama25")->text.isEmpty(), waitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isScanning(), waitMs);
 
@@ -308,7 +311,8 @@ void TestToolScan::cv2ProbeAsksEveryToolAddress()
     Biu03Connection link;
     FakeToolTransport transport;
     transport.setTool(busOf({&tools.probe}));
-    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, &link, nothingAnswers);
+    ToolScanDlg::setTimings(nothingAnswers);
+    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, &link);
     QTRY_VERIFY_WITH_TIMEOUT(toolEntry(dialog, "MPTx20") && !toolEntry(dialog, "MPTx20")->text.isEmpty(), waitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isScanning(), waitMs);
 
@@ -324,7 +328,8 @@ void TestToolScan::twoDevicesAnsweringTheWildcardAreEachAsked()
     Biu03Connection link;
     FakeToolTransport transport;
     transport.setTool(busOf({&tools.gamma, &tools.nearBit}));
-    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, &link, timings(brief, brief, brief, patient));
+    ToolScanDlg::setTimings(timings(brief, brief, brief, patient));
+    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, &link);
     QTRY_VERIFY_WITH_TIMEOUT(toolEntry(dialog, "vABI24") && !toolEntry(dialog, "vABI24")->text.isEmpty(), waitMs);
 
     QCOMPARE(requestsOf(transport), (QStringList{"MPTx20WCom01/? ver;", "____##WCom01/? ver;",
@@ -356,7 +361,8 @@ void TestToolScan::repliesTakenAfterTheScan()
     QFETCH(QString, shown);
     Biu03Connection link;
     FakeToolTransport transport;
-    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, &link, nothingAnswers);
+    ToolScanDlg::setTimings(nothingAnswers);
+    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, &link);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isScanning(), waitMs);
     const qsizetype before = transport.sentMessages().size();
 
@@ -385,17 +391,19 @@ void TestToolScan::autoClose()
     Biu03Connection link;
     ToolScanTimings scanTimings = nothingAnswers;
     scanTimings.closeDelayMs = ToolScanTimings{}.closeDelayMs;
-    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, &link, scanTimings);
+    ToolScanDlg::setTimings(scanTimings);
+    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, &link);
     dialog.autoClose = autoClose;
     dialog.show();
     QSignalSpy finished(&dialog, &QDialog::finished);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isScanning(), waitMs);
+    // Seen within a few milliseconds of its end.
+    QVERIFY(QTest::qWaitFor([&] { return !dialog.isScanning(); }, waitMs));
     QElapsedTimer sinceEnd;
     sinceEnd.start();
 
     if (autoClose) {
         QVERIFY(finished.wait(waitMs));
-        QVERIFY2(sinceEnd.elapsed() >= 900, qPrintable(QString::number(sinceEnd.elapsed())));
+        QVERIFY2(sinceEnd.elapsed() >= scanTimings.closeDelayMs - 30, qPrintable(QString::number(sinceEnd.elapsed())));
         QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
     } else {
         QVERIFY(!finished.wait(scanTimings.closeDelayMs + 500));
@@ -408,7 +416,8 @@ void TestToolScan::retryScansAgainAndOkCloses()
     LinkOnBox rig;
     rig.box.addUnit(N, 0x030100, 0x02030A, true, 7);
     QVERIFY(rig.start());
-    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, &rig.link, timings(patient, brief, brief, brief));
+    ToolScanDlg::setTimings(timings(patient, brief, brief, brief));
+    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, &rig.link);
     dialog.show();
     QSignalSpy finished(&dialog, &QDialog::finished);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isScanning(), waitMs);
@@ -444,7 +453,8 @@ void TestToolScan::endToEnd()
     rig.box.addUnit(M, 0x010000, 0x010200);
     rig.box.setTool(busOf({&tools.probe, &tools.gamma}));
     QVERIFY(rig.start());
-    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, &rig.link, timings(patient, patient, patient, patient));
+    ToolScanDlg::setTimings(timings(patient, patient, patient, patient));
+    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, &rig.link);
     QSignalSpy detected(&dialog, &ToolScanDlg::deviceDetected);
 
     const QString expected = "Interface block\n"
