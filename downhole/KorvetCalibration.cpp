@@ -5,22 +5,37 @@
 
 #include <QFile>
 #include <QJsonObject>
-#include <QSettings>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <cmath>
 
 namespace tool {
 
 namespace {
 
-const QString kGroup = QStringLiteral("zero");
+const QByteArray kGroup = QByteArrayLiteral("zero");
+// A calibration is a few lines; anything far larger is not one.
+constexpr qint64 MaxCalFileSize = 1 << 20;
 
 QLatin1String latin1(std::string_view text)
 {
     return QLatin1String(text.data(), qsizetype(text.size()));
 }
 
-QString keyOf(const KorvetChannel& channel)
+QByteArray keyOf(const KorvetChannel& channel)
 {
-    return kGroup + QLatin1Char('/') + latin1(channel.las);
+    return kGroup + '/' + QByteArray(channel.las.data(), qsizetype(channel.las.size()));
+}
+
+// A value as the settings store writes a number (maybe quoted); 0 when it is none.
+double calNumber(QByteArray text)
+{
+    if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
+        text = text.mid(1, text.size() - 2).trimmed();
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
 }
 
 } // namespace
@@ -52,34 +67,49 @@ QJsonValue KorvetCalibration::toJson() const
 CalFileBiases readKorvetCalFile(const QString& path)
 {
     CalFileBiases result;
-    // The settings store reads a file it cannot open as an empty one: look first.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxCalFileSize) {
         result.error = CalFileError::Unreadable;
         return result;
     }
-    file.close();
-    const QSettings settings(path, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError) {
-        result.error = CalFileError::Unreadable;
-        return result;
+    bool hasGroup = false;
+    QByteArray section;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[')) {
+            section = line.mid(1, line.indexOf(']') - 1).trimmed();
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0)
+            continue;
+        const QByteArray key = line.left(equals).trimmed();
+        // Keys of the general section may name their group themselves ("zero/PH06H").
+        const QByteArray fullKey = section.isEmpty() || section == "General" ? key : section + '/' + key;
+        if (!fullKey.startsWith(kGroup + '/'))
+            continue;
+        hasGroup = true;
+        for (const KorvetChannel& channel : korvetChannels()) {
+            if (fullKey == keyOf(channel))
+                result.bias[size_t(channel.pair.id)] = calNumber(line.mid(equals + 1).trimmed());
+        }
     }
-    if (!settings.childGroups().contains(kGroup)) {
+    if (!hasGroup)
         result.error = CalFileError::NoCalibration;
-        return result;
-    }
-    for (const KorvetChannel& channel : korvetChannels())
-        result.bias[size_t(channel.pair.id)] = settings.value(keyOf(channel)).toDouble();
     return result;
 }
 
 bool writeKorvetCalFile(const QString& path, const std::array<double, KorvetCalibration::Channels>& bias)
 {
-    QSettings settings(path, QSettings::IniFormat);
-    for (const KorvetChannel& channel : korvetChannels())
-        settings.setValue(keyOf(channel), bias[size_t(channel.pair.id)]);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    QByteArray text = '[' + kGroup + "]\n";
+    for (const KorvetChannel& channel : korvetChannels()) {
+        text += QByteArray(channel.las.data(), qsizetype(channel.las.size())) + '=';
+        text += QByteArray::number(bias[size_t(channel.pair.id)], 'g', QLocale::FloatingPointShortest) + '\n';
+    }
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
 }
 
 } // namespace tool

@@ -21,15 +21,18 @@ struct KorvetCalibration {
     QJsonValue toJson() const;
 };
 
-// A ".cal" file: INI text, group "zero", each channel's bias under the LAS
-// mnemonic of its input. Offsets are not part of it.
+// A ".cal" file: INI text as Qt's settings store writes it, group "zero",
+// each channel's bias under the LAS mnemonic of its input. Offsets are not
+// part of it. Read without the settings store, which would decode any
+// serialized value ("@Variant(...)") an outside file holds.
 enum class CalFileError { None, Unreadable, NoCalibration };
 struct CalFileBiases {
     std::array<double, KorvetCalibration::Channels> bias{};
     CalFileError error = CalFileError::None;
 };
-// A missing key or a text that is no number gives that channel 0.
+// A missing key or a text that is no finite number gives that channel 0.
 CalFileBiases readKorvetCalFile(const QString& path);
+// Replaces the file.
 bool writeKorvetCalFile(const QString& path, const std::array<double, KorvetCalibration::Channels>& bias);
 
 } // namespace tool

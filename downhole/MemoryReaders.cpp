@@ -8,8 +8,6 @@ namespace tool {
 
 namespace {
 
-constexpr std::string_view kUsDate = "%m/%d/%Y %H:%M:%S";
-
 // The degree sign as the maker's single byte 0xB0, and in UTF-8 as the memory utility writes it.
 const std::vector<std::pair<std::string_view, std::string_view>> kDirRenames = {
     {"Temperature (\xB0" "C)", "Temp"},
@@ -32,6 +30,17 @@ const std::vector<std::pair<std::string_view, std::string_view>> kDirRenames = {
     {"Magnetic Tool Face Angle (\xB0)", "MHS"},
     {"Magnetic Tool Face Angle (\xC2\xB0)", "MHS"},
 };
+
+// The layout of the memory utility's text export and of the makers' programs
+// that follow it: "Record#", then "Date" in the US form.
+MemoryLasLayout numberedRecordLayout()
+{
+    MemoryLasLayout layout;
+    layout.date_column = "Date";
+    layout.date_format = "%m/%d/%Y %H:%M:%S";
+    layout.skip_columns = {"Record#"};
+    return layout;
+}
 
 // The input or the output variables of the tool's correction, in pair order.
 std::vector<std::string> correctionVariables(const AbstractTool* tool, bool outputs)
@@ -86,9 +95,7 @@ std::vector<std::string_view> DirTensorMemory::requiredColumns() const
 
 MemoryLasLayout DirTensorMemory::layout() const
 {
-    MemoryLasLayout layout;
-    layout.date_column = "Date";
-    layout.date_format = kUsDate;
+    MemoryLasLayout layout = numberedRecordLayout();
     layout.skip_columns = {"Record#", "Event", "Directional Flag Register", "Directional Sensor Fault Register"};
     layout.renames = kDirRenames;
     return layout;
@@ -101,10 +108,7 @@ std::vector<std::string_view> GammaTensorMemory::requiredColumns() const
 
 MemoryLasLayout GammaTensorMemory::layout() const
 {
-    MemoryLasLayout layout;
-    layout.date_column = "Date";
-    layout.date_format = kUsDate;
-    layout.skip_columns = {"Record#"};
+    MemoryLasLayout layout = numberedRecordLayout();
     layout.renames = {{"Gamma Counts", "GRCNT"}};
     layout.extra_curves = {"GR"};
     return layout;
@@ -137,10 +141,7 @@ std::vector<std::string_view> ResCenterfireMemory::requiredColumns() const
 
 MemoryLasLayout ResCenterfireMemory::layout() const
 {
-    MemoryLasLayout layout;
-    layout.date_column = "Date";
-    layout.date_format = kUsDate;
-    layout.skip_columns = {"Record#"};
+    MemoryLasLayout layout = numberedRecordLayout();
     layout.renames = {{"Gamma", "GRCNT"}};
     layout.extra_curves = {"GR"};
     for (std::string& output : correctionVariables(m_tool, true))
@@ -155,10 +156,7 @@ std::vector<std::string_view> ResVererMemory::requiredColumns() const
 
 MemoryLasLayout ResVererMemory::layout() const
 {
-    MemoryLasLayout layout;
-    layout.date_column = "Date";
-    layout.date_format = kUsDate;
-    layout.skip_columns = {"Record#"};
+    MemoryLasLayout layout = numberedRecordLayout();
     layout.extra_curves = correctionVariables(m_tool, true);
     return layout;
 }

@@ -69,7 +69,7 @@ private slots:
     {
         QTemporaryDir other;
         QVERIFY(QDir(other.path()).mkpath("WPR"));
-        QVERIFY(QFile::copy(testDir() + "/WPR/res_calc.dll", other.path() + "/WPR/res_calc.so"));
+        QVERIFY(QFile::copy(testDir() + "/WPR/res_calc.dll", other.path() + "/WPR/res_calc.dll.so"));
         tool::ResCalcBinding binding;
         binding.applicationDir = other.path();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Unable to load '.*/WPR/res_calc.dll' library."));

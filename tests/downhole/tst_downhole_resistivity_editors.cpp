@@ -147,7 +147,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("other.cal");
-        writeCal(path, "[zero]\nPH06H=1.5E-2\nATT06H=abc\n[other]\nPH10H=4\n");
+        writeCal(path, "[General]\nzero/PH10L=4.5\n; a comment\n[zero]\nPH06H=1.5E-2\nATT06H=abc\n"
+                       "ATT06L=@Variant(\\0\\0\\0\\n\\x7f\\xff\\xff\\xff)\r\nATT10H = \"2.5\"\n[other]\nPH10H=4\n");
         ModalAnswerer answerer;
         const auto editor = editorOf("res_korvet", kStored);
         answerer.chooseNextFile(path);
@@ -155,7 +156,10 @@ private slots:
         QVERIFY(answerer.waitAllAnswered());
         const QJsonValue parameters = editor->parameters();
         QCOMPARE(channel(parameters, "P06H", "bias"), 0.015);
+        QCOMPARE(channel(parameters, "P10L", "bias"), 4.5);
         QCOMPARE(channel(parameters, "A06H", "bias"), 0.0); // no number
+        QCOMPARE(channel(parameters, "A06L", "bias"), 0.0); // a serialized value is never decoded
+        QCOMPARE(channel(parameters, "A10H", "bias"), 2.5);
         QCOMPARE(channel(parameters, "P10H", "bias"), 0.0); // missing key
         QCOMPARE(channel(parameters, "A10L", "bias"), 0.0);
     }
@@ -172,6 +176,8 @@ private slots:
                                        << "holds no calibration";
         QTest::newRow("not INI at all") << "binary.cal" << QByteArray("\x01\x02\xff", 3) << false
                                         << "holds no calibration";
+        QTest::newRow("far too large") << "large.cal" << QByteArray("[zero]\nPH06H=1\n") + QByteArray(2 << 20, ' ')
+                                       << false << "Cannot read the calibration file";
         QTest::newRow("save onto a folder") << "folder.cal" << QByteArray() << true
                                             << "Cannot write the calibration file";
     }
