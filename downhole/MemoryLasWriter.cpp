@@ -59,6 +59,37 @@ private:
     std::array<char, MemoryFileReader::LineCapacity + 1> m_text{};
 };
 
+// Record lines left out for a wrong number of fields, counted by the file's
+// lines: a line too long for the buffer comes in pieces.
+class SkippedLines {
+public:
+    void seen(int64_t line)
+    {
+        m_lines += line != m_lastSeen ? 1 : 0;
+        m_lastSeen = line;
+    }
+    void skip(int64_t line)
+    {
+        if (line != m_lastSkipped && m_skipped++ == 0)
+            m_first = line;
+        m_lastSkipped = line;
+    }
+    // Empty when none was left out.
+    std::string message() const
+    {
+        if (m_skipped == 0)
+            return {};
+        return fmt::format("{} of {} record lines skipped, the first at line {}", m_skipped, m_lines, m_first);
+    }
+
+private:
+    int64_t m_lines = 0;
+    int64_t m_skipped = 0;
+    int64_t m_first = 0;
+    int64_t m_lastSeen = 0;
+    int64_t m_lastSkipped = 0;
+};
+
 bool contains(const std::vector<std::string_view>& list, std::string_view name)
 {
     return std::find(list.begin(), list.end(), name) != list.end();
@@ -138,24 +169,15 @@ bool writeLasFromMemory(MemoryFileReader& reader, QIODevice& out, const MemoryLa
     text += "~Ascii\n";
 
     RecordTime time(layout.date_format);
-    // Counted by the file's lines: a line too long for the buffer comes in pieces.
-    int64_t recordLines = 0;
-    int64_t skipped = 0;
-    int64_t lastRecordLine = 0;
-    int64_t lastSkippedLine = 0;
-    int64_t firstSkipped = 0;
+    SkippedLines skipped;
     bool written = true;
     while (written && reader.hasData()) {
         const std::span<const std::string_view> fields = reader.readFields(layout.delimiter);
         if (fields.empty())
             continue; // a blank line holds no record
-        const int64_t line = reader.lineNumber();
-        recordLines += line != lastRecordLine ? 1 : 0;
-        lastRecordLine = line;
+        skipped.seen(reader.lineNumber());
         if (fields.size() != names.size()) {
-            if (line != lastSkippedLine && skipped++ == 0)
-                firstSkipped = line;
-            lastSkippedLine = line;
+            skipped.skip(reader.lineNumber());
             continue;
         }
         writeRecord(text, fields, curves, dateIndex, time);
@@ -165,9 +187,7 @@ bool writeLasFromMemory(MemoryFileReader& reader, QIODevice& out, const MemoryLa
         reader.message = "Error: cannot write the LAS text.";
         return false;
     }
-    if (skipped > 0)
-        reader.message = fmt::format("{} of {} record lines skipped, the first at line {}", skipped, recordLines,
-                                     firstSkipped);
+    reader.message = skipped.message();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/shared/NullValue.h"
 #include "downhole/GenericVarValues.h"
+#include "downhole/ResistivityChannel.h"
 
 #include <algorithm>
 #include <cmath>

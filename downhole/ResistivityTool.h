@@ -1,7 +1,6 @@
 #pragma once
 
 #include "downhole/AbstractTool.h"
-#include "downhole/ResistivityChannel.h"
 
 #include <optional>
 #include <span>
