@@ -18,13 +18,7 @@ MwdBitruns* MwdBitruns::instance()
 
 MwdBitruns::Item* MwdBitruns::current()
 {
-    if (Item* found = item(currentId()))
-        return found;
-    Item* run = item(database()->insertBitrun(m_prototype));
-    if (!run)
-        run = &m_prototype;
-    setCurrent(run->id());
-    return run;
+    return static_cast<Item*>(currentItem());
 }
 
 bool MwdBitruns::setDao(double dao)
@@ -56,4 +50,9 @@ std::unique_ptr<MwdDatabaseItem> MwdBitruns::newItem(int id)
 bool MwdBitruns::readItem(MwdDatabaseItem& item)
 {
     return database()->readBitrun(static_cast<Item&>(item));
+}
+
+int MwdBitruns::insertItem()
+{
+    return database()->insertBitrun(m_prototype);
 }

@@ -39,6 +39,7 @@ public:
 private:
     std::unique_ptr<MwdDatabaseItem> newItem(int id) override;
     bool readItem(MwdDatabaseItem& item) override;
+    int insertItem() override;
 
     Item m_prototype;
 };

@@ -30,6 +30,17 @@ void MwdDatabaseMap::prune()
     std::erase_if(m_items, [&](const auto& item) { return !existing.contains(item->id()); });
 }
 
+MwdDatabaseItem* MwdDatabaseMap::currentItem()
+{
+    if (MwdDatabaseItem* found = lookup(currentId()))
+        return found;
+    MwdDatabaseItem* item = lookup(insertItem());
+    if (!item)
+        item = defaultItem();
+    setCurrent(item->id());
+    return item;
+}
+
 MwdDatabaseItem* MwdDatabaseMap::lookup(int id)
 {
     if (id == -1)

@@ -14,6 +14,11 @@ MwdTargets* MwdTargets::instance()
     return &MwdWell::instance()->targets();
 }
 
+MwdTargets::Item* MwdTargets::current()
+{
+    return static_cast<Item*>(currentItem());
+}
+
 void MwdTargets::reload()
 {
     bool currentRead = false;
@@ -34,4 +39,9 @@ std::unique_ptr<MwdDatabaseItem> MwdTargets::newItem(int id)
 bool MwdTargets::readItem(MwdDatabaseItem& item)
 {
     return database()->readTarget(static_cast<Item&>(item));
+}
+
+int MwdTargets::insertItem()
+{
+    return database()->insertTarget(m_prototype);
 }

@@ -26,11 +26,15 @@ public:
 
     MwdDatabaseItem* defaultItem() override { return &m_prototype; }
     Item* item(int id) { return static_cast<Item*>(lookup(id)); }
+    // The current target; without one a default target is inserted and made current
+    // (which refreshes the well), or the prototype stands in when the insert fails.
+    Item* current();
     void reload();
 
 private:
     std::unique_ptr<MwdDatabaseItem> newItem(int id) override;
     bool readItem(MwdDatabaseItem& item) override;
+    int insertItem() override;
 
     Item m_prototype;
 };

@@ -36,15 +36,7 @@ bool MwdWell::reload()
 void MwdWell::refresh()
 {
     data.azimuthCorrection = data.northRef == 1 ? 0.0 : data.decl;
-    MwdTargets::Item* target = m_targets.item(m_targets.currentId());
-    if (!target) {
-        auto* prototype = static_cast<MwdTargets::Item*>(m_targets.defaultItem());
-        target = m_targets.item(database()->insertTarget(*prototype));
-        if (!target)
-            target = prototype;
-        m_targets.setCurrent(target->id());
-    }
-    data.targetDirection = target->directionRad();
+    data.targetDirection = m_targets.current()->directionRad();
     m_surveys.recalculateAll();
 }
 

@@ -1,6 +1,7 @@
 #include "app/shared/WidgetHelpers.h"
 
 #include <QFrame>
+#include <QWidget>
 
 QFrame* createHorizontalLine(QWidget* parent)
 {
@@ -8,4 +9,10 @@ QFrame* createHorizontalLine(QWidget* parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
+}
+
+void nameWidgets(std::initializer_list<std::pair<QWidget*, const char*>> widgets)
+{
+    for (const auto& [widget, name] : widgets)
+        widget->setObjectName(QLatin1String(name));
 }

@@ -9,19 +9,9 @@
 #include "app/shared/PenStyleComboBox.h"
 #include "app/shared/myButtonLineEdit.h"
 #include "app/shared/myPenEditBox.h"
+#include "tests/support/ImagePixels.h"
 
-namespace {
-
-int pixelsOf(const QImage& image, const QColor& color)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixelColor(x, y) == color;
-    return count;
-}
-
-} // namespace
+using testsupport::pixelsOf;
 
 class PenWidgetsTest : public QObject {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -56,6 +57,26 @@ private slots:
     answers.rejectNext();
     QCOMPARE(QFileDialog::getSaveFileName(nullptr, "Save", dir.path(), "CSV (*.csv)"), existing);
     QCOMPARE(QFileDialog::getOpenFileName(nullptr, "Open", dir.path()), QString());
+    QCOMPARE(answers.pending(), 0);
+  }
+
+  void triggersEntriesOfPopupMenus() {
+    QMenu menu;
+    QMenu* show = menu.addMenu("&Show");
+    show->addAction("Plan");
+    QAction* report = show->addAction("&Report");
+    QSignalSpy triggered(show, &QMenu::triggered);
+    ModalAnswerer answers;
+    answers.triggerNextMenu({"Show", "Report"});
+    answers.triggerNextMenu({"Show", "Nothing"});
+    QCOMPARE(menu.exec(QPoint(10, 10)), nullptr); // closed by the answer
+    QCOMPARE(triggered.count(), 1);
+    QCOMPARE(triggered[0][0].value<QAction*>(), report);
+    QTest::ignoreMessage(QtWarningMsg, "ModalAnswerer: no menu entry \"Show/Nothing\"");
+    QMenu other;
+    other.addMenu("&Show")->addAction("Plan");
+    other.exec(QPoint(10, 10));
+    QCOMPARE(triggered.count(), 1);
     QCOMPARE(answers.pending(), 0);
   }
 };

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMenu>
 #include <QTest>
 
 namespace testsupport {
@@ -92,6 +93,29 @@ void ModalAnswerer::rejectNext() {
   });
 }
 
+void ModalAnswerer::triggerNextMenu(const QStringList& path) {
+  answerNext([path](QWidget* popup) {
+    QMenu* menu = qobject_cast<QMenu*>(popup);
+    QAction* found = nullptr;
+    for (const QString& text : path) {
+      found = nullptr;
+      const QList<QAction*> actions = menu ? menu->actions() : QList<QAction*>();
+      for (QAction* action : actions) {
+        if (action->text().remove(QLatin1Char('&')) == text) {
+          found = action;
+          break;
+        }
+      }
+      menu = found ? found->menu() : nullptr;
+    }
+    popup->close();
+    if (found)
+      found->trigger();
+    else
+      qWarning("ModalAnswerer: no menu entry \"%s\"", qPrintable(path.join(QLatin1Char('/'))));
+  });
+}
+
 QString ModalAnswerer::lastSeenText() const { return seen_.isEmpty() ? QString() : seen_.last(); }
 
 bool ModalAnswerer::waitAllAnswered(int timeoutMs) {
@@ -104,6 +128,8 @@ bool ModalAnswerer::waitAllAnswered(int timeoutMs) {
 
 void ModalAnswerer::poll() {
   QWidget* dialog = QApplication::activeModalWidget();
+  if (!dialog)
+    dialog = QApplication::activePopupWidget();
   if (!dialog || dialog == lastAnswered_ || actions_.empty() || !dialog->isVisible())
     return;
   answer(dialog);

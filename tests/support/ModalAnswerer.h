@@ -14,8 +14,8 @@ class QWidget;
 namespace testsupport {
 
 // Answers modal dialogs from a timer, so that a test can drive code that calls
-// exec() (message boxes, input and file dialogs, the product's own dialogs)
-// without blocking. Answers are queued in the order the dialogs will appear;
+// exec() (message boxes, input and file dialogs, the product's own dialogs,
+// popup menus) without blocking. Answers are queued in the order the dialogs will appear;
 // each is given to the next modal widget that shows up and was not answered yet.
 class ModalAnswerer : public QObject {
   Q_OBJECT
@@ -37,6 +37,9 @@ public:
   void chooseNextFile(const QString& path);
   // Any dialog: reject (Cancel, Escape).
   void rejectNext();
+  // A popup menu: closes it and triggers the action reached through the
+  // texts (without '&') of its submenus, e.g. {"Show", "Plan"}.
+  void triggerNextMenu(const QStringList& path);
 
   int pending() const { return int(actions_.size()); }
   // What each answered dialog showed: its window title and, for a message box,

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+#include <initializer_list>
+
+class QDataWidgetMapper;
+class QSqlTableModel;
+class QTableView;
+class QToolButton;
+
+// A window that edits rows of the open project file through a table model on
+// the default connection and a widget mapper. Opening another project file
+// removes that connection, so the model and mapper go when the window closes,
+// and a window still open across the switch drops them at its next step
+// instead of touching the new file.
+class ProjectRowsDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ProjectRowsDialog(QWidget* parent = nullptr);
+    ~ProjectRowsDialog() override;
+
+    void done(int result) override;
+
+protected:
+    // Both become children of the dialog.
+    void setRowModel(QSqlTableModel* model, QDataWidgetMapper* mapper);
+    // The list shows the model, and the mapper follows its current row.
+    void attachRowList(QTableView* list);
+    QSqlTableModel* rowModel() const { return m_model; }
+    QDataWidgetMapper* rowMapper() const { return m_mapper; }
+    bool rowModelReleased() const { return !m_model; }
+
+    // The model still works on the project file it was made on.
+    bool rowModelUsable() const;
+    // True while the model is usable. Otherwise the model and mapper go, the
+    // window closes, and the answer is false.
+    bool onOpenProject();
+    void releaseRowModel();
+
+    // Rows of the attached list; nothing without a model.
+    void selectRow(int row);
+    int currentRow() const;
+    // The model holds every row, not only the first batch of the query.
+    void fetchAllRows();
+    void showDatabaseError(const QString& text);
+
+    // Releases the model; a subclass that may refuse to close decides first.
+    void closeEvent(QCloseEvent* event) override;
+
+    // A read-only list of whole rows, one selected at a time.
+    static QTableView* rowListView(QWidget* parent);
+    static QToolButton* rowActionButton(const char* icon, const QString& toolTip, QWidget* parent);
+    // The list above its row action buttons.
+    static void layOutRowList(QWidget* group, QTableView* list, std::initializer_list<QToolButton*> buttons);
+
+private:
+    QPointer<QSqlTableModel> m_model;
+    QPointer<QDataWidgetMapper> m_mapper;
+    QTableView* m_list = nullptr;
+};
