@@ -1,5 +1,6 @@
 #include "downhole/KorvetCalibration.h"
 
+#include "app/shared/AsciiText.h"
 #include "downhole/BhcNumber.h"
 #include "downhole/ResKorvetTool.h"
 
@@ -7,8 +8,6 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QSaveFile>
-
-#include <cmath>
 
 namespace tool {
 
@@ -33,9 +32,7 @@ double calNumber(QByteArray text)
 {
     if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
         text = text.mid(1, text.size() - 2).trimmed();
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    return doubleText(std::string_view(text.constData(), size_t(text.size()))).value_or(0.0);
 }
 
 } // namespace

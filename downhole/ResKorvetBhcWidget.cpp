@@ -1,5 +1,6 @@
 #include "downhole/ResKorvetBhcWidget.h"
 
+#include "app/shared/AsciiText.h"
 #include "downhole/ResKorvetTool.h"
 
 #include <QDir>
@@ -38,9 +39,8 @@ double cellValue(const QStandardItem* item, int decimals, double fallback)
     const QVariant stored = item->data(StoredRole);
     if (stored.isValid() && item->text() == QString::number(stored.toDouble(), 'f', decimals))
         return stored.toDouble();
-    bool ok = false;
-    const double value = item->text().toDouble(&ok);
-    return ok ? value : fallback;
+    const QByteArray text = item->text().trimmed().toLatin1();
+    return doubleText(std::string_view(text.constData(), size_t(text.size()))).value_or(fallback);
 }
 
 const QString kFileFilter = QStringLiteral("Calibration Files (*.cal);;All Files (*)");

@@ -1,7 +1,7 @@
 #include "downhole/ResKorvetTool.h"
 
+#include "app/shared/AsciiText.h"
 #include "app/shared/NullValue.h"
-#include "comm/QMixToken.h"
 #include "downhole/GenericVarValues.h"
 #include "downhole/KorvetInversion.h"
 #include "downhole/MemoryReaders.h"
@@ -124,7 +124,7 @@ std::unique_ptr<ToolLasMemory> ResKorvetTool::createMemory()
 std::string ResKorvetTool::genericVarFormat(std::string_view name) const
 {
     for (const GenericChannel& channel : kGenericChannels) {
-        if (qmixEqualsIgnoringCase(channel.generic, name))
+        if (equalsIgnoringCase(channel.generic, name))
             return "u12";
     }
     return {};
