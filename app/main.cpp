@@ -1,0 +1,17 @@
+#include "app/ApplicationNames.h"
+#include "app/TerminationSignals.h"
+#include "app/vMainWnd.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    setVelmoraApplicationNames();
+    QApplication application(argc, argv);
+    // Caught before the window opens its files; delivered once the loop runs.
+    TerminationSignals termination;
+    vMainWnd window;
+    QObject::connect(&termination, &TerminationSignals::received, &window, &vMainWnd::quitWithoutQuestion);
+    window.show();
+    return application.exec();
+}
