@@ -4,6 +4,8 @@
 #include "app/vMainWnd.h"
 #include "comm/Biu04TestDlg.h"
 #include "comm/QBusNetworkDlg.h"
+#include "comm/ToolLinkTestDlg.h"
+#include "comm/ToolRdpConfigDlg.h"
 #include "decoder/DecoderFilterDlg.h"
 #include "decoder/DownlinkDlg.h"
 #include "decoder/PressureDecoder.h"
@@ -39,19 +41,15 @@ QWidget* showDecoderFilterDlg(vMainWnd& main, bool)
     });
 }
 
-// The utility talks to the interface block through the session's link.
-QWidget* showBiu04TestDlg(vMainWnd& main, bool)
-{
-    Biu03Connection* link = SessionManager::instance()->biuConnection();
-    return showSingleWindow<Biu04TestDlg>([&] { return new Biu04TestDlg(link, &main); });
-}
-
 // One line per window; keep the form's order of actions.
 const WindowBinding kBindings[] = {
+    {"actionToolTestComm", &ToolLinkTestDlg::staticMetaObject},
+    {"actionToolDiag", nullptr, [](vMainWnd& main, bool checked) { return main.showToolScanDlg(checked); }},
+    {"actionConfigRDP", &ToolRdpConfigDlg::staticMetaObject},
     {"actionSqlConsole", &DbSqlConsoleDlg::staticMetaObject},
     {"actionEditDecoder", nullptr, showPressureSettingsDlg},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
-    {"actionBIU04", nullptr, showBiu04TestDlg},
+    {"actionBIU04", &Biu04TestDlg::staticMetaObject},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},
     {"actionDownlink", &DownlinkDlg::staticMetaObject},

@@ -37,7 +37,7 @@ QColor colorOf(double red, double green, double blue)
 
 } // namespace
 
-Biu04TestDlg::Biu04TestDlg(Biu03Connection* link, QWidget* parent)
+Biu04TestDlg::Biu04TestDlg(QWidget* parent, Biu03Connection* link)
     : QDialog(parent)
     , BiuConnectable(link)
     , m_chart(new QChart)

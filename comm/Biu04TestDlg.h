@@ -31,8 +31,8 @@ public:
 
     static constexpr int pollPeriodMs = 20;
 
-    // Without a link the window works, but nothing reaches a box.
-    explicit Biu04TestDlg(Biu03Connection* link, QWidget* parent = nullptr);
+    // On the session's link; without one the window works, but nothing reaches a box.
+    Q_INVOKABLE explicit Biu04TestDlg(QWidget* parent = nullptr, Biu03Connection* link = BiuConnectable::sessionLink());
 
     // The pulse test's clock (the steady clock by default); for tests.
     void setClock(std::shared_ptr<const LinkClock> clock);

@@ -6,6 +6,7 @@
 #include "comm/Biu04TestDlg.h"
 #include "comm/Biu04TestParam.h"
 #include "tests/support/FakeReceiverBox.h"
+#include "tests/support/LinkOnBox.h"
 #include "tests/support/ModalAnswerer.h"
 
 #include <QChartView>
@@ -24,6 +25,7 @@
 #include <cmath>
 
 using testsupport::FakeReceiverBox;
+using testsupport::LinkOnBox;
 using testsupport::ModalAnswerer;
 
 namespace {
@@ -72,20 +74,16 @@ private slots:
 
 void Biu04EndToEndTest::calibratedPressureFollowsTheRamp()
 {
-    FakeReceiverBox box;
-    QVERIFY(box.isValid());
+    LinkOnBox line;
+    FakeReceiverBox& box = line.box;
     box.addUnit(N, 0x030100, 0x02030A, false, 1234);
     auto source = std::make_shared<PressureSource>();
     box.setMeasurementScript([source](uint64_t n) { return (*source)(n); });
-    Biu03Connection link;
-    QSignalSpy states(&link, &Biu03Connection::stateChanged);
-    link.start(box.portPath());
-    QVERIFY(states.wait(10000));
-    const auto stop = qScopeGuard([&] { link.stop(); });
+    QVERIFY(line.start());
     ModalAnswerer modal;
     // The calibration dialog's own questions come while it is answered: a second answerer takes them.
     ModalAnswerer inner;
-    Biu04TestDlg utility(&link);
+    Biu04TestDlg utility(nullptr, &line.link);
     utility.show();
     Biu04TestParam* pressure = utility.channel(3);
 

@@ -4,6 +4,7 @@
 #include "comm/Biu04TestDlg.h"
 #include "comm/Biu04TestParam.h"
 #include "tests/support/FakeReceiverBox.h"
+#include "tests/support/LinkOnBox.h"
 #include "tests/support/ManualLinkClock.h"
 #include "tests/support/ModalAnswerer.h"
 
@@ -28,6 +29,7 @@
 
 using testsupport::BoxFrame;
 using testsupport::FakeReceiverBox;
+using testsupport::LinkOnBox;
 using testsupport::ManualLinkClock;
 using testsupport::ModalAnswerer;
 
@@ -44,20 +46,14 @@ struct Rig {
     {
         if (block)
             box.addUnit(N, kHardware, kSoftware, false, 42);
-        QObject::connect(&link, &Biu03Connection::stateChanged, &context, [this](bool state) { running = state; });
     }
-    ~Rig()
-    {
-        dialog.reset();
-        link.stop();
-    }
+    ~Rig() { dialog.reset(); }
 
     bool open()
     {
-        link.start(box.portPath());
-        if (!QTest::qWaitFor([this] { return running; }, 10000))
+        if (!line.start())
             return false;
-        dialog = std::make_unique<Biu04TestDlg>(&link);
+        dialog = std::make_unique<Biu04TestDlg>(nullptr, &line.link);
         dialog->setClock(clock);
         dialog->show();
         return true;
@@ -119,10 +115,8 @@ struct Rig {
         return modal.waitAllAnswered() ? proposal : QString();
     }
 
-    FakeReceiverBox box;
-    Biu03Connection link;
-    QObject context;
-    bool running = false;
+    LinkOnBox line;
+    FakeReceiverBox& box = line.box;
     std::shared_ptr<ManualLinkClock> clock = std::make_shared<ManualLinkClock>();
     std::unique_ptr<Biu04TestDlg> dialog;
     ModalAnswerer modal;
