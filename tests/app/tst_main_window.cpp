@@ -65,6 +65,8 @@ private slots:
     void boundActionsOpenOneWindowEach();
     void actionsWithoutWindowAreDisabled();
     void terminationSignalEndsWithoutQuestion();
+    void iconsWithoutAThemeComeFromTheBuiltInOne();
+    void aboutNamesTheVersionAndBuild();
 };
 
 void MainWindowTest::firstStartOpensTheDefaultFile()
@@ -324,6 +326,28 @@ void MainWindowTest::terminationSignalEndsWithoutQuestion()
     QTRY_VERIFY(!f.window().isVisible());
     QCOMPARE(f.modal().seen().size(), 0);
     QVERIFY(!QSettings().contains(QStringLiteral("gui/MainWindow/geometry")));
+}
+
+void MainWindowTest::iconsWithoutAThemeComeFromTheBuiltInOne()
+{
+    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    MainWindowFixture f;
+    QCOMPARE(QIcon::themeName(), QStringLiteral("fallbackStd"));
+    for (const char* name : {"actionFileExit", "actionFileNew", "actionFileOpen", "actionAbout", "actionMakeBackup"})
+        QVERIFY2(!f.action(name)->icon().pixmap(16, 16).isNull(), name);
+    for (const char* name : {"actionSerialConfig", "actionSerialToggle", "actionPsbSample", "actionEditMode"})
+        QVERIFY2(!f.action(name)->icon().pixmap(16, 16).isNull(), name);
+    QVERIFY(!f.window().windowIcon().isNull());
+}
+
+void MainWindowTest::aboutNamesTheVersionAndBuild()
+{
+    MainWindowFixture f;
+    f.modal().clickNext(QMessageBox::Ok);
+    f.trigger("actionAbout");
+    QVERIFY(f.modal().waitAllAnswered());
+    QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("About|<h3>Velmora 4.59</h3>Built on ")),
+             qPrintable(f.modal().lastSeenText()));
 }
 
 QTEST_MAIN(MainWindowTest)
