@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the communication and configuration editor icons of this folder.
+"""Draws the icons of this folder.
 
 Plain Python, no imaging library: each icon is a few filled shapes, rendered
 with 4x4 supersampling and written as a 32x32 RGBA PNG (the pencil also as a
@@ -125,6 +125,20 @@ def terminal(c):
     c.fill(line(15, 20, 23, 20, 2.2), (102, 187, 106, 255))
 
 
+def util_sql(c):
+    """A database drum with a command prompt in front."""
+    body, top = (84, 110, 140, 255), (140, 170, 200, 255)
+    c.fill(rounded(4, 5, 24, 25, 0.5), body)
+    c.fill(lambda x, y: ((x - 14) / 10) ** 2 + ((y - 25) / 3.5) ** 2 <= 1, body)
+    c.fill(lambda x, y: ((x - 14) / 10) ** 2 + ((y - 5) / 3.5) ** 2 <= 1, top)
+    for y in (12, 19):
+        c.fill(lambda x, y_, y=y: ((x - 14) / 10) ** 2 + ((y_ - y) / 3.5) ** 2 <= 1
+               and ((x - 14) / 10) ** 2 + ((y_ - y) / 3.5) ** 2 >= 0.7 and y_ > y, (60, 80, 105, 255))
+    c.fill(rounded(14, 16, 31, 30, 2), (20, 22, 26, 255))
+    c.fill(polygon([(17, 19.5), (22, 23), (17, 26.5), (17, 24.8), (19.6, 23), (17, 21.2)]), (102, 187, 106, 255))
+    c.fill(line(23, 26.5, 28, 26.5, 1.8), (102, 187, 106, 255))
+
+
 def load_from_receiver(c):
     receiver(c)
     arrow(c, 24, 14, 30, GREEN)
@@ -179,6 +193,7 @@ def main():
         "information-balloon.png": information_balloon,
         "exclamation.png": exclamation,
         "terminal.png": terminal,
+        "util_sql.png": util_sql,
         "mwd_config/load_from_receiver.png": load_from_receiver,
         "mwd_config/load_from_tool.png": load_from_tool,
         "mwd_config/compare_both.png": compare_both,

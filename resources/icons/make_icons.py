@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the main window's icons: simple shapes, anti-aliased by supersampling.
 
-edit-mode.ico, edit-bitrun.ico, edit-well.ico and terminal.png belong to the
-windows that own them and are made with those.
+edit-mode.ico, edit-bitrun.ico, edit-well.ico, terminal.png and util_sql.png
+belong to the windows that own them and are made with those.
 
 Run from this folder; writes the PNG and ICO files beside it. Standard library only.
 """
@@ -145,8 +145,6 @@ ICONS = {
     'lwd_main.png': (32, [(rect(.05, .05, .95, .95), WHITE), (rect(.45, .05, .5, .95), GREY),
                           (curve(lambda y: .25 + .12 * math.sin(9 * y), .05, .95, .06), GREEN),
                           (curve(lambda y: .72 + .15 * math.sin(6 * y + 1), .05, .95, .06), RED)]),
-    'util_sql.png': (32, [(rect(.15, .2, .85, .8), BLUE), (circle(.5, .8, .0), BLUE), (polygon([(.15, .8), (.85, .8), (.5, .95)]), BLUE),
-                          (ring(.5, .2, .35, .06), WHITE), (circle(.5, .2, .29), BLUE)]),
     'edit-system.ico': (32, [(circle(.5, .55, .42), DARK), (circle(.5, .55, .34), WHITE), (segment(.5, .55, .75, .35, .07), RED),
                              (circle(.5, .55, .06), DARK)]),
 }

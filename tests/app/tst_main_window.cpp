@@ -272,8 +272,10 @@ void MainWindowTest::samplingDuringPulseTestEndsTheTest()
 }
 
 // Every window of the table opens once from its action, however often it is triggered.
+// With admin rights, so that the actions only they see are shown (and enabled).
 void MainWindowTest::boundActionsOpenOneWindowEach()
 {
+    QSettings().setValue(QStringLiteral("admin"), 1);
     MainWindowFixture f;
     for (const WindowBinding& binding : windowBindings()) {
         if (!binding.window)
@@ -297,6 +299,7 @@ void MainWindowTest::boundActionsOpenOneWindowEach()
 
 void MainWindowTest::actionsWithoutWindowAreDisabled()
 {
+    QSettings().setValue(QStringLiteral("admin"), 1);
     MainWindowFixture f;
     QSet<QString> bound;
     for (const WindowBinding& binding : windowBindings())
