@@ -1,5 +1,7 @@
 #include "comm/MwdConfigKeys.h"
 
+#include "app/shared/AsciiText.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -23,7 +25,7 @@ constexpr double kTolerance = 0.002;
 template <std::size_t N>
 bool isOneOf(std::string_view key, const std::array<std::string_view, N>& keys)
 {
-    return std::any_of(keys.begin(), keys.end(), [key](std::string_view k) { return qmixEqualsIgnoringCase(key, k); });
+    return std::any_of(keys.begin(), keys.end(), [key](std::string_view k) { return equalsIgnoringCase(key, k); });
 }
 
 bool entryMatches(std::string_view key, const QMixValue& expected, const QMixValue& actual)
@@ -164,12 +166,12 @@ bool isQMixSwitchKey(std::string_view key)
 bool isQMixSequenceKey(std::string_view key)
 {
     const std::string_view prefix = key.substr(0, 3);
-    return key.size() >= 3 && (qmixEqualsIgnoringCase(prefix, "SSq") || qmixEqualsIgnoringCase(prefix, "TSq"));
+    return key.size() >= 3 && (equalsIgnoringCase(prefix, "SSq") || equalsIgnoringCase(prefix, "TSq"));
 }
 
 bool isGenericVarName(std::string_view name)
 {
-    return name.size() > 2 && qmixEqualsIgnoringCase(name.substr(0, 2), "GV")
+    return name.size() > 2 && equalsIgnoringCase(name.substr(0, 2), "GV")
         && name.find_first_not_of("0123456789ABCDEF", 2) == std::string_view::npos;
 }
 
@@ -189,7 +191,7 @@ std::string_view mwdParameterDescription(std::string_view key)
 {
     static const DescriptionTable table = buildDescriptionTable();
     for (const auto& [name, description] : table)
-        if (qmixEqualsIgnoringCase(name, key))
+        if (equalsIgnoringCase(name, key))
             return description;
     return {};
 }

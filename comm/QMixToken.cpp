@@ -1,7 +1,7 @@
 #include "comm/QMixToken.h"
 
-#include <charconv>
-#include <cmath>
+#include "app/shared/AsciiText.h"
+
 #include <cstdint>
 
 namespace {
@@ -11,20 +11,10 @@ bool isNameChar(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '@';
 }
 
-char asciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 void skipBlanks(std::string_view& text)
 {
     const std::size_t n = text.find_first_not_of(' ');
     text.remove_prefix(n == std::string_view::npos ? text.size() : n);
-}
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && qmixEqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 // The value of an unquoted item ends at an item separator; ASW texts may hold blanks.
@@ -36,16 +26,6 @@ std::size_t unquotedValueLength(std::string_view name, std::string_view text)
 }
 
 } // namespace
-
-bool qmixEqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i]))
-            return false;
-    return true;
-}
 
 bool QMixTokenizer::fail(int code)
 {
@@ -72,7 +52,7 @@ bool QMixTokenizer::next()
         rest.remove_prefix(1);
         if (rest.empty())
             return fail(QMixTextFormatAtEnd);
-        token.format = asciiLower(rest.front());
+        token.format = lowerAscii(rest.front());
         rest.remove_prefix(1);
         if (!skipBlanksOrFail())
             return false;
@@ -207,7 +187,7 @@ QMixTokenList tokenizeQMixText(std::string_view text)
 const QMixToken* findQMixToken(const QMixTokenList& list, std::string_view name)
 {
     for (const QMixToken& token : list.tokens)
-        if ((token.kind == QMixToken::Value || token.kind == QMixToken::Call) && qmixEqualsIgnoringCase(token.name, name))
+        if ((token.kind == QMixToken::Value || token.kind == QMixToken::Call) && equalsIgnoringCase(token.name, name))
             return &token;
     return nullptr;
 }
@@ -232,31 +212,27 @@ bool qmixReplyComplete(const QMixTokenList& reply, std::string_view requestText)
 
 bool qmixTokenToInt(const QMixToken& token, std::string_view text, int& out)
 {
-    std::int32_t value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, token.format == 'h' ? 16 : 10);
-    if (result.ec != std::errc())
+    const std::optional<std::int32_t> value = integerPrefix<std::int32_t>(text, token.format == 'h' ? 16 : 10);
+    if (!value)
         return false;
-    out = value;
+    out = *value;
     return true;
 }
 
 bool qmixTokenToDouble(const QMixToken& token, std::string_view text, double& out)
 {
     if (token.format == 'h') {
-        std::uint32_t value = 0;
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-        if (result.ec != std::errc())
+        const std::optional<std::uint32_t> value = integerPrefix<std::uint32_t>(text, 16);
+        if (!value)
             return false;
-        out = value;
+        out = *value;
         return true;
     }
     skipBlanks(text);
-    double value = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    // Only fixed and exponent notation count, not "inf" or "nan".
-    if (result.ec != std::errc() || !std::isfinite(value))
+    const std::optional<double> value = doublePrefix(text);
+    if (!value)
         return false;
-    out = value;
+    out = *value;
     return true;
 }
 

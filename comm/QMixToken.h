@@ -70,5 +70,3 @@ bool qmixTokenToDouble(const QMixToken& token, std::string_view text, double& ou
 
 // The element texts of a list value.
 std::vector<std::string_view> splitQMixList(const QMixToken& token);
-
-bool qmixEqualsIgnoringCase(std::string_view a, std::string_view b);

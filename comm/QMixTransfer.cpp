@@ -1,5 +1,6 @@
 #include "comm/QMixTransfer.h"
 
+#include "app/shared/AsciiText.h"
 #include "comm/MwdConfigKeys.h"
 #include "comm/QMixWriteGuard.h"
 
@@ -16,7 +17,7 @@ constexpr std::array<std::string_view, 2> longTextKeys = {"DFmt", "DLTy"};
 template <std::size_t N>
 bool isOneOf(std::string_view key, const std::array<std::string_view, N>& keys)
 {
-    return std::any_of(keys.begin(), keys.end(), [key](std::string_view k) { return qmixEqualsIgnoringCase(key, k); });
+    return std::any_of(keys.begin(), keys.end(), [key](std::string_view k) { return equalsIgnoringCase(key, k); });
 }
 
 bool isCoefficientKey(std::string_view key)

@@ -1,17 +1,13 @@
 #include "comm/QMixValue.h"
 
+#include "app/shared/AsciiText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace {
-
-unsigned char lowerByte(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
-}
 
 bool contains(std::string_view text, char c)
 {
@@ -132,9 +128,7 @@ struct ValueToDouble {
     double operator()(double number) const { return number; }
     double operator()(const std::string& text) const
     {
-        double number = 0.0;
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
-        return result.ec == std::errc() && std::isfinite(number) ? number : defaultValue;
+        return doublePrefix(text).value_or(defaultValue);
     }
     template <typename T>
     double operator()(const std::vector<T>& list) const { return list.empty() ? 0.0 : static_cast<double>(list.front()); }
@@ -187,8 +181,7 @@ void appendEntry(std::string& out, const std::string& key, const QMixParam& para
 
 bool QMixKeyLess::operator()(std::string_view a, std::string_view b) const
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return lowerByte(x) < lowerByte(y); });
+    return lessIgnoringCase(a, b);
 }
 
 QMixParam qmixTokenValue(const QMixToken& token)
@@ -266,9 +259,9 @@ bool qmixValueEquals(const QMixValue& a, const QMixValue& b)
 bool parseQMixBool(std::string_view text, bool& ok)
 {
     ok = true;
-    if (qmixEqualsIgnoringCase(text, "on") || qmixEqualsIgnoringCase(text, "enable"))
+    if (equalsIgnoringCase(text, "on") || equalsIgnoringCase(text, "enable"))
         return true;
-    if (qmixEqualsIgnoringCase(text, "off") || qmixEqualsIgnoringCase(text, "disable"))
+    if (equalsIgnoringCase(text, "off") || equalsIgnoringCase(text, "disable"))
         return false;
     ok = false;
     return false;

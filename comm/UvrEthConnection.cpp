@@ -1,5 +1,6 @@
 #include "comm/UvrEthConnection.h"
 
+#include "app/shared/AsciiText.h"
 #include "comm/UvrTcpSocket.h"
 
 #include <QTimer>
@@ -11,7 +12,7 @@ namespace {
 constexpr int firstTickMs = 100;
 constexpr std::string_view subscription = "subscribe_tool=1;subscribe_decoder=1;subscribe_pressure=1";
 constexpr std::string_view keepAlive = "alive?;BUSACTIVE?";
-constexpr QByteArrayView busActiveKey = "busactive:";
+constexpr std::string_view busActiveKey = "busactive:";
 } // namespace
 
 UvrEthConnection::UvrEthConnection(std::string nodeName, QObject* parent)
@@ -133,10 +134,9 @@ void UvrEthConnection::onError()
 void UvrEthConnection::onControl(const QByteArray& payload)
 {
     unanswered = 0;
-    if (payload.size() < busActiveKey.size()
-        || payload.first(busActiveKey.size()).compare(busActiveKey, Qt::CaseInsensitive) != 0)
+    if (!startsWithIgnoringCase(std::string_view(payload.constData(), size_t(payload.size())), busActiveKey))
         return;
-    for (qsizetype i = busActiveKey.size(); i < payload.size(); ++i) {
+    for (qsizetype i = qsizetype(busActiveKey.size()); i < payload.size(); ++i) {
         if (payload[i] != ' ') {
             setConnected(payload[i] == '1');
             return;

@@ -1,7 +1,8 @@
 #include "comm/UvrFrameReader.h"
 
+#include "app/shared/AsciiText.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
 namespace {
@@ -52,16 +53,16 @@ UvrFrameReader::ScanResult UvrFrameReader::scanFrameAt(std::size_t start) const
     if (close == end)
         return {held - barOffset < maxLengthSpan && canGrow ? Step::Wait : Step::DropToBar, barOffset};
 
-    std::uint64_t length = 0;
-    const char* digitsEnd = std::find_if(bar + 1, close, [](char c) { return c < '0' || c > '9'; });
-    if (digitsEnd == bar + 1 || std::from_chars(bar + 1, digitsEnd, length).ec != std::errc())
+    // "12x" reads as 12; no digit, or more than 64 bits, is no length.
+    const std::optional<std::uint64_t> length = integerPrefix<std::uint64_t>(std::string_view(bar + 1, std::size_t(close - bar - 1)));
+    if (!length)
         return {Step::DropToBar, barOffset};
 
     const std::size_t payloadOffset = close - begin + 1;
     const std::size_t headerSize = payloadOffset - start; // at most held
-    if (length > uvrMaxFrameSize - headerSize)
+    if (*length > uvrMaxFrameSize - headerSize)
         return {Step::DropToBar, barOffset};
-    const std::size_t frameEnd = payloadOffset + length;
+    const std::size_t frameEnd = payloadOffset + *length;
     if (frameEnd > held)
         return {Step::Wait, barOffset};
     return {Step::Frame, barOffset, payloadOffset, frameEnd};

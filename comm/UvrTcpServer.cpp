@@ -1,8 +1,7 @@
 #include "comm/UvrTcpServer.h"
 
+#include "app/shared/AsciiText.h"
 #include "comm/UvrTcpSocket.h"
-
-#include <QByteArrayView>
 
 #include <array>
 #include <utility>
@@ -13,7 +12,7 @@ namespace {
 constexpr std::string_view forwardingName = "_ALL_";
 
 struct SubscriptionKey {
-    QByteArrayView key;
+    std::string_view key;
     UvrTcpSocket::SubscriptionFlag flag;
 };
 constexpr std::array<SubscriptionKey, 3> subscriptionKeys = {{
@@ -23,17 +22,16 @@ constexpr std::array<SubscriptionKey, 3> subscriptionKeys = {{
 }};
 
 // The reply item for one control item, empty when it asks for none.
-QByteArray controlReplyItem(QByteArrayView item, UvrTcpSocket& client, bool busState, const std::string& nodeName)
+QByteArray controlReplyItem(std::string_view item, UvrTcpSocket& client, bool busState, const std::string& nodeName)
 {
-    if (item.compare("busactive?", Qt::CaseInsensitive) == 0)
+    if (equalsIgnoringCase(item, "busactive?"))
         return busState ? "busactive: 1" : "busactive: 0";
-    if (item.compare("ver?", Qt::CaseInsensitive) == 0)
+    if (equalsIgnoringCase(item, "ver?"))
         return "Ver=\"" + QByteArray::fromStdString(nodeName) + " 1.0.0\"";
     for (const SubscriptionKey& subscription : subscriptionKeys) {
-        if (item.size() >= subscription.key.size()
-            && item.first(subscription.key.size()).compare(subscription.key, Qt::CaseInsensitive) == 0) {
+        if (startsWithIgnoringCase(item, subscription.key)) {
             client.addSubscription(subscription.flag);
-            return subscription.key.toByteArray() + "=1";
+            return QByteArray(subscription.key.data(), qsizetype(subscription.key.size())) + "=1";
         }
     }
     return {};
@@ -143,7 +141,7 @@ void UvrTcpServer::onControl(UvrTcpSocket* client, const QByteArray& payload)
     for (const QByteArray& item : payload.split(';')) {
         if (item.isEmpty())
             continue;
-        const QByteArray replyItem = controlReplyItem(item, *client, busConnected, nodeName);
+        const QByteArray replyItem = controlReplyItem(std::string_view(item.constData(), size_t(item.size())), *client, busConnected, nodeName);
         if (!replyItem.isEmpty())
             reply << replyItem;
     }

@@ -1,6 +1,6 @@
 #include "decoder/SequenceFormat.h"
 
-#include "decoder/AsciiText.h"
+#include "app/shared/AsciiText.h"
 #include "decoder/SequenceItemParser.h"
 
 #include <array>
@@ -122,7 +122,7 @@ bool SequenceFormat::parseLoop(std::string_view text, std::vector<Body>& bodies)
     const size_t close = matchingBrace(text, open, body.end);
     if (close == std::string_view::npos)
         return fail(MissingCloseBrace, element);
-    const auto repeat = readDecimal(text.substr(body.pos, open - body.pos), true, 1, 255);
+    const auto repeat = integerTextWithin<int32_t>(text.substr(body.pos, open - body.pos), 1, 255);
     if (!repeat)
         return fail(InvalidLoopCounter, element);
     if (close - open < 2)

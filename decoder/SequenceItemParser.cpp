@@ -1,6 +1,6 @@
 #include "decoder/SequenceItemParser.h"
 
-#include "decoder/AsciiText.h"
+#include "app/shared/AsciiText.h"
 #include "decoder/NearlyEqual.h"
 #include "decoder/SequenceFormat.h"
 #include "decoder/SequenceVariableTable.h"
@@ -40,12 +40,12 @@ bool parseType(std::string_view text, SequenceItem& item)
         text.remove_prefix(1);
     }
     const size_t dot = text.find('.');
-    const auto bits = readDecimal(text.substr(0, dot), false, 1, 21);
+    const auto bits = integerTextWithin<int32_t>(text.substr(0, dot), 1, 21);
     if (!bits)
         return false;
     int32_t exponent = item.exponent;
     if (dot != std::string_view::npos) {
-        const auto given = readDecimal(text.substr(dot + 1), true, -21, 21);
+        const auto given = integerTextWithin<int32_t>(text.substr(dot + 1), -21, 21);
         if (!given)
             return false;
         exponent = *given;

@@ -1,6 +1,6 @@
 #include "decoder/SequenceVariableTable.h"
 
-#include "decoder/AsciiText.h"
+#include "app/shared/AsciiText.h"
 #include "decoder/SequenceItem.h"
 
 #include <array>

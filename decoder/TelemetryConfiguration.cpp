@@ -1,34 +1,10 @@
 #include "decoder/TelemetryConfiguration.h"
 
-#include "decoder/AsciiText.h"
+#include "app/shared/AsciiText.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
-
-// Decimal digits with an optional '-'; what follows the digits is ignored.
-int32_t textToInt(std::string_view text, int32_t fallback)
-{
-    bool negative = false;
-    if (!text.empty() && text.front() == '-') {
-        negative = true;
-        text.remove_prefix(1);
-    }
-    int64_t value = 0;
-    size_t digits = 0;
-    for (; digits < text.size() && isAsciiDigit(text[digits]); ++digits) {
-        value = value * 10 + (text[digits] - '0');
-        if (value > int64_t(std::numeric_limits<int32_t>::max()) + 1)
-            return fallback;
-    }
-    if (digits == 0)
-        return fallback;
-    value = negative ? -value : value;
-    if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min())
-        return fallback;
-    return static_cast<int32_t>(value);
-}
 
 int32_t doubleToInt(double value, int32_t fallback)
 {
@@ -62,7 +38,7 @@ int32_t telemetryIntValue(const QMixValue& value, int32_t fallback)
     case QMixDouble:
         return doubleToInt(std::get<double>(value), fallback);
     case QMixString:
-        return textToInt(std::get<std::string>(value), fallback);
+        return integerPrefix<int32_t>(std::get<std::string>(value)).value_or(fallback); // what follows the digits is ignored
     case QMixIntList: {
         const auto& list = std::get<std::vector<int>>(value);
         return list.empty() ? 0 : list.front();

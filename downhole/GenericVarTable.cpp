@@ -1,5 +1,6 @@
 #include "downhole/GenericVarTable.h"
 
+#include "app/shared/AsciiText.h"
 #include "comm/QMixToken.h"
 
 #include <fmt/format.h>
@@ -25,7 +26,7 @@ int genericVarIndex(std::string_view name)
 {
     const auto& names = genericVarNames();
     const auto it = std::find_if(names.begin(), names.end(),
-                                 [&](const std::string& known) { return qmixEqualsIgnoringCase(known, name); });
+                                 [&](const std::string& known) { return equalsIgnoringCase(known, name); });
     return it == names.end() ? -1 : int(it - names.begin());
 }
 

@@ -1,7 +1,8 @@
 #include "downhole/RssDtechTool.h"
 
-#include "downhole/GenericVarValues.h"
+#include "app/shared/AsciiText.h"
 #include "comm/QMixToken.h"
+#include "downhole/GenericVarValues.h"
 
 #include <fmt/format.h>
 
@@ -110,7 +111,7 @@ void RssDtechTool::decode(std::vector<VarValue>& values)
 std::string RssDtechTool::genericVarFormat(std::string_view name) const
 {
     for (const GenericVarFormat& entry : kFormats) {
-        if (qmixEqualsIgnoringCase(entry.name, name))
+        if (equalsIgnoringCase(entry.name, name))
             return std::string(entry.format);
     }
     return {};

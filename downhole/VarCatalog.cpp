@@ -1,5 +1,6 @@
 #include "downhole/VarCatalog.h"
 
+#include "app/shared/AsciiText.h"
 #include "downhole/ToolRegistry.h"
 
 #include <algorithm>
@@ -7,13 +8,6 @@
 #include <mutex>
 
 namespace {
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    const auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : char(c); };
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 QString latin1(const std::string& bytes)
 {
@@ -70,14 +64,14 @@ void appendToVarCatalog(VarCatalog& catalog, VarCatalog&& more)
 const VarDesc* findVarDesc(const VarCatalog& catalog, std::string_view name)
 {
     const auto it = std::find_if(catalog.begin(), catalog.end(),
-                                 [&](const VarDesc& d) { return equalsIgnoringAsciiCase(d.name, name); });
+                                 [&](const VarDesc& d) { return equalsIgnoringCase(d.name, name); });
     return it == catalog.end() ? nullptr : &*it;
 }
 
 const VarDesc* findVarDescByNameOrLas(const VarCatalog& catalog, std::string_view text)
 {
     const auto it = std::find_if(catalog.begin(), catalog.end(), [&](const VarDesc& d) {
-        return equalsIgnoringAsciiCase(d.name, text) || equalsIgnoringAsciiCase(d.las_name, text);
+        return equalsIgnoringCase(d.name, text) || equalsIgnoringCase(d.las_name, text);
     });
     return it == catalog.end() ? nullptr : &*it;
 }

@@ -427,6 +427,7 @@ bool MwdDatabase::connectTo(const QString& fileName)
         return false;
     }
     QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys=ON;"));
+    m_track->forgetColumnMap();
     return true;
 }
 

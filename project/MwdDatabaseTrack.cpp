@@ -326,8 +326,7 @@ QList<SurveyStation> MwdDatabaseTrack::readStations(int trackId)
     QSqlQuery query;
     if (!selectForwardOnly(query, fmt::format("SELECT * FROM \"mwd\" WHERE \"trackId\"={}", trackId)))
         return stations;
-    if (m_valueColumns.empty() || m_updateColumns.empty())
-        buildColumnMap(query.record());
+    mapColumns(query.record());
     while (query.next())
         stations.append(stationFromRow(query));
     return stations;
@@ -352,8 +351,7 @@ SurveyStation MwdDatabaseTrack::stationFromRow(const QSqlQuery& query) const
 
 bool MwdDatabaseTrack::saveStations(int trackId, std::span<SurveyStation> stations)
 {
-    if (m_valueColumns.empty() || m_updateColumns.empty())
-        buildColumnMap(QSqlDatabase::database().record(QStringLiteral("mwd")));
+    mapColumns(QSqlDatabase::database().record(QStringLiteral("mwd")));
     QSqlQuery update;
     QSqlQuery insert;
     if (!update.prepare(sqlText(fmt::format(
@@ -421,8 +419,11 @@ bool MwdDatabaseTrack::selectForwardOnly(QSqlQuery& query, const std::string& te
     return false;
 }
 
-void MwdDatabaseTrack::buildColumnMap(const QSqlRecord& record)
+void MwdDatabaseTrack::mapColumns(const QSqlRecord& record)
 {
+    if (m_columnMapBuilt)
+        return;
+    m_columnMapBuilt = true;
     m_mwdIdIndex = record.indexOf(QStringLiteral("mwdId"));
     m_brIdIndex = record.indexOf(QStringLiteral("brId"));
     m_flagsIndex = record.indexOf(QStringLiteral("mwdFlags"));

@@ -33,6 +33,8 @@ public:
     bool renameTrack(const MwdSurveys::Entry& entry);
     bool removeTrack(int trackId);
     void invalidate() { m_listValid = false; }
+    // Another file is connected: its table mwd is mapped afresh at its first use.
+    void forgetColumnMap() { m_columnMapBuilt = false; }
 
     QList<MwdRecord> readRecords(int trackId);
     // Inserts new rows and updates modified ones in one transaction; ids and flags change in place.
@@ -47,7 +49,9 @@ public:
 private:
     // Executes a read; a failure is recorded.
     bool selectForwardOnly(QSqlQuery& query, const std::string& text);
-    void buildColumnMap(const QSqlRecord& record);
+    // The positions of the columns of table mwd, once per file; a missing
+    // column is reported then and is neither read nor written.
+    void mapColumns(const QSqlRecord& record);
     SurveyStation stationFromRow(const QSqlQuery& query) const;
 
     int m_mwdIdIndex = -1;
@@ -57,6 +61,7 @@ private:
     int m_commentIndex = -1;
     std::string m_updateColumns;
     std::vector<std::pair<int, int>> m_valueColumns; // (survey parameter id, record position)
+    bool m_columnMapBuilt = false;
     bool m_listValid = false;
     QList<MwdTrackHeader> m_tracks;
 };

@@ -2,6 +2,7 @@
 
 #include "project/MwdDatabase.h"
 #include "project/MwdWell.h"
+#include "project/SettingValue.h"
 
 #include <QSqlQuery>
 
@@ -19,7 +20,7 @@ QVariant MwdWellConfig::value(QByteArrayView key, const QVariant& defaultValue) 
     query.prepare(QStringLiteral("SELECT \"cfgValue\" FROM \"config\" WHERE \"cfgKey\"=? AND \"wlId\"=?"));
     query.addBindValue(QString::fromLocal8Bit(key));
     query.addBindValue(wellId);
-    return query.exec() && query.next() ? query.value(0) : defaultValue;
+    return query.exec() && query.next() ? settingFromStored(query.value(0)) : defaultValue;
 }
 
 bool MwdWellConfig::setValue(QByteArrayView key, const QVariant& value)
@@ -27,6 +28,13 @@ bool MwdWellConfig::setValue(QByteArrayView key, const QVariant& value)
     const int wellId = parent()->id();
     if (wellId == -1)
         return false;
+    const std::optional<QVariant> stored = storedSettingValue(value);
+    if (!stored) {
+        const char* type = value.isValid() ? value.typeName() : "none";
+        qWarning().noquote() << QStringLiteral("Per-well setting %1 not stored: a value of type %2 has no stored form")
+                                    .arg(QString::fromLatin1(key), QLatin1String(type));
+        return false;
+    }
     const QString keyText = QString::fromLatin1(key);
     // The key is bound like the value: it is never part of the statement text.
     QSqlQuery find;
@@ -36,13 +44,13 @@ bool MwdWellConfig::setValue(QByteArrayView key, const QVariant& value)
     QSqlQuery query;
     if (find.exec() && find.next()) {
         query.prepare(QStringLiteral("UPDATE \"config\" SET \"cfgValue\"=? WHERE \"cfgId\"=?"));
-        query.addBindValue(value);
+        query.addBindValue(*stored);
         query.addBindValue(find.value(0));
     } else {
         query.prepare(QStringLiteral("INSERT INTO \"config\"(\"wlId\",\"cfgKey\",\"cfgValue\") VALUES(?, ?, ?)"));
         query.addBindValue(wellId);
         query.addBindValue(keyText);
-        query.addBindValue(value);
+        query.addBindValue(*stored);
     }
     return query.exec();
 }

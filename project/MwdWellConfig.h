@@ -16,6 +16,7 @@ public:
 
     // The stored value, or defaultValue when the well has no such key or no well is open.
     QVariant value(QByteArrayView key, const QVariant& defaultValue = {}) const;
-    // Updates the well's row of the key or inserts one; false when no well is open.
+    // Updates the well's row of the key or inserts one, in the form of
+    // storedSettingValue; false when no well is open or the value's type has no such form.
     bool setValue(QByteArrayView key, const QVariant& value);
 };

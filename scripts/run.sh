@@ -8,8 +8,10 @@ export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_fil
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF
 cmake --build "$root/build/release"
 exe="$root/build/release/app/velmora"
-if [[ ! -x "$exe" ]]; then
-  echo "Everything built, but velmora itself is not there yet: its main window has not been written."
-  exit 0
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+  echo "velmora is built ($exe), but there is no display to show its window on:"
+  echo "neither DISPLAY nor WAYLAND_DISPLAY is set. Run it on a desktop, or under"
+  echo "a virtual one, for example: xvfb-run $exe"
+  exit 1
 fi
 exec "$exe" "$@"

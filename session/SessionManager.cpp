@@ -35,7 +35,8 @@ SessionManager::~SessionManager()
     // No samples may reach the decoder once it is gone.
     m_link->stop();
     m_link->setSampleSink({});
-    setSettingValue(kBusSettingsKey, QJsonDocument(m_bus->settings()).toJson(QJsonDocument::Compact));
+    // Text, not bytes: the settings file then shows the JSON as it is.
+    setSettingValue(kBusSettingsKey, QString::fromUtf8(QJsonDocument(m_bus->settings()).toJson(QJsonDocument::Compact)));
     m_decoder->requestInterruption();
     m_decoder->wait();
     m_decoder.reset();
@@ -65,6 +66,7 @@ void SessionManager::reloadSettings()
 }
 
 // A stored object replaces the same-named defaults; anything else leaves them all.
+// Older files hold the JSON as bytes, which read the same.
 void SessionManager::applyStoredBusSettings()
 {
     const QJsonDocument stored = QJsonDocument::fromJson(settingValue(kBusSettingsKey).toByteArray());

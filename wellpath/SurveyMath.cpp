@@ -155,8 +155,9 @@ double wrapDegrees(double degrees)
     double wrapped = std::fmod(degrees, 360.0);
     if (wrapped < 0.0)
         wrapped += 360.0;
-    // A remainder of -1e-20 would round up to 360 itself.
-    return wrapped >= 360.0 ? 0.0 : wrapped;
+    // A remainder of -1e-20 would round up to 360 itself, and -0 (the azimuth
+    // of a vertical stretch) would print as "-0.00".
+    return wrapped >= 360.0 || wrapped == 0.0 ? 0.0 : wrapped;
 }
 
 double normalizedDegrees(double radians)

@@ -1,5 +1,5 @@
 #include "app/shared/Theme.h"
-#include "decoder/AsciiText.h"
+#include "app/shared/AsciiText.h"
 #include "decoder/MwdToolConfigHelpers.h"
 #include "decoder/SequenceFormat.h"
 #include "decoder/SequenceTiming.h"

@@ -35,6 +35,37 @@ MwdRecord row(double time, double md)
     return record;
 }
 
+// Critical lines of the Qt message log while it lives.
+class CriticalLog {
+public:
+    CriticalLog() { s_lines = &m_lines; m_previous = qInstallMessageHandler(&CriticalLog::handle); }
+    ~CriticalLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    QStringList take() { return std::exchange(m_lines, {}); }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtCriticalMsg && s_lines)
+            *s_lines << text;
+    }
+    static inline QStringList* s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// One station of the first survey track with every value 10 + its id, saved.
+SurveyStation savedStation(int trackId)
+{
+    QList<SurveyStation> stations(1);
+    for (int id = 0; id < SurveyStation::ValueCount; ++id)
+        stations[0].values[size_t(id)] = 10 + id;
+    return tracks()->saveStations(trackId, stations) ? stations[0] : SurveyStation{};
+}
+
 int firstSurveyTrack()
 {
     return MwdSurveys::instance()->list().first().trackId;
@@ -344,6 +375,43 @@ private slots:
         const QList<SurveyStation> left = tracks()->readStations(trackId);
         QCOMPARE(left.size(), 1);
         QCOMPARE(left[0].id, stations[1].id);
+    }
+
+    // Each file's table mwd is mapped by its own columns, whatever file was read before.
+    void surveyColumnsAreMappedPerFile()
+    {
+        CriticalLog log;
+        TempProject damaged(QStringLiteral("damaged.db"));
+        const int damagedTrack = firstSurveyTrack();
+        QVERIFY(sqlExec("ALTER TABLE mwd DROP COLUMN mwdBt"));
+        QVERIFY(MwdDatabase::instance()->open(damaged.filePath()));
+        const SurveyStation inDamaged = savedStation(damagedTrack);
+        QVERIFY(inDamaged.id > 0);
+        QCOMPARE(tracks()->readStations(damagedTrack).at(0).values[SurveyParam::Dip], 16.0);
+        QCOMPARE(tracks()->readStations(damagedTrack).at(0).values[SurveyParam::Bt], MwdNullValue);
+        QCOMPARE(log.take(), QStringList{"field not found: mwdBt"});   // once for the file
+
+        TempProject intact(QStringLiteral("intact.db"));
+        const int intactTrack = firstSurveyTrack();
+        const SurveyStation inIntact = savedStation(intactTrack);
+        QCOMPARE(sqlValue("SELECT mwdBt FROM mwd").toDouble(), 15.0);
+        QCOMPARE(sqlValue("SELECT mwdDip FROM mwd").toDouble(), 16.0);
+        QCOMPARE(sqlValue("SELECT mwdDLS FROM mwd").toDouble(), 39.0);
+        QVERIFY(MwdDatabase::instance()->open(intact.filePath()));
+        QList<SurveyStation> read = tracks()->readStations(intactTrack);
+        QCOMPARE(read.at(0).values[SurveyParam::Bt], 15.0);
+        QCOMPARE(read.at(0).values[SurveyParam::Dip], 16.0);
+        read[0].values[SurveyParam::Dip] = 66.0;
+        read[0].flags |= SurveyFlag::Modified;
+        QVERIFY(tracks()->saveStations(intactTrack, read));
+        QCOMPARE(sqlValue("SELECT mwdBt FROM mwd").toDouble(), 15.0);
+        QCOMPARE(sqlValue("SELECT mwdDip FROM mwd").toDouble(), 66.0);
+        QVERIFY(log.take().isEmpty());
+
+        QVERIFY(MwdDatabase::instance()->open(damaged.filePath()));
+        QCOMPARE(tracks()->readStations(damagedTrack).at(0).values[SurveyParam::Dip], 16.0);
+        QCOMPARE(log.take(), QStringList{"field not found: mwdBt"});
+        QCOMPARE(inIntact.id, read.at(0).id);
     }
 
     void trackRows()

@@ -6,6 +6,7 @@
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QImage>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QtTest>
@@ -159,6 +160,65 @@ private slots:
         QVERIFY(setProjectSettingValue(key, 2));
         QCOMPARE(sqlValue("SELECT count(*) FROM config").toInt(), 1);
         QCOMPARE(projectSettingValue(key).toInt(), 2);
+    }
+
+    void settingsComeBackExactly_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("stored"); // what the file holds
+        QTest::newRow("number") << QVariant(1234.5678901234567) << QVariant("1234.5678901234567");
+        QTest::newRow("whole number as double") << QVariant(5.0) << QVariant("5.0");
+        QTest::newRow("tiny number") << QVariant(1e-300) << QVariant("1e-300");
+        QTest::newRow("int") << QVariant(-5) << QVariant("-5");
+        QTest::newRow("beyond a double's digits") << QVariant(qlonglong(9007199254740993)) << QVariant("9007199254740993");
+        QTest::newRow("boolean") << QVariant(true) << QVariant("true");
+        QTest::newRow("text") << QVariant("abc") << QVariant("\"abc\"");
+        QTest::newRow("text of digits") << QVariant("123") << QVariant("\"123\"");
+        QTest::newRow("text with quotes") << QVariant(QStringLiteral("a\"b\\ \u00fc")) << QVariant(QStringLiteral("\"a\\\"b\\\\ \u00fc\""));
+        QTest::newRow("bytes") << QVariant(QByteArray("PW1:1.5;\xff\x00", 10)) << QVariant(QByteArray("PW1:1.5;\xff\x00", 10));
+    }
+
+    void settingsComeBackExactly()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, stored);
+        TempProject project;
+        QVERIFY(setProjectSettingValue("key", value));
+        QCOMPARE(sqlValue("SELECT cfgValue FROM config WHERE cfgKey='key'"), stored);
+        const QVariant back = projectSettingValue("key");
+        QCOMPARE(back.metaType(), value.metaType());
+        QCOMPARE(back, value);
+    }
+
+    void jsonSettingsAreCompactText()
+    {
+        TempProject project;
+        QVERIFY(setProjectSettingValue("BHC", QJsonObject{{"gama_uvk", QJsonObject{{"scale", 1.5}, {"mud_add", 0}}}}));
+        QCOMPARE(projectSettingValue("BHC").toByteArray(), QByteArray(R"({"gama_uvk":{"mud_add":0,"scale":1.5}})"));
+    }
+
+    void settingsWithoutStoredFormAreRefused()
+    {
+        TempProject project;
+        QVERIFY(setProjectSettingValue("key", 7));
+        const QVariant refused[] = {QVariant(QDateTime::currentDateTime()), QVariant(QPoint(1, 2)),
+                                    QVariant(std::nan("")), QVariant(), QVariant::fromValue(QJsonValue())};
+        for (const QVariant& value : refused) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Per-well setting key not stored"));
+            QVERIFY(!setProjectSettingValue("key", value));
+        }
+        QCOMPARE(projectSettingValue("key"), QVariant(7));
+    }
+
+    void settingsWrittenBeforeStillRead()
+    {
+        TempProject project;
+        const int well = MwdWell::instance()->id();
+        QVERIFY(sqlExec(QStringLiteral("INSERT INTO config (wlId, cfgKey, cfgValue) VALUES (%1, 'number', 1234.5678901234567),"
+                                       " (%1, 'words', 'plain words'), (%1, 'json', '{\"a\":1}')").arg(well)));
+        QCOMPARE(projectSettingValue("number"), QVariant(1234.56789012346));
+        QCOMPARE(projectSettingValue("words"), QVariant("plain words"));
+        QCOMPARE(projectSettingValue("json").toByteArray(), QByteArray(R"({"a":1})"));
     }
 
     void settingsWithoutProjectGiveDefault()

@@ -10,6 +10,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFile>
 #include <QSettings>
 #include <QtTest>
 
@@ -69,13 +70,21 @@ void SessionManagerTest::createsItsMembersStopped()
     SessionManager::destroy();
     QCOMPARE(SessionManager::instance(), nullptr);
     QCOMPARE(QBusNetwork::instance(), nullptr);
-    QCOMPARE(settingValue("qbus_network").toByteArray(),
-             QByteArray(R"({"local_server":9020,"mode":0,"remote_server":"127.0.0.1:9"})"));
+    QCOMPARE(settingValue("qbus_network"), QVariant(R"({"local_server":9020,"mode":0,"remote_server":"127.0.0.1:9"})"));
+    // JSON text in the settings file, not an encoded byte array.
+    QSettings settings;
+    settings.sync();
+    QFile file(settings.fileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY2(text.contains(R"(qbus_network="{\"local_server\":9020,)"), text.constData());
+    QVERIFY(!text.contains("@ByteArray"));
 }
 
 void SessionManagerTest::storedBusSettingsMergeWithDefaults()
 {
-    setSettingValue("qbus_network", R"({"mode":2,"remote_server":"127.0.0.1:9"})");
+    // As older versions stored it: bytes.
+    setSettingValue("qbus_network", QByteArray(R"({"mode":2,"remote_server":"127.0.0.1:9"})"));
     {
         SessionManager session(std::make_shared<RecordingLogger>());
         QCOMPARE(session.qbusNetwork()->mode(), 2);

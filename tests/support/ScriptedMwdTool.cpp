@@ -1,5 +1,6 @@
 #include "tests/support/ScriptedMwdTool.h"
 
+#include "app/shared/AsciiText.h"
 #include "comm/MwdConfiguration.h"
 #include "comm/QMixToken.h"
 #include "comm/QMixWriteGuard.h"
@@ -64,7 +65,7 @@ std::vector<QMixMessage> ScriptedMwdTool::answer(const QMixMessage& request)
 void ScriptedMwdTool::take(const QMixToken& token)
 {
     const QMixParam param = qmixTokenValue(token);
-    if (qmixEqualsIgnoringCase(token.name, guardKey)) {
+    if (equalsIgnoringCase(token.name, guardKey)) {
         int number = 0;
         guardValue = !guardRefused && qmixTokenToInt(token, token.value, number) ? number : 0;
         writeLog.push_back({std::string(guardKey), param.value, !guardRefused});
@@ -79,11 +80,11 @@ void ScriptedMwdTool::take(const QMixToken& token)
 
 std::string ScriptedMwdTool::answerItem(std::string_view name) const
 {
-    if (qmixEqualsIgnoringCase(name, "asw"))
+    if (equalsIgnoringCase(name, "asw"))
         return "ASW:" + version;
-    if (qmixEqualsIgnoringCase(name, "Flow"))
+    if (equalsIgnoringCase(name, "Flow"))
         return flowOnLocked() ? "Flow:\"On\"" : "Flow:\"Off\"";
-    if (qmixEqualsIgnoringCase(name, guardKey))
+    if (equalsIgnoringCase(name, guardKey))
         return std::string(guardKey) + ':' + std::to_string(guardValue);
     const auto entry = config.find(name);
     return entry == config.end() ? std::string() : entryText(entry->first, entry->second);

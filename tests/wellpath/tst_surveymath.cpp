@@ -76,6 +76,7 @@ void SurveyMathTest::normalizesDegrees_data()
     QTest::newRow("full turn") << 2 * M_PI << 0.0;
     QTest::newRow("beyond a turn") << 3.5 * M_PI << 270.0;
     QTest::newRow("tiny negative stays below 360") << -1e-20 << 0.0;
+    QTest::newRow("negative zero") << -0.0 << 0.0;
 }
 
 void SurveyMathTest::normalizesDegrees()
@@ -84,6 +85,7 @@ void SurveyMathTest::normalizesDegrees()
     QFETCH(double, degrees);
     const double result = normalizedDegrees(radians);
     QVERIFY(result >= 0.0 && result < 360.0);
+    QVERIFY(!std::signbit(result));
     QCOMPARE(result, degrees);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <fmt/format.h>
+
 #include <array>
 #include <cmath>
 
@@ -102,6 +104,7 @@ private slots:
     void interpolatedStations();
     void interpolatedBetweenStationsAtOneDepth();
     void interpolatedWithoutDepthStaysOut();
+    void verticalStretchHasNoNegativeAzimuth();
     void stationsOutsideTrajectoryLoseTheirPath();
     void onlyChangedStationsAreMarked();
     void interpolateAtMd_data();
@@ -391,6 +394,25 @@ void TrajectoryTest::interpolatedWithoutDepthStaysOut()
     QVERIFY(!track.has(1, SurveyFlag::InTrajectory));
     for (int id : {Inc, AZwrk, AZabs, AZraw, TVD, North, East, DLS, VSect})
         QCOMPARE(track.value(1, id), Absent);
+}
+
+// The arc between two vertical stations points nowhere: atan2 of two zeros,
+// which for azimuths west of north is -0, printed as "-0.00".
+void TrajectoryTest::verticalStretchHasNoNegativeAzimuth()
+{
+    Track track;
+    track.add(100.0, 0.0, 300.0);
+    track.addInterpolated(110.0);
+    track.add(130.0, 0.0, 300.0);
+    track.compute();
+    Station at120;
+    track.interpolate(120.0, &at120);
+    for (const Station* station : {&track.stations[1], &at120}) {
+        for (int id : {AZwrk, AZabs, AZraw}) {
+            QVERIFY2(!std::signbit(station->values[id]), qPrintable(QString::number(id)));
+            QCOMPARE(fmt::format("{:.2f}", station->values[id]), std::string("0.00"));
+        }
+    }
 }
 
 void TrajectoryTest::stationsOutsideTrajectoryLoseTheirPath()

@@ -1,0 +1,17 @@
+#include "app/WindowBindings.h"
+
+#include "comm/QBusNetworkDlg.h"
+
+namespace {
+
+// One line per window; keep the form's order of actions.
+const WindowBinding kBindings[] = {
+    {"actionQBus", &QBusNetworkDlg::staticMetaObject},
+};
+
+} // namespace
+
+std::span<const WindowBinding> windowBindings()
+{
+    return kBindings;
+}

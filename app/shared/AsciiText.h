@@ -1,0 +1,100 @@
+#pragma once
+
+// Locale-free readers of the ASCII texts the suite speaks: tool-bus frames,
+// tool configurations, telemetry sequences, stored settings. Bytes above 127
+// are neither letters nor digits, and no locale changes what a text says.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <concepts>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+inline char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+inline bool isAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+inline bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+inline bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+inline bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+// Byte order with the ASCII letters folded to lower case.
+inline bool lessIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(lowerAscii(x)) < static_cast<unsigned char>(lowerAscii(y));
+    });
+}
+
+// The integer at the start of text: a '-' when T is signed, then at least one
+// digit of the base; what follows the digits is left, and *end tells where it
+// begins. None when no digit comes first or the number does not fit T.
+template <std::integral T>
+std::optional<T> integerPrefix(std::string_view text, int base = 10, std::size_t* end = nullptr)
+{
+    T value{};
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (error != std::errc())
+        return std::nullopt;
+    if (end)
+        *end = static_cast<std::size_t>(stop - text.data());
+    return value;
+}
+
+// The whole text as one integer, nothing before or after it.
+template <std::integral T>
+std::optional<T> integerText(std::string_view text, int base = 10)
+{
+    std::size_t end = 0;
+    const std::optional<T> value = integerPrefix<T>(text, base, &end);
+    return value && end == text.size() ? value : std::nullopt;
+}
+
+// The whole text as one integer from low to high.
+template <std::integral T>
+std::optional<T> integerTextWithin(std::string_view text, T low, T high)
+{
+    const std::optional<T> value = integerText<T>(text);
+    return value && *value >= low && *value <= high ? value : std::nullopt;
+}
+
+// The number at the start of text in fixed or exponent notation ("inf" and
+// "nan" are no numbers, nor is one beyond the range of a double).
+inline std::optional<double> doublePrefix(std::string_view text, std::size_t* end = nullptr)
+{
+    double value = 0.0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || !std::isfinite(value))
+        return std::nullopt;
+    if (end)
+        *end = static_cast<std::size_t>(stop - text.data());
+    return value;
+}
+
+// The whole text as one such number.
+inline std::optional<double> doubleText(std::string_view text)
+{
+    std::size_t end = 0;
+    const std::optional<double> value = doublePrefix(text, &end);
+    return value && end == text.size() ? value : std::nullopt;
+}

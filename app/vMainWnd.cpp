@@ -1,0 +1,308 @@
+#include "app/vMainWnd.h"
+
+#include "app/Logger.h"
+#include "app/WindowBindings.h"
+#include "app/shared/Settings.h"
+#include "app/shared/Sound.h"
+#include "app/shared/Theme.h"
+#include "app/shared/WindowOpening.h"
+#include "app/vMainWndClass.h"
+#include "comm/Biu03Connection.h"
+#include "decoder/PressureDecoder.h"
+#include "downhole/VarCatalog.h"
+#include "project/MwdDatabase.h"
+#include "session/SessionManager.h"
+#include "session/SessionView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSet>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QTranslator>
+
+#include <algorithm>
+
+bool remoteDisplayShowAzimuth = true;
+bool remoteDisplayShowInclination = true;
+
+// The icons live in this library's resources; a static library needs them named.
+static void initIconResources()
+{
+    Q_INIT_RESOURCE(velmora_icons);
+}
+
+namespace {
+
+constexpr int kMaxRecentFiles = 10;
+
+void useFallbackIconThemeWhenNeeded()
+{
+    if (QIcon::hasThemeIcon(QStringLiteral("edit-copy")))
+        return;
+    QStringList paths = QIcon::themeSearchPaths();
+    if (!paths.contains(QStringLiteral(":/icons")))
+        paths << QStringLiteral(":/icons");
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(QStringLiteral("fallbackStd"));
+}
+
+// What a stored list may hold after another program or a damaged store wrote it.
+QStringList usableRecentFiles(const QVariant& stored)
+{
+    QStringList files;
+    for (const QString& file : stored.toStringList()) {
+        if (!file.isEmpty() && !files.contains(file))
+            files << file;
+        if (files.size() == kMaxRecentFiles)
+            break;
+    }
+    return files;
+}
+
+} // namespace
+
+vMainWnd::vMainWnd(QWidget* parent)
+    : QMainWindow(parent)
+    , ui(new vMainWndClass)
+    , logger(std::make_shared<Logger>(this))
+    , soundPlayer(playSoundFile)
+{
+    initIconResources();
+    useFallbackIconThemeWhenNeeded();
+    ui->setupUi(this);
+    QGuiApplication::setWindowIcon(windowIcon());
+    createStatusLabels();
+    appTranslator = new QTranslator(this);
+    qtTranslator = new QTranslator(this);
+    // Language and style menus, the generic-variables tool choice: built here
+    // by the work that adds them.
+    fillVarCatalog();
+    // The decoded-value handling follows MwdDatabase::currentWellChanged from here.
+    restoreSettings();
+    SessionManager* session = SessionManager::instance();
+    // The WITS output's state and the Digitize tool bar come here.
+    addTerminalToolBar();
+    // The waveform and pressure views take the session's decoder here.
+    updateConnectionStatus();
+    logger->info(tr("Start"));
+    if (PressureDecoder* decoder = session->pressureDecoder(); decoder && !decoder->isRunning())
+        decoder->start(QThread::InheritPriority);
+    if (Biu03Connection* biu = session->biuConnection())
+        connect(biu, &Biu03Connection::stateChanged, this, &vMainWnd::onLinkStateChanged);
+    connectActions();
+    // The depth controller is connected here, and the sync state set, by the work that builds them.
+    syncLabel->setText(coloredText(isDarkTheme(), tr("Not Sync")));
+    hideAdminActions();
+}
+
+vMainWnd::~vMainWnd()
+{
+    delete ui;
+    QCoreApplication::removeTranslator(appTranslator);
+    QCoreApplication::removeTranslator(qtTranslator);
+    delete appTranslator;
+    delete qtTranslator;
+    SessionManager::destroy();
+}
+
+SessionView* vMainWnd::sessionView() const
+{
+    return ui->sessionView;
+}
+
+void vMainWnd::createStatusLabels()
+{
+    const auto label = [this](const char* name) {
+        auto* l = new QLabel(statusBar());
+        l->setObjectName(QLatin1String(name));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        statusBar()->addPermanentWidget(l, 0);
+        return l;
+    };
+    witsLabel = label("witsLabel");
+    syncLabel = label("syncLabel");
+    pumpsLabel = label("pumpsLabel");
+    portLabel = label("portLabel");
+    // Without a WITS output there is no transport to fail.
+    witsLabel->setText(QStringLiteral("WITS"));
+}
+
+void vMainWnd::addTerminalToolBar()
+{
+    auto* bar = new QToolBar(tr("Terminal"), this);
+    bar->setObjectName(QStringLiteral("tbTerm"));
+    auto* spacer = new QWidget(bar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    bar->addWidget(spacer);
+    bar->addAction(ui->actionQBusTerminal);
+    addToolBar(bar);
+}
+
+void vMainWnd::connectActions()
+{
+    QSet<QAction*> handled;
+    for (const WindowBinding& binding : windowBindings()) {
+        auto* action = findChild<QAction*>(QLatin1String(binding.action));
+        if (!action)
+            continue;
+        if (binding.window)
+            bindActionToWindow(action, binding.window);
+        else if (binding.open)
+            connect(action, &QAction::triggered, this, [this, open = binding.open](bool checked) { open(*this, checked); });
+        handled.insert(action);
+    }
+    const std::pair<QAction*, void (vMainWnd::*)()> own[] = {
+        {ui->actionSerialConfig, &vMainWnd::serialSettings},
+        {ui->actionSerialToggle, &vMainWnd::toggleConnection},
+        {ui->actionFileExit, &vMainWnd::exitApplication},
+        {ui->actionFileNew, &vMainWnd::newDatabase},
+        {ui->actionFileOpen, &vMainWnd::openDatabaseFile},
+        {ui->actionMakeBackup, &vMainWnd::makeBackup},
+        {ui->actionPsbSample, &vMainWnd::toggleSampling},
+        {ui->actionPsbTest, &vMainWnd::togglePulseTest},
+        {ui->actionAbout, &vMainWnd::about},
+    };
+    for (const auto& [action, slot] : own) {
+        connect(action, &QAction::triggered, this, slot);
+        handled.insert(action);
+    }
+    // Whatever nothing opens yet waits, disabled, for its window.
+    for (QAction* action : ui->actions()) {
+        if (!handled.contains(action))
+            action->setEnabled(false);
+    }
+}
+
+void vMainWnd::hideAdminActions()
+{
+    if (settingValue("admin", 0).toInt() > 0)
+        return;
+    ui->actionDecoderLog->setVisible(false);
+    ui->menuAdvanced->menuAction()->setVisible(false);
+}
+
+// Stored states that do not fit (damaged, or from another version) are ignored.
+void vMainWnd::restoreSettings()
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("gui/MainWindow"));
+    const QSize formSize = size();
+    // A damaged geometry can restore "successfully" to a window too small to use.
+    if (!restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray())
+        || width() < minimumSizeHint().width() || height() < minimumSizeHint().height())
+        resize(formSize);
+    restoreState(settings.value(QStringLiteral("Layout")).toByteArray(), 0);
+    ui->horSplitter->restoreState(settings.value(QStringLiteral("HS")).toByteArray());
+    ui->verSplitter->restoreState(settings.value(QStringLiteral("VS")).toByteArray());
+    settings.endGroup();
+    settings.beginGroup(QStringLiteral("remote_display"));
+    remoteDisplayShowAzimuth = settings.value(QStringLiteral("show_azimuth"), true).toBool();
+    remoteDisplayShowInclination = settings.value(QStringLiteral("show_inclination"), true).toBool();
+    settings.endGroup();
+    recentFiles = usableRecentFiles(settings.value(QStringLiteral("database/recent")));
+    openDatabase(recentFiles.value(0), false);
+    remoteDisplayTimer.start();
+}
+
+void vMainWnd::saveSettings()
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("database/recent"), recentFiles);
+    settings.beginGroup(QStringLiteral("gui/MainWindow"));
+    settings.setValue(QStringLiteral("geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("Layout"), saveState(0));
+    settings.setValue(QStringLiteral("HS"), ui->horSplitter->saveState());
+    settings.setValue(QStringLiteral("VS"), ui->verSplitter->saveState());
+    settings.endGroup();
+    settings.beginGroup(QStringLiteral("remote_display"));
+    settings.setValue(QStringLiteral("show_azimuth"), remoteDisplayShowAzimuth);
+    settings.setValue(QStringLiteral("show_inclination"), remoteDisplayShowInclination);
+    settings.endGroup();
+}
+
+void vMainWnd::closeEvent(QCloseEvent* event)
+{
+    if (!quittingWithoutQuestion) {
+        const auto answer = QMessageBox::question(this, tr("Quit"), tr("Are you sure to quit?"),
+                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+        saveSettings();
+    }
+    event->accept();
+    QTimer::singleShot(10, qApp, &QApplication::closeAllWindows);
+}
+
+void vMainWnd::quitWithoutQuestion()
+{
+    quittingWithoutQuestion = true;
+    close();
+}
+
+// The main window asks first; the other windows close after a Yes.
+void vMainWnd::exitApplication()
+{
+    close();
+}
+
+void vMainWnd::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ThemeChange)
+        updateDarkTheme(isDarkTheme());
+}
+
+void vMainWnd::customEvent(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == Logger::PumpsEvent::type) {
+        const auto* pumps = static_cast<Logger::PumpsEvent*>(event);
+        if (pumps->on != lastPumpsOn) {
+            lastPumpsOn = pumps->on;
+            playSound(pumps->on ? QStringLiteral("pumps_on.wav") : QStringLiteral("pumps_off.wav"));
+        }
+        updatePumpStatus(pumps->on, pumps->seconds);
+    } else if (type == Logger::Message::type) {
+        const auto* message = static_cast<Logger::Message*>(event);
+        if (message->level == Logger::Message::Info)
+            sessionView()->addInfo(message->text);
+        else if (message->level == Logger::Message::Error)
+            sessionView()->addError(message->text);
+    }
+    // The pressure level and decoded values go to the displays and the
+    // decoded-value handling once those exist.
+    event->accept();
+}
+
+void vMainWnd::playSound(const QString& name)
+{
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/assets/") + name;
+    if (QFile::exists(path))
+        soundPlayer(path);
+}
+
+void vMainWnd::about()
+{
+    QMessageBox::about(
+        this, tr("About"),
+        tr("<h3>%1 %2</h3>Built on %3 at %4"
+           "<p>Rig-site surface software for measurement- and logging-while-drilling.</p>"
+           "<p>Questions and faults: the Velmora suite's developers, through the issue "
+           "tracker of the project this build came from.</p>"
+           "<p>This program is provided as is, without warranty of any kind.</p>")
+            .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
+                 QStringLiteral(__DATE__), QStringLiteral(__TIME__)));
+}

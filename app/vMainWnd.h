@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class Biu03Connection;
+class Logger;
+class QLabel;
+class QTranslator;
+class SessionView;
+class vMainWndClass;
+
+// The main window of velmora: opens one project file at a time, controls the
+// receiver link, shows the session's messages and status, and opens every
+// other window from its menus.
+class vMainWnd : public QMainWindow {
+    Q_OBJECT
+public:
+    // Plays a sound file; the default starts the system's player.
+    using SoundPlayer = std::function<void(const QString& path)>;
+
+    explicit vMainWnd(QWidget* parent = nullptr);
+    ~vMainWnd() override;
+
+    vMainWndClass* form() const { return ui; }
+    SessionView* sessionView() const;
+    std::shared_ptr<Logger> sharedLogger() const { return logger; }
+    const QStringList& recentFileList() const { return recentFiles; }
+
+    // Opens (or creates) a project file, falling back to the previous file and
+    // then to the default one; true when the requested or the previous file is open.
+    bool openDatabase(const QString& fileName, bool create);
+    void updateRecentFiles(const QString& fileName, bool opened);
+
+    void setSoundPlayer(SoundPlayer player) { soundPlayer = std::move(player); }
+    // Plays a file of the "assets" folder beside the program, when it is there.
+    void playSound(const QString& name);
+
+    void updateConnectionStatus();
+    void updatePumpStatus(bool on, uint32_t seconds);
+
+    // Ends the program as a confirmed quit does, without asking and without
+    // saving the window's state (termination signals).
+    void quitWithoutQuestion();
+
+public slots:
+    void newDatabase();
+    void openDatabaseFile();
+    void openRecentFile();
+    void makeBackup();
+    void toggleConnection();
+    void serialSettings();
+    void onLinkStateChanged(bool connected, const QString& text);
+    void toggleSampling();
+    void togglePulseTest();
+    void about();
+    void exitApplication();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void customEvent(QEvent* event) override;
+
+private:
+    void createStatusLabels();
+    void restoreSettings();
+    void openDefaultDatabase();
+    bool writeBackup(const QString& fileName, const QString& entryName, QString* error);
+    void saveSettings();
+    void addTerminalToolBar();
+    void connectActions();
+    void hideAdminActions();
+    void toggleLinkMode(uint8_t mode, const QString& started, const QString& stopped);
+    Biu03Connection* link() const;
+
+    vMainWndClass* ui;
+    std::shared_ptr<Logger> logger;
+    QElapsedTimer remoteDisplayTimer;
+    bool remoteDisplayEnabled = false;
+    QLabel* portLabel = nullptr;
+    QLabel* pumpsLabel = nullptr;
+    QLabel* syncLabel = nullptr;
+    QLabel* witsLabel = nullptr;
+    QTranslator* qtTranslator = nullptr;
+    QTranslator* appTranslator = nullptr;
+    QStringList recentFiles;
+
+    bool lastPumpsOn = false;
+    bool quittingWithoutQuestion = false;
+    SoundPlayer soundPlayer;
+};
+
+// Shown with the remote display's values; the settings keep them.
+extern bool remoteDisplayShowAzimuth;
+extern bool remoteDisplayShowInclination;

@@ -1,0 +1,175 @@
+// The main window's project file actions: open, create, the recent list and backups.
+#include "app/vMainWnd.h"
+
+#include "app/Logger.h"
+#include "app/shared/BackupZip.h"
+#include "app/shared/WindowOpening.h"
+#include "app/vMainWndClass.h"
+#include "project/MwdDatabase.h"
+#include "session/SessionManager.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace {
+
+constexpr int kMaxRecentFiles = 10;
+
+QString projectFilter()
+{
+    return vMainWnd::tr("Velmora Project Files (*.db);;All Files (*)");
+}
+
+QString defaultProjectFile()
+{
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    documents.mkpath(QStringLiteral("Velmora"));
+    return documents.filePath(QStringLiteral("Velmora/default.db"));
+}
+
+} // namespace
+
+bool vMainWnd::openDatabase(const QString& fileName, bool create)
+{
+    closeAllApplets();
+    MwdDatabase* database = MwdDatabase::instance();
+    // A failed attempt closes the connection, and with it the name of the file open before.
+    const QString previous = database->fileName();
+    const QString name = QFileInfo(fileName).fileName();
+    bool ok = false;
+    if (create) {
+        logger->info(tr("Creating new database \"%1\"...").arg(name));
+        ok = database->create(fileName);
+    } else {
+        ok = database->open(fileName);
+    }
+    if (ok) {
+        logger->info(tr("Database \"%1\" is opened").arg(name));
+    } else {
+        const QString text = tr("Database \"%1\" error: %2 ").arg(name, database->lastError());
+        logger->error(text);
+        if (!previous.isEmpty() && previous != fileName) {
+            QMessageBox::critical(this, tr("Cannot open database"), text, QMessageBox::Ok);
+            ok = database->open(previous);
+        }
+        if (!ok)
+            openDefaultDatabase();
+    }
+    updateRecentFiles(fileName, fileName == database->fileName());
+    if (!SessionManager::instance())
+        SessionManager::create(logger);
+    else
+        SessionManager::instance()->reloadSettings();
+    setWindowTitle(QStringLiteral("%1 v%2 -[%3]")
+                       .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
+                            database->fileName()));
+    return ok;
+}
+
+// The default file is made only when it is missing: one that exists but does
+// not open (locked, damaged, of another version) is left exactly as it is.
+void vMainWnd::openDefaultDatabase()
+{
+    logger->error(tr("Previously used file not found. Use default file."));
+    MwdDatabase* database = MwdDatabase::instance();
+    const QString path = defaultProjectFile();
+    const bool ok = QFileInfo::exists(path) ? database->open(path) : database->create(path);
+    if (!ok)
+        logger->error(tr("Database \"%1\" error: %2 ").arg(QDir::toNativeSeparators(path), database->lastError()));
+}
+
+void vMainWnd::updateRecentFiles(const QString& fileName, bool opened)
+{
+    if (opened) {
+        recentFiles.removeAll(fileName);
+        recentFiles.prepend(fileName);
+        while (recentFiles.size() > kMaxRecentFiles)
+            recentFiles.removeLast();
+    } else {
+        recentFiles.removeAll(fileName);
+    }
+    ui->menuRecentFiles->clear();
+    for (qsizetype i = 0; i < recentFiles.size(); ++i) {
+        QAction* action = ui->menuRecentFiles->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(recentFiles.at(i)));
+        action->setData(recentFiles.at(i));
+        connect(action, &QAction::triggered, this, &vMainWnd::openRecentFile);
+    }
+}
+
+void vMainWnd::openRecentFile()
+{
+    if (auto* action = qobject_cast<QAction*>(sender()))
+        openDatabase(action->data().toString(), false);
+}
+
+void vMainWnd::newDatabase()
+{
+    const QString proposal =
+        QFileInfo(MwdDatabase::instance()->fileName()).absoluteDir().filePath(QStringLiteral("default.db"));
+    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save File"), proposal, projectFilter());
+    if (!fileName.isEmpty())
+        openDatabase(fileName, true);
+}
+
+void vMainWnd::openDatabaseFile()
+{
+    const QString fileName =
+        QFileDialog::getOpenFileName(this, tr("Open File"), MwdDatabase::instance()->fileName(), projectFilter());
+    if (!fileName.isEmpty())
+        openDatabase(fileName, false);
+}
+
+void vMainWnd::makeBackup()
+{
+    const QFileInfo project(MwdDatabase::instance()->fileName());
+    const QString proposal = QDir(project.absolutePath()).canonicalPath() + QDir::separator()
+        + project.completeBaseName() + QDateTime::currentDateTime().toString(QStringLiteral("_yyyy-MM-dd-hhmm"))
+        + QStringLiteral(".zip");
+    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save Backup copy"), QDir::toNativeSeparators(proposal),
+                                                          tr("Zip files (*.zip);;All Files (*)"));
+    if (fileName.isEmpty())
+        return;
+    QString error;
+    if (!writeBackup(fileName, project.fileName(), &error))
+        QMessageBox::critical(this, tr("Cannot make backup"), error, QMessageBox::Ok);
+}
+
+// The archive appears whole under its name, or not at all.
+bool vMainWnd::writeBackup(const QString& fileName, const QString& entryName, QString* error)
+{
+    QTemporaryFile copy;
+    if (!copy.open()) {
+        *error = tr("Cannot make a temporary file: %1").arg(copy.errorString());
+        return false;
+    }
+    MwdDatabase* database = MwdDatabase::instance();
+    if (!database->saveCopy(copy.fileName())) {
+        *error = database->lastError();
+        return false;
+    }
+    // Written beside the target under a passing name, renamed when complete.
+    QTemporaryFile partial(fileName + QStringLiteral(".XXXXXX"));
+    if (!partial.open()) {
+        *error = partial.errorString();
+        return false;
+    }
+    const QString partialName = partial.fileName();
+    partial.setAutoRemove(false);
+    partial.close();
+    BackupZip zip(partialName);
+    const bool written = zip.addFile(entryName, &copy) && zip.close();
+    if (!written || (QFileInfo::exists(fileName) && !QFile::remove(fileName)) || !QFile::rename(partialName, fileName)) {
+        QFile::remove(partialName);
+        *error = tr("Cannot write \"%1\"").arg(QDir::toNativeSeparators(fileName));
+        return false;
+    }
+    return true;
+}

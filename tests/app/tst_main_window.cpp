@@ -1,0 +1,330 @@
+// The main window as the operator meets it: first start, rights, the quit
+// question, the logger's events, pump and link indicators, the windows its
+// menus open, and termination signals.
+#include "app/Logger.h"
+#include "app/TerminationSignals.h"
+#include "app/WindowBindings.h"
+#include "app/vMainWnd.h"
+#include "app/vMainWndClass.h"
+#include "comm/Biu03Connection.h"
+#include "comm/BiuDevices.h"
+#include "decoder/DecoderCommand.h"
+#include "decoder/PressureDecoder.h"
+#include "project/MwdDatabase.h"
+#include "session/SessionManager.h"
+#include "session/SessionView.h"
+#include "tests/support/FakeReceiverBox.h"
+#include "tests/support/MainWindowFixture.h"
+
+#include <QMenu>
+#include <QSettings>
+#include <QtTest>
+
+#include <csignal>
+#include <thread>
+
+using testsupport::MainWindowFixture;
+
+namespace {
+
+const QRegularExpression kStamp(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d "));
+
+QString withoutStamp(const QString& line)
+{
+    return kStamp.match(line).hasMatch() ? line.mid(9) : line;
+}
+
+QColor rowColour(const SessionView* view, int row)
+{
+    return view->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>();
+}
+
+QString warning(const QString& text)
+{
+    return QStringLiteral("<font color=\"#c62828\">%1</font>").arg(text);
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { MainWindowFixture::resetHome(); }
+
+    void firstStartOpensTheDefaultFile();
+    void adminRightsShowAdvancedActions();
+    void quitNoKeepsEverything();
+    void quitYesSavesBeforeClosing();
+    void reportsFromAThreadArriveInOrder();
+    void messageOfUnknownLevelIsDropped();
+    void pumpReportsPlayOnChangeAndUpdateTheLabel_data();
+    void pumpReportsPlayOnChangeAndUpdateTheLabel();
+    void beforeConnectingOnlySetupIsOffered();
+    void failedConnectIsReportedInRed();
+    void samplingDuringPulseTestEndsTheTest();
+    void boundActionsOpenOneWindowEach();
+    void actionsWithoutWindowAreDisabled();
+    void terminationSignalEndsWithoutQuestion();
+};
+
+void MainWindowTest::firstStartOpensTheDefaultFile()
+{
+    MainWindowFixture f;
+    QCOMPARE(f.window().size(), QSize(627, 378));
+    QVERIFY(!f.action("actionDecoderLog")->isVisible());
+    QVERIFY(!f.window().form()->menuAdvanced->menuAction()->isVisible());
+    const QStringList lines = f.sessionLines();
+    QVERIFY2(lines.size() >= 3, qPrintable(lines.join(u'\n')));
+    QVERIFY(kStamp.match(lines[0]).hasMatch());
+    QVERIFY2(withoutStamp(lines[0]).startsWith(QStringLiteral("Database \"\" error: ")), qPrintable(lines[0]));
+    QVERIFY(lines[0].endsWith(u' '));
+    QCOMPARE(withoutStamp(lines[1]), QStringLiteral("Previously used file not found. Use default file."));
+    QCOMPARE(withoutStamp(lines[2]), QStringLiteral("Start"));
+    QCOMPARE(rowColour(f.sessionView(), 0), QColor(Qt::red));
+    QCOMPARE(rowColour(f.sessionView(), 1), QColor(Qt::red));
+    QCOMPARE(rowColour(f.sessionView(), 2), QColor(Qt::lightGray));
+    const QString defaultFile = MainWindowFixture::defaultProjectFile();
+    QVERIFY(QFileInfo::exists(defaultFile));
+    QCOMPARE(MwdDatabase::instance()->fileName(), defaultFile);
+    QCOMPARE(f.window().windowTitle(), QStringLiteral("Velmora v4.59 -[%1]").arg(defaultFile));
+    QVERIFY(f.window().recentFileList().isEmpty());
+    QVERIFY(f.window().form()->menuRecentFiles->actions().isEmpty());
+    QCOMPARE(f.statusText("syncLabel"), QStringLiteral("Not Sync"));
+}
+
+void MainWindowTest::adminRightsShowAdvancedActions()
+{
+    QSettings().setValue(QStringLiteral("admin"), 1);
+    MainWindowFixture f;
+    QVERIFY(f.action("actionDecoderLog")->isVisible());
+    QVERIFY(f.window().form()->menuAdvanced->menuAction()->isVisible());
+}
+
+void MainWindowTest::quitNoKeepsEverything()
+{
+    MainWindowFixture f;
+    f.window().show();
+    f.modal().clickNext(QMessageBox::No);
+    QVERIFY(!f.window().close());
+    QVERIFY(f.modal().waitAllAnswered());
+    QCOMPARE(f.modal().lastSeenText(), QStringLiteral("Quit|Are you sure to quit?"));
+    QVERIFY(f.window().isVisible());
+    QVERIFY(!QSettings().contains(QStringLiteral("gui/MainWindow/geometry")));
+    QVERIFY(!QSettings().contains(QStringLiteral("database/recent")));
+}
+
+void MainWindowTest::quitYesSavesBeforeClosing()
+{
+    MainWindowFixture f;
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+    f.window().resize(700, 420);
+    f.modal().clickNext(QMessageBox::Yes);
+    f.trigger("actionFileExit");
+    QVERIFY(f.modal().waitAllAnswered());
+    QVERIFY(!f.window().isVisible());
+    QSettings settings;
+    QVERIFY(settings.contains(QStringLiteral("gui/MainWindow/geometry")));
+    QVERIFY(settings.contains(QStringLiteral("gui/MainWindow/HS")));
+    QVERIFY(settings.contains(QStringLiteral("database/recent")));
+    QCOMPARE(settings.value(QStringLiteral("remote_display/show_azimuth")).toBool(), true);
+
+    // The next start takes the saved size.
+    f.build();
+    QCOMPARE(f.window().size(), QSize(700, 420));
+}
+
+void MainWindowTest::reportsFromAThreadArriveInOrder()
+{
+    MainWindowFixture f;
+    const int before = int(f.sessionLines().size());
+    std::shared_ptr<Logger> logger = f.window().sharedLogger();
+    std::thread worker([logger] {
+        for (int i = 0; i < 1000; ++i) {
+            if (i % 2)
+                logger->error(QStringLiteral("line %1").arg(i));
+            else
+                logger->info(QStringLiteral("line %1").arg(i));
+        }
+    });
+    worker.join();
+    QTRY_COMPARE(f.sessionLines().size(), before + 1000);
+    const QStringList lines = f.sessionLines().mid(before);
+    for (int i = 0; i < 1000; ++i) {
+        QVERIFY(kStamp.match(lines[i]).hasMatch());
+        QCOMPARE(withoutStamp(lines[i]), QStringLiteral("line %1").arg(i));
+        QCOMPARE(rowColour(f.sessionView(), before + i), i % 2 ? QColor(Qt::red) : QColor(Qt::lightGray));
+    }
+}
+
+void MainWindowTest::messageOfUnknownLevelIsDropped()
+{
+    MainWindowFixture f;
+    const QStringList before = f.sessionLines();
+    QCoreApplication::postEvent(&f.window(), new Logger::Message(2, QStringLiteral("nobody reads this")));
+    f.processEvents();
+    QCOMPARE(f.sessionLines(), before);
+}
+
+void MainWindowTest::pumpReportsPlayOnChangeAndUpdateTheLabel_data()
+{
+    QTest::addColumn<QList<bool>>("states");
+    QTest::addColumn<QList<int>>("seconds");
+    QTest::addColumn<QStringList>("sounds");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("first off is silent") << QList<bool>{false} << QList<int>{59} << QStringList{}
+                                         << warning(QStringLiteral("P-Off ")) + QStringLiteral(" 00:00:59");
+    QTest::newRow("first on plays") << QList<bool>{true} << QList<int>{3725} << QStringList{QStringLiteral("pumps_on.wav")}
+                                    << QStringLiteral("P-On  01:02:05");
+    QTest::newRow("repeat is silent") << QList<bool>{true, true} << QList<int>{1, 2}
+                                      << QStringList{QStringLiteral("pumps_on.wav")} << QStringLiteral("P-On  00:00:02");
+    QTest::newRow("on then off") << QList<bool>{true, false} << QList<int>{5, 0}
+                                 << QStringList{QStringLiteral("pumps_on.wav"), QStringLiteral("pumps_off.wav")}
+                                 << warning(QStringLiteral("P-Off ")) + QStringLiteral(" 00:00:00");
+}
+
+void MainWindowTest::pumpReportsPlayOnChangeAndUpdateTheLabel()
+{
+    QFETCH(QList<bool>, states);
+    QFETCH(QList<int>, seconds);
+    QFETCH(QStringList, sounds);
+    QFETCH(QString, label);
+    MainWindowFixture f;
+    QCOMPARE(f.statusLabel("pumpsLabel")->text(), QStringLiteral("P---"));
+    for (qsizetype i = 0; i < states.size(); ++i)
+        f.window().sharedLogger()->pumps(states[i], seconds[i]);
+    f.processEvents();
+    QCOMPARE(f.playedSounds(), sounds);
+    QCOMPARE(f.statusLabel("pumpsLabel")->text(), label);
+}
+
+void MainWindowTest::beforeConnectingOnlySetupIsOffered()
+{
+    MainWindowFixture f;
+    QCOMPARE(f.statusLabel("portLabel")->text(), warning(QStringLiteral("COM1")));
+    QVERIFY(f.action("actionSerialConfig")->isEnabled());
+    QCOMPARE(f.action("actionSerialToggle")->text(), QStringLiteral("&Connect"));
+    for (const char* name : {"actionPsbSample", "actionPsbTest"}) {
+        QVERIFY(!f.action(name)->isEnabled());
+        QVERIFY(!f.action(name)->isChecked());
+    }
+    QCOMPARE(f.statusText("witsLabel"), QStringLiteral("WITS"));
+}
+
+void MainWindowTest::failedConnectIsReportedInRed()
+{
+    QSettings().setValue(QStringLiteral("BUI/device"), QStringLiteral("/dev/no-such-port"));
+    MainWindowFixture f;
+    f.trigger("actionSerialToggle");
+    QTRY_VERIFY(f.sessionLines().last().contains(QStringLiteral("Can't open serial port /dev/no-such-port")));
+    QCOMPARE(rowColour(f.sessionView(), int(f.sessionLines().size()) - 1), QColor(Qt::red));
+    QTRY_VERIFY(!SessionManager::instance()->biuConnection()->isRunning());
+    f.processEvents();
+    QCOMPARE(f.action("actionSerialToggle")->text(), QStringLiteral("&Connect"));
+    QVERIFY(f.action("actionSerialConfig")->isEnabled());
+}
+
+void MainWindowTest::samplingDuringPulseTestEndsTheTest()
+{
+    testsupport::FakeReceiverBox box;
+    QVERIFY(box.isValid());
+    box.addUnit(kBiuInterfaceBlock, 0x010000, 0x02030A);
+    QSettings().setValue(QStringLiteral("BUI/device"), box.portPath());
+    MainWindowFixture f;
+    Biu03Connection* link = SessionManager::instance()->biuConnection();
+    PressureDecoder* decoder = SessionManager::instance()->pressureDecoder();
+    // Commands stay queued where the test can see them.
+    decoder->requestInterruption();
+    decoder->wait();
+    f.trigger("actionSerialToggle");
+    QTRY_VERIFY(f.action("actionSerialToggle")->text() == QStringLiteral("&Disconnect"));
+    QVERIFY(f.sessionLines().last().endsWith(QStringLiteral("Connected to ") + box.portPath()));
+    QCOMPARE(f.statusLabel("portLabel")->text(), box.portPath());
+    QVERIFY(!f.action("actionSerialConfig")->isEnabled());
+    // Units the bus scan would have found.
+    link->devices()[kBiuInterfaceBlock] = {0x010000, 0x02030A};
+    link->devices()[kBiuDirectionalProbe] = {0x010000, 0x010000};
+    f.window().updateConnectionStatus();
+    QVERIFY(f.action("actionPsbTest")->isEnabled());
+
+    f.trigger("actionPsbTest");
+    QVERIFY(f.action("actionPsbTest")->isChecked());
+    QVERIFY(withoutStamp(f.sessionLines().last()) == QStringLiteral("Pulse test started"));
+    const size_t queued = decoder->pendingCommands().size();
+    f.trigger("actionPsbSample");
+    QVERIFY(f.action("actionPsbSample")->isChecked());
+    QVERIFY(!f.action("actionPsbTest")->isChecked());
+    QCOMPARE(link->modeFlags() & (Biu03Connection::SamplingMode | Biu03Connection::PulseTestMode),
+             int(Biu03Connection::SamplingMode));
+    QCOMPARE(withoutStamp(f.sessionLines().last()), QStringLiteral("Sampling started"));
+    const std::deque<DecoderCommand> commands = decoder->pendingCommands();
+    QCOMPARE(commands.size(), queued + 1);
+    QCOMPARE(commands.back().type, uint32_t(DecoderCommand::SamplingStarted));
+
+    f.trigger("actionPsbSample");
+    QCOMPARE(withoutStamp(f.sessionLines().last()), QStringLiteral("Sampling stopped"));
+    QCOMPARE(decoder->pendingCommands().size(), queued + 1);
+    f.trigger("actionSerialToggle");
+    QTRY_VERIFY(f.action("actionSerialToggle")->text() == QStringLiteral("&Connect"));
+    QVERIFY(!f.action("actionPsbSample")->isEnabled());
+}
+
+// Every window of the table opens once from its action, however often it is triggered.
+void MainWindowTest::boundActionsOpenOneWindowEach()
+{
+    MainWindowFixture f;
+    for (const WindowBinding& binding : windowBindings()) {
+        if (!binding.window)
+            continue;
+        QAction* action = f.action(binding.action);
+        QVERIFY2(action, binding.action);
+        QVERIFY2(action->isEnabled(), binding.action);
+        action->trigger();
+        action->trigger();
+        f.processEvents();
+        int open = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qstrcmp(w->metaObject()->className(), binding.window->className()) == 0 && w->isVisible()) {
+                ++open;
+                QVERIFY(w->property("myApplet").toBool());
+            }
+        }
+        QCOMPARE(open, 1);
+    }
+}
+
+void MainWindowTest::actionsWithoutWindowAreDisabled()
+{
+    MainWindowFixture f;
+    QSet<QString> bound;
+    for (const WindowBinding& binding : windowBindings())
+        bound.insert(QLatin1String(binding.action));
+    const QSet<QString> own{"actionSerialConfig", "actionSerialToggle", "actionFileExit", "actionFileNew",
+                            "actionFileOpen", "actionMakeBackup", "actionAbout"};
+    for (QAction* action : f.window().form()->actions()) {
+        const QString name = action->objectName();
+        if (name == QStringLiteral("actionPsbSample") || name == QStringLiteral("actionPsbTest"))
+            continue;   // follow the link
+        QCOMPARE(action->isEnabled(), bound.contains(name) || own.contains(name));
+    }
+    QVERIFY(!f.action("actionDepthControl")->isEnabled());
+    QVERIFY(f.action("actionQBus")->isEnabled());
+}
+
+void MainWindowTest::terminationSignalEndsWithoutQuestion()
+{
+    MainWindowFixture f;
+    f.window().show();
+    TerminationSignals termination;
+    connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+    QSignalSpy received(&termination, &TerminationSignals::received);
+    ::raise(SIGTERM);
+    QVERIFY(received.wait(5000));
+    QCOMPARE(received.at(0).at(0).toInt(), SIGTERM);
+    QTRY_VERIFY(!f.window().isVisible());
+    QCOMPARE(f.modal().seen().size(), 0);
+    QVERIFY(!QSettings().contains(QStringLiteral("gui/MainWindow/geometry")));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_main_window.moc"

@@ -1,0 +1,288 @@
+// Project files from the main window: fall-backs, the recent list, New, Open
+// and backups, and what damaged files and settings must not do.
+#include "app/shared/WindowOpening.h"
+#include "app/vMainWnd.h"
+#include "app/vMainWndClass.h"
+#include "project/MwdDatabase.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ProjectFixture.h"
+
+#include <QFileDialog>
+#include <QMenu>
+#include <QProcess>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+using testsupport::MainWindowFixture;
+
+namespace {
+
+QString stampless(const QString& line)
+{
+    return line.size() > 9 && line[2] == u':' && line[5] == u':' ? line.mid(9) : line;
+}
+
+// A project file made the way the program makes one, then closed.
+void makeProject(const QString& path)
+{
+    QVERIFY(MwdDatabase::instance()->create(path));
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A valid project file whose schema version this program does not know.
+QByteArray newerProjectBytes(const QString& scratch)
+{
+    makeProject(scratch);
+    testsupport::sqlExec(QStringLiteral("UPDATE wl SET wlVersion=441"));
+    MwdDatabase::instance()->open(QString());   // closes it
+    return testsupport::fileBytes(scratch);
+}
+
+QString runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class ProjectFilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { MainWindowFixture::resetHome(); }
+
+    void damagedDefaultFileIsLeftAsItIs_data();
+    void damagedDefaultFileIsLeftAsItIs();
+    void failedFileFallsBackToThePreviousOne_data();
+    void failedFileFallsBackToThePreviousOne();
+    void recentListKeepsTenNewestFirst();
+    void storedSettingsOfAnyShapeAreSurvived_data();
+    void storedSettingsOfAnyShapeAreSurvived();
+    void newCreatesAndOpenClosesApplets();
+    void backupHoldsAConsistentCopy();
+    void backupThatCannotBeWrittenIsReported();
+};
+
+// The fall-back used to replace any default.db that did not open.
+void ProjectFilesTest::damagedDefaultFileIsLeftAsItIs_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTemporaryDir scratch;
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("garbage") << QByteArray("not a project file at all\n").repeated(50);
+    QTest::newRow("truncated") << QByteArray("SQLite format 3\0", 16) + QByteArray(100, '\x01');
+    QTest::newRow("newer schema") << newerProjectBytes(scratch.filePath(QStringLiteral("newer.db")));
+}
+
+void ProjectFilesTest::damagedDefaultFileIsLeftAsItIs()
+{
+    QFETCH(QByteArray, bytes);
+    const QString defaultFile = MainWindowFixture::defaultProjectFile();
+    writeBytes(defaultFile, bytes);
+    MainWindowFixture f;
+    QCOMPARE(testsupport::fileBytes(defaultFile), bytes);
+    const QStringList lines = f.sessionLines();
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(stampless(lines[1]), QStringLiteral("Previously used file not found. Use default file."));
+    QVERIFY2(stampless(lines[2]).startsWith(QStringLiteral("Database \"%1\" error: ").arg(QDir::toNativeSeparators(defaultFile))),
+             qPrintable(lines[2]));
+    QVERIFY(MwdDatabase::instance()->fileName().isEmpty());
+    QCOMPARE(f.window().windowTitle(), QStringLiteral("Velmora v4.59 -[]"));
+}
+
+void ProjectFilesTest::failedFileFallsBackToThePreviousOne_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("garbage") << QStringLiteral("garbage");
+    QTest::newRow("empty") << QStringLiteral("empty");
+    QTest::newRow("folder, unreadable as a file") << QStringLiteral("folder");
+    QTest::newRow("missing") << QStringLiteral("missing");
+    QTest::newRow("newer schema") << QStringLiteral("newer");
+}
+
+void ProjectFilesTest::failedFileFallsBackToThePreviousOne()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString well7 = dir.filePath(QStringLiteral("well7.db"));
+    const QString bad = dir.filePath(QStringLiteral("bad.db"));
+    if (kind == QStringLiteral("garbage"))
+        writeBytes(bad, QByteArray("garbage").repeated(300));
+    else if (kind == QStringLiteral("empty"))
+        writeBytes(bad, QByteArray());
+    else if (kind == QStringLiteral("folder"))
+        QVERIFY(QDir().mkpath(bad));
+    else if (kind == QStringLiteral("newer"))
+        writeBytes(bad, newerProjectBytes(dir.filePath(QStringLiteral("scratch.db"))));
+    const QByteArray badBefore = QFileInfo(bad).isFile() ? testsupport::fileBytes(bad) : QByteArray();
+
+    MainWindowFixture f;
+    QVERIFY(f.window().openDatabase(well7, true));
+    f.window().updateRecentFiles(bad, true);   // as after an earlier good opening
+    f.modal().clickNext(QMessageBox::Ok);
+    QVERIFY(f.window().openDatabase(bad, false));
+    QVERIFY(f.modal().waitAllAnswered());
+    QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("Cannot open database|Database \"bad.db\" error: ")),
+             qPrintable(f.modal().lastSeenText()));
+    QCOMPARE(MwdDatabase::instance()->fileName(), well7);
+    QCOMPARE(f.window().recentFileList(), QStringList{well7});
+    QCOMPARE(f.window().windowTitle(), QStringLiteral("Velmora v4.59 -[%1]").arg(well7));
+    if (QFileInfo(bad).isFile())
+        QCOMPARE(testsupport::fileBytes(bad), badBefore);
+    QVERIFY(stampless(f.sessionLines().last()).startsWith(QStringLiteral("Database \"bad.db\" error: ")));
+}
+
+void ProjectFilesTest::recentListKeepsTenNewestFirst()
+{
+    QTemporaryDir dir;
+    MainWindowFixture f;
+    QStringList files;
+    for (int i = 0; i < 11; ++i) {
+        files << dir.filePath(QStringLiteral("well%1.db").arg(i));
+        QVERIFY(f.window().openDatabase(files.last(), true));
+    }
+    QStringList expected;
+    for (int i = 10; i >= 1; --i)
+        expected << files[i];
+    QCOMPARE(f.window().recentFileList(), expected);
+    // The one already first stays; an older one moves to the front.
+    QVERIFY(f.window().openDatabase(files[10], false));
+    QCOMPARE(f.window().recentFileList(), expected);
+    QVERIFY(f.window().openDatabase(files[5], false));
+    QCOMPARE(f.window().recentFileList().first(), files[5]);
+    QCOMPARE(f.window().recentFileList().size(), 10);
+    const QList<QAction*> menu = f.window().form()->menuRecentFiles->actions();
+    QCOMPARE(menu.size(), 10);
+    QCOMPARE(menu[0]->text(), QStringLiteral("&1 %1").arg(files[5]));
+    QCOMPARE(menu[1]->text(), QStringLiteral("&2 %1").arg(files[10]));
+    menu[1]->trigger();
+    QCOMPARE(MwdDatabase::instance()->fileName(), files[10]);
+}
+
+void ProjectFilesTest::storedSettingsOfAnyShapeAreSurvived_data()
+{
+    QTest::addColumn<QVariant>("recent");
+    QTest::addColumn<QByteArray>("geometry");
+    QStringList many;
+    for (int i = 0; i < 500; ++i)
+        many << QStringLiteral("/nowhere/file%1.db").arg(i);
+    QTest::newRow("500 entries") << QVariant(many) << QByteArray();
+    QTest::newRow("numbers and maps") << QVariant(QVariantList{42, QVariantMap{{"a", 1}}, QString(), 3.5})
+                                      << QByteArray();
+    QTest::newRow("garbage geometry") << QVariant() << QByteArray("\x01\xd9\xd0\xcb garbage", 12);
+    QTest::newRow("truncated geometry") << QVariant() << QByteArray("\x01\xd9\xd0\xcb\x00\x03", 6);
+}
+
+void ProjectFilesTest::storedSettingsOfAnyShapeAreSurvived()
+{
+    QFETCH(QVariant, recent);
+    QFETCH(QByteArray, geometry);
+    {
+        QSettings settings;
+        if (recent.isValid())
+            settings.setValue(QStringLiteral("database/recent"), recent);
+        if (!geometry.isEmpty()) {
+            settings.setValue(QStringLiteral("gui/MainWindow/geometry"), geometry);
+            settings.setValue(QStringLiteral("gui/MainWindow/Layout"), geometry);
+            settings.setValue(QStringLiteral("gui/MainWindow/HS"), geometry);
+        }
+    }
+    MainWindowFixture f;
+    QVERIFY(f.window().recentFileList().size() <= 10);
+    QCOMPARE(MwdDatabase::instance()->fileName(), MainWindowFixture::defaultProjectFile());
+    QCOMPARE(f.window().size(), QSize(627, 378));
+}
+
+void ProjectFilesTest::newCreatesAndOpenClosesApplets()
+{
+    QTemporaryDir dir;
+    const QString well7 = dir.filePath(QStringLiteral("well7.db"));
+    MainWindowFixture f;
+    f.trigger("actionQBus");
+    QVERIFY(findTopLevelWindow("QBusNetworkDlg"));
+    f.modal().chooseNextFile(well7);
+    f.trigger("actionFileNew");
+    QVERIFY(f.modal().waitAllAnswered());
+    QVERIFY(QFileInfo::exists(well7));
+    QCOMPARE(MwdDatabase::instance()->fileName(), well7);
+    QVERIFY(f.sessionLines().join(u'\n').contains(QStringLiteral("Creating new database \"well7.db\"...")));
+    QVERIFY(stampless(f.sessionLines().last()) == QStringLiteral("Database \"well7.db\" is opened"));
+    f.processEvents();
+    QTRY_VERIFY(!findTopLevelWindow("QBusNetworkDlg"));
+
+    f.modal().chooseNextFile(MainWindowFixture::defaultProjectFile());
+    f.trigger("actionFileOpen");
+    QVERIFY(f.modal().waitAllAnswered());
+    QCOMPARE(MwdDatabase::instance()->fileName(), MainWindowFixture::defaultProjectFile());
+    QCOMPARE(f.window().recentFileList(), (QStringList{MainWindowFixture::defaultProjectFile(), well7}));
+
+    // Cancelled dialogs change nothing.
+    f.modal().rejectNext();
+    f.trigger("actionFileNew");
+    QVERIFY(f.modal().waitAllAnswered());
+    QCOMPARE(MwdDatabase::instance()->fileName(), MainWindowFixture::defaultProjectFile());
+}
+
+void ProjectFilesTest::backupHoldsAConsistentCopy()
+{
+    QTemporaryDir dir;
+    const QString well7 = dir.filePath(QStringLiteral("well7.db"));
+    MainWindowFixture f;
+    QVERIFY(f.window().openDatabase(well7, true));
+    QVERIFY(testsupport::sqlExec(QStringLiteral("UPDATE wl SET wlName='W-7'")));
+    const QString archive = dir.filePath(QStringLiteral("copy.zip"));
+    QString proposal;
+    f.modal().answerNext([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        proposal = files->selectedFiles().value(0);
+        files->selectFile(archive);
+        static_cast<QDialog*>(files)->done(QDialog::Accepted);
+    });
+    f.trigger("actionMakeBackup");
+    QVERIFY(f.modal().waitAllAnswered());
+    const QRegularExpression named(QStringLiteral("/well7_\\d{4}-\\d\\d-\\d\\d-\\d{4}\\.zip$"));
+    QVERIFY2(named.match(proposal).hasMatch(), qPrintable(proposal));
+    QVERIFY(proposal.startsWith(QDir(dir.path()).canonicalPath()));
+
+    const QStringList entries = runTool(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive}).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(entries, QStringList{QStringLiteral("well7.db")});
+    const QString extracted = dir.filePath(QStringLiteral("extracted.db"));
+    QProcess unzip;
+    unzip.setStandardOutputFile(extracted);
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, QStringLiteral("well7.db")});
+    QVERIFY(unzip.waitForFinished(30000));
+    QCOMPARE(runTool(QStringLiteral("sqlite3"), {extracted, QStringLiteral("PRAGMA integrity_check")}).trimmed(),
+             QStringLiteral("ok"));
+    QCOMPARE(runTool(QStringLiteral("sqlite3"), {extracted, QStringLiteral("SELECT wlName FROM wl")}).trimmed(),
+             QStringLiteral("W-7"));
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("copy.zip*")}, QDir::Files), QStringList{QStringLiteral("copy.zip")});
+}
+
+void ProjectFilesTest::backupThatCannotBeWrittenIsReported()
+{
+    QTemporaryDir dir;
+    MainWindowFixture f;
+    QVERIFY(f.window().openDatabase(dir.filePath(QStringLiteral("well7.db")), true));
+    writeBytes(dir.filePath(QStringLiteral("blocker")), "a file where a folder should be");
+    f.modal().chooseNextFile(dir.filePath(QStringLiteral("blocker/copy.zip")));
+    f.modal().clickNext(QMessageBox::Ok);
+    f.trigger("actionMakeBackup");
+    QVERIFY(f.modal().waitAllAnswered());
+    QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("Cannot make backup|")), qPrintable(f.modal().lastSeenText()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("blocker"), QStringLiteral("well7.db")}));
+}
+
+QTEST_MAIN(ProjectFilesTest)
+#include "tst_project_files.moc"

@@ -1,0 +1,115 @@
+#include "tests/support/MainWindowFixture.h"
+
+#include "app/ApplicationNames.h"
+#include "app/vMainWnd.h"
+#include "project/MwdDatabase.h"
+#include "session/SessionView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTextDocument>
+
+namespace testsupport {
+
+void MainWindowFixture::resetHome()
+{
+    setVelmoraApplicationNames();
+    QSettings().clear();
+    QSettings().sync();
+    QDir(documentsFolder()).removeRecursively();
+}
+
+QString MainWindowFixture::documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString MainWindowFixture::defaultProjectFile()
+{
+    return QDir(documentsFolder()).filePath(QStringLiteral("Velmora/default.db"));
+}
+
+MainWindowFixture::MainWindowFixture(bool buildNow)
+{
+    setVelmoraApplicationNames();
+    // A closed test window must not end the event loops of later dialogs.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (buildNow)
+        build();
+}
+
+MainWindowFixture::~MainWindowFixture()
+{
+    destroy();
+}
+
+void MainWindowFixture::build()
+{
+    destroy();
+    // Each window is a program start: no project file is open yet (it stays
+    // open after a window, as in the program until it ends). Opening nothing closes it.
+    MwdDatabase::instance()->open(QString());
+    // No bus server on the machine's ports while tests run in parallel.
+    QSettings().setValue(QStringLiteral("qbus_network"), QStringLiteral(R"({"mode":0})"));
+    m_window = std::make_unique<vMainWnd>();
+    m_window->setSoundPlayer([this](const QString& path) { m_sounds << QFileInfo(path).fileName(); });
+    processEvents();
+}
+
+void MainWindowFixture::destroy()
+{
+    if (!m_window)
+        return;
+    m_window.reset();
+    processEvents();
+}
+
+QAction* MainWindowFixture::action(const char* objectName) const
+{
+    return m_window->findChild<QAction*>(QLatin1String(objectName));
+}
+
+void MainWindowFixture::trigger(const char* objectName)
+{
+    QAction* a = action(objectName);
+    Q_ASSERT(a);
+    a->trigger();
+    processEvents();
+}
+
+QLabel* MainWindowFixture::statusLabel(const char* objectName) const
+{
+    return m_window->findChild<QLabel*>(QLatin1String(objectName));
+}
+
+QString MainWindowFixture::statusText(const char* objectName) const
+{
+    const QString text = statusLabel(objectName)->text();
+    if (!Qt::mightBeRichText(text))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+SessionView* MainWindowFixture::sessionView() const
+{
+    return m_window->sessionView();
+}
+
+QStringList MainWindowFixture::sessionLines() const
+{
+    return sessionView()->logLines();
+}
+
+void MainWindowFixture::processEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace testsupport
