@@ -2,13 +2,18 @@
 // two 2,000-station profiles. The search walks profile #2 once per candidate;
 // beside it the same differences from wpSurveyTrack::interpolateAtMd, which walks
 // the track from its start for every station.
+//
+// It runs without a GUI application: on a processor with AVX-512, glibc's string
+// functions that Qt's GUI start-up calls leave the vector registers' upper halves
+// in use, and the SSE-encoded math of that thread then runs about 15 times slower
+// (a vzeroupper or glibc.cpu.hwcaps=-AVX512F lifts it). That is no cost of the search.
 #include "project/MwdWell.h"
 #include "wellpath/ProfileComparison.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 #include <cmath>
 #include <numbers>
@@ -90,10 +95,8 @@ BENCHMARK(findOffsetWalkPerStation)->Unit(benchmark::kMillisecond)->Iterations(1
 
 int main(int argc, char** argv)
 {
-    // The well holds a logo pixmap, which wants a GUI application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     int appArgc = 1;
-    QGuiApplication app(appArgc, argv);
+    QCoreApplication app(appArgc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
