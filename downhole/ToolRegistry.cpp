@@ -3,6 +3,10 @@
 #include "downhole/DirTensorTool.h"
 #include "downhole/GammaTool.h"
 #include "downhole/NearbitAmkTool.h"
+#include "downhole/ResCenterfireTool.h"
+#include "downhole/ResKorvetTool.h"
+#include "downhole/ResVererTool.h"
+#include "downhole/ResWprTool.h"
 #include "downhole/RssDtechTool.h"
 #include "downhole/RssUvk120v1Tool.h"
 #include "downhole/RssUvk195Tool.h"
@@ -18,32 +22,10 @@ namespace tool {
 
 namespace {
 
-// Stands in for a resistivity tool whose class is not written yet: it knows
-// only its description and the names of its identity variables.
-class DescribedTool final : public AbstractTool {
-public:
-    DescribedTool(const ToolDesc& desc, std::vector<std::string> serialNumberVars)
-        : m_desc(desc)
-        , m_serialNumberVars(std::move(serialNumberVars))
-    {
-    }
-    const ToolDesc& info() const override { return m_desc; }
-    std::vector<std::string> serialNumberVars() const override { return m_serialNumberVars; }
-
-private:
-    ToolDesc m_desc;
-    std::vector<std::string> m_serialNumberVars;
-};
-
 template <class Tool>
 ToolEntry entryOf()
 {
     return {Tool::Desc, [] { return std::make_unique<Tool>(); }};
-}
-
-ToolEntry describedEntry(const ToolDesc& desc, std::vector<std::string> serialNumberVars)
-{
-    return {desc, [desc, names = std::move(serialNumberVars)] { return std::make_unique<DescribedTool>(desc, names); }};
 }
 
 bool isDigit(char c)
@@ -67,10 +49,10 @@ std::vector<ToolEntry> buildToolRegistry()
         entryOf<SurfaceGear>(),
         entryOf<GammaTool>(),
         entryOf<DirTensorTool>(),
-        describedEntry({1000, "res_korvet", "Resistivity Korvet", "bRes23"}, {"ResSn", "ResTSn"}),
-        describedEntry({1000, "res_ctf", "Resistivity Centerfire", "____23"}, {"SN"}),
-        describedEntry({1000, "res_wpr", "Resistivity APS WPR", "WPRx23"}, {"apsSN", "wprSN"}),
-        describedEntry({1000, "res_verer", "Resistivity VERER", "RESv26"}, {"ResSN"}),
+        entryOf<ResKorvetTool>(),
+        entryOf<ResCenterfireTool>(),
+        entryOf<ResWprTool>(),
+        entryOf<ResVererTool>(),
         entryOf<RssDtechTool>(),
         entryOf<RssUvk120v1Tool>(),
         entryOf<RssUvk195Tool>(),
