@@ -12,6 +12,7 @@
 #include "project/DbSqlConsoleDlg.h"
 #include "project/VarlogDlg.h"
 #include "session/SessionManager.h"
+#include "wellpath/wpCompareProfiles.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ const WindowBinding kBindings[] = {
     {"actionEditDecoder", nullptr, showPressureSettingsDlg},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
+    {"actionCompareSurveys", &wpCompareProfiles::staticMetaObject},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},
     {"actionDownlink", &DownlinkDlg::staticMetaObject},
 };
