@@ -13,6 +13,7 @@
 #include "project/DbSqlConsoleDlg.h"
 #include "project/VarlogDlg.h"
 #include "session/SessionManager.h"
+#include "wellpath/wpCompareProfiles.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ const WindowBinding kBindings[] = {
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
     {"actionBIU04", &Biu04TestDlg::staticMetaObject},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
+    {"actionCompareSurveys", &wpCompareProfiles::staticMetaObject},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},
     {"actionDownlink", &DownlinkDlg::staticMetaObject},
 };

@@ -10,7 +10,6 @@
 
 #include <QChartView>
 #include <QDial>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
@@ -104,15 +103,10 @@ struct Rig {
     // dialog proposed, empty when the dialog was not answered.
     QString exportTo(const QString& actionText, const QString& path)
     {
-        QString proposal;
-        modal.answerNext([&](QWidget* w) {
-            auto* files = qobject_cast<QFileDialog*>(w);
-            proposal = QFileInfo(files->selectedFiles().value(0)).fileName();
-            files->selectFile(path);
-            static_cast<QDialog*>(files)->done(QDialog::Accepted);
-        });
+        QString offered;
+        modal.chooseNextFile(path, &offered);
         chartAction(actionText)->trigger();
-        return modal.waitAllAnswered() ? proposal : QString();
+        return modal.waitAllAnswered() ? QFileInfo(offered).fileName() : QString();
     }
 
     LinkOnBox line;
