@@ -8,8 +8,9 @@ int main(int argc, char** argv)
 {
     setVelmoraApplicationNames();
     QApplication application(argc, argv);
-    vMainWnd window;
+    // Caught before the window opens its files; delivered once the loop runs.
     TerminationSignals termination;
+    vMainWnd window;
     QObject::connect(&termination, &TerminationSignals::received, &window, &vMainWnd::quitWithoutQuestion);
     window.show();
     return application.exec();

@@ -31,6 +31,10 @@ SessionView::SessionView(QWidget* parent)
     setShowGrid(false);
     setWordWrap(false);
     setModel(m_model);
+    // Rows are only ever appended, which moves no span; the table's own span
+    // update would walk every span on each new row.
+    disconnect(m_model, SIGNAL(rowsInserted(QModelIndex,int,int)), this,
+               SLOT(_q_updateSpanInsertedRows(QModelIndex,int,int)));
     horizontalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // Text lines in the widget's own family, at the size of the decoded rows' font.
@@ -90,10 +94,19 @@ bool SessionView::atBottom() const
     return bar->value() == bar->maximum();
 }
 
+// One scroll for a burst of rows: scrolling lays the view out again first.
 void SessionView::followIfAt(bool wasAtBottom)
 {
-    if (wasAtBottom)
-        scrollToBottom();
+    if (!wasAtBottom || m_followPending)
+        return;
+    m_followPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_followPending = false;
+            scrollToBottom();
+        },
+        Qt::QueuedConnection);
 }
 
 void SessionView::contextMenuEvent(QContextMenuEvent* event)

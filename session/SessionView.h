@@ -42,4 +42,5 @@ private:
     void followIfAt(bool wasAtBottom);
 
     SessionViewItemModel* m_model;
+    bool m_followPending = false;
 };
