@@ -1,16 +1,55 @@
 #include "app/WindowBindings.h"
 
+#include "app/shared/WindowOpening.h"
+#include "app/vMainWnd.h"
 #include "comm/QBusNetworkDlg.h"
+#include "decoder/DecoderFilterDlg.h"
+#include "decoder/DownlinkDlg.h"
+#include "decoder/PressureDecoder.h"
+#include "decoder/PressureSettingsDlg.h"
 #include "project/BitrunEditDlg.h"
+#include "project/DbSqlConsoleDlg.h"
+#include "project/VarlogDlg.h"
 #include "project/WellEditDlg.h"
+#include "session/SessionManager.h"
 
 namespace {
 
+PressureDecoder* sessionDecoder()
+{
+    return SessionManager::instance()->pressureDecoder();
+}
+
+// The calibration reads the current the decoder sees.
+QWidget* showPressureSettingsDlg(vMainWnd& main, bool)
+{
+    PressureDecoder* decoder = sessionDecoder();
+    return showSingleWindow<PressureSettingsDlg>([&] {
+        return new PressureSettingsDlg(decoder->settings(), [decoder] { return decoder->pressureLevel(); }, &main);
+    });
+}
+
+// Connected once, when the dialog is made: each OK or Apply reaches the decoder once.
+QWidget* showDecoderFilterDlg(vMainWnd& main, bool)
+{
+    PressureDecoder* decoder = sessionDecoder();
+    return showSingleWindow<DecoderFilterDlg>([&] {
+        auto* dialog = new DecoderFilterDlg(decoder->filterSettings(), &main);
+        QObject::connect(dialog, &DecoderFilterDlg::settingsChanged, decoder, &PressureDecoder::setFilterSettings);
+        return dialog;
+    });
+}
+
 // One line per window; keep the form's order of actions.
 const WindowBinding kBindings[] = {
+    {"actionSqlConsole", &DbSqlConsoleDlg::staticMetaObject},
     {"actionEditBitrun", &BitrunEditDlg::staticMetaObject},
     {"actionEditWell", &WellEditDlg::staticMetaObject},
+    {"actionEditDecoder", nullptr, showPressureSettingsDlg},
+    {"actionSetupFilters", nullptr, showDecoderFilterDlg},
+    {"actionDecoderLog", &VarlogDlg::staticMetaObject},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},
+    {"actionDownlink", &DownlinkDlg::staticMetaObject},
 };
 
 } // namespace

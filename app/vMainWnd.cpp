@@ -8,6 +8,7 @@
 #include "app/shared/WindowOpening.h"
 #include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"
+#include "decoder/DigitizeToolBar.h"
 #include "decoder/PressureDecoder.h"
 #include "downhole/VarCatalog.h"
 #include "project/MwdDatabase.h"
@@ -91,7 +92,8 @@ vMainWnd::vMainWnd(QWidget* parent)
     // The decoded-value handling follows MwdDatabase::currentWellChanged from here.
     restoreSettings();
     SessionManager* session = SessionManager::instance();
-    // The WITS output's state and the Digitize tool bar come here.
+    // The WITS output's state comes here.
+    addDigitizeToolBar(session);
     addTerminalToolBar();
     // The waveform and pressure views take the session's decoder here.
     updateConnectionStatus();
@@ -137,6 +139,15 @@ void vMainWnd::createStatusLabels()
     portLabel = label("portLabel");
     // Without a WITS output there is no transport to fail.
     witsLabel->setText(QStringLiteral("WITS"));
+}
+
+// Hidden until the operator shows it from the Utilities menu.
+void vMainWnd::addDigitizeToolBar(SessionManager* session)
+{
+    auto* bar = new DigitizeToolBar(session->digitizeLinks(), this);
+    addToolBar(bar);
+    ui->menuTest->addAction(bar->toggleViewAction());
+    bar->hide();
 }
 
 void vMainWnd::addTerminalToolBar()

@@ -12,6 +12,7 @@ class Biu03Connection;
 class Logger;
 class QLabel;
 class QTranslator;
+class SessionManager;
 class SessionView;
 class vMainWndClass;
 
@@ -72,6 +73,7 @@ private:
     void openDefaultDatabase();
     bool writeBackup(const QString& fileName, const QString& entryName, QString* error);
     void saveSettings();
+    void addDigitizeToolBar(SessionManager* session);
     void addTerminalToolBar();
     void connectActions();
     void hideAdminActions();

@@ -5,6 +5,7 @@
 #include "comm/QBusNetwork.h"
 #include "decoder/AbstractLogger.h"
 #include "decoder/PressureDecoder.h"
+#include "decoder/RawRingGate.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,8 +26,14 @@ SessionManager::SessionManager(std::shared_ptr<AbstractLogger> logger, QObject* 
     , m_bus(std::make_unique<QBusNetwork>(m_logger))
     , m_decoder(std::make_unique<PressureDecoder>(m_logger, nullptr, std::move(decoderClock)))
 {
-    // The link thread is the raw ring's one writer while it samples.
-    m_link->setSampleSink([ring = &m_decoder->rawRing()](std::span<const float> samples) { ring->append(samples); });
+    m_rawGate = std::make_unique<RawRingGate>(m_decoder->rawRing(), [link = m_link.get()] {
+        return (link->modeFlags() & (Biu03Connection::SamplingMode | Biu03Connection::PulseTestMode)) != 0;
+    });
+    // Live samples and a replay never write the raw ring both: the gate drops
+    // live samples during a replay, and the link does not start them then.
+    m_link->setSampleSink([gate = m_rawGate.get()](std::span<const float> samples) { gate->appendLive(samples); });
+    m_link->setModeGate([this] { return mayStartLiveSamples(); });
+    connect(m_link.get(), &Biu03Connection::modeFlagsChanged, m_rawGate.get(), &RawRingGate::liveSamplesSwitched);
     applyStoredBusSettings();
 }
 
@@ -35,6 +42,9 @@ SessionManager::~SessionManager()
     // No samples may reach the decoder once it is gone.
     m_link->stop();
     m_link->setSampleSink({});
+    m_link->setModeGate({});
+    m_link->disconnect(m_rawGate.get());
+    m_rawGate.reset();
     // Text, not bytes: the settings file then shows the JSON as it is.
     setSettingValue(kBusSettingsKey, QString::fromUtf8(QJsonDocument(m_bus->settings()).toJson(QJsonDocument::Compact)));
     m_decoder->requestInterruption();
@@ -58,6 +68,19 @@ void SessionManager::destroy()
 SessionManager* SessionManager::instance()
 {
     return g_session;
+}
+
+DigitizeLinks SessionManager::digitizeLinks() const
+{
+    return {m_decoder.get(), m_logger, m_rawGate.get(), [link = m_link.get()] { return psbVersion(link->devices()); }};
+}
+
+bool SessionManager::mayStartLiveSamples()
+{
+    if (!m_rawGate->replaying())
+        return true;
+    m_logger->error(tr("Pressure sampling cannot start while a raw pressure file is replayed"));
+    return false;
 }
 
 void SessionManager::reloadSettings()

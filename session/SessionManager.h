@@ -1,5 +1,7 @@
 #pragma once
 
+#include "decoder/DigitizeLinks.h"
+
 #include <QObject>
 
 #include <memory>
@@ -9,6 +11,7 @@ class Biu03Connection;
 class DecoderClock;
 class PressureDecoder;
 class QBusNetwork;
+class RawRingGate;
 
 // The live side of the main program: the receiver-box link, the bus network
 // and the pressure decoder, sharing one logger. One per process, created by
@@ -29,15 +32,23 @@ public:
     Biu03Connection* biuConnection() const { return m_link.get(); }
     QBusNetwork* qbusNetwork() const { return m_bus.get(); }
     PressureDecoder* pressureDecoder() const { return m_decoder.get(); }
+    // The logger shared with the decoder, for the windows that report beside it.
+    std::shared_ptr<AbstractLogger> logger() const { return m_logger; }
+    // The one writer at a time of the decoder's raw ring: live samples or a replay.
+    RawRingGate* rawRingGate() const { return m_rawGate.get(); }
+    // What the raw-file tool bar works with.
+    DigitizeLinks digitizeLinks() const;
 
     // Another project file has been opened: the decoder rereads its per-well settings.
     void reloadSettings();
 
 private:
     void applyStoredBusSettings();
+    bool mayStartLiveSamples();
 
     std::shared_ptr<AbstractLogger> m_logger;
     std::unique_ptr<Biu03Connection> m_link;
     std::unique_ptr<QBusNetwork> m_bus;
     std::unique_ptr<PressureDecoder> m_decoder;
+    std::unique_ptr<RawRingGate> m_rawGate;
 };

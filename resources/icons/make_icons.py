@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the main window's icons: simple shapes, anti-aliased by supersampling.
 
-edit-mode.ico, edit-bitrun.ico, edit-well.ico and terminal.png belong to the
-windows that own them and are made with those.
+edit-mode.ico, edit-bitrun.ico, edit-well.ico, terminal.png and util_sql.png
+belong to the windows that own them and are made with those.
 
 Run from this folder; writes the PNG and ICO files beside it. Standard library only.
 """
@@ -145,8 +145,6 @@ ICONS = {
     'lwd_main.png': (32, [(rect(.05, .05, .95, .95), WHITE), (rect(.45, .05, .5, .95), GREY),
                           (curve(lambda y: .25 + .12 * math.sin(9 * y), .05, .95, .06), GREEN),
                           (curve(lambda y: .72 + .15 * math.sin(6 * y + 1), .05, .95, .06), RED)]),
-    'util_sql.png': (32, [(rect(.15, .2, .85, .8), BLUE), (circle(.5, .8, .0), BLUE), (polygon([(.15, .8), (.85, .8), (.5, .95)]), BLUE),
-                          (ring(.5, .2, .35, .06), WHITE), (circle(.5, .2, .29), BLUE)]),
     'edit-system.ico': (32, [(circle(.5, .55, .42), DARK), (circle(.5, .55, .34), WHITE), (segment(.5, .55, .75, .35, .07), RED),
                              (circle(.5, .55, .06), DARK)]),
 }
@@ -161,6 +159,10 @@ FALLBACK = {
     'help-about': [(circle(.5, .5, .46), BLUE), (circle(.5, .27, .08), WHITE), (rect(.42, .42, .58, .8), WHITE)],
     'document-save-as': [(rect(.08, .08, .92, .92), BLUE), (rect(.25, .08, .75, .38), WHITE), (rect(.2, .55, .8, .92), rgba('#bbdefb')),
                          (segment(.55, .9, .95, .5, .1), YELLOW)],
+    # The Digitize tool bar's Play, Record and Stop.
+    'media-playback-start': [(polygon([(.2, .1), (.9, .5), (.2, .9)]), GREEN)],
+    'media-record': [(circle(.5, .5, .38), RED)],
+    'media-playback-stop': [(rect(.18, .18, .82, .82), DARK)],
 }
 
 if __name__ == '__main__':

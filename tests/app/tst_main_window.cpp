@@ -4,19 +4,25 @@
 #include "app/Logger.h"
 #include "app/TerminationSignals.h"
 #include "app/WindowBindings.h"
+#include "app/shared/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"
 #include "comm/BiuDevices.h"
 #include "decoder/DecoderCommand.h"
+#include "decoder/DecoderFilterDlg.h"
+#include "decoder/DigitizeToolBar.h"
 #include "decoder/PressureDecoder.h"
+#include "decoder/PressureSettingsDlg.h"
 #include "project/MwdDatabase.h"
 #include "session/SessionManager.h"
 #include "session/SessionView.h"
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/MainWindowFixture.h"
 
+#include <QDialogButtonBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
 #include <QtTest>
 
@@ -63,6 +69,8 @@ private slots:
     void failedConnectIsReportedInRed();
     void samplingDuringPulseTestEndsTheTest();
     void boundActionsOpenOneWindowEach();
+    void decoderDialogsOpenOnTheSessionDecoder();
+    void digitizeToolBarWaitsInTheUtilitiesMenu();
     void actionsWithoutWindowAreDisabled();
     void terminationSignalEndsWithoutQuestion();
 };
@@ -270,8 +278,10 @@ void MainWindowTest::samplingDuringPulseTestEndsTheTest()
 }
 
 // Every window of the table opens once from its action, however often it is triggered.
+// With admin rights, so that the actions only they see are shown (and enabled).
 void MainWindowTest::boundActionsOpenOneWindowEach()
 {
+    QSettings().setValue(QStringLiteral("admin"), 1);
     MainWindowFixture f;
     for (const WindowBinding& binding : windowBindings()) {
         if (!binding.window)
@@ -293,8 +303,68 @@ void MainWindowTest::boundActionsOpenOneWindowEach()
     }
 }
 
+// The openers that hand the dialog the session's decoder: one window each,
+// and the filter dialog's Apply reaches the decoder once however often it was opened.
+void MainWindowTest::decoderDialogsOpenOnTheSessionDecoder()
+{
+    MainWindowFixture f;
+    PressureDecoder* decoder = SessionManager::instance()->pressureDecoder();
+    decoder->requestInterruption();   // commands stay queued where the test can see them
+    decoder->wait();
+    const std::pair<const char*, const QMetaObject*> openers[] = {
+        {"actionEditDecoder", &PressureSettingsDlg::staticMetaObject},
+        {"actionSetupFilters", &DecoderFilterDlg::staticMetaObject},
+    };
+    for (const auto& [name, meta] : openers) {
+        QVERIFY2(f.action(name)->isEnabled(), name);
+        f.trigger(name);
+        f.trigger(name);
+        f.processEvents();
+        QList<QWidget*> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qstrcmp(w->metaObject()->className(), meta->className()) == 0 && w->isVisible())
+                open << w;
+        QCOMPARE(open.size(), 1);
+        QVERIFY(open.front()->property("myApplet").toBool());
+        QCOMPARE(open.front()->parentWidget(), &f.window());
+    }
+    auto* filters = qobject_cast<DecoderFilterDlg*>(findTopLevelWindow("DecoderFilterDlg"));
+    const auto filterCommands = [decoder] {
+        int count = 0;
+        for (const DecoderCommand& command : decoder->pendingCommands())
+            count += command.type == DecoderCommand::FilterSettings;
+        return count;
+    };
+    const int before = filterCommands();
+    filters->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Apply)->click();
+    QCOMPARE(filterCommands(), before + 1);
+}
+
+void MainWindowTest::digitizeToolBarWaitsInTheUtilitiesMenu()
+{
+    MainWindowFixture f;
+    auto* bar = f.window().findChild<DigitizeToolBar*>(QStringLiteral("tbDigitize"));
+    QVERIFY(bar);
+    QVERIFY(bar->isHidden());
+    QVERIFY(f.window().form()->menuTest->actions().contains(bar->toggleViewAction()));
+    bar->toggleViewAction()->trigger();
+    QVERIFY(!bar->isHidden());
+    for (QAction* action : {bar->playAction(), bar->recordAction(), bar->stopAction()})
+        QVERIFY2(!action->icon().isNull(), qPrintable(action->text()));
+
+    // Play follows the session's link: not while it samples.
+    Biu03Connection* link = SessionManager::instance()->biuConnection();
+    link->devices()[kBiuInterfaceBlock] = {0x010000, 0x02030A};
+    QVERIFY(bar->playAction()->isEnabled());
+    f.window().toggleSampling();
+    QVERIFY(!bar->playAction()->isEnabled());
+    f.window().toggleSampling();
+    QVERIFY(bar->playAction()->isEnabled());
+}
+
 void MainWindowTest::actionsWithoutWindowAreDisabled()
 {
+    QSettings().setValue(QStringLiteral("admin"), 1);
     MainWindowFixture f;
     QSet<QString> bound;
     for (const WindowBinding& binding : windowBindings())

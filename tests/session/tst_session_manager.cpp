@@ -5,7 +5,7 @@
 #include "comm/PsbSampler.h"
 #include "comm/QBusNetwork.h"
 #include "decoder/PressureDecoder.h"
-#include "tests/decoder/RecordingLogger.h"
+#include "tests/support/RecordingLogger.h"
 #include "tests/support/FakeReceiverBox.h"
 
 #include <QJsonDocument>
