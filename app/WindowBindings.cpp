@@ -3,6 +3,8 @@
 #include "app/shared/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "comm/QBusNetworkDlg.h"
+#include "comm/ToolLinkTestDlg.h"
+#include "comm/ToolRdpConfigDlg.h"
 #include "decoder/DecoderFilterDlg.h"
 #include "decoder/DownlinkDlg.h"
 #include "decoder/PressureDecoder.h"
@@ -42,6 +44,9 @@ QWidget* showDecoderFilterDlg(vMainWnd& main, bool)
 
 // One line per window; keep the form's order of actions.
 const WindowBinding kBindings[] = {
+    {"actionToolTestComm", &ToolLinkTestDlg::staticMetaObject},
+    {"actionToolDiag", nullptr, [](vMainWnd& main, bool checked) { return main.showToolScanDlg(checked); }},
+    {"actionConfigRDP", &ToolRdpConfigDlg::staticMetaObject},
     {"actionSqlConsole", &DbSqlConsoleDlg::staticMetaObject},
     {"actionEditBitrun", &BitrunEditDlg::staticMetaObject},
     {"actionEditWell", &WellEditDlg::staticMetaObject},

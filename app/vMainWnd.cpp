@@ -8,6 +8,7 @@
 #include "app/shared/WindowOpening.h"
 #include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"
+#include "comm/RemoteDisplayFlags.h"
 #include "decoder/DigitizeToolBar.h"
 #include "decoder/PressureDecoder.h"
 #include "downhole/VarCatalog.h"
@@ -33,9 +34,6 @@
 #include <QTranslator>
 
 #include <algorithm>
-
-bool remoteDisplayShowAzimuth = true;
-bool remoteDisplayShowInclination = true;
 
 // The icons live in this library's resources; a static library needs them named.
 static void initIconResources()

@@ -44,6 +44,8 @@ public:
 
     void updateConnectionStatus();
     void updatePumpStatus(bool on, uint32_t seconds);
+    // The bus scan's one window; it closes itself once the scan is done when asked to.
+    QWidget* showToolScanDlg(bool closeAfterScan);
 
     // Ends the program as a confirmed quit does, without asking and without
     // saving the window's state (termination signals).
@@ -96,7 +98,3 @@ private:
     bool quittingWithoutQuestion = false;
     SoundPlayer soundPlayer;
 };
-
-// Shown with the remote display's values; the settings keep them.
-extern bool remoteDisplayShowAzimuth;
-extern bool remoteDisplayShowInclination;

@@ -2,6 +2,7 @@
 
 #include "app/shared/Settings.h"
 #include "comm/Biu03Connection.h"
+#include "comm/BiuConnectable.h"
 #include "comm/QBusNetwork.h"
 #include "decoder/AbstractLogger.h"
 #include "decoder/PressureDecoder.h"
@@ -34,11 +35,14 @@ SessionManager::SessionManager(std::shared_ptr<AbstractLogger> logger, QObject* 
     m_link->setSampleSink([gate = m_rawGate.get()](std::span<const float> samples) { gate->appendLive(samples); });
     m_link->setModeGate([this] { return mayStartLiveSamples(); });
     connect(m_link.get(), &Biu03Connection::modeFlagsChanged, m_rawGate.get(), &RawRingGate::liveSamplesSwitched);
+    BiuConnectable::setSessionLink(m_link.get());
     applyStoredBusSettings();
 }
 
 SessionManager::~SessionManager()
 {
+    if (BiuConnectable::sessionLink() == m_link.get())
+        BiuConnectable::setSessionLink(nullptr);
     // No samples may reach the decoder once it is gone.
     m_link->stop();
     m_link->setSampleSink({});

@@ -9,6 +9,7 @@
 #include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"
 #include "comm/BiuDevices.h"
+#include "comm/ToolScanDlg.h"
 #include "decoder/DecoderCommand.h"
 #include "decoder/DecoderFilterDlg.h"
 #include "decoder/DigitizeToolBar.h"
@@ -68,6 +69,7 @@ private slots:
     void beforeConnectingOnlySetupIsOffered();
     void failedConnectIsReportedInRed();
     void samplingDuringPulseTestEndsTheTest();
+    void connectScansTheBusAndTheMenuScansAgain();
     void boundActionsOpenOneWindowEach();
     void decoderDialogsOpenOnTheSessionDecoder();
     void digitizeToolBarWaitsInTheUtilitiesMenu();
@@ -275,6 +277,50 @@ void MainWindowTest::samplingDuringPulseTestEndsTheTest()
     f.trigger("actionSerialToggle");
     QTRY_VERIFY(f.action("actionSerialToggle")->text() == QStringLiteral("&Connect"));
     QVERIFY(!f.action("actionPsbSample")->isEnabled());
+}
+
+void MainWindowTest::connectScansTheBusAndTheMenuScansAgain()
+{
+    testsupport::FakeReceiverBox box;
+    QVERIFY(box.isValid());
+    // Hardware that reports its serial number, software too old to do it.
+    box.addUnit(kBiuInterfaceBlock, 0x030000, 0x020309, true, 7);
+    box.addUnit(kBiuRemoteDisplay, 0x010200, 0x010005);
+    box.addUnit(kBiuDepthLogging, 0x010000, 0x010200);
+    QSettings().setValue(QStringLiteral("BUI/device"), box.portPath());
+    ToolScanTimings timings;   // the units answer through a loaded machine; no tool is there
+    timings.interfaceBlockMs = timings.otherUnitMs = 5000;
+    timings.toolMs = timings.anyToolMs = 20;
+    timings.closeDelayMs = 100;
+    ToolScanDlg::setTimings(timings);
+    const auto standardTimings = qScopeGuard([] { ToolScanDlg::setTimings({}); });
+    MainWindowFixture f;
+    Biu03Connection* link = SessionManager::instance()->biuConnection();
+
+    f.trigger("actionSerialToggle");
+    QTRY_VERIFY(findTopLevelWindow("ToolScanDlg"));
+    QPointer<QWidget> scan = findTopLevelWindow("ToolScanDlg");
+    QCOMPARE(scan->windowTitle(), QStringLiteral("Diagnostics"));
+    QVERIFY(scan->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!scan, 15000);   // closed and deleted once the scan is done
+    QCOMPARE(link->devices().size(), size_t(3));
+    QVERIFY(f.action("actionPsbSample")->isEnabled());
+    const QStringList lines = f.sessionLines();
+    const qsizetype warned = lines.indexOf(QRegularExpression(QStringLiteral(".*WARNING: Need to update PSB firmware$")));
+    QVERIFY2(warned >= 0, qPrintable(lines.join('\n')));
+    QCOMPARE(rowColour(f.sessionView(), int(warned)), QColor(Qt::red));
+
+    // From the menu the window stays when the scan is done.
+    f.trigger("actionToolDiag");
+    auto* again = qobject_cast<ToolScanDlg*>(findTopLevelWindow("ToolScanDlg"));
+    QVERIFY(again && again->isVisible());
+    QVERIFY(!again->autoClose);
+    QTRY_VERIFY_WITH_TIMEOUT(!again->isScanning(), 15000);
+    QTest::qWait(300);
+    QVERIFY(again->isVisible());
+    again->close();
+    f.trigger("actionSerialToggle");
+    QTRY_VERIFY(f.action("actionSerialToggle")->text() == QStringLiteral("&Connect"));
 }
 
 // Every window of the table opens once from its action, however often it is triggered.
