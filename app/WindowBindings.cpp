@@ -14,6 +14,7 @@
 #include "project/VarlogDlg.h"
 #include "project/WellEditDlg.h"
 #include "session/SessionManager.h"
+#include "wellpath/wpCompareProfiles.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ const WindowBinding kBindings[] = {
     {"actionEditDecoder", nullptr, showPressureSettingsDlg},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
+    {"actionCompareSurveys", &wpCompareProfiles::staticMetaObject},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},
     {"actionDownlink", &DownlinkDlg::staticMetaObject},
 };
