@@ -10,8 +10,10 @@
 #include "decoder/DownlinkDlg.h"
 #include "decoder/PressureDecoder.h"
 #include "decoder/PressureSettingsDlg.h"
+#include "project/BitrunEditDlg.h"
 #include "project/DbSqlConsoleDlg.h"
 #include "project/VarlogDlg.h"
+#include "project/WellEditDlg.h"
 #include "session/SessionManager.h"
 #include "wellpath/wpCompareProfiles.h"
 
@@ -48,6 +50,8 @@ const WindowBinding kBindings[] = {
     {"actionToolDiag", nullptr, [](vMainWnd& main, bool checked) { return main.showToolScanDlg(checked); }},
     {"actionConfigRDP", &ToolRdpConfigDlg::staticMetaObject},
     {"actionSqlConsole", &DbSqlConsoleDlg::staticMetaObject},
+    {"actionEditBitrun", &BitrunEditDlg::staticMetaObject},
+    {"actionEditWell", &WellEditDlg::staticMetaObject},
     {"actionEditDecoder", nullptr, showPressureSettingsDlg},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
     {"actionBIU04", &Biu04TestDlg::staticMetaObject},
