@@ -235,6 +235,115 @@ def wellpath(c):
     c.fill(circle(28, 28, 2.4), (198, 40, 40, 255))
 
 
+# The tool test utility's icons.
+
+def world_link(c):
+    """A globe: the connection to the bus server."""
+    c.fill(circle(16, 16, 13.5), BLUE)
+    c.fill(circle(16, 16, 11.8), (144, 202, 249, 255))
+    c.fill(lambda x, y: ((x - 16) / 5.5) ** 2 + ((y - 16) / 11.8) ** 2 <= 1
+           and ((x - 16) / 4) ** 2 + ((y - 16) / 11.8) ** 2 >= 1, BLUE)
+    c.fill(line(16, 3, 16, 29, 1.6), BLUE)
+    for y in (10, 16, 22):
+        c.fill(line(4.5, y, 27.5, y, 1.4), BLUE)
+
+
+def tool_not_connected(c):
+    """A downhole tool crossed out in red."""
+    tool(c, dx=1, dy=4)
+    c.fill(line(5, 5, 27, 27, 2.6), (198, 40, 40, 255))
+    c.fill(line(27, 5, 5, 27, 2.6), (198, 40, 40, 255))
+
+
+def file_new(c):
+    page(c)
+    c.fill(circle(24, 24, 6.5), (245, 180, 0, 255))
+    c.fill(line(24, 20, 24, 28, 2), (255, 255, 255, 255))
+    c.fill(line(20, 24, 28, 24, 2), (255, 255, 255, 255))
+
+
+def folder(c):
+    c.fill(rounded(2, 7, 14, 13, 1.5), (230, 160, 30, 255))
+    c.fill(rounded(2, 10, 30, 27, 1.5), (245, 190, 60, 255))
+
+
+def file_open(c):
+    folder(c)
+    c.fill(polygon([(6, 15), (31, 15), (27, 27), (2, 27)]), (250, 210, 110, 255))
+
+
+def floppy(c):
+    c.fill(polygon([(3, 3), (25, 3), (29, 7), (29, 29), (3, 29)]), BLUE)
+    c.fill(rounded(8, 3, 22, 11, 0.5), (230, 236, 242, 255))
+    c.fill(rounded(17, 4.5, 20, 9.5, 0.5), (25, 80, 150, 255))
+    c.fill(rounded(7, 16, 25, 29, 0.5), (250, 250, 250, 255))
+
+
+def file_save(c):
+    floppy(c)
+
+
+def file_save_as(c):
+    floppy(c)
+    c.fill(polygon([(24, 12), (30, 18), (19, 29), (13, 23)]), (245, 190, 40, 255))
+    c.fill(polygon([(13, 23), (19, 29), (11, 31)]), (240, 215, 170, 255))
+
+
+def gear(c, cx, cy, radius, color):
+    teeth = [(cx + (radius + 2.5) * math.cos(a), cy + (radius + 2.5) * math.sin(a))
+             for a in (k * math.pi / 4 for k in range(8))]
+    for x, y in teeth:
+        c.fill(line(cx, cy, x, y, 3.6), color)
+    c.fill(circle(cx, cy, radius), color)
+    c.fill(circle(cx, cy, radius / 2.4), (250, 250, 250, 255))
+
+
+def file_setup(c):
+    page(c)
+    gear(c, 22, 22, 5, (90, 96, 104, 255))
+
+
+def file_presets(c):
+    """A stack of sheets: the built-in test scripts."""
+    for d in (0, 3, 6):
+        c.fill(rounded(2 + d, 8 - d, 22 + d, 30 - d, 1), (120, 124, 130, 255))
+        c.fill(rounded(3 + d, 9 - d, 21 + d, 29 - d, 0.5), (250, 250, 250, 255))
+    for y in (8, 12, 16):
+        c.fill(line(12, y, 25, y, 1.4), GREEN)
+
+
+def play(c):
+    c.fill(circle(16, 16, 14), GREEN)
+    c.fill(polygon([(12, 8.5), (24, 16), (12, 23.5)]), (255, 255, 255, 255))
+
+
+def table_export(c, band):
+    """A table with a coloured band and an arrow out of it."""
+    c.fill(rounded(2, 4, 24, 28, 1), (120, 124, 130, 255))
+    c.fill(rounded(3, 5, 23, 27, 0.5), (250, 250, 250, 255))
+    c.fill(rounded(3, 5, 23, 10, 0.5), band)
+    for y in (15, 21):
+        c.fill(line(3, y, 23, y, 1), (160, 164, 170, 255))
+    c.fill(line(12, 10, 12, 27, 1), (160, 164, 170, 255))
+    c.fill(line(18, 18, 27, 18, 2.6), BLUE)
+    c.fill(polygon([(26, 13.5), (31.5, 18), (26, 22.5)]), BLUE)
+
+
+def csv_export(c):
+    table_export(c, (120, 124, 130, 255))
+
+
+def xls_export(c):
+    table_export(c, GREEN)
+
+
+def error(c):
+    """A red disc with a white cross: the reply did not evaluate."""
+    c.fill(circle(16, 16, 13.5), (198, 40, 40, 255))
+    c.fill(line(10.5, 10.5, 21.5, 21.5, 3.2), (255, 255, 255, 255))
+    c.fill(line(21.5, 10.5, 10.5, 21.5, 3.2), (255, 255, 255, 255))
+
+
 def png(rows):
     raw = b"".join(b"\0" + row for row in rows)
     chunk = lambda tag, data: struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data))
@@ -263,6 +372,18 @@ def main():
         "doc-text.png": doc_text,
         "doc-pdf-export.png": doc_pdf_export,
         "wellpath.png": wellpath,
+        "world_link.png": world_link,
+        "tool_not_connected.png": tool_not_connected,
+        "file-new.png": file_new,
+        "file-open.png": file_open,
+        "file-save.png": file_save,
+        "file-save-as.png": file_save_as,
+        "file-setup.png": file_setup,
+        "file-presets.png": file_presets,
+        "play.png": play,
+        "csv-export.png": csv_export,
+        "xls-export.png": xls_export,
+        "error.png": error,
         "mwd_config/load_from_receiver.png": load_from_receiver,
         "mwd_config/load_from_tool.png": load_from_tool,
         "mwd_config/compare_both.png": compare_both,

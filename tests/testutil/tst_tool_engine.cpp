@@ -1,0 +1,216 @@
+// The test engine: the name test, binding of the first reply, later replies,
+// compile failures, and scripts from a file that try to crash or hang it.
+#include "testutil/ToolEngine.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QtTest>
+
+using testutil::ToolConfig;
+using testutil::ToolDataRow;
+using testutil::ToolEngine;
+
+namespace {
+
+const QByteArray dirPollScript = "# directional probe\n"
+                                 "Gt := roundn(sqrt(Ax^2 + Ay^2 + Az^2), 5);\n"
+                                 "Bt := roundn(sqrt(Mx*Mx + My*My + Mz*Mz), 3);\n"
+                                 "Inc := roundn(rad2deg(atan2(sqrt(Ax^2+Ay^2), Az)), 2);\n"
+                                 "HSg := roundn(rad2deg(atan2(Ay, -Ax)), 2);\n";
+
+ToolConfig config(const QByteArray& request, const QStringList& cols, const QByteArray& script)
+{
+    ToolConfig config;
+    config.request = request;
+    config.cols = cols;
+    config.expr = script;
+    return config;
+}
+
+QByteArray list(int size, double value = 1)
+{
+    QByteArray text = "|";
+    for (int i = 0; i < size; ++i)
+        text += QByteArray::number(value) + ' ';
+    return text + '|';
+}
+
+} // namespace
+
+class ToolEngineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void evaluatesReplies_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QStringList>("cols");
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QList<QByteArray>>("replies");
+        QTest::addColumn<QList<int>>("results");
+        QTest::addColumn<QList<double>>("lastValues");
+
+        const QStringList dirCols{"Ax", "Ay", "Az", "Mx", "My", "Mz", "Inc", "HSg", "Gt", "Bt", "Temp"};
+        const QByteArray dirRequest = "Ax?;Ay?;Az?;Mx?;My?;Mz?;Temp?;AcqS!";
+        QTest::newRow("dir poll") << dirRequest << dirCols << dirPollScript
+                                  << QList<QByteArray>{"Ax:0;Ay:0.6;Az:0.8;Mx:0.2;My:0;Mz:0.4;Temp:25"} << QList<int>{0}
+                                  << QList<double>{0, 0.6, 0.8, 0.2, 0, 0.4, 36.87, 90, 1, 0.447, 25};
+        QTest::newRow("tool face of a vertical tool") << dirRequest << dirCols << dirPollScript
+                                  << QList<QByteArray>{"Ax:0;Ay:0;Az:1;Mx:0.2;My:0;Mz:0.4;Temp:25"} << QList<int>{0}
+                                  << QList<double>{0, 0, 1, 0.2, 0, 0.4, 0, 180, 1, 0.447, 25};
+        QTest::newRow("a column computed from a reply value")
+            << QByteArray("Ax?") << QStringList{"Ax", "Gt"} << QByteArray("Gt := Ax*2")
+            << QList<QByteArray>{"Ax:3"} << QList<int>{0} << QList<double>{3, 6};
+        QTest::newRow("names ignore case in the name test only")
+            << QByteArray("Ax?;Ay?") << QStringList{"Ax"} << QByteArray("Ax := Ay")
+            << QList<QByteArray>{"Ax:1;AY:2"} << QList<int>{2} << QList<double>{0};
+        QTest::newRow("columns named like reserved words have no variable")
+            << QByteArray("a?") << QStringList{"if", "sqrt", "x"} << QByteArray("x := a + 1")
+            << QList<QByteArray>{"a:1"} << QList<int>{0} << QList<double>{0, 0, 2};
+        QTest::newRow("lists of 200 and 55 bind both")
+            << QByteArray("A?;B?") << QStringList{"x"} << QByteArray("x := A[199] + B[54]")
+            << QList<QByteArray>{"A:" + list(200) + ";B:" + list(55, 2)} << QList<int>{0} << QList<double>{3};
+        QTest::newRow("a list of 56 after 200 does not fit")
+            << QByteArray("A?;B?") << QStringList{"x"} << QByteArray("x := B[0]")
+            << QList<QByteArray>{"A:" + list(200) + ";B:" + list(56)} << QList<int>{2} << QList<double>{0};
+        QTest::newRow("a shorter list keeps the tail")
+            << QByteArray("V?") << QStringList{"a", "b", "c"} << QByteArray("a := V[0]; b := V[1]; c := V[2]")
+            << QList<QByteArray>{"V:|1 2 3|", "V:[9]"} << QList<int>{0, 0} << QList<double>{9, 2, 3};
+        QTest::newRow("a later new name is dropped")
+            << QByteArray("x?") << QStringList{"r", "y"} << QByteArray("r := x")
+            << QList<QByteArray>{"x:1", "x:2;z:5;y:7"} << QList<int>{0, 0} << QList<double>{2, 7};
+        QTest::newRow("a later item of one name wins")
+            << QByteArray("x?") << QStringList{"x"} << QByteArray("x := x")
+            << QList<QByteArray>{"x:1;x:5"} << QList<int>{0} << QList<double>{5};
+        QTest::newRow("a column keeps its last value")
+            << QByteArray("x?") << QStringList{"n"} << QByteArray("n := n + x")
+            << QList<QByteArray>{"x:1", "x:2", "x:3"} << QList<int>{0, 0, 0} << QList<double>{6};
+        QTest::newRow("a value that does not read counts 0")
+            << QByteArray("x?") << QStringList{"x", "y"} << QByteArray("y := x + 1")
+            << QList<QByteArray>{"x:abc"} << QList<int>{0} << QList<double>{0, 1};
+        QTest::newRow("hexadecimal values")
+            << QByteArray("x?") << QStringList{"x", "y"} << QByteArray("y := V[1]")
+            << QList<QByteArray>{"x:$ff;V:|$0000000100000010|"} << QList<int>{0} << QList<double>{255, 16};
+        QTest::newRow("quoted texts bind nothing")
+            << QByteArray("x?") << QStringList{"y"} << QByteArray("y := x")
+            << QList<QByteArray>{"x:\"12\""} << QList<int>{2} << QList<double>{0};
+        QTest::newRow("a call answers the name test but binds nothing")
+            << QByteArray("x?") << QStringList{"y"} << QByteArray("y := 1")
+            << QList<QByteArray>{"x(1)"} << QList<int>{0} << QList<double>{1};
+        QTest::newRow("a reply without a requested name")
+            << QByteArray("x?;y?") << QStringList{"x"} << QByteArray("x := x")
+            << QList<QByteArray>{"x:1", "x:2;y:3"} << QList<int>{1, 0} << QList<double>{2};
+        QTest::newRow("actions are no requested names")
+            << QByteArray("AcqS!") << QStringList{"x"} << QByteArray("x := 4")
+            << QList<QByteArray>{"Temp:2"} << QList<int>{0} << QList<double>{4};
+        QTest::newRow("an empty request passes everything")
+            << QByteArray() << QStringList{"x"} << QByteArray("x := 4")
+            << QList<QByteArray>{"", "junk \x01\xff"} << QList<int>{0, 0} << QList<double>{4};
+        QTest::newRow("syntax errors stay")
+            << QByteArray("x?") << QStringList{"x"} << QByteArray("x := (x")
+            << QList<QByteArray>{"x:1", "x:2"} << QList<int>{2, 2} << QList<double>{0};
+        QTest::newRow("an empty script")
+            << QByteArray("x?") << QStringList{"x"} << QByteArray()
+            << QList<QByteArray>{"x:1"} << QList<int>{2} << QList<double>{0};
+        QTest::newRow("element 13 of 12")
+            << QByteArray("V?") << QStringList{"x"} << QByteArray("x := V[13]")
+            << QList<QByteArray>{"V:" + list(12), "V:" + list(14)} << QList<int>{2, 2} << QList<double>{0};
+        QTest::newRow("a constant index that folds")
+            << QByteArray("V?") << QStringList{"x", "n"} << QByteArray("x := V[1+1] + V[sqrt(4) - 2]; n := V[]")
+            << QList<QByteArray>{"V:|1 2 3|"} << QList<int>{0} << QList<double>{4, 3};
+        QTest::newRow("local values and conditions")
+            << QByteArray("V?") << QStringList{"x"}
+            << QByteArray("var w[3] := {1, 2, 3}; var k := 2; x := if (V[0] > 0) w[2] * k else 0")
+            << QList<QByteArray>{"V:[5]"} << QList<int>{0} << QList<double>{6};
+    }
+
+    void evaluatesReplies()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QStringList, cols);
+        QFETCH(QByteArray, script);
+        QFETCH(QList<QByteArray>, replies);
+        QFETCH(QList<int>, results);
+        QFETCH(QList<double>, lastValues);
+
+        ToolEngine engine(config(request, cols, script));
+        ToolDataRow row;
+        for (qsizetype i = 0; i < replies.size(); ++i) {
+            row = ToolDataRow(replies[i], QDateTime::currentDateTime());
+            const int result = engine.evaluate(row);
+            QVERIFY2(result == results[i], engine.errorText().c_str());
+            QCOMPARE(row.ok, results[i] == 0);
+            QCOMPARE(row.values.size(), std::size_t(cols.size()));
+        }
+        for (qsizetype i = 0; i < lastValues.size(); ++i)
+            QCOMPARE(row.values[std::size_t(i)], lastValues[i]);
+    }
+
+    void errorTextFollowsTheCompilation()
+    {
+        ToolEngine failing(config("x?", {"x"}, "x := Ay"));
+        QCOMPARE(failing.errorText(), std::string());
+        ToolDataRow row("x:1", {});
+        QCOMPARE(failing.evaluate(row), ToolEngine::NotCompiled);
+        const QString text = QString::fromStdString(failing.errorText());
+        QVERIFY2(QRegularExpression(QStringLiteral("^ERR\\d{3} - .*'Ay'")).match(text).hasMatch(), qPrintable(text));
+
+        ToolEngine working(config("x?", {"x"}, "x := 2 * x"));
+        QCOMPARE(working.evaluate(row), ToolEngine::Valid);
+        QCOMPARE(working.errorText(), std::string("No Error"));
+    }
+
+    void theConfigurationMayChangeAfterwards()
+    {
+        ToolConfig changing = config("Ax?;Ay?", {"r"}, "r := Ax + Ay");
+        ToolEngine engine(changing);
+        changing = config("Other?", {"q"}, "q := 1");
+        ToolDataRow row("Ax:1;Ay:2", {});
+        QCOMPARE(engine.evaluate(row), ToolEngine::Valid);
+        QCOMPARE(row.values, std::vector<double>{3});
+    }
+
+    void hostileScriptsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("read at an index from the reply") << QByteArray("x := V[i]") << QByteArray("V:|1 2|;i:1000000");
+        QTest::newRow("write at an index from the reply") << QByteArray("V[i] := 7") << QByteArray("V:|1 2|;i:300");
+        QTest::newRow("index of a local value") << QByteArray("var k := 1; x := V[k]") << QByteArray("V:|1 2|;i:0");
+        QTest::newRow("index of an element") << QByteArray("x := V[V[0]]") << QByteArray("V:|1 2|;i:0");
+        QTest::newRow("swap at an index") << QByteArray("V[i] <=> x") << QByteArray("V:|1 2|;i:9");
+        QTest::newRow("local vector at an index") << QByteArray("var w[2]; w[i] := 1") << QByteArray("V:|1|;i:5");
+        QTest::newRow("huge constant index") << QByteArray("x := V[1e10]") << QByteArray("V:|1 2|;i:0");
+        QTest::newRow("not a number as index") << QByteArray("x := V[0/0]") << QByteArray("V:|1 2|;i:0");
+        QTest::newRow("negative index") << QByteArray("x := V[-1]") << QByteArray("V:|1 2|;i:0");
+        QTest::newRow("endless while") << QByteArray("while (x >= 0) { x += 1; }") << QByteArray("V:|1|;i:0");
+        QTest::newRow("nested for")
+            << QByteArray("for (var a := 0; a < 1e9; a += 1) { for (var b := 0; b < 1e9; b += 1) { x += 1; } }")
+            << QByteArray("V:|1|;i:0");
+        QTest::newRow("repeat") << QByteArray("repeat x += 1; until (x < 0);") << QByteArray("V:|1|;i:0");
+        QTest::newRow("huge local vector") << QByteArray("var w[1999999999]; x := w[0]") << QByteArray("V:|1|;i:0");
+        QTest::newRow("local vectors together too large")
+            << QByteArray("var a[40000]; var b[40000]; x := a[0] + b[0]") << QByteArray("V:|1|;i:0");
+        QTest::newRow("deep nesting") << QByteArray(100000, '(') + QByteArray(100000, ')') << QByteArray("V:|1|;i:0");
+        QTest::newRow("unbalanced brackets") << QByteArray("x := V[[[1]") << QByteArray("V:|1 2|;i:0");
+        QTest::newRow("string literal") << QByteArray("x := 'abc'") << QByteArray("V:|1|;i:0");
+    }
+
+    void hostileScriptsAreRefused()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QByteArray, reply);
+        QElapsedTimer clock;
+        clock.start();
+        ToolEngine engine(config("V?;i?", {"x"}, script));
+        for (int i = 0; i < 3; ++i) {
+            ToolDataRow row(reply, {});
+            QCOMPARE(engine.evaluate(row), ToolEngine::NotCompiled);
+        }
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!engine.errorText().empty());
+        QVERIFY(engine.errorText() != "No Error");
+    }
+};
+
+QTEST_GUILESS_MAIN(ToolEngineTest)
+#include "tst_tool_engine.moc"

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "comm/QMixMessage.h"
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMixConnection;
+class QMixTermDlg;
+class QTableView;
+class QTimer;
+class MyRecentFileList;
+class UvrEthConnection;
+
+namespace testutil {
+
+class ToolDataModel;
+
+// The tool test utility's window: joins the message bus as a client, sends
+// the test script's request to one tool every period (or only listens), hands
+// every message of that tool to the result table and offers the script files,
+// presets, exports and the tool terminal.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // The period never polls faster than this.
+    static constexpr int minPollMs = 1000;
+    // Requests go from this program's node "vTst01", with the reply suffix.
+    static constexpr char sourceSuffix[] = "vTst01/?";
+
+    // Loads `file` (a command-line argument) without adding it to the
+    // recent files; empty for a new document.
+    explicit MainWindow(const QString& file = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    ToolDataModel* model() const { return document; }
+    QTableView* table() const { return tableView; }
+    UvrEthConnection* busClient() const { return bus; }
+
+    void pollTool();
+    void onMessageReceived(const QMixMessage& message);
+    void newFile();
+    void openFileDialog();
+    void openFile(const QString& path);
+    void saveFile();
+    void saveFileAs();
+    void loadPreset(const QString& resourcePath);
+    void editConnection();
+    void showTerminal();
+    void deleteSelectedRows();
+    void exportText();
+    void exportAverages();
+    void exportExcel();
+    void updateTitle(bool modified);
+    void showParserError(const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createTable();
+    void createStatusBar();
+    void connectBus();
+    void buildPresetsMenu();
+    void restoreSettings();
+    void stopPolling();
+    bool saveTo(const QString& path);
+    QString askExportFile();
+    QList<int> selectedRows() const;
+    void warn(const QString& title, const QString& text);
+
+    ToolDataModel* document;
+    QTableView* tableView = nullptr;
+    MyRecentFileList* recentFiles = nullptr;
+    UvrEthConnection* bus = nullptr;
+    QMixConnection* hub = nullptr;
+    QTimer* pollTimer;
+    QPointer<QMixTermDlg> terminal;
+    QLabel* linkLabel = nullptr;
+    QLabel* toolLabel = nullptr;
+    QString averagesFile;
+    QByteArray destination; // of the last poll step; filters the replies
+
+    QAction* actionConnection = nullptr;
+    QAction* actionFileNew = nullptr;
+    QAction* actionFileOpen = nullptr;
+    QAction* actionFileSave = nullptr;
+    QAction* actionFileSaveAs = nullptr;
+    QAction* actionFileProps = nullptr;
+    QAction* actionStart = nullptr;
+    QAction* actionExportCSV = nullptr;
+    QAction* actionExportXLS = nullptr;
+    QAction* actionTerminal = nullptr;
+    QAction* actionDelete = nullptr;
+    QAction* actionExportAverages = nullptr;
+    QMenu* recentMenu = nullptr;
+    QMenu* presetsMenu = nullptr;
+};
+
+} // namespace testutil

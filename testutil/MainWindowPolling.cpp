@@ -1,0 +1,81 @@
+// The window's traffic: polling the tool, taking its messages, the bus
+// server's address and the tool terminal.
+#include "testutil/MainWindow.h"
+
+#include "app/shared/Settings.h"
+#include "comm/QMixContext.h"
+#include "comm/QMixTermDlg.h"
+#include "comm/UvrEthConnection.h"
+#include "testutil/ToolDataModel.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+
+namespace testutil {
+
+namespace {
+
+constexpr QByteArrayView networkKey = "network";
+constexpr auto defaultServer = "localhost:9020";
+
+} // namespace
+
+void MainWindow::connectBus()
+{
+    bus = new UvrEthConnection("Quobrin", this);
+    bus->setServer(settingValue(networkKey, QString::fromLatin1(defaultServer)).toString());
+    connect(bus, &UvrEthConnection::logText, linkLabel, &QLabel::setText);
+    connect(bus, &UvrEthConnection::logError, linkLabel, &QLabel::setText);
+    hub = new QMixConnection(this);
+    connect(hub, &QMixConnection::received, this, &MainWindow::onMessageReceived);
+}
+
+void MainWindow::pollTool()
+{
+    pollTimer->stop();
+    if (!actionStart->isChecked())
+        return;
+    const ToolConfig& config = document->toolConfig();
+    destination = config.destination();
+    if (config.poll_mode != ToolConfig::Period)
+        return;
+    qmixSendText((destination + sourceSuffix).toStdString(), config.request.toStdString());
+    pollTimer->start(std::max(config.poll_ms, minPollMs));
+}
+
+void MainWindow::onMessageReceived(const QMixMessage& message)
+{
+    if (!actionStart->isChecked() || !qmixSourceMatches(message.address, destination.toStdString()))
+        return;
+    const QScrollBar* scroll = tableView->verticalScrollBar();
+    const bool following = scroll->value() == scroll->maximum();
+    document->addReply(QByteArray::fromStdString(message.text));
+    if (following)
+        tableView->scrollToBottom();
+}
+
+void MainWindow::editConnection()
+{
+    bool ok = false;
+    const QString address = QInputDialog::getText(this, tr("Connection to server"), tr("Address"), QLineEdit::Normal,
+                                                   bus->server(), &ok);
+    if (!ok || address.isEmpty())
+        return;
+    bus->setServer(address);
+    setSettingValue(networkKey, address);
+}
+
+void MainWindow::showTerminal()
+{
+    if (!terminal)
+        terminal = new QMixTermDlg;
+    terminal->show();
+    terminal->raise();
+    terminal->activateWindow();
+}
+
+} // namespace testutil

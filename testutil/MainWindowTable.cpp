@@ -1,0 +1,86 @@
+// The window's table actions: deleting rows and the three exports.
+#include "testutil/MainWindow.h"
+
+#include "platform/tabulix/Tabulix.h"
+#include "testutil/TableExports.h"
+#include "testutil/ToolDataModel.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace testutil {
+
+namespace {
+
+constexpr auto textFilter = "Text Files (*.txt);;All Files (*)";
+
+} // namespace
+
+QList<int> MainWindow::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : tableView->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void MainWindow::deleteSelectedRows()
+{
+    const QList<int> rows = selectedRows();
+    // Runs of consecutive rows, from the bottom, so that the rows above keep their numbers.
+    for (qsizetype last = rows.size() - 1; last >= 0;) {
+        qsizetype first = last;
+        while (first > 0 && rows[first - 1] == rows[first] - 1)
+            --first;
+        document->removeRows(rows[first], int(last - first + 1));
+        last = first - 1;
+    }
+}
+
+QString MainWindow::askExportFile()
+{
+    return QFileDialog::getSaveFileName(this, tr("Export to CSV"), QString(), QString::fromLatin1(textFilter));
+}
+
+void MainWindow::exportText()
+{
+    const QString path = askExportFile();
+    QString error;
+    if (!path.isEmpty() && !writeTableText(path, *document, &error))
+        warn(tr("Export to CSV"), tr("Cannot write '%1': %2").arg(path, error));
+}
+
+void MainWindow::exportAverages()
+{
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty())
+        return;
+    if (averagesFile.isEmpty())
+        averagesFile = askExportFile();
+    if (averagesFile.isEmpty())
+        return;
+    actionExportAverages->setText(tr("Export averaged values to '%1'").arg(averagesFile));
+    QString error;
+    if (!appendAverages(averagesFile, trimmedMeans(document->selectedValues(rows)), &error))
+        warn(tr("Export to CSV"), tr("Cannot write '%1': %2").arg(averagesFile, error));
+}
+
+void MainWindow::exportExcel()
+{
+    Tabulix::Table table;
+    table.model = document;
+    table.zoom = 97.0;
+    table.printScale = 90.0;
+    table.defaultColumnWidth = 7.5;
+    table.frozenColumns = 1;
+    table.columns[0] = {{"number_format", Tabulix::defDateTimeFormat()}, {"width", 19}};
+    table.columns[document->columnCount() - 1] = {{"width", 0}};
+    Tabulix::createReport(table, QString());
+}
+
+} // namespace testutil

@@ -1,0 +1,91 @@
+#include "testutil/TableExports.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <numeric>
+
+namespace testutil {
+
+namespace {
+
+constexpr std::size_t untrimmedCount = 4;
+
+double trimmedMean(std::vector<double> column)
+{
+    auto kept = std::span<double>(column);
+    if (column.size() > untrimmedCount) {
+        std::sort(column.begin(), column.end());
+        kept = kept.subspan(1, column.size() - 2);
+    }
+    return std::accumulate(kept.begin(), kept.end(), 0.0) / double(kept.size());
+}
+
+QByteArray lineOf(const QStringList& texts)
+{
+    return texts.join(QLatin1Char('\t')).toUtf8() + '\n';
+}
+
+bool reportFailure(const QFileDevice& file, QString* error)
+{
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+} // namespace
+
+std::vector<double> trimmedMeans(const QList<std::vector<double>>& valueLists)
+{
+    if (valueLists.isEmpty())
+        return {};
+    if (valueLists.size() == 1)
+        return valueLists.front();
+    std::vector<double> means;
+    const std::size_t columns = valueLists.front().size();
+    for (std::size_t j = 0; j < columns; ++j) {
+        std::vector<double> column;
+        for (const std::vector<double>& values : valueLists)
+            if (j < values.size())
+                column.push_back(values[j]);
+        means.push_back(trimmedMean(std::move(column)));
+    }
+    return means;
+}
+
+bool writeTableText(const QString& path, const QAbstractItemModel& model, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return reportFailure(file, error);
+    QStringList texts;
+    for (int column = 0; column < model.columnCount(); ++column)
+        texts.append(model.headerData(column, Qt::Horizontal).toString());
+    file.write(lineOf(texts));
+    for (int row = 0; row < model.rowCount(); ++row) {
+        texts.clear();
+        for (int column = 0; column < model.columnCount(); ++column)
+            texts.append(model.index(row, column).data().toString());
+        file.write(lineOf(texts));
+    }
+    if (!file.commit())
+        return reportFailure(file, error);
+    return true;
+}
+
+bool appendAverages(const QString& path, const std::vector<double>& means, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return reportFailure(file, error);
+    QByteArray line;
+    for (double mean : means)
+        line += QByteArray::number(mean, 'g', 6) + '\t';
+    if (file.write(line + '\n') < 0 || !file.flush())
+        return reportFailure(file, error);
+    return true;
+}
+
+} // namespace testutil

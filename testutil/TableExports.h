@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+class QAbstractItemModel;
+
+namespace testutil {
+
+// The mean of every column of the value lists: a column of more than 4
+// values loses its least and its greatest first. One list is its own mean.
+std::vector<double> trimmedMeans(const QList<std::vector<double>>& valueLists);
+
+// The model as UTF-8 text, LF line ends: the header texts, then every row's
+// display texts, separated by tabs. The file is replaced whole; `error` says
+// why when it cannot be written.
+bool writeTableText(const QString& path, const QAbstractItemModel& model, QString* error = nullptr);
+
+// Appends one line of means (6 significant digits, each followed by a tab).
+bool appendAverages(const QString& path, const std::vector<double>& means, QString* error = nullptr);
+
+} // namespace testutil

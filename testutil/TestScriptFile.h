@@ -1,0 +1,28 @@
+#pragma once
+
+#include "testutil/ToolConfig.h"
+#include "testutil/ToolDataRow.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <optional>
+
+namespace testutil {
+
+// A test script file (".qbs"): one CBOR map of the configuration's six keys
+// and "rows", the replies received so far, so that a saved test can be
+// reopened and computed again.
+struct TestScript {
+    ToolConfig config;
+    QList<ToolDataRow> rows;
+};
+
+inline constexpr char testScriptFilter[] = "Quobrin Files (*.qbs);;All Files (*)";
+
+// None when the bytes are no CBOR item. An item that is no map is an empty
+// default script; rows come only from a "rows" array.
+std::optional<TestScript> readTestScript(const QByteArray& bytes);
+QByteArray writeTestScript(const ToolConfig& config, const QList<ToolDataRow>& rows);
+
+} // namespace testutil

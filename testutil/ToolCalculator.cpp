@@ -1,0 +1,261 @@
+#include "testutil/ToolCalculator.h"
+
+// The one file that includes the expression library: it is large, so only
+// what the scripts use is compiled in (no strings, file or vector routines,
+// enhanced nodes or unrolled loops), and names match case-sensitively.
+#define exprtk_disable_caseinsensitivity
+#define exprtk_disable_enhanced_features
+#define exprtk_disable_string_capabilities
+#define exprtk_disable_superscalar_unroll
+#define exprtk_disable_rtl_io
+#define exprtk_disable_rtl_io_file
+#define exprtk_disable_rtl_vecops
+#include <mrpt/3rdparty/exprtk.hpp>
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+
+namespace testutil {
+
+namespace {
+
+using SymbolTable = exprtk::symbol_table<double>;
+using Expression = exprtk::expression<double>;
+using Parser = exprtk::parser<double>;
+using Token = exprtk::lexer::token;
+
+// The library's default compile options: replacer, joiner, numeric, bracket,
+// sequence and commutative checks, strength reduction.
+constexpr std::size_t compileOptions = 127;
+
+Parser::settings_t parserSettings()
+{
+    // Nothing bounds a loop's turns across nesting, so a script has none.
+    Parser::settings_t settings(compileOptions);
+    settings.disable_control_structure(Parser::settings_t::e_ctrl_for_loop)
+        .disable_control_structure(Parser::settings_t::e_ctrl_while_loop)
+        .disable_control_structure(Parser::settings_t::e_ctrl_repeat_loop);
+    return settings;
+}
+
+// The value of a text that folds to a constant on its own, without symbols.
+std::optional<double> constantValue(const std::string& text)
+{
+    Expression expression;
+    Parser parser(parserSettings());
+    if (!parser.compile(text, expression) || !exprtk::expression_helper<double>::is_constant(expression))
+        return std::nullopt;
+    return expression.value();
+}
+
+// The token that closes the square bracket at `open`, or none.
+std::optional<std::size_t> closingBracket(exprtk::lexer::generator& tokens, std::size_t open)
+{
+    int depth = 0;
+    for (std::size_t i = open; i < tokens.size(); ++i) {
+        if (tokens[i].type == Token::e_lsqrbracket)
+            ++depth;
+        else if (tokens[i].type == Token::e_rsqrbracket && --depth == 0)
+            return i;
+    }
+    return std::nullopt;
+}
+
+// Why the script is refused before compiling, or an empty text. The library
+// checks a constant index against the vector's length but reads any other
+// index unchecked, so every "name[...]" must fold to a constant; local
+// vectors ("var name[size]") are bounded together.
+std::string refusal(const std::string& script)
+{
+    constexpr double indexLimit = 2147483648.0; // the library reads indexes as 32-bit integers
+    exprtk::lexer::generator tokens;
+    if (!tokens.process(script))
+        return {}; // the compiler reports it
+    double localElements = 0;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const std::string& name = tokens[i].value;
+        if (tokens[i].type != Token::e_symbol || tokens[i + 1].type != Token::e_lsqrbracket
+            || exprtk::details::is_reserved_word(name))
+            continue;
+        const std::optional<std::size_t> close = closingBracket(tokens, i + 1);
+        if (!close)
+            return {};
+        if (*close == i + 2)
+            continue; // "name[]", the vector's length
+        const std::size_t from = tokens[i + 2].position;
+        const std::optional<double> index = constantValue(script.substr(from, tokens[*close].position - from));
+        if (!index)
+            return fmt::format("Index of '{}' is not a constant", name);
+        if (!(*index >= 0 && *index < indexLimit))
+            return fmt::format("Index of '{}' is out of range", name);
+        if (i > 0 && tokens[i - 1].type == Token::e_symbol && exprtk::details::imatch(tokens[i - 1].value, "var")) {
+            localElements += *index;
+            if (localElements > ToolCalculator::maxLocalVectorElements)
+                return fmt::format("Local vectors hold more than {} values", ToolCalculator::maxLocalVectorElements);
+        }
+    }
+    return {};
+}
+
+// A list value between bars or square brackets.
+bool isList(const QMixToken& token)
+{
+    return token.quote == '|' || token.quote == ']';
+}
+
+bool isScalar(const QMixToken& token)
+{
+    return token.quote == 0;
+}
+
+} // namespace
+
+struct ToolCalculator::Library {
+    struct Slice {
+        std::size_t first = 0;
+        std::size_t size = 0;
+    };
+
+    SymbolTable symbols;
+    Expression expression;
+    Parser parser{parserSettings()};
+    std::array<double, vectorSlots> store{};
+    std::size_t usedSlots = 0;
+    bool compiled = false;
+    std::string refused;
+
+    // What was bound, by name, so that later replies find it at once.
+    std::unordered_map<std::string, double*> variables;
+    std::unordered_map<std::string, Slice> vectors;
+    std::vector<const double*> columns;
+
+    void addVariable(const std::string& name, double value);
+    void bindList(const std::string& name, const std::vector<double>& elements);
+    void bindScalar(const std::string& name, double value);
+    void compile(const QStringList& columnNames, const std::string& script);
+};
+
+void ToolCalculator::Library::addVariable(const std::string& name, double value)
+{
+    if (symbols.create_variable(name, value))
+        variables.emplace(name, &symbols.get_variable(name)->ref());
+}
+
+void ToolCalculator::Library::bindList(const std::string& name, const std::vector<double>& elements)
+{
+    const std::size_t n = elements.size();
+    if (usedSlots + n >= vectorSlots)
+        return;
+    std::copy(elements.begin(), elements.end(), store.begin() + usedSlots);
+    if (n > 0 && symbols.add_vector(name, store.data() + usedSlots, n))
+        vectors.emplace(name, Slice{usedSlots, n});
+    usedSlots += n;
+}
+
+void ToolCalculator::Library::bindScalar(const std::string& name, double value)
+{
+    if (symbols.create_variable(name, value)) {
+        variables.emplace(name, &symbols.get_variable(name)->ref());
+        return;
+    }
+    if (const auto variable = variables.find(name); variable != variables.end())
+        *variable->second = value;
+}
+
+void ToolCalculator::Library::compile(const QStringList& columnNames, const std::string& script)
+{
+    for (const QString& column : columnNames) {
+        const auto variable = variables.find(column.toStdString());
+        columns.push_back(variable == variables.end() ? nullptr : variable->second);
+    }
+    expression.register_symbol_table(symbols);
+    refused = refusal(script);
+    compiled = refused.empty() && parser.compile(script, expression);
+}
+
+ToolCalculator::ToolCalculator(const QStringList& columnNames, std::string_view script, const QMixTokenList& firstReply)
+    : library(std::make_unique<Library>())
+{
+    try {
+        for (const QString& column : columnNames)
+            library->addVariable(column.toStdString(), 0);
+        for (const QMixToken& token : firstReply.tokens) {
+            if (token.kind != QMixToken::Value)
+                continue;
+            if (isList(token))
+                library->bindList(std::string(token.name), qmixTokenToDoubles(token));
+            else if (isScalar(token))
+                library->bindScalar(std::string(token.name), qmixTokenDoubleValue(token));
+        }
+        library->compile(columnNames, std::string(script));
+    } catch (const std::exception& error) {
+        library->compiled = false;
+        library->refused = fmt::format("The script cannot be compiled: {}", error.what());
+    } catch (...) {
+        library->compiled = false;
+        library->refused = "The script cannot be compiled";
+    }
+}
+
+ToolCalculator::~ToolCalculator() = default;
+
+void ToolCalculator::update(const QMixTokenList& reply)
+{
+    for (const QMixToken& token : reply.tokens) {
+        if (token.kind != QMixToken::Value)
+            continue;
+        if (isList(token)) {
+            const auto vector = library->vectors.find(std::string(token.name));
+            if (vector == library->vectors.end())
+                continue;
+            const std::vector<double> elements = qmixTokenToDoubles(token);
+            const std::size_t count = std::min(elements.size(), vector->second.size);
+            std::copy_n(elements.begin(), count, library->store.begin() + vector->second.first);
+        } else if (isScalar(token)) {
+            const auto variable = library->variables.find(std::string(token.name));
+            if (variable != library->variables.end())
+                *variable->second = qmixTokenDoubleValue(token);
+        }
+    }
+}
+
+bool ToolCalculator::compiled() const
+{
+    return library->compiled;
+}
+
+bool ToolCalculator::run()
+{
+    if (!library->compiled)
+        return false;
+    try {
+        library->expression.value();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::vector<double> ToolCalculator::columnValues() const
+{
+    std::vector<double> values;
+    values.reserve(library->columns.size());
+    for (const double* column : library->columns)
+        values.push_back(column ? *column : 0.0);
+    return values;
+}
+
+std::string ToolCalculator::errorText() const
+{
+    if (!library->refused.empty())
+        return library->refused;
+    if (library->parser.error_count() == 0)
+        return "No Error";
+    return library->parser.get_error(0).diagnostic;
+}
+
+} // namespace testutil

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "comm/QMixToken.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testutil {
+
+// The expression library's objects for one test script: the variables of the
+// result columns, the values of the first reply bound as variables and
+// vectors, and the script compiled against them. Names are case-sensitive.
+//
+// A script comes from a file, so it must neither crash nor hang the program:
+// loops are refused, an index in square brackets must be a constant (the
+// compiler checks it against the vector's length), local vectors are bounded,
+// and nothing is thrown out of it.
+class ToolCalculator {
+public:
+    // The store that reply lists share; at most vectorSlots - 1 slots are filled.
+    static constexpr std::size_t vectorSlots = 256;
+    // All local vectors of a script together.
+    static constexpr double maxLocalVectorElements = 65536;
+
+    ToolCalculator(const QStringList& columnNames, std::string_view script, const QMixTokenList& firstReply);
+    ~ToolCalculator();
+    ToolCalculator(const ToolCalculator&) = delete;
+    ToolCalculator& operator=(const ToolCalculator&) = delete;
+
+    // Copies a later reply's values into the variables and vectors that exist;
+    // new names are dropped.
+    void update(const QMixTokenList& reply);
+
+    bool compiled() const;
+    // Runs the script once; false when it could not run to its end.
+    bool run();
+    // The current value of each column's variable, 0 for a column without one.
+    std::vector<double> columnValues() const;
+    // "No Error", or the first diagnostic of the compilation.
+    std::string errorText() const;
+
+private:
+    struct Library;
+    std::unique_ptr<Library> library;
+};
+
+} // namespace testutil

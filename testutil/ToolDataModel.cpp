@@ -1,0 +1,212 @@
+#include "testutil/ToolDataModel.h"
+
+#include "testutil/TestScriptFile.h"
+#include "testutil/ToolEngine.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace testutil {
+
+namespace {
+
+constexpr auto timeFormat = "dd/MM/yyyy hh:mm:ss";
+
+} // namespace
+
+ToolDataModel::ToolDataModel(QObject* parent)
+    : QAbstractTableModel(parent)
+    , errorIcon(QStringLiteral(":/icons/error.png"))
+{
+}
+
+ToolDataModel::~ToolDataModel() = default;
+
+int ToolDataModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows.size());
+}
+
+int ToolDataModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(configuration.cols.size()) + 2;
+}
+
+QVariant ToolDataModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows.size())
+        return {};
+    const ToolDataRow& row = rows[index.row()];
+    const int rawColumn = columnCount() - 1;
+    const int column = index.column();
+    if (role == Qt::DecorationRole)
+        return column == rawColumn && !row.ok ? QVariant(errorIcon) : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::UserRole)
+        return {};
+    if (column == 0)
+        return role == Qt::DisplayRole ? QVariant(row.time.toString(timeFormat)) : QVariant(row.time);
+    if (column == rawColumn)
+        return row.message;
+    const std::size_t value = std::size_t(column - 1);
+    return value < row.values.size() ? row.values[value] : 0.0;
+}
+
+QVariant ToolDataModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section == 0)
+        return tr("Time");
+    if (section <= configuration.cols.size())
+        return configuration.cols[section - 1];
+    return tr("Raw");
+}
+
+bool ToolDataModel::removeRows(int row, int count, const QModelIndex& parent)
+{
+    if (parent.isValid() || row < 0 || count < 1 || row + count > rows.size())
+        return false;
+    beginRemoveRows(parent, row, row + count - 1);
+    rows.remove(row, count);
+    endRemoveRows();
+    setModified(true);
+    return true;
+}
+
+void ToolDataModel::addReply(const QByteArray& reply)
+{
+    if (!engine)
+        newEngine();
+    ToolDataRow row(reply, QDateTime::currentDateTime());
+    switch (engine->evaluate(row)) {
+    case ToolEngine::Valid:
+        beginInsertRows({}, int(rows.size()), int(rows.size()));
+        rows.append(std::move(row));
+        endInsertRows();
+        setModified(true);
+        break;
+    case ToolEngine::MissingName:
+        break;
+    case ToolEngine::NotCompiled:
+        emit parserError(errorText());
+        break;
+    }
+}
+
+bool ToolDataModel::load(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.size() > maxFileSize) {
+        if (error)
+            *error = tr("The file is larger than %1 MiB.").arg(maxFileSize >> 20);
+        return false;
+    }
+    std::optional<TestScript> script = readTestScript(file.readAll());
+    if (!script) {
+        if (error)
+            *error = tr("The file is not a test script.");
+        return false;
+    }
+    beginResetModel();
+    configuration = script->config;
+    rows = std::move(script->rows);
+    newEngine();
+    const QString diagnostic = reevaluate();
+    endResetModel();
+    markSaved(path);
+    reportOnce(diagnostic);
+    return true;
+}
+
+bool ToolDataModel::save(const QString& path, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(writeTestScript(configuration, rows)) < 0 || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    markSaved(path);
+    return true;
+}
+
+void ToolDataModel::setConfig(const QCborValue& config)
+{
+    const ToolConfig changedConfig = ToolConfig::fromCbor(config);
+    if (changedConfig == configuration)
+        return;
+    beginResetModel();
+    configuration = changedConfig;
+    newEngine();
+    const QString diagnostic = reevaluate();
+    endResetModel();
+    setModified(true);
+    reportOnce(diagnostic);
+}
+
+void ToolDataModel::clear()
+{
+    beginResetModel();
+    rows.clear();
+    configuration = ToolConfig();
+    engine.reset();
+    endResetModel();
+    documentFile.clear();
+    modified = false;
+    emit changed(false);
+}
+
+QList<std::vector<double>> ToolDataModel::selectedValues(const QList<int>& rowNumbers) const
+{
+    QList<std::vector<double>> values;
+    for (int row : rowNumbers)
+        if (row >= 0 && row < rows.size())
+            values.append(rows[row].values);
+    return values;
+}
+
+QString ToolDataModel::reevaluate()
+{
+    bool failed = false;
+    for (ToolDataRow& row : rows)
+        failed = engine->evaluate(row) == ToolEngine::NotCompiled || failed;
+    return failed ? errorText() : QString();
+}
+
+void ToolDataModel::reportOnce(const QString& diagnostic)
+{
+    if (!diagnostic.isEmpty())
+        emit parserError(diagnostic);
+}
+
+void ToolDataModel::newEngine()
+{
+    engine = std::make_unique<ToolEngine>(configuration);
+}
+
+void ToolDataModel::setModified(bool state)
+{
+    if (modified == state)
+        return;
+    modified = state;
+    emit changed(state);
+}
+
+void ToolDataModel::markSaved(const QString& path)
+{
+    documentFile = path;
+    modified = false;
+    emit changed(false);
+}
+
+QString ToolDataModel::errorText() const
+{
+    return QString::fromStdString(engine->errorText());
+}
+
+} // namespace testutil

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "testutil/ToolConfig.h"
+#include "testutil/ToolDataRow.h"
+
+#include <QAbstractTableModel>
+#include <QCborMap>
+#include <QIcon>
+#include <QList>
+
+#include <memory>
+#include <vector>
+
+namespace testutil {
+
+class ToolEngine;
+
+// The document of the tool test utility: the test script's configuration,
+// the engine that evaluates replies with it and the replies received so far.
+// Columns: "Time", one per column name, "Raw". Every stored reply is
+// evaluated again when a file is loaded or the configuration changes.
+class ToolDataModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ToolDataModel(QObject* parent = nullptr);
+    ~ToolDataModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // False, removing nothing, unless every row of the range exists.
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
+
+    // Evaluates the reply; a valid one becomes the last row. A script that
+    // does not compile drops it and reports its diagnostic.
+    void addReply(const QByteArray& reply);
+    // Replaces the document by the file's; the document stays as it is and
+    // `error` says why when the file cannot be read or is no test script.
+    bool load(const QString& path, QString* error = nullptr);
+    // Writes the configuration and every row; an older file stays whole and
+    // `error` says why when it cannot be written.
+    bool save(const QString& path, QString* error = nullptr);
+    // A new configuration (a map as ToolConfig::toCbor gives it) evaluates
+    // every row again; an equal one changes nothing.
+    void setConfig(const QCborValue& config);
+    // An empty document with the default configuration.
+    void clear();
+
+    QCborMap config() const { return configuration.toCbor(); }
+    const ToolConfig& toolConfig() const { return configuration; }
+    // The computed values of these rows, in the given order.
+    QList<std::vector<double>> selectedValues(const QList<int>& rows) const;
+    QString fileName() const { return documentFile; }
+    bool isModified() const { return modified; }
+
+    // The largest file that load reads.
+    static constexpr qint64 maxFileSize = qint64(512) << 20;
+
+signals:
+    void changed(bool modified);
+    void parserError(QString text);
+
+private:
+    // Evaluates every row in order; the diagnostic of a script that does not
+    // compile, else an empty text.
+    QString reevaluate();
+    void reportOnce(const QString& diagnostic);
+    void newEngine();
+    void setModified(bool state);
+    void markSaved(const QString& path);
+    QString errorText() const;
+
+    ToolConfig configuration;
+    std::unique_ptr<ToolEngine> engine;
+    QList<ToolDataRow> rows;
+    QIcon errorIcon;
+    bool modified = false;
+    QString documentFile;
+};
+
+} // namespace testutil

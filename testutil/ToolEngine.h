@@ -1,0 +1,49 @@
+#pragma once
+
+#include "comm/QMixToken.h"
+#include "testutil/ToolConfig.h"
+#include "testutil/ToolDataRow.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testutil {
+
+class ToolCalculator;
+
+// Turns a reply of the tool into one row of column values with the test
+// script of a configuration. The first reply that holds every requested name
+// binds the variables and compiles the script; later replies only refresh
+// the values. A script that does not compile stays so: only a new engine
+// tries again.
+class ToolEngine {
+public:
+    enum Result : int { Valid = 0, MissingName = 1, NotCompiled = 2 };
+
+    // Copies what it needs of the configuration, which may change afterwards.
+    explicit ToolEngine(const ToolConfig& config);
+    ~ToolEngine();
+    ToolEngine(const ToolEngine&) = delete;
+    ToolEngine& operator=(const ToolEngine&) = delete;
+
+    // Reads the row's message, writes its values and ok flag.
+    Result evaluate(ToolDataRow& row);
+    // Empty before the first reply that passed the name test, then "No
+    // Error" or the compiler's first diagnostic.
+    std::string errorText() const;
+
+private:
+    std::vector<std::string> requestedNames;
+    QStringList columnNames;
+    std::string script;
+    std::unique_ptr<ToolCalculator> calculator;
+};
+
+// Whether every requested name is answered by a value or a call item of the
+// reply, ignoring case; no names always pass.
+bool replyHasRequestedNames(const QMixTokenList& reply, const std::vector<std::string>& names);
+
+} // namespace testutil
