@@ -3,15 +3,13 @@
 #include "app/shared/AsciiText.h"
 #include "app/shared/CalendarClock.h"
 
-#include <QTimeZone>
-
 namespace {
 
 constexpr qint64 kSeconds1970To2000 = 946684800;
 
 QDateTime toolEpoch()
 {
-    return QDateTime(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::utc());
+    return QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
 }
 
 } // namespace
@@ -37,7 +35,7 @@ std::string currentLocalTimeStamp(const CalendarClock& clock)
 QDateTime wprToolClock(int seconds, int64_t milliseconds)
 {
     const uint32_t since1970 = uint32_t(seconds) + uint32_t(kSeconds1970To2000);
-    return QDateTime::fromSecsSinceEpoch(since1970, QTimeZone::utc()).addMSecs(milliseconds);
+    return QDateTime::fromSecsSinceEpoch(since1970, Qt::UTC).addMSecs(milliseconds);
 }
 
 int64_t wprTimUMilliseconds(int sixtyFourths)
