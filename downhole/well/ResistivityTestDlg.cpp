@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tool {
@@ -77,6 +78,7 @@ const CorrectionPair* attenuationPartner(const std::vector<CorrectionPair>& pair
 
 ResistivityTestDlg::ResistivityTestDlg(QWidget* parent)
     : QDialog(parent)
+    , m_requestTimer(new QTimer(this))
     , m_status(new QLabel(this))
     , m_content(new QVBoxLayout)
     , m_table(new QTableView(this))
@@ -111,7 +113,8 @@ ResistivityTestDlg::ResistivityTestDlg(QWidget* parent)
     layout->addWidget(m_table, 1);
     layout->addLayout(bottom);
 
-    connect(&m_requestTimer, &QTimer::timeout, this, &ResistivityTestDlg::onRequestTimer);
+    m_requestTimer->setObjectName(QStringLiteral("requestTimer"));
+    connect(m_requestTimer, &QTimer::timeout, this, &ResistivityTestDlg::onRequestTimer);
     if (QMixContext* hub = qmixInstance())
         connect(hub, &QMixContext::received, this, &ResistivityTestDlg::onQMixReceived);
 }
@@ -247,7 +250,7 @@ void ResistivityTestDlg::sendTimeSet()
 
 void ResistivityTestDlg::startRequestTimer(int milliseconds)
 {
-    m_requestTimer.start(milliseconds);
+    m_requestTimer->start(milliseconds);
 }
 
 void ResistivityTestDlg::pollRequestList(int)
@@ -266,7 +269,7 @@ void ResistivityTestDlg::pollRequestList(int)
 
 void ResistivityTestDlg::onRequestTimer()
 {
-    m_requestTimer.stop();
+    m_requestTimer->stop();
     sendRequests(m_step);
     ++m_step;
 }

@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QMap>
 #include <QPointer>
-#include <QTimer>
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QStandardItemModel;
 class QTableView;
+class QTimer;
 class QVBoxLayout;
 struct MwdTrackHeader;
 struct QMixMessage;
@@ -105,7 +105,7 @@ protected:
 private:
     void buildTable();
 
-    QTimer m_requestTimer;
+    QTimer* m_requestTimer;
     bool m_showNames = false;
     std::unique_ptr<AbstractTool> m_tool;
     std::unique_ptr<MwdTrackHeader> m_header;
