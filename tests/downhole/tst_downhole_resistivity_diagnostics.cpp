@@ -164,19 +164,16 @@ private slots:
         qputenv("TZ", "UTC0");
         tzset();
         fillVarCatalog();
+        // A well for the windows that only read it; tests that change a well make their own.
+        sharedWell = std::make_unique<TempProject>();
+        QVERIFY(sharedWell->isOpen());
     }
     void init()
     {
-        project = std::make_unique<TempProject>();
-        QVERIFY(project->isOpen());
         bus = std::make_unique<FakeToolTransport>();
         clock = std::make_shared<testsupport::ManualLinkClock>();
     }
-    void cleanup()
-    {
-        bus.reset();
-        project.reset();
-    }
+    void cleanup() { bus.reset(); }
 
     void windowsByKind_data()
     {
@@ -614,11 +611,12 @@ private slots:
 
     void korvetChannelsWithTheWellsBias()
     {
+        TempProject well;
         QVERIFY(setProjectSettingValue("BHC", QByteArray(R"({"res_korvet":{"P06H":{"bias":1,"offset":0}}})")));
         tool::ResKorvetTestDlg window;
         reply(*bus, "bRes23", "ver:\"Korvet V1.5.3\"");
         QCOMPARE(window.adapterVersion(), 0x10503u);
-        const std::string incomplete = "GV0:1000;GV1:2000;GV2:3000;GV3:4000;GV4:0;GV5:0;GV6:0";
+        const std::string incomplete = "GV0:2988;GV1:2000;GV2:3000;GV3:4000;GV4:0;GV5:0;GV6:0";
         reply(*bus, "bRes23", incomplete);
         QCOMPARE(channel(window, "P06H"), MwdNullValue);
         reply(*bus, "bRes23", incomplete + ";GV7:");
@@ -626,7 +624,7 @@ private slots:
         reply(*bus, "bRes23", incomplete + ";GV7:5");
 
         tool::ResKorvetTool korvet;
-        std::vector<VarValue> decoded{{"GV0", 1000, {}}};
+        std::vector<VarValue> decoded{{"GV0", 2988, {}}};
         korvet.decode(decoded);
         QCOMPARE(decoded.size(), size_t(2));
         QCOMPARE(channel(window, "P06H"), decoded[1].value);
@@ -667,6 +665,7 @@ private slots:
 
     void addLwdTrackOnce()
     {
+        TempProject well;
         testsupport::ModalAnswerer modal;
         tool::ResVererTestDlg window;
         QSignalSpy inserted(MwdTables::instance(), &MwdTables::trackInserted);
@@ -685,6 +684,8 @@ private slots:
     // The operator is told when the track cannot be added, with the database's reason.
     void addLwdTrackThatFails()
     {
+        TempProject well;
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("tracks are locked")));
         QVERIFY(testsupport::sqlExec(
             "CREATE TRIGGER locked BEFORE INSERT ON track BEGIN SELECT RAISE(ABORT, 'tracks are locked'); END"));
         testsupport::ModalAnswerer modal;
@@ -705,6 +706,7 @@ private slots:
     // window shows it and adds its track to the well file.
     void vererEndToEnd()
     {
+        TempProject well;
         MwdBitruns* runs = MwdBitruns::instance();
         const int runId = runs->current()->id();
         QVERIFY(testsupport::sqlExec(QStringLiteral("UPDATE br SET rpModel=3 WHERE brId=%1").arg(runId)));
@@ -756,23 +758,23 @@ private slots:
         window->addLwdTrack();
         window->addLwdTrack();
         QVERIFY(modal.waitAllAnswered());
-        QCOMPARE(modal.lastSeenText(), QStringLiteral("LWD track already exists"));
+        QCOMPARE(modal.seen().last(), QStringLiteral("LWD diagnostics - Resistivity VERER|LWD track already exists"));
 
         QStringList columns{"Date", "MD", "TVD"};
         for (const VarDesc& variable : registered->variables())
             columns << QString::fromStdString(variable.name);
         QCOMPARE(columns.size(), 27);
         const QStringList stored = testsupport::sqliteCli(
-            project->filePath(), "SELECT json_extract(c.value, '$.name') FROM track AS t, json_each(CAST(t.trackCols AS TEXT)) "
+            well.filePath(), "SELECT json_extract(c.value, '$.name') FROM track AS t, json_each(CAST(t.trackCols AS TEXT)) "
                                  "AS c WHERE t.trackName = 'Resistivity VERER' ORDER BY c.key;");
         QCOMPARE(stored, columns);
-        QCOMPARE(testsupport::sqliteCli(project->filePath(),
+        QCOMPARE(testsupport::sqliteCli(well.filePath(),
                                         "SELECT trackLev0, trackLev1 FROM track WHERE trackName = 'Resistivity VERER';"),
                  QStringList{"1|2"});
     }
 
 private:
-    std::unique_ptr<TempProject> project;
+    std::unique_ptr<TempProject> sharedWell;
     std::unique_ptr<FakeToolTransport> bus;
     std::shared_ptr<testsupport::ManualLinkClock> clock;
 };
