@@ -41,6 +41,10 @@ namespace {
 
 const QDateTime kNow(QDate(2024, 1, 2), QTime(15, 30, 45));
 
+// The VERER channels in the order of a "ResVal" reply.
+const QStringList kVererChannels{"AL_VK", "AH_VK", "ALD_VK", "AHD_VK", "ALE_VK", "AHE_VK",
+                                 "PL_VK", "PH_VK", "PLD_VK", "PHD_VK", "PLE_VK", "PHE_VK"};
+
 // A tool whose pairs name variables it does not have, and one without a bus id.
 class OddTool final : public tool::AbstractTool {
 public:
@@ -389,13 +393,11 @@ private slots:
         QTest::addColumn<QStringList>("replies");
         QTest::addColumn<QStringList>("set");     // channels that hold a value
         QTest::addColumn<QString>("status");
-        const QStringList all{"AL_VK", "AH_VK", "ALD_VK", "AHD_VK", "ALE_VK", "AHE_VK",
-                              "PL_VK", "PH_VK", "PLD_VK", "PHD_VK", "PLE_VK", "PHE_VK"};
-        QTest::newRow("thirteen") << QStringList{listText("ResVal", 13).c_str()} << all << "";
-        QTest::newRow("fourteen") << QStringList{listText("ResVal", 14).c_str()} << all << "RIAv=1400  RTmp=1300";
+        QTest::newRow("thirteen") << QStringList{listText("ResVal", 13).c_str()} << kVererChannels << "";
+        QTest::newRow("fourteen") << QStringList{listText("ResVal", 14).c_str()} << kVererChannels << "RIAv=1400  RTmp=1300";
         QTest::newRow("five after twelve") << QStringList{listText("ResVal", 12).c_str(), listText("ResVal", 5).c_str()}
-                                           << all.mid(0, 5) << "";
-        QTest::newRow("ten thousand") << QStringList{listText("ResVal", 10000).c_str()} << all
+                                           << kVererChannels.mid(0, 5) << "";
+        QTest::newRow("ten thousand") << QStringList{listText("ResVal", 10000).c_str()} << kVererChannels
                                       << "RIAv=1400  RTmp=1300";
         QTest::newRow("empty list") << QStringList{listText("ResVal", 12).c_str(), "ResVal||"} << QStringList() << "";
         QTest::newRow("other spelling") << QStringList{listText("resval", 12).c_str()} << QStringList() << "";
@@ -409,12 +411,10 @@ private slots:
         tool::ResVererTestDlg window;
         for (const QString& text : replies)
             reply(*bus, "RESv26", text.toStdString());
-        const QStringList all{"AL_VK", "AH_VK", "ALD_VK", "AHD_VK", "ALE_VK", "AHE_VK",
-                              "PL_VK", "PH_VK", "PLD_VK", "PHD_VK", "PLE_VK", "PHE_VK"};
-        for (int i = 0; i < all.size(); ++i) {
-            const double value = channel(window, qPrintable(all[i]));
-            const double expected = set.contains(all[i]) ? (i + 1) * 100.0 / (i < 6 ? 10000 : 100) : MwdNullValue;
-            QVERIFY2(qFuzzyCompare(value, expected), qPrintable(QStringLiteral("%1 %2").arg(all[i]).arg(value)));
+        for (int i = 0; i < kVererChannels.size(); ++i) {
+            const double value = channel(window, qPrintable(kVererChannels[i]));
+            const double expected = set.contains(kVererChannels[i]) ? (i + 1) * 100.0 / (i < 6 ? 10000 : 100) : MwdNullValue;
+            QVERIFY2(qFuzzyCompare(value, expected), qPrintable(QStringLiteral("%1 %2").arg(kVererChannels[i]).arg(value)));
         }
         QCOMPARE(window.statusLabel()->text(), status);
     }
