@@ -14,6 +14,7 @@
 #include "project/DbSqlConsoleDlg.h"
 #include "project/VarlogDlg.h"
 #include "session/SessionManager.h"
+#include "wellpath/wpCompareProfiles.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ const WindowBinding kBindings[] = {
     {"actionEditDecoder", nullptr, showPressureSettingsDlg},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
+    {"actionCompareSurveys", &wpCompareProfiles::staticMetaObject},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},
     {"actionResToolTest", nullptr, showResistivityTestDlg},
     {"actionDownlink", &DownlinkDlg::staticMetaObject},
