@@ -2,6 +2,7 @@
 
 #include "app/shared/WindowOpening.h"
 #include "app/vMainWnd.h"
+#include "comm/Biu04TestDlg.h"
 #include "comm/QBusNetworkDlg.h"
 #include "comm/ToolLinkTestDlg.h"
 #include "comm/ToolRdpConfigDlg.h"
@@ -10,9 +11,11 @@
 #include "decoder/PressureDecoder.h"
 #include "decoder/PressureSettingsDlg.h"
 #include "downhole/well/ResistivityTestDlgMeta.h"
+#include "project/BitrunEditDlg.h"
 #include "project/MwdBitruns.h"
 #include "project/DbSqlConsoleDlg.h"
 #include "project/VarlogDlg.h"
+#include "project/WellEditDlg.h"
 #include "session/SessionManager.h"
 #include "wellpath/wpCompareProfiles.h"
 
@@ -57,8 +60,11 @@ const WindowBinding kBindings[] = {
     {"actionToolDiag", nullptr, [](vMainWnd& main, bool checked) { return main.showToolScanDlg(checked); }},
     {"actionConfigRDP", &ToolRdpConfigDlg::staticMetaObject},
     {"actionSqlConsole", &DbSqlConsoleDlg::staticMetaObject},
+    {"actionEditBitrun", &BitrunEditDlg::staticMetaObject},
+    {"actionEditWell", &WellEditDlg::staticMetaObject},
     {"actionEditDecoder", nullptr, showPressureSettingsDlg},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
+    {"actionBIU04", &Biu04TestDlg::staticMetaObject},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
     {"actionCompareSurveys", &wpCompareProfiles::staticMetaObject},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},
