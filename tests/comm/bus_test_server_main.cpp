@@ -1,6 +1,7 @@
 // A bus server program for the end-to-end test: a fake tool answers "Flow?"
-// with "Flow:On" and reports the tool bus connected. Prints "<tcp port>
-// <discovery port>" once listening and ends when its standard input closes.
+// with "Flow:On", and each further pair of arguments (a request text, its
+// reply), and reports the tool bus connected. Prints "<tcp port> <discovery
+// port>" once listening and ends when its standard input closes.
 #include "comm/UvrTcpServer.h"
 #include "tests/support/FakeToolTransport.h"
 
@@ -14,7 +15,10 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    testsupport::FakeToolTransport tool(testsupport::FakeToolTransport::Replies{{"Flow?", "Flow:On"}});
+    testsupport::FakeToolTransport::Replies replies{{"Flow?", "Flow:On"}};
+    for (int i = 1; i + 1 < argc; i += 2)
+        replies[argv[i]] = argv[i + 1];
+    testsupport::FakeToolTransport tool(std::move(replies));
     tool.reportBusConnected(true);
     UvrTcpServer server("Velmora", nullptr, 0);
     if (!server.listen(0))

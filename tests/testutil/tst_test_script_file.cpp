@@ -71,7 +71,9 @@ private slots:
                                  + QByteArray::fromHex("5823") + request + QByteArray::fromHex("69") + "poll_mode"
                                  + QByteArray::fromHex("01")));
         QVERIFY(bytes.contains(QByteArray::fromHex("67") + "poll_ms" + QByteArray::fromHex("192710")));
-        QVERIFY(bytes.contains(QByteArray::fromHex("64") + "expr" + QByteArray::fromHex("59")));
+        const qsizetype expr = bytes.indexOf(QByteArray::fromHex("64") + "expr");
+        QVERIFY(expr > 0);
+        QCOMPARE(quint8(bytes.at(expr + 5)) >> 5, 2); // a byte string
         QVERIFY(bytes.contains(QByteArray::fromHex("64") + "cols" + QByteArray::fromHex("8B")));
         QVERIFY(bytes.endsWith(QByteArray::fromHex("64") + "rows" + QByteArray::fromHex("80")));
     }

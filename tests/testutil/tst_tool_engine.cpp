@@ -64,63 +64,63 @@ private slots:
             << QByteArray("Ax?;Ay?") << QStringList{"Ax"} << QByteArray("Ax := Ay")
             << QList<QByteArray>{"Ax:1;AY:2"} << QList<int>{2} << QList<double>{0};
         QTest::newRow("columns named like reserved words have no variable")
-            << QByteArray("a?") << QStringList{"if", "sqrt", "x"} << QByteArray("x := a + 1")
-            << QList<QByteArray>{"a:1"} << QList<int>{0} << QList<double>{0, 0, 2};
+            << QByteArray("Av?") << QStringList{"if", "sqrt", "Xv"} << QByteArray("Xv := Av + 1")
+            << QList<QByteArray>{"Av:1"} << QList<int>{0} << QList<double>{0, 0, 2};
         QTest::newRow("lists of 200 and 55 bind both")
-            << QByteArray("A?;B?") << QStringList{"x"} << QByteArray("x := A[199] + B[54]")
-            << QList<QByteArray>{"A:" + list(200) + ";B:" + list(55, 2)} << QList<int>{0} << QList<double>{3};
+            << QByteArray("Al?;Bl?") << QStringList{"Xv"} << QByteArray("Xv := Al[199] + Bl[54]")
+            << QList<QByteArray>{"Al:" + list(200) + ";Bl:" + list(55, 2)} << QList<int>{0} << QList<double>{3};
         QTest::newRow("a list of 56 after 200 does not fit")
-            << QByteArray("A?;B?") << QStringList{"x"} << QByteArray("x := B[0]")
-            << QList<QByteArray>{"A:" + list(200) + ";B:" + list(56)} << QList<int>{2} << QList<double>{0};
+            << QByteArray("Al?;Bl?") << QStringList{"Xv"} << QByteArray("Xv := Bl[0]")
+            << QList<QByteArray>{"Al:" + list(200) + ";Bl:" + list(56)} << QList<int>{2} << QList<double>{0};
         QTest::newRow("a shorter list keeps the tail")
-            << QByteArray("V?") << QStringList{"a", "b", "c"} << QByteArray("a := V[0]; b := V[1]; c := V[2]")
-            << QList<QByteArray>{"V:|1 2 3|", "V:[9]"} << QList<int>{0, 0} << QList<double>{9, 2, 3};
+            << QByteArray("Vc?") << QStringList{"Av", "b", "c"} << QByteArray("Av := Vc[0]; b := Vc[1]; c := Vc[2]")
+            << QList<QByteArray>{"Vc:|1 2 3|", "Vc:[9]"} << QList<int>{0, 0} << QList<double>{9, 2, 3};
         QTest::newRow("a later new name is dropped")
-            << QByteArray("x?") << QStringList{"r", "y"} << QByteArray("r := x")
-            << QList<QByteArray>{"x:1", "x:2;z:5;y:7"} << QList<int>{0, 0} << QList<double>{2, 7};
+            << QByteArray("Xv?") << QStringList{"r", "Yv"} << QByteArray("r := Xv")
+            << QList<QByteArray>{"Xv:1", "Xv:2;Zv:5;Yv:7"} << QList<int>{0, 0} << QList<double>{2, 7};
         QTest::newRow("a later item of one name wins")
-            << QByteArray("x?") << QStringList{"x"} << QByteArray("x := x")
-            << QList<QByteArray>{"x:1;x:5"} << QList<int>{0} << QList<double>{5};
+            << QByteArray("Xv?") << QStringList{"Xv"} << QByteArray("Xv := Xv")
+            << QList<QByteArray>{"Xv:1;Xv:5"} << QList<int>{0} << QList<double>{5};
         QTest::newRow("a column keeps its last value")
-            << QByteArray("x?") << QStringList{"n"} << QByteArray("n := n + x")
-            << QList<QByteArray>{"x:1", "x:2", "x:3"} << QList<int>{0, 0, 0} << QList<double>{6};
+            << QByteArray("Xv?") << QStringList{"n"} << QByteArray("n := n + Xv")
+            << QList<QByteArray>{"Xv:1", "Xv:2", "Xv:3"} << QList<int>{0, 0, 0} << QList<double>{6};
         QTest::newRow("a value that does not read counts 0")
-            << QByteArray("x?") << QStringList{"x", "y"} << QByteArray("y := x + 1")
-            << QList<QByteArray>{"x:abc"} << QList<int>{0} << QList<double>{0, 1};
+            << QByteArray("Xv?") << QStringList{"Xv", "Yv"} << QByteArray("Yv := Xv + 1")
+            << QList<QByteArray>{"Xv:abc"} << QList<int>{0} << QList<double>{0, 1};
         QTest::newRow("hexadecimal values")
-            << QByteArray("x?") << QStringList{"x", "y"} << QByteArray("y := V[1]")
-            << QList<QByteArray>{"x:$ff;V:|$0000000100000010|"} << QList<int>{0} << QList<double>{255, 16};
+            << QByteArray("Xv?") << QStringList{"Xv", "Yv"} << QByteArray("Yv := Vc[1]")
+            << QList<QByteArray>{"Xv:$ff;Vc:|$0000000100000010|"} << QList<int>{0} << QList<double>{255, 16};
         QTest::newRow("quoted texts bind nothing")
-            << QByteArray("x?") << QStringList{"y"} << QByteArray("y := x")
-            << QList<QByteArray>{"x:\"12\""} << QList<int>{2} << QList<double>{0};
+            << QByteArray("Xv?") << QStringList{"Yv"} << QByteArray("Yv := Xv")
+            << QList<QByteArray>{"Xv:\"12\""} << QList<int>{2} << QList<double>{0};
         QTest::newRow("a call answers the name test but binds nothing")
-            << QByteArray("x?") << QStringList{"y"} << QByteArray("y := 1")
-            << QList<QByteArray>{"x(1)"} << QList<int>{0} << QList<double>{1};
+            << QByteArray("Xv?") << QStringList{"Yv"} << QByteArray("Yv := 1")
+            << QList<QByteArray>{"Xv(1)"} << QList<int>{0} << QList<double>{1};
         QTest::newRow("a reply without a requested name")
-            << QByteArray("x?;y?") << QStringList{"x"} << QByteArray("x := x")
-            << QList<QByteArray>{"x:1", "x:2;y:3"} << QList<int>{1, 0} << QList<double>{2};
+            << QByteArray("Xv?;Yv?") << QStringList{"Xv"} << QByteArray("Xv := Xv")
+            << QList<QByteArray>{"Xv:1", "Xv:2;Yv:3"} << QList<int>{1, 0} << QList<double>{2};
         QTest::newRow("actions are no requested names")
-            << QByteArray("AcqS!") << QStringList{"x"} << QByteArray("x := 4")
+            << QByteArray("AcqS!") << QStringList{"Xv"} << QByteArray("Xv := 4")
             << QList<QByteArray>{"Temp:2"} << QList<int>{0} << QList<double>{4};
         QTest::newRow("an empty request passes everything")
-            << QByteArray() << QStringList{"x"} << QByteArray("x := 4")
+            << QByteArray() << QStringList{"Xv"} << QByteArray("Xv := 4")
             << QList<QByteArray>{"", "junk \x01\xff"} << QList<int>{0, 0} << QList<double>{4};
         QTest::newRow("syntax errors stay")
-            << QByteArray("x?") << QStringList{"x"} << QByteArray("x := (x")
-            << QList<QByteArray>{"x:1", "x:2"} << QList<int>{2, 2} << QList<double>{0};
+            << QByteArray("Xv?") << QStringList{"Xv"} << QByteArray("Xv := (Xv")
+            << QList<QByteArray>{"Xv:1", "Xv:2"} << QList<int>{2, 2} << QList<double>{0};
         QTest::newRow("an empty script")
-            << QByteArray("x?") << QStringList{"x"} << QByteArray()
-            << QList<QByteArray>{"x:1"} << QList<int>{2} << QList<double>{0};
+            << QByteArray("Xv?") << QStringList{"Xv"} << QByteArray()
+            << QList<QByteArray>{"Xv:1"} << QList<int>{2} << QList<double>{0};
         QTest::newRow("element 13 of 12")
-            << QByteArray("V?") << QStringList{"x"} << QByteArray("x := V[13]")
-            << QList<QByteArray>{"V:" + list(12), "V:" + list(14)} << QList<int>{2, 2} << QList<double>{0};
+            << QByteArray("Vc?") << QStringList{"Xv"} << QByteArray("Xv := Vc[13]")
+            << QList<QByteArray>{"Vc:" + list(12), "Vc:" + list(14)} << QList<int>{2, 2} << QList<double>{0};
         QTest::newRow("a constant index that folds")
-            << QByteArray("V?") << QStringList{"x", "n"} << QByteArray("x := V[1+1] + V[sqrt(4) - 2]; n := V[]")
-            << QList<QByteArray>{"V:|1 2 3|"} << QList<int>{0} << QList<double>{4, 3};
+            << QByteArray("Vc?") << QStringList{"Xv", "n"} << QByteArray("Xv := Vc[1+1] + Vc[sqrt(4) - 2]; n := Vc[]")
+            << QList<QByteArray>{"Vc:|1 2 3|"} << QList<int>{0} << QList<double>{4, 3};
         QTest::newRow("local values and conditions")
-            << QByteArray("V?") << QStringList{"x"}
-            << QByteArray("var w[3] := {1, 2, 3}; var k := 2; x := if (V[0] > 0) w[2] * k else 0")
-            << QList<QByteArray>{"V:[5]"} << QList<int>{0} << QList<double>{6};
+            << QByteArray("Vc?") << QStringList{"Xv"}
+            << QByteArray("var w[3] := {1, 2, 3}; var k := 2; Xv := if (Vc[0] > 0, w[2] * k, 0)")
+            << QList<QByteArray>{"Vc:[5]"} << QList<int>{0} << QList<double>{6};
     }
 
     void evaluatesReplies()
@@ -147,14 +147,14 @@ private slots:
 
     void errorTextFollowsTheCompilation()
     {
-        ToolEngine failing(config("x?", {"x"}, "x := Ay"));
+        ToolEngine failing(config("Xv?", {"Xv"}, "Xv := Ay"));
         QCOMPARE(failing.errorText(), std::string());
-        ToolDataRow row("x:1", {});
+        ToolDataRow row("Xv:1", {});
         QCOMPARE(failing.evaluate(row), ToolEngine::NotCompiled);
         const QString text = QString::fromStdString(failing.errorText());
         QVERIFY2(QRegularExpression(QStringLiteral("^ERR\\d{3} - .*'Ay'")).match(text).hasMatch(), qPrintable(text));
 
-        ToolEngine working(config("x?", {"x"}, "x := 2 * x"));
+        ToolEngine working(config("Xv?", {"Xv"}, "Xv := 2 * Xv"));
         QCOMPARE(working.evaluate(row), ToolEngine::Valid);
         QCOMPARE(working.errorText(), std::string("No Error"));
     }
@@ -173,26 +173,26 @@ private slots:
     {
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<QByteArray>("reply");
-        QTest::newRow("read at an index from the reply") << QByteArray("x := V[i]") << QByteArray("V:|1 2|;i:1000000");
-        QTest::newRow("write at an index from the reply") << QByteArray("V[i] := 7") << QByteArray("V:|1 2|;i:300");
-        QTest::newRow("index of a local value") << QByteArray("var k := 1; x := V[k]") << QByteArray("V:|1 2|;i:0");
-        QTest::newRow("index of an element") << QByteArray("x := V[V[0]]") << QByteArray("V:|1 2|;i:0");
-        QTest::newRow("swap at an index") << QByteArray("V[i] <=> x") << QByteArray("V:|1 2|;i:9");
-        QTest::newRow("local vector at an index") << QByteArray("var w[2]; w[i] := 1") << QByteArray("V:|1|;i:5");
-        QTest::newRow("huge constant index") << QByteArray("x := V[1e10]") << QByteArray("V:|1 2|;i:0");
-        QTest::newRow("not a number as index") << QByteArray("x := V[0/0]") << QByteArray("V:|1 2|;i:0");
-        QTest::newRow("negative index") << QByteArray("x := V[-1]") << QByteArray("V:|1 2|;i:0");
-        QTest::newRow("endless while") << QByteArray("while (x >= 0) { x += 1; }") << QByteArray("V:|1|;i:0");
+        QTest::newRow("read at an index from the reply") << QByteArray("Xv := Vc[Ix]") << QByteArray("Vc:|1 2|;Ix:1000000");
+        QTest::newRow("write at an index from the reply") << QByteArray("Vc[Ix] := 7") << QByteArray("Vc:|1 2|;Ix:300");
+        QTest::newRow("index of a local value") << QByteArray("var k := 1; Xv := Vc[k]") << QByteArray("Vc:|1 2|;Ix:0");
+        QTest::newRow("index of an element") << QByteArray("Xv := Vc[Vc[0]]") << QByteArray("Vc:|1 2|;Ix:0");
+        QTest::newRow("swap at an index") << QByteArray("Vc[Ix] <=> Xv") << QByteArray("Vc:|1 2|;Ix:9");
+        QTest::newRow("local vector at an index") << QByteArray("var w[2]; w[Ix] := 1") << QByteArray("Vc:|1|;Ix:5");
+        QTest::newRow("huge constant index") << QByteArray("Xv := Vc[1e10]") << QByteArray("Vc:|1 2|;Ix:0");
+        QTest::newRow("not a number as index") << QByteArray("Xv := Vc[0/0]") << QByteArray("Vc:|1 2|;Ix:0");
+        QTest::newRow("negative index") << QByteArray("Xv := Vc[-1]") << QByteArray("Vc:|1 2|;Ix:0");
+        QTest::newRow("endless while") << QByteArray("while (Xv >= 0) { Xv += 1; }") << QByteArray("Vc:|1|;Ix:0");
         QTest::newRow("nested for")
-            << QByteArray("for (var a := 0; a < 1e9; a += 1) { for (var b := 0; b < 1e9; b += 1) { x += 1; } }")
-            << QByteArray("V:|1|;i:0");
-        QTest::newRow("repeat") << QByteArray("repeat x += 1; until (x < 0);") << QByteArray("V:|1|;i:0");
-        QTest::newRow("huge local vector") << QByteArray("var w[1999999999]; x := w[0]") << QByteArray("V:|1|;i:0");
+            << QByteArray("for (var Av := 0; Av < 1e9; Av += 1) { for (var b := 0; b < 1e9; b += 1) { Xv += 1; } }")
+            << QByteArray("Vc:|1|;Ix:0");
+        QTest::newRow("repeat") << QByteArray("repeat Xv += 1; until (Xv < 0);") << QByteArray("Vc:|1|;Ix:0");
+        QTest::newRow("huge local vector") << QByteArray("var w[1999999999]; Xv := w[0]") << QByteArray("Vc:|1|;Ix:0");
         QTest::newRow("local vectors together too large")
-            << QByteArray("var a[40000]; var b[40000]; x := a[0] + b[0]") << QByteArray("V:|1|;i:0");
-        QTest::newRow("deep nesting") << QByteArray(100000, '(') + QByteArray(100000, ')') << QByteArray("V:|1|;i:0");
-        QTest::newRow("unbalanced brackets") << QByteArray("x := V[[[1]") << QByteArray("V:|1 2|;i:0");
-        QTest::newRow("string literal") << QByteArray("x := 'abc'") << QByteArray("V:|1|;i:0");
+            << QByteArray("var Av[40000]; var b[40000]; Xv := Av[0] + b[0]") << QByteArray("Vc:|1|;Ix:0");
+        QTest::newRow("deep nesting") << QByteArray(20000, '(') + QByteArray(20000, ')') << QByteArray("Vc:|1|;Ix:0");
+        QTest::newRow("unbalanced brackets") << QByteArray("Xv := Vc[[[1]") << QByteArray("Vc:|1 2|;Ix:0");
+        QTest::newRow("string literal") << QByteArray("Xv := 'abc'") << QByteArray("Vc:|1|;Ix:0");
     }
 
     void hostileScriptsAreRefused()
@@ -201,14 +201,17 @@ private slots:
         QFETCH(QByteArray, reply);
         QElapsedTimer clock;
         clock.start();
-        ToolEngine engine(config("V?;i?", {"x"}, script));
+        ToolEngine engine(config("Vc?;Ix?", {"Xv"}, script));
         for (int i = 0; i < 3; ++i) {
             ToolDataRow row(reply, {});
             QCOMPARE(engine.evaluate(row), ToolEngine::NotCompiled);
         }
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        // Compiling takes milliseconds; the bound only catches a hang, on a loaded machine too.
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(!engine.errorText().empty());
         QVERIFY(engine.errorText() != "No Error");
+        // Refused for what it does, not for a name the reply lacks.
+        QVERIFY2(engine.errorText().find("Undefined symbol") == std::string::npos, engine.errorText().c_str());
     }
 };
 

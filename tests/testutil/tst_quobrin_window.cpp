@@ -1,0 +1,370 @@
+// The tool test window: polling and taking replies over the tool bus, the
+// document files, presets and recent files, the table's actions and exports.
+#include "app/shared/MyRecentFileList.h"
+#include "app/shared/Settings.h"
+#include "testutil/MainWindow.h"
+#include "testutil/TestScriptFile.h"
+#include "testutil/ToolDataModel.h"
+#include "tests/support/FakeToolTransport.h"
+#include "tests/support/ModalAnswerer.h"
+
+#include <QAction>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+#include <QtTest>
+
+using testsupport::FakeToolTransport;
+using testsupport::ModalAnswerer;
+using testutil::MainWindow;
+using testutil::ToolConfig;
+using testutil::ToolDataRow;
+
+namespace {
+
+ToolConfig pollConfig(const QByteArray& addr, int mode, int periodMs)
+{
+    ToolConfig config;
+    config.addr = addr;
+    config.request = "Xv?";
+    config.expr = "Yv := 2 * Xv";
+    config.cols = {"Xv", "Yv"};
+    config.poll_mode = mode;
+    config.poll_ms = periodMs;
+    return config;
+}
+
+QString writeTest(const QString& path, const ToolConfig& config, int rows)
+{
+    QList<ToolDataRow> stored;
+    for (int i = 0; i < rows; ++i)
+        stored.append(ToolDataRow("Xv:" + QByteArray::number(i), QDateTime::currentDateTime()));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(testutil::writeTestScript(config, stored));
+    return path;
+}
+
+QAction* action(MainWindow& window, const char* name)
+{
+    return window.findChild<QAction*>(QLatin1StringView(name));
+}
+
+QTimer* pollTimer(MainWindow& window)
+{
+    return window.findChild<QTimer*>(QStringLiteral("pollTimer"));
+}
+
+QStringList menuTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* entry : menu->actions())
+        texts.append(entry->text());
+    return texts;
+}
+
+QMenu* menuNamed(MainWindow& window, const QString& title)
+{
+    for (QMenu* menu : window.findChildren<QMenu*>())
+        if (menu->title() == title)
+            return menu;
+    return nullptr;
+}
+
+// A message that node `number` of any type sends to this program.
+QMixMessage fromTool(const char* number, const std::string& text)
+{
+    return {std::string("vTst01MWD_") + number, text};
+}
+
+} // namespace
+
+class QuobrinWindowTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("UVK"));
+        QCoreApplication::setApplicationName(QStringLiteral("Quobrin"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.3"));
+        // No bus server: the tests' transport stands in for the tool bus.
+        setSettingValue("network", QString());
+    }
+
+    void init()
+    {
+        setSettingValue("recent", QStringList());
+    }
+
+    void startSendsAtOnceThenEveryPeriod_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("periodMs");
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<int>("intervalMs");
+        QTest::newRow("period") << int(ToolConfig::Period) << 1500 << 1 << 1500;
+        QTest::newRow("half a second polls every second") << int(ToolConfig::Period) << 500 << 1 << 1000;
+        QTest::newRow("no period polls every second") << int(ToolConfig::Period) << 0 << 1 << 1000;
+        QTest::newRow("listening sends nothing") << int(ToolConfig::Listen) << 1500 << 0 << -1;
+    }
+
+    void startSendsAtOnceThenEveryPeriod()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, periodMs);
+        QFETCH(int, intervalMs);
+        FakeToolTransport tool;
+        MainWindow window(writeTest(dir.filePath(QStringLiteral("poll.qbs")), pollConfig("20", mode, periodMs), 0));
+        QVERIFY(tool.sentMessages().isEmpty());
+        action(window, "actionStart")->setChecked(true);
+        QTEST(int(tool.sentMessages().size()), "sent");
+        if (!tool.sentMessages().isEmpty())
+            QCOMPARE(tool.sentMessages().first(), (QMixMessage{"____20vTst01/?", "Xv?"}));
+        QCOMPARE(pollTimer(window)->isActive() ? pollTimer(window)->interval() : -1, intervalMs);
+        action(window, "actionStart")->setChecked(false);
+        QVERIFY(!pollTimer(window)->isActive());
+    }
+
+    void theNextRequestFollowsTheTimer()
+    {
+        FakeToolTransport tool;
+        MainWindow window(writeTest(dir.filePath(QStringLiteral("timer.qbs")), pollConfig("20", 1, 0), 0));
+        action(window, "actionStart")->setChecked(true);
+        QCOMPARE(tool.sentMessages().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(tool.sentMessages().size(), 2, 10000);
+        QCOMPARE(tool.sentMessages().last(), tool.sentMessages().first());
+    }
+
+    void repliesOfTheToolBecomeRows_data()
+    {
+        QTest::addColumn<QByteArray>("addr");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<QStringList>("sources");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("the polled tool only") << QByteArray("20") << true << QStringList{"20", "21", "20"} << 2;
+        QTest::newRow("no address takes every tool") << QByteArray() << true << QStringList{"20", "21", "07"} << 3;
+        QTest::newRow("nothing while stopped") << QByteArray("20") << false << QStringList{"20"} << 0;
+    }
+
+    void repliesOfTheToolBecomeRows()
+    {
+        QFETCH(QByteArray, addr);
+        QFETCH(bool, started);
+        QFETCH(QStringList, sources);
+        FakeToolTransport tool;
+        MainWindow window(writeTest(dir.filePath(QStringLiteral("listen.qbs")), pollConfig(addr, 0, 1000), 0));
+        action(window, "actionStart")->setChecked(started);
+        for (const QString& source : sources)
+            tool.receiveFromBus(fromTool(qPrintable(source), "Xv:3"));
+        tool.receiveFromBus(fromTool("20", "other:1"));
+        QCoreApplication::processEvents();
+        QTEST(window.model()->rowCount(), "rows");
+        if (window.model()->rowCount() > 0)
+            QCOMPARE(window.model()->index(0, 2).data().toDouble(), 6.0);
+    }
+
+    void aCommandLineFileStaysOffTheRecentList()
+    {
+        const QString path = writeTest(dir.filePath(QStringLiteral("cmdline.qbs")), pollConfig("20", 0, 1000), 2);
+        MainWindow window(path);
+        QCOMPARE(window.model()->rowCount(), 2);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quobrin v1.3 -[%1]").arg(path));
+        QVERIFY(menuNamed(window, QStringLiteral("&Recent Files"))->actions().isEmpty());
+        window.close();
+        QCOMPARE(settingValue("recent").toStringList(), QStringList());
+
+        MainWindow fresh;
+        QCOMPARE(fresh.windowTitle(), QStringLiteral("Quobrin v1.3 -[]"));
+    }
+
+    void newRowsMarkTheTitle()
+    {
+        FakeToolTransport tool;
+        const QString path = writeTest(dir.filePath(QStringLiteral("title.qbs")), pollConfig("20", 0, 1000), 0);
+        MainWindow window(path);
+        action(window, "actionStart")->setChecked(true);
+        tool.receiveFromBus(fromTool("20", "Xv:1"));
+        QTRY_COMPARE(window.windowTitle(), QStringLiteral("Quobrin v1.3 -[%1]*").arg(path));
+    }
+
+    void openAndSaveKeepTheRecentList()
+    {
+        const QString first = writeTest(dir.filePath(QStringLiteral("first.qbs")), pollConfig("20", 0, 1000), 1);
+        const QString broken = dir.filePath(QStringLiteral("broken.qbs"));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xff\xff");
+        file.close();
+        setSettingValue("recent", QStringList{broken});
+
+        ModalAnswerer modal;
+        MainWindow window;
+        QMenu* recent = menuNamed(window, QStringLiteral("&Recent Files"));
+        QCOMPARE(recent->actions().size(), 1);
+        modal.clickNext(QMessageBox::Ok);
+        recent->actions().first()->trigger();
+        QVERIFY(modal.waitAllAnswered());
+        QVERIFY(modal.lastSeenText().contains(broken));
+        QVERIFY(recent->actions().isEmpty());
+
+        modal.chooseNextFile(first);
+        action(window, "actionFileOpen")->trigger();
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(window.model()->fileName(), first);
+        QCOMPARE(menuTexts(recent), QStringList{"&1 " + first});
+
+        // A failed Save As says why and lists nothing.
+        modal.chooseNextFile(dir.filePath(QStringLiteral("none/x.qbs")));
+        modal.clickNext(QMessageBox::Ok);
+        action(window, "actionFileSaveAs")->trigger();
+        QVERIFY(modal.waitAllAnswered());
+        QVERIFY(modal.lastSeenText().startsWith(QStringLiteral("Save|")));
+        QCOMPARE(recent->actions().size(), 1);
+
+        const QString second = dir.filePath(QStringLiteral("second.qbs"));
+        modal.chooseNextFile(second);
+        action(window, "actionFileSaveAs")->trigger();
+        QVERIFY(modal.waitAllAnswered());
+        QVERIFY(QFile::exists(second));
+        QCOMPARE(window.model()->fileName(), second);
+        window.close();
+        QCOMPARE(settingValue("recent").toStringList(), (QStringList{second, first}));
+    }
+
+    void presetsAreSavedUnderANewName()
+    {
+        ModalAnswerer modal;
+        MainWindow window;
+        QMenu* presets = menuNamed(window, QStringLiteral("&Presets"));
+        const QStringList names = menuTexts(presets);
+        QCOMPARE(names.size(), 9);
+        QCOMPARE(names.first(), QStringLiteral("dir poll.qbs"));
+        QCOMPARE(names.last(), QStringLiteral("RSS HX-195 sens.qbs"));
+        presets->actions().first()->trigger();
+        QCOMPARE(window.model()->fileName(), QStringLiteral(":/config/dir poll.qbs"));
+        QCOMPARE(window.model()->columnCount(), 13);
+
+        const QString copy = dir.filePath(QStringLiteral("dir poll copy.qbs"));
+        QString offered;
+        modal.chooseNextFile(copy, &offered);
+        action(window, "actionFileSave")->trigger();
+        QVERIFY(modal.waitAllAnswered());
+        QVERIFY(offered.endsWith(QStringLiteral("dir poll.qbs")));
+        QVERIFY(!offered.startsWith(u':'));
+        QCOMPARE(window.model()->fileName(), copy);
+        QFile saved(copy);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QFile preset(QStringLiteral(":/config/dir poll.qbs"));
+        QVERIFY(preset.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), preset.readAll());
+    }
+
+    void newClearsTheDocument()
+    {
+        MainWindow window(writeTest(dir.filePath(QStringLiteral("new.qbs")), pollConfig("20", 1, 1000), 3));
+        action(window, "actionStart")->setChecked(true);
+        action(window, "actionFileNew")->trigger();
+        QVERIFY(!action(window, "actionStart")->isChecked());
+        QCOMPARE(window.model()->rowCount(), 0);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quobrin v1.3 -[]"));
+        QVERIFY(!action(window, "actionFileProps")->isEnabled());
+    }
+
+    void deleteRemovesTheSelectedRows()
+    {
+        MainWindow window(writeTest(dir.filePath(QStringLiteral("delete.qbs")), pollConfig("20", 0, 1000), 6));
+        QItemSelectionModel* selection = window.table()->selectionModel();
+        for (int row : {0, 1, 3, 5})
+            selection->select(window.model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        action(window, "actionDelete")->trigger();
+        QCOMPARE(window.model()->rowCount(), 2);
+        QCOMPARE(window.model()->index(0, 1).data().toDouble(), 2.0);
+        QCOMPARE(window.model()->index(1, 1).data().toDouble(), 4.0);
+    }
+
+    void averagesAskForTheirFileOnce()
+    {
+        MainWindow window(writeTest(dir.filePath(QStringLiteral("avg.qbs")), pollConfig("20", 0, 1000), 5));
+        ModalAnswerer modal;
+        const QString path = dir.filePath(QStringLiteral("averages.txt"));
+        QAction* averages = window.findChild<QAction*>(QStringLiteral("actionExportAverages"));
+        averages->trigger(); // nothing selected: nothing asked
+        QCOMPARE(modal.seen().size(), 0);
+        window.table()->selectAll();
+        modal.chooseNextFile(path);
+        averages->trigger();
+        QVERIFY(modal.waitAllAnswered());
+        averages->trigger();
+        QCOMPARE(modal.seen().size(), 1);
+        QCOMPARE(averages->text(), QStringLiteral("Export averaged values to '%1'").arg(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("2\t4\t\n2\t4\t\n"));
+    }
+
+    void theTableFollowsOnlyFromTheBottom()
+    {
+        FakeToolTransport tool;
+        MainWindow window(writeTest(dir.filePath(QStringLiteral("follow.qbs")), pollConfig("20", 0, 1000), 200));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        action(window, "actionStart")->setChecked(true);
+        QScrollBar* scroll = window.table()->verticalScrollBar();
+        QVERIFY(scroll->maximum() > 0);
+        scroll->setValue(scroll->maximum());
+        tool.receiveFromBus(fromTool("20", "Xv:1"));
+        QTRY_COMPARE(window.model()->rowCount(), 201);
+        QTRY_COMPARE(scroll->value(), scroll->maximum());
+
+        scroll->setValue(10);
+        tool.receiveFromBus(fromTool("20", "Xv:2"));
+        QTRY_COMPARE(window.model()->rowCount(), 202);
+        QCoreApplication::processEvents();
+        QCOMPARE(scroll->value(), 10);
+    }
+
+    void aScriptErrorShowsInTheStatusBar()
+    {
+        FakeToolTransport tool;
+        ToolConfig config = pollConfig("20", 0, 1000);
+        config.expr = "Yv := ";
+        MainWindow window(writeTest(dir.filePath(QStringLiteral("error.qbs")), config, 0));
+        action(window, "actionStart")->setChecked(true);
+        tool.receiveFromBus(fromTool("20", "Xv:1"));
+        QTRY_VERIFY(window.statusBar()->currentMessage().startsWith(QStringLiteral("ERR")));
+        QCOMPARE(window.model()->rowCount(), 0);
+    }
+
+    void russianWordingShipsWithTheProgram()
+    {
+        QTranslator russian;
+        QVERIFY(russian.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("Quobrin"), QStringLiteral("_"),
+                             QStringLiteral(":/i18n")));
+        QCOMPARE(russian.translate("testutil::MainWindow", "&File"), QStringLiteral("&Файл"));
+        QCOMPARE(russian.translate("testutil::ToolDataModel", "Time"), QStringLiteral("Время"));
+    }
+
+    void connectionAddressIsStored()
+    {
+        ModalAnswerer modal;
+        MainWindow window;
+        modal.acceptNextInput(QStringLiteral("127.0.0.1:1"));
+        action(window, "actionConnection")->trigger();
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(settingValue("network").toString(), QStringLiteral("127.0.0.1:1"));
+        setSettingValue("network", QString());
+    }
+};
+
+QTEST_MAIN(QuobrinWindowTest)
+#include "tst_quobrin_window.moc"

@@ -1,0 +1,336 @@
+// The result table: rows from replies, load and save, configuration changes,
+// removal, and the text and averages exports.
+#include "testutil/TableExports.h"
+#include "testutil/TestScriptFile.h"
+#include "testutil/ToolDataModel.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using testutil::ToolConfig;
+using testutil::ToolDataModel;
+using testutil::ToolDataRow;
+
+namespace {
+
+const QDateTime firstTime(QDate(2025, 10, 17), QTime(12, 35, 54, 250));
+
+ToolConfig sumConfig()
+{
+    ToolConfig config;
+    config.addr = "20";
+    config.request = "Av?;Bv?";
+    config.expr = "Sv := Av + Bv";
+    config.cols = {"Av", "Sv"};
+    config.poll_mode = ToolConfig::Period;
+    config.poll_ms = 1000;
+    return config;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A test file of these replies, one second apart.
+QString testFile(const QTemporaryDir& dir, const ToolConfig& config, const QList<QByteArray>& replies)
+{
+    QList<ToolDataRow> rows;
+    for (const QByteArray& reply : replies)
+        rows.append(ToolDataRow(reply, firstTime.addSecs(rows.size())));
+    const QString path = dir.filePath(QStringLiteral("test.qbs"));
+    return writeFile(path, testutil::writeTestScript(config, rows)) ? path : QString();
+}
+
+QVariant cell(const ToolDataModel& model, int row, int column, int role = Qt::DisplayRole)
+{
+    return model.data(model.index(row, column), role);
+}
+
+QStringList texts(const QString& lines)
+{
+    return lines.split(u'\n');
+}
+
+} // namespace
+
+class ToolDataModelTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+
+private slots:
+    void aNewDocumentDropsRepliesWithTheDiagnostic()
+    {
+        ToolDataModel model;
+        QCOMPARE(model.columnCount(), 2);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Time"));
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Raw"));
+        QSignalSpy errors(&model, &ToolDataModel::parserError);
+        model.addReply("Av:1");
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(errors.size(), 1);
+        const QString text = errors.first().first().toString();
+        QVERIFY2(QRegularExpression(QStringLiteral("^ERR\\d+ - ")).match(text).hasMatch(), qPrintable(text));
+    }
+
+    void repliesBecomeRows()
+    {
+        ToolDataModel model;
+        QSignalSpy changed(&model, &ToolDataModel::changed);
+        model.setConfig(sumConfig().toCbor());
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        model.addReply("Av:1;Bv:2");
+        model.addReply("Av:5");     // lacks Bv: dropped silently
+        model.addReply("Bv:1;Av:4;Cv:9");
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(inserted.size(), 2);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().toBool(), true);
+        QVERIFY(model.isModified());
+
+        QCOMPARE(model.columnCount(), 4);
+        QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Sv"));
+        QCOMPARE(cell(model, 1, 1).toDouble(), 4.0);
+        QCOMPARE(cell(model, 1, 2).toDouble(), 5.0);
+        QCOMPARE(cell(model, 1, 3).toByteArray(), QByteArray("Bv:1;Av:4;Cv:9"));
+        QVERIFY(cell(model, 0, 0, Qt::UserRole).toDateTime().isValid());
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(cell(model, 0, 0).toString()).hasMatch());
+        QVERIFY(!cell(model, 0, 3, Qt::DecorationRole).isValid());
+        QCOMPARE(model.selectedValues({1, 0}), (QList<std::vector<double>>{{4, 5}, {1, 3}}));
+    }
+
+    void loadEvaluatesEveryStoredReply()
+    {
+        const QString path = testFile(dir, sumConfig(), {"Av:1;Bv:2", "Av:7", "Av:2;Bv:2"});
+        ToolDataModel model;
+        QSignalSpy changed(&model, &ToolDataModel::changed);
+        QSignalSpy errors(&model, &ToolDataModel::parserError);
+        QVERIFY(model.load(path));
+        QCOMPARE(model.fileName(), path);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().toBool(), false);
+        QCOMPARE(errors.size(), 0);
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(cell(model, 0, 0).toString(), QStringLiteral("17/10/2025 12:35:54"));
+        QCOMPARE(cell(model, 2, 2).toDouble(), 4.0);
+        // The row that lacks a requested name stays, without values, marked.
+        QCOMPARE(cell(model, 1, 1).toDouble(), 0.0);
+        QCOMPARE(cell(model, 1, 3, Qt::DecorationRole).typeId(), QMetaType::QIcon);
+        QVERIFY(!cell(model, 2, 3, Qt::DecorationRole).isValid());
+    }
+
+    void aFailingScriptIsReportedOnce()
+    {
+        ToolConfig config = sumConfig();
+        config.expr = "Sv := Av + ";
+        const QString path = testFile(dir, config, {"Av:1;Bv:2", "Av:2;Bv:2", "Av:3;Bv:2"});
+        ToolDataModel model;
+        QSignalSpy errors(&model, &ToolDataModel::parserError);
+        QVERIFY(model.load(path));
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().first().toString().startsWith(QStringLiteral("ERR")));
+        QVERIFY(cell(model, 2, 3, Qt::DecorationRole).isValid());
+    }
+
+    void loadThatFailsLeavesTheDocument_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("missing file") << QByteArray();
+        QTest::newRow("no CBOR") << QByteArray("not a test\n");
+        QTest::newRow("truncated") << testutil::writeTestScript(sumConfig(), {}).chopped(3);
+    }
+
+    void loadThatFailsLeavesTheDocument()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString good = testFile(dir, sumConfig(), {"Av:1;Bv:2"});
+        ToolDataModel model;
+        QVERIFY(model.load(good));
+        const QString bad = dir.filePath(QStringLiteral("bad.qbs"));
+        QFile::remove(bad);
+        if (!bytes.isEmpty())
+            QVERIFY(writeFile(bad, bytes));
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QString error;
+        QVERIFY(!model.load(bad, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(model.fileName(), good);
+        QCOMPARE(model.rowCount(), 1);
+    }
+
+    void aMapThatIsNoTestLoadsEmpty()
+    {
+        const QString path = dir.filePath(QStringLiteral("number.qbs"));
+        QVERIFY(writeFile(path, QCborValue(5).toCbor()));
+        ToolDataModel model;
+        QVERIFY(model.load(path));
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.columnCount(), 2);
+        QCOMPARE(model.toolConfig(), ToolConfig());
+    }
+
+    void saveAndLoadKeepTheReplies()
+    {
+        ToolDataModel model;
+        model.setConfig(sumConfig().toCbor());
+        model.addReply("Av:1;Bv:2");
+        model.addReply(QByteArray("Av:3;Bv:4;Tx:\"\xd0\x96\"", 17));
+        const QString path = dir.filePath(QStringLiteral("saved.qbs"));
+        QSignalSpy changed(&model, &ToolDataModel::changed);
+        QVERIFY(model.save(path));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().toBool(), false);
+        QCOMPARE(model.fileName(), path);
+
+        ToolDataModel reopened;
+        QVERIFY(reopened.load(path));
+        QCOMPARE(reopened.config(), model.config());
+        QCOMPARE(reopened.rowCount(), 2);
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < model.columnCount(); ++column)
+                QCOMPARE(cell(reopened, row, column, Qt::UserRole), cell(model, row, column, Qt::UserRole));
+    }
+
+    void aFailedSaveSaysWhyAndKeepsTheOldFile()
+    {
+        ToolDataModel model;
+        model.setConfig(sumConfig().toCbor());
+        model.addReply("Av:1;Bv:2");
+        QString error;
+        QVERIFY(!model.save(dir.filePath(QStringLiteral("no/such/folder/x.qbs")), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(model.fileName(), QString());
+        QVERIFY(model.isModified());
+    }
+
+    void setConfigEvaluatesOnlyOnAChange()
+    {
+        const QString path = testFile(dir, sumConfig(), {"Av:1;Bv:2", "Av:2;Bv:2"});
+        ToolDataModel model;
+        QVERIFY(model.load(path));
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.setConfig(sumConfig().toCbor());
+        QCOMPARE(reset.size(), 0);
+        QVERIFY(!model.isModified());
+
+        ToolConfig slower = sumConfig();
+        slower.poll_ms = 5000;
+        model.setConfig(slower.toCbor());
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(model.toolConfig().poll_ms, 5000);
+        QCOMPARE(cell(model, 1, 2).toDouble(), 4.0);
+
+        ToolConfig doubled = slower;
+        doubled.expr = "Sv := 2 * (Av + Bv)";
+        doubled.cols = {"Sv"};
+        model.setConfig(doubled.toCbor());
+        QCOMPARE(reset.size(), 2);
+        QCOMPARE(model.columnCount(), 3);
+        QCOMPARE(cell(model, 1, 1).toDouble(), 8.0);
+        QCOMPARE(model.fileName(), path);
+        QVERIFY(model.isModified());
+    }
+
+    void removeRows_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<int>("left");
+        QTest::newRow("past the end") << 2 << 3 << false << 4;
+        QTest::newRow("negative first") << -1 << 2 << false << 4;
+        QTest::newRow("the last two") << 2 << 2 << true << 2;
+        QTest::newRow("all") << 0 << 4 << true << 0;
+    }
+
+    void removeRows()
+    {
+        QFETCH(int, first);
+        QFETCH(int, count);
+        QFETCH(bool, removed);
+        ToolDataModel model;
+        QVERIFY(model.load(testFile(dir, sumConfig(), {"Av:1;Bv:0", "Av:2;Bv:0", "Av:3;Bv:0", "Av:4;Bv:0"})));
+        QCOMPARE(model.removeRows(first, count), removed);
+        QTEST(model.rowCount(), "left");
+        QCOMPARE(model.isModified(), removed);
+    }
+
+    void clearGivesANewDocument()
+    {
+        ToolDataModel model;
+        QVERIFY(model.load(testFile(dir, sumConfig(), {"Av:1;Bv:2"})));
+        QSignalSpy changed(&model, &ToolDataModel::changed);
+        model.clear();
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.columnCount(), 2);
+        QCOMPARE(model.fileName(), QString());
+        QCOMPARE(model.toolConfig(), ToolConfig());
+        QCOMPARE(changed.size(), 1);
+    }
+
+    void trimmedMeans_data()
+    {
+        QTest::addColumn<QList<std::vector<double>>>("lists");
+        QTest::addColumn<std::vector<double>>("means");
+        QTest::newRow("none") << QList<std::vector<double>>{} << std::vector<double>{};
+        QTest::newRow("one row is its own") << QList<std::vector<double>>{{7, -1}} << std::vector<double>{7, -1};
+        QTest::newRow("five lose least and greatest")
+            << QList<std::vector<double>>{{1, 0}, {100, 0}, {3, 0}, {2, 0}, {4, 10}} << std::vector<double>{3, 0};
+        QTest::newRow("four keep all")
+            << QList<std::vector<double>>{{1}, {2}, {3}, {100}} << std::vector<double>{26.5};
+    }
+
+    void trimmedMeans()
+    {
+        QFETCH(QList<std::vector<double>>, lists);
+        QTEST(testutil::trimmedMeans(lists), "means");
+    }
+
+    void textExportReplacesTheFile()
+    {
+        ToolConfig config = sumConfig();
+        config.cols = {"Av", "Температура"};
+        config.expr = "Av := Av";
+        config.request.clear();
+        ToolDataModel model;
+        QVERIFY(model.load(testFile(dir, config, {"Av:0.1", "Av:-2.5e-7"})));
+        const QString path = dir.filePath(QStringLiteral("table.txt"));
+        QVERIFY(writeFile(path, QByteArray(4096, 'x')));
+        QVERIFY(testutil::writeTableText(path, model));
+        const QString text = QString::fromUtf8(readAll(path));
+        QCOMPARE(texts(text), (QStringList{"Time\tAv\tТемпература\tRaw", "17/10/2025 12:35:54\t0.1\t0\tAv:0.1",
+                                           "17/10/2025 12:35:55\t-2.5e-07\t0\tAv:-2.5e-7", ""}));
+
+        QString error;
+        QVERIFY(!testutil::writeTableText(dir.filePath(QStringLiteral("none/table.txt")), model, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void averagesAppendOneLineEach()
+    {
+        const QString path = dir.filePath(QStringLiteral("averages.txt"));
+        QVERIFY(testutil::appendAverages(path, {1.0 / 3, 1234567, 0}));
+        QVERIFY(testutil::appendAverages(path, {2}));
+        QCOMPARE(readAll(path), QByteArray("0.333333\t1.23457e+06\t0\t\n2\t\n"));
+        QString error;
+        QVERIFY(!testutil::appendAverages(dir.filePath(QStringLiteral("none/a.txt")), {1}, &error));
+        QVERIFY(!error.isEmpty());
+    }
+};
+
+QTEST_MAIN(ToolDataModelTest)
+#include "tst_tool_data_model.moc"

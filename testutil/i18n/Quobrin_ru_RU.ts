@@ -1,0 +1,150 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>testutil::MainWindow</name>
+    <message>
+        <source>&amp;Connection...</source>
+        <translation>&amp;Соединение...</translation>
+    </message>
+    <message>
+        <source>&amp;Data</source>
+        <translation>&amp;Данные</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Удалить</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Файл</translation>
+    </message>
+    <message>
+        <source>&amp;New...</source>
+        <translation>&amp;Новый...</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Открыть...</translation>
+    </message>
+    <message>
+        <source>&amp;Presets</source>
+        <translation>&amp;Шаблоны</translation>
+    </message>
+    <message>
+        <source>&amp;Properties...</source>
+        <translation>&amp;Свойства...</translation>
+    </message>
+    <message>
+        <source>&amp;Recent Files</source>
+        <translation>&amp;Недавние файлы</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Сохранить</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Настройки</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Старт</translation>
+    </message>
+    <message>
+        <source>&amp;Terminal...</source>
+        <translation>&amp;Терминал...</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Адрес</translation>
+    </message>
+    <message>
+        <source>Cannot open '%1': %2</source>
+        <translation>Не удалось открыть '%1': %2</translation>
+    </message>
+    <message>
+        <source>Cannot save '%1': %2</source>
+        <translation>Не удалось сохранить '%1': %2</translation>
+    </message>
+    <message>
+        <source>Cannot write '%1': %2</source>
+        <translation>Не удалось записать '%1': %2</translation>
+    </message>
+    <message>
+        <source>Connection to server</source>
+        <translation>Соединение с сервером</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Ctrl+O</source>
+        <translation>Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Export averaged values to '%1'</source>
+        <translation>Экспорт средних значений в '%1'</translation>
+    </message>
+    <message>
+        <source>Export averaged values to CSV-file...</source>
+        <translation>Экспорт средних значений в CSV-файл...</translation>
+    </message>
+    <message>
+        <source>Export to &amp;CSV-File...</source>
+        <translation>Экспорт в &amp;CSV-файл...</translation>
+    </message>
+    <message>
+        <source>Export to &amp;Excel</source>
+        <translation>Экспорт в &amp;Excel</translation>
+    </message>
+    <message>
+        <source>Export to CSV</source>
+        <translation>Экспорт в CSV</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Шаблоны</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Сохранить &amp;как...</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Инструменты</translation>
+    </message>
+</context>
+<context>
+    <name>testutil::ToolDataModel</name>
+    <message>
+        <source>Raw</source>
+        <translation>Ответ</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 MiB.</source>
+        <translation>Файл больше %1 МиБ.</translation>
+    </message>
+    <message>
+        <source>The file is not a test script.</source>
+        <translation>Файл не является сценарием теста.</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+</context>
+</TS>
