@@ -3,32 +3,70 @@
 #include "app/shared/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "comm/QBusNetworkDlg.h"
+#include "comm/ToolLinkTestDlg.h"
+#include "comm/ToolRdpConfigDlg.h"
+#include "decoder/DecoderFilterDlg.h"
+#include "decoder/DownlinkDlg.h"
+#include "decoder/PressureDecoder.h"
+#include "decoder/PressureSettingsDlg.h"
 #include "project/DbSqlConsoleDlg.h"
 #include "project/VarlogDlg.h"
 #include "session/DepthDlg.h"
 #include "session/SessionManager.h"
 
-#include <QPointer>
-
 namespace {
 
-// Run modally; an open one is already running and is only raised.
+PressureDecoder* sessionDecoder()
+{
+    return SessionManager::instance()->pressureDecoder();
+}
+
+// The calibration reads the current the decoder sees.
+QWidget* showPressureSettingsDlg(vMainWnd& main, bool)
+{
+    PressureDecoder* decoder = sessionDecoder();
+    return showSingleWindow<PressureSettingsDlg>([&] {
+        return new PressureSettingsDlg(decoder->settings(), [decoder] { return decoder->pressureLevel(); }, &main);
+    });
+}
+
+// Connected once, when the dialog is made: each OK or Apply reaches the decoder once.
+QWidget* showDecoderFilterDlg(vMainWnd& main, bool)
+{
+    PressureDecoder* decoder = sessionDecoder();
+    return showSingleWindow<DecoderFilterDlg>([&] {
+        auto* dialog = new DecoderFilterDlg(decoder->filterSettings(), &main);
+        QObject::connect(dialog, &DecoderFilterDlg::settingsChanged, decoder, &PressureDecoder::setFilterSettings);
+        return dialog;
+    });
+}
+
+// Run modally; an open one is already running and is only raised. A dialog
+// shown before exec() would not become modal.
 QWidget* showDepthDlg(vMainWnd& main, bool)
 {
-    const bool open = findTopLevelWindow(depth::DepthDlg::staticMetaObject.className());
-    QPointer<depth::DepthDlg> dialog = showSingleWindow<depth::DepthDlg>(
-        [&] { return new depth::DepthDlg(SessionManager::instance()->depthController(), &main); });
-    if (!open)
-        dialog->exec();
-    return dialog;
+    if (QWidget* open = findTopLevelWindow(depth::DepthDlg::staticMetaObject.className())) {
+        bringToFront(open);
+        return open;
+    }
+    auto* dialog = new depth::DepthDlg(SessionManager::instance()->depthController(), &main);
+    markAsApplet(dialog);
+    dialog->exec(); // deletes it on close
+    return nullptr;
 }
 
 // One line per window; keep the form's order of actions.
 const WindowBinding kBindings[] = {
+    {"actionToolTestComm", &ToolLinkTestDlg::staticMetaObject},
+    {"actionToolDiag", nullptr, [](vMainWnd& main, bool checked) { return main.showToolScanDlg(checked); }},
+    {"actionConfigRDP", &ToolRdpConfigDlg::staticMetaObject},
     {"actionDepthControl", nullptr, showDepthDlg},
     {"actionSqlConsole", &DbSqlConsoleDlg::staticMetaObject},
+    {"actionEditDecoder", nullptr, showPressureSettingsDlg},
+    {"actionSetupFilters", nullptr, showDecoderFilterDlg},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},
+    {"actionDownlink", &DownlinkDlg::staticMetaObject},
 };
 
 } // namespace

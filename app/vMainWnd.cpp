@@ -8,6 +8,8 @@
 #include "app/shared/WindowOpening.h"
 #include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"
+#include "comm/RemoteDisplayFlags.h"
+#include "decoder/DigitizeToolBar.h"
 #include "decoder/PressureDecoder.h"
 #include "downhole/VarCatalog.h"
 #include "project/MwdDatabase.h"
@@ -32,9 +34,6 @@
 #include <QTranslator>
 
 #include <algorithm>
-
-bool remoteDisplayShowAzimuth = true;
-bool remoteDisplayShowInclination = true;
 
 // The icons live in this library's resources; a static library needs them named.
 static void initIconResources()
@@ -92,7 +91,8 @@ vMainWnd::vMainWnd(QWidget* parent, std::shared_ptr<const SessionClock> clock)
     // The decoded-value handling follows MwdDatabase::currentWellChanged from here.
     restoreSettings();
     SessionManager* session = SessionManager::instance();
-    // The WITS output's state and the Digitize tool bar come here.
+    // The WITS output's state comes here.
+    addDigitizeToolBar(session);
     addTerminalToolBar();
     // The waveform and pressure views take the session's decoder here.
     updateConnectionStatus();
@@ -141,6 +141,15 @@ void vMainWnd::createStatusLabels()
     portLabel = label("portLabel");
     // Without a WITS output there is no transport to fail.
     witsLabel->setText(QStringLiteral("WITS"));
+}
+
+// Hidden until the operator shows it from the Utilities menu.
+void vMainWnd::addDigitizeToolBar(SessionManager* session)
+{
+    auto* bar = new DigitizeToolBar(session->digitizeLinks(), this);
+    addToolBar(bar);
+    ui->menuTest->addAction(bar->toggleViewAction());
+    bar->hide();
 }
 
 void vMainWnd::addTerminalToolBar()

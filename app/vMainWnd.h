@@ -13,6 +13,7 @@ class Logger;
 class QLabel;
 class QTranslator;
 class SessionClock;
+class SessionManager;
 class SessionView;
 class vMainWndClass;
 
@@ -45,6 +46,8 @@ public:
 
     void updateConnectionStatus();
     void updatePumpStatus(bool on, uint32_t seconds);
+    // The bus scan's one window; it closes itself once the scan is done when asked to.
+    QWidget* showToolScanDlg(bool closeAfterScan);
 
     // Ends the program as a confirmed quit does, without asking and without
     // saving the window's state (termination signals).
@@ -74,6 +77,7 @@ private:
     void openDefaultDatabase();
     bool writeBackup(const QString& fileName, const QString& entryName, QString* error);
     void saveSettings();
+    void addDigitizeToolBar(SessionManager* session);
     void addTerminalToolBar();
     void connectActions();
     void hideAdminActions();
@@ -97,7 +101,3 @@ private:
     bool quittingWithoutQuestion = false;
     SoundPlayer soundPlayer;
 };
-
-// Shown with the remote display's values; the settings keep them.
-extern bool remoteDisplayShowAzimuth;
-extern bool remoteDisplayShowInclination;

@@ -4,12 +4,15 @@
 #include "app/Logger.h"
 #include "app/shared/Settings.h"
 #include "app/shared/Theme.h"
+#include "app/shared/WindowOpening.h"
 #include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"
 #include "comm/BiuDevices.h"
 #include "comm/SerialSettingsDlg.h"
+#include "comm/ToolScanDlg.h"
 #include "decoder/DecoderCommand.h"
 #include "decoder/PressureDecoder.h"
+#include "downhole/RegistryBusDirectory.h"
 #include "session/SessionManager.h"
 
 #include <QAction>
@@ -75,11 +78,23 @@ void vMainWnd::onLinkStateChanged(bool connected, const QString& text)
     if (connected) {
         if (!text.isEmpty())
             logger->info(tr("Connected to %1").arg(text));
-        // The bus scan dialog opens here, closing itself after the scan.
+        showToolScanDlg(true);
     } else if (!text.isEmpty()) {
         logger->error(text);
     }
     updateConnectionStatus();
+}
+
+QWidget* vMainWnd::showToolScanDlg(bool closeAfterScan)
+{
+    auto* dialog = showSingleWindow<ToolScanDlg>([this] {
+        auto* scan = new ToolScanDlg(tool::registryBusDirectory());
+        connect(scan, &ToolScanDlg::deviceDetected, this, &vMainWnd::updateConnectionStatus);
+        connect(scan, &ToolScanDlg::errorMessage, this, [this](const QString& text) { logger->error(text); });
+        return scan;
+    });
+    dialog->autoClose = closeAfterScan;
+    return dialog;
 }
 
 void vMainWnd::toggleSampling()

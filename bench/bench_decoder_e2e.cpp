@@ -3,8 +3,8 @@
 // staying within a ring of the decoder's cursor, the pumps on throughout.
 #include "decoder/DecoderFilterSettings.h"
 #include "decoder/PressureDecoder.h"
-#include "tests/decoder/DecoderTestClocks.h"
-#include "tests/decoder/RecordingLogger.h"
+#include "tests/support/DecoderTestClocks.h"
+#include "tests/support/RecordingLogger.h"
 #include "tests/support/MudPulseGenerator.h"
 
 #include <benchmark/benchmark.h>

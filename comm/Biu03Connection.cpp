@@ -49,6 +49,7 @@ void Biu03Connection::start(const QString& portName)
     m_devices.clear();
     m_portName = portName;
     QThread::start();
+    emit modeFlagsChanged();
 }
 
 void Biu03Connection::stop()
@@ -101,6 +102,8 @@ void Biu03Connection::setIccInverse(bool inverse)
 
 bool Biu03Connection::toggleMode(uint8_t mode)
 {
+    if (!(m_modeFlags.load() & mode) && m_modeGate && !m_modeGate())
+        return false;
     const bool blockPresent = m_devices.contains(kBiuInterfaceBlock);
     uint8_t current = m_modeFlags.load();
     uint8_t next = 0;
@@ -118,6 +121,7 @@ bool Biu03Connection::toggleMode(uint8_t mode)
         }
         // The link thread clears SetUpRequested meanwhile; never undo that.
     } while (!m_modeFlags.compare_exchange_weak(current, next));
+    emit modeFlagsChanged();
     return next & mode;
 }
 

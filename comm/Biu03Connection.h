@@ -21,9 +21,9 @@
 // tool-bus messages through the interface block, polls the depth counter,
 // drives the pressure sampler and passes every other frame on as onPacket.
 //
-// start, stop, toggleMode, devices and setSampleSink belong to the GUI thread;
-// queueFrame and send may be called from any thread. Signals are emitted in
-// the link thread.
+// start, stop, toggleMode, devices, setSampleSink and setModeGate belong to
+// the GUI thread; queueFrame and send may be called from any thread. Signals
+// are emitted in the link thread, except modeFlagsChanged.
 class Biu03Connection : public QThread, public QMixDeviceHandler {
     Q_OBJECT
 public:
@@ -35,6 +35,8 @@ public:
     static constexpr size_t maxQueuedFrames = 128;
 
     using PortFactory = std::function<std::unique_ptr<SerialPort>(const SerialPortSettings&)>;
+    // Asked before sampling or the pulse test is switched on; false refuses.
+    using ModeGate = std::function<bool()>;
 
     // The clock and the port factory are for tests; by default the steady
     // clock and createSerialPort.
@@ -61,7 +63,8 @@ public:
 
     // Switches pressure sampling (SamplingMode) or the pulse test
     // (PulseTestMode) on or off; true when the mode is now on. The two
-    // exclude each other, and neither runs without the interface block.
+    // exclude each other, and neither runs without the interface block or
+    // against the mode gate.
     bool toggleMode(uint8_t mode);
     uint8_t modeFlags() const { return m_modeFlags.load(); }
 
@@ -73,6 +76,7 @@ public:
 
     // Where live pressure samples go; set while the thread is not running.
     void setSampleSink(RawSampleSink sink);
+    void setModeGate(ModeGate gate) { m_modeGate = std::move(gate); }
 
 signals:
     void onPacket(ZezozeMessage msg);
@@ -80,6 +84,8 @@ signals:
     // True with the port name when a run starts; false when it ends, with an
     // empty reason after stop(), or why the port could not be opened or was lost.
     void stateChanged(bool state, QString reason);
+    // Sampling or the pulse test may have been switched (GUI thread).
+    void modeFlagsChanged();
 
 protected:
     void run() override;
@@ -91,5 +97,6 @@ private:
     std::atomic<bool> m_binaryMode{false};
     std::unique_ptr<Impl> m_impl;
     std::atomic<uint8_t> m_modeFlags{0};
+    ModeGate m_modeGate;
     QString m_portName;
 };

@@ -1,7 +1,10 @@
 #include "comm/BiuDevices.h"
 
+#include "comm/BiuFrame.h"
+
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -47,6 +50,23 @@ std::optional<BiuVersion> versionOf(const BiuDeviceMap& devices, uint8_t address
 BiuVersion decodeBiuVersion(const std::string& frame)
 {
     return {bigEndian24(frame, 7), bigEndian24(frame, 10)};
+}
+
+std::optional<BiuIdentity> readBiuIdentity(const std::string& frame)
+{
+    // Payload: status, flags, spare, hardware (3), software (3), serial number (2, low byte first).
+    constexpr size_t kVersionsEnd = 9;
+    constexpr size_t kSerialEnd = 11;
+    if (frame.size() < 4 || frame[2] != 0x00)
+        return std::nullopt;
+    const size_t length = std::min(biuPayloadLength(frame), frame.size() - 4);
+    if (length < kVersionsEnd)
+        return std::nullopt;
+    BiuIdentity identity{uint8_t(frame[1]), decodeBiuVersion(frame), (uint8_t(frame[5]) & 0x80) != 0, std::nullopt};
+    // A shorter answer ends before the serial number: the bytes there are its check byte and beyond.
+    if (length >= kSerialEnd)
+        identity.serial = uint16_t(uint8_t(frame[13]) | uint8_t(frame[14]) << 8);
+    return identity;
 }
 
 QString biuVersionText(uint32_t version)

@@ -27,6 +27,18 @@ using BiuDeviceMap = std::map<uint8_t, BiuVersion>;
 // most significant first). The caller makes sure the frame has 13 bytes.
 BiuVersion decodeBiuVersion(const std::string& frame);
 
+// A unit's answer to the identity request (command 0x00).
+struct BiuIdentity {
+    uint8_t unit = 0;
+    BiuVersion version;
+    bool toolBus = false;              // the interface block reaches the tool bus
+    std::optional<uint16_t> serial;    // the interface block's serial number, when the answer holds it
+};
+
+// The identity in a received frame; empty for any other frame and for an
+// answer too short to hold both versions.
+std::optional<BiuIdentity> readBiuIdentity(const std::string& frame);
+
 // "major.minor.patch" of a 24-bit version.
 QString biuVersionText(uint32_t version);
 

@@ -40,7 +40,7 @@ bool PressureSettings::fromJson(const QJsonObject& json)
     bool complete = loadRange(*m_pumps, json.value("pumps").toObject(), false, setPumpsDefaults);
     complete = loadRange(*m_pulse, json.value("pulse").toObject(), true, setPulseDefaults) && complete;
     if (!m_transducer.fromJson(json.value("transducer").toObject())) {
-        m_transducer.setDefault(tr("MIDA-DI-13P-Ex-01"));
+        m_transducer.setDefault(defaultTransducerName());
         complete = false;
     }
     updateRangeTransducers();
@@ -78,4 +78,9 @@ void PressureSettings::updateRangeTransducers()
 {
     m_pulse->setTransducer(m_transducer, m_transducer.ma2base0(), 0.0);
     m_pumps->setTransducer(m_transducer, m_transducer.ma2base0(), m_transducer.ma2base1());
+}
+
+QString PressureSettings::defaultTransducerName()
+{
+    return tr("MIDA-DI-13P-Ex-01");
 }

@@ -27,6 +27,8 @@ public:
     QJsonObject toJson() const;
 
     void setDefaults();
+    // The model name of the default transducer, translated.
+    static QString defaultTransducerName();
     void setMa2Base(double a, double b);
     void setTransducer(const PressureTransducer& transducer);
 

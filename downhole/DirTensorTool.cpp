@@ -1,5 +1,7 @@
 #include "downhole/DirTensorTool.h"
 
+#include "downhole/MemoryReaders.h"
+
 namespace tool {
 
 namespace {
@@ -33,6 +35,11 @@ constexpr VarDescRow kVariables[] = {
 std::vector<VarDesc> DirTensorTool::variables() const
 {
     return varDescsFromRows(kVariables);
+}
+
+std::unique_ptr<ToolLasMemory> DirTensorTool::createMemory()
+{
+    return std::make_unique<DirTensorMemory>(this);
 }
 
 } // namespace tool

@@ -11,6 +11,7 @@ public:
 
     const ToolDesc& info() const override { return Desc; }
     std::vector<VarDesc> variables() const override;
+    std::unique_ptr<ToolLasMemory> createMemory() override;
     std::vector<std::string> serialNumberVars() const override { return {"DSSN", "DMfg"}; }
 };
 

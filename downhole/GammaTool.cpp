@@ -1,6 +1,8 @@
 #include "downhole/GammaTool.h"
 
+#include "downhole/BhcNumber.h"
 #include "downhole/GammaBhcWidget.h"
+#include "downhole/MemoryReaders.h"
 
 #include <QJsonObject>
 
@@ -15,20 +17,14 @@ constexpr VarDescRow kVariables[] = {
     {"GR_CPS", "GRCNT", "CPS", 2, kGammaColor, 0, "Gamma Ray 1 reading"},
 };
 
-double numberOr(const QJsonObject& object, QLatin1String key, double fallback)
-{
-    const QJsonValue value = object.value(key);
-    return value.isDouble() ? value.toDouble() : fallback;
-}
-
 } // namespace
 
 GammaParameters GammaParameters::fromJson(const QJsonValue& parameters)
 {
     const QJsonObject object = parameters.toObject();
     const GammaParameters defaults;
-    return {numberOr(object, QLatin1String("scale"), defaults.scale),
-            numberOr(object, QLatin1String("mud_add"), defaults.mud_add)};
+    return {bhcNumber(object, QLatin1String("scale"), defaults.scale),
+            bhcNumber(object, QLatin1String("mud_add"), defaults.mud_add)};
 }
 
 QJsonValue GammaParameters::toJson() const
@@ -65,6 +61,11 @@ GammaTool::GammaTool()
 std::vector<VarDesc> GammaTool::variables() const
 {
     return varDescsFromRows(kVariables);
+}
+
+std::unique_ptr<ToolLasMemory> GammaTool::createMemory()
+{
+    return std::make_unique<GammaTensorMemory>(this);
 }
 
 } // namespace tool

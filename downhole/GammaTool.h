@@ -34,6 +34,7 @@ public:
     GammaTool();
     const ToolDesc& info() const override { return Desc; }
     std::vector<VarDesc> variables() const override;
+    std::unique_ptr<ToolLasMemory> createMemory() override;
     std::vector<std::string> serialNumberVars() const override { return {"GamaSN"}; }
 };
 

@@ -3,6 +3,10 @@
 #include "downhole/DirTensorTool.h"
 #include "downhole/GammaTool.h"
 #include "downhole/NearbitAmkTool.h"
+#include "downhole/ResCenterfireTool.h"
+#include "downhole/ResKorvetTool.h"
+#include "downhole/ResVererTool.h"
+#include "downhole/ResWprTool.h"
 #include "downhole/RssDtechTool.h"
 #include "downhole/RssUvk120v1Tool.h"
 #include "downhole/RssUvk195Tool.h"
@@ -18,25 +22,10 @@ namespace tool {
 
 namespace {
 
-// Stands in for a resistivity tool whose class is not written yet: it knows only its description.
-class DescribedTool final : public AbstractTool {
-public:
-    explicit DescribedTool(const ToolDesc& desc) : m_desc(desc) {}
-    const ToolDesc& info() const override { return m_desc; }
-
-private:
-    ToolDesc m_desc;
-};
-
 template <class Tool>
 ToolEntry entryOf()
 {
     return {Tool::Desc, [] { return std::make_unique<Tool>(); }};
-}
-
-ToolEntry describedEntry(const ToolDesc& desc)
-{
-    return {desc, [desc] { return std::make_unique<DescribedTool>(desc); }};
 }
 
 bool isDigit(char c)
@@ -60,10 +49,10 @@ std::vector<ToolEntry> buildToolRegistry()
         entryOf<SurfaceGear>(),
         entryOf<GammaTool>(),
         entryOf<DirTensorTool>(),
-        describedEntry({1000, "res_korvet", "Resistivity Korvet", "bRes23"}),
-        describedEntry({1000, "res_ctf", "Resistivity Centerfire", "____23"}),
-        describedEntry({1000, "res_wpr", "Resistivity APS WPR", "WPRx23"}),
-        describedEntry({1000, "res_verer", "Resistivity VERER", "RESv26"}),
+        entryOf<ResKorvetTool>(),
+        entryOf<ResCenterfireTool>(),
+        entryOf<ResWprTool>(),
+        entryOf<ResVererTool>(),
         entryOf<RssDtechTool>(),
         entryOf<RssUvk120v1Tool>(),
         entryOf<RssUvk195Tool>(),

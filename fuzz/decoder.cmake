@@ -6,3 +6,7 @@ velmora_fuzz(fuzz_sequenceformat
   SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz_sequenceformat.cpp
   LIBS velmora_decoder
   CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/sequenceformat)
+velmora_fuzz(fuzz_raw_pressure_file
+  SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz_raw_pressure_file.cpp
+  LIBS velmora_decoder
+  CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/raw_pressure_file)

@@ -6,6 +6,7 @@
 #include "fuzz/FuzzCheck.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace {
@@ -20,6 +21,10 @@ void checkReceivedFrame(const std::string& frame)
     fuzzRequire(biuChecksum(frame) == 0);
     if (frame[2] == 0 && frame.size() >= 13)
         fuzzRequire(!biuVersionText(decodeBiuVersion(frame).software).isEmpty());
+    if (const std::optional<BiuIdentity> identity = readBiuIdentity(frame)) {
+        fuzzRequire(frame[2] == 0 && biuPayloadLength(frame) >= 9 && identity->unit == source);
+        fuzzRequire(identity->serial.has_value() == (biuPayloadLength(frame) >= 11));
+    }
 }
 
 void checkBuiltFrame(const uint8_t* data, size_t size)

@@ -22,8 +22,9 @@ void decodeRaw(tool::AbstractTool& tool, const std::string& name, double value)
     fuzzRequire(values.front().name == name && values.front().text == "x");
     if (!std::isfinite(value) || std::fabs(value) >= 9223372036854775808.0) {
         // Only values scaled from the number may come out, none read from bits.
-        static const std::set<std::string> scaled = {"rss_altRPM", "rss_Inc", "rss_TF", "taRPM",
-                                                     "GamUp",      "GamDn",   "nbRInc", "nbSInc"};
+        static const std::set<std::string> scaled = {"rss_altRPM", "rss_Inc", "rss_TF", "taRPM",  "GamUp",
+                                                     "GamDn",      "nbRInc",  "nbSInc", "PL_VK",  "PH_VK",
+                                                     "RTSX",       "PDBSHX",  "PDBLX"};
         for (size_t i = 1; i < values.size(); ++i)
             fuzzRequire(scaled.count(values[i].name) == 1);
     }

@@ -1,10 +1,10 @@
 #include "session/SessionClock.h"
 
+#include "app/shared/UtcTimestamp.h"
+
 #include <chrono>
 
 namespace {
-
-using Ticks = std::chrono::duration<int64_t, std::ratio<1, SessionClock::ticksPerSecond>>;
 
 class SystemSessionClock : public SessionClock {
 public:
@@ -13,10 +13,7 @@ public:
         return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
     }
-    int64_t utcTicks() const override
-    {
-        return std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch()).count();
-    }
+    int64_t utcTicks() const override { return utcTicksNow(); }
 };
 
 } // namespace

@@ -2,9 +2,11 @@
 
 #include "app/shared/Settings.h"
 #include "comm/Biu03Connection.h"
+#include "comm/BiuConnectable.h"
 #include "comm/QBusNetwork.h"
 #include "decoder/AbstractLogger.h"
 #include "decoder/PressureDecoder.h"
+#include "decoder/RawRingGate.h"
 #include "session/DepthController.h"
 #include "session/SessionClock.h"
 
@@ -29,16 +31,28 @@ SessionManager::SessionManager(std::shared_ptr<AbstractLogger> logger, QObject* 
     , m_bus(std::make_unique<QBusNetwork>(m_logger))
     , m_decoder(std::make_unique<PressureDecoder>(m_logger, nullptr, std::move(decoderClock)))
 {
-    // The link thread is the raw ring's one writer while it samples.
-    m_link->setSampleSink([ring = &m_decoder->rawRing()](std::span<const float> samples) { ring->append(samples); });
+    m_rawGate = std::make_unique<RawRingGate>(m_decoder->rawRing(), [link = m_link.get()] {
+        return (link->modeFlags() & (Biu03Connection::SamplingMode | Biu03Connection::PulseTestMode)) != 0;
+    });
+    // Live samples and a replay never write the raw ring both: the gate drops
+    // live samples during a replay, and the link does not start them then.
+    m_link->setSampleSink([gate = m_rawGate.get()](std::span<const float> samples) { gate->appendLive(samples); });
+    m_link->setModeGate([this] { return mayStartLiveSamples(); });
+    connect(m_link.get(), &Biu03Connection::modeFlagsChanged, m_rawGate.get(), &RawRingGate::liveSamplesSwitched);
+    BiuConnectable::setSessionLink(m_link.get());
     applyStoredBusSettings();
 }
 
 SessionManager::~SessionManager()
 {
+    if (BiuConnectable::sessionLink() == m_link.get())
+        BiuConnectable::setSessionLink(nullptr);
     // No samples may reach the decoder once it is gone.
     m_link->stop();
     m_link->setSampleSink({});
+    m_link->setModeGate({});
+    m_link->disconnect(m_rawGate.get());
+    m_rawGate.reset();
     if (m_depth) {
         m_depth->dump().flush();
         m_depth.reset();
@@ -73,6 +87,19 @@ depth::DepthController* SessionManager::depthController()
     if (!m_depth)
         m_depth = std::make_unique<depth::DepthController>(m_link.get(), m_logger, m_clock);
     return m_depth.get();
+}
+
+DigitizeLinks SessionManager::digitizeLinks() const
+{
+    return {m_decoder.get(), m_logger, m_rawGate.get(), [link = m_link.get()] { return psbVersion(link->devices()); }};
+}
+
+bool SessionManager::mayStartLiveSamples()
+{
+    if (!m_rawGate->replaying())
+        return true;
+    m_logger->error(tr("Pressure sampling cannot start while a raw pressure file is replayed"));
+    return false;
 }
 
 void SessionManager::reloadSettings()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "decoder/DigitizeLinks.h"
+
 #include <QObject>
 
 #include <memory>
@@ -9,6 +11,7 @@ class Biu03Connection;
 class DecoderClock;
 class PressureDecoder;
 class QBusNetwork;
+class RawRingGate;
 class SessionClock;
 
 namespace depth {
@@ -16,8 +19,9 @@ class DepthController;
 }
 
 // The live side of the main program: the receiver-box link, the bus network,
-// the pressure decoder and the depth controller, sharing one logger and one clock. One per process, created by
-// the first opening of a project file. GUI thread only.
+// the pressure decoder and the depth controller, sharing one logger and one
+// clock. One per process, created by the first opening of a project file.
+// GUI thread only.
 class SessionManager : public QObject {
     Q_OBJECT
 public:
@@ -40,12 +44,19 @@ public:
     depth::DepthController* depthController();
     // What every session object reads the time from.
     const std::shared_ptr<const SessionClock>& clock() const { return m_clock; }
+    // The logger shared with the decoder, for the windows that report beside it.
+    std::shared_ptr<AbstractLogger> logger() const { return m_logger; }
+    // The one writer at a time of the decoder's raw ring: live samples or a replay.
+    RawRingGate* rawRingGate() const { return m_rawGate.get(); }
+    // What the raw-file tool bar works with.
+    DigitizeLinks digitizeLinks() const;
 
     // Another project file has been opened: the decoder rereads its per-well settings.
     void reloadSettings();
 
 private:
     void applyStoredBusSettings();
+    bool mayStartLiveSamples();
 
     std::shared_ptr<AbstractLogger> m_logger;
     std::shared_ptr<const SessionClock> m_clock;
@@ -53,4 +64,5 @@ private:
     std::unique_ptr<QBusNetwork> m_bus;
     std::unique_ptr<PressureDecoder> m_decoder;
     std::unique_ptr<depth::DepthController> m_depth;
+    std::unique_ptr<RawRingGate> m_rawGate;
 };

@@ -99,9 +99,13 @@ void TimeDepthDump::setEnabled(bool enabled)
 void TimeDepthDump::setDirectory(const QString& directory)
 {
     const QFileInfo folder(directory.isEmpty() ? QDir::currentPath() : directory);
-    m_directory = folder.isDir() && folder.isReadable()
-                    ? folder.absoluteFilePath()
-                    : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isDir() && folder.isReadable()) {
+        m_directory = folder.absoluteFilePath();
+        return;
+    }
+    // Made when missing, so that the files can appear there.
+    m_directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(m_directory);
 }
 
 void TimeDepthDump::fromJson(const QJsonValue& settings)

@@ -45,7 +45,7 @@ public:
     // A change writes the buffered records.
     void setEnabled(bool enabled);
     // The folder's absolute path when it exists and can be read, otherwise the
-    // documents folder; an empty text is the current folder.
+    // documents folder (made when missing); an empty text is the current folder.
     void setDirectory(const QString& directory);
     const QString& directory() const { return m_directory; }
 

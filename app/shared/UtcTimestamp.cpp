@@ -4,10 +4,15 @@
 
 #include <chrono>
 
+namespace {
+
+using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
+
+} // namespace
+
 std::string utcTimestamp(int64_t ticks100ns)
 {
     using namespace std::chrono;
-    using Ticks = duration<int64_t, std::ratio<1, 10'000'000>>;
     // The fraction is written from the ticks by hand: {fmt}'s chrono output
     // gives as many decimals as the duration type has, not always seven.
     const Ticks ticks(ticks100ns);
@@ -19,4 +24,9 @@ std::string utcTimestamp(int64_t ticks100ns)
     return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:07}Z", int(date.year()), unsigned(date.month()),
                        unsigned(date.day()), clock.hours().count(), clock.minutes().count(), clock.seconds().count(),
                        (ticks - secondsSinceEpoch).count());
+}
+
+int64_t utcTicksNow()
+{
+    return std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch()).count();
 }

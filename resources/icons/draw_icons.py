@@ -125,6 +125,34 @@ def terminal(c):
     c.fill(line(15, 20, 23, 20, 2.2), (102, 187, 106, 255))
 
 
+def pencil_small(c):
+    c.fill(polygon([(21, 6), (26, 11), (13, 24), (8, 19)]), (245, 190, 40, 255))
+    c.fill(polygon([(21, 6), (26, 11), (24, 13), (19, 8)]), (230, 120, 140, 255))
+    c.fill(polygon([(8, 19), (13, 24), (6, 26)]), (240, 215, 170, 255))
+    c.fill(polygon([(7, 23.5), (9.5, 25.5), (6, 26)]), (40, 40, 40, 255))
+
+
+def dashboard_pencil(c):
+    """A pressure gauge with a pencil: the transducer's calibration."""
+    c.fill(circle(13, 14, 12), (70, 76, 84, 255))
+    c.fill(circle(13, 14, 10), (240, 240, 240, 255))
+    for angle in range(-135, 136, 45):
+        a = math.radians(angle - 90)
+        c.fill(line(13 + 7.5 * math.cos(a), 14 + 7.5 * math.sin(a), 13 + 9.5 * math.cos(a), 14 + 9.5 * math.sin(a), 1.2),
+               (70, 76, 84, 255))
+    c.fill(line(13, 14, 18.5, 8.5, 1.8), (200, 40, 40, 255))
+    c.fill(circle(13, 14, 1.8), (70, 76, 84, 255))
+    c.fill(polygon([(26, 14), (31, 19), (20, 30), (15, 25)]), (245, 190, 40, 255))
+    c.fill(polygon([(15, 25), (20, 30), (13, 31.5)]), (240, 215, 170, 255))
+
+
+def arrow_resize(c):
+    """A double arrow: switch the unit of a value."""
+    c.fill(line(8, 24, 24, 8, 3), BLUE)
+    c.fill(polygon([(27, 5), (26.5, 15), (17, 5.5)]), BLUE)
+    c.fill(polygon([(5, 27), (5.5, 17), (15, 26.5)]), BLUE)
+
+
 def util_sql(c):
     """A database drum with a command prompt in front."""
     body, top = (84, 110, 140, 255), (140, 170, 200, 255)
@@ -193,6 +221,9 @@ def main():
         "information-balloon.png": information_balloon,
         "exclamation.png": exclamation,
         "terminal.png": terminal,
+        "pencil-small.png": pencil_small,
+        "dashboard--pencil.png": dashboard_pencil,
+        "arrow-resize.png": arrow_resize,
         "util_sql.png": util_sql,
         "mwd_config/load_from_receiver.png": load_from_receiver,
         "mwd_config/load_from_tool.png": load_from_tool,

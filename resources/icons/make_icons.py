@@ -159,6 +159,10 @@ FALLBACK = {
     'help-about': [(circle(.5, .5, .46), BLUE), (circle(.5, .27, .08), WHITE), (rect(.42, .42, .58, .8), WHITE)],
     'document-save-as': [(rect(.08, .08, .92, .92), BLUE), (rect(.25, .08, .75, .38), WHITE), (rect(.2, .55, .8, .92), rgba('#bbdefb')),
                          (segment(.55, .9, .95, .5, .1), YELLOW)],
+    # The Digitize tool bar's Play, Record and Stop.
+    'media-playback-start': [(polygon([(.2, .1), (.9, .5), (.2, .9)]), GREEN)],
+    'media-record': [(circle(.5, .5, .38), RED)],
+    'media-playback-stop': [(rect(.18, .18, .82, .82), DARK)],
 }
 
 if __name__ == '__main__':

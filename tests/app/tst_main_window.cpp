@@ -4,19 +4,26 @@
 #include "app/Logger.h"
 #include "app/TerminationSignals.h"
 #include "app/WindowBindings.h"
+#include "app/shared/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"
 #include "comm/BiuDevices.h"
+#include "comm/ToolScanDlg.h"
 #include "decoder/DecoderCommand.h"
+#include "decoder/DecoderFilterDlg.h"
+#include "decoder/DigitizeToolBar.h"
 #include "decoder/PressureDecoder.h"
+#include "decoder/PressureSettingsDlg.h"
 #include "project/MwdDatabase.h"
 #include "session/SessionManager.h"
 #include "session/SessionView.h"
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/MainWindowFixture.h"
 
+#include <QDialogButtonBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
 #include <QtTest>
 
@@ -62,7 +69,10 @@ private slots:
     void beforeConnectingOnlySetupIsOffered();
     void failedConnectIsReportedInRed();
     void samplingDuringPulseTestEndsTheTest();
+    void connectScansTheBusAndTheMenuScansAgain();
     void boundActionsOpenOneWindowEach();
+    void decoderDialogsOpenOnTheSessionDecoder();
+    void digitizeToolBarWaitsInTheUtilitiesMenu();
     void actionsWithoutWindowAreDisabled();
     void terminationSignalEndsWithoutQuestion();
 };
@@ -269,6 +279,50 @@ void MainWindowTest::samplingDuringPulseTestEndsTheTest()
     QVERIFY(!f.action("actionPsbSample")->isEnabled());
 }
 
+void MainWindowTest::connectScansTheBusAndTheMenuScansAgain()
+{
+    testsupport::FakeReceiverBox box;
+    QVERIFY(box.isValid());
+    // Hardware that reports its serial number, software too old to do it.
+    box.addUnit(kBiuInterfaceBlock, 0x030000, 0x020309, true, 7);
+    box.addUnit(kBiuRemoteDisplay, 0x010200, 0x010005);
+    box.addUnit(kBiuDepthLogging, 0x010000, 0x010200);
+    QSettings().setValue(QStringLiteral("BUI/device"), box.portPath());
+    ToolScanTimings timings;   // the units answer through a loaded machine; no tool is there
+    timings.interfaceBlockMs = timings.otherUnitMs = 5000;
+    timings.toolMs = timings.anyToolMs = 20;
+    timings.closeDelayMs = 100;
+    ToolScanDlg::setTimings(timings);
+    const auto standardTimings = qScopeGuard([] { ToolScanDlg::setTimings({}); });
+    MainWindowFixture f;
+    Biu03Connection* link = SessionManager::instance()->biuConnection();
+
+    f.trigger("actionSerialToggle");
+    QTRY_VERIFY(findTopLevelWindow("ToolScanDlg"));
+    QPointer<QWidget> scan = findTopLevelWindow("ToolScanDlg");
+    QCOMPARE(scan->windowTitle(), QStringLiteral("Diagnostics"));
+    QVERIFY(scan->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!scan, 15000);   // closed and deleted once the scan is done
+    QCOMPARE(link->devices().size(), size_t(3));
+    QVERIFY(f.action("actionPsbSample")->isEnabled());
+    const QStringList lines = f.sessionLines();
+    const qsizetype warned = lines.indexOf(QRegularExpression(QStringLiteral(".*WARNING: Need to update PSB firmware$")));
+    QVERIFY2(warned >= 0, qPrintable(lines.join('\n')));
+    QCOMPARE(rowColour(f.sessionView(), int(warned)), QColor(Qt::red));
+
+    // From the menu the window stays when the scan is done.
+    f.trigger("actionToolDiag");
+    auto* again = qobject_cast<ToolScanDlg*>(findTopLevelWindow("ToolScanDlg"));
+    QVERIFY(again && again->isVisible());
+    QVERIFY(!again->autoClose);
+    QTRY_VERIFY_WITH_TIMEOUT(!again->isScanning(), 15000);
+    QTest::qWait(300);
+    QVERIFY(again->isVisible());
+    again->close();
+    f.trigger("actionSerialToggle");
+    QTRY_VERIFY(f.action("actionSerialToggle")->text() == QStringLiteral("&Connect"));
+}
+
 // Every window of the table opens once from its action, however often it is triggered.
 // With admin rights, so that the actions only they see are shown (and enabled).
 void MainWindowTest::boundActionsOpenOneWindowEach()
@@ -293,6 +347,65 @@ void MainWindowTest::boundActionsOpenOneWindowEach()
         }
         QCOMPARE(open, 1);
     }
+}
+
+// The openers that hand the dialog the session's decoder: one window each,
+// and the filter dialog's Apply reaches the decoder once however often it was opened.
+void MainWindowTest::decoderDialogsOpenOnTheSessionDecoder()
+{
+    MainWindowFixture f;
+    PressureDecoder* decoder = SessionManager::instance()->pressureDecoder();
+    decoder->requestInterruption();   // commands stay queued where the test can see them
+    decoder->wait();
+    const std::pair<const char*, const QMetaObject*> openers[] = {
+        {"actionEditDecoder", &PressureSettingsDlg::staticMetaObject},
+        {"actionSetupFilters", &DecoderFilterDlg::staticMetaObject},
+    };
+    for (const auto& [name, meta] : openers) {
+        QVERIFY2(f.action(name)->isEnabled(), name);
+        f.trigger(name);
+        f.trigger(name);
+        f.processEvents();
+        QList<QWidget*> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qstrcmp(w->metaObject()->className(), meta->className()) == 0 && w->isVisible())
+                open << w;
+        QCOMPARE(open.size(), 1);
+        QVERIFY(open.front()->property("myApplet").toBool());
+        QCOMPARE(open.front()->parentWidget(), &f.window());
+    }
+    auto* filters = qobject_cast<DecoderFilterDlg*>(findTopLevelWindow("DecoderFilterDlg"));
+    const auto filterCommands = [decoder] {
+        int count = 0;
+        for (const DecoderCommand& command : decoder->pendingCommands())
+            count += command.type == DecoderCommand::FilterSettings;
+        return count;
+    };
+    const int before = filterCommands();
+    filters->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Apply)->click();
+    QCOMPARE(filterCommands(), before + 1);
+}
+
+void MainWindowTest::digitizeToolBarWaitsInTheUtilitiesMenu()
+{
+    MainWindowFixture f;
+    auto* bar = f.window().findChild<DigitizeToolBar*>(QStringLiteral("tbDigitize"));
+    QVERIFY(bar);
+    QVERIFY(bar->isHidden());
+    QVERIFY(f.window().form()->menuTest->actions().contains(bar->toggleViewAction()));
+    bar->toggleViewAction()->trigger();
+    QVERIFY(!bar->isHidden());
+    for (QAction* action : {bar->playAction(), bar->recordAction(), bar->stopAction()})
+        QVERIFY2(!action->icon().isNull(), qPrintable(action->text()));
+
+    // Play follows the session's link: not while it samples.
+    Biu03Connection* link = SessionManager::instance()->biuConnection();
+    link->devices()[kBiuInterfaceBlock] = {0x010000, 0x02030A};
+    QVERIFY(bar->playAction()->isEnabled());
+    f.window().toggleSampling();
+    QVERIFY(!bar->playAction()->isEnabled());
+    f.window().toggleSampling();
+    QVERIFY(bar->playAction()->isEnabled());
 }
 
 void MainWindowTest::actionsWithoutWindowAreDisabled()

@@ -48,6 +48,8 @@ private slots:
     void frameStaysUntilNextStart();
     void asksForTheRestOfAFrame();
     void decodesIdentityVersions();
+    void readsIdentityAnswers_data();
+    void readsIdentityAnswers();
     void namesUnits_data();
     void namesUnits();
     void findsUnitVersions();
@@ -179,6 +181,38 @@ void BiuFrameTest::decodesIdentityVersions()
     QCOMPARE(version.software, 0x010200u);
     QCOMPARE(biuVersionText(version.hardware), QStringLiteral("2.3.10"));
     QCOMPARE(biuVersionText(0xFFFFFF), QStringLiteral("255.255.255"));
+}
+
+void BiuFrameTest::readsIdentityAnswers_data()
+{
+    QTest::addColumn<QByteArray>("frame");   // hex, without its check byte
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<bool>("toolBus");
+    QTest::addColumn<int>("serial");         // -1: none
+    QTest::newRow("whole answer") << QByteArray("C64E000B" "008000" "030100" "02030A" "0700") << true << true << 7;
+    QTest::newRow("no tool bus") << QByteArray("C64E000B" "007F00" "030100" "02030A" "3412") << true << false << 0x1234;
+    QTest::newRow("versions only") << QByteArray("C64E0009" "008000" "030100" "02030A") << true << true << -1;
+    QTest::newRow("half a serial") << QByteArray("C64E000A" "008000" "030100" "02030A" "07") << true << true << -1;
+    QTest::newRow("versions cut") << QByteArray("C64E0008" "008000" "030100" "02030A").chopped(2) << false << false << -1;
+    QTest::newRow("another command") << QByteArray("C64E050B" "008000" "030100" "02030A" "0700") << false << false << -1;
+}
+
+void BiuFrameTest::readsIdentityAnswers()
+{
+    QFETCH(QByteArray, frame);
+    QFETCH(bool, read);
+    QFETCH(bool, toolBus);
+    QFETCH(int, serial);
+    std::string bytes = QByteArray::fromHex(frame).toStdString();
+    bytes += char(biuChecksum(bytes));
+    const std::optional<BiuIdentity> identity = readBiuIdentity(bytes);
+    QCOMPARE(identity.has_value(), read);
+    if (!read)
+        return;
+    QCOMPARE(identity->unit, kBiuInterfaceBlock);
+    QCOMPARE(identity->version, (BiuVersion{0x030100, 0x02030A}));
+    QCOMPARE(identity->toolBus, toolBus);
+    QCOMPARE(identity->serial ? int(*identity->serial) : -1, serial);
 }
 
 void BiuFrameTest::namesUnits_data()

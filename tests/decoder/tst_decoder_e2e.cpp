@@ -2,10 +2,10 @@
 // thread's raw ring, the decoded values read from its logger.
 #include "decoder/PressureDecoder.h"
 
-#include "decoder/DecoderFilterSettings.h"
-#include "tests/decoder/DecoderTestClocks.h"
-#include "tests/decoder/RecordingLogger.h"
+#include "tests/support/DecoderTestClocks.h"
+#include "tests/support/RecordingLogger.h"
 #include "tests/support/MudPulseGenerator.h"
+#include "tests/support/ToolWellSettings.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -27,11 +27,7 @@ struct Recording;
 struct RunningDecoder {
     explicit RunningDecoder(const MudPulseTool& tool)
     {
-        logger->setValue("tensor", QByteArray::fromStdString(tool.configurationText()), AbstractLogger::Raw);
-        // The well's filter settings match the tool's pulse width.
-        DecoderFilterSettings filter;
-        filter.setPulseWidth(tool.pulseWidth);
-        logger->setValue("filter", filter.toJson(), AbstractLogger::Json);
+        storeToolSettings(*logger, tool);
         decoder = std::make_unique<PressureDecoder>(logger, nullptr, clock);
         clock->follow(&decoder->filteredRing());
         decoder->start();
@@ -111,11 +107,10 @@ void compareWords(const MudPulseGenerator& generator, const RecordingLogger& log
 {
     const auto decoded = logger.completeWords();
     const auto& sent = generator.words();
-    QCOMPARE(decoded.size(), sent.size());
+    compareDecodedWords(sent, decoded);
+    if (QTest::currentTestFailed())
+        return;
     for (size_t i = 0; i < sent.size(); ++i) {
-        QCOMPARE(decoded[i].name, sent[i].name);
-        QVERIFY2(std::fabs(decoded[i].value - sent[i].value) < 1e-6,
-                 qPrintable(QString("%1 #%2: %3 instead of %4").arg(sent[i].name.c_str()).arg(i).arg(decoded[i].value).arg(sent[i].value)));
         const auto requested = sentValues.find(sent[i].name);
         if (requested != sentValues.end() && requested->second.size() == 1)
             QVERIFY(std::fabs(sent[i].value - requested->second.front()) <= sent[i].resolution);

@@ -7,7 +7,7 @@
 #include "decoder/MwdToolConfigDlg.h"
 #include "decoder/PressureDecoder.h"
 
-#include "tests/decoder/RecordingLogger.h"
+#include "tests/support/RecordingLogger.h"
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ScriptedMwdTool.h"

@@ -6,7 +6,7 @@
 #include "decoder/MwdToolConfigHelpers.h"
 #include "decoder/PressureDecoder.h"
 
-#include "tests/decoder/RecordingLogger.h"
+#include "tests/support/RecordingLogger.h"
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ScriptedMwdTool.h"

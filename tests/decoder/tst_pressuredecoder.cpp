@@ -1,8 +1,8 @@
 #include "decoder/PressureDecoder.h"
 
 #include "decoder/DecoderFilterChain.h"
-#include "tests/decoder/DecoderTestClocks.h"
-#include "tests/decoder/RecordingLogger.h"
+#include "tests/support/DecoderTestClocks.h"
+#include "tests/support/RecordingLogger.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>

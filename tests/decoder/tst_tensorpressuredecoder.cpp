@@ -1,6 +1,6 @@
 #include "decoder/TensorPressureDecoder.h"
 
-#include "tests/decoder/RecordingLogger.h"
+#include "tests/support/RecordingLogger.h"
 #include "tests/support/MudPulseGenerator.h"
 
 #include <QSignalSpy>

@@ -224,6 +224,10 @@ private slots:
         QTest::newRow("120") << "rss_uvk120v1" << QStringList{"RsSN"};
         QTest::newRow("195") << "rss_uvk195" << QStringList{"RsSN"};
         QTest::newRow("near-bit") << "nearbit_amk_v1" << QStringList{"AbiSN"};
+        QTest::newRow("Korvet") << "res_korvet" << QStringList{"ResSn", "ResTSn"};
+        QTest::newRow("Centerfire") << "res_ctf" << QStringList{"SN"};
+        QTest::newRow("WPR") << "res_wpr" << QStringList{"apsSN", "wprSN"};
+        QTest::newRow("VERER") << "res_verer" << QStringList{"ResSN"};
     }
     void identityVariables()
     {

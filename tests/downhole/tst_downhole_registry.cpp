@@ -58,14 +58,15 @@ private slots:
         QCOMPARE(json.value("las_unit").toString(), QStringLiteral("API"));
     }
 
-    // Filled once, tool by tool in registry order; the resistivity tools add nothing yet.
+    // Filled once, tool by tool in registry order.
     void catalogueFollowsRegistryOrder()
     {
         fillVarCatalog();
         const VarCatalog& catalog = varCatalog();
-        QCOMPARE(catalog.size(), size_t(9 + 2 + 21 + 12 + 15));
+        QCOMPARE(catalog.size(), size_t(9 + 2 + 21 + 16 + 16 + 17 + 24 + 12 + 15));
         const std::pair<size_t, const char*> firsts[] = {
-            {0, "Date"}, {9, "GR_API"}, {11, "Inc"}, {32, "rssInc"}, {44, "rss_State"}, {58, "rss_EC"},
+            {0, "Date"},    {9, "GR_API"},   {11, "Inc"},       {32, "P06H"},      {48, "CCP1"},
+            {64, "RTSX"},   {81, "PL_VK"},   {105, "rssInc"},   {117, "rss_State"}, {131, "rss_EC"},
         };
         for (const auto& [index, name] : firsts)
             QCOMPARE(catalog.at(index).name, std::string(name));
@@ -196,17 +197,20 @@ private slots:
         const std::vector<tool::AbstractTool*> tools = tool::allToolInstances(registry);
         QCOMPARE(tools.size(), rows.size());
         QStringList corrected;
+        QStringList withMemory;
         for (size_t i = 0; i < rows.size(); ++i) {
             const tool::ToolDesc& info = tools[i]->info();
             QCOMPARE(latin1(info.key), latin1(rows[i].key));
             QCOMPARE(latin1(info.display), latin1(rows[i].display));
             QCOMPARE(latin1(info.qbus), latin1(rows[i].qbus));
             QCOMPARE(info.type, rows[i].type);
-            QVERIFY(!tools[i]->createMemory());
+            if (tools[i]->createMemory())
+                withMemory << latin1(info.key);
             if (tools[i]->correction)
                 corrected << latin1(info.key);
         }
-        QCOMPARE(corrected, QStringList{"gama_uvk"});
+        QCOMPARE(corrected, (QStringList{"gama_uvk", "res_korvet", "res_ctf", "res_wpr", "res_verer"}));
+        QCOMPARE(withMemory, (QStringList{"gama_uvk", "dir_std", "res_korvet", "res_ctf", "res_wpr", "res_verer"}));
         QVERIFY(dynamic_cast<tool::GammaTool*>(tools[1]));
         QVERIFY(dynamic_cast<tool::RssUvk120v1Tool*>(tools[8]));
     }

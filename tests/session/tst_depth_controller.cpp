@@ -5,7 +5,7 @@
 #include "project/MwdBitruns.h"
 #include "session/DepthSettings.h"
 #include "session/DrawWorksBiu04.h"
-#include "tests/decoder/RecordingLogger.h"
+#include "tests/support/RecordingLogger.h"
 #include "tests/support/ManualSessionClock.h"
 #include "tests/support/ProjectFixture.h"
 

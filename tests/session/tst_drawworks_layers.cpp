@@ -1,5 +1,7 @@
 #include "session/DrawworksLayers.h"
 
+#include "tests/support/DrawworksLayerPrinter.h"
+
 #include <QJsonDocument>
 #include <QtTest>
 
@@ -7,16 +9,6 @@
 
 using depth::DrawworksLayer;
 using depth::DrawworksLayers;
-
-Q_DECLARE_METATYPE(depth::DrawworksLayer)
-
-namespace QTest {
-template <>
-inline char* toString(const DrawworksLayer& layer)
-{
-    return qstrdup(QByteArray::number(layer.counter).append(';').append(QByteArray::number(layer.height, 'g', 17)));
-}
-} // namespace QTest
 
 namespace {
 

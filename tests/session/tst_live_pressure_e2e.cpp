@@ -5,12 +5,12 @@
 
 #include "app/shared/Settings.h"
 #include "comm/Biu03Connection.h"
-#include "decoder/DecoderFilterSettings.h"
 #include "decoder/PressureDecoder.h"
-#include "tests/decoder/DecoderTestClocks.h"
-#include "tests/decoder/RecordingLogger.h"
+#include "tests/support/DecoderTestClocks.h"
+#include "tests/support/RecordingLogger.h"
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/MudPulseGenerator.h"
+#include "tests/support/ToolWellSettings.h"
 
 #include <QtTest>
 
@@ -46,17 +46,6 @@ MudPulseGenerator liveSignal()
     return generator;
 }
 
-// The per-well settings the decoder reads when it is created.
-std::shared_ptr<RecordingLogger> wellLogger(const MudPulseTool& tool)
-{
-    auto logger = std::make_shared<RecordingLogger>();
-    logger->setValue("tensor", QByteArray::fromStdString(tool.configurationText()), AbstractLogger::Raw);
-    DecoderFilterSettings filter;
-    filter.setPulseWidth(tool.pulseWidth);
-    logger->setValue("filter", filter.toJson(), AbstractLogger::Json);
-    return logger;
-}
-
 bool caughtUp(const PressureDecoder& decoder, const SampleRing& raw, uint64_t count)
 {
     return QTest::qWaitFor([&] { return raw.count() == count && decoder.filteredRing().count() == count; }, 120000);
@@ -80,7 +69,7 @@ bool untilPumpsOn(const PressureDecoder& decoder, const SampleRing& raw, const s
 // The signal written straight into a running decoder's ring, in chunks of a sample answer.
 std::vector<DecodedValue> decodedDirectly(const MudPulseTool& tool, const std::vector<float>& samples)
 {
-    auto logger = wellLogger(tool);
+    auto logger = toolWellLogger(tool);
     auto clock = std::make_shared<SignalDecoderClock>();
     PressureDecoder decoder(logger, nullptr, clock);
     clock->follow(&decoder.filteredRing());
@@ -142,7 +131,7 @@ void LivePressureEndToEndTest::boxSignalDecodesAsFedDirectly()
     box.setCalibrationPayload(FakeReceiverBox::calibrationPayload(kScale, kOffset));
     box.setSignal(codes);
 
-    auto logger = wellLogger(generator.tool());
+    auto logger = toolWellLogger(generator.tool());
     auto clock = std::make_shared<SignalDecoderClock>();
     SessionManager session(logger, nullptr, clock);
     PressureDecoder& decoder = *session.pressureDecoder();

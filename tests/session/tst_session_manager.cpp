@@ -2,12 +2,13 @@
 
 #include "app/shared/Settings.h"
 #include "comm/Biu03Connection.h"
+#include "comm/BiuConnectable.h"
 #include "comm/PsbSampler.h"
 #include "comm/QBusNetwork.h"
 #include "decoder/PressureDecoder.h"
 #include "session/DepthController.h"
 #include "session/DrawWorksBiu04.h"
-#include "tests/decoder/RecordingLogger.h"
+#include "tests/support/RecordingLogger.h"
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/ManualSessionClock.h"
 
@@ -74,11 +75,14 @@ void SessionManagerTest::createsItsMembersStopped()
     QVERIFY(!session->pressureDecoder()->isRunning());
     QCOMPARE(session->qbusNetwork()->mode(), 0);
     QCOMPARE(QBusNetwork::instance(), session->qbusNetwork());
+    // Dialogs that talk to the receiver box find the session's link.
+    QCOMPARE(BiuConnectable::sessionLink(), session->biuConnection());
 
     session->qbusNetwork()->setSettings({{"remote_server", "127.0.0.1:9"}});
     SessionManager::destroy();
     QCOMPARE(SessionManager::instance(), nullptr);
     QCOMPARE(QBusNetwork::instance(), nullptr);
+    QCOMPARE(BiuConnectable::sessionLink(), nullptr);
     QCOMPARE(settingValue("qbus_network"), QVariant(R"({"local_server":9020,"mode":0,"remote_server":"127.0.0.1:9"})"));
     // JSON text in the settings file, not an encoded byte array.
     QSettings settings;

@@ -1,6 +1,6 @@
 #include "session/TimeDepthDump.h"
 
-#include "tests/decoder/RecordingLogger.h"
+#include "tests/support/RecordingLogger.h"
 #include "tests/support/ManualSessionClock.h"
 
 #include <QDir>

@@ -14,6 +14,7 @@ constexpr uint8_t kInterfaceBlock = 0x4E;
 constexpr uint8_t kDepthLogging = 0x4D;
 constexpr uint8_t kTunnel = 0xB3;
 constexpr uint64_t kBufferSize = 4096;
+constexpr int kIdentityLength = 11;
 
 void appendLittleEndian(QByteArray& bytes, uint32_t value, int size)
 {
@@ -87,10 +88,18 @@ QByteArray FakeReceiverBox::counterPayload(uint32_t counter)
     return payload;
 }
 
-void FakeReceiverBox::addUnit(uint8_t address, uint32_t hardware, uint32_t software)
+void FakeReceiverBox::addUnit(uint8_t address, uint32_t hardware, uint32_t software, bool toolBus, uint16_t serial)
 {
     std::lock_guard lock(m_mutex);
-    m_units.push_back({address, hardware, software});
+    m_units.push_back({address, hardware, software, toolBus, serial, kIdentityLength});
+}
+
+void FakeReceiverBox::setIdentityLength(uint8_t address, int payloadSize)
+{
+    std::lock_guard lock(m_mutex);
+    for (Unit& unit : m_units)
+        if (unit.address == address)
+            unit.identityLength = payloadSize;
 }
 
 void FakeReceiverBox::setSignal(std::vector<uint32_t> codes)
@@ -303,11 +312,14 @@ void FakeReceiverBox::answerIdentity(uint8_t address)
     }
     if (!unit)
         return;
-    QByteArray payload(3, '\0');
+    QByteArray payload;
+    payload += '\0';
+    payload += char(unit->toolBus ? 0x80 : 0x00);
+    payload += '\0';
     appendBigEndian24(payload, unit->hardware);
     appendBigEndian24(payload, unit->software);
-    appendBigEndian24(payload, 0x123456);   // serial number
-    sendFrame(address, 0x00, payload);
+    appendLittleEndian(payload, unit->serial, 2);
+    sendFrame(address, 0x00, payload.left(unit->identityLength));
 }
 
 void FakeReceiverBox::answerSampler(const BoxFrame& frame)

@@ -51,8 +51,14 @@ public:
     bool isValid() const { return m_line.isValid(); }
     QString portPath() const { return m_line.portPath(); }
 
-    // A unit that answers the identity request ('N', '@', 'M', ...).
-    void addUnit(uint8_t address, uint32_t hardware, uint32_t software);
+    // A unit that answers the identity request ('N', '@', 'M', ...): an
+    // 11-byte payload of a status byte, flags (bit 7: the interface block
+    // reaches the tool bus), a spare byte, hardware and software versions
+    // (24 bits each, most significant first) and the serial number (16 bits,
+    // least significant first).
+    void addUnit(uint8_t address, uint32_t hardware, uint32_t software, bool toolBus = false, uint16_t serial = 0);
+    // The unit's identity answer stops after this many payload bytes.
+    void setIdentityLength(uint8_t address, int payloadSize);
 
     // Interface block: the codes it samples, in order, from the first acquisition set-up on.
     void setSignal(std::vector<uint32_t> codes);
@@ -103,6 +109,9 @@ private:
         uint8_t address;
         uint32_t hardware;
         uint32_t software;
+        bool toolBus;
+        uint16_t serial;
+        int identityLength;
     };
 
     void serve();

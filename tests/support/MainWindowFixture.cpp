@@ -1,6 +1,7 @@
 #include "tests/support/MainWindowFixture.h"
 
 #include "app/ApplicationNames.h"
+#include "app/shared/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "project/MwdDatabase.h"
 #include "session/SessionView.h"
@@ -64,7 +65,11 @@ void MainWindowFixture::destroy()
 {
     if (!m_window)
         return;
+    // As at the program's end, no window opened from the menus outlives the
+    // main window (and the session whose link it may hold).
+    closeAllApplets();
     m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     processEvents();
 }
 

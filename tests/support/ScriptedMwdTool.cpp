@@ -11,6 +11,12 @@ namespace {
 
 constexpr std::string_view guardKey = "CCod";
 
+// A query, or "ver;", which asks for the version.
+bool isRequest(const QMixToken& token)
+{
+    return token.kind == QMixToken::Query || (token.kind == QMixToken::Call && equalsIgnoringCase(token.name, "ver"));
+}
+
 std::string entryText(const std::string& key, const QMixParam& param)
 {
     return qmixCommandText(QMixValueMap{{key, param}}, "");
@@ -45,11 +51,12 @@ std::vector<QMixMessage> ScriptedMwdTool::answer(const QMixMessage& request)
     std::string reply;
     int answered = 0;
     for (const QMixToken& token : tokenizeQMixText(request.text).tokens) {
-        if (token.kind == QMixToken::Value || token.kind == QMixToken::Call) {
+        const bool asked = isRequest(token);
+        if (!asked && (token.kind == QMixToken::Value || token.kind == QMixToken::Call)) {
             take(token);
             continue;
         }
-        if (token.kind != QMixToken::Query || answered == answerLimit)
+        if (!asked || answered == answerLimit)
             continue;
         const std::string item = answerItem(token.name);
         if (item.empty())
@@ -82,6 +89,8 @@ std::string ScriptedMwdTool::answerItem(std::string_view name) const
 {
     if (equalsIgnoringCase(name, "asw"))
         return "ASW:" + version;
+    if (equalsIgnoringCase(name, "ver"))
+        return "ver:\"" + version + '"';
     if (equalsIgnoringCase(name, "Flow"))
         return flowOnLocked() ? "Flow:\"On\"" : "Flow:\"Off\"";
     if (equalsIgnoringCase(name, guardKey))

@@ -2,7 +2,7 @@
 
 // A downhole MWD tool on the tool bus, scripted for tests. It holds a
 // configuration, answers the keys a request queries (read with the QMix
-// tokenizer), its version ("asw?"), its flow state and its write guard, takes
+// tokenizer), its version ("asw?", "ver;"), its flow state and its write guard, takes
 // the writes the guard lets through and records every request and write. It
 // can be told to stay silent or to answer only part of each request.
 //
@@ -52,7 +52,7 @@ public:
     void set(std::string_view assignment);
     QMixValue value(std::string_view key) const;
 
-    // The version text answered to "asw?".
+    // The version text answered to "asw?" and "ver;".
     void setVersion(std::string version);
     // The mud flows through the tool: Flow reads on unless InvF inverts it.
     void setPumping(bool pumping);

@@ -1,0 +1,148 @@
+#include "decoder/RawPressureFile.h"
+
+#include "app/shared/AsciiText.h"
+
+#include <QIODevice>
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+namespace {
+
+constexpr std::string_view configurationPrefix = "MWD Configuration: ";
+
+void skipRestOfLine(QIODevice& file)
+{
+    char c = 0;
+    while (file.getChar(&c) && c != '\n') {
+    }
+}
+
+// One line of at most `limit` bytes without its line end; the rest of a longer
+// line is passed over, so that it cannot pass for a line of its own. None when
+// the device has nothing more.
+std::optional<std::string_view> readLimitedLine(QIODevice& file, char* buffer, size_t limit)
+{
+    const qint64 got = file.readLine(buffer, qint64(limit) + 1);
+    if (got <= 0)
+        return std::nullopt;
+    std::string_view line(buffer, size_t(got));
+    if (line.back() == '\n')
+        line.remove_suffix(1);
+    else
+        skipRestOfLine(file);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
+// A digit, or a minus sign and a digit, as the recorder writes negative currents.
+bool isSampleLine(std::string_view line)
+{
+    if (line.empty())
+        return false;
+    if (line.front() == '-')
+        line.remove_prefix(1);
+    return !line.empty() && isAsciiDigit(line.front());
+}
+
+// The number at the start of a sample line, independent of the locale; the
+// rest of the line is ignored. None when it is no float.
+std::optional<float> sampleValue(std::string_view line)
+{
+    if (!isSampleLine(line))
+        return std::nullopt;
+    double value = 0.0;
+    const auto result = std::from_chars(line.data(), line.data() + line.size(), value, std::chars_format::general);
+    if (result.ec != std::errc() || !(std::fabs(value) <= std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return float(value);
+}
+
+} // namespace
+
+std::string rawPressureHeaderText(const RawPressureHeader& header)
+{
+    std::string text = fmt::format("Created from: {} v{}\n", header.application.toStdString(), header.version.toStdString());
+    if (header.receiver)
+        text += fmt::format("Receiver Version: hw:{:06X}, sw:{:06X}\n", header.receiver->hardware, header.receiver->software);
+    text += "Data Type: Raw Pressure\n";
+    text += fmt::format("Sample Rate: {} sps\n", header.sampleRate);
+    text += fmt::format("Start Time: {}\n", utcTimestamp(header.startTicks));
+    text += fmt::format("{}{}\n", configurationPrefix, header.configuration);
+    return text;
+}
+
+std::string rawPressureSampleText(std::span<const float> samples)
+{
+    std::string text;
+    text.reserve(samples.size() * 12);
+    for (const float sample : samples)
+        fmt::format_to(std::back_inserter(text), "{:.6f}\n", sample);
+    return text;
+}
+
+void RawPressureReader::takeKindFromName(const QString& fileName)
+{
+    if (fileName.endsWith(QLatin1String(".uvraw"), Qt::CaseInsensitive))
+        m_kind = Averaged;
+    else if (fileName.endsWith(QLatin1String(".vrraw"), Qt::CaseInsensitive))
+        m_kind = OneSamplePerLine;
+}
+
+void RawPressureReader::readHeader(QIODevice& file)
+{
+    m_configuration.clear();
+    m_position = 0;
+    m_averageCount = averageLength;
+    m_averageSum = 0.0;
+    std::vector<char> buffer(headerLineLimit + 1);
+    while (const std::optional<std::string_view> line = readLimitedLine(file, buffer.data(), headerLineLimit)) {
+        // A file without a configuration line: its first sample ends the header.
+        if (isSampleLine(*line))
+            return;
+        if (line->starts_with(configurationPrefix)) {
+            m_configuration = line->substr(configurationPrefix.size());
+            return;
+        }
+    }
+}
+
+std::vector<float> RawPressureReader::readSamples(QIODevice& file, size_t maxSamples)
+{
+    std::vector<float> samples;
+    if (m_kind == NoKind)
+        return samples;
+    char buffer[sampleLineLimit + 1];
+    while (samples.size() < maxSamples) {
+        const std::optional<std::string_view> line = readLimitedLine(file, buffer, sampleLineLimit);
+        if (!line)
+            break;
+        ++m_position;
+        if (const std::optional<float> value = sampleValue(*line))
+            addSample(*value, samples);
+    }
+    return samples;
+}
+
+void RawPressureReader::addSample(float value, std::vector<float>& samples)
+{
+    if (m_kind == OneSamplePerLine) {
+        samples.push_back(value);
+        return;
+    }
+    if (m_averageCount >= averageLength) {
+        m_averageSum = value;
+        m_averageCount = 1;
+    } else {
+        m_averageSum += value;
+        ++m_averageCount;
+    }
+    // Summed in double: four floats near the largest cannot overflow the average.
+    if (m_averageCount == averageLength)
+        samples.push_back(float(m_averageSum / averageLength));
+}

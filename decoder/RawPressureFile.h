@@ -1,0 +1,73 @@
+#pragma once
+
+// The raw pressure file: a text header, then one transducer current (mA) per
+// line. ".vrraw" files are written and read; ".uvraw" files, four input lines
+// to one sample, are read.
+
+#include "app/shared/UtcTimestamp.h"
+#include "comm/BiuDevices.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+class QIODevice;
+
+// Lines 1 to 6 of a recording's header.
+struct RawPressureHeader {
+    QString application;
+    QString version;
+    std::optional<BiuVersion> receiver; // the interface block, when the link knows it
+    uint32_t sampleRate = 50;
+    int64_t startTicks = 0; // 100-ns ticks since 1970-01-01 UTC
+    std::string configuration;
+};
+
+// The header as it goes into the file, each line ended by '\n'.
+std::string rawPressureHeaderText(const RawPressureHeader& header);
+// One sample line per value, "{:.6f}".
+std::string rawPressureSampleText(std::span<const float> samples);
+
+// Reads a replay file: the header up to the configuration line (or the first
+// sample line, which it swallows), then samples. Any bytes are taken: an
+// overlong line counts as one line cut at the limit; lines that are no number
+// are skipped.
+class RawPressureReader {
+public:
+    enum Kind : uint32_t { NoKind = 0, Averaged = 1, OneSamplePerLine = 2 };
+
+    // A configuration line the recorder wrote must read back whole: the
+    // operator may make it the well's configuration.
+    static constexpr size_t headerLineLimit = 65536;
+    static constexpr size_t sampleLineLimit = 31;
+    static constexpr uint32_t averageLength = 4;
+
+    // ".uvraw" averages, ".vrraw" takes every line; another suffix keeps the kind
+    // of the previous file (none before the first).
+    void takeKindFromName(const QString& fileName);
+    Kind kind() const { return m_kind; }
+
+    // Starts a file: forgets the previous configuration, position and average.
+    void readHeader(QIODevice& file);
+    // The text after "MWD Configuration: ", empty when the header has none.
+    const std::string& configuration() const { return m_configuration; }
+    // Lines read after the header.
+    uint64_t position() const { return m_position; }
+
+    // The next at most maxSamples samples; none at the end of the file or
+    // without a kind.
+    std::vector<float> readSamples(QIODevice& file, size_t maxSamples);
+
+private:
+    void addSample(float value, std::vector<float>& samples);
+
+    Kind m_kind = NoKind;
+    std::string m_configuration;
+    uint64_t m_position = 0;
+    uint32_t m_averageCount = averageLength;
+    double m_averageSum = 0.0;
+};

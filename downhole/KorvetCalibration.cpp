@@ -1,0 +1,112 @@
+#include "downhole/KorvetCalibration.h"
+
+#include "app/shared/AsciiText.h"
+#include "downhole/BhcNumber.h"
+#include "downhole/ResKorvetTool.h"
+
+#include <QFile>
+#include <QJsonObject>
+#include <QLocale>
+#include <QSaveFile>
+
+namespace tool {
+
+namespace {
+
+const QByteArray kGroup = QByteArrayLiteral("zero");
+// A calibration is a few lines; anything far larger is not one.
+constexpr qint64 MaxCalFileSize = 1 << 20;
+
+QLatin1String latin1(std::string_view text)
+{
+    return QLatin1String(text.data(), qsizetype(text.size()));
+}
+
+QByteArray keyOf(const KorvetChannel& channel)
+{
+    return kGroup + '/' + QByteArray(channel.las.data(), qsizetype(channel.las.size()));
+}
+
+// A value as the settings store writes a number (maybe quoted); 0 when it is none.
+double calNumber(QByteArray text)
+{
+    if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
+        text = text.mid(1, text.size() - 2).trimmed();
+    return doubleText(std::string_view(text.constData(), size_t(text.size()))).value_or(0.0);
+}
+
+} // namespace
+
+KorvetCalibration KorvetCalibration::fromJson(const QJsonValue& parameters)
+{
+    KorvetCalibration calibration;
+    const QJsonObject object = parameters.toObject();
+    for (const KorvetChannel& channel : korvetChannels()) {
+        const QJsonObject member = object.value(latin1(channel.pair.input)).toObject();
+        const auto id = size_t(channel.pair.id);
+        calibration.bias[id] = bhcNumber(member, QLatin1String("bias"), 0.0);
+        calibration.offset[id] = bhcNumber(member, QLatin1String("offset"), 0.0);
+    }
+    return calibration;
+}
+
+QJsonValue KorvetCalibration::toJson() const
+{
+    QJsonObject object;
+    for (const KorvetChannel& channel : korvetChannels()) {
+        const auto id = size_t(channel.pair.id);
+        object.insert(latin1(channel.pair.input),
+                      QJsonObject{{QStringLiteral("bias"), bias[id]}, {QStringLiteral("offset"), offset[id]}});
+    }
+    return object;
+}
+
+CalFileBiases readKorvetCalFile(const QString& path)
+{
+    CalFileBiases result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxCalFileSize) {
+        result.error = CalFileError::Unreadable;
+        return result;
+    }
+    bool hasGroup = false;
+    QByteArray section;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[')) {
+            section = line.mid(1, line.indexOf(']') - 1).trimmed();
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0)
+            continue;
+        const QByteArray key = line.left(equals).trimmed();
+        // Keys of the general section may name their group themselves ("zero/PH06H").
+        const QByteArray fullKey = section.isEmpty() || section == "General" ? key : section + '/' + key;
+        if (!fullKey.startsWith(kGroup + '/'))
+            continue;
+        hasGroup = true;
+        for (const KorvetChannel& channel : korvetChannels()) {
+            if (fullKey == keyOf(channel))
+                result.bias[size_t(channel.pair.id)] = calNumber(line.mid(equals + 1).trimmed());
+        }
+    }
+    if (!hasGroup)
+        result.error = CalFileError::NoCalibration;
+    return result;
+}
+
+bool writeKorvetCalFile(const QString& path, const std::array<double, KorvetCalibration::Channels>& bias)
+{
+    QByteArray text = '[' + kGroup + "]\n";
+    for (const KorvetChannel& channel : korvetChannels()) {
+        text += QByteArray(channel.las.data(), qsizetype(channel.las.size())) + '=';
+        text += QByteArray::number(bias[size_t(channel.pair.id)], 'g', QLocale::FloatingPointShortest) + '\n';
+    }
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+}
+
+} // namespace tool

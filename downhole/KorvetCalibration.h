@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace tool {
+
+// The Korvet tool's calibration: per channel (in pair id order) a bias taken
+// from the raw value and an offset added to the resistivity. Stored in the
+// well's "BHC" member "res_korvet" as {"P06H": {"bias": b, "offset": o}, ...}.
+struct KorvetCalibration {
+    static constexpr size_t Channels = 8;
+    std::array<double, Channels> bias{};
+    std::array<double, Channels> offset{};
+
+    // Anything missing or not a number is 0.
+    static KorvetCalibration fromJson(const QJsonValue& parameters);
+    QJsonValue toJson() const;
+};
+
+// A ".cal" file: INI text as Qt's settings store writes it, group "zero",
+// each channel's bias under the LAS mnemonic of its input. Offsets are not
+// part of it. Read without the settings store, which would decode any
+// serialized value ("@Variant(...)") an outside file holds.
+enum class CalFileError { None, Unreadable, NoCalibration };
+struct CalFileBiases {
+    std::array<double, KorvetCalibration::Channels> bias{};
+    CalFileError error = CalFileError::None;
+};
+// A missing key or a text that is no finite number gives that channel 0.
+CalFileBiases readKorvetCalFile(const QString& path);
+// Replaces the file.
+bool writeKorvetCalFile(const QString& path, const std::array<double, KorvetCalibration::Channels>& bias);
+
+} // namespace tool

@@ -1,0 +1,47 @@
+// Raw pressure files come from other rigs and other programs: whatever bytes
+// they hold, the reader must take them in bounded steps without reading past
+// its buffers, and hand the decoder only finite samples.
+#include "decoder/RawPressureFile.h"
+
+#include "fuzz/FuzzCheck.h"
+
+#include <QBuffer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr size_t samplesPerTick = 80;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    // The first byte chooses the file's kind and whether it opens in text mode.
+    const uint8_t choice = data[0];
+    static const QString names[] = {"a.vrraw", "a.uvraw", "a.raw"};
+    QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly | ((choice & 4) ? QIODevice::Text : QIODevice::NotOpen));
+
+    RawPressureReader reader;
+    reader.takeKindFromName(names[(choice & 3) % 3]);
+    reader.readHeader(file);
+    fuzzRequire(reader.configuration().size() < RawPressureReader::headerLineLimit);
+    const qsizetype lines = bytes.count('\n') + 1;
+    uint64_t previous = 0;
+    while (true) {
+        const std::vector<float> samples = reader.readSamples(file, samplesPerTick);
+        if (samples.empty())
+            break;
+        fuzzRequire(samples.size() <= samplesPerTick);
+        fuzzRequire(std::all_of(samples.begin(), samples.end(), [](float s) { return std::isfinite(s); }));
+        fuzzRequire(reader.position() > previous && reader.position() <= uint64_t(lines));
+        previous = reader.position();
+    }
+    return 0;
+}

@@ -1,0 +1,139 @@
+// A well situation recorded and decoded again: a synthetic signal runs
+// through a decoder's raw ring while the tool bar records it; the file is
+// then replayed through the tool bar into a fresh session whose well holds
+// another tool configuration, the operator takes the file's, and the decoder
+// reports the values that were sent.
+#include "decoder/DigitizeToolBar.h"
+
+#include "app/shared/Settings.h"
+#include "decoder/PressureDecoder.h"
+#include "session/SessionManager.h"
+#include "tests/support/DecoderTestClocks.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/MudPulseGenerator.h"
+#include "tests/support/RecordingLogger.h"
+#include "tests/support/ToolWellSettings.h"
+
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace testsupport;
+
+namespace {
+
+constexpr size_t kChunk = 63;   // samples of a full sample answer
+
+const MudPulseValues sentValues{
+    {"Inc", {45.0}},  {"Azm", {180.0}}, {"DipA", {62.5}},
+    {"Grav", {1.0}},  {"MagF", {0.55}}, {"Bat2", {1.0}},
+    {"BatV", {27.0}}, {"aTFA", {10.0, 95.0, 200.0, 300.0, 355.0}}, {"Gama", {50.0, 120.0, 33.0}},
+};
+
+MudPulseGenerator wellSituation()
+{
+    MudPulseGenerator generator;
+    generator.pumpsOff(10.0);
+    generator.rampUp(8.0);
+    generator.quiet(20.0);
+    generator.frame(sentValues, 1, true);
+    generator.quiet(5.0);
+    generator.rampDown(8.0);
+    generator.pumpsOff(10.0);
+    return generator;
+}
+
+QTimer* holdTicks(DigitizeToolBar& bar)
+{
+    auto* timer = bar.findChild<QTimer*>("tickTimer");
+    timer->blockSignals(true);
+    return timer;
+}
+
+bool caughtUp(PressureDecoder& decoder)
+{
+    return QTest::qWaitFor([&] { return decoder.filteredRing().count() == decoder.rawRing().count(); }, 20000);
+}
+
+} // namespace
+
+class DigitizeEndToEndTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { setSettingValue("qbus_network", R"({"mode":0})"); }
+    void recordedSituationDecodesAgain();
+};
+
+void DigitizeEndToEndTest::recordedSituationDecodesAgain()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("situation.vrraw");
+    const MudPulseGenerator generator = wellSituation();
+    const std::vector<float> samples = generator.samples();
+    ModalAnswerer answers;
+
+    std::string recordedConfiguration;
+    {
+        SessionManager live(toolWellLogger(generator.tool()));
+        PressureDecoder& decoder = *live.pressureDecoder();
+        decoder.start();
+        DigitizeToolBar recorder(live.digitizeLinks());
+        holdTicks(recorder);
+        answers.chooseNextFile(path);
+        recorder.record();
+        QCOMPARE(recorder.mode(), DigitizeToolBar::Recording);
+        for (size_t at = 0, chunk = 0; at < samples.size(); at += kChunk, ++chunk) {
+            decoder.rawRing().append(std::span<const float>(samples).subspan(at, std::min(kChunk, samples.size() - at)));
+            if (chunk % 5 == 4)
+                recorder.onTimer();
+        }
+        recorder.onTimer();
+        recorder.stop();
+        recordedConfiguration = decoder.toolConfiguration();
+    }
+
+    MudPulseTool other;
+    other.pulseWidth = 1.0;
+    other.syncIntervals = 4;
+    auto logger = toolWellLogger(other);
+    auto clock = std::make_shared<SignalDecoderClock>();
+    SessionManager session(logger, nullptr, clock);
+    PressureDecoder& decoder = *session.pressureDecoder();
+    clock->follow(&decoder.filteredRing());
+    decoder.start();
+    DigitizeToolBar player(session.digitizeLinks());
+    holdTicks(player);
+
+    answers.clickNext(QMessageBox::Yes);
+    QVERIFY(player.openReplayFile(path));
+    QCOMPARE(answers.pending(), 0);
+    QCOMPARE(logger->value("tensor", AbstractLogger::Raw).toByteArray(), QByteArray::fromStdString(recordedConfiguration));
+
+    player.onTimer();   // announces the file
+    // Samples come 80 to a tick; until the pumps are seen on, each tick waits
+    // for the decoder, as live samples would.
+    while (!decoder.pumpsOn()) {
+        QVERIFY(player.mode() == DigitizeToolBar::Replaying);
+        QVERIFY(decoder.rawRing().count() < uint64_t(40 * 50));
+        player.onTimer();
+        QVERIFY(caughtUp(decoder));
+    }
+    // From then on the pace does not matter, as long as the replay stays
+    // within a ring of the decoder.
+    while (player.mode() == DigitizeToolBar::Replaying) {
+        player.onTimer();
+        if (decoder.rawRing().count() - decoder.filteredRing().count() > SampleRing::size / 2)
+            QVERIFY(caughtUp(decoder));
+    }
+    // The configuration line ends the header: every recorded sample is replayed.
+    QCOMPARE(decoder.rawRing().count(), uint64_t(samples.size()));
+    QVERIFY(caughtUp(decoder));
+    QVERIFY(QTest::qWaitFor([&] { return logger->infos().contains("Pumps Down"); }, 20000));
+
+    compareDecodedWords(generator.words(), logger->completeWords());
+}
+
+QTEST_MAIN(DigitizeEndToEndTest)
+#include "tst_digitize_e2e.moc"

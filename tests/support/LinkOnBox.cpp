@@ -1,0 +1,25 @@
+#include "tests/support/LinkOnBox.h"
+
+#include <QTest>
+
+namespace testsupport {
+
+LinkOnBox::LinkOnBox()
+{
+    QObject::connect(&link, &Biu03Connection::stateChanged, &context, [this](bool state) { running = state; });
+}
+
+LinkOnBox::~LinkOnBox()
+{
+    link.stop();
+}
+
+bool LinkOnBox::start()
+{
+    if (!box.isValid())
+        return false;
+    link.start(box.portPath());
+    return QTest::qWaitFor([this] { return running; }, 10000);
+}
+
+} // namespace testsupport
