@@ -56,21 +56,19 @@ bool DrawworksLayers::isValid() const
 }
 
 template <class Key, class Value>
-qsizetype DrawworksLayers::segmentFor(Key key, Value value) const
+std::pair<DrawworksLayer, DrawworksLayer> DrawworksLayers::segmentFor(Key key, Value value) const
 {
     const auto found = std::lower_bound(m_layers.begin(), m_layers.end(), value,
                                         [key](const DrawworksLayer& layer, Value v) { return layer.*key < v; });
-    const qsizetype upper = found - m_layers.begin();
-    return std::clamp<qsizetype>(upper, 1, m_layers.size() - 1);
+    const qsizetype upper = std::clamp<qsizetype>(found - m_layers.begin(), 1, m_layers.size() - 1);
+    return {m_layers[upper - 1], m_layers[upper]};
 }
 
 double DrawworksLayers::height(int32_t counter) const
 {
     if (m_layers.size() < 2)
         return 0.0;
-    const qsizetype upper = segmentFor(&DrawworksLayer::counter, counter);
-    const DrawworksLayer& a = m_layers[upper - 1];
-    const DrawworksLayer& b = m_layers[upper];
+    const auto [a, b] = segmentFor(&DrawworksLayer::counter, counter);
     // In 64 bits: counters far apart do not fit a 32-bit difference.
     const int64_t span = int64_t(b.counter) - a.counter;
     if (span == 0)
@@ -82,9 +80,7 @@ int32_t DrawworksLayers::counter(double height) const
 {
     if (m_layers.size() < 2)
         return 0;
-    const qsizetype upper = segmentFor(&DrawworksLayer::height, height);
-    const DrawworksLayer& a = m_layers[upper - 1];
-    const DrawworksLayer& b = m_layers[upper];
+    const auto [a, b] = segmentFor(&DrawworksLayer::height, height);
     if (std::fabs(b.height - a.height) <= kLevelSegment)
         return 0;
     const double value = std::round(a.counter + (double(b.counter) - a.counter) / (b.height - a.height) * (height - a.height));

@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <cstdint>
+#include <utility>
 
 namespace depth {
 
@@ -46,10 +47,10 @@ public:
     friend bool operator==(const DrawworksLayers&, const DrawworksLayers&) = default;
 
 private:
-    // Index of the segment's upper layer for the first layer whose key is at or
-    // above the value: 1 below the table, the last layer beyond it.
+    // The segment that ends at the first layer whose key is at or above the
+    // value: the first segment below the table, the last one beyond it.
     template <class Key, class Value>
-    qsizetype segmentFor(Key key, Value value) const;
+    std::pair<DrawworksLayer, DrawworksLayer> segmentFor(Key key, Value value) const;
 
     QList<DrawworksLayer> m_layers;
 };
