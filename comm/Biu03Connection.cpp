@@ -45,6 +45,8 @@ Biu03Connection::~Biu03Connection()
 
 void Biu03Connection::start(const QString& portName)
 {
+    if (!m_runEnded.load(std::memory_order_acquire))
+        return; // the last run is still under way
     m_modeFlags = 0;
     m_devices.clear();
     m_portName = portName;
@@ -127,6 +129,7 @@ bool Biu03Connection::toggleMode(uint8_t mode)
 
 void Biu03Connection::run()
 {
+    m_runEnded.store(false, std::memory_order_relaxed);
     const bool opened = m_impl->openPort(m_portName);
     m_impl->dropToolBus();
     if (!opened) {
@@ -141,4 +144,5 @@ void Biu03Connection::run()
                                      : QString());
     }
     m_impl->endRun();
+    m_runEnded.store(true, std::memory_order_release);
 }

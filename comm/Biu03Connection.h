@@ -99,4 +99,8 @@ private:
     std::atomic<uint8_t> m_modeFlags{0};
     ModeGate m_modeGate;
     QString m_portName;
+    // Released by a run as it ends and acquired by start(): the port passes
+    // from one run's thread to the next through it. (QThread hands over by
+    // its own locks, which ThreadSanitizer cannot see.)
+    std::atomic<bool> m_runEnded{true};
 };

@@ -202,26 +202,23 @@ void PressureDecoder::carryOut(const DecoderCommand& command)
 
 void PressureDecoder::filterUpTo(uint64_t count)
 {
-    float* filtered = m_filtered.storage();
-    const float* raw = m_raw.data();
-    while (m_filterCursor < count) {
-        const size_t index = static_cast<size_t>(m_filterCursor & SampleRing::mask);
-        const size_t run = static_cast<size_t>(std::min<uint64_t>(count - m_filterCursor, SampleRing::size - index));
-        for (size_t i = index; i < index + run; ++i)
-            filtered[i] = static_cast<float>(m_chain->process(raw[i]));
-        m_filterCursor += run;
-    }
+    for (; m_filterCursor < count; ++m_filterCursor)
+        m_filtered.store(m_filterCursor, static_cast<float>(m_chain->process(m_raw.at(m_filterCursor))));
 }
 
-// Samples pass the pulse decoder only while the pumps run; otherwise they are skipped.
+// Samples pass the pulse decoder only while the pumps run; otherwise they are
+// skipped. They are read out in blocks: the GUI may read the same slots.
 void PressureDecoder::decodeUpTo(uint64_t count)
 {
+    std::array<float, processBlock> block;
     uint64_t cursor = m_decodeCursor;
     while (cursor < count) {
-        const size_t index = static_cast<size_t>(cursor & SampleRing::mask);
-        const size_t run = static_cast<size_t>(std::min<uint64_t>(count - cursor, SampleRing::size - index));
-        if (m_pumpsOn)
-            m_tensor->processSamples(cursor, std::span<const float>(m_filtered.data() + index, run));
+        const size_t run = static_cast<size_t>(std::min<uint64_t>(count - cursor, block.size()));
+        if (m_pumpsOn) {
+            const std::span<float> samples(block.data(), run);
+            m_filtered.read(cursor, samples);
+            m_tensor->processSamples(cursor, samples);
+        }
         cursor += run;
     }
     m_decodeCursor = cursor;

@@ -1,6 +1,10 @@
 #include "decoder/SampleRing.h"
 
-#include <algorithm>
+void SampleRing::read(uint64_t first, std::span<float> out) const
+{
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = at(first + i);
+}
 
 void SampleRing::append(std::span<const float> samples)
 {
@@ -11,12 +15,7 @@ void SampleRing::append(std::span<const float> samples)
         first += samples.size() - size;
         samples = samples.last(size);
     }
-    size_t done = 0;
-    while (done < samples.size()) {
-        const size_t index = static_cast<size_t>((first + done) & mask);
-        const size_t run = std::min(samples.size() - done, size - index);
-        std::copy_n(samples.data() + done, run, m_samples.data() + index);
-        done += run;
-    }
+    for (size_t i = 0; i < samples.size(); ++i)
+        store(first + i, samples[i]);
     m_count.fetch_add(total, std::memory_order_release);
 }

@@ -9,22 +9,29 @@
 // The decoder's sample buffer: the last 65,536 samples, sample n at n & 0xFFFF.
 // One writer at a time copies its samples and then publishes them with one
 // atomic add; readers load the count first and then read the slots below it.
+// A reader that falls a ring behind, or reads while the decoder filters the
+// ring again, meets a slot as it is overwritten: every slot is a relaxed
+// atomic, so that it reads the old value or the new one (plain moves on x86).
 class SampleRing {
 public:
     static constexpr size_t size = 65536;
     static constexpr uint64_t mask = size - 1;
 
     uint64_t count() const { return m_count.load(std::memory_order_acquire); }
-    float at(uint64_t sample) const { return m_samples[sample & mask]; }
-    const float* data() const { return m_samples.data(); }
+    float at(uint64_t sample) const { return slot(sample).load(std::memory_order_relaxed); }
+    // Samples first, first + 1, ... into out.
+    void read(uint64_t first, std::span<float> out) const;
 
     // Writer side: copy, then publish.
     void append(std::span<const float> samples);
     // The decoder's own ring: slots written in place, then the count stored.
-    float* storage() { return m_samples.data(); }
+    void store(uint64_t sample, float value) { slot(sample).store(value, std::memory_order_relaxed); }
     void publish(uint64_t count) { m_count.store(count, std::memory_order_release); }
 
 private:
-    std::array<float, size> m_samples{};
+    std::atomic_ref<float> slot(uint64_t sample) const { return std::atomic_ref<float>(m_samples[sample & mask]); }
+
+    // Mutable: a slot is read through an atomic_ref, which takes it as writable.
+    alignas(std::atomic_ref<float>::required_alignment) mutable std::array<float, size> m_samples{};
     std::atomic<uint64_t> m_count{0};
 };

@@ -75,14 +75,16 @@ TelemetryConfiguration readTelemetryConfiguration(const QMixValueMap& map, const
     config.resync = telemetryBool(map, "Resy");
 
     const int32_t syncIntervals = telemetryInt(map, "NSyP", 3);
-    config.syncIntervals = syncIntervals >= 1 && syncIntervals <= int32_t(TelemetryConfiguration::maxSyncIntervals)
+    config.syncIntervals = syncIntervals >= 0 && syncIntervals <= int32_t(TelemetryConfiguration::maxSyncIntervals)
         ? static_cast<uint32_t>(syncIntervals)
         : previous.syncIntervals;
 
     config.inclinationThreshold = qmixValueToDouble(qmixValue(map, "IncT"), 3.1);
     const std::string pulseWidthKey = "PW" + std::to_string(telemetryInt(map, "ModN", 1));
     const double pulseWidth = qmixValueToDouble(qmixValue(map, pulseWidthKey), 1.0);
-    config.pulseWidth = pulseWidth > 0.0 && std::isfinite(pulseWidth) ? pulseWidth : previous.pulseWidth;
+    config.pulseWidth = pulseWidth >= TelemetryConfiguration::minPulseWidth && pulseWidth <= TelemetryConfiguration::maxPulseWidth
+        ? pulseWidth
+        : previous.pulseWidth;
     config.gammaHighLimit = qmixValueToDouble(qmixValue(map, "GaHL"), 255.0);
 
     for (size_t n = 0; n < 4; ++n) {

@@ -9,6 +9,10 @@
 // The keys of a tool configuration that the pulse decoder works from.
 struct TelemetryConfiguration {
     static constexpr uint32_t maxSyncIntervals = 7; // the pulse history holds 8 centres
+    // Pulse widths no tool can use: below, a time slot is shorter than one
+    // sample at 50 samples per second; above, one word takes hours.
+    static constexpr double minPulseWidth = 0.04;
+    static constexpr double maxPulseWidth = 60.0;
 
     std::string surveyHeaderItem = "SSq:u3";
     std::string toolFaceHeaderItem = "TSq:u3";
@@ -21,8 +25,9 @@ struct TelemetryConfiguration {
     std::array<std::string, 4> toolFaceSequences;
 };
 
-// Reads the decoder's keys. A sync interval count outside 1 ... 7 and a pulse
-// width that is not positive are refused: the previous values stay.
+// Reads the decoder's keys. A sync interval count outside 0 ... 7 (0: never
+// sync) and a pulse width outside minPulseWidth ... maxPulseWidth are
+// refused: the previous values stay.
 TelemetryConfiguration readTelemetryConfiguration(const QMixValueMap& map, const TelemetryConfiguration& previous);
 
 // Key readers with the decoder's conversions and defaults.

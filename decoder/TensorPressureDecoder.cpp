@@ -122,9 +122,9 @@ void TensorPressureDecoder::closePulse(uint64_t sample)
 
 void TensorPressureDecoder::searchSync()
 {
+    if (m_config.syncIntervals == 0)
+        return; // NSyP 0: never sync
     const size_t count = std::min<size_t>(m_config.syncIntervals + 1, m_pulseHistory.size());
-    if (count < 2)
-        return;
     std::array<double, 7> intervals{};
     double sum = 0.0;
     for (size_t j = 0; j + 1 < count; ++j) {
@@ -141,6 +141,7 @@ void TensorPressureDecoder::searchSync()
     if (std::fabs(syncSpacing - mean) >= syncSpacingTolerance || spread >= syncSpreadLimit || first == -1)
         return;
     m_syncCandidate = first;
+    // The pulse width's range keeps the pattern within 52 slots of 1500 samples.
     m_confirmation = first + static_cast<int32_t>(std::lround(patternSlots() * m_slot));
     m_newPulse = false;
 }
@@ -165,7 +166,7 @@ uint64_t TensorPressureDecoder::overrideSync(uint64_t position)
 {
     m_syncCandidate = -1;
     acceptSync(static_cast<int64_t>(position));
-    return static_cast<uint64_t>(m_word.start);
+    return sampleAt(m_word.start);
 }
 
 void TensorPressureDecoder::notice(const QString& text)
@@ -217,7 +218,7 @@ void TensorPressureDecoder::symbolStep(uint64_t pulse, bool final)
     report.name = m_word.item.name;
     report.value = m_word.item.scale(m_word.raw);
     report.quality = m_word.quality;
-    report.startSample = static_cast<uint64_t>(m_word.start);
+    report.startSample = sampleAt(m_word.start);
     report.slot = m_word.slot;
     report.layout = m_word.item.layout();
     if (final) {

@@ -1,6 +1,7 @@
 #include "decoder/WordState.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -17,6 +18,16 @@ int32_t roundDigit(double value)
 }
 
 } // namespace
+
+uint64_t sampleAt(double position)
+{
+    constexpr double beyondLast = 18446744073709551616.0; // 2^64
+    if (!(position > 0.0))
+        return 0;
+    if (position >= beyondLast)
+        return std::numeric_limits<uint64_t>::max();
+    return static_cast<uint64_t>(position);
+}
 
 void WordState::load(const SequenceItem& newItem, double newStart, double newSlot)
 {
@@ -44,7 +55,7 @@ void WordState::select(uint64_t symbol)
     end = start;
     for (uint64_t i = 0; i <= current && i < symbols.size(); ++i)
         end += symbols[i].length * slot;
-    windowEnd = static_cast<uint64_t>(end);
+    windowEnd = sampleAt(end);
     peakValue = std::numeric_limits<float>::lowest();
     peakSample = 0;
 }

@@ -6,6 +6,10 @@
 #include <limits>
 #include <vector>
 
+// A position on the sample axis as a sample number, truncated: 0 before the
+// first sample (or for no number at all), the last number beyond them all.
+uint64_t sampleAt(double position);
+
 // One pulse-position symbol of the word being read.
 struct WordSymbol {
     uint32_t length = 0; // window in slots

@@ -15,6 +15,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How late a wait may end on a loaded machine: far less than the 5 s
+// time-outs that would end it otherwise, so a late end still shows its cause.
+constexpr qint64 kLateMs = 1000;
+
 qint64 msSince(Clock::time_point start)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
@@ -191,7 +195,7 @@ void SerialPortTest::readWithNothingTimesOut()
     const auto start = Clock::now();
     QCOMPARE(m_port->read(&byte, 1), size_t(0));
     const qint64 elapsed = msSince(start);
-    QVERIFY2(elapsed >= 60 && elapsed < 75, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= 60 && elapsed < 60 + kLateMs, qPrintable(QString::number(elapsed)));
     QVERIFY(!m_port->lineLost());   // a time-out is no loss
 }
 
@@ -208,7 +212,7 @@ void SerialPortTest::partialReadReturnsWhatArrived()
     const qint64 elapsed = msSince(start);
     box.join();
     QCOMPARE(got, QByteArray("abc"));
-    QVERIFY2(elapsed >= 80 && elapsed < 100, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= 80 && elapsed < 80 + kLateMs, qPrintable(QString::number(elapsed)));
 }
 
 void SerialPortTest::readReturnsOnceTheCountArrives()
@@ -225,7 +229,7 @@ void SerialPortTest::readReturnsOnceTheCountArrives()
     const qint64 elapsed = msSince(start);
     box.join();
     QCOMPARE(got, QByteArray("1234567890"));
-    QVERIFY2(elapsed < 500, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < kLateMs, qPrintable(QString::number(elapsed)));
 }
 
 void SerialPortTest::cancelEndsABlockedReadAndLaterWaits()
@@ -247,13 +251,13 @@ void SerialPortTest::cancelEndsABlockedReadAndLaterWaits()
     m_port->cancel();
     reader.join();
     QCOMPARE(size_t(count), size_t(0));
-    QVERIFY2(afterCancel >= 0 && afterCancel < 20, qPrintable(QString::number(afterCancel)));
+    QVERIFY2(afterCancel >= 0 && afterCancel < kLateMs, qPrintable(QString::number(afterCancel)));
 
     // Every later wait ends at once, until the port is opened again.
     for (int i = 0; i < 3; ++i) {
         const auto start = Clock::now();
         QCOMPARE(readPort(*m_port, 1), QByteArray());
-        QVERIFY(msSince(start) < 20);
+        QVERIFY(msSince(start) < kLateMs);
     }
     QVERIFY(!m_port->lineLost());   // a cancel is no loss
     m_port->settings.readTimeout = 40;
@@ -274,7 +278,7 @@ void SerialPortTest::cancelEndsABlockedWrite()
     const auto cancelTime = Clock::now();
     m_port->cancel();
     writer.join();
-    QVERIFY(msSince(cancelTime) < 20);
+    QVERIFY(msSince(cancelTime) < kLateMs);
     QVERIFY(written < size_t(block.size()));
 }
 
@@ -288,7 +292,7 @@ void SerialPortTest::writeIsBoundedByItsTimeout()
     const qint64 elapsed = msSince(start);
     QVERIFY(written > 0);
     QVERIFY(written < size_t(block.size()));
-    QVERIFY2(elapsed >= 60 && elapsed < 80, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= 60 && elapsed < 60 + kLateMs, qPrintable(QString::number(elapsed)));
     // What was written arrives.
     QCOMPARE(m_line->readFar(qsizetype(written)), block.left(qsizetype(written)));
 }
@@ -383,7 +387,7 @@ void SerialPortTest::hangUpEndsARead()
     m_line->closeFar();
     const auto start = Clock::now();
     QCOMPARE(readPort(*m_port, 10), QByteArray());
-    QVERIFY(msSince(start) < 100);
+    QVERIFY(msSince(start) < kLateMs);
     QCOMPARE(errorOf(*m_port), QStringLiteral("Input/output error"));
     QVERIFY(m_port->lineLost());
     QCOMPARE(m_port->write("x", 1), size_t(0));

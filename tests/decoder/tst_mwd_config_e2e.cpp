@@ -58,17 +58,20 @@ class TestMwdConfigEndToEnd : public QObject {
 private slots:
     void compareUploadAndStore()
     {
-        FakeReceiverBox box;
-        QVERIFY(box.isValid());
+        // The tool outlives the box, whose thread answers with it.
         ScriptedMwdTool tool;
         tool.set("RxDT:31 PW2:2.0 SSq3:\"Inc:11:P\"");
+        FakeReceiverBox box;
+        QVERIFY(box.isValid());
         box.setTool(tool.responder());
 
         Biu03Connection link;
-        QSignalSpy states(&link, &Biu03Connection::stateChanged);
+        // Queued into this thread: the link signals from its own.
+        QList<bool> states;
+        connect(&link, &Biu03Connection::stateChanged, this, [&](bool up) { states << up; });
         link.start(box.portPath());
-        QVERIFY(states.wait(10000));
-        QVERIFY(states.last().at(0).toBool());
+        QVERIFY(QTest::qWaitFor([&] { return !states.isEmpty(); }, 10000));
+        QVERIFY(states.last());
 
         auto logger = std::make_shared<RecordingLogger>();
         PressureDecoder decoder(logger);

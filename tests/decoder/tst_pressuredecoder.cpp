@@ -72,6 +72,7 @@ private slots:
     void filterSettingsRefilterRing_data();
     void filterSettingsRefilterRing();
     void resyncAndOverridePositions();
+    void writerThreadAcrossTheWrap();
     void destroyWhileRunning();
 };
 
@@ -305,6 +306,35 @@ void PressureDecoderTest::resyncAndOverridePositions()
     const auto syncs = rig.logger->valuesNamed("Sync");
     QCOMPARE(syncs.back().value, 1.0);
     QCOMPARE(syncs.back().startSample, Q_UINT64_C(200));
+}
+
+// A writer in its own thread, as the receiver link is, runs the ring round
+// several times while the decoder filters behind it.
+void PressureDecoderTest::writerThreadAcrossTheWrap()
+{
+    Rig rig;
+    const QJsonObject passThrough{{"dc_enable", false}, {"lp_enable", false}, {"match_enable", false}};
+    rig.decoder->setFilterSettings(passThrough);
+    rig.decoder->start();
+    constexpr uint64_t total = 4 * SampleRing::size + 1000;
+    std::thread writer([&] {
+        std::vector<float> chunk(63);
+        for (uint64_t n = 0; n < total; n += chunk.size()) {
+            // Never a ring ahead of the filter, as the link at 50 samples a second never is.
+            while (n + chunk.size() - rig.decoder->filteredRing().count() > SampleRing::size - 1000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const size_t size = size_t(std::min<uint64_t>(chunk.size(), total - n));
+            for (size_t i = 0; i < size; ++i)
+                chunk[i] = float((n + i) % 1000);
+            rig.decoder->rawRing().append(std::span<const float>(chunk.data(), size));
+        }
+    });
+    writer.join();
+    QVERIFY(rig.waitUntilIdle());
+    const SampleRing& filtered = rig.decoder->filteredRing();
+    QCOMPARE(filtered.count(), total);
+    for (uint64_t n = total - SampleRing::size; n < total; ++n)
+        QCOMPARE(filtered.at(n), float(n % 1000));
 }
 
 void PressureDecoderTest::destroyWhileRunning()

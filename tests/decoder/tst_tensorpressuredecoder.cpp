@@ -96,6 +96,8 @@ private slots:
     void overrideSyncStartsFrame();
     void configurationRefusals_data();
     void configurationRefusals();
+    void zeroSyncIntervalsNeverSync();
+    void refusedWidthLeavesOverrideSyncInPlace();
     void unparsableSequenceStops();
 };
 
@@ -425,11 +427,18 @@ void TensorPressureDecoderTest::configurationRefusals_data()
     QTest::newRow("same width") << "PW1:1.5" << 1.5 << 3u << 0;
     QTest::newRow("zero width kept") << "PW1:0" << 1.5 << 3u << 0;
     QTest::newRow("negative width kept") << "PW1:-1.0" << 1.5 << 3u << 0;
+    QTest::newRow("huge width kept") << "PW1:2.6e16" << 1.5 << 3u << 0;
+    QTest::newRow("tiny width kept") << "PW1:1.0e-300" << 1.5 << 3u << 0;
+    QTest::newRow("slot under one sample kept") << "PW1:0.039" << 1.5 << 3u << 0;
+    QTest::newRow("shortest width") << "PW1:0.04" << 0.04 << 3u << 1;
+    QTest::newRow("longest width") << "PW1:60" << 60.0 << 3u << 1;
+    QTest::newRow("width past the longest kept") << "PW1:60.001" << 1.5 << 3u << 0;
     QTest::newRow("other mode") << "ModN:2;PW2:0.8" << 0.8 << 3u << 1;
     QTest::newRow("mode without width") << "ModN:7" << 1.0 << 3u << 1;
     QTest::newRow("seven sync intervals") << "NSyP:7" << 1.5 << 7u << 0;
     QTest::newRow("too many sync intervals") << "NSyP:8" << 1.5 << 3u << 0;
-    QTest::newRow("no sync intervals") << "NSyP:0" << 1.5 << 3u << 0;
+    QTest::newRow("no sync intervals: never sync") << "NSyP:0" << 1.5 << 0u << 0;
+    QTest::newRow("negative sync intervals") << "NSyP:-1" << 1.5 << 3u << 0;
     QTest::newRow("sync intervals as text") << "NSyP:\"5 pulses\"" << 1.5 << 5u << 0;
 }
 
@@ -449,6 +458,38 @@ void TensorPressureDecoderTest::configurationRefusals()
     QCOMPARE(decoder.syncIntervals(), syncIntervals);
     QCOMPARE(spy.size(), widthSignals);
     QVERIFY(decoder.configurationText().find("PW1:") != std::string::npos);
+}
+
+void TensorPressureDecoderTest::zeroSyncIntervalsNeverSync()
+{
+    MudPulseGenerator generator(fastTool(), directSignal());
+    generator.quiet(2.0);
+    generator.frame(surveyValues, 0);
+    generator.quiet(5.0);
+    Rig rig(fastTool());
+    rig.decoder.setConfiguration(fastTool().configurationText() + ";NSyP:0");
+    rig.feed(generator.samples());
+    QVERIFY(rig.syncs().empty());
+    QVERIFY(!rig.decoder.isDecoding());
+    QVERIFY(rig.logger->completeWords().empty());
+}
+
+// A pulse width that no tool can use keeps the previous one, so that the
+// forced sync still starts the frame where the pattern ends.
+void TensorPressureDecoderTest::refusedWidthLeavesOverrideSyncInPlace()
+{
+    Rig rig(fastTool());
+    for (const char* width : {"PW1:3.0e16", "PW1:1.0e-300"}) {
+        rig.decoder.setConfiguration(fastTool().configurationText() + ";" + width);
+        QCOMPARE(rig.decoder.pulseWidth(), 1.0);
+        const size_t before = rig.logger->completeWords().size();
+        QCOMPARE(rig.decoder.overrideSync(1000), Q_UINT64_C(1700));
+        rig.feed(std::vector<float>(3000, 0.0f), 1700);
+        const std::vector<DecodedValue> words = rig.logger->completeWords();
+        QVERIFY(words.size() > before);
+        QCOMPARE(words[before].name, std::string("SSq"));
+        QCOMPARE(words[before].startSample, Q_UINT64_C(1700));
+    }
 }
 
 void TensorPressureDecoderTest::unparsableSequenceStops()

@@ -144,9 +144,9 @@ void SessionManagerTest::samplesReachTheDecoderRingAcrossItsEnd()
 
     for (size_t i = 0; i < codes.size(); ++i)
         QCOMPARE(ring.at(SampleRing::size - 6 + i), float(codes[i]) * PsbSampler::defaultScale);
-    QCOMPARE(ring.data()[SampleRing::size - 1], float(codes[5]) * PsbSampler::defaultScale);
-    QCOMPARE(ring.data()[0], float(codes[6]) * PsbSampler::defaultScale);
-    QCOMPARE(ring.data()[6], 4.0f);
+    QCOMPARE(ring.at(SampleRing::size - 1), float(codes[5]) * PsbSampler::defaultScale);
+    QCOMPARE(ring.at(0), float(codes[6]) * PsbSampler::defaultScale);
+    QCOMPARE(ring.at(6), 4.0f);
 }
 
 void SessionManagerTest::destroyWhileSampling()

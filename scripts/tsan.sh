@@ -1,0 +1,15 @@
+#!/bin/bash
+# Builds the tests labelled "threads" (decoder thread, receiver link, bus,
+# session) with ThreadSanitizer into build/tsan and runs them there. ctest
+# arguments given are passed on (for example -R biu_link).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+jobs="$(nproc)"
+export CCACHE_BASEDIR="$root"
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TSAN=ON
+cd "$root/build/tsan"
+mapfile -t tests < <(ctest -N -L threads | sed -n 's/^ *Test *#[0-9]*: //p')
+cmake --build . -j "$jobs" --target "${tests[@]}" bus_test_server
+ctest --output-on-failure -j "$jobs" -L threads "$@"
