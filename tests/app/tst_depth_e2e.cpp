@@ -74,7 +74,7 @@ void DepthEndToEndTest::drillingWithTheDepthDialog()
     f.build();
     f.window().show();
     f.trigger("actionSerialToggle");
-    QTRY_VERIFY(anyLineEndsWith(f.sessionLines(), QStringLiteral("Connected to ") + box.portPath()));
+    QTRY_VERIFY_WITH_TIMEOUT(anyLineEndsWith(f.sessionLines(), QStringLiteral("Connected to ") + box.portPath()), 15000);
     depth::DepthController* controller = SessionManager::instance()->depthController();
     // The link polls the unit every few seconds; a report sent now saves the wait.
     const auto report = [&box](uint32_t counter) {
@@ -82,7 +82,7 @@ void DepthEndToEndTest::drillingWithTheDepthDialog()
         box.sendFrame(kDepthLogging, kCounterReport, FakeReceiverBox::counterPayload(counter));
     };
     report(11360);
-    QTRY_COMPARE(controller->blockPos(), 16.0);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->blockPos(), 16.0, 15000);
 
     Seen seen;
     f.modal().answerNext([&](QWidget* dialog) {

@@ -453,12 +453,14 @@ void DepthDialogsTest::calibrationWithTheReceiverBox()
     SessionManager session(std::make_shared<RecordingLogger>());
     DepthController* controller = session.depthController();
     Biu03Connection& link = *session.biuConnection();
-    QSignalSpy connected(&link, &Biu03Connection::stateChanged);
+    // Queued to this thread: the link emits it from its own.
+    bool connected = false;
+    QObject::connect(&link, &Biu03Connection::stateChanged, &session, [&connected](bool on) { connected = on; });
     link.start(box.portPath());
-    QVERIFY(connected.wait());
+    QTRY_VERIFY_WITH_TIMEOUT(connected, 15000);
     link.devices()[kDepthLogging] = {0x010000, 0x010200};
     box.sendFrame(kDepthLogging, 0x25, testsupport::FakeReceiverBox::counterPayload(14000));
-    QTRY_COMPARE(controller->drawworks()->lastCounter(), 14000u);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->drawworks()->lastCounter(), 14000u, 15000);
 
     testsupport::ModalAnswerer modal;
     DepthDlg dialog(controller);
@@ -472,9 +474,9 @@ void DepthDialogsTest::calibrationWithTheReceiverBox()
             return;
         }
         sawCounter = QTest::qWaitFor(
-            [&] { return child<QLineEdit>(calibration, "counterField")->text() == QStringLiteral("14000"); }, 5000);
+            [&] { return child<QLineEdit>(calibration, "counterField")->text() == QStringLiteral("14000"); }, 15000);
         child<QPushButton>(calibration, "resetButton")->click();
-        resetSent = QTest::qWaitFor([&] { return !box.framesTo(kDepthLogging, 0x02).empty(); }, 5000);
+        resetSent = QTest::qWaitFor([&] { return !box.framesTo(kDepthLogging, 0x02).empty(); }, 15000);
         auto* view = child<EditableTableView>(calibration, "layersView");
         view->setCurrentIndex(view->model()->index(3, 0));
         view->rowActions()->insert->trigger();

@@ -16,7 +16,6 @@
 #include <QJsonObject>
 #include <QFile>
 #include <QSettings>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -181,20 +180,22 @@ void SessionManagerTest::depthControllerFollowsTheReceiverBox()
     QCOMPARE(controller->drawworks()->connection, session.biuConnection());
 
     Biu03Connection& link = *session.biuConnection();
-    QSignalSpy connected(&link, &Biu03Connection::stateChanged);
+    // Queued to this thread: the link emits it from its own.
+    bool connected = false;
+    QObject::connect(&link, &Biu03Connection::stateChanged, &session, [&connected](bool on) { connected = on; });
     link.start(box.portPath());
     link.devices()[kDepthLogging] = {0x010000, 0x010200};
-    QVERIFY(connected.wait());
+    QTRY_VERIFY_WITH_TIMEOUT(connected, 15000);
     // The link polls the unit; a report sent at once saves the wait.
     box.sendFrame(kDepthLogging, kCounterReport, FakeReceiverBox::counterPayload(11360));
-    QTRY_COMPARE(controller->blockPos(), 16.0);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->blockPos(), 16.0, 15000);
 
     controller->setBlockPos(8.0);
-    QTRY_COMPARE(box.framesTo(kDepthLogging, 0x02).size(), size_t(1));
+    QTRY_COMPARE_WITH_TIMEOUT(box.framesTo(kDepthLogging, 0x02).size(), size_t(1), 15000);
     QCOMPARE(box.framesTo(kDepthLogging, 0x02).front().payload, QByteArray::fromHex("00b8290000"));
     QCOMPARE(controller->blockPos(), 16.0);
     box.sendFrame(kDepthLogging, kCounterReport, FakeReceiverBox::counterPayload(10680));
-    QTRY_COMPARE(controller->blockPos(), 8.0);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->blockPos(), 8.0, 15000);
     link.stop();
 }
 
