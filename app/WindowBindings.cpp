@@ -13,6 +13,7 @@
 #include "project/VarlogDlg.h"
 #include "session/DepthDlg.h"
 #include "session/SessionManager.h"
+#include "wellpath/wpCompareProfiles.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ const WindowBinding kBindings[] = {
     {"actionEditDecoder", nullptr, showPressureSettingsDlg},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
+    {"actionCompareSurveys", &wpCompareProfiles::staticMetaObject},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},
     {"actionDownlink", &DownlinkDlg::staticMetaObject},
 };

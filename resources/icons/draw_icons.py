@@ -200,6 +200,18 @@ def compare_both(c):
     c.fill(line(24, 21, 31, 21, 2), (200, 60, 60, 255))
 
 
+def wellpath(c):
+    """A rig on the ground and the hole building from vertical to horizontal."""
+    c.fill(line(1, 8, 31, 8, 1.6), (121, 85, 72, 255))
+    c.fill(polygon([(5, 8), (8, 1), (11, 8)]), (90, 96, 104, 255))
+    points = [(8, 8)] + [(8 + 20 * (1 - math.cos(a)), 12 + 16 * math.sin(a))
+                         for a in (k * math.pi / 2 / 8 for k in range(9))]
+    points[1] = (8, 12)
+    for (ax, ay), (bx, by) in zip(points, points[1:]):
+        c.fill(line(ax, ay, bx, by, 2.6), (25, 118, 210, 255))
+    c.fill(circle(28, 28, 2.4), (198, 40, 40, 255))
+
+
 def png(rows):
     raw = b"".join(b"\0" + row for row in rows)
     chunk = lambda tag, data: struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data))
@@ -225,6 +237,7 @@ def main():
         "dashboard--pencil.png": dashboard_pencil,
         "arrow-resize.png": arrow_resize,
         "util_sql.png": util_sql,
+        "wellpath.png": wellpath,
         "mwd_config/load_from_receiver.png": load_from_receiver,
         "mwd_config/load_from_tool.png": load_from_tool,
         "mwd_config/compare_both.png": compare_both,

@@ -41,6 +41,24 @@ QString withoutStamp(const QString& line)
     return kStamp.match(line).hasMatch() ? line.mid(9) : line;
 }
 
+// Whether a line with exactly this text (after its time stamp) came after the first `before` lines.
+bool loggedSince(const MainWindowFixture& f, qsizetype before, const QString& text)
+{
+    const QStringList lines = f.sessionLines().mid(before);
+    return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return withoutStamp(line) == text; });
+}
+
+// The bus scan after Connect, with room for a loaded machine and no tool to wait for.
+auto quickScan()
+{
+    ToolScanTimings timings;
+    timings.interfaceBlockMs = timings.otherUnitMs = 5000;
+    timings.toolMs = timings.anyToolMs = 20;
+    timings.closeDelayMs = 100;
+    ToolScanDlg::setTimings(timings);
+    return qScopeGuard([] { ToolScanDlg::setTimings({}); });
+}
+
 QColor rowColour(const SessionView* view, int row)
 {
     return view->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>();
@@ -75,6 +93,8 @@ private slots:
     void digitizeToolBarWaitsInTheUtilitiesMenu();
     void actionsWithoutWindowAreDisabled();
     void terminationSignalEndsWithoutQuestion();
+    void iconsWithoutAThemeComeFromTheBuiltInOne();
+    void aboutNamesTheVersionAndBuild();
 };
 
 void MainWindowTest::firstStartOpensTheDefaultFile()
@@ -239,7 +259,9 @@ void MainWindowTest::samplingDuringPulseTestEndsTheTest()
     testsupport::FakeReceiverBox box;
     QVERIFY(box.isValid());
     box.addUnit(kBiuInterfaceBlock, 0x010000, 0x02030A);
+    box.addUnit(kBiuDirectionalProbe, 0x010000, 0x010000);
     QSettings().setValue(QStringLiteral("BUI/device"), box.portPath());
+    const auto standardTimings = quickScan();
     MainWindowFixture f;
     Biu03Connection* link = SessionManager::instance()->biuConnection();
     PressureDecoder* decoder = SessionManager::instance()->pressureDecoder();
@@ -248,31 +270,38 @@ void MainWindowTest::samplingDuringPulseTestEndsTheTest()
     decoder->wait();
     f.trigger("actionSerialToggle");
     QTRY_VERIFY(f.action("actionSerialToggle")->text() == QStringLiteral("&Disconnect"));
-    QVERIFY(f.sessionLines().last().endsWith(QStringLiteral("Connected to ") + box.portPath()));
+    // The line is a posted report: it may come after the status refresh.
+    QTRY_VERIFY(f.sessionLines().join(u'\n').contains(QStringLiteral("Connected to ") + box.portPath()));
     QCOMPARE(f.statusLabel("portLabel")->text(), box.portPath());
     QVERIFY(!f.action("actionSerialConfig")->isEnabled());
-    // Units the bus scan would have found.
+    // The bus scan after Connect is open by now; once it is done, the units
+    // stand in the link's map as it left them (entered here, should a loaded
+    // machine have let an answer time out).
+    QTRY_VERIFY_WITH_TIMEOUT(!findTopLevelWindow("ToolScanDlg"), 60000);
     link->devices()[kBiuInterfaceBlock] = {0x010000, 0x02030A};
     link->devices()[kBiuDirectionalProbe] = {0x010000, 0x010000};
     f.window().updateConnectionStatus();
     QVERIFY(f.action("actionPsbTest")->isEnabled());
 
+    qsizetype before = f.sessionLines().size();
     f.trigger("actionPsbTest");
     QVERIFY(f.action("actionPsbTest")->isChecked());
-    QVERIFY(withoutStamp(f.sessionLines().last()) == QStringLiteral("Pulse test started"));
+    QTRY_VERIFY(loggedSince(f, before, QStringLiteral("Pulse test started")));
     const size_t queued = decoder->pendingCommands().size();
+    before = f.sessionLines().size();
     f.trigger("actionPsbSample");
     QVERIFY(f.action("actionPsbSample")->isChecked());
     QVERIFY(!f.action("actionPsbTest")->isChecked());
     QCOMPARE(link->modeFlags() & (Biu03Connection::SamplingMode | Biu03Connection::PulseTestMode),
              int(Biu03Connection::SamplingMode));
-    QCOMPARE(withoutStamp(f.sessionLines().last()), QStringLiteral("Sampling started"));
+    QTRY_VERIFY(loggedSince(f, before, QStringLiteral("Sampling started")));
     const std::deque<DecoderCommand> commands = decoder->pendingCommands();
     QCOMPARE(commands.size(), queued + 1);
     QCOMPARE(commands.back().type, uint32_t(DecoderCommand::SamplingStarted));
 
+    before = f.sessionLines().size();
     f.trigger("actionPsbSample");
-    QCOMPARE(withoutStamp(f.sessionLines().last()), QStringLiteral("Sampling stopped"));
+    QTRY_VERIFY(loggedSince(f, before, QStringLiteral("Sampling stopped")));
     QCOMPARE(decoder->pendingCommands().size(), queued + 1);
     f.trigger("actionSerialToggle");
     QTRY_VERIFY(f.action("actionSerialToggle")->text() == QStringLiteral("&Connect"));
@@ -440,6 +469,28 @@ void MainWindowTest::terminationSignalEndsWithoutQuestion()
     QTRY_VERIFY(!f.window().isVisible());
     QCOMPARE(f.modal().seen().size(), 0);
     QVERIFY(!QSettings().contains(QStringLiteral("gui/MainWindow/geometry")));
+}
+
+void MainWindowTest::iconsWithoutAThemeComeFromTheBuiltInOne()
+{
+    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    MainWindowFixture f;
+    QCOMPARE(QIcon::themeName(), QStringLiteral("fallbackStd"));
+    for (const char* name : {"actionFileExit", "actionFileNew", "actionFileOpen", "actionAbout", "actionMakeBackup"})
+        QVERIFY2(!f.action(name)->icon().pixmap(16, 16).isNull(), name);
+    for (const char* name : {"actionSerialConfig", "actionSerialToggle", "actionPsbSample", "actionEditMode"})
+        QVERIFY2(!f.action(name)->icon().pixmap(16, 16).isNull(), name);
+    QVERIFY(!f.window().windowIcon().isNull());
+}
+
+void MainWindowTest::aboutNamesTheVersionAndBuild()
+{
+    MainWindowFixture f;
+    f.modal().clickNext(QMessageBox::Ok);
+    f.trigger("actionAbout");
+    QVERIFY(f.modal().waitAllAnswered());
+    QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("About|<h3>Velmora 4.59</h3>Built on ")),
+             qPrintable(f.modal().lastSeenText()));
 }
 
 QTEST_MAIN(MainWindowTest)

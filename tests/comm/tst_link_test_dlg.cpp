@@ -118,6 +118,10 @@ void TestLinkTestDlg::silentUnitCountsEveryRequestAsAnError()
     QVERIFY(rig.started);
     rig.dialog->setReplyTimeout(5);
     rig.choose(Rdp);
+    // So narrow that the status line wraps: it is still rewritten as one line.
+    rig.dialog->setMinimumSize(0, 0);
+    rig.dialog->resize(120, 300);
+    rig.dialog->show();
     QStringList shown;
     connect(rig.child<QTextEdit>("log")->document(), &QTextDocument::contentsChanged, rig.dialog.get(), [&] {
         const QString line = rig.lines().constFirst();
@@ -131,6 +135,7 @@ void TestLinkTestDlg::silentUnitCountsEveryRequestAsAnError()
     QCOMPARE(shown.size(), 101);
     QCOMPARE(shown.value(1), "1. (RDP) Transmit 1 packets (errors: 1)");
     QCOMPARE(shown.last(), "1. (RDP) Transmit 100 packets (errors: 100)");
+    QCOMPARE(rig.lines(), (QStringList{shown.last(), ""}));
     QVERIFY(rig.child<QTextEdit>("log")->toHtml().contains("color:" + colour));
 }
 

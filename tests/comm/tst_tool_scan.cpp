@@ -147,6 +147,7 @@ private slots:
     void autoClose_data();
     void autoClose();
     void retryScansAgainAndOkCloses();
+    void scanOutlivesItsLink();
     void endToEnd();
 };
 
@@ -440,6 +441,19 @@ void TestToolScan::retryScansAgainAndOkCloses()
     buttons->button(QDialogButtonBox::Ok)->click();
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+}
+
+// The session, and its link, may end while a scan window is still open.
+void TestToolScan::scanOutlivesItsLink()
+{
+    auto link = std::make_unique<Biu03Connection>();
+    ToolScanDlg::setTimings(nothingAnswers);
+    ToolScanDlg dialog(tool::registryBusDirectory(), nullptr, link.get());
+    link.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isScanning(), waitMs);
+    QCOMPARE(unitsShown(dialog), (QList<uint8_t>{N, Rdp}));
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Retry)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isScanning(), waitMs);
 }
 
 // The receiver box holds the interface block, the remote display and the
