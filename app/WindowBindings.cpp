@@ -2,6 +2,7 @@
 
 #include "app/shared/WindowOpening.h"
 #include "app/vMainWnd.h"
+#include "comm/Biu04TestDlg.h"
 #include "comm/QBusNetworkDlg.h"
 #include "comm/ToolLinkTestDlg.h"
 #include "comm/ToolRdpConfigDlg.h"
@@ -9,8 +10,10 @@
 #include "decoder/DownlinkDlg.h"
 #include "decoder/PressureDecoder.h"
 #include "decoder/PressureSettingsDlg.h"
+#include "project/BitrunEditDlg.h"
 #include "project/DbSqlConsoleDlg.h"
 #include "project/VarlogDlg.h"
+#include "project/WellEditDlg.h"
 #include "session/DepthDlg.h"
 #include "session/SessionManager.h"
 #include "wellpath/wpCompareProfiles.h"
@@ -63,8 +66,11 @@ const WindowBinding kBindings[] = {
     {"actionConfigRDP", &ToolRdpConfigDlg::staticMetaObject},
     {"actionDepthControl", nullptr, showDepthDlg},
     {"actionSqlConsole", &DbSqlConsoleDlg::staticMetaObject},
+    {"actionEditBitrun", &BitrunEditDlg::staticMetaObject},
+    {"actionEditWell", &WellEditDlg::staticMetaObject},
     {"actionEditDecoder", nullptr, showPressureSettingsDlg},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
+    {"actionBIU04", &Biu04TestDlg::staticMetaObject},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
     {"actionCompareSurveys", &wpCompareProfiles::staticMetaObject},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},

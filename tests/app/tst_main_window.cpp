@@ -8,6 +8,7 @@
 #include "app/vMainWnd.h"
 #include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"
+#include "comm/Biu04TestDlg.h"
 #include "comm/BiuDevices.h"
 #include "comm/ToolScanDlg.h"
 #include "decoder/DecoderCommand.h"
@@ -90,6 +91,7 @@ private slots:
     void connectScansTheBusAndTheMenuScansAgain();
     void boundActionsOpenOneWindowEach();
     void decoderDialogsOpenOnTheSessionDecoder();
+    void calibrationUtilityTalksThroughTheSessionLink();
     void digitizeToolBarWaitsInTheUtilitiesMenu();
     void actionsWithoutWindowAreDisabled();
     void terminationSignalEndsWithoutQuestion();
@@ -306,6 +308,34 @@ void MainWindowTest::samplingDuringPulseTestEndsTheTest()
     f.trigger("actionSerialToggle");
     QTRY_VERIFY(f.action("actionSerialToggle")->text() == QStringLiteral("&Connect"));
     QVERIFY(!f.action("actionPsbSample")->isEnabled());
+}
+
+// The receiver box's calibration utility: one window from the Advanced menu,
+// reading the interface block through the link the operator connected.
+void MainWindowTest::calibrationUtilityTalksThroughTheSessionLink()
+{
+    testsupport::FakeReceiverBox box;
+    QVERIFY(box.isValid());
+    box.addUnit(kBiuInterfaceBlock, 0x030100, 0x02030A, false, 42);
+    QSettings().setValue(QStringLiteral("BUI/device"), box.portPath());
+    QSettings().setValue(QStringLiteral("admin"), 1);
+    MainWindowFixture f;
+    f.trigger("actionSerialToggle");
+    QTRY_VERIFY(f.action("actionSerialToggle")->text() == QStringLiteral("&Disconnect"));
+    QVERIFY(f.window().form()->menuAdvanced->actions().contains(f.action("actionBIU04")));
+    f.trigger("actionBIU04");
+    f.trigger("actionBIU04");
+    f.processEvents();
+    QList<Biu04TestDlg*> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* utility = qobject_cast<Biu04TestDlg*>(w); utility && utility->isVisible())
+            open << utility;
+    QCOMPARE(open.size(), 1);
+    QVERIFY(open.front()->property("myApplet").toBool());
+    QTRY_COMPARE(open.front()->serialLabel()->text(), QStringLiteral("Serial: #0042 [hw 3.1.0, fw 2.3.10]"));
+    open.front()->close();
+    f.trigger("actionSerialToggle");
+    QTRY_VERIFY(f.action("actionSerialToggle")->text() == QStringLiteral("&Connect"));
 }
 
 void MainWindowTest::connectScansTheBusAndTheMenuScansAgain()
