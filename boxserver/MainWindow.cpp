@@ -95,6 +95,8 @@ MainWindow::~MainWindow()
     thread->stop();
     tcpServer->closeAll();
     delete terminal;
+    // The hub's one transport leaves: nothing reaches the bus any more.
+    QMixDeviceHandler::setConnected(false);
 }
 
 void MainWindow::createActions()

@@ -44,6 +44,9 @@ QWidget* QBusSettingsDlg::createPortGroup()
     automatic = new QRadioButton(tr("&Automatic"), group);
     custom = new QRadioButton(tr("&Custom"), group);
     portPicker = new SerialComboBox(group);
+    automatic->setObjectName(QStringLiteral("automatic"));
+    custom->setObjectName(QStringLiteral("custom"));
+    portPicker->setObjectName(QStringLiteral("portPicker"));
     auto* choice = new QButtonGroup(group);
     choice->addButton(automatic);
     choice->addButton(custom);
@@ -61,6 +64,8 @@ QWidget* QBusSettingsDlg::createParameterGroup()
     auto* group = new QGroupBox(tr("Parameters"), this);
     masterBox = new QCheckBox(group);
     baudRateBox = new QCheckBox(group);
+    masterBox->setObjectName(QStringLiteral("master"));
+    baudRateBox->setObjectName(QStringLiteral("br_change"));
     auto* form = new QFormLayout(group);
     form->addRow(tr("Master Mode"), masterBox);
     form->addRow(tr("Baudrate commands"), baudRateBox);
@@ -81,6 +86,7 @@ QWidget* QBusSettingsDlg::createTimeoutGroup()
     for (const auto& [label, field] : fields) {
         auto* spin = new QSpinBox(group);
         spin->setRange(QBusSettings::minTimeMs, QBusSettings::maxTimeMs);
+        spin->setObjectName(QString::fromLatin1(label));
         form->addRow(QString::fromLatin1(label), spin);
         timeBoxes.emplace_back(spin, field);
     }
