@@ -7,9 +7,12 @@
 #include "tests/support/FakeToolBus.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
+#include <QTest>
 #include <QJsonObject>
 #include <QObject>
 
+#include <ctime>
 #include <vector>
 
 namespace boxtest {
@@ -84,5 +87,39 @@ struct BusRig {
     void start() { thread->start(); }
     bool send(const char* address, const char* text) { return thread->send({address, text}); }
 };
+
+// Helpers of the tests that read the line's trace.
+
+inline constexpr int kLong = 15000;
+
+// The index of the first run of `run` in `lines` from `from` on; -1 when there is none.
+inline qsizetype findRun(const QStringList& lines, const QStringList& run, qsizetype from = 0)
+{
+    for (qsizetype i = from; i + run.size() <= lines.size(); ++i)
+        if (lines.mid(i, run.size()) == run)
+            return i;
+    return -1;
+}
+
+inline QStringList programTrace(const testsupport::FakeToolBus& bus)
+{
+    return bus.trace().filter(QStringLiteral("pc: "));
+}
+
+inline qint64 processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
+}
+
+// Waits until the bus carried the run; its index in the trace.
+inline qsizetype waitForRun(const testsupport::FakeToolBus& bus, const QStringList& run, qsizetype from = 0)
+{
+    qsizetype found = -1;
+    (void)QTest::qWaitFor([&] { return (found = findRun(bus.trace(), run, from)) >= 0; }, kLong);
+    return found;
+}
+
 
 } // namespace boxtest

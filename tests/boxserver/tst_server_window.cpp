@@ -111,6 +111,8 @@ private slots:
     void settingsDialogShowsTheStoredLink();
     void settingsDialogStoresAndRestartsOnChangesOnly_data();
     void settingsDialogStoresAndRestartsOnChangesOnly();
+    void timesOutsideTheirRangeTakeTheNearestBound_data();
+    void timesOutsideTheirRangeTakeTheNearestBound();
     void anySettingsShapeReadsAsDefaults_data();
     void anySettingsShapeReadsAsDefaults();
 };
@@ -392,6 +394,30 @@ void ServerWindowTest::settingsDialogStoresAndRestartsOnChangesOnly()
         QTRY_COMPARE_WITH_TIMEOUT(rig.wakeUps(), 2, kLong);
     QTest::qWait(200);
     QCOMPARE(rig.wakeUps(), changed ? 2 : 1);
+}
+
+// A negative time must never mean "no deadline".
+void ServerWindowTest::timesOutsideTheirRangeTakeTheNearestBound_data()
+{
+    QTest::addColumn<QString>("timing");
+    QTest::addColumn<int>("waitPoll");
+    QTest::addColumn<int>("acquireMaster");
+    QTest::newRow("within") << R"({"wait_poll":8,"acquire_master":1100})" << 8 << 1100;
+    QTest::newRow("zero and beyond") << R"({"wait_poll":0,"acquire_master":86400000})" << 1 << 5000;
+    QTest::newRow("negative") << R"({"wait_poll":-1,"acquire_master":-5000})" << 1 << 1;
+    QTest::newRow("fractions are cut") << R"({"wait_poll":7.9,"acquire_master":1.5})" << 7 << 1;
+}
+
+void ServerWindowTest::timesOutsideTheirRangeTakeTheNearestBound()
+{
+    QFETCH(QString, timing);
+    QFETCH(int, waitPoll);
+    QFETCH(int, acquireMaster);
+    const QJsonObject json{{"timing", QJsonDocument::fromJson(timing.toUtf8()).object()}};
+    const boxserver::QBusSettings settings = boxserver::QBusSettings::fromJson(json);
+    QCOMPARE(settings.waitPoll, waitPoll);
+    QCOMPARE(settings.acquireMaster, acquireMaster);
+    QCOMPARE(boxserver::QBusSettings::fromJson(settings.toJson()), settings);
 }
 
 // Defaults opened, Restore Defaults, OK: equal settings, no restart, nothing stored.
