@@ -2,6 +2,7 @@
 
 #include "app/shared/WindowOpening.h"
 #include "app/vMainWnd.h"
+#include "comm/Biu04TestDlg.h"
 #include "comm/QBusNetworkDlg.h"
 #include "comm/ToolLinkTestDlg.h"
 #include "comm/ToolRdpConfigDlg.h"
@@ -9,9 +10,14 @@
 #include "decoder/DownlinkDlg.h"
 #include "decoder/PressureDecoder.h"
 #include "decoder/PressureSettingsDlg.h"
+#include "downhole/well/ResistivityTestDlgMeta.h"
+#include "project/BitrunEditDlg.h"
+#include "project/MwdBitruns.h"
 #include "project/DbSqlConsoleDlg.h"
 #include "project/VarlogDlg.h"
+#include "project/WellEditDlg.h"
 #include "session/SessionManager.h"
+#include "wellpath/wpCompareProfiles.h"
 
 namespace {
 
@@ -40,16 +46,29 @@ QWidget* showDecoderFilterDlg(vMainWnd& main, bool)
     });
 }
 
+// The diagnostics of the current bit run's resistivity tool; nothing without one.
+QWidget* showResistivityTestDlg(vMainWnd&, bool)
+{
+    const MwdBitruns::Item* run = MwdBitruns::instance()->existingCurrent();
+    const QMetaObject* meta = run ? tool::resistivityTestDlgMeta(run->rpModel) : nullptr;
+    return meta ? showWindowByMeta(meta) : nullptr;
+}
+
 // One line per window; keep the form's order of actions.
 const WindowBinding kBindings[] = {
     {"actionToolTestComm", &ToolLinkTestDlg::staticMetaObject},
     {"actionToolDiag", nullptr, [](vMainWnd& main, bool checked) { return main.showToolScanDlg(checked); }},
     {"actionConfigRDP", &ToolRdpConfigDlg::staticMetaObject},
     {"actionSqlConsole", &DbSqlConsoleDlg::staticMetaObject},
+    {"actionEditBitrun", &BitrunEditDlg::staticMetaObject},
+    {"actionEditWell", &WellEditDlg::staticMetaObject},
     {"actionEditDecoder", nullptr, showPressureSettingsDlg},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
+    {"actionBIU04", &Biu04TestDlg::staticMetaObject},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
+    {"actionCompareSurveys", &wpCompareProfiles::staticMetaObject},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},
+    {"actionResToolTest", nullptr, showResistivityTestDlg},
     {"actionDownlink", &DownlinkDlg::staticMetaObject},
 };
 

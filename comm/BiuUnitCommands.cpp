@@ -35,6 +35,11 @@ constexpr uint32_t kFullCounterSoftware = 0x010200;
 
 } // namespace
 
+uint16_t readLittleEndian16(std::string_view bytes, size_t offset)
+{
+    return uint16_t(uint8_t(bytes[offset]) | uint8_t(bytes[offset + 1]) << 8);
+}
+
 uint32_t readLittleEndian32(std::string_view bytes, size_t offset)
 {
     uint32_t value = 0;
@@ -43,10 +48,26 @@ uint32_t readLittleEndian32(std::string_view bytes, size_t offset)
     return value;
 }
 
+float readLittleEndianFloat(std::string_view bytes, size_t offset)
+{
+    return std::bit_cast<float>(readLittleEndian32(bytes, offset));
+}
+
+void appendLittleEndian16(std::string& bytes, uint16_t value)
+{
+    bytes += char(value & 0xFF);
+    bytes += char(value >> 8);
+}
+
 void appendLittleEndian32(std::string& bytes, uint32_t value)
 {
     for (size_t i = 0; i < 4; ++i)
         bytes += char((value >> (8 * i)) & 0xFF);
+}
+
+void appendLittleEndianFloat(std::string& bytes, float value)
+{
+    appendLittleEndian32(bytes, std::bit_cast<uint32_t>(value));
 }
 
 std::optional<uint8_t> biuDisplayCode(int parameterId)
@@ -70,7 +91,7 @@ std::string buildDisplayValueFrame(int parameterId, double value)
     if (!code)
         return {};
     std::string payload{'\0', char(*code)};
-    appendLittleEndian32(payload, std::bit_cast<uint32_t>(float(value)));
+    appendLittleEndianFloat(payload, float(value));
     return buildBiuFrame(kBiuRemoteDisplay, kBiuDisplayValueCommand, payload);
 }
 

@@ -34,5 +34,10 @@ std::string buildLineSpeedFrame(uint32_t value);
 // The speed a line-speed frame asks for; empty for any other frame.
 std::optional<uint32_t> requestedLineSpeed(std::string_view frame);
 
+// Little-endian numbers in frames; the caller makes sure the bytes are there.
+uint16_t readLittleEndian16(std::string_view bytes, size_t offset);
 uint32_t readLittleEndian32(std::string_view bytes, size_t offset);
+float readLittleEndianFloat(std::string_view bytes, size_t offset);
+void appendLittleEndian16(std::string& bytes, uint16_t value);
 void appendLittleEndian32(std::string& bytes, uint32_t value);
+void appendLittleEndianFloat(std::string& bytes, float value);

@@ -1,21 +1,20 @@
 #include "comm/PsbSampler.h"
 
+#include "app/shared/LinearFit.h"
 #include "comm/BiuDevices.h"
 #include "comm/BiuFrame.h"
+#include "comm/BiuUnitCommands.h"
+#include "comm/PsbService.h"
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
 #include <initializer_list>
 
 namespace {
 
 constexpr uint8_t kIdentityCommand = 0x00;
-constexpr uint8_t kServiceCommand = 0xA0;
 constexpr uint8_t kSamplerCommand = 0x1F;
 constexpr uint8_t kSamplesCommand = 0x19;
 
-constexpr uint8_t kPressureCoefficients = 0x03;   // service parameter: the pressure channel's scale and offset
 constexpr uint8_t kAcquisitionSetUp = 0x01;
 constexpr uint8_t kPulseTestSetUp = 0x08;
 constexpr uint8_t kBufferPositions = 0x04;
@@ -52,19 +51,6 @@ uint8_t byteAt(const std::string& frame, size_t index)
     return uint8_t(frame[index]);
 }
 
-uint32_t littleEndian16(const std::string& frame, size_t offset)
-{
-    return uint32_t(byteAt(frame, offset)) | uint32_t(byteAt(frame, offset + 1)) << 8;
-}
-
-float littleEndianFloat(const std::string& frame, size_t offset)
-{
-    uint32_t bits = 0;
-    for (size_t i = 0; i < 4; ++i)
-        bits |= uint32_t(byteAt(frame, offset + i)) << (8 * i);
-    return std::bit_cast<float>(bits);
-}
-
 // The answer to a state's command: its command byte, its least payload
 // length and, for the sampler commands, the echoed sub-command in f[5].
 struct Answer {
@@ -78,7 +64,7 @@ Answer expectedAnswer(uint32_t state)
     switch (state) {
     case PsbSampler::WaitIdentity: return {kIdentityCommand, 10, -1};
     // A full answer: status, parameter, index, scale and offset as float32.
-    case PsbSampler::WaitCalibration: return {kServiceCommand, 11, kPressureCoefficients};
+    case PsbSampler::WaitCalibration: return {kPsbServiceCommand, 11, PsbPressureCoefficients};
     case PsbSampler::WaitAcquisitionSetUp: return {kSamplerCommand, 2, kAcquisitionSetUp};
     case PsbSampler::WaitPulseTestSetUp: return {kSamplerCommand, 2, kPulseTestSetUp};
     case PsbSampler::WaitBufferPosition: return {kSamplerCommand, 6, kBufferPositions};
@@ -134,7 +120,7 @@ void PsbSampler::writeCommand()
     Command frame;
     switch (m_state) {
     case WaitIdentity: frame = commandFrame(kIdentityCommand, {}); break;
-    case WaitCalibration: frame = commandFrame(kServiceCommand, {kPressureCoefficients, 0x00}); break;
+    case WaitCalibration: frame = commandFrame(kPsbServiceCommand, {PsbPressureCoefficients, 0x00}); break;
     case WaitAcquisitionSetUp: frame = commandFrame(kSamplerCommand, {kAcquisitionSetUp, 0x32}); break;
     case WaitPulseTestSetUp: frame = commandFrame(kSamplerCommand, {kPulseTestSetUp}); break;
     case WaitBufferPosition: frame = commandFrame(kSamplerCommand, {kBufferPositions}); break;
@@ -184,7 +170,7 @@ bool PsbSampler::onFrame(const std::string& frame)
         enterState(WaitBufferPosition, kSetUpTimeoutMs);
         break;
     case WaitBufferPosition: {
-        const uint32_t waiting = (littleEndian16(frame, 8) - littleEndian16(frame, 6)) & (bufferSize - 1);
+        const uint32_t waiting = (uint32_t(readLittleEndian16(frame, 8)) - readLittleEndian16(frame, 6)) & (bufferSize - 1);
         if (waiting < kMinimumRead) {
             m_state = Idle;
             restartWait(kRestMs);
@@ -215,13 +201,13 @@ void PsbSampler::takeIdentity(const std::string& frame)
 
 void PsbSampler::takeCalibration(const std::string& frame)
 {
-    const float scale = littleEndianFloat(frame, 7);
-    const float offset = littleEndianFloat(frame, 11);
     // Coefficients of an uncalibrated or faulty block would scale every
     // sample into nonsense: keep the defaults then.
-    if (std::isfinite(scale) && std::isfinite(offset) && scale > 0.0f) {
-        m_scale = scale;
-        m_offset = offset;
+    const std::optional<PsbServiceAnswer> answer = readPsbServiceAnswer(frame);
+    const std::optional<PsbCoefficients> read = answer ? readPsbCoefficients(answer->data) : std::nullopt;
+    if (read && isUsableCalibration({read->slope, read->offset})) {
+        m_scale = read->slope;
+        m_offset = read->offset;
     }
     enterState(WaitAcquisitionSetUp, kSetUpTimeoutMs);
 }

@@ -255,23 +255,19 @@ void computeTrajectory(std::span<const StationRef> stations, const WellReference
     positionPass(stations, work, well.sectionDirection);
 }
 
-double interpolateAtMd(std::span<const StationRef> stations, double md, const WellReference& well,
-                       const StationRef* out)
+namespace {
+
+bool countsForInterpolation(const StationRef& station)
+{
+    return isValidStation(station) && !hasFlag(station, SurveyFlag::Interpolated);
+}
+
+// The TVD at md on the arc from p (before md) to c (at or after it).
+double interpolateBetween(const StationRef* p, const StationRef* c, double md, const WellReference& well,
+                          const StationRef* out)
 {
     if (out)
         out->values[MD] = md;
-    const StationRef* p = nullptr;
-    const StationRef* c = nullptr;
-    for (const StationRef& station : stations) {
-        if (!isValidStation(station) || hasFlag(station, SurveyFlag::Interpolated))
-            continue;
-        if (station.values[MD] < md) {
-            p = &station;
-            continue;
-        }
-        c = &station;
-        break;
-    }
     // A track that was never computed has no positions to start from.
     if (!p || !c || !hasStoredPosition(*p) || !isPresent(c->values[DLS]))
         return MwdNullValue;
@@ -296,6 +292,43 @@ double interpolateAtMd(std::span<const StationRef> stations, double md, const We
     v[DLS] = doglegSeverity(at.dogleg, s);
     v[VSect] = verticalSection(position, well.sectionDirection);
     return position.tvd;
+}
+
+} // namespace
+
+double interpolateAtMd(std::span<const StationRef> stations, double md, const WellReference& well,
+                       const StationRef* out)
+{
+    return MdInterpolator(std::vector<StationRef>(stations.begin(), stations.end()), well).at(md, out);
+}
+
+MdInterpolator::MdInterpolator(std::vector<StationRef> stations, const WellReference& well)
+    : m_stations(std::move(stations))
+    , m_well(well)
+{
+}
+
+double MdInterpolator::at(double md, const StationRef* out)
+{
+    // Not (md >= last): a NaN depth starts again too, and finds no bracket.
+    if (!(md >= m_lastMd)) {
+        m_next = 0;
+        m_previous = nullptr;
+    }
+    m_lastMd = md;
+    // Pass every station that lies before md; the first one that counts and does not is c.
+    const StationRef* c = nullptr;
+    for (; m_next < m_stations.size(); ++m_next) {
+        const StationRef& station = m_stations[m_next];
+        if (!countsForInterpolation(station))
+            continue;
+        if (!(station.values[MD] < md)) {
+            c = &station;
+            break;
+        }
+        m_previous = &station;
+    }
+    return interpolateBetween(m_previous, c, md, m_well, out);
 }
 
 std::vector<double> interpolationDepths(std::span<const double> mds, double step)

@@ -61,6 +61,23 @@ void computeTrajectory(std::span<const StationRef> stations, const WellReference
 double interpolateAtMd(std::span<const StationRef> stations, double md, const WellReference& well,
                        const StationRef* out = nullptr);
 
+// interpolateAtMd over many depths with one walk along the track: each call
+// goes on from the stations that bracketed the previous depth, so rising depths
+// cost one pass in all (a lower depth starts again from the track's start).
+// The stations must not change while it is in use.
+class MdInterpolator {
+public:
+    MdInterpolator(std::vector<StationRef> stations, const WellReference& well);
+    double at(double md, const StationRef* out = nullptr);
+
+private:
+    std::vector<StationRef> m_stations;
+    WellReference m_well;
+    std::size_t m_next = 0;                  // the first station not yet passed
+    const StationRef* m_previous = nullptr; // the last station passed that counts
+    double m_lastMd = -std::numeric_limits<double>::infinity();
+};
+
 // New depths on a grid of step metres between the stations, by their MDs in
 // track order (absent ones skipped). Nothing for a step that is not positive
 // or too fine to move a depth.

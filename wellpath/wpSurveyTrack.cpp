@@ -226,7 +226,12 @@ double wpSurveyTrack::valueRate(int row1, int row2, int id) const
 double wpSurveyTrack::interpolateAtMd(double md, SurveyStation* out)
 {
     if (!out)
-        return ::interpolateAtMd(stationRefs(), md, wellReference());
+        return interpolator().at(md);
     const StationRef target {out->values, out->flags, out->brId};
-    return ::interpolateAtMd(stationRefs(), md, wellReference(), &target);
+    return interpolator().at(md, &target);
+}
+
+MdInterpolator wpSurveyTrack::interpolator()
+{
+    return MdInterpolator(stationRefs(), wellReference());
 }

@@ -65,6 +65,8 @@ public:
     double valueRate(int row1, int row2, int id) const;
     // TVD at md on the computed track; out, when given, receives the whole interpolated station.
     double interpolateAtMd(double md, SurveyStation* out = nullptr);
+    // The same at many rising depths in one walk; valid until the stations change.
+    MdInterpolator interpolator();
 
 signals:
     void dataChanged();

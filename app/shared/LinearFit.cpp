@@ -10,6 +10,11 @@ constexpr double degenerateSpread = 1e-9;
 
 } // namespace
 
+bool isUsableCalibration(const LinearLaw& law)
+{
+    return std::isfinite(law.slope) && std::isfinite(law.offset) && law.slope > 0.0;
+}
+
 std::optional<LinearLaw> fitCalibrationLine(const QList<QPointF>& points)
 {
     if (points.size() < 2)
@@ -26,8 +31,8 @@ std::optional<LinearLaw> fitCalibrationLine(const QList<QPointF>& points)
     if (!(std::fabs(spread) > degenerateSpread * n * sxx))
         return std::nullopt;
     const double slope = (n * sxy - sy * sx) / spread;
-    const double offset = (sy - slope * sx) / n;
-    if (!std::isfinite(slope) || !std::isfinite(offset) || !(slope > 0.0))
+    const LinearLaw law{slope, (sy - slope * sx) / n};
+    if (!isUsableCalibration(law))
         return std::nullopt;
-    return LinearLaw{slope, offset};
+    return law;
 }

@@ -11,9 +11,12 @@ struct LinearLaw {
     double offset = 0.0;
 };
 
+// A law that can serve as a calibration: slope and offset finite, slope above 0.
+bool isUsableCalibration(const LinearLaw& law);
+
 // The least-squares line through the points (x the input, y the measured
 // value), or none when it cannot serve as a calibration: fewer than two
 // points, inputs that are all equal (|n·Sxx − Sx²| ≤ 1e-9·n·Sxx, which also
-// catches the rounding residue of equal inputs), a slope that is not above 0,
-// or a result that is not finite.
+// catches the rounding residue of equal inputs), or a line that is not a
+// usable calibration.
 std::optional<LinearLaw> fitCalibrationLine(const QList<QPointF>& points);

@@ -8,6 +8,9 @@ QString valueToText(double value, int decimals)
 {
     if (value == MwdNullValue)
         return {};
+    // A value that rounds to zero shows no minus sign.
+    if (std::fabs(value) * std::pow(10.0, decimals) < 0.5)
+        value = 0.0;
     return QString::number(value, 'f', decimals);
 }
 

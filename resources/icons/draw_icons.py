@@ -167,6 +167,29 @@ def util_sql(c):
     c.fill(line(23, 26.5, 28, 26.5, 1.8), (102, 187, 106, 255))
 
 
+def page(c):
+    """A sheet with its top right corner folded."""
+    c.fill(polygon([(6, 2), (20, 2), (27, 9), (27, 30), (6, 30)]), (120, 124, 130, 255))
+    c.fill(polygon([(7.2, 3.2), (19.5, 3.2), (25.8, 9.5), (25.8, 28.8), (7.2, 28.8)]), (250, 250, 250, 255))
+    c.fill(polygon([(19.5, 3.2), (25.8, 9.5), (19.5, 9.5)]), (200, 204, 210, 255))
+
+
+def doc_text(c):
+    """A text file: a sheet with lines."""
+    page(c)
+    for y in (13, 17, 21, 25):
+        c.fill(line(10, y, 23, y, 1.4), (90, 96, 104, 255))
+
+
+def doc_pdf_export(c):
+    """A sheet with a red band and an arrow out of it: export to PDF."""
+    page(c)
+    c.fill(rounded(2, 14, 20, 22, 1), (200, 40, 40, 255))
+    c.fill(line(10, 25.5, 18, 25.5, 1.4), (90, 96, 104, 255))
+    c.fill(line(17, 11, 26, 11, 2.6), GREEN)
+    c.fill(polygon([(25, 6.5), (31, 11), (25, 15.5)]), GREEN)
+
+
 def load_from_receiver(c):
     receiver(c)
     arrow(c, 24, 14, 30, GREEN)
@@ -200,6 +223,18 @@ def compare_both(c):
     c.fill(line(24, 21, 31, 21, 2), (200, 60, 60, 255))
 
 
+def wellpath(c):
+    """A rig on the ground and the hole building from vertical to horizontal."""
+    c.fill(line(1, 8, 31, 8, 1.6), (121, 85, 72, 255))
+    c.fill(polygon([(5, 8), (8, 1), (11, 8)]), (90, 96, 104, 255))
+    points = [(8, 8)] + [(8 + 20 * (1 - math.cos(a)), 12 + 16 * math.sin(a))
+                         for a in (k * math.pi / 2 / 8 for k in range(9))]
+    points[1] = (8, 12)
+    for (ax, ay), (bx, by) in zip(points, points[1:]):
+        c.fill(line(ax, ay, bx, by, 2.6), (25, 118, 210, 255))
+    c.fill(circle(28, 28, 2.4), (198, 40, 40, 255))
+
+
 def png(rows):
     raw = b"".join(b"\0" + row for row in rows)
     chunk = lambda tag, data: struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data))
@@ -225,6 +260,9 @@ def main():
         "dashboard--pencil.png": dashboard_pencil,
         "arrow-resize.png": arrow_resize,
         "util_sql.png": util_sql,
+        "doc-text.png": doc_text,
+        "doc-pdf-export.png": doc_pdf_export,
+        "wellpath.png": wellpath,
         "mwd_config/load_from_receiver.png": load_from_receiver,
         "mwd_config/load_from_tool.png": load_from_tool,
         "mwd_config/compare_both.png": compare_both,

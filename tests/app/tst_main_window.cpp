@@ -8,6 +8,7 @@
 #include "app/vMainWnd.h"
 #include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"
+#include "comm/Biu04TestDlg.h"
 #include "comm/BiuDevices.h"
 #include "comm/ToolScanDlg.h"
 #include "decoder/DecoderCommand.h"
@@ -15,6 +16,7 @@
 #include "decoder/DigitizeToolBar.h"
 #include "decoder/PressureDecoder.h"
 #include "decoder/PressureSettingsDlg.h"
+#include "project/MwdBitruns.h"
 #include "project/MwdDatabase.h"
 #include "session/SessionManager.h"
 #include "session/SessionView.h"
@@ -39,6 +41,24 @@ const QRegularExpression kStamp(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d "));
 QString withoutStamp(const QString& line)
 {
     return kStamp.match(line).hasMatch() ? line.mid(9) : line;
+}
+
+// Whether a line with exactly this text (after its time stamp) came after the first `before` lines.
+bool loggedSince(const MainWindowFixture& f, qsizetype before, const QString& text)
+{
+    const QStringList lines = f.sessionLines().mid(before);
+    return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return withoutStamp(line) == text; });
+}
+
+// The bus scan after Connect, with room for a loaded machine and no tool to wait for.
+auto quickScan()
+{
+    ToolScanTimings timings;
+    timings.interfaceBlockMs = timings.otherUnitMs = 5000;
+    timings.toolMs = timings.anyToolMs = 20;
+    timings.closeDelayMs = 100;
+    ToolScanDlg::setTimings(timings);
+    return qScopeGuard([] { ToolScanDlg::setTimings({}); });
 }
 
 QColor rowColour(const SessionView* view, int row)
@@ -72,9 +92,13 @@ private slots:
     void connectScansTheBusAndTheMenuScansAgain();
     void boundActionsOpenOneWindowEach();
     void decoderDialogsOpenOnTheSessionDecoder();
+    void resistivityDiagnosticsOfTheCurrentBitRun();
+    void calibrationUtilityTalksThroughTheSessionLink();
     void digitizeToolBarWaitsInTheUtilitiesMenu();
     void actionsWithoutWindowAreDisabled();
     void terminationSignalEndsWithoutQuestion();
+    void iconsWithoutAThemeComeFromTheBuiltInOne();
+    void aboutNamesTheVersionAndBuild();
 };
 
 void MainWindowTest::firstStartOpensTheDefaultFile()
@@ -239,7 +263,9 @@ void MainWindowTest::samplingDuringPulseTestEndsTheTest()
     testsupport::FakeReceiverBox box;
     QVERIFY(box.isValid());
     box.addUnit(kBiuInterfaceBlock, 0x010000, 0x02030A);
+    box.addUnit(kBiuDirectionalProbe, 0x010000, 0x010000);
     QSettings().setValue(QStringLiteral("BUI/device"), box.portPath());
+    const auto standardTimings = quickScan();
     MainWindowFixture f;
     Biu03Connection* link = SessionManager::instance()->biuConnection();
     PressureDecoder* decoder = SessionManager::instance()->pressureDecoder();
@@ -248,35 +274,70 @@ void MainWindowTest::samplingDuringPulseTestEndsTheTest()
     decoder->wait();
     f.trigger("actionSerialToggle");
     QTRY_VERIFY(f.action("actionSerialToggle")->text() == QStringLiteral("&Disconnect"));
-    QVERIFY(f.sessionLines().last().endsWith(QStringLiteral("Connected to ") + box.portPath()));
+    // The line is a posted report: it may come after the status refresh.
+    QTRY_VERIFY(f.sessionLines().join(u'\n').contains(QStringLiteral("Connected to ") + box.portPath()));
     QCOMPARE(f.statusLabel("portLabel")->text(), box.portPath());
     QVERIFY(!f.action("actionSerialConfig")->isEnabled());
-    // Units the bus scan would have found.
+    // The bus scan after Connect is open by now; once it is done, the units
+    // stand in the link's map as it left them (entered here, should a loaded
+    // machine have let an answer time out).
+    QTRY_VERIFY_WITH_TIMEOUT(!findTopLevelWindow("ToolScanDlg"), 60000);
     link->devices()[kBiuInterfaceBlock] = {0x010000, 0x02030A};
     link->devices()[kBiuDirectionalProbe] = {0x010000, 0x010000};
     f.window().updateConnectionStatus();
     QVERIFY(f.action("actionPsbTest")->isEnabled());
 
+    qsizetype before = f.sessionLines().size();
     f.trigger("actionPsbTest");
     QVERIFY(f.action("actionPsbTest")->isChecked());
-    QVERIFY(withoutStamp(f.sessionLines().last()) == QStringLiteral("Pulse test started"));
+    QTRY_VERIFY(loggedSince(f, before, QStringLiteral("Pulse test started")));
     const size_t queued = decoder->pendingCommands().size();
+    before = f.sessionLines().size();
     f.trigger("actionPsbSample");
     QVERIFY(f.action("actionPsbSample")->isChecked());
     QVERIFY(!f.action("actionPsbTest")->isChecked());
     QCOMPARE(link->modeFlags() & (Biu03Connection::SamplingMode | Biu03Connection::PulseTestMode),
              int(Biu03Connection::SamplingMode));
-    QCOMPARE(withoutStamp(f.sessionLines().last()), QStringLiteral("Sampling started"));
+    QTRY_VERIFY(loggedSince(f, before, QStringLiteral("Sampling started")));
     const std::deque<DecoderCommand> commands = decoder->pendingCommands();
     QCOMPARE(commands.size(), queued + 1);
     QCOMPARE(commands.back().type, uint32_t(DecoderCommand::SamplingStarted));
 
+    before = f.sessionLines().size();
     f.trigger("actionPsbSample");
-    QCOMPARE(withoutStamp(f.sessionLines().last()), QStringLiteral("Sampling stopped"));
+    QTRY_VERIFY(loggedSince(f, before, QStringLiteral("Sampling stopped")));
     QCOMPARE(decoder->pendingCommands().size(), queued + 1);
     f.trigger("actionSerialToggle");
     QTRY_VERIFY(f.action("actionSerialToggle")->text() == QStringLiteral("&Connect"));
     QVERIFY(!f.action("actionPsbSample")->isEnabled());
+}
+
+// The receiver box's calibration utility: one window from the Advanced menu,
+// reading the interface block through the link the operator connected.
+void MainWindowTest::calibrationUtilityTalksThroughTheSessionLink()
+{
+    testsupport::FakeReceiverBox box;
+    QVERIFY(box.isValid());
+    box.addUnit(kBiuInterfaceBlock, 0x030100, 0x02030A, false, 42);
+    QSettings().setValue(QStringLiteral("BUI/device"), box.portPath());
+    QSettings().setValue(QStringLiteral("admin"), 1);
+    MainWindowFixture f;
+    f.trigger("actionSerialToggle");
+    QTRY_VERIFY(f.action("actionSerialToggle")->text() == QStringLiteral("&Disconnect"));
+    QVERIFY(f.window().form()->menuAdvanced->actions().contains(f.action("actionBIU04")));
+    f.trigger("actionBIU04");
+    f.trigger("actionBIU04");
+    f.processEvents();
+    QList<Biu04TestDlg*> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* utility = qobject_cast<Biu04TestDlg*>(w); utility && utility->isVisible())
+            open << utility;
+    QCOMPARE(open.size(), 1);
+    QVERIFY(open.front()->property("myApplet").toBool());
+    QTRY_COMPARE(open.front()->serialLabel()->text(), QStringLiteral("Serial: #0042 [hw 3.1.0, fw 2.3.10]"));
+    open.front()->close();
+    f.trigger("actionSerialToggle");
+    QTRY_VERIFY(f.action("actionSerialToggle")->text() == QStringLiteral("&Connect"));
 }
 
 void MainWindowTest::connectScansTheBusAndTheMenuScansAgain()
@@ -386,6 +447,37 @@ void MainWindowTest::decoderDialogsOpenOnTheSessionDecoder()
     QCOMPARE(filterCommands(), before + 1);
 }
 
+// "&Resistivity tool test..." opens the diagnostics of the current bit run's
+// resistivity tool, once; nothing for a run without one.
+void MainWindowTest::resistivityDiagnosticsOfTheCurrentBitRun()
+{
+    MainWindowFixture f;
+    QVERIFY(f.action("actionResToolTest")->isEnabled());
+    const auto openWindows = [] {
+        QStringList names;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->property("myApplet").toBool())
+                names << QString::fromLatin1(w->metaObject()->className());
+        return names;
+    };
+    MwdBitruns::Item* run = MwdBitruns::instance()->current();
+    run->rpModel = 0;
+    f.trigger("actionResToolTest");
+    QCOMPARE(openWindows(), QStringList());
+
+    run->rpModel = 3;
+    f.trigger("actionResToolTest");
+    f.trigger("actionResToolTest");
+    QCOMPARE(openWindows(), QStringList{"tool::ResVererTestDlg"});
+    QWidget* verer = findTopLevelWindow("tool::ResVererTestDlg");
+    QCOMPARE(verer->windowTitle(), QStringLiteral("LWD diagnostics - Resistivity VERER"));
+    verer->close();
+
+    run->rpModel = 2;
+    f.trigger("actionResToolTest");
+    QCOMPARE(openWindows(), QStringList{"tool::ResKorvetTestDlg"});
+}
+
 void MainWindowTest::digitizeToolBarWaitsInTheUtilitiesMenu()
 {
     MainWindowFixture f;
@@ -440,6 +532,28 @@ void MainWindowTest::terminationSignalEndsWithoutQuestion()
     QTRY_VERIFY(!f.window().isVisible());
     QCOMPARE(f.modal().seen().size(), 0);
     QVERIFY(!QSettings().contains(QStringLiteral("gui/MainWindow/geometry")));
+}
+
+void MainWindowTest::iconsWithoutAThemeComeFromTheBuiltInOne()
+{
+    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    MainWindowFixture f;
+    QCOMPARE(QIcon::themeName(), QStringLiteral("fallbackStd"));
+    for (const char* name : {"actionFileExit", "actionFileNew", "actionFileOpen", "actionAbout", "actionMakeBackup"})
+        QVERIFY2(!f.action(name)->icon().pixmap(16, 16).isNull(), name);
+    for (const char* name : {"actionSerialConfig", "actionSerialToggle", "actionPsbSample", "actionEditMode"})
+        QVERIFY2(!f.action(name)->icon().pixmap(16, 16).isNull(), name);
+    QVERIFY(!f.window().windowIcon().isNull());
+}
+
+void MainWindowTest::aboutNamesTheVersionAndBuild()
+{
+    MainWindowFixture f;
+    f.modal().clickNext(QMessageBox::Ok);
+    f.trigger("actionAbout");
+    QVERIFY(f.modal().waitAllAnswered());
+    QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("About|<h3>Velmora 4.59</h3>Built on ")),
+             qPrintable(f.modal().lastSeenText()));
 }
 
 QTEST_MAIN(MainWindowTest)

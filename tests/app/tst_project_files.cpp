@@ -6,8 +6,11 @@
 #include "project/MwdDatabase.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/WidgetLookup.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QMenu>
 #include <QProcess>
 #include <QSettings>
@@ -70,6 +73,7 @@ private slots:
     void storedSettingsOfAnyShapeAreSurvived_data();
     void storedSettingsOfAnyShapeAreSurvived();
     void newCreatesAndOpenClosesApplets();
+    void wellEditorsCloseBeforeAnotherFileOpens();
     void backupHoldsAConsistentCopy();
     void backupThatCannotBeWrittenIsReported();
 };
@@ -232,6 +236,36 @@ void ProjectFilesTest::newCreatesAndOpenClosesApplets()
     f.trigger("actionFileNew");
     QVERIFY(f.modal().waitAllAnswered());
     QCOMPARE(MwdDatabase::instance()->fileName(), MainWindowFixture::defaultProjectFile());
+}
+
+// The well settings open the run and target editors and the calculator; a new
+// file closes them all, and nothing of them reaches either file.
+void ProjectFilesTest::wellEditorsCloseBeforeAnotherFileOpens()
+{
+    QTemporaryDir dir;
+    const QString well8 = dir.filePath(QStringLiteral("well8.db"));
+    MainWindowFixture f;
+    f.trigger("actionEditWell");
+    QWidget* well = findTopLevelWindow("WellEditDlg");
+    QVERIFY(well);
+    QVERIFY(well->property("myApplet").toBool());
+    for (const char* button : {"bRunEdit", "bTrgEdit", "bGeomag"})
+        testsupport::child<QToolButton>(well, button)->click();
+    for (const char* window : {"BitrunEditDlg", "TargetEditDlg", "GeomagDlg"}) {
+        QVERIFY2(findTopLevelWindow(window), window);
+        QVERIFY(findTopLevelWindow(window)->isVisible());
+    }
+    testsupport::child<QLineEdit>(well, "eWell")->setText(QStringLiteral("not saved"));
+
+    f.modal().chooseNextFile(well8);
+    f.trigger("actionFileNew");
+    QVERIFY(f.modal().waitAllAnswered());
+    QCOMPARE(MwdDatabase::instance()->fileName(), well8);
+    f.processEvents();
+    for (const char* window : {"WellEditDlg", "BitrunEditDlg", "TargetEditDlg", "GeomagDlg"})
+        QTRY_VERIFY2(!findTopLevelWindow(window), window);
+    QVERIFY(testsupport::sqlValue(QStringLiteral("SELECT wlName FROM wl")).isNull());
+    QVERIFY(testsupport::committedValue(MainWindowFixture::defaultProjectFile(), QStringLiteral("SELECT wlName FROM wl")).isNull());
 }
 
 void ProjectFilesTest::backupHoldsAConsistentCopy()

@@ -16,6 +16,9 @@ private slots:
         QTest::newRow("no decimals") << 1234.4 << 0 << "1234";
         QTest::newRow("padded") << -2.5 << 3 << "-2.500";
         QTest::newRow("close to absent") << -999.24 << 2 << "-999.24";
+        QTest::newRow("tiny negative") << -1e-13 << 2 << "0.00";
+        QTest::newRow("negative zero") << -0.0 << 1 << "0.0";
+        QTest::newRow("rounds away from zero") << -0.006 << 2 << "-0.01";
     }
     void valueText()
     {

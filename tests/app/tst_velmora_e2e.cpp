@@ -5,6 +5,7 @@
 #include "app/vMainWnd.h"
 #include "comm/Biu03Connection.h"
 #include "comm/BiuDevices.h"
+#include "comm/ToolScanDlg.h"
 #include "project/MwdDatabase.h"
 #include "session/SessionManager.h"
 #include "tests/support/FakeReceiverBox.h"
@@ -63,6 +64,13 @@ private slots:
 void VelmoraEndToEndTest::operatorSession()
 {
     MainWindowFixture::resetHome();
+    // Room for a loaded machine to answer; no tool is there to wait for.
+    ToolScanTimings timings;
+    timings.interfaceBlockMs = timings.otherUnitMs = 5000;
+    timings.toolMs = timings.anyToolMs = 20;
+    timings.closeDelayMs = 100;
+    ToolScanDlg::setTimings(timings);
+    const auto standardTimings = qScopeGuard([] { ToolScanDlg::setTimings({}); });
     FakeReceiverBox box;
     QVERIFY(box.isValid());
     box.addUnit(kBiuInterfaceBlock, 0x010000, kCalibratedSoftware);
@@ -80,11 +88,9 @@ void VelmoraEndToEndTest::operatorSession()
     f.trigger("actionSerialToggle");
     QTRY_VERIFY(anyLineEndsWith(f.sessionLines(), QStringLiteral("Connected to ") + box.portPath()));
     QCOMPARE(f.statusLabel("portLabel")->text(), box.portPath());
-    // The units the bus scan finds; here only the interface block answers.
-    Biu03Connection* link = SessionManager::instance()->biuConnection();
-    link->devices()[kBiuInterfaceBlock] = {0x010000, kCalibratedSoftware};
-    window.updateConnectionStatus();
-    QVERIFY(f.action("actionPsbSample")->isEnabled());
+    // The bus scan after Connect finds the interface block only, and closes.
+    QTRY_VERIFY_WITH_TIMEOUT(f.action("actionPsbSample")->isEnabled(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!findTopLevelWindow("ToolScanDlg"), 30000);
     QVERIFY(!f.action("actionPsbTest")->isEnabled());
 
     // Sampling: the box hands out its signal at about 20 times real time.

@@ -51,8 +51,12 @@ std::vector<uint32_t> codesForCurrents(const std::vector<float>& currents, float
 }
 
 FakeReceiverBox::FakeReceiverBox()
-    : m_calibration(calibrationPayload(1.2104222e-6f, 0.0f))
 {
+    setCoefficients(1, 0.00103f, -0.04f);
+    setCoefficients(2, 0.0268f, -10.5f);
+    setCoefficients(3, 1.2104222e-6f, 0.0f);
+    setCapacityBias(0.0f);
+
     if (m_line.isValid())
         m_thread = std::thread([this] { serve(); });
 }
@@ -75,10 +79,17 @@ void FakeReceiverBox::hangUp()
 
 QByteArray FakeReceiverBox::calibrationPayload(float scale, float offset)
 {
-    QByteArray payload = QByteArray::fromHex("000300");
-    appendLittleEndian(payload, std::bit_cast<uint32_t>(scale), 4);
-    appendLittleEndian(payload, std::bit_cast<uint32_t>(offset), 4);
-    return payload;
+    QByteArray data;
+    appendLittleEndian(data, std::bit_cast<uint32_t>(scale), 4);
+    appendLittleEndian(data, std::bit_cast<uint32_t>(offset), 4);
+    return serviceAnswer(3, data);
+}
+
+QByteArray FakeReceiverBox::serviceAnswer(uint16_t parameter, const QByteArray& data)
+{
+    QByteArray payload(1, '\0');
+    appendLittleEndian(payload, parameter, 2);
+    return payload + data;
 }
 
 QByteArray FakeReceiverBox::counterPayload(uint32_t counter)
@@ -129,7 +140,48 @@ void FakeReceiverBox::setSamplesPerAnswer(size_t count)
 void FakeReceiverBox::setCalibrationPayload(QByteArray payload)
 {
     std::lock_guard lock(m_mutex);
-    m_calibration = std::move(payload);
+    m_serviceAnswers[3] = std::move(payload);
+}
+
+void FakeReceiverBox::setMeasurementScript(MeasurementScript script)
+{
+    std::lock_guard lock(m_mutex);
+    m_measurements = std::move(script);
+}
+
+void FakeReceiverBox::setCoefficients(uint16_t channel, float slope, float offset)
+{
+    QByteArray data;
+    appendLittleEndian(data, std::bit_cast<uint32_t>(slope), 4);
+    appendLittleEndian(data, std::bit_cast<uint32_t>(offset), 4);
+    std::lock_guard lock(m_mutex);
+    m_serviceAnswers[channel] = serviceAnswer(channel, data);
+}
+
+void FakeReceiverBox::setCapacityBias(float bias)
+{
+    QByteArray data;
+    appendLittleEndian(data, std::bit_cast<uint32_t>(bias), 4);
+    std::lock_guard lock(m_mutex);
+    m_serviceAnswers[4] = serviceAnswer(4, data);
+}
+
+std::vector<BoxFrame> FakeReceiverBox::serviceFrames(uint16_t parameter) const
+{
+    std::vector<BoxFrame> found;
+    for (const BoxFrame& frame : framesTo(kInterfaceBlock, 0xA0))
+        if (frame.payload.size() >= 2 && (uint8_t(frame.payload[0]) | uint8_t(frame.payload[1]) << 8) == parameter)
+            found.push_back(frame);
+    return found;
+}
+
+uint16_t FakeReceiverBox::serialNumber() const
+{
+    std::lock_guard lock(m_mutex);
+    for (const Unit& unit : m_units)
+        if (unit.address == kInterfaceBlock)
+            return unit.serial;
+    return 0;
 }
 
 void FakeReceiverBox::setSamplerAnswers(bool on)
@@ -294,8 +346,8 @@ void FakeReceiverBox::handle(const BoxFrame& frame)
         break;
     }
     case kTunnel: answerTunnel(frame); break;
-    case 0x1F:
-    case 0xA0: answerSampler(frame); break;
+    case 0x1F: answerSampler(frame); break;
+    case 0xA0: answerService(frame); break;
     case 0x19: answerSamples(frame); break;
     default: break;
     }
@@ -330,11 +382,7 @@ void FakeReceiverBox::answerSampler(const BoxFrame& frame)
         if (!m_samplerAnswers || frame.payload.isEmpty())
             return;
         const uint8_t what = uint8_t(frame.payload[0]);
-        if (frame.command == 0xA0) {
-            if (what != 0x03)
-                return;
-            payload = m_calibration;
-        } else if (what == 0x01) {
+        if (what == 0x01) {
             // Acquisition restarts the buffer at position 0 with the next samples of the signal.
             m_signalStart = std::min<size_t>(m_signal.size(), m_signalStart + m_readTo);
             m_produced = 0;
@@ -354,6 +402,41 @@ void FakeReceiverBox::answerSampler(const BoxFrame& frame)
         }
     }
     sendFrame(kInterfaceBlock, frame.command, payload);
+}
+
+void FakeReceiverBox::answerService(const BoxFrame& frame)
+{
+    QByteArray payload;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_samplerAnswers || frame.payload.size() < 2)
+            return;
+        const uint16_t parameter = uint16_t(uint8_t(frame.payload[0]) | uint8_t(frame.payload[1]) << 8);
+        const QByteArray value = frame.payload.mid(2);
+        if (parameter == 0) {
+            const Codes codes = m_measurements ? m_measurements(m_measurementCount) : Codes{};
+            ++m_measurementCount;
+            QByteArray data;
+            appendLittleEndian(data, codes.voltage, 2);
+            appendLittleEndian(data, codes.current, 2);
+            appendLittleEndian(data, codes.pressure, 4);
+            payload = serviceAnswer(0, data);
+        } else if (m_serviceAnswers.count(parameter)) {
+            if (!value.isEmpty()) {
+                m_serviceAnswers[parameter] = serviceAnswer(parameter, value);
+                return;
+            }
+            payload = m_serviceAnswers[parameter];
+        } else if (parameter == 8 && value.size() >= 2) {
+            for (Unit& unit : m_units)
+                if (unit.address == kInterfaceBlock)
+                    unit.serial = uint16_t(uint8_t(value[0]) | uint8_t(value[1]) << 8);
+            return;
+        } else {
+            return;
+        }
+    }
+    sendFrame(kInterfaceBlock, 0xA0, payload);
 }
 
 void FakeReceiverBox::answerSamples(const BoxFrame& frame)

@@ -2,8 +2,10 @@
 
 // A receiver box on the far end of a pseudo-terminal, speaking the real bytes:
 // identity answers of its units, the interface block's sampler (set-up,
-// buffer positions, sample answers from a scripted signal, calibration),
-// the depth counter, and the tool-bus tunnel to a scripted tool. The program
+// buffer positions, sample answers from a scripted signal, calibration), the
+// interface block's service parameters (measurements from a script,
+// coefficients, capacity bias, serial number), the depth counter, and the
+// tool-bus tunnel to a scripted tool. The program
 // under test opens portPath() through the real SerialPort. Every frame the
 // box receives is recorded for the test to inspect.
 
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -68,11 +71,33 @@ public:
     void produce(size_t count);
     // Largest number of samples in one answer (63 fills the one-byte length).
     void setSamplesPerAnswer(size_t count);
-    // The payload of the calibration answer (status, 03, 00, scale, offset).
+    // The payload of the calibration answer (status, 03, 00, scale, offset):
+    // the answer to service parameter 3.
     void setCalibrationPayload(QByteArray payload);
     static QByteArray calibrationPayload(float scale, float offset);
-    // Off: the sampler's commands go unanswered.
+    // Off: the sampler's commands and the service command go unanswered.
     void setSamplerAnswers(bool on);
+
+    // Service command 0xA0 to 'N'. Parameter 0 answers the codes of the
+    // script for the n-th measurement request (n from 0; default all 0).
+    // Parameters 1-3 answer a channel's coefficients and 4 the capacity bias;
+    // a request with a value stores it without an answer. Parameter 8 sets
+    // the serial number of the 'N' unit's identity; 8, 10 and 11 are not answered.
+    struct Codes {
+        uint16_t voltage = 0;
+        uint16_t current = 0;
+        uint32_t pressure = 0;
+    };
+    using MeasurementScript = std::function<Codes(uint64_t n)>;
+    void setMeasurementScript(MeasurementScript script);
+    void setCoefficients(uint16_t channel, float slope, float offset);
+    void setCapacityBias(float bias);
+    // The payload of a service answer: status 0, the parameter, the data.
+    static QByteArray serviceAnswer(uint16_t parameter, const QByteArray& data);
+    // Service frames of the parameter received so far, oldest first.
+    std::vector<BoxFrame> serviceFrames(uint16_t parameter) const;
+    // The 'N' unit's serial number (0 without such a unit).
+    uint16_t serialNumber() const;
     uint64_t samplesServed() const;
 
     // Depth counter ('M' must be a unit): the payload of each counter answer;
@@ -119,6 +144,7 @@ private:
     void handle(const BoxFrame& frame);
     void answerIdentity(uint8_t address);
     void answerSampler(const BoxFrame& frame);
+    void answerService(const BoxFrame& frame);
     void answerSamples(const BoxFrame& frame);
     void answerTunnel(const BoxFrame& frame);
     void topUp();
@@ -146,7 +172,9 @@ private:
     bool m_freeRunning = true;
     bool m_samplerAnswers = true;
     size_t m_perAnswer = 63;
-    QByteArray m_calibration;
+    std::map<uint16_t, QByteArray> m_serviceAnswers;   // payload by parameter (1-4)
+    MeasurementScript m_measurements;
+    uint64_t m_measurementCount = 0;
     QByteArray m_counter;
     Tool m_tool;
     std::optional<uint8_t> m_tunnelStatus;

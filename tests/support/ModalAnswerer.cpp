@@ -67,8 +67,8 @@ void ModalAnswerer::acceptNextInput(const QString& value) {
   });
 }
 
-void ModalAnswerer::chooseNextFile(const QString& path) {
-  answerNext([path](QWidget* dialog) {
+void ModalAnswerer::chooseNextFile(const QString& path, QString* offered) {
+  answerNext([path, offered](QWidget* dialog) {
     auto* files = qobject_cast<QFileDialog*>(dialog);
     if (!files) {
       qWarning("ModalAnswerer: %s is no file dialog", dialog->metaObject()->className());
@@ -76,6 +76,8 @@ void ModalAnswerer::chooseNextFile(const QString& path) {
         d->reject();
       return;
     }
+    if (offered)
+      *offered = files->selectedFiles().value(0);
     files->setOption(QFileDialog::DontConfirmOverwrite, true);
     files->selectFile(path);
     // done() takes the chosen name as it stands; accept() would check it

@@ -34,7 +34,8 @@ public:
   // A QInputDialog: its text or number, then OK.
   void acceptNextInput(const QString& value);
   // A QFileDialog: this path, then accept (no overwrite question is asked).
-  void chooseNextFile(const QString& path);
+  // offered, when given, receives the file the dialog proposed (its first selected file).
+  void chooseNextFile(const QString& path, QString* offered = nullptr);
   // Any dialog: reject (Cancel, Escape).
   void rejectNext();
   // A popup menu: closes it and triggers the action reached through the

@@ -66,6 +66,20 @@ SurveyPath readSurveyPath()
     return path;
 }
 
+QList<SurveyStation> surveyPathStations(const SurveyPath& path)
+{
+    QList<SurveyStation> stations;
+    const QDateTime start(QDate(2026, 3, 1), QTime(6, 0));
+    for (const SurveyPathRow& row : path.rows) {
+        SurveyStation& station = stations.emplace_back();
+        station.flags = row.flags;
+        station.values = row.values;
+        station.time = start.addSecs(600 * stations.size());
+        station.comment = QStringLiteral("survey %1").arg(stations.size());
+    }
+    return stations;
+}
+
 QString pathMismatch(const SurveyPathRow& row, ConstSurveyValues computed)
 {
     for (int id : ExpectedIds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wellpath/SurveyStation.h"
 #include "wellpath/SurveyValues.h"
 
 #include <QList>
@@ -28,6 +29,10 @@ struct SurveyPath {
 };
 
 SurveyPath readSurveyPath();
+
+// The rows as stations of a track: their flags and input values, ten minutes
+// apart from 2026-03-01 06:00, with the comments "survey 1", "survey 2", ...
+QList<SurveyStation> surveyPathStations(const SurveyPath& path);
 
 // Empty when computed matches the expected path of row within 1e-6, else what differs.
 // A station outside the path keeps its own direction but has no position.

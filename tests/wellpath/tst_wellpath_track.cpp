@@ -4,6 +4,7 @@
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/SurveySensorModel.h"
 #include "tests/wellpath/SurveyPathFile.h"
+#include "tests/wellpath/WellpathFixture.h"
 #include "wellpath/SurveyStation.h"
 #include "wellpath/wpSurveyTrack.h"
 
@@ -18,6 +19,9 @@ using testsupport::committedValue;
 using testsupport::sqlExec;
 using testsupport::sqlValue;
 using testsupport::TempProject;
+using testsupport::directional;
+using testsupport::setWell;
+using testsupport::trackOf;
 
 namespace {
 
@@ -26,16 +30,6 @@ constexpr std::uint32_t Valid = SurveyFlag::Valid;
 constexpr std::uint32_t FromProbe = SurveyFlag::Valid | SurveyFlag::FromSensors | SurveyFlag::SensorUvk;
 constexpr testsupport::EarthField NorthernField {50000.0, 70.0};
 
-SurveyStation directional(double md, double inc, double azimuth, std::uint32_t flags = Valid)
-{
-    SurveyStation station;
-    station.flags = flags;
-    station.values[MD] = md;
-    station.values[Inc] = inc;
-    station.values[AZraw] = azimuth;
-    return station;
-}
-
 SurveyStation probeStation(double md, testsupport::ProbeOrientation orientation, std::uint32_t flags = FromProbe)
 {
     SurveyStation station;
@@ -43,25 +37,6 @@ SurveyStation probeStation(double md, testsupport::ProbeOrientation orientation,
     station.values[MD] = md;
     testsupport::writeProbeReadings(station.values, orientation, NorthernField, flags & SurveyFlag::SensorTypeMask);
     return station;
-}
-
-// Writes the well's expected field, a declination under True north and the target's
-// direction (degrees) into the file, and opens it again so that every object reads them.
-bool setWell(const TempProject& project, double totalField, double dip, double declination, double targetDirection)
-{
-    return sqlExec(QStringLiteral("UPDATE wl SET wlBe=%1, wlDipe=%2, wlDecl=%3, wlNorthRef=0")
-                       .arg(totalField, 0, 'g', 17).arg(dip, 0, 'g', 17).arg(declination, 0, 'g', 17))
-           && sqlExec(QStringLiteral("UPDATE trg SET trgDir=%1").arg(targetDirection, 0, 'g', 17))
-           && MwdDatabase::instance()->open(project.filePath());
-}
-
-// A new operator's track holding these stations, computed and stored.
-wpSurveyTrack* trackOf(const QList<SurveyStation>& stations)
-{
-    wpSurveyTrack* track = MwdSurveys::instance()->create(QStringLiteral("Test track"));
-    if (track && !track->appendStations(stations))
-        return nullptr;
-    return track;
 }
 
 QList<SurveyStation> buildingTrack()
@@ -270,16 +245,7 @@ private slots:
         const SurveyPath path = readSurveyPath();
         QCOMPARE(path.rows.size(), 200);
         QVERIFY(setWell(project, path.totalField, path.dip, path.azimuthCorrection, path.sectionDirection));
-        QList<SurveyStation> stations;
-        const QDateTime start(QDate(2026, 3, 1), QTime(6, 0));
-        for (const SurveyPathRow& row : path.rows) {
-            SurveyStation& station = stations.emplace_back();
-            station.flags = row.flags;
-            station.values = row.values;
-            station.time = start.addSecs(600 * stations.size());
-            station.comment = QStringLiteral("survey %1").arg(stations.size());
-        }
-        wpSurveyTrack* track = trackOf(stations);
+        wpSurveyTrack* track = trackOf(surveyPathStations(path));
         QVERIFY(track);
         const int trackId = track->trackId();
         for (int k = 0; k < path.rows.size(); ++k) {

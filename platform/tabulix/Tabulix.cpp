@@ -1,0 +1,49 @@
+#include "platform/tabulix/Tabulix.h"
+
+#include "app/shared/Settings.h"
+#include "platform/tabulix/TabulixWorkbook.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+// The operator's choice of a file for the report; empty on Cancel.
+QString askFileName(const Tabulix::Table& table, QWidget* parent)
+{
+    const QString suggested = exchangeDirFilePath(tabulix::sheetName(table.title) + QStringLiteral(".xlsx"));
+    QString fileName = QFileDialog::getSaveFileName(parent, Tabulix::tr("Save File"), suggested,
+                                                    Tabulix::tr("Excel Files (*.xlsx);;All Files (*)"));
+    if (fileName.isEmpty())
+        return {};
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QStringLiteral(".xlsx");
+    rememberExchangeDir(fileName);
+    return fileName;
+}
+
+} // namespace
+
+bool Tabulix::createReport(const Table& table, const QString& fileName)
+{
+    if (!table.model)
+        return false;
+    if (!fileName.isEmpty())
+        return tabulix::writeWorkbook(table, fileName);
+    QWidget* parent = QApplication::activeWindow();
+    const QString chosen = askFileName(table, parent);
+    if (chosen.isEmpty())
+        return false;
+    if (tabulix::writeWorkbook(table, chosen))
+        return true;
+    QMessageBox::warning(parent, tr("Export"), tr("Cannot write the file %1.").arg(QDir::toNativeSeparators(chosen)));
+    return false;
+}
+
+QString Tabulix::defDateTimeFormat()
+{
+    return QStringLiteral("yyyy-mm-dd hh:mm:ss");
+}

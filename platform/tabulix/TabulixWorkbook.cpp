@@ -1,0 +1,284 @@
+#include "platform/tabulix/TabulixWorkbook.h"
+
+#include <QAbstractItemModel>
+#include <QBuffer>
+#include <QColor>
+#include <QDateTime>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTextDocumentFragment>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tabulix {
+
+namespace {
+
+constexpr int DefaultRowPixels = 20; // a row of the default height, 15 points
+constexpr int LongestCellText = 32767;
+
+struct ColumnFormats {
+    lxw_format* header = nullptr;
+    lxw_format* cell = nullptr;
+    lxw_format* date = nullptr; // cell format of date values
+};
+
+QByteArray utf8(const QString& text)
+{
+    return text.toUtf8();
+}
+
+uint16_t percent(double value)
+{
+    return uint16_t(std::clamp(std::isfinite(value) ? std::lround(value) : 100L, 10L, 400L));
+}
+
+void setAlignment(lxw_format* format, int flags)
+{
+    if (flags & Qt::AlignLeft)
+        format_set_align(format, LXW_ALIGN_LEFT);
+    else if (flags & Qt::AlignRight)
+        format_set_align(format, LXW_ALIGN_RIGHT);
+    else if (flags & Qt::AlignHCenter)
+        format_set_align(format, LXW_ALIGN_CENTER);
+    else if (flags & Qt::AlignJustify)
+        format_set_align(format, LXW_ALIGN_JUSTIFY);
+    if (flags & Qt::AlignTop)
+        format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+    else if (flags & Qt::AlignBottom)
+        format_set_align(format, LXW_ALIGN_VERTICAL_BOTTOM);
+    else if (flags & Qt::AlignVCenter)
+        format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+}
+
+QColor colorOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QColor)
+        return value.value<QColor>();
+    return QColor::fromString(value.toString());
+}
+
+void setFontColor(lxw_format* format, const QMap<QByteArray, QVariant>& properties)
+{
+    const QColor color = properties.contains("color") ? colorOf(properties.value("color")) : QColor();
+    if (color.isValid())
+        format_set_font_color(format, color.rgb() & 0xFFFFFF);
+}
+
+// A cell format of the column's properties with that number format.
+lxw_format* makeCellFormat(lxw_workbook* book, const QMap<QByteArray, QVariant>& properties, const QString& numberFormat)
+{
+    lxw_format* format = workbook_add_format(book);
+    if (!numberFormat.isEmpty())
+        format_set_num_format(format, utf8(numberFormat).constData());
+    if (properties.contains("align"))
+        setAlignment(format, properties.value("align").toInt());
+    setFontColor(format, properties);
+    return format;
+}
+
+ColumnFormats makeFormats(lxw_workbook* book, const QMap<QByteArray, QVariant>& properties)
+{
+    ColumnFormats formats;
+    formats.header = workbook_add_format(book);
+    format_set_bold(formats.header);
+    setFontColor(formats.header, properties);
+    const QString numberFormat = properties.value("number_format").toString();
+    formats.cell = makeCellFormat(book, properties, numberFormat);
+    formats.date = numberFormat.isEmpty() ? makeCellFormat(book, properties, Tabulix::defDateTimeFormat()) : formats.cell;
+    return formats;
+}
+
+lxw_datetime excelDateTime(const QDateTime& time)
+{
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    return {date.year(), date.month(), date.day(), clock.hour(), clock.minute(), clock.second() + clock.msec() / 1000.0};
+}
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const QVariant& value, const ColumnFormats& formats)
+{
+    if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate) {
+        const QDateTime time = value.toDateTime();
+        // Excel's dates begin in 1900; others stay readable as text.
+        if (time.isValid() && time.date().year() >= 1900 && time.date().year() <= 9999) {
+            lxw_datetime excel = excelDateTime(time);
+            worksheet_write_datetime(sheet, row, col, &excel, formats.date);
+        } else if (time.isValid()) {
+            worksheet_write_string(sheet, row, col, utf8(time.toString(Qt::ISODate)).constData(), formats.cell);
+        } else {
+            worksheet_write_blank(sheet, row, col, formats.cell);
+        }
+        return;
+    }
+    if (isNumber(value)) {
+        const double number = value.toDouble();
+        if (std::isfinite(number))
+            worksheet_write_number(sheet, row, col, number, formats.cell);
+        else
+            worksheet_write_blank(sheet, row, col, formats.cell);
+        return;
+    }
+    if (value.typeId() == QMetaType::Bool) {
+        worksheet_write_boolean(sheet, row, col, value.toBool(), formats.cell);
+        return;
+    }
+    const QString text = value.toString().left(LongestCellText);
+    if (text.isEmpty())
+        worksheet_write_blank(sheet, row, col, formats.cell);
+    else
+        worksheet_write_string(sheet, row, col, utf8(text).constData(), formats.cell);
+}
+
+QByteArray pngBytes(const QPixmap& logo)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    logo.toImage().save(&buffer, "PNG");
+    return bytes;
+}
+
+// The rows the logo covers from the top; 0 without a logo.
+lxw_row_t insertLogo(lxw_worksheet* sheet, const QPixmap& logo)
+{
+    if (logo.isNull())
+        return 0;
+    const QByteArray png = pngBytes(logo);
+    if (png.isEmpty()
+        || worksheet_insert_image_buffer(sheet, 0, 0, reinterpret_cast<const unsigned char*>(png.constData()),
+                                         size_t(png.size()))
+               != LXW_NO_ERROR)
+        return 0;
+    return lxw_row_t((logo.height() + DefaultRowPixels - 1) / DefaultRowPixels);
+}
+
+QVariant cellValue(const QAbstractItemModel& model, int row, int column)
+{
+    const QModelIndex index = model.index(row, column);
+    const QVariant value = index.data(Qt::UserRole);
+    return value.isValid() ? value : index.data(Qt::DisplayRole);
+}
+
+bool fillSheet(lxw_workbook* book, lxw_worksheet* sheet, const Tabulix::Table& table)
+{
+    const QAbstractItemModel& model = *table.model;
+    const int columns = model.columnCount();
+    const QStringList lines = headerLines(table.header);
+    lxw_row_t row = insertLogo(sheet, table.logo);
+    const lxw_row_t firstHeaderRow = row + lxw_row_t(lines.size()) + (row > 0 || !lines.isEmpty() ? 1 : 0);
+    if (columns > LXW_COL_MAX || firstHeaderRow + 1 + lxw_row_t(model.rowCount()) > LXW_ROW_MAX)
+        return false;
+
+    for (const QString& line : lines) {
+        if (!line.isEmpty())
+            worksheet_write_string(sheet, row, 0, utf8(line.left(LongestCellText)).constData(), nullptr);
+        ++row;
+    }
+    std::vector<ColumnFormats> formats;
+    formats.reserve(size_t(columns));
+    for (int column = 0; column < columns; ++column) {
+        const QMap<QByteArray, QVariant> properties = table.columns.value(column);
+        formats.push_back(makeFormats(book, properties));
+        const double width = properties.value("width", table.defaultColumnWidth).toDouble();
+        worksheet_set_column(sheet, lxw_col_t(column), lxw_col_t(column), std::isfinite(width) ? width : 8.43, nullptr);
+        const QString title = model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        worksheet_write_string(sheet, firstHeaderRow, lxw_col_t(column), utf8(title.left(LongestCellText)).constData(),
+                               formats.back().header);
+    }
+    for (int r = 0; r < model.rowCount(); ++r) {
+        for (int column = 0; column < columns; ++column)
+            writeCell(sheet, firstHeaderRow + 1 + lxw_row_t(r), lxw_col_t(column), cellValue(model, r, column),
+                      formats[size_t(column)]);
+    }
+    worksheet_freeze_panes(sheet, firstHeaderRow + 1, lxw_col_t(std::clamp(table.frozenColumns, 0, columns)));
+    worksheet_set_zoom(sheet, percent(table.zoom));
+    worksheet_set_print_scale(sheet, percent(table.printScale));
+    return true;
+}
+
+// libxlsxwriter writes the file in place when it closes the workbook; writing a
+// scratch copy first keeps an existing report whole when anything fails.
+bool writeScratchWorkbook(const Tabulix::Table& table, const QString& scratchPath)
+{
+    lxw_workbook* book = workbook_new(QFile::encodeName(scratchPath).constData());
+    if (!book)
+        return false;
+    lxw_worksheet* sheet = workbook_add_worksheet(book, utf8(sheetName(table.title)).constData());
+    if (!sheet || !fillSheet(book, sheet, table)) {
+        lxw_workbook_free(book);
+        return false;
+    }
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
+} // namespace
+
+QStringList headerLines(const QString& richText)
+{
+    if (richText.isEmpty())
+        return {};
+    static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+    QStringList lines;
+    for (const QString& part : richText.split(lineBreak))
+        lines.append(QTextDocumentFragment::fromHtml(part).toPlainText().trimmed());
+    return lines;
+}
+
+QString sheetName(const QString& title)
+{
+    static const QRegularExpression refused(QStringLiteral("[\\[\\]:*?/\\\\]"));
+    QString name = title;
+    name.replace(refused, QStringLiteral("_"));
+    name = name.left(LXW_SHEETNAME_MAX);
+    // Excel refuses a name that begins or ends with an apostrophe.
+    while (name.startsWith(QLatin1Char('\'')))
+        name.remove(0, 1);
+    while (name.endsWith(QLatin1Char('\'')))
+        name.chop(1);
+    return name.trimmed().isEmpty() ? QStringLiteral("Sheet1") : name;
+}
+
+bool writeWorkbook(const Tabulix::Table& table, const QString& filePath)
+{
+    if (!table.model || filePath.isEmpty())
+        return false;
+    QTemporaryDir scratch;
+    const QString scratchPath = scratch.filePath(QStringLiteral("report.xlsx"));
+    if (!scratch.isValid() || !writeScratchWorkbook(table, scratchPath))
+        return false;
+    QFile written(scratchPath);
+    QSaveFile target(filePath);
+    if (!written.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = written.readAll();
+    return target.write(bytes) == bytes.size() && target.commit();
+}
+
+} // namespace tabulix

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/tabulix/Tabulix.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tabulix {
+
+// Writes the table as an .xlsx workbook into filePath; false when it cannot.
+bool writeWorkbook(const Tabulix::Table& table, const QString& filePath);
+
+// The plain text lines of a rich-text header: one per "<br>", tags dropped,
+// entities decoded, blanks at the ends trimmed; empty lines kept.
+QStringList headerLines(const QString& richText);
+
+// A name Excel accepts for a sheet: without []:*?/\, at most 31 characters, not empty.
+QString sheetName(const QString& title);
+
+} // namespace tabulix

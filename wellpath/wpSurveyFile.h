@@ -1,0 +1,44 @@
+#pragma once
+
+#include "wellpath/SurveyStation.h"
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+class wpSurveyTrack;
+struct WellData;
+
+// Survey stations leaving and entering a track as text: the UT file (MD,
+// inclination and working azimuth of every valid station) and the import of
+// those three numbers from any column text, a file or pasted text.
+namespace wpSurveyFile {
+
+// "field pad-well.ut" of the trimmed names.
+QString defaultUtFileName(const WellData& well);
+
+// The UT file of the track's valid stations; false for an empty name or a file
+// that cannot be written (an existing one then stays as it was).
+bool writeUt(wpSurveyTrack* track, const QString& fileName);
+// writeUt; an empty name is asked with a save dialog. False without a track or on Cancel.
+bool exportUt(wpSurveyTrack* track, const QString& fileName, QWidget* parent);
+
+// Appends the stations of a text file to the track in the north reference the
+// operator names; an empty name is asked with an open dialog. False when nothing
+// was read (no track, Cancel, a file that does not open or is empty).
+bool importFile(wpSurveyTrack* track, const QString& fileName, QWidget* parent);
+// The same from a text, e.g. pasted; false for an empty text.
+bool importText(wpSurveyTrack* track, const QString& text, QWidget* parent);
+
+// The stations of the lines that begin with three finite numbers (MD, Inc,
+// azimuth): a decimal comma is read as a point, and blanks, tabs or "|" separate
+// the numbers. The azimuth less correction becomes AZraw in [0, 360); the
+// stations are Valid and Modified, stamped with the time of the call.
+QList<SurveyStation> parseText(const QString& text, double correction);
+
+// The correction of imported azimuths for the north reference the operator
+// chooses: 0 for Magnetic, the well's declination for True and Grid;
+// MwdNullValue on Cancel.
+double askNorthReference(wpSurveyTrack* track, QWidget* parent);
+
+} // namespace wpSurveyFile
