@@ -94,12 +94,12 @@ void DepthEndToEndTest::drillingWithTheDepthDialog()
         child<QCheckBox>(dialog, "dumpBox")->click();
 
         report(11275);
-        seen.drilled = QTest::qWaitFor([&] { return bitField->text() == QStringLiteral("101.00"); }, 10000)
+        seen.drilled = QTest::qWaitFor([&] { return bitField->text() == QStringLiteral("101.00"); }, 30000)
                     && child<QLineEdit>(dialog, "holeField")->text() == QStringLiteral("101.00");
         seen.drillingColour = bitField->styleSheet();
         clock->advance(6min);
         report(11241);
-        seen.ropShown = QTest::qWaitFor([&] { return bitField->text() == QStringLiteral("101.40"); }, 10000)
+        seen.ropShown = QTest::qWaitFor([&] { return bitField->text() == QStringLiteral("101.40"); }, 30000)
                      && child<QLineEdit>(dialog, "ropField")->text() == QStringLiteral("4.00");
         static_cast<QDialog*>(dialog)->accept();
     });

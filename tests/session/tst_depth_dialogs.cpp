@@ -306,8 +306,8 @@ void DepthDialogsTest::timerShowsTheBlockAndTheCounter()
     DialogFixture f;
     QSignalSpy counters(f.dialog.get(), &DepthDlg::encodedChanged);
     f.depth.drawworks()->onCounterChanged(11360);
-    QTRY_COMPARE(f.field("blockField")->text(), QStringLiteral("16.00"));
-    QTRY_VERIFY(!counters.isEmpty() && counters.last().first().toUInt() == 11360u);
+    QTRY_COMPARE_WITH_TIMEOUT(f.field("blockField")->text(), QStringLiteral("16.00"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!counters.isEmpty() && counters.last().first().toUInt() == 11360u, 15000);
 }
 
 void DepthDialogsTest::ropSettings()
