@@ -2,7 +2,7 @@
 // question, the logger's events, pump and link indicators, the windows its
 // menus open, and termination signals.
 #include "app/Logger.h"
-#include "app/TerminationSignals.h"
+#include "app/shared/TerminationSignals.h"
 #include "app/WindowBindings.h"
 #include "app/shared/WindowOpening.h"
 #include "app/vMainWnd.h"
@@ -515,7 +515,7 @@ void MainWindowTest::actionsWithoutWindowAreDisabled()
             continue;   // follow the link
         QCOMPARE(action->isEnabled(), bound.contains(name) || own.contains(name));
     }
-    QVERIFY(!f.action("actionDepthControl")->isEnabled());
+    QVERIFY(f.action("actionDepthControl")->isEnabled());
     QVERIFY(f.action("actionQBus")->isEnabled());
 }
 
