@@ -399,10 +399,13 @@ std::vector<QMixMessage> FakeToolBus::delivered(const QByteArray& id) const
     return found == m_nodes.end() ? std::vector<QMixMessage>{} : found->second.delivered;
 }
 
+// Bytes cross between the test's thread and the bus thread as copies, not as
+// shared data: the count of shared data also changes inside Qt, where
+// ThreadSanitizer cannot see it and reports its release as a race.
 void FakeToolBus::transmit(const QByteArray& bytes)
 {
     std::lock_guard lock(m_mutex);
-    m_toTransmit += bytes;
+    m_toTransmit.append(bytes.constData(), bytes.size());
 }
 
 void FakeToolBus::setMasterFrameAnswer(Answer reply)
@@ -468,7 +471,7 @@ QList<QByteArray> FakeToolBus::polledNodes() const
 QByteArray FakeToolBus::programBytes() const
 {
     std::lock_guard lock(m_mutex);
-    return m_programBytes;
+    return QByteArray(m_programBytes.constData(), m_programBytes.size()); // a copy, as in transmit()
 }
 
 void FakeToolBus::clear()
