@@ -1,15 +1,28 @@
 #!/bin/bash
-# Installs what is missing, builds the suite and starts velmora.
+# Installs what is missing, builds the suite and starts one of its programs:
+#   ./scripts/run.sh [program] [arguments]
+# program is velmora (the default), quobrin, tamrisk, zuberan or orrimex; the
+# arguments go to the program (tamrisk and quobrin open the file they name).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+declare -A folders=([velmora]=app [quobrin]=testutil [tamrisk]=memutil [zuberan]=boxserver [orrimex]=firmware)
+program=velmora
+if [[ $# -gt 0 && -n "${folders[$1]+set}" ]]; then
+  program="$1"
+  shift
+fi
 "$root/scripts/install-deps.sh"
 export CCACHE_BASEDIR="$root"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF
 cmake --build "$root/build/release"
-exe="$root/build/release/app/velmora"
+exe="$root/build/release/${folders[$program]}/$program"
+if [[ ! -x "$exe" ]]; then
+  echo "$program is not part of this build yet ($exe is missing)."
+  exit 1
+fi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
-  echo "velmora is built ($exe), but there is no display to show its window on:"
+  echo "$program is built ($exe), but there is no display to show its window on:"
   echo "neither DISPLAY nor WAYLAND_DISPLAY is set. Run it on a desktop, or under"
   echo "a virtual one, for example: xvfb-run $exe"
   exit 1

@@ -2,7 +2,7 @@
 // question, the logger's events, pump and link indicators, the windows its
 // menus open, and termination signals.
 #include "app/Logger.h"
-#include "app/TerminationSignals.h"
+#include "app/shared/TerminationSignals.h"
 #include "app/WindowBindings.h"
 #include "app/shared/WindowOpening.h"
 #include "app/vMainWnd.h"

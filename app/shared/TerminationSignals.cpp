@@ -1,4 +1,4 @@
-#include "app/TerminationSignals.h"
+#include "app/shared/TerminationSignals.h"
 
 #include <QSocketNotifier>
 
