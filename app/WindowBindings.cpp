@@ -10,7 +10,9 @@
 #include "decoder/DownlinkDlg.h"
 #include "decoder/PressureDecoder.h"
 #include "decoder/PressureSettingsDlg.h"
+#include "downhole/well/ResistivityTestDlgMeta.h"
 #include "project/BitrunEditDlg.h"
+#include "project/MwdBitruns.h"
 #include "project/DbSqlConsoleDlg.h"
 #include "project/VarlogDlg.h"
 #include "project/WellEditDlg.h"
@@ -44,6 +46,14 @@ QWidget* showDecoderFilterDlg(vMainWnd& main, bool)
     });
 }
 
+// The diagnostics of the current bit run's resistivity tool; nothing without one.
+QWidget* showResistivityTestDlg(vMainWnd&, bool)
+{
+    const MwdBitruns::Item* run = MwdBitruns::instance()->existingCurrent();
+    const QMetaObject* meta = run ? tool::resistivityTestDlgMeta(run->rpModel) : nullptr;
+    return meta ? showWindowByMeta(meta) : nullptr;
+}
+
 // One line per window; keep the form's order of actions.
 const WindowBinding kBindings[] = {
     {"actionToolTestComm", &ToolLinkTestDlg::staticMetaObject},
@@ -58,6 +68,7 @@ const WindowBinding kBindings[] = {
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
     {"actionCompareSurveys", &wpCompareProfiles::staticMetaObject},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},
+    {"actionResToolTest", nullptr, showResistivityTestDlg},
     {"actionDownlink", &DownlinkDlg::staticMetaObject},
 };
 

@@ -21,10 +21,7 @@ std::optional<bool> binaryModeCommand(const std::string& text)
     const QMixToken* token = findQMixToken(tokens, "vr_binmode");
     if (!token)
         return std::nullopt;
-    int value = 0;
-    if (!qmixTokenToInt(*token, token->value, value))
-        value = 0;
-    return value > 0;
+    return qmixTokenIntValue(*token) > 0;
 }
 
 } // namespace

@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-// Monotonic time in nanoseconds for the receiver link's timing rules (counter
-// polling, sampler time-outs); tests drive them through this seam.
+// Monotonic time in nanoseconds for the timing rules of the link and the tool
+// bus (counter polling, sampler time-outs, request periods); tests drive them
+// through this seam.
 class LinkClock {
 public:
     virtual ~LinkClock() = default;

@@ -236,6 +236,20 @@ bool qmixTokenToDouble(const QMixToken& token, std::string_view text, double& ou
     return true;
 }
 
+int qmixTokenIntValue(const QMixToken& token)
+{
+    int value = 0;
+    qmixTokenToInt(token, token.value, value);
+    return value;
+}
+
+double qmixTokenDoubleValue(const QMixToken& token)
+{
+    double value = 0.0;
+    qmixTokenToDouble(token, token.value, value);
+    return value;
+}
+
 std::vector<std::string_view> splitQMixList(const QMixToken& token)
 {
     std::vector<std::string_view> elements;
@@ -255,4 +269,32 @@ std::vector<std::string_view> splitQMixList(const QMixToken& token)
         value.remove_prefix(end == std::string_view::npos ? value.size() : end + 1);
     }
     return elements;
+}
+
+namespace {
+
+template <typename T, typename Reader>
+std::vector<T> readQMixList(const QMixToken& token, Reader reader)
+{
+    const std::vector<std::string_view> elements = splitQMixList(token);
+    std::vector<T> list;
+    list.reserve(elements.size());
+    for (std::string_view element : elements) {
+        T number{};
+        reader(token, element, number);
+        list.push_back(number);
+    }
+    return list;
+}
+
+} // namespace
+
+std::vector<int> qmixTokenToInts(const QMixToken& token)
+{
+    return readQMixList<int>(token, qmixTokenToInt);
+}
+
+std::vector<double> qmixTokenToDoubles(const QMixToken& token)
+{
+    return readQMixList<double>(token, qmixTokenToDouble);
 }

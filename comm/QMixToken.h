@@ -70,3 +70,11 @@ bool qmixTokenToDouble(const QMixToken& token, std::string_view text, double& ou
 
 // The element texts of a list value.
 std::vector<std::string_view> splitQMixList(const QMixToken& token);
+
+// The whole value read in the token's format; 0 when it does not read.
+int qmixTokenIntValue(const QMixToken& token);
+double qmixTokenDoubleValue(const QMixToken& token);
+
+// Every element of a list value read in the token's format; one that does not read is 0.
+std::vector<int> qmixTokenToInts(const QMixToken& token);
+std::vector<double> qmixTokenToDoubles(const QMixToken& token);

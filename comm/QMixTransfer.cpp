@@ -151,8 +151,7 @@ int QMixTransfer::takeReply(const QMixMessage& message)
 void QMixTransfer::takeHandshakeToken(const QMixTokenList& reply, int& handled)
 {
     if (const QMixToken* guard = findQMixToken(reply, "CCod")) {
-        int value = 0;
-        guardValue = qmixTokenToInt(*guard, guard->value, value) ? value : 0;
+        guardValue = qmixTokenIntValue(*guard);
         handled = 1;
     } else if (const QMixToken* version = findQMixToken(reply, "ASW")) {
         versionText = std::string(version->value);

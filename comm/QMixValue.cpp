@@ -56,42 +56,23 @@ std::string listText(const std::vector<T>& list)
     return text;
 }
 
-template <typename T, typename Reader>
-std::vector<T> readList(const QMixToken& token, const std::vector<std::string_view>& elements, Reader reader)
-{
-    std::vector<T> list;
-    list.reserve(elements.size());
-    for (std::string_view element : elements) {
-        T number{};
-        reader(token, element, number);
-        list.push_back(number);
-    }
-    return list;
-}
-
 QMixValue listValue(const QMixToken& token)
 {
-    const std::vector<std::string_view> elements = splitQMixList(token);
-    const bool hex = token.format == 'h';
-    // Eight hexadecimal digits are an unsigned 32-bit value that an int cannot hold.
-    const bool doubles = hex ? token.value.size() >= 8 && elements.size() > 1 : contains(token.value, '.');
+    // Eight hexadecimal digits are an unsigned 32-bit value that an int cannot hold;
+    // a longer value is a list of such groups.
+    const bool doubles = token.format == 'h' ? token.value.size() > 8 : contains(token.value, '.');
     if (doubles)
-        return readList<double>(token, elements, qmixTokenToDouble);
-    return readList<int>(token, elements, qmixTokenToInt);
+        return qmixTokenToDoubles(token);
+    return qmixTokenToInts(token);
 }
 
 QMixValue scalarValue(const QMixToken& token)
 {
     const bool hex = token.format == 'h';
     const bool isDouble = hex ? token.value.size() >= 8 : contains(token.value, '.') || token.name == "Time";
-    if (isDouble) {
-        double number = 0.0;
-        qmixTokenToDouble(token, token.value, number);
-        return number;
-    }
-    int number = 0;
-    qmixTokenToInt(token, token.value, number);
-    return number;
+    if (isDouble)
+        return qmixTokenDoubleValue(token);
+    return qmixTokenIntValue(token);
 }
 
 bool fuzzyEqual(double x, double y)

@@ -45,9 +45,7 @@ bool GenericVarTable::takeFromQMixText(std::string_view text)
         const int index = genericVarIndex(token.name);
         if (index < 0)
             continue;
-        double number = 0.0; // stays 0 when the value is not a number
-        qmixTokenToDouble(token, token.value, number);
-        m_values[size_t(index)] = number;
+        m_values[size_t(index)] = qmixTokenDoubleValue(token); // 0 when the value is not a number
         changed = true;
     }
     return changed;

@@ -6,3 +6,5 @@ velmora_fuzz(fuzz_memory_dump SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz_memory_dump.
   LIBS velmora_downhole CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/memory_dump)
 velmora_fuzz(fuzz_korvet_calibration SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz_korvet_calibration.cpp
   LIBS velmora_downhole CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/korvet_calibration)
+velmora_fuzz(fuzz_resistivity_replies SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz_resistivity_replies.cpp
+  LIBS velmora_downhole CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/resistivity_replies)

@@ -33,6 +33,8 @@ public:
     Item* item(int id) { return static_cast<Item*>(lookup(id)); }
     // The current run; the first request in a well without runs creates run 1.
     Item* current();
+    // The current run, or null when the well has none; creates nothing.
+    Item* existingCurrent() { return item(currentId()); }
     bool setDao(double dao);
     void reload(int id);
 

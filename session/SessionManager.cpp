@@ -7,6 +7,7 @@
 #include "decoder/AbstractLogger.h"
 #include "decoder/PressureDecoder.h"
 #include "decoder/RawRingGate.h"
+#include "downhole/well/BhcSettings.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -90,6 +91,16 @@ bool SessionManager::mayStartLiveSamples()
 void SessionManager::reloadSettings()
 {
     m_decoder->reloadSettings();
+}
+
+QJsonValue SessionManager::bhcSettings() const
+{
+    return storedBhcSettings();
+}
+
+void SessionManager::setBhcSettings(const QJsonValue& settings)
+{
+    storeBhcSettings(settings);
 }
 
 // A stored object replaces the same-named defaults; anything else leaves them all.

@@ -2,6 +2,7 @@
 
 #include "decoder/DigitizeLinks.h"
 
+#include <QJsonValue>
 #include <QObject>
 
 #include <memory>
@@ -41,6 +42,11 @@ public:
 
     // Another project file has been opened: the decoder rereads its per-well settings.
     void reloadSettings();
+
+    // The well's borehole-correction settings ("BHC"): an object or an array, else null.
+    QJsonValue bhcSettings() const;
+    // Stores an object or an array; any other value leaves the stored one.
+    void setBhcSettings(const QJsonValue& settings);
 
 private:
     void applyStoredBusSettings();

@@ -13,7 +13,6 @@ void setUpDownholeTools()
 double currentBitRunDao()
 {
     // Not MwdBitruns::current(): that writes a first run into a well without one.
-    MwdBitruns* runs = MwdBitruns::instance();
-    const MwdBitruns::Item* run = runs->item(runs->currentId());
+    const MwdBitruns::Item* run = MwdBitruns::instance()->existingCurrent();
     return run ? run->dpDAO : 0.0;
 }

@@ -16,6 +16,7 @@
 #include "decoder/DigitizeToolBar.h"
 #include "decoder/PressureDecoder.h"
 #include "decoder/PressureSettingsDlg.h"
+#include "project/MwdBitruns.h"
 #include "project/MwdDatabase.h"
 #include "session/SessionManager.h"
 #include "session/SessionView.h"
@@ -91,6 +92,7 @@ private slots:
     void connectScansTheBusAndTheMenuScansAgain();
     void boundActionsOpenOneWindowEach();
     void decoderDialogsOpenOnTheSessionDecoder();
+    void resistivityDiagnosticsOfTheCurrentBitRun();
     void calibrationUtilityTalksThroughTheSessionLink();
     void digitizeToolBarWaitsInTheUtilitiesMenu();
     void actionsWithoutWindowAreDisabled();
@@ -443,6 +445,37 @@ void MainWindowTest::decoderDialogsOpenOnTheSessionDecoder()
     const int before = filterCommands();
     filters->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Apply)->click();
     QCOMPARE(filterCommands(), before + 1);
+}
+
+// "&Resistivity tool test..." opens the diagnostics of the current bit run's
+// resistivity tool, once; nothing for a run without one.
+void MainWindowTest::resistivityDiagnosticsOfTheCurrentBitRun()
+{
+    MainWindowFixture f;
+    QVERIFY(f.action("actionResToolTest")->isEnabled());
+    const auto openWindows = [] {
+        QStringList names;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->property("myApplet").toBool())
+                names << QString::fromLatin1(w->metaObject()->className());
+        return names;
+    };
+    MwdBitruns::Item* run = MwdBitruns::instance()->current();
+    run->rpModel = 0;
+    f.trigger("actionResToolTest");
+    QCOMPARE(openWindows(), QStringList());
+
+    run->rpModel = 3;
+    f.trigger("actionResToolTest");
+    f.trigger("actionResToolTest");
+    QCOMPARE(openWindows(), QStringList{"tool::ResVererTestDlg"});
+    QWidget* verer = findTopLevelWindow("tool::ResVererTestDlg");
+    QCOMPARE(verer->windowTitle(), QStringLiteral("LWD diagnostics - Resistivity VERER"));
+    verer->close();
+
+    run->rpModel = 2;
+    f.trigger("actionResToolTest");
+    QCOMPARE(openWindows(), QStringList{"tool::ResKorvetTestDlg"});
 }
 
 void MainWindowTest::digitizeToolBarWaitsInTheUtilitiesMenu()

@@ -208,6 +208,49 @@ private slots:
         QCOMPARE(splitQMixList(token), elements);
     }
 
+    // Every element of a list, each in the token's format; one that does not read is 0.
+    void numberLists_data()
+    {
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<std::vector<int>>("ints");
+        QTest::addColumn<std::vector<double>>("doubles");
+        using I = std::vector<int>;
+        using D = std::vector<double>;
+        QTest::newRow("bar list") << "Va|1 2.5 -3|"s << I{1, 2, -3} << D{1, 2.5, -3};
+        QTest::newRow("bracket list") << "Va:[4,x,6]"s << I{4, 0, 6} << D{4, 0, 6};
+        QTest::newRow("scalar") << "Va:7"s << I{7} << D{7};
+        QTest::newRow("hex groups") << "Va/h|0000000AFFFFFFFF0010|"s << I{10, 0, 16} << D{10, 4294967295.0, 16};
+        QTest::newRow("hex group beyond an int") << "Va/h:FFFFFFFF0F"s << I{0, 15} << D{4294967295.0, 15};
+        QTest::newRow("int overflow") << "Va|2147483648 1|"s << I{0, 1} << D{2147483648.0, 1};
+        QTest::newRow("not numbers") << "Va|inf nan 1e999|"s << I{0, 0, 1} << D{0, 0, 0};
+        QTest::newRow("empty list") << "Va||"s << I{} << D{};
+        QTest::newRow("query has none") << "Va?"s << I{} << D{};
+    }
+    void numberLists()
+    {
+        QFETCH(std::string, text);
+        QFETCH(std::vector<int>, ints);
+        QFETCH(std::vector<double>, doubles);
+        const QMixTokenList list = tokenizeQMixText(text);
+        QCOMPARE(list.tokens.size(), size_t(1));
+        QCOMPARE(qmixTokenToInts(list.tokens.front()), ints);
+        QCOMPARE(qmixTokenToDoubles(list.tokens.front()), doubles);
+    }
+
+    void longListsAreReadWhole()
+    {
+        std::string text = "ResVal|";
+        for (int i = 0; i < 10000; ++i)
+            text += std::to_string(i) + ' ';
+        text += '|';
+        const QMixToken token = tokenizeQMixText(text).tokens.at(0);
+        const std::vector<double> values = qmixTokenToDoubles(token);
+        QCOMPARE(values.size(), size_t(10000));
+        QCOMPARE(values.back(), 9999.0);
+        QCOMPARE(qmixTokenIntValue(token), 0); // a list is no whole number
+        QCOMPARE(qmixTokenDoubleValue(tokenizeQMixText("Tm:$1f").tokens.at(0)), 31.0);
+    }
+
     void valueTyping_data()
     {
         QTest::addColumn<std::string>("text");

@@ -1,5 +1,6 @@
 #include "downhole/CurrentDao.h"
 #include "downhole/ToolRegistry.h"
+#include "downhole/well/BhcSettings.h"
 #include "downhole/well/DerivedMappings.h"
 #include "downhole/well/ToolSetup.h"
 #include "project/MwdBitruns.h"
@@ -40,13 +41,6 @@ MwdTrackHeader loggingHeader(const QStringList& names)
 QJsonValue json(const char* text)
 {
     return QJsonDocument::fromJson(text).object();
-}
-
-// The well's "BHC" value as the session reads it before each row.
-QJsonValue storedBhc()
-{
-    const QJsonDocument document = QJsonDocument::fromJson(projectSettingValue("BHC").toByteArray());
-    return document.isObject() ? QJsonValue(document.object()) : QJsonValue();
 }
 
 double gammaApiOf(double counts, const MwdTrackHeader& header, const QJsonValue& bhc)
@@ -221,10 +215,53 @@ private slots:
         QVERIFY(table);
         MwdRecord row;
         row.values[size_t(column)] = 110;
-        applyDerivedMappings(buildDerivedMappings(table->header(), storedBhc()), row);
+        applyDerivedMappings(buildDerivedMappings(table->header(), storedBhcSettings()), row);
         table->appendRecord(row);
         const int api = table->header().indexOf(QLatin1String("GR_API"));
         QCOMPARE(table->record(table->rowCount() - 1).values[size_t(api)], 60.0);
+    }
+
+    // What the well's stored text gives back: an object or an array, else null.
+    void bhcSettingsAsStored_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QByteArray>("settings"); // compact JSON, empty for null
+        QTest::newRow("none") << QVariant() << QByteArray();
+        QTest::newRow("object") << QVariant(QByteArray(R"({"gama_uvk":{"scale":2}})"))
+                                << QByteArray(R"({"gama_uvk":{"scale":2}})");
+        QTest::newRow("array") << QVariant(QByteArray("[1,2]")) << QByteArray("[1,2]");
+        QTest::newRow("number") << QVariant(QByteArray("3")) << QByteArray();
+        QTest::newRow("string") << QVariant(QByteArray(R"("x")")) << QByteArray();
+        QTest::newRow("broken") << QVariant(QByteArray(R"({"gama_uvk":)")) << QByteArray();
+    }
+    void bhcSettingsAsStored()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QByteArray, settings);
+        TempProject project;
+        if (stored.isValid())
+            QVERIFY(setProjectSettingValue("BHC", stored));
+        const QJsonValue value = storedBhcSettings();
+        if (settings.isEmpty()) {
+            QVERIFY(value.isNull());
+            return;
+        }
+        const QJsonDocument document = value.isObject() ? QJsonDocument(value.toObject()) : QJsonDocument(value.toArray());
+        QCOMPARE(document.toJson(QJsonDocument::Compact), settings);
+    }
+
+    void onlyObjectsAndArraysAreStored()
+    {
+        TempProject project;
+        QVERIFY(storeBhcSettings(QJsonObject{{"gama_uvk", QJsonObject{{"scale", 1.5}}}}));
+        const QByteArray object = projectSettingValue("BHC").toByteArray();
+        QCOMPARE(object, QByteArray(R"({"gama_uvk":{"scale":1.5}})"));
+        for (const QJsonValue& other : {QJsonValue(3), QJsonValue(QStringLiteral("x")), QJsonValue()}) {
+            QVERIFY(!storeBhcSettings(other));
+            QCOMPARE(projectSettingValue("BHC").toByteArray(), object);
+        }
+        QVERIFY(storeBhcSettings(QJsonArray{1, 2}));
+        QCOMPARE(storedBhcSettings(), QJsonValue(QJsonArray{1, 2}));
     }
 };
 

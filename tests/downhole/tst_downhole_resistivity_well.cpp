@@ -1,5 +1,6 @@
 #include "downhole/MemoryReaders.h"
 #include "downhole/ToolRegistry.h"
+#include "downhole/well/BhcSettings.h"
 #include "downhole/well/DerivedMappings.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdRecord.h"
@@ -35,13 +36,6 @@ const QStringList kColumns{
 
 const QStringList kWprInputs{"PDBHX", "PDBSHX", "PDBLX", "PDBSLX", "ATBHX", "ATBSHX", "ATBLX", "ATBSLX"};
 const QStringList kWprOutputs{"RPCECHX", "RPCECSHX", "RPCECLX", "RPCECSLX", "RACECHX", "RACECSHX", "RACECLX", "RACECSLX"};
-
-// The well's "BHC" value as the session reads it before each row.
-QJsonValue storedBhc()
-{
-    const QJsonDocument document = QJsonDocument::fromJson(projectSettingValue("BHC").toByteArray());
-    return document.isObject() ? QJsonValue(document.object()) : QJsonValue();
-}
 
 double valueOf(const MwdTable& table, const MwdRecord& row, const char* column)
 {
@@ -111,7 +105,7 @@ private slots:
         set("CCP4", 0.07);
         set("PL_VK", 10);
         set("AL_VK", 0.7);
-        applyDerivedMappings(buildDerivedMappings(table->header(), storedBhc()), row);
+        applyDerivedMappings(buildDerivedMappings(table->header(), storedBhcSettings()), row);
         table->appendRecords({row});
 
         QVERIFY(MwdDatabase::instance()->open(project.filePath()));

@@ -2,23 +2,11 @@
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
 #include "project/MwdWell.h"
+#include "tests/support/ProjectFixture.h"
 
-#include <QProcess>
 #include <QtTest>
 
-namespace {
-
-// Runs the system sqlite3 tool on a file and returns its output lines.
-QStringList sqliteCli(const QString& file, const QString& sql)
-{
-    QProcess process;
-    process.start(QStringLiteral("sqlite3"), {file, sql});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {QStringLiteral("sqlite3 failed: ") + QString::fromLocal8Bit(process.readAllStandardError())};
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
-
-} // namespace
+using testsupport::sqliteCli;
 
 // A well file made, filled, backed up and read back, as the operator's program and
 // another SQLite reader see it.

@@ -3,6 +3,7 @@
 #include "project/MwdDatabase.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -53,6 +54,15 @@ QByteArray fileBytes(const QString& file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList sqliteCli(const QString& file, const QString& sql)
+{
+    QProcess process;
+    process.start(QStringLiteral("sqlite3"), {file, sql});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {QStringLiteral("sqlite3 failed: ") + QString::fromLocal8Bit(process.readAllStandardError())};
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
 } // namespace testsupport

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -27,5 +28,7 @@ bool sqlExec(const QString& sql);
 // The same through a connection of its own, which sees only committed data.
 QVariant committedValue(const QString& file, const QString& sql);
 QByteArray fileBytes(const QString& file);
+// The output lines of the system's sqlite3 tool on a file; one line saying so when it fails.
+QStringList sqliteCli(const QString& file, const QString& sql);
 
 } // namespace testsupport
