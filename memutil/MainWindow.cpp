@@ -246,7 +246,8 @@ void MainWindow::updateActions()
 {
     ui->eToolSerial->setText(memoryModel->toolInfo().tool_serial);
     const bool idle = connection->isIdle();
-    for (QAction* action : {ui->actionSyncTime, ui->actionAcqureAllDataStatus, ui->actionFormatToolMemory})
+    for (QAction* action : {ui->actionSyncTime, ui->actionAcqureAllDataStatus, ui->actionFormatToolMemory,
+                            ui->actionOpenProject, ui->menuRecentFiles->menuAction()})
         action->setEnabled(idle);
     ui->eToolTime->setEnabled(idle);
     const QModelIndexList selected = ui->fileListView->selectionModel()->selectedRows();

@@ -6,15 +6,13 @@
 #include "comm/UvrTcpServer.h"
 #include "tests/support/FakeRecorder.h"
 #include "tests/support/FakeToolTransport.h"
+#include "tests/support/ServerProcessLifetime.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
-#include <QSocketNotifier>
-#include <QTimer>
 
 #include <cstdio>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -41,13 +39,6 @@ int main(int argc, char** argv)
     std::printf("%u\n", unsigned(server.serverPort()));
     std::fflush(stdout);
 
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
-        char byte;
-        if (read(STDIN_FILENO, &byte, 1) <= 0)
-            app.quit();
-    });
-    // Never outlive a test that died without closing the pipe.
-    QTimer::singleShot(120000, &app, &QCoreApplication::quit);
+    testsupport::quitWhenInputCloses(app, 120000);
     return app.exec();
 }
