@@ -16,6 +16,7 @@
 #include "project/DbSqlConsoleDlg.h"
 #include "project/VarlogDlg.h"
 #include "project/WellEditDlg.h"
+#include "session/DepthDlg.h"
 #include "session/SessionManager.h"
 #include "wellpath/wpCompareProfiles.h"
 
@@ -46,6 +47,20 @@ QWidget* showDecoderFilterDlg(vMainWnd& main, bool)
     });
 }
 
+// Run modally; an open one is already running and is only raised. A dialog
+// shown before exec() would not become modal.
+QWidget* showDepthDlg(vMainWnd& main, bool)
+{
+    if (QWidget* open = findTopLevelWindow(depth::DepthDlg::staticMetaObject.className())) {
+        bringToFront(open);
+        return open;
+    }
+    auto* dialog = new depth::DepthDlg(SessionManager::instance()->depthController(), &main);
+    markAsApplet(dialog);
+    dialog->exec(); // deletes it on close
+    return nullptr;
+}
+
 // The diagnostics of the current bit run's resistivity tool; nothing without one.
 QWidget* showResistivityTestDlg(vMainWnd&, bool)
 {
@@ -59,6 +74,7 @@ const WindowBinding kBindings[] = {
     {"actionToolTestComm", &ToolLinkTestDlg::staticMetaObject},
     {"actionToolDiag", nullptr, [](vMainWnd& main, bool checked) { return main.showToolScanDlg(checked); }},
     {"actionConfigRDP", &ToolRdpConfigDlg::staticMetaObject},
+    {"actionDepthControl", nullptr, showDepthDlg},
     {"actionSqlConsole", &DbSqlConsoleDlg::staticMetaObject},
     {"actionEditBitrun", &BitrunEditDlg::staticMetaObject},
     {"actionEditWell", &WellEditDlg::staticMetaObject},

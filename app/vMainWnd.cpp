@@ -71,10 +71,11 @@ QStringList usableRecentFiles(const QVariant& stored)
 
 } // namespace
 
-vMainWnd::vMainWnd(QWidget* parent)
+vMainWnd::vMainWnd(QWidget* parent, std::shared_ptr<const SessionClock> clock)
     : QMainWindow(parent)
     , ui(new vMainWndClass)
     , logger(std::make_shared<Logger>(this))
+    , sessionClock(std::move(clock))
     , soundPlayer(playSoundFile)
 {
     initIconResources();
@@ -101,7 +102,10 @@ vMainWnd::vMainWnd(QWidget* parent)
     if (Biu03Connection* biu = session->biuConnection())
         connect(biu, &Biu03Connection::stateChanged, this, &vMainWnd::onLinkStateChanged);
     connectActions();
-    // The depth controller is connected here, and the sync state set, by the work that builds them.
+    // Made now, so that it exists before the first decoded batch. Its depth
+    // goes to the compass and its ROP to the session's rows here once those exist.
+    session->depthController();
+    // The sync state is set here by the work that builds it.
     syncLabel->setText(coloredText(isDarkTheme(), tr("Not Sync")));
     hideAdminActions();
 }

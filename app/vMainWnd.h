@@ -12,6 +12,7 @@ class Biu03Connection;
 class Logger;
 class QLabel;
 class QTranslator;
+class SessionClock;
 class SessionManager;
 class SessionView;
 class vMainWndClass;
@@ -25,7 +26,8 @@ public:
     // Plays a sound file; the default starts the system's player.
     using SoundPlayer = std::function<void(const QString& path)>;
 
-    explicit vMainWnd(QWidget* parent = nullptr);
+    // The clock is for tests: the session reads its time from it (by default the computer's).
+    explicit vMainWnd(QWidget* parent = nullptr, std::shared_ptr<const SessionClock> clock = {});
     ~vMainWnd() override;
 
     vMainWndClass* form() const { return ui; }
@@ -84,6 +86,7 @@ private:
 
     vMainWndClass* ui;
     std::shared_ptr<Logger> logger;
+    std::shared_ptr<const SessionClock> sessionClock;
     QElapsedTimer remoteDisplayTimer;
     bool remoteDisplayEnabled = false;
     QLabel* portLabel = nullptr;

@@ -65,7 +65,7 @@ bool vMainWnd::openDatabase(const QString& fileName, bool create)
     }
     updateRecentFiles(fileName, fileName == database->fileName());
     if (!SessionManager::instance())
-        SessionManager::create(logger);
+        SessionManager::create(logger, sessionClock);
     else
         SessionManager::instance()->reloadSettings();
     setWindowTitle(QStringLiteral("%1 v%2 -[%3]")

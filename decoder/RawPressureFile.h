@@ -4,6 +4,7 @@
 // line. ".vrraw" files are written and read; ".uvraw" files, four input lines
 // to one sample, are read.
 
+#include "app/shared/UtcTimestamp.h"
 #include "comm/BiuDevices.h"
 
 #include <QString>
@@ -30,10 +31,6 @@ struct RawPressureHeader {
 std::string rawPressureHeaderText(const RawPressureHeader& header);
 // One sample line per value, "{:.6f}".
 std::string rawPressureSampleText(std::span<const float> samples);
-
-// 2024-03-05T07:08:09.1234567Z: UTC with seven decimals of the second.
-std::string utcTimestamp(int64_t ticks100ns);
-int64_t utcTicksNow();
 
 // Reads a replay file: the header up to the configuration line (or the first
 // sample line, which it swallows), then samples. Any bytes are taken: an

@@ -8,6 +8,8 @@
 #include "decoder/PressureDecoder.h"
 #include "decoder/RawRingGate.h"
 #include "downhole/well/BhcSettings.h"
+#include "session/DepthController.h"
+#include "session/SessionClock.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,9 +23,11 @@ SessionManager* g_session = nullptr;
 } // namespace
 
 SessionManager::SessionManager(std::shared_ptr<AbstractLogger> logger, QObject* parent,
-                               std::shared_ptr<const DecoderClock> decoderClock)
+                               std::shared_ptr<const DecoderClock> decoderClock,
+                               std::shared_ptr<const SessionClock> clock)
     : QObject(parent)
     , m_logger(std::move(logger))
+    , m_clock(clock ? std::move(clock) : systemSessionClock())
     , m_link(std::make_unique<Biu03Connection>())
     , m_bus(std::make_unique<QBusNetwork>(m_logger))
     , m_decoder(std::make_unique<PressureDecoder>(m_logger, nullptr, std::move(decoderClock)))
@@ -50,6 +54,10 @@ SessionManager::~SessionManager()
     m_link->setModeGate({});
     m_link->disconnect(m_rawGate.get());
     m_rawGate.reset();
+    if (m_depth) {
+        m_depth->dump().flush();
+        m_depth.reset();
+    }
     // Text, not bytes: the settings file then shows the JSON as it is.
     setSettingValue(kBusSettingsKey, QString::fromUtf8(QJsonDocument(m_bus->settings()).toJson(QJsonDocument::Compact)));
     m_decoder->requestInterruption();
@@ -59,10 +67,10 @@ SessionManager::~SessionManager()
     m_link.reset();
 }
 
-void SessionManager::create(std::shared_ptr<AbstractLogger> logger)
+void SessionManager::create(std::shared_ptr<AbstractLogger> logger, std::shared_ptr<const SessionClock> clock)
 {
     if (!g_session)
-        g_session = new SessionManager(std::move(logger));
+        g_session = new SessionManager(std::move(logger), nullptr, {}, std::move(clock));
 }
 
 void SessionManager::destroy()
@@ -73,6 +81,13 @@ void SessionManager::destroy()
 SessionManager* SessionManager::instance()
 {
     return g_session;
+}
+
+depth::DepthController* SessionManager::depthController()
+{
+    if (!m_depth)
+        m_depth = std::make_unique<depth::DepthController>(m_link.get(), m_logger, m_clock);
+    return m_depth.get();
 }
 
 DigitizeLinks SessionManager::digitizeLinks() const

@@ -13,19 +13,27 @@ class DecoderClock;
 class PressureDecoder;
 class QBusNetwork;
 class RawRingGate;
+class SessionClock;
 
-// The live side of the main program: the receiver-box link, the bus network
-// and the pressure decoder, sharing one logger. One per process, created by
-// the first opening of a project file. GUI thread only.
+namespace depth {
+class DepthController;
+}
+
+// The live side of the main program: the receiver-box link, the bus network,
+// the pressure decoder and the depth controller, sharing one logger and one
+// clock. One per process, created by the first opening of a project file.
+// GUI thread only.
 class SessionManager : public QObject {
     Q_OBJECT
 public:
-    // The decoder clock is for tests; by default the decoder's monotonic clock.
+    // The clocks are for tests; by default the decoder's monotonic clock and
+    // the computer's clocks.
     explicit SessionManager(std::shared_ptr<AbstractLogger> logger, QObject* parent = nullptr,
-                            std::shared_ptr<const DecoderClock> decoderClock = {});
+                            std::shared_ptr<const DecoderClock> decoderClock = {},
+                            std::shared_ptr<const SessionClock> clock = {});
     ~SessionManager() override;
 
-    static void create(std::shared_ptr<AbstractLogger> logger);
+    static void create(std::shared_ptr<AbstractLogger> logger, std::shared_ptr<const SessionClock> clock = {});
     static void destroy();
     // Null until create().
     static SessionManager* instance();
@@ -33,6 +41,10 @@ public:
     Biu03Connection* biuConnection() const { return m_link.get(); }
     QBusNetwork* qbusNetwork() const { return m_bus.get(); }
     PressureDecoder* pressureDecoder() const { return m_decoder.get(); }
+    // Made on the first call.
+    depth::DepthController* depthController();
+    // What every session object reads the time from.
+    const std::shared_ptr<const SessionClock>& clock() const { return m_clock; }
     // The logger shared with the decoder, for the windows that report beside it.
     std::shared_ptr<AbstractLogger> logger() const { return m_logger; }
     // The one writer at a time of the decoder's raw ring: live samples or a replay.
@@ -53,8 +65,10 @@ private:
     bool mayStartLiveSamples();
 
     std::shared_ptr<AbstractLogger> m_logger;
+    std::shared_ptr<const SessionClock> m_clock;
     std::unique_ptr<Biu03Connection> m_link;
     std::unique_ptr<QBusNetwork> m_bus;
     std::unique_ptr<PressureDecoder> m_decoder;
+    std::unique_ptr<depth::DepthController> m_depth;
     std::unique_ptr<RawRingGate> m_rawGate;
 };

@@ -38,6 +38,16 @@ inline bool startsWithIgnoringCase(std::string_view text, std::string_view prefi
     return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
+// The text without ASCII blanks (space, tab, CR, LF, FF, VT) at either end.
+inline std::string_view trimmedAscii(std::string_view text)
+{
+    constexpr std::string_view blanks = " \t\r\n\f\v";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 // Byte order with the ASCII letters folded to lower case.
 inline bool lessIgnoringCase(std::string_view a, std::string_view b)
 {

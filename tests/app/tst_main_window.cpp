@@ -515,7 +515,7 @@ void MainWindowTest::actionsWithoutWindowAreDisabled()
             continue;   // follow the link
         QCOMPARE(action->isEnabled(), bound.contains(name) || own.contains(name));
     }
-    QVERIFY(!f.action("actionDepthControl")->isEnabled());
+    QVERIFY(f.action("actionDepthControl")->isEnabled());
     QVERIFY(f.action("actionQBus")->isEnabled());
 }
 

@@ -6,13 +6,17 @@
 #include "comm/PsbSampler.h"
 #include "comm/QBusNetwork.h"
 #include "decoder/PressureDecoder.h"
+#include "session/DepthController.h"
+#include "session/DrawWorksBiu04.h"
 #include "tests/support/RecordingLogger.h"
 #include "tests/support/FakeReceiverBox.h"
+#include "tests/support/ManualSessionClock.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using testsupport::FakeReceiverBox;
@@ -20,6 +24,8 @@ using testsupport::FakeReceiverBox;
 namespace {
 
 constexpr uint8_t kInterfaceBlock = 0x4E;
+constexpr uint8_t kDepthLogging = 0x4D;
+constexpr uint8_t kCounterReport = 0x25;
 
 // No bus server: tests run in parallel and must not take the default port.
 const QByteArray kNoBus = R"({"mode":0})";
@@ -49,6 +55,8 @@ private slots:
     void reloadSettingsRereadsTheWell();
     void samplesReachTheDecoderRingAcrossItsEnd();
     void destroyWhileSampling();
+    void depthControllerFollowsTheReceiverBox();
+    void depthDumpIsWrittenAtTheEnd();
 };
 
 void SessionManagerTest::createsItsMembersStopped()
@@ -157,6 +165,54 @@ void SessionManagerTest::destroyWhileSampling()
     SessionManager::destroy();
     QCOMPARE(SessionManager::instance(), nullptr);
     QVERIFY(box.samplesServed() < 200000);
+}
+
+// The controller is made once, on the session's link: the box's counter moves
+// the block, and a block height set by the operator goes to the box as a counter.
+void SessionManagerTest::depthControllerFollowsTheReceiverBox()
+{
+    FakeReceiverBox box;
+    box.addUnit(kDepthLogging, 0x010000, 0x010200);
+    box.setCounterPayload(FakeReceiverBox::counterPayload(11360));
+    SessionManager session(std::make_shared<RecordingLogger>());
+    depth::DepthController* controller = session.depthController();
+    QCOMPARE(session.depthController(), controller);
+    QCOMPARE(controller->drawworks()->connection, session.biuConnection());
+
+    Biu03Connection& link = *session.biuConnection();
+    // Queued to this thread: the link emits it from its own.
+    bool connected = false;
+    QObject::connect(&link, &Biu03Connection::stateChanged, &session, [&connected](bool on) { connected = on; });
+    link.start(box.portPath());
+    link.devices()[kDepthLogging] = {0x010000, 0x010200};
+    QTRY_VERIFY_WITH_TIMEOUT(connected, 15000);
+    // The link polls the unit; a report sent at once saves the wait.
+    box.sendFrame(kDepthLogging, kCounterReport, FakeReceiverBox::counterPayload(11360));
+    QTRY_COMPARE_WITH_TIMEOUT(controller->blockPos(), 16.0, 15000);
+
+    controller->setBlockPos(8.0);
+    QTRY_COMPARE_WITH_TIMEOUT(box.framesTo(kDepthLogging, 0x02).size(), size_t(1), 15000);
+    QCOMPARE(box.framesTo(kDepthLogging, 0x02).front().payload, QByteArray::fromHex("00b8290000"));
+    QCOMPARE(controller->blockPos(), 16.0);
+    box.sendFrame(kDepthLogging, kCounterReport, FakeReceiverBox::counterPayload(10680));
+    QTRY_COMPARE_WITH_TIMEOUT(controller->blockPos(), 8.0, 15000);
+    link.stop();
+}
+
+void SessionManagerTest::depthDumpIsWrittenAtTheEnd()
+{
+    QTemporaryDir folder;
+    SessionManager::create(std::make_shared<RecordingLogger>(), testsupport::manualSessionClock());
+    depth::DepthController* controller = SessionManager::instance()->depthController();
+    controller->dump().setDirectory(folder.path());
+    controller->dump().setEnabled(true);
+    controller->setBitDepth(100.0);
+    controller->setSlipsIn(false);
+    controller->onBlockPosChanged(-1.0);
+    SessionManager::destroy();
+    QFile file(folder.filePath(QStringLiteral("depth-2024-05-01.csv")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("2024-05-01T12:00:00.0000000Z;101.00;-1.00;0.0000\r\n"));
 }
 
 QTEST_GUILESS_MAIN(SessionManagerTest)

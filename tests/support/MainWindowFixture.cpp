@@ -56,7 +56,7 @@ void MainWindowFixture::build()
     MwdDatabase::instance()->open(QString());
     // No bus server on the machine's ports while tests run in parallel.
     QSettings().setValue(QStringLiteral("qbus_network"), QStringLiteral(R"({"mode":0})"));
-    m_window = std::make_unique<vMainWnd>();
+    m_window = std::make_unique<vMainWnd>(nullptr, m_clock);
     m_window->setSoundPlayer([this](const QString& path) { m_sounds << QFileInfo(path).fileName(); });
     processEvents();
 }

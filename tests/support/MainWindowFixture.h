@@ -9,6 +9,7 @@
 #include <memory>
 
 class QAction;
+class SessionClock;
 class SessionView;
 class vMainWnd;
 
@@ -33,6 +34,8 @@ public:
 
     // A new window, as a new start of the program in the same HOME.
     void build();
+    // The session of the windows built from now on reads its time from this clock.
+    void setSessionClock(std::shared_ptr<const SessionClock> clock) { m_clock = std::move(clock); }
     // Destroys the window as the program's end does, without the question.
     void destroy();
 
@@ -57,6 +60,7 @@ public:
     const QStringList& playedSounds() const { return m_sounds; }
 
 private:
+    std::shared_ptr<const SessionClock> m_clock;
     std::unique_ptr<vMainWnd> m_window;
     ModalAnswerer m_modal;
     QStringList m_sounds;

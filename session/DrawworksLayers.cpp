@@ -1,0 +1,121 @@
+#include "session/DrawworksLayers.h"
+
+#include "app/shared/AsciiText.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace depth {
+
+namespace {
+
+constexpr double kLevelSegment = 1e-12;
+
+} // namespace
+
+DrawworksLayers DrawworksLayers::defaultTable()
+{
+    return DrawworksLayers({{10000, 0.0}, {11360, 16.0}, {12530, 29.0}, {13586, 40.0}});
+}
+
+DrawworksLayers DrawworksLayers::fromJson(const QJsonValue& settings)
+{
+    QList<DrawworksLayer> layers;
+    for (const QJsonValue element : settings[QLatin1String("layers")].toArray())
+        layers.append({element[QLatin1String("x")].toInt(0), element[QLatin1String("y")].toDouble(0.0)});
+    DrawworksLayers table(std::move(layers));
+    return table.isValid() ? table : defaultTable();
+}
+
+QJsonValue DrawworksLayers::toJson() const
+{
+    QJsonArray layers;
+    for (const DrawworksLayer& layer : m_layers)
+        layers.append(QJsonObject{{QStringLiteral("x"), layer.counter}, {QStringLiteral("y"), layer.height}});
+    return QJsonObject{{QStringLiteral("layers"), layers}};
+}
+
+bool DrawworksLayers::isValid() const
+{
+    if (m_layers.size() < 2)
+        return false;
+    for (qsizetype i = 0; i < m_layers.size(); ++i) {
+        if (!std::isfinite(m_layers[i].height))
+            return false;
+        if (i > 0 && (m_layers[i].counter < m_layers[i - 1].counter || m_layers[i].height < m_layers[i - 1].height))
+            return false;
+    }
+    return true;
+}
+
+template <class Key, class Value>
+std::pair<DrawworksLayer, DrawworksLayer> DrawworksLayers::segmentFor(Key key, Value value) const
+{
+    const auto found = std::lower_bound(m_layers.begin(), m_layers.end(), value,
+                                        [key](const DrawworksLayer& layer, Value v) { return layer.*key < v; });
+    const qsizetype upper = std::clamp<qsizetype>(found - m_layers.begin(), 1, m_layers.size() - 1);
+    return {m_layers[upper - 1], m_layers[upper]};
+}
+
+double DrawworksLayers::height(int32_t counter) const
+{
+    if (m_layers.size() < 2)
+        return 0.0;
+    const auto [a, b] = segmentFor(&DrawworksLayer::counter, counter);
+    // In 64 bits: counters far apart do not fit a 32-bit difference.
+    const int64_t span = int64_t(b.counter) - a.counter;
+    if (span == 0)
+        return 0.0;
+    return a.height + (b.height - a.height) / double(span) * double(int64_t(counter) - a.counter);
+}
+
+int32_t DrawworksLayers::counter(double height) const
+{
+    if (m_layers.size() < 2)
+        return 0;
+    const auto [a, b] = segmentFor(&DrawworksLayer::height, height);
+    if (std::fabs(b.height - a.height) <= kLevelSegment)
+        return 0;
+    const double value = std::round(a.counter + (double(b.counter) - a.counter) / (b.height - a.height) * (height - a.height));
+    // Clamped before the conversion, which is undefined outside the range.
+    if (!(value > 0.0))
+        return 0;
+    return value >= double(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max() : int32_t(value);
+}
+
+QList<DrawworksLayer> readDrawworksLayersFile(QByteArrayView text)
+{
+    QList<DrawworksLayer> layers;
+    const std::string_view all(text.data(), size_t(text.size()));
+    size_t start = 0;
+    while (start < all.size()) {
+        const size_t end = std::min(all.find('\n', start), all.size());
+        const std::string_view line = all.substr(start, end - start);
+        start = end + 1;
+        const size_t first = line.find(';');
+        if (first == std::string_view::npos)
+            continue;
+        const std::string_view rest = line.substr(first + 1);
+        const std::string_view second = rest.substr(0, rest.find(';'));
+        layers.append({integerText<int32_t>(trimmedAscii(line.substr(0, first))).value_or(0),
+                       doubleText(trimmedAscii(second)).value_or(0.0)});
+    }
+    return layers;
+}
+
+QByteArray drawworksLayersFileText(const QList<DrawworksLayer>& layers)
+{
+    std::string text;
+    for (const DrawworksLayer& layer : layers)
+        fmt::format_to(std::back_inserter(text), "{};{}\n", layer.counter, layer.height);
+    return QByteArray::fromStdString(text);
+}
+
+} // namespace depth

@@ -1,0 +1,140 @@
+// Depth tracking as an operator runs it: the receiver box's drawworks counter
+// through the real link into the main window's session, "Depth Control"
+// opened from the menu, the time-depth dump written when the program ends.
+#include "app/shared/Settings.h"
+#include "app/shared/Theme.h"
+#include "app/vMainWnd.h"
+#include "comm/Biu03Connection.h"
+#include "session/DepthController.h"
+#include "session/SessionManager.h"
+#include "tests/support/FakeReceiverBox.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ManualSessionClock.h"
+#include "tests/support/WidgetLookup.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <chrono>
+
+using namespace testsupport;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr uint8_t kDepthLogging = 0x4D;
+constexpr uint8_t kCounterReport = 0x25;
+
+bool anyLineEndsWith(const QStringList& lines, const QString& text)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.endsWith(text); });
+}
+
+// What the operator saw while "Depth Control" was open.
+struct Seen {
+    bool bitSet = false;
+    bool drilled = false;
+    bool ropShown = false;
+    QString drillingColour;
+};
+
+} // namespace
+
+class DepthEndToEndTest : public QObject {
+    Q_OBJECT
+private slots:
+    void drillingWithTheDepthDialog();
+};
+
+void DepthEndToEndTest::drillingWithTheDepthDialog()
+{
+    MainWindowFixture::resetHome();
+    FakeReceiverBox box;
+    QVERIFY(box.isValid());
+    box.addUnit(kDepthLogging, 0x010000, 0x010200);
+    box.setCounterPayload(FakeReceiverBox::counterPayload(11360));
+    QSettings().setValue(QStringLiteral("BUI/device"), box.portPath());
+    // The folder chosen with "Browse..." before; the dump is off.
+    QTemporaryDir dumpFolder;
+    setSettingValue("depth", QStringLiteral(R"({"dump":{"enable":false,"directory":"%1"}})").arg(dumpFolder.path()));
+    const auto clock = manualSessionClock();
+
+    MainWindowFixture f(false);
+    f.setSessionClock(clock);
+    f.build();
+    f.window().show();
+    f.trigger("actionSerialToggle");
+    QTRY_VERIFY_WITH_TIMEOUT(anyLineEndsWith(f.sessionLines(), QStringLiteral("Connected to ") + box.portPath()), 15000);
+    depth::DepthController* controller = SessionManager::instance()->depthController();
+    // The link polls the unit every few seconds; a report sent now saves the wait.
+    const auto report = [&box](uint32_t counter) {
+        box.setCounterPayload(FakeReceiverBox::counterPayload(counter));
+        box.sendFrame(kDepthLogging, kCounterReport, FakeReceiverBox::counterPayload(counter));
+    };
+    report(11360);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->blockPos(), 16.0, 15000);
+
+    Seen seen;
+    f.modal().answerNext([&](QWidget* dialog) {
+        auto* bitField = child<QLineEdit>(dialog, "bitField");
+        child<QDoubleSpinBox>(dialog, "bitSpin")->setValue(100.0);
+        child<QPushButton>(dialog, "bitApply")->click();
+        seen.bitSet = bitField->text() == QStringLiteral("100.00");
+        child<QCheckBox>(dialog, "slipsInBox")->click();
+        child<QCheckBox>(dialog, "dumpBox")->click();
+
+        report(11275);
+        seen.drilled = QTest::qWaitFor([&] { return bitField->text() == QStringLiteral("101.00"); }, 30000)
+                    && child<QLineEdit>(dialog, "holeField")->text() == QStringLiteral("101.00");
+        seen.drillingColour = bitField->styleSheet();
+        clock->advance(6min);
+        report(11241);
+        seen.ropShown = QTest::qWaitFor([&] { return bitField->text() == QStringLiteral("101.40"); }, 30000)
+                     && child<QLineEdit>(dialog, "ropField")->text() == QStringLiteral("4.00");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    f.trigger("actionDepthControl");
+    QVERIFY(f.modal().waitAllAnswered(30000));
+    QVERIFY(f.modal().seen().startsWith(QStringLiteral("Depth Control")));
+    QVERIFY(seen.bitSet);
+    QVERIFY(seen.drilled);
+    QCOMPARE(seen.drillingColour,
+             isDarkTheme().dark ? QStringLiteral("background-color: #64a050;") : QStringLiteral("background-color: #b4dc96;"));
+    QVERIFY(seen.ropShown);
+    QCOMPARE(controller->holeDepth(), 101.4);
+
+    // Quit: the session writes the records it holds.
+    f.modal().clickNext(QMessageBox::Yes);
+    f.trigger("actionFileExit");
+    QVERIFY(f.modal().waitAllAnswered());
+    f.destroy();
+    QFile dump(dumpFolder.filePath(QStringLiteral("depth-2024-05-01.csv")));
+    QVERIFY(dump.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = dump.readAll().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[2].isEmpty());
+    static const QRegularExpression kLine(
+        QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{7}Z;101\.(00|40);1[45]\.\d\d;-?\d+\.\d{4}\r$)"));
+    for (int i = 0; i < 2; ++i)
+        QVERIFY2(kLine.match(QString::fromLatin1(lines[i])).hasMatch(), lines[i].constData());
+    QVERIFY(lines[0].contains(";101.00;15.00;"));
+    QVERIFY(lines[1].contains(";101.40;14.60;"));
+
+    const QJsonObject stored = QJsonDocument::fromJson(settingValue("depth").toByteArray()).object();
+    QCOMPARE(stored[QLatin1String("dump")][QLatin1String("directory")].toString(), dumpFolder.path());
+    QCOMPARE(stored[QLatin1String("dump")][QLatin1String("enable")], QJsonValue(true));
+    QCOMPARE(stored[QLatin1String("slips_in")], QJsonValue(false));
+}
+
+QTEST_MAIN(DepthEndToEndTest)
+#include "tst_depth_e2e.moc"

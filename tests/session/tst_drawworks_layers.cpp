@@ -1,0 +1,161 @@
+#include "session/DrawworksLayers.h"
+
+#include "tests/support/DrawworksLayerPrinter.h"
+
+#include <QJsonDocument>
+#include <QtTest>
+
+#include <limits>
+
+using depth::DrawworksLayer;
+using depth::DrawworksLayers;
+
+namespace {
+
+QJsonValue layersJson(const QByteArray& text)
+{
+    return QJsonDocument::fromJson(text).object();
+}
+
+} // namespace
+
+class DrawworksLayersTest : public QObject {
+    Q_OBJECT
+private slots:
+    void heightOfCounter_data();
+    void heightOfCounter();
+    void counterOfHeight_data();
+    void counterOfHeight();
+    void farCountersStayInRange();
+    void tablesFromJson_data();
+    void tablesFromJson();
+    void jsonRoundTrip();
+    void fileLines_data();
+    void fileLines();
+    void fileTextReadsBackExactly();
+};
+
+void DrawworksLayersTest::heightOfCounter_data()
+{
+    QTest::addColumn<int>("counter");
+    QTest::addColumn<double>("height");
+    QTest::newRow("inside the first layer") << 10680 << 8.0;
+    QTest::newRow("on a layer") << 11360 << 16.0;
+    QTest::newRow("inside a middle layer") << 11945 << 22.5;
+    QTest::newRow("below the table") << 9320 << -8.0;
+    QTest::newRow("beyond the table") << 14642 << 51.0;
+    QTest::newRow("the first counter") << 10000 << 0.0;
+}
+
+void DrawworksLayersTest::heightOfCounter()
+{
+    QFETCH(int, counter);
+    QFETCH(double, height);
+    QCOMPARE(DrawworksLayers::defaultTable().height(counter), height);
+}
+
+void DrawworksLayersTest::counterOfHeight_data()
+{
+    QTest::addColumn<double>("height");
+    QTest::addColumn<int>("counter");
+    QTest::newRow("8 m") << 8.0 << 10680;
+    QTest::newRow("-8 m, below the table") << -8.0 << 9320;
+    QTest::newRow("51 m, beyond the table") << 51.0 << 14642;
+    QTest::newRow("-200 m clamps at 0") << -200.0 << 0;
+    QTest::newRow("half a count rounds away from zero") << 16.0 / 1360.0 * 0.5 << 10001;
+    QTest::newRow("no number") << std::numeric_limits<double>::quiet_NaN() << 0;
+}
+
+void DrawworksLayersTest::counterOfHeight()
+{
+    QFETCH(double, height);
+    QFETCH(int, counter);
+    QCOMPARE(DrawworksLayers::defaultTable().counter(height), counter);
+}
+
+// A unit below its start reports 2^32 - 1, i.e. -1; counters far from the
+// table would overflow a 32-bit difference.
+void DrawworksLayersTest::farCountersStayInRange()
+{
+    const DrawworksLayers table = DrawworksLayers::defaultTable();
+    const double perCount = 16.0 / 1360.0;
+    QCOMPARE(table.height(-1), -10001 * perCount);
+    QCOMPARE(table.height(std::numeric_limits<int32_t>::min()), (double(std::numeric_limits<int32_t>::min()) - 10000) * perCount);
+    QCOMPARE(table.height(std::numeric_limits<int32_t>::max()),
+             40.0 + 11.0 / 1056.0 * (double(std::numeric_limits<int32_t>::max()) - 13586));
+    QCOMPARE(table.counter(1e300), std::numeric_limits<int32_t>::max());
+    QCOMPARE(table.counter(-1e300), 0);
+    const DrawworksLayers wide({{std::numeric_limits<int32_t>::min(), -1.0}, {std::numeric_limits<int32_t>::max(), 1.0}});
+    QVERIFY(std::fabs(wide.height(0) - 1.0 / double(std::numeric_limits<uint32_t>::max())) < 1e-15);
+}
+
+void DrawworksLayersTest::tablesFromJson_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QList<DrawworksLayer>>("layers");
+    const QList<DrawworksLayer> defaults = DrawworksLayers::defaultTable().layers();
+    QTest::newRow("two rising layers")
+        << QByteArray(R"({"layers":[{"x":100,"y":1.5},{"x":200,"y":3.25}]})")
+        << QList<DrawworksLayer>{{100, 1.5}, {200, 3.25}};
+    QTest::newRow("equal counters are accepted")
+        << QByteArray(R"({"layers":[{"x":100,"y":1},{"x":100,"y":2},{"x":300,"y":4}]})")
+        << QList<DrawworksLayer>{{100, 1.0}, {100, 2.0}, {300, 4.0}};
+    QTest::newRow("missing members read as 0") << QByteArray(R"({"layers":[{},{"x":5,"y":1}]})")
+                                               << QList<DrawworksLayer>{{0, 0.0}, {5, 1.0}};
+    QTest::newRow("one layer") << QByteArray(R"({"layers":[{"x":100,"y":1}]})") << defaults;
+    QTest::newRow("falling counters") << QByteArray(R"({"layers":[{"x":10000,"y":0},{"x":9000,"y":1}]})") << defaults;
+    QTest::newRow("falling heights") << QByteArray(R"({"layers":[{"x":1,"y":5},{"x":2,"y":1}]})") << defaults;
+    QTest::newRow("no layers") << QByteArray("{}") << defaults;
+    QTest::newRow("layers no array") << QByteArray(R"({"layers":7})") << defaults;
+    QTest::newRow("not JSON") << QByteArray("garbage") << defaults;
+}
+
+void DrawworksLayersTest::tablesFromJson()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QList<DrawworksLayer>, layers);
+    QCOMPARE(DrawworksLayers::fromJson(layersJson(json)).layers(), layers);
+}
+
+void DrawworksLayersTest::jsonRoundTrip()
+{
+    const DrawworksLayers table({{-5, -1.125}, {0, 0.0}, {70000, 12.3456789}});
+    QCOMPARE(QJsonDocument(table.toJson().toObject()).toJson(QJsonDocument::Compact),
+             QByteArray(R"({"layers":[{"x":-5,"y":-1.125},{"x":0,"y":0},{"x":70000,"y":12.3456789}]})"));
+    QCOMPARE(DrawworksLayers::fromJson(table.toJson()), table);
+    // Inside a segment of equal counters the height is 0.
+    QCOMPARE(DrawworksLayers::fromJson(layersJson(R"({"layers":[{"x":100,"y":1},{"x":100,"y":2}]})")).height(100), 0.0);
+}
+
+void DrawworksLayersTest::fileLines_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QList<DrawworksLayer>>("layers");
+    QTest::newRow("as written") << QByteArray("10000;0\n11360;16.25\n") << QList<DrawworksLayer>{{10000, 0.0}, {11360, 16.25}};
+    QTest::newRow("words read as 0") << QByteArray("a;b\n10;1\n") << QList<DrawworksLayer>{{0, 0.0}, {10, 1.0}};
+    QTest::newRow("CR LF and blanks") << QByteArray(" 5 ; 1.5 \r\n6;2\r\n") << QList<DrawworksLayer>{{5, 1.5}, {6, 2.0}};
+    QTest::newRow("short and empty lines skipped") << QByteArray("header\n\n7;3\n8") << QList<DrawworksLayer>{{7, 3.0}};
+    QTest::newRow("more fields") << QByteArray("7;3;x;y\n") << QList<DrawworksLayer>{{7, 3.0}};
+    QTest::newRow("no last line end") << QByteArray("7;3") << QList<DrawworksLayer>{{7, 3.0}};
+    QTest::newRow("counter beyond 32 bits") << QByteArray("4294967296;1\n") << QList<DrawworksLayer>{{0, 1.0}};
+    QTest::newRow("height no number") << QByteArray("1;nan\n2;1e999\n") << QList<DrawworksLayer>{{1, 0.0}, {2, 0.0}};
+    QTest::newRow("empty") << QByteArray() << QList<DrawworksLayer>{};
+}
+
+void DrawworksLayersTest::fileLines()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QList<DrawworksLayer>, layers);
+    QCOMPARE(depth::readDrawworksLayersFile(text), layers);
+}
+
+void DrawworksLayersTest::fileTextReadsBackExactly()
+{
+    const QList<DrawworksLayer> layers{{10000, 0.0}, {11360, 16.0}, {12530, 29.25}, {13586, 0.1 + 0.2}};
+    const QByteArray text = depth::drawworksLayersFileText(layers);
+    QCOMPARE(text, QByteArray("10000;0\n11360;16\n12530;29.25\n13586;0.30000000000000004\n"));
+    QCOMPARE(depth::readDrawworksLayersFile(text), layers);
+}
+
+QTEST_GUILESS_MAIN(DrawworksLayersTest)
+#include "tst_drawworks_layers.moc"
