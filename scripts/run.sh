@@ -1,13 +1,13 @@
 #!/bin/bash
 # Installs what is missing, builds the suite and starts one of its programs:
-#   ./scripts/run.sh [program] [arguments]
-# program is velmora (the default), quobrin, tamrisk, zuberan or orrimex; the
-# arguments go to the program (tamrisk and quobrin open the file they name).
+#   ./scripts/run.sh              starts velmora
+#   ./scripts/run.sh NAME [args]  starts the utility NAME (zuberan, ...) with its arguments
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# Each program and the folder it is built in.
 declare -A folders=([velmora]=app [quobrin]=testutil [tamrisk]=memutil [zuberan]=boxserver [orrimex]=firmware)
 program=velmora
-if [[ $# -gt 0 && -n "${folders[$1]+set}" ]]; then
+if [[ $# -gt 0 && -n "${folders[$1]:-}" ]]; then
   program="$1"
   shift
 fi
@@ -18,7 +18,7 @@ cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDeb
 cmake --build "$root/build/release"
 exe="$root/build/release/${folders[$program]}/$program"
 if [[ ! -x "$exe" ]]; then
-  echo "$program is not part of this build yet ($exe is missing)."
+  echo "$program is not part of this build yet."
   exit 1
 fi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
