@@ -24,6 +24,12 @@ QMixContext* qmixInstance()
     return g_qmixHub();
 }
 
+bool qmixIsConnected()
+{
+    const QMixContext* hub = QMixContext::instance();
+    return hub && hub->isConnected();
+}
+
 bool QMixContext::send(const QMixMessage& message)
 {
     // A copy, so that a transport may come or go from inside its send.

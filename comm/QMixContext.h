@@ -51,6 +51,9 @@ private:
 // The hub, created on the first call; null once it has been destroyed at exit.
 QMixContext* qmixInstance();
 
+// True while a transport of the hub reports a connected link.
+bool qmixIsConnected();
+
 // Each is false, and sends nothing, when no transport takes the message.
 
 bool qmixSendMessage(const QMixMessage& message);

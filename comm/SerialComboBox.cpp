@@ -42,9 +42,14 @@ QString SerialComboBox::currentPort() const
     return m_combo->currentData(Qt::UserRole).toString();
 }
 
+int SerialComboBox::findPort(const QString& name) const
+{
+    return m_combo->findData(name, Qt::UserRole, Qt::MatchFixedString);
+}
+
 void SerialComboBox::setCurrentPort(const QString& name)
 {
-    m_combo->setCurrentIndex(std::max(0, m_combo->findData(name, Qt::UserRole, Qt::MatchFixedString)));
+    m_combo->setCurrentIndex(std::max(0, findPort(name)));
 }
 
 void SerialComboBox::setShowDescription(bool show)

@@ -18,6 +18,8 @@ public:
     explicit SerialComboBox(QWidget* parent = nullptr);
 
     QString currentPort() const;
+    // The index of the port of that name, in any letter case; -1 when it is not listed.
+    int findPort(const QString& name) const;
     // Selects the port of that name, in any letter case; the first port when none matches.
     void setCurrentPort(const QString& name);
     void setShowDescription(bool show);

@@ -58,6 +58,13 @@ public:
     // cancel is no loss.
     virtual bool lineLost() const = 0;
 
+    // Reads back and drops the echo of `count` bytes just written on a line
+    // that hears itself (a one-wire bus). Reads until all have come or their
+    // time on the line plus a margin has passed; the count read.
+    size_t readEcho(size_t count);
+    // Time on the line of `count` characters at the current settings, ms rounded up.
+    uint32_t lineTimeMs(size_t count) const;
+
     SerialPortSettings settings;
 };
 

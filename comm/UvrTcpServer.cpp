@@ -116,11 +116,8 @@ void UvrTcpServer::dropIfBacklogged(UvrTcpSocket* client)
     const qint64 pending = client->bytesToWrite();
     if (pending <= maxPendingBytes)
         return;
-    // Listening on every interface, IPv4 peers come as mapped IPv6 addresses.
-    const QHostAddress address(client->peerAddress().toIPv4Address());
     qWarning().noquote() << QStringLiteral("Bus client %1 at %2:%3 dropped: %4 bytes wait for it unread")
-                                .arg(QString::fromStdString(client->peerNodeName()),
-                                     address.isNull() ? client->peerAddress().toString() : address.toString())
+                                .arg(QString::fromStdString(client->peerNodeName()), client->peerAddressText())
                                 .arg(client->peerPort())
                                 .arg(pending);
     removeClient(client);

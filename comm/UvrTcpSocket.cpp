@@ -1,5 +1,7 @@
 #include "comm/UvrTcpSocket.h"
 
+#include <QHostAddress>
+
 #include <array>
 #include <utility>
 #include <vector>
@@ -68,4 +70,11 @@ void UvrTcpSocket::dispatchFrame(std::string_view name, std::string_view payload
         }
     }
     emit receivedMessage(QByteArray(payload.data(), qsizetype(payload.size())));
+}
+
+QString UvrTcpSocket::peerAddressText() const
+{
+    bool isIPv4 = false;
+    const quint32 ipv4 = peerAddress().toIPv4Address(&isIPv4);
+    return isIPv4 ? QHostAddress(ipv4).toString() : peerAddress().toString();
 }

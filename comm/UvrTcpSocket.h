@@ -37,6 +37,9 @@ public:
     std::uint64_t framesIn() const { return receivedFrames; }
     // The node name of the first frame received on this connection.
     const std::string& peerNodeName() const { return firstPeerName; }
+    // The peer's address as text; an IPv4 peer of a server listening on every
+    // interface reads as IPv4, not as a mapped IPv6 address.
+    QString peerAddressText() const;
     // Forgets bytes of a frame not yet complete (a new connection starts clean).
     void clearReceiveBuffer() { reader.clear(); }
 

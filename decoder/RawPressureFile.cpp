@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -56,11 +55,10 @@ std::optional<float> sampleValue(std::string_view line)
 {
     if (!isSampleLine(line))
         return std::nullopt;
-    double value = 0.0;
-    const auto result = std::from_chars(line.data(), line.data() + line.size(), value, std::chars_format::general);
-    if (result.ec != std::errc() || !(std::fabs(value) <= std::numeric_limits<float>::max()))
+    const std::optional<double> value = doublePrefix(line);
+    if (!value || !(std::fabs(*value) <= std::numeric_limits<float>::max()))
         return std::nullopt;
-    return float(value);
+    return float(*value);
 }
 
 } // namespace

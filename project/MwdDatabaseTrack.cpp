@@ -4,6 +4,7 @@
 #include "project/MwdWell.h"
 #include "project/NvData.h"
 #include "project/SqlTransaction.h"
+#include "project/SqliteStatement.h"
 
 #include <QJsonDocument>
 #include <QSqlQuery>
@@ -56,42 +57,6 @@ QVariant nullableTime(const QDateTime& time)
 {
     return time.isValid() ? QVariant(time) : QVariant(QMetaType::fromType<QDateTime>());
 }
-
-bool sameValue(const QString& a, const QString& b)
-{
-    return a.isNull() == b.isNull() && a == b; // a null comment is stored as NULL, an empty one as ''
-}
-
-template <class T>
-bool sameValue(const T& a, const T& b)
-{
-    return a == b;
-}
-
-// Qt keeps what is bound to a prepared statement from one execution to the next:
-// binding a value again only when it changed spares most of the binding work,
-// since the rows of one save mostly share their run, flags and comment.
-template <class T>
-class StickyBind {
-public:
-    StickyBind(QSqlQuery& query, int position) : m_query(query), m_position(position) {}
-    void operator()(const T& value, const QVariant& bound)
-    {
-        if (m_bound && sameValue(m_last, value))
-            return;
-        m_query.bindValue(m_position, bound);
-        m_last = value;
-        m_bound = true;
-    }
-
-private:
-    QSqlQuery& m_query;
-    int m_position;
-    // A flag beside the value, not std::optional: GCC's -O3 flow analysis
-    // warns falsely about an optional's payload here.
-    T m_last{};
-    bool m_bound = false;
-};
 
 // The id and flags a save changed, so that a failed commit can put them back.
 template <class Row>
@@ -235,54 +200,48 @@ QList<MwdRecord> MwdDatabaseTrack::readRecords(int trackId)
 bool MwdDatabaseTrack::saveRecords(const MwdTrackHeader& header, std::span<MwdRecord> records)
 {
     // Both statements are prepared before the transaction starts, so a failure leaves none open.
-    QSqlQuery insert;
-    QSqlQuery update;
-    if (!insert.prepare(sqlText(fmt::format(
-            "INSERT INTO \"nv\" (\"trackId\",\"brId\",\"nvOpt\",\"nvCmt\",\"nvData\") VALUES ({}, ?, ?, ?, ?)", header.trackId)))) {
-        database()->recordSqlError(insert);
-        return false;
-    }
-    if (!update.prepare(QStringLiteral("UPDATE \"nv\" SET \"nvOpt\"=?,\"nvCmt\"=?,\"nvData\"=? WHERE \"nvId\"=?"))) {
-        database()->recordSqlError(update);
-        return false;
+    SqliteStatement insert(fmt::format(
+        "INSERT INTO \"nv\" (\"trackId\",\"brId\",\"nvOpt\",\"nvCmt\",\"nvData\") VALUES ({}, ?, ?, ?, ?)", header.trackId));
+    SqliteStatement update("UPDATE \"nv\" SET \"nvOpt\"=?,\"nvCmt\"=?,\"nvData\"=? WHERE \"nvId\"=?");
+    for (const SqliteStatement* statement : {&insert, &update}) {
+        if (!statement->isValid()) {
+            database()->recordError(QStringLiteral("SqlError: ") + statement->errorText());
+            return false;
+        }
     }
     SqlTransaction transaction;
     if (!transaction.isOpen())
         return false;
     const int columnCount = int(header.columns.size());
     const int currentRun = database()->well()->currentBitrunId();
-    StickyBind<int> insertRun(insert, 0);
-    StickyBind<uint> insertFlags(insert, 1);
-    StickyBind<QString> insertComment(insert, 2);
-    StickyBind<uint> updateFlags(update, 0);
-    StickyBind<QString> updateComment(update, 1);
     std::vector<SavedState<MwdRecord>> written;
     written.reserve(records.size());
     for (MwdRecord& record : records) {
         const bool isNew = record.id == -1;
         if (!isNew && !(record.flags & MwdRecord::Modified))
             continue;
-        QSqlQuery& query = isNew ? insert : update;
-        const uint storedFlags = record.flags & MwdRecord::StoredFlags;
+        SqliteStatement& statement = isNew ? insert : update;
+        const QByteArray data = encodeNvData(record, columnCount);
+        const int first = isNew ? 1 : 0;
         if (isNew) {
             const int runId = record.brId == -1 ? currentRun : record.brId;
-            insertRun(runId, runIdValue(runId));
-            insertFlags(storedFlags, storedFlags);
-            insertComment(record.comment, record.comment);
-            insert.bindValue(3, encodeNvData(record, columnCount));
+            if (runId < 0)
+                insert.bindNull(0); // as runIdValue() stores no run
+            else
+                insert.bindInt(0, runId);
         } else {
-            updateFlags(storedFlags, storedFlags);
-            updateComment(record.comment, record.comment);
-            update.bindValue(2, encodeNvData(record, columnCount));
-            update.bindValue(3, record.id);
+            update.bindInt(3, record.id);
         }
-        if (!query.exec()) {
-            database()->recordSqlError(query);
+        statement.bindInt(first, record.flags & MwdRecord::StoredFlags);
+        statement.bindText(first + 1, record.comment);
+        statement.bindBlob(first + 2, data);
+        if (!statement.run()) {
+            database()->recordError(QStringLiteral("SqlError: ") + statement.errorText());
             continue;
         }
         written.push_back({&record, record.id, record.flags});
         if (isNew)
-            record.id = query.lastInsertId().toInt();
+            record.id = int32_t(insert.lastInsertId());
         record.flags &= ~MwdRecord::Modified;
     }
     if (!transaction.commit()) {

@@ -4,13 +4,11 @@
 // port>" once listening and ends when its standard input closes.
 #include "comm/UvrTcpServer.h"
 #include "tests/support/FakeToolTransport.h"
+#include "tests/support/ServerProcessLifetime.h"
 
 #include <QCoreApplication>
-#include <QSocketNotifier>
-#include <QTimer>
 
 #include <cstdio>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -26,13 +24,6 @@ int main(int argc, char** argv)
     std::printf("%u %u\n", unsigned(server.serverPort()), unsigned(server.discovery().port()));
     std::fflush(stdout);
 
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
-        char byte;
-        if (read(STDIN_FILENO, &byte, 1) <= 0)
-            app.quit();
-    });
-    // Never outlive a test that died without closing the pipe.
-    QTimer::singleShot(60000, &app, &QCoreApplication::quit);
+    testsupport::quitWhenInputCloses(app, 60000);
     return app.exec();
 }

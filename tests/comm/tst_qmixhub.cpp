@@ -143,9 +143,11 @@ private slots:
         second.link(true);
         QCOMPARE(changes.count(), 1);
         QVERIFY(qmixInstance()->isConnected());
+        QVERIFY(qmixIsConnected());
         second.link(false);
         first.link(false);
         QCOMPARE(changes.count(), 2);
+        QVERIFY(!qmixIsConnected());
         QCOMPARE(changes.at(1).at(0).toBool(), false);
     }
 

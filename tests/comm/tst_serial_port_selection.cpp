@@ -165,17 +165,21 @@ void SerialPortSelectionTest::comboBoxMatchesNamesInAnyCase_data()
 {
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("current");
-    QTest::newRow("exact") << "ttyS10" << "ttyS10";
-    QTest::newRow("other case") << "TTYUSB0" << "ttyUSB0";
-    QTest::newRow("not listed: first port") << "ttyS7" << "ttyACM0";
-    QTest::newRow("a prefix is no match") << "ttyS1" << "ttyACM0";
+    QTest::addColumn<int>("found");
+    QTest::newRow("exact") << "ttyS10" << "ttyS10" << 2;
+    QTest::newRow("other case") << "TTYUSB0" << "ttyUSB0" << 3;
+    QTest::newRow("not listed: first port") << "ttyS7" << "ttyACM0" << -1;
+    QTest::newRow("a prefix is no match") << "ttyS1" << "ttyACM0" << -1;
+    QTest::newRow("a pattern is no match") << "tty*" << "ttyACM0" << -1;
 }
 
 void SerialPortSelectionTest::comboBoxMatchesNamesInAnyCase()
 {
     QFETCH(QString, asked);
     QFETCH(QString, current);
+    QFETCH(int, found);
     SerialComboBox box;
+    QCOMPARE(box.findPort(asked), found);
     box.setCurrentPort(QStringLiteral("ttyS0"));
     box.setCurrentPort(asked);
     QCOMPARE(box.currentPort(), current);

@@ -61,8 +61,9 @@ void TestUvrEthConnection::subscribesThenKeepsAlive()
 {
     QCOMPARE(client->server(), QString("localhost:9020"));
     QSignalSpy log(client.get(), &UvrEthConnection::logText);
-    // A bare "host:port" as the operator types it.
-    client->setServer(QString("localhost:%1").arg(server->serverPort()));
+    // A bare "host:port" as the operator types it; an address, not a name, so
+    // that the test needs no name service (a minimal system may lack even "localhost").
+    client->setServer(QString("127.0.0.1:%1").arg(server->serverPort()));
     QVERIFY(server->waitConnections(1));
     ReceivedFrames& frames = server->lastFrames();
     QVERIFY(frames.waitControls(1));
@@ -72,7 +73,7 @@ void TestUvrEthConnection::subscribesThenKeepsAlive()
     QCOMPARE(frames.controls.at(1).toStdString(), keepAlive);
     QCOMPARE(frames.controls.at(2).toStdString(), keepAlive);
     QVERIFY(log.size() >= 2);
-    QCOMPARE(log.first().first().toString(), QString("Connecting to [localhost:%1]...").arg(server->serverPort()));
+    QCOMPARE(log.first().first().toString(), QString("Connecting to [127.0.0.1:%1]...").arg(server->serverPort()));
 }
 
 void TestUvrEthConnection::busActiveReply_data()

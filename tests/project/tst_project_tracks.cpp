@@ -205,9 +205,9 @@ private slots:
     {
         TempProject project;
         const int run = MwdBitruns::instance()->current()->id();
-        QList<MwdRecord> records(5);
-        const QStringList comments{"a", QString(), "", "a", "b"};
-        const QList<uint> flags{1, 1, 0, 0x80000001, 2};
+        QList<MwdRecord> records(6);
+        const QStringList comments{"a", QString(), "", "a", "b", QString::fromUtf8("Mei\u00dfel \u00bd\u00b0")};
+        const QList<uint> flags{1, 1, 0, 0x80000001, 2, 3};
         for (int i = 0; i < records.size(); ++i) {
             records[i].values[0] = i;
             records[i].comment = comments[i];

@@ -36,6 +36,9 @@ PtyPair::PtyPair()
     if (openpty(&far, &near, name, nullptr, nullptr) != 0)
         return;
     fcntl(far, F_SETFL, fcntl(far, F_GETFL) | O_NONBLOCK);
+    // A program the test starts must not inherit the ends: a hang-up would not reach it.
+    fcntl(far, F_SETFD, FD_CLOEXEC);
+    fcntl(near, F_SETFD, FD_CLOEXEC);
     m_far = far;
     m_near = near;
     m_path = QString::fromLocal8Bit(name);

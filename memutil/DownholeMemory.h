@@ -1,0 +1,120 @@
+#pragma once
+
+#include "memutil/MemoryStatus.h"
+#include "memutil/ToolInfo.h"
+
+#include <QAbstractTableModel>
+#include <QByteArray>
+#include <QCborValue>
+#include <QDateTime>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QCborStreamWriter;
+
+namespace memutil {
+
+// The memory utility's document: the recorded files of a tool's memory, each
+// with its last status and the blocks copied so far, and the tool itself.
+// It is the table model of the main window's file list and reads and writes
+// the project file (one CBOR map).
+class DownholeMemory : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // One recorded file.
+    class Item {
+    public:
+        explicit Item(const ToolInfo& tool) : tool(&tool) {}
+
+        // Stores a status block read now and derives the numbers from it.
+        void setStatus(const QByteArray& block);
+        StatusValues statusValues() const;
+        bool hasCompactStatus() const;
+        std::uint32_t state() const { return status; }
+        // Bytes of the stored blocks 0 to blockCount - 1.
+        std::uint64_t copiedBytes() const;
+        // Copied bytes over the file's size (may exceed 1); 0 for an empty file.
+        double copiedFraction() const;
+        std::optional<std::uint32_t> findMissingBlock(std::uint32_t start) const;
+        void setBlock(std::uint32_t number, QByteArray bytes);
+        void clearBlocks() { blocks.clear(); }
+        // The file's content, blockCount x blockSize bytes with the gaps as
+        // erased memory (0xFF); none for a content larger than maxDataBytes.
+        std::optional<QByteArray> data() const;
+
+        bool fromCbor(const QCborValue& value);
+        void writeCbor(QCborStreamWriter& writer) const;
+
+        static constexpr std::uint64_t maxDataBytes = 256 * 1024 * 1024;
+
+        std::uint32_t blockSize = 0;
+        std::uint32_t recordSize = 0;
+        std::uint32_t bytes = 0;
+        std::uint32_t records = 0;
+        std::uint32_t fileType = 0;
+        std::uint32_t status = 0;
+        std::uint32_t blockCount = 0;
+        std::string name;
+        QDateTime statusTime;
+        QByteArray statusText;
+        std::map<std::uint32_t, QByteArray> blocks;
+        bool statusKnown = false;
+
+    private:
+        friend class DownholeMemory;
+        void updateFromStatus();
+
+        const ToolInfo* tool;
+    };
+
+    enum Column { ColumnName, ColumnStatus, ColumnBytes, ColumnRecords, ColumnCopied, ColumnTime, ColumnCount };
+
+    explicit DownholeMemory(QObject* parent = nullptr);
+    ~DownholeMemory() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    ToolInfo& toolInfo() { return tool; }
+    const ToolInfo& toolInfo() const { return tool; }
+
+    Item* findItem(std::string_view name) const;
+    Item* itemAt(const QModelIndex& index) const;
+    Item* itemAt(int row) const;
+
+    // Takes the tool's list of files: listed items forget their status but
+    // keep their blocks, unlisted ones go, new names are appended.
+    void setFileList(const std::vector<std::string>& names);
+    // Stores a file's status, adding the file when it is new.
+    void setStatus(std::string_view name, const QByteArray& block);
+    void setBlock(std::string_view name, std::uint32_t number, QByteArray bytes);
+    void clearBlocks(std::string_view name);
+    void clear();
+    void removeItem(const Item* item);
+    void appendItem(std::unique_ptr<Item> item);
+
+    // A project file. A file that is refused changes nothing.
+    bool loadFile(const QString& path);
+    bool saveFile(const QString& path) const;
+    bool fromCbor(const QCborValue& value);
+    QByteArray toCbor() const;
+
+private:
+    int rowOf(const Item* item) const;
+    void rowChanged(int row, int firstColumn, int lastColumn);
+    QVariant displayText(const Item& item, int column) const;
+    QVariant textColor(const Item& item, int column) const;
+
+    ToolInfo tool;
+    std::vector<std::unique_ptr<Item>> items;
+};
+
+} // namespace memutil

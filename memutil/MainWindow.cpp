@@ -1,0 +1,424 @@
+#include "memutil/MainWindow.h"
+
+#include "app/shared/Settings.h"
+#include "app/shared/Theme.h"
+#include "comm/QMixWriteGuard.h"
+#include "comm/UvrEthConnection.h"
+#include "memutil/AbstractTaskHander.h"
+#include "memutil/CustomDelegate.h"
+#include "memutil/DownholeMemory.h"
+#include "memutil/MainWindowForm.h"
+#include "memutil/ToolConnection.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QIcon>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QTranslator>
+
+#include <fmt/format.h>
+
+namespace memutil {
+
+namespace {
+
+constexpr QByteArrayView startupAcquireKey = "startup_acqure";
+constexpr QByteArrayView languageKey = "language";
+constexpr QByteArrayView recorderTypeKey = "recorder_type";
+constexpr QByteArrayView networkKey = "network";
+constexpr QByteArrayView geometryKey = "gui/main";
+
+// The program's own icon theme, whatever the desktop's is.
+void useBuiltInIconTheme()
+{
+    QStringList paths = QIcon::themeSearchPaths();
+    if (!paths.contains(QStringLiteral(":/icons")))
+        paths << QStringLiteral(":/icons");
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(QStringLiteral("tamrisk"));
+}
+
+// A stored type the program does not know reads as the default tool.
+int storedRecorderType()
+{
+    bool ok = false;
+    const int type = settingValue(recorderTypeKey, 0).toInt(&ok);
+    return ok && ToolInfo::isKnownType(type) ? type : 0;
+}
+
+// Qt's own texts: beside the program first, then from Qt's installation.
+bool loadQtTranslation(QTranslator& translator, const QString& code)
+{
+    const QString name = QStringLiteral("qt_") + code;
+    return translator.load(name, QStringLiteral("translations"))
+        || translator.load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+QString confirmationTitle(int task)
+{
+    return task == TaskCloseDeleteFiles ? MainWindow::tr("Close and Delete Tool Files?") : MainWindow::tr("Erase Tool Files?");
+}
+
+QString confirmationText(int task)
+{
+    return task == TaskCloseDeleteFiles ? MainWindow::tr("Do you wish to close and delete the selected files?")
+                                        : MainWindow::tr("Do you wish to erase the selected files?");
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+    , ui(new MainWindowForm)
+    , memoryModel(std::make_shared<DownholeMemory>())
+{
+    useBuiltInIconTheme();
+    ui->setupUi(this);
+    ui->actionAcqureOnStartup->setChecked(settingValue(startupAcquireKey, true).toBool());
+    qtTranslator = new QTranslator(this);
+    appTranslator = new QTranslator(this);
+    buildLanguageMenu();
+    ui->btnSyncTime->setDefaultAction(ui->actionSyncTime);
+
+    connect(memoryModel.get(), &DownholeMemory::dataChanged, this, [this] {
+        if (modified)
+            return;
+        modified = true;
+        updateTitle();
+    });
+    connection = new ToolConnection(memoryModel, this);
+    memoryModel->toolInfo().setRecorderType(storedRecorderType());
+    connect(connection, &ToolConnection::connected, this, &MainWindow::onToolConnected);
+    connect(connection, &ToolConnection::message, this, [this](const QString& text) { statusBar()->showMessage(text); });
+    connect(connection, &ToolConnection::stateChanged, this, &MainWindow::updateActions);
+    connect(connection, &ToolConnection::toolTime, this, &MainWindow::onToolTime);
+    buildRecorderMenu();
+
+    netLabel = new QLabel(statusBar());
+    netLabel->setObjectName(QStringLiteral("networkLabel"));
+    netLabel->setPixmap(QPixmap(QStringLiteral(":/icons/world_link.png")));
+    statusBar()->addPermanentWidget(netLabel);
+    linkLabel = new QLabel(statusBar());
+    linkLabel->setObjectName(QStringLiteral("toolLinkLabel"));
+    statusBar()->addPermanentWidget(linkLabel);
+
+    bus = new UvrEthConnection(QCoreApplication::applicationName().toStdString(), this);
+    connect(bus, &UvrEthConnection::logText, netLabel, &QLabel::setText);
+    connect(bus, &UvrEthConnection::logError, netLabel, &QLabel::setText);
+    bus->setServer(settingValue(networkKey, bus->server()).toString());
+
+    setUpFileTable();
+    connectActions();
+    updateActions();
+    restoreGeometry(settingValue(geometryKey).toByteArray());
+    modified = false;
+    updateTitle();
+}
+
+MainWindow::~MainWindow()
+{
+    bus->stop();
+    delete bus;
+    delete ui;
+    delete connection;
+    QCoreApplication::removeTranslator(qtTranslator);
+    QCoreApplication::removeTranslator(appTranslator);
+}
+
+void MainWindow::buildLanguageMenu()
+{
+    languages = new QActionGroup(this);
+    languages->setExclusive(true);
+    const QString current = settingValue(languageKey, QStringLiteral("en")).toString();
+    QAction* chosen = nullptr;
+    const std::pair<QString, QString> entries[] = {{tr("English"), QStringLiteral("en")}, {tr("Russian"), QStringLiteral("ru")}};
+    for (const auto& [name, code] : entries) {
+        QAction* entry = ui->menuLanguage->addAction(name);
+        entry->setCheckable(true);
+        entry->setData(code);
+        languages->addAction(entry);
+        if (code == current)
+            chosen = entry;
+    }
+    connect(languages, &QActionGroup::triggered, this, &MainWindow::setLanguage);
+    if (chosen)
+        setLanguage(chosen);
+}
+
+void MainWindow::setLanguage(QAction* entry)
+{
+    entry->setChecked(true);
+    const QString code = entry->data().toString();
+    setSettingValue(languageKey, code);
+    QCoreApplication::removeTranslator(qtTranslator);
+    QCoreApplication::removeTranslator(appTranslator);
+    if (code != QLatin1String("en")) {
+        if (loadQtTranslation(*qtTranslator, code))
+            QCoreApplication::installTranslator(qtTranslator);
+        if (appTranslator->load(QStringLiteral("tamrisk_") + code, QStringLiteral(":/i18n/")))
+            QCoreApplication::installTranslator(appTranslator);
+        else
+            entry->setChecked(false);
+    }
+    ui->retranslateUi(this);
+    updateTitle();
+}
+
+void MainWindow::buildRecorderMenu()
+{
+    auto* types = new QActionGroup(this);
+    types->setExclusive(true);
+    for (const auto& [type, name] : ToolInfo::typeNames()) {
+        QAction* entry = ui->menuRecorder->addAction(name);
+        entry->setCheckable(true);
+        entry->setData(type);
+        entry->setChecked(type == memoryModel->toolInfo().type);
+        types->addAction(entry);
+    }
+    connect(types, &QActionGroup::triggered, this, [this](QAction* entry) {
+        const int type = entry->data().toInt();
+        setSettingValue(recorderTypeKey, type);
+        memoryModel->toolInfo().setRecorderType(type);
+    });
+}
+
+void MainWindow::setUpFileTable()
+{
+    QTableView* view = ui->fileListView;
+    view->setModel(memoryModel.get());
+    view->setItemDelegate(new CustomDelegate(view));
+    view->horizontalHeader()->setMinimumSectionSize(80);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this, &MainWindow::showFileMenu);
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::updateActions);
+}
+
+void MainWindow::connectActions()
+{
+    connect(ui->actionQuit, &QAction::triggered, this, &MainWindow::quit);
+    connect(ui->actionConnectionSetup, &QAction::triggered, this, &MainWindow::connectionSetup);
+    connect(ui->actionAcqureOnStartup, &QAction::toggled, this,
+            [](bool on) { setSettingValue(startupAcquireKey, on); });
+    connect(ui->actionAcqureAllDataStatus, &QAction::triggered, this, &MainWindow::acquireAllDataStatus);
+    connect(ui->actionFormatToolMemory, &QAction::triggered, this, &MainWindow::formatToolMemory);
+    connect(ui->actionSyncTime, &QAction::triggered, this, &MainWindow::syncToolTime);
+    connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::about);
+    connect(ui->actionOpenAll, &QAction::triggered, this, [this] { startTaskOnAll(TaskOpenFiles); });
+    connect(ui->actionCopyAll, &QAction::triggered, this, [this] { startTaskOnAll(TaskCopyFiles); });
+    connect(ui->actionCloseAll, &QAction::triggered, this, [this] { startTaskOnAll(TaskCloseDeleteFiles); });
+    connect(ui->actionEraseAll, &QAction::triggered, this, [this] { startTaskOnAll(TaskEraseFiles); });
+    for (QAction* action : {ui->actionCopy, ui->actionOpen, ui->actionErase, ui->actionCloseDelete, ui->actionCopyMissed})
+        connect(action, &QAction::triggered, this, &MainWindow::startTask);
+}
+
+std::vector<std::string> MainWindow::qualifyingNames(const QModelIndexList& rows, int task) const
+{
+    std::vector<std::string> names;
+    for (const QModelIndex& row : rows)
+        if (const DownholeMemory::Item* item = memoryModel->itemAt(row); item && fileQualifiesForTask(item->state(), task))
+            names.push_back(item->name);
+    return names;
+}
+
+QModelIndexList MainWindow::allRows() const
+{
+    QModelIndexList rows;
+    for (int row = 0; row < memoryModel->rowCount(); ++row)
+        rows << memoryModel->index(row, 0);
+    return rows;
+}
+
+void MainWindow::updateActions()
+{
+    ui->eToolSerial->setText(memoryModel->toolInfo().tool_serial);
+    const bool idle = connection->isIdle();
+    for (QAction* action : {ui->actionSyncTime, ui->actionAcqureAllDataStatus, ui->actionFormatToolMemory,
+                            ui->actionOpenProject, ui->menuRecentFiles->menuAction()})
+        action->setEnabled(idle);
+    ui->eToolTime->setEnabled(idle);
+    const QModelIndexList selected = ui->fileListView->selectionModel()->selectedRows();
+    const std::pair<QAction*, int> fileActions[] = {{ui->actionOpen, TaskOpenFiles},
+                                                    {ui->actionCopy, TaskCopyFiles},
+                                                    {ui->actionCopyMissed, TaskCopyMissedBlocks},
+                                                    {ui->actionCloseDelete, TaskCloseDeleteFiles},
+                                                    {ui->actionErase, TaskEraseFiles}};
+    for (const auto& [action, task] : fileActions) {
+        const std::vector<std::string> names = qualifyingNames(selected, task);
+        QStringList data;
+        for (const std::string& name : names)
+            data << QString::fromLatin1(name);
+        action->setData(data);
+        action->setProperty("tamk_task", task);
+        action->setEnabled(idle && !names.empty() && ToolConnection::runsTask(task));
+    }
+    const std::pair<QAction*, int> allFileActions[] = {{ui->actionOpenAll, TaskOpenFiles},
+                                                       {ui->actionCopyAll, TaskCopyFiles},
+                                                       {ui->actionCloseAll, TaskCloseDeleteFiles},
+                                                       {ui->actionEraseAll, TaskEraseFiles}};
+    for (const auto& [action, task] : allFileActions)
+        action->setEnabled(idle && ToolConnection::runsTask(task));
+}
+
+// Closing or erasing files loses what is on the tool: ask first.
+bool MainWindow::confirmFileTask(int task, const std::vector<std::string>& names)
+{
+    if (task != TaskCloseDeleteFiles && task != TaskEraseFiles)
+        return true;
+    QStringList list;
+    for (const std::string& name : names)
+        list << QString::fromLatin1(name).toHtmlEscaped();
+    const QString text = confirmationText(task) + QStringLiteral("<br><i>") + list.join(u',') + QStringLiteral("</i>");
+    QMessageBox box(QMessageBox::Question, confirmationTitle(task), text, QMessageBox::Yes | QMessageBox::No, this);
+    box.setTextFormat(Qt::RichText);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void MainWindow::startTask()
+{
+    const auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    std::vector<std::string> names;
+    for (const QString& name : action->data().toStringList())
+        names.push_back(name.toLatin1().toStdString());
+    const int task = action->property("tamk_task").toInt();
+    if (names.empty() || task < TaskOpenFiles || task > TaskEraseFiles)
+        return;
+    if (confirmFileTask(task, names))
+        connection->startTask(task, names);
+}
+
+void MainWindow::startTaskOnAll(int task)
+{
+    const std::vector<std::string> names = qualifyingNames(allRows(), task);
+    if (!names.empty() && confirmFileTask(task, names))
+        connection->startTask(task, names);
+}
+
+void MainWindow::acquireAllDataStatus()
+{
+    connection->startTask(TaskInformation, {});
+}
+
+void MainWindow::formatToolMemory()
+{
+    if (QMessageBox::question(this, tr("Format Tool Memory"), tr("Are you sure you wish to format the tool's memory?"),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    connection->startTask(TaskSendTexts, {fmt::format("CCod {:02};DmIE!", qmixWriteGuardNumber())});
+}
+
+void MainWindow::syncToolTime()
+{
+    const QString stamp = clock->now().toString(QStringLiteral("yyMMddHHmmss"));
+    connection->startTask(TaskSendTexts, {fmt::format("ccod:{:02};Time={}", qmixWriteGuardNumber(), stamp.toStdString())});
+}
+
+void MainWindow::connectionSetup()
+{
+    bool accepted = false;
+    const QString address = QInputDialog::getText(this, tr("Connection to server"), tr("Address"), QLineEdit::Normal,
+                                                  bus->server(), &accepted);
+    if (!accepted || address.isEmpty())
+        return;
+    bus->setServer(address);
+    setSettingValue(networkKey, address);
+}
+
+void MainWindow::about()
+{
+    QMessageBox::about(this, tr("About"),
+                       QStringLiteral("<h3>%1 %2</h3>%3")
+                           .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
+                                tr("Downhole memory access utility of the Velmora suite.<br>"
+                                   "Reads, copies and erases the recorded files of a tool's memory.")));
+}
+
+void MainWindow::onToolConnected(bool isConnected)
+{
+    linkLabel->setPixmap(QPixmap(isConnected ? QStringLiteral(":/icons/tool_connected.png")
+                                             : QStringLiteral(":/icons/tool_not_connected.png")));
+    if (isConnected && ui->actionAcqureOnStartup->isChecked() && connection->isIdle() && projectPath.isEmpty())
+        connection->startTask(TaskInformation, {});
+    updateActions();
+}
+
+void MainWindow::onToolTime(const QDateTime& time)
+{
+    ui->eToolTime->setText(time.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+}
+
+void MainWindow::showFileMenu(const QPoint& position)
+{
+    QMenu menu(ui->fileListView);
+    menu.addActions({ui->actionCopy, ui->actionCopyMissed, ui->actionOpen, ui->actionCloseDelete, ui->actionErase});
+    menu.addSeparator();
+    if (const DownholeMemory::Item* item = memoryModel->itemAt(ui->fileListView->currentIndex())) {
+        QAction* status = menu.addAction(tr("&Show file status information..."), this, &MainWindow::showFileStatus);
+        status->setEnabled(item->statusKnown);
+    }
+    menu.exec(ui->fileListView->viewport()->mapToGlobal(position));
+}
+
+void MainWindow::showFileStatus()
+{
+    const DownholeMemory::Item* item = memoryModel->itemAt(ui->fileListView->currentIndex());
+    if (!item)
+        return;
+    QString text;
+    for (const auto& [name, value] : item->statusValues())
+        text += QStringLiteral("%1: %2\n").arg(QString::fromLatin1(name)).arg(value);
+    QMessageBox::information(this, QString::fromLatin1(item->name), text);
+}
+
+void MainWindow::updateTitle()
+{
+    setWindowTitle(QStringLiteral("%1 v%2 -[%3]%4")
+                       .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(), projectPath,
+                            modified ? QStringLiteral("*") : QString()));
+}
+
+void MainWindow::quit()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible())
+            window->close();
+    close();
+}
+
+void MainWindow::closeWithoutQuestion()
+{
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    setSettingValue(geometryKey, saveGeometry());
+    connection->startTask(TaskStop, {});
+    bus->stop();
+    event->accept();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ThemeChange || event->type() == QEvent::PaletteChange)
+        updateDarkTheme(isDarkTheme());
+    QMainWindow::changeEvent(event);
+}
+
+} // namespace memutil

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/shared/CalendarClock.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QActionGroup;
+class QLabel;
+class QTranslator;
+class UvrEthConnection;
+
+namespace memutil {
+
+class DownholeMemory;
+class MainWindowForm;
+class ToolConnection;
+
+// The memory utility's one window: the tool's files in a table, the tool's
+// serial number and clock, and the tasks that read and change its memory.
+// It reaches the tool through a bus server as a bus client.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    MainWindowForm* form() const { return ui; }
+    DownholeMemory& memory() const { return *memoryModel; }
+    ToolConnection* toolConnection() const { return connection; }
+    UvrEthConnection* busClient() const { return bus; }
+    QLabel* networkLabel() const { return netLabel; }
+    QLabel* toolLinkLabel() const { return linkLabel; }
+    // The PC clock the tool's clock is set from.
+    void setClock(std::shared_ptr<const CalendarClock> calendar) { clock = std::move(calendar); }
+
+    void acquireAllDataStatus();
+    void formatToolMemory();
+    void syncToolTime();
+    void connectionSetup();
+    void about();
+    void quit();
+    // SIGTERM and SIGINT end the program here, without a question.
+    void closeWithoutQuestion();
+    void updateActions();
+    // Asks before a task closes or erases files on the tool; true to go on.
+    bool confirmFileTask(int task, const std::vector<std::string>& names);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildLanguageMenu();
+    void buildRecorderMenu();
+    void setUpFileTable();
+    void connectActions();
+    void setLanguage(QAction* entry);
+    void onToolConnected(bool isConnected);
+    void onToolTime(const QDateTime& time);
+    void startTask();
+    void startTaskOnAll(int task);
+    void showFileMenu(const QPoint& position);
+    void showFileStatus();
+    void updateTitle();
+    std::vector<std::string> qualifyingNames(const QModelIndexList& rows, int task) const;
+    QModelIndexList allRows() const;
+
+    MainWindowForm* ui;
+    std::shared_ptr<DownholeMemory> memoryModel;
+    ToolConnection* connection;
+    UvrEthConnection* bus;
+    QLabel* netLabel;
+    QLabel* linkLabel;
+    QTranslator* qtTranslator;
+    QTranslator* appTranslator;
+    QActionGroup* languages;
+    std::shared_ptr<const CalendarClock> clock = systemCalendarClock();
+    QString projectPath;
+    bool modified = false;
+};
+
+} // namespace memutil

@@ -1,0 +1,369 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>MemFile</name>
+    <message>
+        <source>Open</source>
+        <translation>Открыт</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыт</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Неизвестно</translation>
+    </message>
+</context>
+<context>
+    <name>ToolInfo</name>
+    <message>
+        <source>Directional probe</source>
+        <translation>Инклинометрический зонд</translation>
+    </message>
+    <message>
+        <source>Rezaveveva Devezaveziz</source>
+        <translation>Rezaveveva Devezaveziz</translation>
+    </message>
+    <message>
+        <source>RSS adapter (UVK HX-195)</source>
+        <translation>Адаптер РУС (UVK HX-195)</translation>
+    </message>
+    <message>
+        <source>Resistivity adapter (VERER)</source>
+        <translation>Адаптер каротажа сопротивлений (VERER)</translation>
+    </message>
+    <message>
+        <source>Memory Bridge</source>
+        <translation>Адаптер памяти Bridge</translation>
+    </message>
+</context>
+<context>
+    <name>memutil::CopyProgressDialog</name>
+    <message>
+        <source>b</source>
+        <translation>б</translation>
+    </message>
+    <message>
+        <source>Kb</source>
+        <translation>Кб</translation>
+    </message>
+    <message>
+        <source>Mb</source>
+        <translation>Мб</translation>
+    </message>
+    <message>
+        <source>Gb</source>
+        <translation>Гб</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 с</translation>
+    </message>
+    <message>
+        <source>%1 mins %2 s</source>
+        <translation>%1 мин %2 с</translation>
+    </message>
+    <message>
+        <source>%1 hours %2 mins</source>
+        <translation>%1 ч %2 мин</translation>
+    </message>
+    <message>
+        <source>From:</source>
+        <translation>Откуда:</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>Куда:</translation>
+    </message>
+    <message>
+        <source>%1 %2/s, %3</source>
+        <translation>%1 %2/с, %3</translation>
+    </message>
+</context>
+<context>
+    <name>memutil::DownholeMemory</name>
+    <message>
+        <source>Data</source>
+        <translation>Данные</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>Байт</translation>
+    </message>
+    <message>
+        <source>Records</source>
+        <translation>Записей</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Скопировано</translation>
+    </message>
+    <message>
+        <source>Time of Status</source>
+        <translation>Время состояния</translation>
+    </message>
+</context>
+<context>
+    <name>memutil::MainWindow</name>
+    <message>
+        <source>Close and Delete Tool Files?</source>
+        <translation>Закрыть и удалить файлы прибора?</translation>
+    </message>
+    <message>
+        <source>Erase Tool Files?</source>
+        <translation>Стереть файлы прибора?</translation>
+    </message>
+    <message>
+        <source>Do you wish to close and delete the selected files?</source>
+        <translation>Закрыть и удалить выбранные файлы?</translation>
+    </message>
+    <message>
+        <source>Do you wish to erase the selected files?</source>
+        <translation>Стереть выбранные файлы?</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Russian</source>
+        <translation>Русский</translation>
+    </message>
+    <message>
+        <source>Format Tool Memory</source>
+        <translation>Форматирование памяти прибора</translation>
+    </message>
+    <message>
+        <source>Are you sure you wish to format the tool&apos;s memory?</source>
+        <translation>Отформатировать память прибора?</translation>
+    </message>
+    <message>
+        <source>Connection to server</source>
+        <translation>Подключение к серверу</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Адрес</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Downhole memory access utility of the Velmora suite.&lt;br&gt;Reads, copies and erases the recorded files of a tool&apos;s memory.</source>
+        <translation>Программа доступа к памяти скважинных приборов комплекса Velmora.&lt;br&gt;Читает, копирует и стирает записанные файлы памяти прибора.</translation>
+    </message>
+    <message>
+        <source>&amp;Show file status information...</source>
+        <translation>&amp;Сведения о состоянии файла...</translation>
+    </message>
+    <message>
+        <source>Open &amp;project...</source>
+        <translation>Открыть &amp;проект...</translation>
+    </message>
+    <message>
+        <source>Open project</source>
+        <translation>Открыть проект</translation>
+    </message>
+    <message>
+        <source>&amp;Save project...</source>
+        <translation>&amp;Сохранить проект...</translation>
+    </message>
+    <message>
+        <source>Save project</source>
+        <translation>Сохранить проект</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>Copy selected files to project</source>
+        <translation>Скопировать выбранные файлы в проект</translation>
+    </message>
+    <message>
+        <source>Copy All Files</source>
+        <translation>Копировать все файлы</translation>
+    </message>
+    <message>
+        <source>Copy all opened files</source>
+        <translation>Скопировать все открытые файлы</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Открыть</translation>
+    </message>
+    <message>
+        <source>Open selected file</source>
+        <translation>Открыть выбранный файл</translation>
+    </message>
+    <message>
+        <source>Open All Files</source>
+        <translation>Открыть все файлы</translation>
+    </message>
+    <message>
+        <source>Open all closed files</source>
+        <translation>Открыть все закрытые файлы</translation>
+    </message>
+    <message>
+        <source>&amp;Erase</source>
+        <translation>&amp;Стереть</translation>
+    </message>
+    <message>
+        <source>Erase selected files</source>
+        <translation>Стереть выбранные файлы</translation>
+    </message>
+    <message>
+        <source>Erase All Files</source>
+        <translation>Стереть все файлы</translation>
+    </message>
+    <message>
+        <source>Erase all opened files</source>
+        <translation>Стереть все открытые файлы</translation>
+    </message>
+    <message>
+        <source>Close/&amp;Delete</source>
+        <translation>Закрыть/&amp;удалить</translation>
+    </message>
+    <message>
+        <source>Close and delete selected files</source>
+        <translation>Закрыть и удалить выбранные файлы</translation>
+    </message>
+    <message>
+        <source>Close/Delete All Files</source>
+        <translation>Закрыть/удалить все файлы</translation>
+    </message>
+    <message>
+        <source>Close and delete all opened files</source>
+        <translation>Закрыть и удалить все открытые файлы</translation>
+    </message>
+    <message>
+        <source>Show Memory Viewer</source>
+        <translation>Просмотр памяти</translation>
+    </message>
+    <message>
+        <source>&amp;Export All Files...</source>
+        <translation>&amp;Экспорт всех файлов...</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Выход</translation>
+    </message>
+    <message>
+        <source>Quit from application</source>
+        <translation>Выйти из программы</translation>
+    </message>
+    <message>
+        <source>&amp;Connection...</source>
+        <translation>&amp;Подключение...</translation>
+    </message>
+    <message>
+        <source>&amp;Acqure on startup</source>
+        <translation>&amp;Опрос при запуске</translation>
+    </message>
+    <message>
+        <source>Acqure all data status on startup</source>
+        <translation>Опрашивать состояние всех данных при запуске</translation>
+    </message>
+    <message>
+        <source>&amp;Acqure All Data Status</source>
+        <translation>&amp;Опросить состояние всех данных</translation>
+    </message>
+    <message>
+        <source>&amp;Format Tool Memory</source>
+        <translation>&amp;Форматировать память прибора</translation>
+    </message>
+    <message>
+        <source>&amp;Sync Tool Time</source>
+        <translation>&amp;Синхронизировать время прибора</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>&amp;О программе...</translation>
+    </message>
+    <message>
+        <source>Copy Only &amp;Missed Blocks</source>
+        <translation>Копировать только &amp;пропущенные блоки</translation>
+    </message>
+    <message>
+        <source>Tool &amp;Serial</source>
+        <translation>&amp;Номер прибора</translation>
+    </message>
+    <message>
+        <source>&amp;Time</source>
+        <translation>&amp;Время</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Файл</translation>
+    </message>
+    <message>
+        <source>&amp;Command</source>
+        <translation>&amp;Команды</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Настройки</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>&amp;Recent Projects</source>
+        <translation>&amp;Последние проекты</translation>
+    </message>
+    <message>
+        <source>&amp;Recorder</source>
+        <translation>&amp;Регистратор</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>&amp;Язык</translation>
+    </message>
+</context>
+<context>
+    <name>memutil::ToolConnection</name>
+    <message>
+        <source>Ready</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>Operation cancelled</source>
+        <translation>Операция отменена</translation>
+    </message>
+</context>
+<context>
+    <name>memutil::ToolGetInfoHandler</name>
+    <message>
+        <source>Acqure All Data Status</source>
+        <translation>Опрос состояния всех данных</translation>
+    </message>
+    <message>
+        <source>Read tool version...</source>
+        <translation>Чтение версии прибора...</translation>
+    </message>
+    <message>
+        <source>Read tool serial number...</source>
+        <translation>Чтение номера прибора...</translation>
+    </message>
+    <message>
+        <source>Read recorder version...</source>
+        <translation>Чтение версии регистратора...</translation>
+    </message>
+    <message>
+        <source>Read avaiable files...</source>
+        <translation>Чтение списка файлов...</translation>
+    </message>
+    <message>
+        <source>Read status of &apos;%1&apos;...</source>
+        <translation>Чтение состояния &apos;%1&apos;...</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,235 @@
+// The bus engine in its thread as bus master, on a programming box's one-wire
+// line played by FakeToolBus: waking the box, polling and selecting, frames
+// both ways, binary mode.
+#include "boxserver/QBusMaster.h"
+#include "comm/QMixFrame.h"
+#include "tests/boxserver/BusRig.h"
+
+#include <QtTest>
+
+
+using namespace boxtest;
+using boxserver::ServerEvent;
+using testsupport::BusElement;
+using testsupport::FakeToolBus;
+
+Q_DECLARE_METATYPE(FakeToolBus::Answer)
+
+
+class BusMasterTest : public QObject {
+    Q_OBJECT
+private slots:
+    void masterWakesTheBoxAndPollsFrom28();
+    void onlyOneNodeAnswering();
+    void withEveryNodeAliveEverySecondPollLooksForANewcomer();
+    void anAliveNodeFallsSilentAtItsFourthMiss();
+    void aFrameForAnUnknownNodeIsPolledSelectedAndDropped();
+    void aBroadcastGoesOutInOneTurn();
+    void theNodesAnswerToAFrame_data();
+    void theNodesAnswerToAFrame();
+    void framesFromANode_data();
+    void framesFromANode();
+
+    void binaryModeCarriesControlBytes();
+
+};
+
+void BusMasterTest::masterWakesTheBoxAndPollsFrom28()
+{
+    BusRig rig(true);
+    rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.bus.polledNodes().size() >= 1, kLong);
+    const std::vector<BusElement> sent = rig.bus.programElements();
+    const QByteArray expected = QByteArray::fromHex("031003103c04" "1111112b2b2b2323714d495821" "0a0d32383c05");
+    QCOMPARE(rig.bus.programBytes().left(expected.size()), expected);
+    QCOMPARE(sent[2].describe(), QStringLiteral("poll 28"));
+    // The box gets 10 ms after the wake-ups before the first poll.
+    QVERIFY2(sent[2].startUs - sent[1].endUs >= 9500, qPrintable(QString::number(sent[2].startUs - sent[1].endUs)));
+    QTRY_COMPARE(rig.events.count(ServerEvent::PortOpened), 1);
+    QCOMPARE(rig.events.withCode(ServerEvent::PortOpened)[0].text, rig.bus.portPath());
+}
+
+void BusMasterTest::onlyOneNodeAnswering()
+{
+    BusRig rig(true);
+    rig.bus.addNode("27");
+    rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.bus.polledNodes().size() >= 8, kLong);
+    QCOMPARE(rig.bus.polledNodes().mid(0, 8), (QList<QByteArray>{"28", "27", "27", "26", "27", "25", "27", "24"}));
+    QTRY_COMPARE(rig.events.count(ServerEvent::LinkUp), 1);
+}
+
+void BusMasterTest::withEveryNodeAliveEverySecondPollLooksForANewcomer()
+{
+    BusRig rig(true);
+    rig.bus.setAnswerEveryNode(true);
+    rig.bus.setNodeAnswering("77", false);
+    rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.bus.polledNodes().size() >= 46, 30000);
+    const QList<QByteArray> polls = rig.bus.polledNodes().mid(24, 22);
+    const int parity = polls[0] == "77" ? 0 : 1;
+    QSet<QByteArray> others;
+    for (int i = 0; i < polls.size(); ++i) {
+        if (i % 2 == parity)
+            QCOMPARE(polls[i], QByteArray("77"));
+        else
+            others.insert(polls[i]);
+    }
+    // The ten known nodes take their turns between.
+    QCOMPARE(others.size(), 10);
+}
+
+void BusMasterTest::anAliveNodeFallsSilentAtItsFourthMiss()
+{
+    BusRig rig(true);
+    rig.bus.addNode("27");
+    rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.bus.polledNodes().size() >= 6, kLong);
+    rig.bus.setNodeAnswering("27", false);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.bus.polledNodes().size() >= 30, 30000);
+    // Find the first poll of 27 that went unanswered.
+    const std::vector<BusElement> all = rig.bus.elements();
+    QList<QByteArray> pollsFromMiss;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const bool unanswered = i + 1 < all.size() && all[i + 1].fromProgram;
+        if (!pollsFromMiss.isEmpty() || (all[i].kind == BusElement::Poll && all[i].node == "27" && unanswered)) {
+            if (all[i].kind == BusElement::Poll)
+                pollsFromMiss << all[i].node;
+        }
+    }
+    QList<int> at;
+    for (int i = 0; i < pollsFromMiss.size(); ++i)
+        if (pollsFromMiss[i] == "27")
+            at << i;
+    QVERIFY(at.size() >= 5);
+    // Three misses keep it alive, polled every second time; the fourth makes it silent.
+    QCOMPARE(at.mid(0, 4), (QList<int>{0, 2, 4, 6}));
+    QVERIFY2(at[4] - at[3] > 2, qPrintable(QString::number(at[4] - at[3])));
+}
+
+void BusMasterTest::aFrameForAnUnknownNodeIsPolledSelectedAndDropped()
+{
+    BusRig rig(true);
+    rig.bus.addNode("27");
+    rig.start();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::LinkUp), 1, kLong);
+    QVERIFY(rig.send("____05WCom01", "Flow?"));
+    const qsizetype at = waitForRun(rig.bus, {"pc: poll 05", "pc: EOT", "pc: select 05", "pc: EOT"});
+    QVERIFY(at >= 0);
+    // 05 is now a silent node of the table, polled in its turn; it is never selected again.
+    QTRY_VERIFY_WITH_TIMEOUT(findRun(rig.bus.trace(), {"pc: poll 05"}, at + 4) >= 0, 30000);
+    QCOMPARE(findRun(rig.bus.trace(), {"pc: select 05"}, at + 4), qsizetype(-1));
+    QVERIFY(!rig.bus.trace().contains(QStringLiteral("pc: frame")));
+}
+
+void BusMasterTest::aBroadcastGoesOutInOneTurn()
+{
+    BusRig rig(true);
+    rig.bus.addNode("27");
+    rig.start();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::LinkUp), 1, kLong);
+    QVERIFY(rig.send("____2#WCom01", "Sync!"));
+    QVERIFY(waitForRun(rig.bus, {"pc: select 2#", "pc: frame", "pc: EOT"}) >= 0);
+    QTRY_COMPARE(rig.bus.delivered("27").size(), size_t(1));
+    QCOMPARE(rig.bus.delivered("27")[0], (QMixMessage{"____2#WCom01", "Sync!"}));
+    QTest::qWait(300);
+    QCOMPARE(programTrace(rig.bus).count(QStringLiteral("pc: frame")), 1);
+}
+
+void BusMasterTest::theNodesAnswerToAFrame_data()
+{
+    QTest::addColumn<FakeToolBus::Answer>("answer");
+    QTest::addColumn<int>("deliveries");
+    QTest::addColumn<int>("errors");
+    QTest::addColumn<bool>("sentAgain");
+    QTest::newRow("ACK: taken") << FakeToolBus::Answer::Ack << 1 << 0 << false;
+    QTest::newRow("NAK: an error, not sent again") << FakeToolBus::Answer::Nak << 0 << 1 << false;
+    QTest::newRow("EOT: kept and selected again") << FakeToolBus::Answer::Eot << 0 << 0 << true;
+}
+
+void BusMasterTest::theNodesAnswerToAFrame()
+{
+    QFETCH(FakeToolBus::Answer, answer);
+    QFETCH(int, deliveries);
+    QFETCH(int, errors);
+    QFETCH(bool, sentAgain);
+    BusRig rig(true);
+    rig.bus.addNode("20");
+    rig.bus.setFrameAnswer("20", answer);
+    rig.start();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::LinkUp), 1, kLong);
+    QVERIFY(rig.send("____20WCom01/?", "Flow?"));
+    // 20 was polled last time, or is polled now: either way its select follows.
+    const qsizetype at = waitForRun(rig.bus, {"pc: select 20", "bus: ACK", "pc: frame", "pc: ENQ"});
+    QVERIFY(at >= 0);
+    const BusElement frame = rig.bus.elements()[size_t(at + 2)];
+    QCOMPARE(frame.bytes, QByteArray("\x01____20WCom01/?\x02" "Flow?\x03" "1B4A"));
+    if (answer != FakeToolBus::Answer::Eot)
+        QCOMPARE(waitForRun(rig.bus, {"pc: EOT"}, at + 5), at + 5);
+    // Long enough for 20 to be polled twice more: a kept frame is selected again between.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.bus.trace().mid(at).count(QStringLiteral("pc: poll 20")) >= 2, 30000);
+    QCOMPARE(int(rig.bus.delivered("20").size()), deliveries);
+    QCOMPARE(rig.events.count(ServerEvent::ProtocolError), errors);
+    if (errors)
+        QCOMPARE(rig.events.withCode(ServerEvent::ProtocolError)[0].text, QStringLiteral("tx: received NAK"));
+    QCOMPARE(programTrace(rig.bus).count(QStringLiteral("pc: frame")) > 1, sentAgain);
+}
+
+void BusMasterTest::framesFromANode_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("delivered");
+    const QMixMessage reply{"WCom01MPTx20", "Flow=1"};
+    const QByteArray good = QByteArray::fromStdString(encodeQMixFrame(reply, true));
+    QByteArray badCrc = good;
+    badCrc[badCrc.size() - 1] = badCrc.endsWith('0') ? '1' : '0';
+    QTest::newRow("a good frame: ACK, delivered") << good << "pc: ACK" << true;
+    QTest::newRow("a bad CRC: NAK, not delivered") << badCrc << "pc: NAK" << false;
+}
+
+void BusMasterTest::framesFromANode()
+{
+    QFETCH(QByteArray, frame);
+    QFETCH(QString, answer);
+    QFETCH(bool, delivered);
+    BusRig rig(true);
+    rig.bus.addNode("20");
+    rig.start();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::LinkUp), 1, kLong);
+    rig.bus.queueRawFrame("20", frame);
+    QVERIFY(waitForRun(rig.bus, {"pc: poll 20", "bus: frame", "bus: ENQ", answer, "bus: EOT"}) >= 0);
+    // The next exchange shows that the engine went on after the EOT.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.bus.polledNodes().size() >= 12, kLong);
+    QCOMPARE(rig.events.messages().size(), size_t(delivered ? 1 : 0));
+    if (delivered)
+        QCOMPARE(rig.events.messages()[0], (QMixMessage{"WCom01MPTx20", "Flow=1"}));
+    QCOMPARE(rig.events.count(ServerEvent::ProtocolError), 0);
+}
+
+// vr_binmode: frames go out without DLE stuffing and come in read raw.
+void BusMasterTest::binaryModeCarriesControlBytes()
+{
+    BusRig rig(true);
+    rig.bus.addNode("20");
+    rig.bus.setRawFrames(true);
+    rig.start();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::LinkUp), 1, kLong);
+    rig.thread->setBinaryMode(true);
+    QVERIFY(rig.thread->binaryMode());
+    const QMixMessage out{"____20WCom01", std::string("A\x01\x10\x02" "B", 5)};
+    QVERIFY(rig.thread->send(out));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.bus.delivered("20").size(), size_t(1), kLong);
+    QCOMPARE(rig.bus.delivered("20")[0], out);
+    const std::vector<BusElement> sent = rig.bus.programElements();
+    const auto frame = std::find_if(sent.begin(), sent.end(), [](const BusElement& e) { return e.kind == BusElement::Frame; });
+    QCOMPARE(frame->bytes, QByteArray::fromStdString(encodeQMixFrame(out, false)));
+
+    const QMixMessage in{"WCom01MPTx20", std::string("\x01\x02\x10Z", 4)};
+    rig.bus.queueRawFrame("20", QByteArray::fromStdString(encodeQMixFrame(in, false)));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events.messages().size(), size_t(1), kLong);
+    QCOMPARE(rig.events.messages()[0], in);
+}
+
+QTEST_MAIN(BusMasterTest)
+#include "tst_bus_master.moc"

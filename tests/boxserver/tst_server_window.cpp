@@ -1,0 +1,455 @@
+// The programming-box server's window: routing between the hub and the box,
+// its own items, the engine's events, the clients, the port prompt, the link
+// settings dialog, and closing without a system tray.
+#include "boxserver/MainWindow.h"
+#include "boxserver/QBusSettings.h"
+#include "boxserver/SerialThread.h"
+#include "boxserver/ServerEvents.h"
+#include "comm/QMixContext.h"
+#include "comm/SerialComboBox.h"
+#include "comm/UvrTcpServer.h"
+#include "comm/UvrTcpSocket.h"
+#include "tests/boxserver/BusRig.h"
+#include "tests/support/FakeToolBus.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/WidgetLookup.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTcpServer>
+#include <QtTest>
+
+#include <memory>
+
+using boxserver::MainWindow;
+using boxserver::ServerEvent;
+using testsupport::child;
+using testsupport::FakeToolBus;
+using testsupport::ModalAnswerer;
+
+namespace {
+
+constexpr int kLong = 15000;
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+void storeSettings(const QJsonObject& qbus, quint16 port)
+{
+    QSettings settings;
+    settings.clear();
+    settings.setValue(QStringLiteral("qbus"), QString::fromUtf8(QJsonDocument(qbus).toJson(QJsonDocument::Compact)));
+    settings.setValue(QStringLiteral("network"), port);
+}
+
+QString labelText(const MainWindow& window, const char* name)
+{
+    return child<QLabel>(&window, name)->text();
+}
+
+QString storedQBus()
+{
+    return QSettings().value(QStringLiteral("qbus")).toString();
+}
+
+// The window on a fake bus, with its server on a free port.
+struct WindowRig {
+    FakeToolBus bus;
+    quint16 port = freePort();
+    std::unique_ptr<MainWindow> window;
+
+    explicit WindowRig(bool master, const std::function<void(QJsonObject&)>& adjust = {})
+    {
+        QJsonObject qbus = boxtest::rigSettings(bus.portPath(), master);
+        if (adjust)
+            adjust(qbus);
+        storeSettings(qbus, port);
+    }
+    MainWindow& open()
+    {
+        window = std::make_unique<MainWindow>();
+        return *window;
+    }
+    int wakeUps() const { return int(bus.trace().count(QStringLiteral("pc: wake-up 1"))); }
+};
+
+void waitForPort(MainWindow& window)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(labelText(window, "messageLabel").startsWith(QStringLiteral("The tool is connected to")), kLong);
+}
+
+} // namespace
+
+class ServerWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void serverItemsAreAnsweredLocally_data();
+    void serverItemsAreAnsweredLocally();
+    void vrMasterRestartsOnlyOnAChange();
+    void busMessagesGoThroughTheBox();
+    void engineEventsAreShown();
+    void clientsAreListed();
+    void thePortPrompt_data();
+    void thePortPrompt();
+    void aStoredPortZeroListensOnTheDefault();
+    void closingWithoutATrayQuits();
+
+    void settingsDialogShowsTheStoredLink();
+    void settingsDialogStoresAndRestartsOnChangesOnly_data();
+    void settingsDialogStoresAndRestartsOnChangesOnly();
+    void timesOutsideTheirRangeTakeTheNearestBound_data();
+    void timesOutsideTheirRangeTakeTheNearestBound();
+    void anySettingsShapeReadsAsDefaults_data();
+    void anySettingsShapeReadsAsDefaults();
+};
+
+void ServerWindowTest::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("UVK"));
+    QCoreApplication::setApplicationName(QStringLiteral("zuberan"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.4"));
+}
+
+void ServerWindowTest::cleanup()
+{
+    SerialComboBox::listPorts = [] { return enumerateSerialPorts(); };
+}
+
+void ServerWindowTest::serverItemsAreAnsweredLocally_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("binaryMode");
+    QTest::newRow("queries in any case") << "" << "VR_BINMODE?;vr_master?" << "vr_binmode=0;vr_master=0" << "Std";
+    QTest::newRow("1 switches on") << "" << "vr_binmode=1" << "" << "VDT";
+    QTest::newRow("01 switches on") << "" << "vr_binmode=01" << "" << "VDT";
+    QTest::newRow("hexadecimal 1 switches on") << "" << "vr_binmode=1/h" << "" << "VDT";
+    QTest::newRow("2 switches off") << "vr_binmode=1" << "vr_binmode=2" << "" << "Std";
+    QTest::newRow("unreadable switches off") << "vr_binmode=1" << "vr_binmode=on" << "" << "Std";
+    QTest::newRow("set, then asked") << "" << "vr_binmode:1 Vr_BinMode?" << "vr_binmode=1" << "VDT";
+    QTest::newRow("other items only") << "" << "Flow? vr_binmode! Gama?" << "" << "Std";
+}
+
+void ServerWindowTest::serverItemsAreAnsweredLocally()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, text);
+    QFETCH(QString, answer);
+    QFETCH(QString, binaryMode);
+    WindowRig rig(false);
+    MainWindow& window = rig.open();
+    waitForPort(window);
+    QSignalSpy received(qmixInstance(), &QMixContext::received);
+    if (!before.isEmpty())
+        qmixSendText("____01WCom01", before.toStdString());
+    QCOMPARE(qmixSendText("____01WCom01", text.toStdString()), !answer.isEmpty());
+    if (answer.isEmpty()) {
+        QCOMPARE(received.size(), 0);
+    } else {
+        QTRY_COMPARE(received.size(), 1);
+        QCOMPARE(received[0][0].value<QMixMessage>(), (QMixMessage{"____01vSrv01/<", answer.toStdString()}));
+    }
+    QVERIFY(labelText(window, "statusLabel").contains(QStringLiteral("BM: <b>%1</b>").arg(binaryMode)));
+    QCOMPARE(labelText(window, "countersLabel"), QStringLiteral("TX: 0; RX: 0; Errors: 0"));
+    // Nothing went to the box.
+    QTest::qWait(50);
+    QCOMPARE(rig.bus.programBytes(), QByteArray());
+}
+
+void ServerWindowTest::vrMasterRestartsOnlyOnAChange()
+{
+    WindowRig rig(true);
+    MainWindow& window = rig.open();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.wakeUps(), 1, kLong);
+    qmixSendText("____01WCom01", "vr_master=1");
+    QTest::qWait(300);
+    QCOMPARE(rig.wakeUps(), 1);
+    qmixSendText("____01WCom01", "vr_master=0");
+    QVERIFY(labelText(window, "statusLabel").contains(QStringLiteral("Mode: <b>Slave</b>")));
+    qmixSendText("____01WCom01", "vr_master=1");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.wakeUps(), 2, kLong);
+    QVERIFY(labelText(window, "statusLabel").contains(QStringLiteral("Mode: <b>Master</b>")));
+}
+
+void ServerWindowTest::busMessagesGoThroughTheBox()
+{
+    WindowRig rig(true);
+    rig.bus.addNode("20", [](const QMixMessage& request) {
+        return std::vector<QMixMessage>{{"WCom01MPTx20", request.text == "Flow?" ? "Flow=1" : "?"}};
+    });
+    MainWindow& window = rig.open();
+    QTRY_VERIFY_WITH_TIMEOUT(labelText(window, "statusLabel").startsWith(QStringLiteral("Status: <b>On</b>")), kLong);
+    QVERIFY(qmixInstance()->isConnected());
+    QSignalSpy received(qmixInstance(), &QMixContext::received);
+    QVERIFY(qmixSendText("____20WCom01", "Flow?"));
+    QCOMPARE(labelText(window, "countersLabel"), QStringLiteral("TX: 1; RX: 0; Errors: 0"));
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, kLong);
+    QCOMPARE(received[0][0].value<QMixMessage>(), (QMixMessage{"WCom01MPTx20", "Flow=1"}));
+    QCOMPARE(labelText(window, "countersLabel"), QStringLiteral("TX: 1; RX: 1; Errors: 0"));
+    // Refused before the box: nothing counted.
+    QVERIFY(!qmixSendText("____0AWCom01", "Flow?"));
+    QVERIFY(!qmixSendText("____20WCom0", "Flow?"));
+    QCOMPARE(labelText(window, "countersLabel"), QStringLiteral("TX: 1; RX: 1; Errors: 0"));
+}
+
+void ServerWindowTest::engineEventsAreShown()
+{
+    WindowRig rig(false);
+    MainWindow& window = rig.open();
+    waitForPort(window);
+    QMixConnection hub;
+    QSignalSpy errors(&hub, &QMixConnection::deviceError);
+    for (const char* text : {"timeout: RX_PACKET", "tx: received NAK", "timeout: WAIT_RX_END"}) {
+        ServerEvent event(ServerEvent::ProtocolError, QString::fromLatin1(text));
+        QTest::ignoreMessage(QtCriticalMsg, text);
+        QCoreApplication::sendEvent(&window, &event);
+    }
+    QCOMPARE(labelText(window, "countersLabel"), QStringLiteral("TX: 0; RX: 0; Errors: 3"));
+    QCOMPARE(errors.size(), 3);
+    QCOMPARE(errors[1][0].toString(), QStringLiteral("tx: received NAK"));
+
+    ServerEvent searching(ServerEvent::PortUnavailable, {});
+    QCoreApplication::sendEvent(&window, &searching);
+    QCOMPARE(labelText(window, "messageLabel"), QStringLiteral("Looking for available toolboxes..."));
+    ServerEvent failed(ServerEvent::PortUnavailable, QStringLiteral("ttyUSB3: No such file or directory"));
+    QCoreApplication::sendEvent(&window, &failed);
+    const QString shown = labelText(window, "messageLabel");
+    QVERIFY2(shown.startsWith(QStringLiteral("<font color=\"#")) && shown.contains(QStringLiteral("<b>Error:</b> Unable to open toolbox"))
+                 && shown.endsWith(QStringLiteral("<i>[ttyUSB3: No such file or directory]</i>")),
+             qPrintable(shown));
+
+    QSignalSpy state(qmixInstance(), &QMixContext::stateChanged);
+    ServerEvent up(ServerEvent::LinkUp, {});
+    QCoreApplication::sendEvent(&window, &up);
+    QVERIFY(labelText(window, "statusLabel").startsWith(QStringLiteral("Status: <b>On</b>; Mode: <b>Slave</b>; BM: <b>Std</b>; BR: <b>9600</b>")));
+    ServerEvent down(ServerEvent::LinkDown, {});
+    QCoreApplication::sendEvent(&window, &down);
+    QVERIFY(labelText(window, "statusLabel").contains(QStringLiteral(">Off</font>")));
+    QCOMPARE(state.size(), 2);
+}
+
+void ServerWindowTest::clientsAreListed()
+{
+    WindowRig rig(false);
+    MainWindow& window = rig.open();
+    auto* view = window.findChild<QTableView*>();
+    QVERIFY(view);
+    UvrTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, rig.port);
+    QVERIFY(client.waitForConnected(kLong));
+    QTRY_COMPARE(view->model()->rowCount(), 1);
+    const QModelIndex address = view->model()->index(0, 0);
+    QCOMPARE(address.data().toString(), QStringLiteral("127.0.0.1 [%1]").arg(client.localPort()));
+    QCOMPARE(view->model()->index(0, 1).data().toString(), QString());
+    client.send("quobrin", "busactive?");
+    QTRY_COMPARE(view->model()->index(0, 1).data().toString(), QStringLiteral("quobrin"));
+    client.disconnectFromHost();
+    QTRY_COMPARE(view->model()->rowCount(), 0);
+}
+
+void ServerWindowTest::thePortPrompt_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("accepted") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void ServerWindowTest::thePortPrompt()
+{
+    QFETCH(bool, accept);
+    WindowRig rig(false);
+    MainWindow& window = rig.open();
+    const quint16 other = freePort();
+    ModalAnswerer modal;
+    if (accept)
+        modal.acceptNextInput(QString::number(other));
+    else
+        modal.rejectNext();
+    window.askServerPort();
+    QVERIFY(modal.waitAllAnswered());
+    const quint16 expected = accept ? other : rig.port;
+    QCOMPARE(window.server()->serverPort(), expected);
+    QCOMPARE(QSettings().value(QStringLiteral("network")).toUInt(), uint(expected));
+    QCOMPARE(labelText(window, "serverLabel"), QStringLiteral("The server is running on port: <b>%1</b>").arg(expected));
+}
+
+// Port 0 would listen on a random port while discovery announced 0.
+void ServerWindowTest::aStoredPortZeroListensOnTheDefault()
+{
+    WindowRig rig(false);
+    QSettings().setValue(QStringLiteral("network"), 0);
+    MainWindow& window = rig.open();
+    // Another program of the machine may hold the default port: then the error names it.
+    QVERIFY2(labelText(window, "serverLabel").contains(QStringLiteral("9020")), qPrintable(labelText(window, "serverLabel")));
+}
+
+void ServerWindowTest::closingWithoutATrayQuits()
+{
+    WindowRig rig(false);
+    MainWindow& window = rig.open();
+    window.show();
+    QTimer::singleShot(0, &window, [&window] { window.close(); });
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(7); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(QSettings().contains(QStringLiteral("geometry")));
+}
+
+void ServerWindowTest::settingsDialogShowsTheStoredLink()
+{
+    SerialPortInfo listed;
+    listed.portName = L"ttyUSB0";
+    SerialComboBox::listPorts = [listed] { return std::vector<SerialPortInfo>{listed}; };
+    struct Case {
+        QString device;
+        bool custom;
+    };
+    for (const Case& c : {Case{"TTYUSB0", true}, Case{"ttyUSB7", false}, Case{"", false}}) {
+        WindowRig rig(false, [&](QJsonObject& qbus) {
+            qbus["device"] = c.device;
+            qbus["timing"] = QJsonObject{{"wait_poll", 0}};
+        });
+        MainWindow& window = rig.open();
+        bool custom = false;
+        bool automatic = false;
+        QString port;
+        int waitPoll = 0;
+        ModalAnswerer modal;
+        modal.answerNext([&](QWidget* dialog) {
+            custom = child<QRadioButton>(dialog, "custom")->isChecked();
+            automatic = child<QRadioButton>(dialog, "automatic")->isChecked();
+            port = dialog->findChild<SerialComboBox*>()->currentPort();
+            waitPoll = child<QSpinBox>(dialog, "WAIT_POLL_ANSWER")->value();
+            child<QCheckBox>(dialog, "master")->setChecked(true);
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        window.showToolSettings();
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(custom, c.custom);
+        QCOMPARE(automatic, !c.custom);
+        QCOMPARE(port, QStringLiteral("ttyUSB0"));
+        QCOMPARE(waitPoll, 1);
+        const QJsonObject stored = QJsonDocument::fromJson(storedQBus().toUtf8()).object();
+        // An unplugged custom port falls back to searching, stored as "".
+        QCOMPARE(stored["device"].toString(), c.custom ? QStringLiteral("ttyUSB0") : QString());
+        QCOMPARE(stored["timing"].toObject()["wait_poll"].toInt(), 1);
+        QVERIFY(window.serialThread()->settings().master);
+    }
+}
+
+void ServerWindowTest::settingsDialogStoresAndRestartsOnChangesOnly_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("Baudrate commands alone") << QStringList{"br_change", "OK"} << true;
+    QTest::newRow("a time-out") << QStringList{"RX_PACKET", "OK"} << true;
+    QTest::newRow("nothing changed") << QStringList{"OK"} << false;
+    QTest::newRow("Restore Defaults, then Cancel") << QStringList{"Restore Defaults", "Cancel"} << false;
+    QTest::newRow("a change, then Cancel") << QStringList{"br_change", "Cancel"} << false;
+}
+
+void ServerWindowTest::settingsDialogStoresAndRestartsOnChangesOnly()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(bool, changed);
+    // The bus's port is listed, so that the dialog keeps it as the custom port.
+    WindowRig rig(true);
+    SerialPortInfo listed;
+    listed.portName = rig.bus.portPath().toStdWString();
+    SerialComboBox::listPorts = [listed] { return std::vector<SerialPortInfo>{listed}; };
+    MainWindow& window = rig.open();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.wakeUps(), 1, kLong);
+    const QString before = storedQBus();
+    ModalAnswerer modal;
+    modal.answerNext([&](QWidget* dialog) {
+        for (const QString& click : clicks) {
+            if (auto* box = dialog->findChild<QCheckBox*>(click))
+                box->toggle();
+            else if (auto* spin = dialog->findChild<QSpinBox*>(click))
+                spin->setValue(spin->value() + 1);
+            else
+                for (QAbstractButton* button : dialog->findChildren<QPushButton*>())
+                    if (button->text().remove(QLatin1Char('&')) == click)
+                        button->click();
+        }
+    });
+    window.showToolSettings();
+    QVERIFY(modal.waitAllAnswered());
+    QCOMPARE(storedQBus() != before, changed);
+    if (changed)
+        QTRY_COMPARE_WITH_TIMEOUT(rig.wakeUps(), 2, kLong);
+    QTest::qWait(200);
+    QCOMPARE(rig.wakeUps(), changed ? 2 : 1);
+}
+
+// A negative time must never mean "no deadline".
+void ServerWindowTest::timesOutsideTheirRangeTakeTheNearestBound_data()
+{
+    QTest::addColumn<QString>("timing");
+    QTest::addColumn<int>("waitPoll");
+    QTest::addColumn<int>("acquireMaster");
+    QTest::newRow("within") << R"({"wait_poll":8,"acquire_master":1100})" << 8 << 1100;
+    QTest::newRow("zero and beyond") << R"({"wait_poll":0,"acquire_master":86400000})" << 1 << 5000;
+    QTest::newRow("negative") << R"({"wait_poll":-1,"acquire_master":-5000})" << 1 << 1;
+    QTest::newRow("fractions are cut") << R"({"wait_poll":7.9,"acquire_master":1.5})" << 7 << 1;
+}
+
+void ServerWindowTest::timesOutsideTheirRangeTakeTheNearestBound()
+{
+    QFETCH(QString, timing);
+    QFETCH(int, waitPoll);
+    QFETCH(int, acquireMaster);
+    const QJsonObject json{{"timing", QJsonDocument::fromJson(timing.toUtf8()).object()}};
+    const boxserver::QBusSettings settings = boxserver::QBusSettings::fromJson(json);
+    QCOMPARE(settings.waitPoll, waitPoll);
+    QCOMPARE(settings.acquireMaster, acquireMaster);
+    QCOMPARE(boxserver::QBusSettings::fromJson(settings.toJson()), settings);
+}
+
+// Defaults opened, Restore Defaults, OK: equal settings, no restart, nothing stored.
+void ServerWindowTest::anySettingsShapeReadsAsDefaults_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("empty object") << "{}";
+    QTest::newRow("not JSON") << "master=true";
+    QTest::newRow("an array") << "[1,2]";
+    QTest::newRow("keys of other types") << R"({"device":7,"master":"yes","br_change":1,"timing":[25]})";
+    QTest::newRow("timing of other types") << R"({"timing":{"wait_tx_ack":"25","wait_poll":true}})";
+}
+
+void ServerWindowTest::anySettingsShapeReadsAsDefaults()
+{
+    QFETCH(QString, stored);
+    SerialComboBox::listPorts = [] { return std::vector<SerialPortInfo>{}; };
+    QSettings().setValue(QStringLiteral("qbus"), stored);
+    QSettings().setValue(QStringLiteral("network"), freePort());
+    MainWindow window;
+    const boxserver::QBusSettings defaults;
+    QCOMPARE(window.serialThread()->settings(), defaults);
+    ModalAnswerer modal;
+    modal.answerNext([](QWidget* dialog) {
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        buttons->button(QDialogButtonBox::RestoreDefaults)->click();
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    window.showToolSettings();
+    QVERIFY(modal.waitAllAnswered());
+    QCOMPARE(storedQBus(), stored);
+}
+
+QTEST_MAIN(ServerWindowTest)
+#include "tst_server_window.moc"

@@ -1,0 +1,126 @@
+// The echo of a one-wire line read back whole: the programming box's bus and
+// a device bootloader's one-wire link hear every byte the PC writes.
+#include "comm/SerialPort.h"
+#include "tests/support/FakeToolBus.h"
+
+#include <QtTest>
+
+#include <chrono>
+
+using testsupport::FakeToolBus;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::unique_ptr<SerialPort> openLine(const QString& path, uint32_t baud)
+{
+    SerialPortSettings settings;
+    settings.portName = path.toStdString();
+    settings.baudRate = baud;
+    settings.readTimeout = 5;
+    settings.writeTimeout = 500;
+    auto port = createSerialPort(settings);
+    return port->open() ? std::move(port) : nullptr;
+}
+
+QByteArray pattern(int size)
+{
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i)
+        bytes += char(i * 7 + 1);
+    return bytes;
+}
+
+qint64 msSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+} // namespace
+
+class SerialPortEchoTest : public QObject {
+    Q_OBJECT
+private slots:
+    void echoIsReadWhole_data();
+    void echoIsReadWhole();
+    void missingEchoEndsAfterItsLineTime();
+    void lineTimeFollowsTheFrameBits_data();
+    void lineTimeFollowsTheFrameBits();
+};
+
+void SerialPortEchoTest::echoIsReadWhole_data()
+{
+    QTest::addColumn<uint32_t>("baud");
+    QTest::addColumn<int>("size");
+    QTest::newRow("one byte at 9600") << 9600u << 1;
+    QTest::newRow("a bus frame of 120 bytes at 9600") << 9600u << 120;
+    QTest::newRow("a bootloader block of 520 bytes at 57600") << 57600u << 520;
+}
+
+// Every echo byte is taken, none is left for the reader of answers, and the
+// port's own read time-out is back afterwards.
+void SerialPortEchoTest::echoIsReadWhole()
+{
+    QFETCH(uint32_t, baud);
+    QFETCH(int, size);
+    FakeToolBus line;
+    QVERIFY(line.isValid());
+    auto port = openLine(line.portPath(), baud);
+    QVERIFY(port);
+    const QByteArray bytes = pattern(size);
+    const auto start = Clock::now();
+    QCOMPARE(port->write(bytes.constData(), size_t(size)), size_t(size));
+    QCOMPARE(port->readEcho(size_t(size)), size_t(size));
+    // Paced at the line speed: it cannot have come sooner than its time on the line.
+    QVERIFY(msSince(start) >= qint64(size) * 10 * 1000 / baud - 2);
+    QCOMPARE(port->settings.readTimeout, 5u);
+    QCOMPARE(line.programBytes(), bytes);
+    char left = 0;
+    QCOMPARE(port->read(&left, 1), size_t(0));
+}
+
+void SerialPortEchoTest::missingEchoEndsAfterItsLineTime()
+{
+    FakeToolBus line;
+    line.setEcho(false);
+    auto port = openLine(line.portPath(), 9600);
+    QVERIFY(port);
+    const QByteArray bytes = pattern(48);
+    port->write(bytes.constData(), 48);
+    const auto start = Clock::now();
+    QCOMPARE(port->readEcho(48), size_t(0));
+    const qint64 waited = msSince(start);
+    QVERIFY2(waited >= 40 && waited < 1000, qPrintable(QString::number(waited)));
+}
+
+void SerialPortEchoTest::lineTimeFollowsTheFrameBits_data()
+{
+    QTest::addColumn<uint32_t>("baud");
+    QTest::addColumn<int>("parity");
+    QTest::addColumn<int>("stopBits");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<uint32_t>("ms");
+    QTest::newRow("8N1, 96 bytes at 9600") << 9600u << int(SerialParityNone) << int(SerialStopBitsOne) << 96 << 100u;
+    QTest::newRow("8E1 adds a bit") << 9600u << int(SerialParityEven) << int(SerialStopBitsOne) << 96 << 110u;
+    QTest::newRow("8N2 adds a bit") << 9600u << int(SerialParityNone) << int(SerialStopBitsTwo) << 96 << 110u;
+    QTest::newRow("rounded up") << 115200u << int(SerialParityNone) << int(SerialStopBitsOne) << 1 << 1u;
+    QTest::newRow("nothing") << 9600u << int(SerialParityNone) << int(SerialStopBitsOne) << 0 << 0u;
+}
+
+void SerialPortEchoTest::lineTimeFollowsTheFrameBits()
+{
+    QFETCH(uint32_t, baud);
+    QFETCH(int, parity);
+    QFETCH(int, stopBits);
+    QFETCH(int, count);
+    QFETCH(uint32_t, ms);
+    SerialPortSettings settings;
+    settings.baudRate = baud;
+    settings.parity = parity;
+    settings.stopBits = stopBits;
+    QCOMPARE(createSerialPort(settings)->lineTimeMs(size_t(count)), ms);
+}
+
+QTEST_GUILESS_MAIN(SerialPortEchoTest)
+#include "tst_serial_port_echo.moc"

@@ -1,0 +1,494 @@
+// The memory utility's window: its form and stored settings, the Recorder
+// and Language menus, the questions before memory commands, the actions a
+// running task disables, and the whole program against a bus server that
+// hosts a scripted recorder.
+#include "comm/QMixWriteGuard.h"
+#include "comm/UvrEthConnection.h"
+#include "memutil/AbstractTaskHander.h"
+#include "memutil/DownholeMemory.h"
+#include "memutil/MainWindow.h"
+#include "memutil/MainWindowForm.h"
+#include "memutil/ToolConnection.h"
+#include "memutil/ToolGetInfoHandler.h"
+#include "memutil/ProgressDialog.h"
+
+#include "tests/support/FakeRecorder.h"
+#include "tests/support/FakeToolTransport.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/ThemeChoice.h"
+
+#include <QActionGroup>
+#include <QColor>
+#include <QDialogButtonBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+using memutil::MainWindow;
+using testsupport::FakeRecorder;
+using testsupport::FakeToolTransport;
+using testsupport::ModalAnswerer;
+
+namespace {
+
+constexpr int waitMs = 15000;
+
+struct FixedCalendar : CalendarClock {
+    QDateTime now() const override { return QDateTime(QDate(2024, 3, 5), QTime(16, 7, 8)); }
+};
+
+void storeSettings(const QVariantMap& values)
+{
+    QSettings settings;
+    settings.clear();
+    // No bus server unless a test names one.
+    settings.setValue("network", QString());
+    for (auto value = values.begin(); value != values.end(); ++value)
+        settings.setValue(value.key(), value.value());
+}
+
+QStringList entryTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text();
+    return texts;
+}
+
+QAction* entryNamed(const QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+FakeRecorder::File recordedFile(std::string name, int bytes, std::uint32_t state = FakeRecorder::Open)
+{
+    FakeRecorder::File file;
+    file.name = std::move(name);
+    file.content = QByteArray(bytes, 'r');
+    file.state = state;
+    return file;
+}
+
+QString cell(const MainWindow& window, int row, int column, int role = Qt::DisplayRole)
+{
+    const QAbstractItemModel& model = window.memory();
+    return model.index(row, column).data(role).toString();
+}
+
+// A tool of type 0 on the hub's bus, as the receiver box would carry it.
+struct ToolOnBus {
+    ToolOnBus() { bus.setTool(recorder.responder()); }
+    ~ToolOnBus() { bus.reportBusConnected(false); }
+
+    std::vector<std::string> sentTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const QMixMessage& message : bus.sentMessages())
+            texts.push_back(message.text);
+        return texts;
+    }
+
+    FakeToolTransport bus;
+    FakeRecorder recorder;
+};
+
+// fake_recorder_server as a second process: its port, and every message its
+// clients sent onto the tool bus.
+class RecorderServer {
+public:
+    explicit RecorderServer(const QJsonObject& tool)
+    {
+        QFile file(folder.filePath("tool.json"));
+        file.open(QIODevice::WriteOnly);
+        file.write(QJsonDocument(tool).toJson());
+        file.close();
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(FAKE_RECORDER_SERVER, {file.fileName()});
+    }
+    ~RecorderServer()
+    {
+        process.closeWriteChannel();
+        if (!process.waitForFinished(10000))
+            process.kill();
+    }
+
+    bool started()
+    {
+        if (!process.waitForStarted() || !process.waitForReadyRead(10000))
+            return false;
+        port = process.readLine().trimmed().toUShort();
+        return port != 0;
+    }
+
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port); }
+
+    // The texts sent to the tool so far, in order.
+    QStringList log()
+    {
+        while (process.canReadLine()) {
+            const QString line = QString::fromLatin1(process.readLine()).chopped(1);
+            texts << line.section(u' ', 1);
+        }
+        return texts;
+    }
+
+    bool waitForText(const QString& text) { return QTest::qWaitFor([&] { return log().contains(text); }, waitMs); }
+
+private:
+    QTemporaryDir folder;
+    QProcess process;
+    quint16 port = 0;
+    QStringList texts;
+};
+
+QJsonObject toolA123()
+{
+    return QJsonObject{{"type", 0},
+                       {"serial", "A123"},
+                       {"clock", "240305060708"},
+                       {"files", QJsonArray{QJsonObject{{"name", "GAMA"}, {"blocks", 5}, {"records", 40}},
+                                            QJsonObject{{"name", "DIRD"}, {"blocks", 3}, {"records", 12}}}}};
+}
+
+QStringList informationRequests()
+{
+    return {"ver;", "asw?", "DSSN?", QString::fromStdString(qmixWriteGuardEntry()) + ";CCod?;BMM:1;BMM?",
+            "Rcdr(/V)", "Rcdr(/L)", "Rcdr(GAMA/S)", "Rcdr(DIRD/S)"};
+}
+
+bool containsInOrder(const QStringList& log, const QStringList& sequence)
+{
+    qsizetype from = 0;
+    for (const QString& text : sequence) {
+        from = log.indexOf(text, from);
+        if (from < 0)
+            return false;
+        ++from;
+    }
+    return true;
+}
+
+} // namespace
+
+class MemutilMainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void formTitleAndMenus();
+    void storedSettingsReadLeniently_data();
+    void storedSettingsReadLeniently();
+    void recorderChoiceIsStored();
+    void russianWithoutItsResourceStaysEnglish();
+    void formatAsksFirst_data();
+    void formatAsksFirst();
+    void syncSetsThePcClock();
+    void fileQuestionsEscapeNames();
+    void actionsKeepOnlyQualifyingFiles();
+    void runningTaskDisablesTheTaskActions();
+    void linkUpReadsTheToolWhenAsked_data();
+    void linkUpReadsTheToolWhenAsked();
+    void endToEndThroughBusServer();
+    void builtProgramReadsToolAndEndsOnTerminate();
+};
+
+void MemutilMainWindowTest::initTestCase()
+{
+    QCoreApplication::setOrganizationName("UVK");
+    QCoreApplication::setApplicationName("Tamrisk");
+    QCoreApplication::setApplicationVersion("1.7");
+}
+
+void MemutilMainWindowTest::init()
+{
+    storeSettings({});
+    setQMixWriteGuardNumber(defaultQMixWriteGuard);
+}
+
+void MemutilMainWindowTest::formTitleAndMenus()
+{
+    MainWindow window;
+    QCOMPARE(window.size(), QSize(825, 458));
+    QCOMPARE(window.windowTitle(), QString("Tamrisk v1.7 -[]"));
+    memutil::MainWindowForm& form = *window.form();
+    QCOMPARE(entryTexts(form.menuBar->findChild<QMenu*>("menu_Settings")).size(), 6);
+    const QStringList recorders = entryTexts(form.menuRecorder);
+    QCOMPARE(recorders.size(), 5);
+    QCOMPARE(recorders.first(), QString("Directional probe"));
+    QVERIFY(recorders.last().endsWith(" Bridge"));
+    QVERIFY(form.menuRecorder->actions().first()->isChecked());
+    QCOMPARE(entryTexts(form.menuLanguage), (QStringList{"English", "Russian"}));
+    QVERIFY(form.menuLanguage->actions().first()->isChecked());
+    QCOMPARE(form.eToolSerial->text(), QString());
+    QVERIFY(form.actionAcqureOnStartup->isChecked());
+    QVERIFY(!window.networkLabel()->pixmap().isNull());
+    QCOMPARE(form.btnSyncTime->defaultAction(), form.actionSyncTime);
+}
+
+void MemutilMainWindowTest::storedSettingsReadLeniently_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("server");
+    QTest::newRow("type 3") << QVariantMap{{"recorder_type", 3}} << 3 << "";
+    QTest::newRow("type is text") << QVariantMap{{"recorder_type", "abc"}} << 0 << "";
+    QTest::newRow("type unknown") << QVariantMap{{"recorder_type", 99}} << 0 << "";
+    QTest::newRow("address without port") << QVariantMap{{"network", "no such host"}} << 0 << "no such host";
+    QTest::newRow("address of colons") << QVariantMap{{"network", "::::"}} << 0 << "::::";
+    QTest::newRow("geometry of noise") << QVariantMap{{"gui/main", QByteArray("\x01\xD9\xD0\xCB garbage", 12)}} << 0
+                                       << "";
+    QTest::newRow("auto acquire of text") << QVariantMap{{"startup_acqure", "perhaps"}} << 0 << "";
+}
+
+void MemutilMainWindowTest::storedSettingsReadLeniently()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(int, type);
+    QFETCH(QString, server);
+    storeSettings(stored);
+    MainWindow window;
+    QCOMPARE(window.memory().toolInfo().type, type);
+    QVERIFY(window.form()->menuRecorder->actions().at(type)->isChecked());
+    QCOMPARE(window.busClient()->server(), server);
+    QCOMPARE(window.size(), QSize(825, 458));
+    QTest::qWait(50);
+}
+
+void MemutilMainWindowTest::recorderChoiceIsStored()
+{
+    MainWindow window;
+    window.form()->menuRecorder->actions().at(2)->trigger();
+    QCOMPARE(QSettings().value("recorder_type").toInt(), 2);
+    QCOMPARE(window.memory().toolInfo().address, std::string("____22MAcc01/?"));
+
+    MainWindow again;
+    QVERIFY(again.form()->menuRecorder->actions().at(2)->isChecked());
+    QCOMPARE(again.memory().toolInfo().recorderItem, std::string("RcdX"));
+}
+
+void MemutilMainWindowTest::russianWithoutItsResourceStaysEnglish()
+{
+    MainWindow window;
+    QAction* russian = entryNamed(window.form()->menuLanguage, "Russian");
+    russian->trigger();
+    QVERIFY(russian->isChecked());
+    QCOMPARE(QSettings().value("language").toString(), QString("ru"));
+    QVERIFY(window.form()->menu_File->title() != "&File");
+    entryNamed(window.form()->menuLanguage, "English")->trigger();
+    QCOMPARE(window.form()->menu_File->title(), QString("&File"));
+
+    Q_CLEANUP_RESOURCE(tamrisk_i18n);
+    russian->trigger();
+    Q_INIT_RESOURCE(tamrisk_i18n);
+    QVERIFY(!russian->isChecked());
+    QCOMPARE(window.form()->menu_File->title(), QString("&File"));
+}
+
+void MemutilMainWindowTest::formatAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("formats");
+    QTest::newRow("No") << int(QMessageBox::No) << 0;
+    QTest::newRow("Yes") << int(QMessageBox::Yes) << 1;
+}
+
+// The access number is the shared write-guard setting.
+void MemutilMainWindowTest::formatAsksFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(int, formats);
+    setQMixWriteGuardNumber(12);
+    ToolOnBus tool;
+    tool.recorder.setGuardNumber(12);
+    tool.recorder.addFile(recordedFile("GAMA", 128));
+    MainWindow window;
+    ModalAnswerer answerer;
+    answerer.clickNext(QMessageBox::StandardButton(answer));
+    window.form()->actionFormatToolMemory->trigger();
+    QVERIFY(answerer.waitAllAnswered());
+    QCOMPARE(answerer.seen().first(), QString("Format Tool Memory|Are you sure you wish to format the tool's memory?"));
+    const auto sent = tool.sentTexts();
+    QCOMPARE(std::count(sent.begin(), sent.end(), "CCod 12;DmIE!"), formats);
+    QCOMPARE(tool.recorder.formatCount(), formats);
+    QCOMPARE(tool.recorder.files().empty(), formats == 1);
+}
+
+void MemutilMainWindowTest::syncSetsThePcClock()
+{
+    ToolOnBus tool;
+    MainWindow window;
+    window.setClock(std::make_shared<FixedCalendar>());
+    window.form()->btnSyncTime->click();
+    QCOMPARE(tool.sentTexts().at(0), std::string("ccod:47;Time=240305160708"));
+    QCOMPARE(tool.bus.sentMessages().at(0).address, std::string("MPTx20MAcc01/?"));
+    QCOMPARE(tool.recorder.clock(), std::string("240305160708"));
+}
+
+// File names come from the tool: the rich-text question shows them as text.
+void MemutilMainWindowTest::fileQuestionsEscapeNames()
+{
+    MainWindow window;
+    ModalAnswerer answerer;
+    answerer.clickNext(QMessageBox::No);
+    answerer.clickNext(QMessageBox::Yes);
+    QVERIFY(!window.confirmFileTask(memutil::TaskEraseFiles, {"A<b>", "B&C"}));
+    QVERIFY(window.confirmFileTask(memutil::TaskCloseDeleteFiles, {"GAMA"}));
+    QCOMPARE(answerer.seen().at(0),
+             QString("Erase Tool Files?|Do you wish to erase the selected files?<br><i>A&lt;b&gt;,B&amp;C</i>"));
+    QCOMPARE(answerer.seen().at(1),
+             QString("Close and Delete Tool Files?|Do you wish to close and delete the selected files?<br><i>GAMA</i>"));
+}
+
+// A mixed selection: each action keeps the names of the files it applies to.
+void MemutilMainWindowTest::actionsKeepOnlyQualifyingFiles()
+{
+    MainWindow window;
+    memutil::DownholeMemory& memory = window.memory();
+    memory.setStatus("OPEN", FakeRecorder::longStatus(recordedFile("OPEN", 128)));
+    memory.setStatus("SHUT", FakeRecorder::longStatus(recordedFile("SHUT", 128, FakeRecorder::Close)));
+    window.form()->fileListView->selectAll();
+
+    memutil::MainWindowForm& form = *window.form();
+    QCOMPARE(form.actionErase->data().toStringList(), QStringList{"OPEN"});
+    QCOMPARE(form.actionCopy->data().toStringList(), QStringList{"OPEN"});
+    QCOMPARE(form.actionOpen->data().toStringList(), QStringList{"SHUT"});
+    QCOMPARE(form.actionErase->property("tamk_task").toInt(), 6);
+    QCOMPARE(window.windowTitle(), QString("Tamrisk v1.7 -[]*"));
+}
+
+void MemutilMainWindowTest::runningTaskDisablesTheTaskActions()
+{
+    ToolOnBus tool;
+    tool.recorder.setSilent(true);
+    MainWindow window;
+    memutil::MainWindowForm& form = *window.form();
+    const QList<QAction*> taskActions{form.actionAcqureAllDataStatus, form.actionFormatToolMemory, form.actionSyncTime,
+                                      form.actionOpenProject, form.menuRecentFiles->menuAction()};
+    for (QAction* action : taskActions)
+        QVERIFY(action->isEnabled());
+
+    form.actionAcqureAllDataStatus->trigger();
+    for (QAction* action : taskActions)
+        QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
+    QVERIFY(!form.eToolTime->isEnabled());
+    QCOMPARE(window.statusBar()->currentMessage(), QString("Read tool version..."));
+
+    auto* task = static_cast<memutil::ToolGetInfoHandler*>(window.toolConnection()->runningTask());
+    task->progressWindow()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    for (QAction* action : taskActions)
+        QVERIFY(action->isEnabled());
+    QCOMPARE(window.statusBar()->currentMessage(), QString("Operation cancelled"));
+}
+
+void MemutilMainWindowTest::linkUpReadsTheToolWhenAsked_data()
+{
+    QTest::addColumn<bool>("autoAcquire");
+    QTest::newRow("acquire on start-up") << true;
+    QTest::newRow("wait for the user") << false;
+}
+
+void MemutilMainWindowTest::linkUpReadsTheToolWhenAsked()
+{
+    QFETCH(bool, autoAcquire);
+    storeSettings({{"startup_acqure", autoAcquire}});
+    ToolOnBus tool;
+    tool.recorder.setSerial("A123");
+    tool.recorder.addFile(recordedFile("GAMA", 256));
+    MainWindow window;
+    QVERIFY(window.toolLinkLabel()->pixmap().isNull());
+    tool.bus.reportBusConnected(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.toolLinkLabel()->pixmap().isNull(), waitMs);
+
+    if (autoAcquire) {
+        QTRY_COMPARE_WITH_TIMEOUT(window.form()->eToolSerial->text(), QString("A123"), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
+        QCOMPARE(cell(window, 0, 0), QString("GAMA"));
+        QCOMPARE(window.statusBar()->currentMessage(), QString("Ready"));
+    } else {
+        QTest::qWait(100);
+        QVERIFY(tool.sentTexts().empty());
+        QCOMPARE(window.memory().rowCount(), 0);
+    }
+}
+
+void MemutilMainWindowTest::endToEndThroughBusServer()
+{
+    testsupport::ThemeChoice light(false);
+    RecorderServer server(toolA123());
+    QVERIFY(server.started());
+    storeSettings({{"network", server.address()}});
+    MainWindow window;
+    window.toolConnection()->setPeriods({200, 2500});
+    QTRY_VERIFY_WITH_TIMEOUT(!window.toolLinkLabel()->pixmap().isNull(), waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(window.memory().rowCount(), 2, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
+    QVERIFY(containsInOrder(server.log(), informationRequests()));
+    QVERIFY(server.log().contains("vr_binmode: 0;vr_binmode?"));
+
+    const QColor green(0x2E7D32);
+    QCOMPARE(cell(window, 0, 0), QString("GAMA"));
+    QCOMPARE(cell(window, 1, 0), QString("DIRD"));
+    for (int row : {0, 1}) {
+        QCOMPARE(cell(window, row, 1), QString("Open"));
+        QCOMPARE(window.memory().index(row, 1).data(Qt::ForegroundRole).value<QColor>(), green);
+    }
+    QCOMPARE(cell(window, 0, 2), QString("640"));
+    QCOMPARE(cell(window, 0, 3), QString("40"));
+    QCOMPARE(cell(window, 1, 2), QString("384"));
+    QCOMPARE(window.form()->eToolSerial->text(), QString("A123"));
+    QTRY_COMPARE_WITH_TIMEOUT(window.form()->eToolTime->text(), QString("05.03.2024 06:07:08"), waitMs);
+
+    ModalAnswerer answerer;
+    answerer.clickNext(QMessageBox::Yes);
+    window.form()->actionFormatToolMemory->trigger();
+    QVERIFY(answerer.waitAllAnswered());
+    QVERIFY(server.waitForText(QString("CCod %1;DmIE!").arg(qmixWriteGuardNumber(), 2, 10, QChar('0'))));
+    window.form()->actionAcqureAllDataStatus->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
+    QCOMPARE(window.memory().rowCount(), 0);
+}
+
+// The program itself: the same requests, and SIGTERM ends it cleanly.
+void MemutilMainWindowTest::builtProgramReadsToolAndEndsOnTerminate()
+{
+    RecorderServer server(toolA123());
+    QVERIFY(server.started());
+    QTemporaryDir home;
+    {
+        QSettings settings(home.filePath("config/UVK/Tamrisk.conf"), QSettings::IniFormat);
+        settings.setValue("network", server.address());
+    }
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(TAMRISK_PROGRAM, {});
+    QVERIFY(program.waitForStarted());
+    QVERIFY(server.waitForText("Rcdr(DIRD/S)"));
+    QVERIFY(containsInOrder(server.log(), informationRequests()));
+
+    program.terminate();
+    QVERIFY(program.waitForFinished(waitMs));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+QTEST_MAIN(MemutilMainWindowTest)
+#include "tst_memutil_main_window.moc"

@@ -1,0 +1,132 @@
+#pragma once
+
+// A downhole tool with a memory recorder on the tool bus, scripted for tests.
+// It answers the memory utility's requests in the recorder's own grammar:
+// its versions ("ver;", "asw?"), its serial number item, the access item CCod
+// (the write guard, which memory commands need) and BMM, the clock ("Time?",
+// "Time=yyMMddhhmmss"), the memory format "DmIE!" and the recorder calls
+// Rcdr(...) or RcdX(...): "/V" version, "/L" file list, "NAME/S" a file's
+// status, as Rcdr(/V:"1.05"), Rcdr(/L|GAMA DIRD|), Rcdr(GAMA/S|$hex|).
+//
+// A file's status is built from its content, state and layout: the long
+// 66-byte block or the compact 15-byte one. Every request is logged. On
+// demand it stays silent, answers with replies of the wrong kind, answers
+// from another node, or changes its serial number.
+//
+// responder() plugs it into FakeToolTransport::setTool and
+// FakeReceiverBox::setTool; the state is guarded, so a test may change it
+// while the tool is being asked from another thread.
+
+#include "comm/QMixMessage.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testsupport {
+
+class FakeRecorder {
+public:
+    using Responder = std::function<std::vector<QMixMessage>(const QMixMessage& request)>;
+
+    // Flags of a file's state word.
+    enum State : std::uint32_t { Open = 0x0001, Close = 0x0100, Overflow = 0x1000, Full = 0x4000, Fault = 0x8000 };
+
+    struct File {
+        std::string name;
+        QByteArray content;               // the recorded bytes
+        std::uint32_t state = Open;
+        std::uint32_t blockSize = 128;
+        std::uint32_t records = 0;
+        std::uint32_t recordSize = 0;
+        std::uint32_t fileType = 0;
+        bool compact = false;             // the 15-byte status
+        QByteArray status;                // sent as it stands instead of the built one, when not empty
+
+        std::uint32_t blockCount() const;
+    };
+
+    // A tool of type 0 to 4 as the memory utility names them: its node, serial
+    // item and recorder item follow from the type.
+    explicit FakeRecorder(int type = 0);
+    FakeRecorder(const FakeRecorder&) = delete;
+    FakeRecorder& operator=(const FakeRecorder&) = delete;
+
+    // The long (66-byte) and compact (15-byte) status blocks of a file.
+    static QByteArray longStatus(const File& file);
+    static QByteArray compactStatus(const File& file);
+    QByteArray statusOf(const File& file) const;
+    // A file from JSON: name, state, block_size, records, record_size,
+    // file_type, compact; content_hex, or blocks (that many blocks of a
+    // pattern made from the name).
+    static File fileFromJson(const QJsonObject& json);
+    // A whole tool from JSON: type is taken at construction; serial, version,
+    // asw, recorder_version, clock and files (an array) here.
+    void configure(const QJsonObject& json);
+
+    std::vector<QMixMessage> answer(const QMixMessage& request);
+    Responder responder();
+
+    const std::string& node() const { return identity; }
+    const std::string& serialKey() const { return serialItem; }
+    const std::string& recorderItem() const { return recorderName; }
+
+    void setVersion(std::string text);
+    void setAsw(std::string text);
+    // As the tool writes it, quotes included when it quotes it.
+    void setSerial(std::string text);
+    void setRecorderVersion(std::string text);
+    // yyMMddhhmmss.
+    void setClock(std::string text);
+    std::string clock() const;
+    void setGuardNumber(int number);
+
+    void addFile(File file);
+    std::vector<File> files() const;
+    void clearFiles();
+
+    // Answers nothing at all.
+    void setSilent(bool silent);
+    // Answers every request with a recorder reply that belongs to no request.
+    void setWrongKinds(bool wrong);
+    // Answers from this node instead of its own (empty: its own).
+    void setReplyNode(std::string node);
+
+    std::vector<QMixMessage> requests() const;
+    std::vector<std::string> requestTexts() const;
+    void clearRequests();
+    int formatCount() const;
+
+private:
+    std::string answerText(std::string_view text);
+    std::string recorderReply(std::string_view argument) const;
+    const File* findFile(std::string_view name) const;
+    bool guardOpen() const { return guardValue == guardNumber; }
+
+    std::string identity;
+    std::string serialItem;
+    std::string recorderName;
+    mutable std::mutex mutex;   // everything below
+    std::string version = "MWD 3.12";
+    std::string asw = "REC 2.04";
+    std::string serial = "0";
+    std::string rcdrVersion = "1.05";
+    std::string clockText = "240101000000";
+    int guardNumber;
+    int guardValue = 0;
+    int bmm = 0;
+    int formats = 0;
+    std::vector<File> fileList;
+    bool silent = false;
+    bool wrongKinds = false;
+    std::string replyNode;
+    std::vector<QMixMessage> requestLog;
+};
+
+} // namespace testsupport
