@@ -122,6 +122,10 @@ void typeColumnName(QWidget* dialog, const QString& name)
         qFatal("no editor opened on the column list");
     QTest::keyClicks(editor, name);
     QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the text from the event loop.
+    const QPointer<QLineEdit> open = editor;
+    if (!QTest::qWaitFor([&open] { return !open || !open->isVisible(); }))
+        qFatal("the column name was not committed");
 }
 
 // The gamma probe at node 25: every request is answered with new counts.

@@ -440,10 +440,10 @@ private slots:
         QFETCH(QStringList, names);
         QFETCH(QString, line);
         QFETCH(int, position);
-        QTextDocument document;
+        QTextDocument document(QStringLiteral("# first line\n") + line);
         ScriptHighlighter highlighter(&document);
         highlighter.setVariables(names);
-        document.setPlainText(QStringLiteral("# first line\n") + line);
+        highlighter.rehighlight();
         const int start = document.findBlockByNumber(1).position();
         QTEST(colourAt(document, start + position), "colour");
     }
@@ -464,6 +464,7 @@ private slots:
         config.cols = {};
         config.expr = "Rate := GamaCPS;\n# Rate per second";
         ToolSettingsDlg dialog(config.toCbor());
+        QCoreApplication::processEvents(); // the first colouring waits for the event loop
         const int inComment = int(config.expr.indexOf("Rate per"));
         QCOMPARE(colourAt(dialog, 0), Colour::Plain);
         QCOMPARE(colourAt(dialog, inComment), Colour::Comment);
@@ -580,7 +581,7 @@ private slots:
         const QCborMap stored = okMap(dialog);
         QCOMPARE(ToolConfig::fromCbor(stored).toCbor(), stored);
         QCOMPARE(stored.value(QStringLiteral("poll_ms")).toInteger(), 0);
-        QCOMPARE(stored.value(QStringLiteral("cols")).toArray().toStringList(), names);
+        QCOMPARE(ToolConfig::fromCbor(stored).cols, names);
         QCOMPARE(stored.value(QStringLiteral("expr")).toByteArray(), script);
     }
 };
