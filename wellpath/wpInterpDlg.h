@@ -1,12 +1,13 @@
 #pragma once
 
+#include "wellpath/wpSurveyTrack.h"
+
 #include <QDialog>
 #include <QPointer>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class wpSurveyTrack;
 
 // "Interpolation": adds interpolated stations to a track, one at a chosen
 // depth (with a live TVD preview) or one every chosen interval.

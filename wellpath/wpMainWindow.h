@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wellpath/wpPlot2dView.h"
 #include "wellpath/wpSurveyTableView.h"
 
 #include <QMainWindow>
@@ -12,10 +13,6 @@ class QTableView;
 class SurveyWitsSink;
 class wpInterpolatedDataModel;
 class wpSurveyDetailsWidget;
-
-namespace mwdplot {
-class wpPlot2dView;
-}
 
 // "Directional": one tab per survey track of the well with its survey table,
 // a last tab "Graph" with the plan and section plot of all tracks, a details

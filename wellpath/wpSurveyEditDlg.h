@@ -3,13 +3,13 @@
 #include "wellpath/SurveyStation.h"
 
 #include <QDialog>
+#include <QFrame>
 #include <QMap>
 
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QFormLayout;
-class QFrame;
 class QLabel;
 class QLineEdit;
 struct WellData;

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "wellpath/SurveyStation.h"
+#include "wellpath/wpSurveyTrack.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 #include <QPointer>
 #include <QVariant>
-
-class wpSurveyTrack;
 
 // The stations of one survey track as read-only table rows: one row per station
 // in track order, one column per parameter. Resets whenever the track changes.

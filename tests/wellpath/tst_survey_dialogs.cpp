@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,7 +40,8 @@ QStringList enabledEditors(const wpSurveyEditDlg& dialog)
 {
     QStringList names;
     for (QLineEdit* editor : dialog.findChildren<QLineEdit*>()) {
-        if (editor->isEnabled() && !editor->objectName().isEmpty())
+        // Qt's own editors (of the date) have "qt_" names.
+        if (editor->isEnabled() && !editor->objectName().isEmpty() && !editor->objectName().startsWith(QLatin1String("qt_")))
             names.append(editor->objectName());
     }
     names.sort();

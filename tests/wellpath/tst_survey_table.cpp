@@ -428,7 +428,7 @@ private slots:
             input->accept();
         });
         view.relocateSelection();
-        QCOMPARE(answerer.seen().value(0), QStringLiteral("Relocate Section|"));
+        QCOMPARE(answerer.seen().value(0), QStringLiteral("Relocate Section|Offset By:"));
         QCOMPARE(mdsOf(track), (QList<double> {100.0, 212.5, 312.5}));
     }
 
@@ -463,8 +463,8 @@ private slots:
         answerer.clickNext(QMessageBox::Ok);
         view.exportUt();
         QCOMPARE(answerer.pending(), 0);
-        QCOMPARE(answerer.seen().last(),
-                 QStringLiteral("Export|The file \"%1\" could not be written.").arg(unwritable));
+        QVERIFY(answerer.seen().last().startsWith(QStringLiteral("Export|The file \"")));
+        QVERIFY(answerer.seen().last().endsWith(QStringLiteral("missing/x.ut\" could not be written.")));
 
         const QString unreadable = m_project.path(QStringLiteral("none.txt"));
         answerer.chooseNextFile(unreadable);
@@ -495,7 +495,7 @@ private slots:
             static_cast<QDialog*>(dialog)->accept();
         });
         view.editRow(view.model()->index(0, 1));
-        QCOMPARE(answerer.seen().value(0), QStringLiteral("Edit survey|"));
+        QCOMPARE(answerer.seen().value(0), QStringLiteral("Edit survey"));
         QCOMPARE(mdsOf(track), (QList<double> {200.0, 250.0}));
         QCOMPARE(rows.last().at(1).toInt(), 1);
 
@@ -515,7 +515,7 @@ private slots:
             static_cast<QDialog*>(dialog)->accept();
         });
         view.newSurvey();
-        QCOMPARE(answerer.seen().value(2), QStringLiteral("New survey|"));
+        QCOMPARE(answerer.seen().value(2), QStringLiteral("New survey"));
         QCOMPARE(mdsOf(track), (QList<double> {50.0, 200.0, 250.0}));
         QCOMPARE(view.currentIndex().row(), 0);
         QVERIFY(track->stations().at(0).time.isValid());

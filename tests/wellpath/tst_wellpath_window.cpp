@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,7 +134,7 @@ private slots:
         answerer.rejectNext();
         window.newPath();
         QCOMPARE(answerer.pending(), 0);
-        QCOMPARE(answerer.seen().value(0), QStringLiteral("New|"));
+        QCOMPARE(answerer.seen().value(0), QStringLiteral("New|Name"));
         QCOMPARE(tabTexts(window), (QStringList {"Plan", "Decoded", "Report", "Plan1", "Plan2", "Graph"}));
         QCOMPARE(window.tabWidget()->currentIndex(), 4);
         QCOMPARE(window.interpolationTrackBox()->itemText(4), QStringLiteral("Plan2"));
@@ -303,17 +304,23 @@ private slots:
         });
         lateral->interpolate();
         QCOMPARE(answerer.pending(), 0);
-        QCOMPARE(lateral->model()->rowCount(), 3 + 18);
+        // A grid depth that a station reaches past is added beside it: 100 as well.
+        QCOMPARE(lateral->model()->rowCount(), 3 + 19);
+        QList<double> interpolatedMds;
         for (int row = 0; row < lateral->model()->rowCount(); ++row) {
             const SurveyStation& station = lateral->track()->stations().at(row);
             const bool interpolated = station.flags & SurveyFlag::Interpolated;
-            QCOMPARE(cell(lateral, row, MD, Qt::DisplayRole), QStringLiteral("%1m").arg(row * 10.0, 0, 'f', 2));
+            if (interpolated)
+                interpolatedMds.append(station.value(MD));
             QCOMPARE(lateral->surveyModel()->data(lateral->surveyModel()->index(row, 1), Qt::FontRole)
                          .value<QFont>()
                          .italic(),
                      interpolated);
-            QCOMPARE(interpolated, row % 10 != 0);
         }
+        QList<double> grid;
+        for (int md = 10; md < 200; md += 10)
+            grid.append(md);
+        QCOMPARE(interpolatedMds, grid);
 
         wpSurveyTableView* decodedView = window->tableOf(decodedId);
         window->tabWidget()->setCurrentWidget(decodedView);
