@@ -8,6 +8,7 @@
 // with 1,000.
 #include "comm/QMixContext.h"
 #include "comm/QMixToken.h"
+#include "memutil/AbstractTaskHander.h"
 #include "memutil/DownholeMemory.h"
 #include "memutil/RecorderReply.h"
 #include "memutil/ToolConnection.h"

@@ -240,7 +240,8 @@ void CopyTasksTest::missedOnlyAsksForEachGap()
     QStringList asked;
     for (const std::string& text : tool.driver.requests())
         asked << QString::fromStdString(text);
-    QCOMPARE(asked, QStringList{"Rcdr(GAMA/S)"} + ranges + QStringList{"Rcdr(DIRD/S)", "Rcdr(DIRD/D:00000000:00000000)"});
+    const QStringList expected = QStringList{"Rcdr(GAMA/S)"} + ranges + QStringList{"Rcdr(DIRD/S)", "Rcdr(DIRD/D:00000000:00000000)"};
+    QCOMPARE(asked, expected);
     QCOMPARE(tool.held("GAMA"), (Numbers{0, 1, 2, 3, 4}));
     QCOMPARE(tool.memory->findItem("GAMA")->data()->left(5 * 128), tool.recorder.files().front().content);
     QCOMPARE(tool.driver.task->outcome(), QString());

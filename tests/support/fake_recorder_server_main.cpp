@@ -6,6 +6,7 @@
 // behind a transport that hands messages over directly. Prints "<tcp port>"
 // once listening, then one line "<address> <text>" per message the clients
 // send onto the tool bus; ends when its standard input closes.
+#include "comm/QMixContext.h"
 #include "comm/UvrTcpServer.h"
 #include "tests/support/FakeRecorder.h"
 #include "tests/support/FakeToolTransport.h"
@@ -15,7 +16,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
+#include <QTest>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -34,10 +37,11 @@ int main(int argc, char** argv)
     testsupport::FakeRecorder recorder(json.value("type").toInt());
     recorder.configure(json);
 
-    // The box answers from its own thread.
+    // The box answers from its own thread. Requests show once the port did.
     std::mutex printing;
-    const auto logged = [&recorder, &printing](const QMixMessage& request) {
-        {
+    std::atomic<bool> listening{false};
+    const auto logged = [&recorder, &printing, &listening](const QMixMessage& request) {
+        if (listening.load()) {
             std::lock_guard lock(printing);
             std::printf("%s %s\n", request.address.c_str(), request.text.c_str());
             std::fflush(stdout);
@@ -51,6 +55,11 @@ int main(int argc, char** argv)
         link->box.setTool(logged);
         if (!link->start())
             return 1;
+        // The box's tool bus counts as up once a tool answered through it, as
+        // after velmora's bus scan: ask the tool once.
+        qmixSend(recorder.node() + "WCom01/?", "Time?");
+        if (!QTest::qWaitFor([] { return qmixIsConnected(); }, 10000))
+            return 1;
     } else {
         bus = std::make_unique<testsupport::FakeToolTransport>();
         bus->setTool(logged);
@@ -59,8 +68,12 @@ int main(int argc, char** argv)
     UvrTcpServer server("Velmora", nullptr, 0);
     if (!server.listen(0))
         return 1;
-    std::printf("%u\n", unsigned(server.serverPort()));
-    std::fflush(stdout);
+    {
+        std::lock_guard lock(printing);
+        std::printf("%u\n", unsigned(server.serverPort()));
+        std::fflush(stdout);
+    }
+    listening.store(true);
 
     testsupport::quitWhenInputCloses(app, 120000);
     return app.exec();
