@@ -827,8 +827,9 @@ void MemutilMainWindowTest::copyEraseAndSaveOnABox()
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(TAMRISK_PROGRAM, {path});
         QVERIFY(program.waitForStarted());
-        // Long enough for the program to be under way under the sanitizers.
-        QTest::qWait(4000);
+        // The third client beside the two windows here: the program's window
+        // is up and ready for the signal.
+        QVERIFY(server.waitForText("clients:3"));
         program.terminate();
         QVERIFY(program.waitForFinished(waitMs));
         QCOMPARE(program.exitCode(), 0);

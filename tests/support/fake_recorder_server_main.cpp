@@ -5,7 +5,8 @@
 // through the real receiver link as velmora's bus server reaches it; without,
 // behind a transport that hands messages over directly. Prints "<tcp port>"
 // once listening, then one line "<address> <text>" per message the clients
-// send onto the tool bus; ends when its standard input closes.
+// send onto the tool bus, and "* clients:<n>" when a client comes or goes;
+// ends when its standard input closes.
 #include "comm/QMixContext.h"
 #include "comm/UvrTcpServer.h"
 #include "tests/support/FakeRecorder.h"
@@ -74,6 +75,12 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
     listening.store(true);
+    // A client that joined is a program under way: it can be ended by a signal.
+    QObject::connect(&server, &UvrTcpServer::clientsChanged, &server, [&server, &printing] {
+        std::lock_guard lock(printing);
+        std::printf("* clients:%d\n", int(server.clients().size()));
+        std::fflush(stdout);
+    });
 
     testsupport::quitWhenInputCloses(app, 120000);
     return app.exec();
