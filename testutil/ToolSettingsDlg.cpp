@@ -164,6 +164,8 @@ QWidget* ToolSettingsDlg::createColumnList()
     connect(rowActions->down, &QAction::triggered, this, &ToolSettingsDlg::moveColumnDown);
     connect(tableView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ToolSettingsDlg::updateRowActions);
+    // The current row moves before a deleted row is gone: count again after.
+    connect(names, &QAbstractItemModel::rowsRemoved, this, &ToolSettingsDlg::updateRowActions);
     // Inserted rows are empty: names appear by editing them.
     connect(names, &QAbstractItemModel::dataChanged, this, &ToolSettingsDlg::updateVariables);
     connect(names, &QAbstractItemModel::rowsRemoved, this, &ToolSettingsDlg::updateVariables);

@@ -314,6 +314,19 @@ private slots:
         QTEST(view->actions().at(3)->isEnabled(), "down");
     }
 
+    void deletingFromAFullListAllowsInsertAgain()
+    {
+        ToolConfig config = gammaConfig();
+        config.cols = numberedNames(1000);
+        ToolSettingsDlg dialog(config.toCbor());
+        makeCurrent(dialog, 5);
+        QAction* insert = child<QTableView>(&dialog, "tableView")->actions().at(0);
+        QVERIFY(!insert->isEnabled());
+        child<QTableView>(&dialog, "tableView")->actions().at(1)->trigger();
+        QCOMPARE(columnNames(dialog).size(), 999);
+        QVERIFY(insert->isEnabled());
+    }
+
     void columnListActions_data()
     {
         QTest::addColumn<QStringList>("names");
@@ -576,6 +589,8 @@ private slots:
         map[QStringLiteral("expr")] = script;
 
         ToolSettingsDlg dialog(map);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(child<QDoubleSpinBox>(&dialog, "ePollInterval")->value(), 0.0);
         QCOMPARE(colourAt(dialog, 0), Colour::Variable);
         const QCborMap stored = okMap(dialog);
