@@ -53,9 +53,9 @@ int ToolSettingsDlg::periodMs(double seconds)
     return ms >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(ms);
 }
 
-double ToolSettingsDlg::intervalSeconds(int periodMs)
+double ToolSettingsDlg::intervalSeconds(int ms)
 {
-    return periodMs / 1000.0;
+    return ms / 1000.0;
 }
 
 ToolSettingsDlg::ToolSettingsDlg(const QCborValue& config, QWidget* parent)
