@@ -235,6 +235,7 @@ private slots:
     void samplingByFirmware_data();
     void samplingByFirmware();
     void modeSwitchedWhileTheSetUpStarts();
+    void aLateSampleAnswerLosesAndDoublesNothing();
     void lineSpeedSwitchesAndIsRestored();
     void restoreFrameGoesOutBeforeAnyCancel();
     void stopOnAStuckLine();
@@ -552,6 +553,46 @@ void BiuLinkTest::modeSwitchedWhileTheSetUpStarts()
         return std::any_of(setUps.begin(), setUps.end(),
                            [](const BoxFrame& frame) { return frame.payload == QByteArray("\x08"); });
     }));
+}
+
+// Under load an answer can come after the sampler's time-out: the request is
+// asked again, and the box answers both.
+void BiuLinkTest::aLateSampleAnswerLosesAndDoublesNothing()
+{
+    auto log = std::make_shared<PortLog>();
+    Rig rig(true, [log](const SerialPortSettings& settings) {
+        return std::make_unique<RecordingPort>(createSerialPort(settings), log);
+    });
+    std::vector<uint32_t> codes(8000);
+    for (size_t i = 0; i < codes.size(); ++i)
+        codes[i] = uint32_t(0x200000 + i * 131);
+    rig.box.addUnit(N, 0x010000, 0x020309);
+    rig.box.setSignal(codes);
+    QVERIFY(rig.connectLink());
+    rig.link.devices()[N] = {0x010000, 0x020309};
+    const auto releaseLine = qScopeGuard([&] { log->release(); });
+    // Answers of 63 samples: the twentieth asks for position 1260.
+    log->holdAt("write " + withCheckByte("4E 46 19 02 04 EC"));
+    QVERIFY(rig.link.toggleMode(Biu03Connection::SamplingMode));
+    QVERIFY(log->waitUntilHeld());
+
+    rig.box.setReading(false);
+    log->release();
+    const auto sampleRequests = [&] { return log->calls().filter(QRegularExpression("^write 4E 46 19 ")); };
+    QVERIFY(QTest::qWaitFor([&] {
+        rig.clock->advanceMs(100);
+        const QStringList requests = sampleRequests();
+        return requests.size() >= 2 && requests.last() == requests[requests.size() - 2];
+    }));
+    rig.box.setReading(true);
+
+    QVERIFY(QTest::qWaitFor([&] { return rig.samples().size() >= codes.size(); }));
+    QTest::qWait(100);
+    const std::vector<float> samples = rig.samples();
+    QCOMPARE(samples.size(), codes.size());
+    for (size_t i = 0; i < codes.size(); ++i)
+        QCOMPARE(samples[i], float(codes[i]) * PsbSampler::defaultScale);
+    QCOMPARE(rig.box.samplesServed(), uint64_t(codes.size()));
 }
 
 void BiuLinkTest::lineSpeedSwitchesAndIsRestored()
