@@ -168,6 +168,7 @@ void BusMasterTest::theNodesAnswerToAFrame()
         QCOMPARE(waitForRun(rig.bus, {"pc: EOT"}, at + 5), at + 5);
     // Long enough for 20 to be polled twice more: a kept frame is selected again between.
     QTRY_VERIFY_WITH_TIMEOUT(rig.bus.trace().mid(at).count(QStringLiteral("pc: poll 20")) >= 2, 30000);
+    rig.takePostedEvents();
     QCOMPARE(int(rig.bus.delivered("20").size()), deliveries);
     QCOMPARE(rig.events.count(ServerEvent::ProtocolError), errors);
     if (errors)
@@ -198,9 +199,11 @@ void BusMasterTest::framesFromANode()
     rig.start();
     QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::LinkUp), 1, kLong);
     rig.bus.queueRawFrame("20", frame);
-    QVERIFY(waitForRun(rig.bus, {"pc: poll 20", "bus: frame", "bus: ENQ", answer, "bus: EOT"}) >= 0);
-    // The next exchange shows that the engine went on after the EOT.
-    QTRY_VERIFY_WITH_TIMEOUT(rig.bus.polledNodes().size() >= 12, kLong);
+    const qsizetype at = waitForRun(rig.bus, {"pc: poll 20", "bus: frame", "bus: ENQ", answer, "bus: EOT"});
+    QVERIFY(at >= 0);
+    // The next poll shows that the engine went on after the EOT, and handed on what it took before.
+    QVERIFY(waitForPoll(rig.bus, at + 5) >= 0);
+    rig.takePostedEvents();
     QCOMPARE(rig.events.messages().size(), size_t(delivered ? 1 : 0));
     if (delivered)
         QCOMPARE(rig.events.messages()[0], (QMixMessage{"WCom01MPTx20", "Flow=1"}));
