@@ -4,7 +4,9 @@
 
 #include "boxserver/SerialThread.h"
 #include "boxserver/ServerEvents.h"
+#include "comm/SerialPort.h"
 #include "tests/support/FakeToolBus.h"
+#include "tests/support/RecordingPort.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -86,6 +88,11 @@ struct BusRig {
     ~BusRig() { delete thread; }
 
     void start() { thread->start(); }
+    // The engine's port logs its calls there; before start().
+    void recordPortCalls(std::shared_ptr<testsupport::PortLog> log)
+    {
+        thread->setPortFactory([log] { return std::make_unique<testsupport::RecordingPort>(createSerialPort({}), log); });
+    }
     // The engine posts its events before it writes its next bytes: once the
     // test has seen those bytes on the line, this hands it every event of before.
     void takePostedEvents() { QCoreApplication::sendPostedEvents(&events); }

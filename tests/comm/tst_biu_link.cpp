@@ -4,116 +4,27 @@
 #include "comm/QMixFrame.h"
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/ManualLinkClock.h"
+#include "tests/support/RecordingPort.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QtTest>
 
 #include <algorithm>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
 using testsupport::BoxFrame;
 using testsupport::FakeReceiverBox;
 using testsupport::ManualLinkClock;
+using testsupport::PortLog;
+using testsupport::RecordingPort;
 
 namespace {
 
 constexpr uint8_t N = 0x4E;
 constexpr uint8_t M = 0x4D;
 constexpr uint8_t kDisplay = 0x40;
-
-// The order of the calls a link makes on its port, from any thread. One call
-// can be held, so that the test acts while the link is inside it.
-class PortLog {
-public:
-    void add(const QString& call)
-    {
-        std::unique_lock lock(m_mutex);
-        m_calls << call;
-        if (call != m_hold)
-            return;
-        m_held = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_hold.isEmpty(); });
-    }
-    QStringList calls() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_calls;
-    }
-
-    // The next call of that text waits in add() until release().
-    void holdAt(const QString& call)
-    {
-        std::lock_guard lock(m_mutex);
-        m_hold = call;
-        m_held = false;
-    }
-    bool waitUntilHeld()
-    {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_held; });
-    }
-    void release()
-    {
-        std::lock_guard lock(m_mutex);
-        m_hold.clear();
-        m_changed.notify_all();
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    QStringList m_calls;
-    QString m_hold;
-    bool m_held = false;
-};
-
-// The real port, with its writes and cancels logged.
-class RecordingPort : public SerialPort {
-public:
-    RecordingPort(std::unique_ptr<SerialPort> port, std::shared_ptr<PortLog> log)
-        : SerialPort(port->settings)
-        , m_port(std::move(port))
-        , m_log(std::move(log))
-    {
-    }
-
-    bool open() override { return sync([&] { return m_port->open(); }); }
-    void close() override { m_port->close(); }
-    bool isOpen() const override { return m_port->isOpen(); }
-    void cancel() override
-    {
-        m_log->add("cancel");
-        m_port->cancel();
-    }
-    std::wstring errorString() const override { return m_port->errorString(); }
-    bool purge(bool rx, bool tx) override { return m_port->purge(rx, tx); }
-    uint32_t bytesAvailable() override { return m_port->bytesAvailable(); }
-    size_t write(const void* data, size_t size) override
-    {
-        m_log->add("write " + QByteArray(static_cast<const char*>(data), qsizetype(size)).toHex(' ').toUpper());
-        return m_port->write(data, size);
-    }
-    size_t read(void* buffer, size_t size) override { return m_port->read(buffer, size); }
-    bool applySettings() override { return sync([&] { return m_port->applySettings(); }); }
-    bool applyTimeouts() override { return sync([&] { return m_port->applyTimeouts(); }); }
-    bool lineLost() const override { return m_port->lineLost(); }
-
-private:
-    // The link changes the settings of the port it holds: pass them on.
-    template <typename Call>
-    bool sync(Call call)
-    {
-        m_port->settings = settings;
-        return call();
-    }
-
-    std::unique_ptr<SerialPort> m_port;
-    std::shared_ptr<PortLog> m_log;
-};
 
 // A link on the fake box's line, with what its signals and the hub report.
 struct Rig {
