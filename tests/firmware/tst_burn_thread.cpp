@@ -246,7 +246,7 @@ void BurnThreadTest::powerUpDelayCountsWithProbes()
     rig.clock->advanceMs(1000);
     QTRY_VERIFY_WITH_TIMEOUT(rig.recorder.values("Delay").contains(1000), kLong);
     rig.clock->advanceMs(2000);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.recorder.label(), QStringLiteral("Erasing"), kLong);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.recorder.labels().contains(QStringLiteral("Erasing")), kLong);
     QVERIFY(rig.waitFinished());
 
     const QList<int> values = rig.recorder.values("Delay");

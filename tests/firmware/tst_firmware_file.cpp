@@ -203,8 +203,8 @@ void FirmwareFileTest::intelHex_data()
     const QByteArray eof = record(0, 1, {});
     QTest::newRow("data") << record(0x3100, 0, QByteArray::fromHex("112233")) + eof << true << uint64_t(0x3100)
                           << QByteArray::fromHex("112233") << QString();
-    QTest::newRow("lower-case digits, no line end") << QByteArray(":0331000011223363") << true << uint64_t(0x3100)
-                                                    << QByteArray::fromHex("112233") << QString();
+    QTest::newRow("lower-case digits, no line end") << QByteArray(":0331000011aabb56") << true << uint64_t(0x3100)
+                                                    << QByteArray::fromHex("11aabb") << QString();
     QTest::newRow("data after end of file is kept")
         << eof + record(0x20, 0, QByteArray::fromHex("AB")) << true << uint64_t(0x20) << QByteArray::fromHex("AB")
         << QString();
