@@ -57,7 +57,12 @@ bool BootloaderLink::open(const std::string& portName, uint32_t baudRate)
     m_port->settings.baudRate = baudRate;
     m_port->settings.parity = SerialParityNone;
     m_cancelled = false;
-    return m_port->open();
+    m_failed = false;
+    if (!m_port->open())
+        return false;
+    // Whatever the line held before is no answer to anything of ours.
+    m_port->purge(true, false);
+    return true;
 }
 
 void BootloaderLink::cancel()
@@ -128,9 +133,16 @@ uint8_t BootloaderLink::transact(std::span<const uint16_t> words)
         return AnswerNone;
     const uint8_t commandByte = uint8_t(words[0] >> 8);
     const std::vector<uint8_t> bytes = requestBytes(words);
+    // What is left of a failed turn (a late echo, a late answer) must not pass
+    // for this one's answer: an echoed request reads as a whole data reply.
+    if (m_failed)
+        m_port->purge(true, false);
+    m_failed = true;
     if (m_port->write(bytes.data(), bytes.size()) != bytes.size())
         return AnswerNone;
-    if (m_echo && m_port->readEcho(bytes.size()) != bytes.size())
+    // The echo may come as late as one read may wait, or the device's answer.
+    const auto echoMarginMs = std::max(m_port->settings.readTimeout, uint32_t(answerTime(commandByte).count()));
+    if (m_echo && m_port->readEcho(bytes.size(), echoMarginMs) != bytes.size())
         return AnswerNone;
     // Without the echo the request may still be on its way to the device.
     const auto deadline = replyDeadline(commandByte, m_echo ? 1 : bytes.size() + 1);
@@ -140,7 +152,7 @@ uint8_t BootloaderLink::transact(std::span<const uint16_t> words)
             switch (byte) {
             case AnswerNotBlank:
             case AnswerAccepted:
-            case AnswerRefused: return byte;
+            case AnswerRefused: m_failed = false; return byte;
             case AnswerDone: return readDataReply(commandByte);
             default: break; // noise before the answer
             }
@@ -182,6 +194,7 @@ uint8_t BootloaderLink::readDataReply(uint8_t commandByte)
     m_reply.clear();
     for (size_t i = 0; i < bytes.size(); i += 2)
         m_reply.push_back(uint16_t(bytes[i] | bytes[i + 1] << 8));
+    m_failed = false;
     return AnswerDone;
 }
 

@@ -109,6 +109,7 @@ private:
     uint16_t m_eraseGuard;
     bool m_echo = false;
     std::atomic<bool> m_cancelled{false};
+    bool m_failed = false;            // the last transaction got no answer
     BootloaderVersion m_bootloader;
     BootloaderVersion m_firmware;
     uint16_t m_deviceId = 0;

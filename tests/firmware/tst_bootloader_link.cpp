@@ -84,6 +84,7 @@ private slots:
     void versionReply();
     void echoOfARequest_data();
     void echoOfARequest();
+    void lateEchoIsNoAnswer();
     void longBlocksAtEverySpeed_data();
     void longBlocksAtEverySpeed();
     void boardOperations();
@@ -110,21 +111,18 @@ void BootloaderLinkTest::requestBytes()
     QFETCH(QByteArray, expected);
     ScriptedLine scripted;
     BootloaderLink& link = scripted.link;
-    auto done = std::async(std::launch::async, [&] {
-        const std::vector<uint8_t> data{0x11, 0x22, 0x33};
-        switch (operation) {
-        case 0: link.version(); break;
-        case 1: link.write(0x3100, data); break;
-        case 2: link.erase(); break;
-        case 3: link.blankCheck(0x3100, 512); break;
-        case 4: link.read(0x3100, 512); break;
-        case 5: link.reset(); break;
-        case 6: link.probe(); break;
-        }
-    });
-    QCOMPARE(scripted.line.readFar(expected.size(), kLong).toHex(' '), expected.toHex(' '));
     scripted.line.writeFar(hex("90"));
-    done.wait();
+    const std::vector<uint8_t> data{0x11, 0x22, 0x33};
+    switch (operation) {
+    case 0: link.version(); break;
+    case 1: link.write(0x3100, data); break;
+    case 2: link.erase(); break;
+    case 3: link.blankCheck(0x3100, 512); break;
+    case 4: link.read(0x3100, 512); break;
+    case 5: link.reset(); break;
+    case 6: link.probe(); break;
+    }
+    QCOMPARE(scripted.line.readFar(expected.size(), kLong).toHex(' '), expected.toHex(' '));
     QCOMPARE(scripted.line.readFar(1, 50), QByteArray());
 }
 
@@ -170,16 +168,13 @@ void BootloaderLinkTest::answers()
     BootloaderLink& link = scripted.link;
     const std::vector<uint16_t> request = BootloaderLink::request(CommandRead, 0, 2);
 
-    auto first = std::async(std::launch::async, [&] { return link.transact(request); });
-    QCOMPARE(scripted.line.readFar(8, kLong).size(), 8);
+    // The far end's bytes wait on the line before each request, so that no answer comes late.
     scripted.line.writeFar(dataReply(0x14, {0x1111, 0x2222}));
-    QCOMPARE(first.get(), uint8_t(0x80));
-
-    auto second = std::async(std::launch::async, [&] { return link.transact(request); });
-    QCOMPARE(scripted.line.readFar(8, kLong).size(), 8);
+    QCOMPARE(link.transact(request), uint8_t(0x80));
     scripted.line.writeFar(answer);
-    QCOMPARE(int(second.get()), expected);
+    QCOMPARE(int(link.transact(request)), expected);
     QCOMPARE(link.reply(), reply);
+    QCOMPARE(scripted.line.readFar(16, kLong).size(), 16);
 }
 
 void BootloaderLinkTest::versionReply_data()
@@ -204,10 +199,8 @@ void BootloaderLinkTest::versionReply()
     QFETCH(int, device);
     ScriptedLine scripted;
     BootloaderLink& link = scripted.link;
-    auto done = std::async(std::launch::async, [&] { return link.version(); });
-    QCOMPARE(scripted.line.readFar(8, kLong).size(), 8);
     scripted.line.writeFar(reply);
-    QVERIFY(done.get());
+    QVERIFY(link.version());
     const auto text = [](BootloaderVersion v) { return QStringLiteral("%1.%2.%3").arg(v.major).arg(v.minor).arg(v.patch); };
     QCOMPARE(text(link.bootloaderVersion()), bootloader);
     QCOMPARE(text(link.firmwareVersion()), firmware);
@@ -232,15 +225,30 @@ void BootloaderLinkTest::echoOfARequest()
     BootloaderLink& link = scripted.link;
     link.setEcho(true);
     const QByteArray data = pattern(32, 3);
-    auto done = std::async(std::launch::async, [&] { return link.write(0x100, fromBytes(data)); });
-    const QByteArray request = scripted.line.readFar(40, kLong);
+    const QByteArray request = toBytes(BootloaderLink::requestBytes(BootloaderLink::request(CommandWrite, 0x100, 16, fromBytes(data))));
     QCOMPARE(request.size(), 40);
-    scripted.line.writeFar(request.left(echoed));
-    if (echoed == request.size())
-        scripted.line.writeFar(hex("90"));
-    // An incomplete echo fails without waiting for an answer.
-    QCOMPARE(done.wait_for(std::chrono::milliseconds(kLong)), std::future_status::ready);
-    QCOMPARE(done.get() ? 0x90 : 0, expected);
+    scripted.line.writeFar(request.left(echoed) + (echoed == request.size() ? hex("90") : QByteArray()));
+    QCOMPARE(link.write(0x100, fromBytes(data)) ? 0x90 : 0, expected);
+    QCOMPARE(scripted.line.readFar(40, kLong), request);
+}
+
+void BootloaderLinkTest::lateEchoIsNoAnswer()
+{
+    ScriptedLine scripted;
+    BootloaderLink& link = scripted.link;
+    link.setEcho(true);
+    // The echo of a version request is 0x80 and n = 0 with a closing word
+    // that makes its bytes XOR to 0: a whole data reply.
+    QVERIFY(!link.version());
+    const QByteArray request = scripted.line.readFar(8, kLong);
+    QCOMPARE(request, hex("801E000000007FE1"));
+    scripted.line.writeFar(request);
+
+    auto done = std::async(std::launch::async, [&] { return link.version(); });
+    QCOMPARE(scripted.line.readFar(8, kLong), request);
+    scripted.line.writeFar(request + dataReply(0x1E, {0x1083, 0x1083, 0x0300}));
+    QVERIFY(done.get());
+    QCOMPARE(link.deviceId(), uint16_t(0x300));
 }
 
 void BootloaderLinkTest::longBlocksAtEverySpeed_data()

@@ -126,7 +126,7 @@ void OrrimexDialogTest::programsTheBoard()
     QVERIFY(rig.board.isValid());
     QCOMPARE(rig.dialog->objectName(), QStringLiteral("MainDialog"));
     QVERIFY(!child<QLabel>(rig.dialog.get(), "lblState")->isVisible());
-    QVERIFY(rig.runUntilDone());
+    QVERIFY2(rig.runUntilDone(), qPrintable(rig.state() + '\n' + logLines(*rig.dialog).join('\n')));
 
     const QStringList lines = logLines(*rig.dialog);
     QCOMPARE(lines.front(), QStringLiteral("Uploading firmware: 'test board' 1.0.0"));
@@ -150,7 +150,7 @@ void OrrimexDialogTest::readBackFaultEndsInFailure()
 {
     DialogRig rig;
     rig.board.flipReadBack(0x3180);
-    QVERIFY(rig.runUntilDone());
+    QVERIFY2(rig.runUntilDone(), qPrintable(rig.state() + '\n' + logLines(*rig.dialog).join('\n')));
     const QStringList lines = logLines(*rig.dialog);
     QVERIFY2(lines.contains(QStringLiteral("Data no match 03100:200")), qPrintable(lines.join('\n')));
     QVERIFY(!lines.contains(QStringLiteral("Verification successful")));
@@ -165,7 +165,8 @@ void OrrimexDialogTest::closingDuringARunAsks()
     DialogRig rig;
     rig.board.setAnswering(false);
     startButton(*rig.dialog)->click();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.state(), QStringLiteral("Waiting for device"), kLong);
+    QTRY_VERIFY2_WITH_TIMEOUT(rig.state() == QStringLiteral("Waiting for device"), qPrintable(logLines(*rig.dialog).join('\n')),
+                              kLong);
     QCOMPARE(startButton(*rig.dialog)->text(), QStringLiteral("&Break"));
     QVERIFY(!closeButton(*rig.dialog)->isEnabled());
     QVERIFY(!child<QLineEdit>(rig.dialog.get(), "eFilename")->isEnabled());
@@ -191,7 +192,8 @@ void OrrimexDialogTest::terminationBreaksTheRunOff()
     DialogRig rig;
     rig.board.setAnswering(false);
     startButton(*rig.dialog)->click();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.state(), QStringLiteral("Waiting for device"), kLong);
+    QTRY_VERIFY2_WITH_TIMEOUT(rig.state() == QStringLiteral("Waiting for device"), qPrintable(logLines(*rig.dialog).join('\n')),
+                              kLong);
     QSignalSpy finished(rig.dialog.get(), &QDialog::finished);
     rig.dialog->closeWithoutQuestion();
     QCOMPARE(finished.size(), 1);
