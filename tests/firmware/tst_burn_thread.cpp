@@ -261,7 +261,7 @@ void BurnThreadTest::powerUpDelayCountsWithProbes()
 void BurnThreadTest::refusedBeforeThePort_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("setting");   // a setting, or "file" for another file name
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("portPath");
     QTest::addColumn<QString>("error");
@@ -283,6 +283,8 @@ void BurnThreadTest::refusedBeforeThePort_data()
                                         << "The setting \"bootloader/erase_guard\" must be a number from 0 to 65535";
     QTest::newRow("no such port") << QStringList{} << QString() << QVariant() << "/dev/no-such-tty"
                                   << "Can't open serial port '/dev/no-such-tty'. ";
+    QTest::newRow("no such file") << QStringList{} << "file" << QVariant("missing.txt") << QString()
+                                  << "Can't open input file. No such file or directory";
 }
 
 void BurnThreadTest::refusedBeforeThePort()
@@ -294,7 +296,9 @@ void BurnThreadTest::refusedBeforeThePort()
     QFETCH(QString, error);
     Rig rig;
     QVERIFY(rig.makeFile(arguments));
-    if (!setting.isEmpty())
+    if (setting == QStringLiteral("file"))
+        rig.file = rig.dir.filePath(value.toString());
+    else if (!setting.isEmpty())
         QSettings().setValue(setting, value);
     rig.thread.start(portPath.isEmpty() ? rig.board.portPath() : portPath, rig.file);
     QVERIFY(rig.waitFinished());

@@ -109,6 +109,7 @@ private slots:
     void init();
     void programsTheBoard();
     void readBackFaultEndsInFailure();
+    void missingFileGivesTheControlsBack();
     void closingDuringARunAsks();
     void terminationBreaksTheRunOff();
     void browseTakesTheChosenFile();
@@ -158,6 +159,19 @@ void OrrimexDialogTest::readBackFaultEndsInFailure()
     QVERIFY(rig.board.requests(CommandReset).empty());
     // Error lines are in the warning red of the light theme.
     QVERIFY(child<QTextEdit>(rig.dialog.get(), "textLog")->toHtml().contains("#c62828"));
+}
+
+void OrrimexDialogTest::missingFileGivesTheControlsBack()
+{
+    DialogRig rig;
+    child<QLineEdit>(rig.dialog.get(), "eFilename")->setText(rig.dir.filePath(QStringLiteral("missing.txt")));
+    startButton(*rig.dialog)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.idle(), kLong);
+    QVERIFY(logLines(*rig.dialog).back().startsWith(QStringLiteral("Can't open input file. ")));
+    QVERIFY(startButton(*rig.dialog)->isEnabled());
+    QVERIFY(closeButton(*rig.dialog)->isEnabled());
+    QVERIFY(child<QLineEdit>(rig.dialog.get(), "eFilename")->isEnabled());
+    QVERIFY(rig.board.requests().empty());
 }
 
 void OrrimexDialogTest::closingDuringARunAsks()
