@@ -19,6 +19,7 @@
 #include "session/DepthDlg.h"
 #include "session/SessionManager.h"
 #include "wellpath/wpCompareProfiles.h"
+#include "wellpath/wpMainWindow.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ const WindowBinding kBindings[] = {
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
     {"actionBIU04", &Biu04TestDlg::staticMetaObject},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
+    {"actionMwdSurveys", &wpMainWindow::staticMetaObject},
     {"actionCompareSurveys", &wpCompareProfiles::staticMetaObject},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},
     {"actionResToolTest", nullptr, showResistivityTestDlg},
