@@ -3,8 +3,7 @@
 #include "session/WitsChannel.h"
 
 #include <QPointer>
-
-class QSerialPort;
+#include <QSerialPort>
 
 // WITS over a serial line: write-only at 9600 baud, 8N1, no flow control.
 // A port that does not open is tried again every 5 s.

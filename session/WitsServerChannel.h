@@ -1,10 +1,9 @@
 #pragma once
 
 #include "session/WitsChannel.h"
+#include "session/WitsServer.h"
 
 #include <QPointer>
-
-class WitsServer;
 
 // WITS to every station connected to our TCP server, which listens on all
 // interfaces at the configured port.

@@ -93,6 +93,10 @@ WitsSettingsDlg::WitsSettingsDlg(WitsConnection* connection, QWidget* parent)
     connect(buttons, &QDialogButtonBox::clicked, this, &WitsSettingsDlg::onButton);
     connect(transportCombo, &QComboBox::currentIndexChanged, this, &WitsSettingsDlg::showTransportWidgets);
     connect(routes, &QStandardItemModel::itemChanged, this, &WitsSettingsDlg::onRouteChanged);
+    connect(routes, &QStandardItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        for (int row = first; row <= last; ++row)
+            describeRow(row);
+    });
 
     fillForm(connection->settings());
     restoreGeometry(settingValue(kGeometryKey).toByteArray());
@@ -210,8 +214,6 @@ void WitsSettingsDlg::fillForm(const WitsSettings& settings)
     routes->removeRows(0, routes->rowCount());
     for (const WitsRoute& route : settings.routes)
         routes->appendRow(routeRow(route));
-    for (int row = 0; row < routes->rowCount(); ++row)
-        describeRow(row);
     showTransportWidgets();
 }
 
@@ -261,7 +263,9 @@ WitsSettings WitsSettingsDlg::formSettings() const
 {
     WitsSettings settings = connection ? connection->settings() : WitsSettings();
     settings.device.transport = WitsTransport(transportCombo->currentData().toInt());
-    settings.device.serialName = serialPicker->currentPort();
+    // With no port listed (adapter unplugged) the stored one is kept.
+    if (const QString port = serialPicker->currentPort(); !port.isEmpty())
+        settings.device.serialName = port;
     settings.device.serverPort = portSpin->value();
     settings.device.remoteTcp = tcpField->text();
     settings.device.remoteUdp = udpField->text();

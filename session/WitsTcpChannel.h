@@ -3,8 +3,7 @@
 #include "session/WitsChannel.h"
 
 #include <QPointer>
-
-class QTcpSocket;
+#include <QTcpSocket>
 
 // WITS over one TCP connection to a receiving system ("host:port", 9001 by
 // default). A lost or refused connection is made again after 1 s; packets

@@ -4,9 +4,9 @@
 
 #include <QHostAddress>
 #include <QPointer>
+#include <QUdpSocket>
 
 class QHostInfo;
-class QUdpSocket;
 
 // WITS as UDP datagrams to one receiver ("host:port", 9002 by default). A host
 // name is looked up when the settings are applied; until it is known, and

@@ -32,7 +32,7 @@ namespace {
 
 const QDateTime kSentAt(QDate(2024, 5, 1), QTime(12, 34, 56), QTimeZone::utc());
 
-WitsConnection* wits()
+WitsConnection* sessionWits()
 {
     return SessionManager::instance()->witsConnection();
 }
@@ -121,8 +121,8 @@ void WitsEndToEndTest::settingsFromTheMenuSendAndTravelWithTheFile()
     row.setDateTime(kSentAt);
     row.values[1] = 1234.5;
     row.values[size_t(gamma.indexOf(QStringLiteral("GR")))] = 55.5;
-    QVERIFY(wits()->isRouted(gamma));
-    QVERIFY(wits()->sendRecord(gamma, row, true));
+    QVERIFY(sessionWits()->isRouted(gamma));
+    QVERIFY(sessionWits()->sendRecord(gamma, row, true));
     QVERIFY(receiver.waitForUdp(1));
     QCOMPARE(receiver.udpPackets().value(0),
              QByteArray("&&\r\n08010000\r\n080200\r\n08038\r\n08040\r\n0805240501\r\n0806123456\r\n08072\r\n"
@@ -142,7 +142,7 @@ void WitsEndToEndTest::settingsFromTheMenuSendAndTravelWithTheFile()
     QVERIFY(first >= 0 && second >= 0);
     const auto logged = [] {
         QStringList texts;
-        for (const WitsLogModel::Row& r : wits()->logModel()->rows())
+        for (const WitsLogModel::Row& r : sessionWits()->logModel()->rows())
             texts << r.text;
         return texts;
     };
@@ -152,7 +152,7 @@ void WitsEndToEndTest::settingsFromTheMenuSendAndTravelWithTheFile()
     station.values[SurveyParam::MD] = 1500;
     station.values[SurveyParam::Inc] = 12.5;
     station.values[SurveyParam::AZwrk] = 45;
-    QVERIFY(wits()->sendSurvey(station));
+    QVERIFY(sessionWits()->sendSurvey(station));
     QVERIFY(receiver.waitForStation(first, 1));
     QVERIFY(receiver.waitForStation(second, 1));
     for (int index : {first, second}) {
@@ -167,14 +167,14 @@ void WitsEndToEndTest::settingsFromTheMenuSendAndTravelWithTheFile()
 
     // Another well has its own settings; this one's come back with it.
     QVERIFY(f.window().openDatabase(otherFile, true));
-    QVERIFY(!wits()->hasTransport());
-    QCOMPARE(wits()->settings().actCod, 0);
+    QVERIFY(!sessionWits()->hasTransport());
+    QCOMPARE(sessionWits()->settings().actCod, 0);
     QVERIFY(f.window().openDatabase(wellFile, false));
-    QCOMPARE(wits()->settings().device.transport, WitsTransport::TcpServer);
-    QCOMPARE(wits()->settings().device.serverPort, int(port));
-    QCOMPARE(wits()->settings().actCod, 2);
-    QCOMPARE(wits()->settings().routes, (QList<WitsRoute>{{"GR", 824, true}}));
-    QCOMPARE(wits()->state(), 1);
+    QCOMPARE(sessionWits()->settings().device.transport, WitsTransport::TcpServer);
+    QCOMPARE(sessionWits()->settings().device.serverPort, int(port));
+    QCOMPARE(sessionWits()->settings().actCod, 2);
+    QCOMPARE(sessionWits()->settings().routes, (QList<WitsRoute>{{"GR", 824, true}}));
+    QCOMPARE(sessionWits()->state(), 1);
 }
 
 void WitsEndToEndTest::statusLabelFollowsTheTransport()
@@ -184,11 +184,11 @@ void WitsEndToEndTest::statusLabelFollowsTheTransport()
     QVERIFY(f.window().openDatabase(dir.filePath(QStringLiteral("well.db")), true));
     QCOMPARE(f.statusLabel("witsLabel")->text(), QStringLiteral("WITS"));
     // A TCP client with no server to take it: the label warns.
-    wits()->setSettings(QJsonObject{{"device", QJsonObject{{"transport", "tcp"},
+    sessionWits()->setSettings(QJsonObject{{"device", QJsonObject{{"transport", "tcp"},
                                                           {"remote_tcp", QStringLiteral("127.0.0.1:%1").arg(freePort())}}}});
     QVERIFY(f.statusLabel("witsLabel")->text().contains(QStringLiteral("<font")));
     QCOMPARE(f.statusText("witsLabel"), QStringLiteral("WITS"));
-    wits()->setSettings(QJsonObject{{"device", QJsonObject{{"transport", "none"}}}});
+    sessionWits()->setSettings(QJsonObject{{"device", QJsonObject{{"transport", "none"}}}});
     QCOMPARE(f.statusLabel("witsLabel")->text(), QStringLiteral("WITS"));
 }
 

@@ -41,6 +41,12 @@ QJsonObject storedSettings(RecordingLogger& logger)
 struct DialogFixture {
     explicit DialogFixture(const QJsonObject& settings = {})
     {
+        SerialComboBox::listPorts = [] {
+            std::vector<SerialPortInfo> ports(2);
+            ports[0].portName = L"COM1";
+            ports[1].portName = L"ttyUSB0";
+            return ports;
+        };
         logger->setValue("wits", QVariant::fromValue(settings), AbstractLogger::Json);
         wits = std::make_unique<WitsConnection>(logger);
         dialog = std::make_unique<WitsSettingsDlg>(wits.get());
@@ -187,6 +193,9 @@ void WitsDialogTest::okStoresAndCloses()
     auto* activity = child<QComboBox>(f.dialog.get(), "actCod");
     activity->setCurrentIndex(activity->findData(2));
     child<QRadioButton>(f.dialog.get(), "surveyAll")->setChecked(true);
+    auto* transport = child<QComboBox>(f.dialog.get(), "transport");
+    transport->setCurrentIndex(transport->findText(QStringLiteral("Serial")));
+    child<SerialComboBox>(f.dialog.get(), "serialPort")->setCurrentPort(QStringLiteral("ttyUSB0"));
     f.click(QDialogButtonBox::Ok);
     QVERIFY(!f.dialog->isVisible());
     QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
@@ -195,6 +204,8 @@ void WitsDialogTest::okStoresAndCloses()
     QCOMPARE(stored.stkNum, QStringLiteral("3"));
     QCOMPARE(stored.actCod, 2);
     QCOMPARE(stored.surveyDirOnly, false);
+    QCOMPARE(stored.device.transport, WitsTransport::Serial);
+    QCOMPARE(stored.device.serialName, QStringLiteral("ttyUSB0"));
     QCOMPARE(stored, f.wits->settings());
 }
 

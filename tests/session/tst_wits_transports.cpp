@@ -130,7 +130,10 @@ void WitsTransportsTest::serialLineGetsThePacket()
     QCOMPARE(mode.c_cflag & CSIZE, tcflag_t(CS8));
     QCOMPARE(mode.c_cflag & CSTOPB, tcflag_t(0));
     QVERIFY(serial.device.send(kPacket));
-    QCOMPARE(line.readFar(kPacket.size(), kWaitMs), kPacket);
+    // The port writes from the event loop.
+    QByteArray received;
+    QTRY_VERIFY_WITH_TIMEOUT((received += line.readFar(kPacket.size() - received.size(), 10)).size() >= kPacket.size(), kWaitMs);
+    QCOMPARE(received, kPacket);
 }
 
 void WitsTransportsTest::serialThatDoesNotOpenIsTriedAgain()
