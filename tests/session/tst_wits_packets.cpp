@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTimer>
 #include <QtTest>
 
 using testsupport::witsLines;
@@ -110,6 +111,7 @@ private slots:
     void surveyRecord();
     void isRoutedNeedsATransportAndAColumn();
     void eachSendIsLogged();
+    void aSendDoesNotRunTheEventLoop();
 };
 
 void WitsPacketsTest::initTestCase()
@@ -319,6 +321,24 @@ void WitsPacketsTest::eachSendIsLogged()
             sends << row.text;
     }
     QCOMPARE(sends, (QStringList{"send WITS \"0701...\"", "send WITS \"0101...\""}));
+}
+
+// The session sends from inside its batch handlers: a send that ran the event
+// loop would let a project switch or the next batch run in the middle of one.
+void WitsPacketsTest::aSendDoesNotRunTheEventLoop()
+{
+    UdpOutput out({{"route", routeArray({{"V", 150, true}})}});
+    bool ran = false;
+    QTimer::singleShot(0, this, [&] { ran = true; });
+    QVERIFY(out.wits->sendValue("V", 1, 2));
+    SurveyStation station;
+    station.time = kSentAt;
+    QVERIFY(out.wits->sendSurvey(station));
+    const MwdTrackHeader table = tableOf({"V"});
+    QVERIFY(out.wits->sendRecord(table, rowOf(table, 5, {{"V", 3}}), true));
+    QVERIFY(!ran);
+    QCOMPARE(out.received(3).size(), 3);
+    QVERIFY(ran);
 }
 
 QTEST_GUILESS_MAIN(WitsPacketsTest)

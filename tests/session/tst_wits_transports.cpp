@@ -72,6 +72,7 @@ private slots:
     void serialThatDoesNotOpenIsTriedAgain();
     void switchingKindShutsTheOldTransportDown();
     void udpReachesAHostByName();
+    void udpDatagramTooLargeIsNoSuccess();
     void badUdpAddressesSendNothing_data();
     void badUdpAddressesSendNothing();
     void tcpClientReconnectsOnceAtATime();
@@ -177,6 +178,19 @@ void WitsTransportsTest::udpReachesAHostByName()
     QVERIFY(udp.device.send(kPacket));
     QVERIFY(receiver.waitForUdp(1));
     QCOMPARE(receiver.udpPackets().value(0), kPacket);
+}
+
+// A failed write (-1) is no success; nor is a packet the socket did not take whole.
+void WitsTransportsTest::udpDatagramTooLargeIsNoSuccess()
+{
+    WitsReceiver receiver;
+    WitsDeviceSettings settings = deviceSettings(WitsTransport::Udp);
+    settings.remoteUdp = receiver.udpAddress();
+    Device udp(settings);
+    QVERIFY(!udp.device.send(QByteArray(70000, 'w')));
+    QVERIFY(udp.device.send(kPacket));
+    QVERIFY(receiver.waitForUdp(1));
+    QCOMPARE(receiver.udpPackets(), QList<QByteArray>{kPacket});
 }
 
 void WitsTransportsTest::badUdpAddressesSendNothing_data()
