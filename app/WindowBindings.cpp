@@ -20,6 +20,7 @@
 #include "session/SessionManager.h"
 #include "session/WitsSettingsDlg.h"
 #include "wellpath/wpCompareProfiles.h"
+#include "wellpath/wpMainWindow.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ const WindowBinding kBindings[] = {
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
     {"actionBIU04", &Biu04TestDlg::staticMetaObject},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
+    {"actionMwdSurveys", &wpMainWindow::staticMetaObject},
     {"actionCompareSurveys", &wpCompareProfiles::staticMetaObject},
     {"actionWITS", nullptr, showWitsSettingsDlg},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},
