@@ -221,14 +221,19 @@ void WitsTransportsTest::tcpClientReconnectsOnceAtATime()
     Device client(settings);
     const QString connecting = QStringLiteral("connecting to '%1'").arg(settings.remoteTcp);
     QTRY_VERIFY_WITH_TIMEOUT(!client.texts(WitsLogModel::Error).isEmpty(), kWaitMs); // refused
-    for (int i = 0; i < 20; ++i) {
+    QElapsedTimer sending;
+    sending.start();
+    int sends = 0;
+    while (sending.elapsed() < 2500) {
         QVERIFY(!client.device.send(kPacket));
+        ++sends;
         QTest::qWait(50);
     }
-    QCOMPARE(client.count(QStringLiteral("send WITS \"0101...\"")), 20);
-    // About a second of refusals: one reconnection a second, not one per send.
+    QCOMPARE(client.count(QStringLiteral("send WITS \"0101...\"")), sends);
+    // A reconnection a second, not one per send.
     const int attempts = client.count(connecting);
-    QVERIFY2(attempts >= 2 && attempts <= 4, qPrintable(QString::number(attempts)));
+    const auto seconds = int(sending.elapsed() / 1000);
+    QVERIFY2(attempts >= 2 && attempts <= seconds + 2, qPrintable(QStringLiteral("%1 in %2 s").arg(attempts).arg(seconds)));
 }
 
 void WitsTransportsTest::tcpClientSendsWhenConnected()
