@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QTranslator>
 #include <QtTest>
 
@@ -129,6 +130,7 @@ private slots:
     void switchingLanguageKeepsTheTitle();
     void russianWithoutQtTextsStillTranslatesTheProgram();
     void missingProgramTranslationUnchecksRussian();
+    void everyFormTextHasRussianWording();
     void qtTextsAreLookedUpBesideTheProgramFirst_data();
     void qtTextsAreLookedUpBesideTheProgramFirst();
 
@@ -231,6 +233,34 @@ void MainWindowMenusTest::missingProgramTranslationUnchecksRussian()
     QVERIFY(!programTextsAreRussian());
     QCOMPARE(f.window().form()->menuFile->title(), QStringLiteral("&File"));
     QCOMPARE(QSettings().value(QStringLiteral("language")).toString(), QStringLiteral("ru"));
+}
+
+// The Russian wording covers the whole form: a text added to the form without
+// its translation shows up here.
+void MainWindowMenusTest::everyFormTextHasRussianWording()
+{
+    MainWindowFixture f;
+    vMainWndClass* form = f.window().form();
+    const auto textsOf = [&] {
+        QStringList texts;
+        for (const QAction* action : form->actions())
+            texts << action->text() << action->iconText() << action->toolTip() << action->statusTip();
+        for (const QMenu* menu : f.window().findChildren<QMenu*>())
+            texts << menu->title();
+        for (const QToolBar* bar : {form->tbComm, form->tbSettings, form->tbSample})
+            texts << bar->windowTitle();
+        return texts;
+    };
+    const QStringList english = textsOf();
+    entry(languageMenu(f), QStringLiteral("Russian"))->trigger();
+    const QStringList russian = textsOf();
+    QCOMPARE(russian.size(), english.size());
+    // Names of devices and protocols read the same in both.
+    const QSet<QString> same{"&BIU04...", "BIU04", "WITS...", "WITS", "QBus...", "QBus", ""};
+    for (qsizetype i = 0; i < english.size(); ++i) {
+        if (!same.contains(english[i]))
+            QVERIFY2(russian[i] != english[i], qPrintable(english[i]));
+    }
 }
 
 void MainWindowMenusTest::qtTextsAreLookedUpBesideTheProgramFirst_data()
