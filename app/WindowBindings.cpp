@@ -11,6 +11,7 @@
 #include "decoder/PressureDecoder.h"
 #include "decoder/PressureSettingsDlg.h"
 #include "downhole/well/ResistivityTestDlgMeta.h"
+#include "logs/WellReportDlg.h"
 #include "project/BitrunEditDlg.h"
 #include "project/MwdBitruns.h"
 #include "project/DbSqlConsoleDlg.h"
@@ -79,6 +80,7 @@ const WindowBinding kBindings[] = {
     {"actionEditBitrun", &BitrunEditDlg::staticMetaObject},
     {"actionEditWell", &WellEditDlg::staticMetaObject},
     {"actionEditDecoder", nullptr, showPressureSettingsDlg},
+    {"actionWellReport", &WellReportDlg::staticMetaObject},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
     {"actionBIU04", &Biu04TestDlg::staticMetaObject},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
