@@ -69,7 +69,7 @@ void setupTextStream(QTextStream& stream)
 
 void writeColumnHeadings(QTextStream& stream, const char* data, const char* description)
 {
-    writeLine(stream, "# MNEM", "UNIT", QLatin1String(data), description);
+    writeLine(stream, "# MNEM", "UNIT", QString::fromLatin1(data), description);
     const QString dashes = QString(qsizetype(qstrlen(data)), u'-');
     writeLine(stream, "# ----", "----", dashes, "-----------");
 }

@@ -25,6 +25,7 @@ constexpr int MinColumnHeaderLines = 3;
 // The strip starts on a round value below the first data.
 constexpr double StartRounding = 5.0;
 constexpr double EmptyStripEnd = 1000.0;
+constexpr int CommentFlags = int(Qt::TextWordWrap) | int(Qt::TextShowMnemonic) | int(Qt::AlignVCenter) | int(Qt::AlignLeft);
 
 enum SortColumn { TimeAxis = 0, MdAxis = 1, TvdAxis = 2 };
 
@@ -194,8 +195,7 @@ void PlotEngine::layoutFonts()
         const int margin = m_styles[CommentStyle].lineSpacing;
         const QRect area = QRect(QPoint(0, 0), m_pageSize).adjusted(margin, 0, -margin, 0);
         const QRect text = QFontMetrics(m_styles[CommentStyle].font, m_device)
-                               .boundingRect(area, Qt::TextWordWrap | Qt::TextShowMnemonic | Qt::AlignVCenter | Qt::AlignLeft,
-                                             m_sheet.comment);
+                               .boundingRect(area, CommentFlags, m_sheet.comment);
         m_styles[CommentStyle].blockHeight = text.height() + 2 * margin;
     }
     m_styles[TitleStyle].blockHeight = TitleLines * m_styles[TitleStyle].lineSpacing;

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QPaintDevice;
+class QWidget;
 
 namespace las {
 class LasExport;
