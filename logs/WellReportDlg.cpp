@@ -173,7 +173,8 @@ void WellReportDlg::restoreSettings()
 {
     setDirectory(settingValue(settingKey("dir")).toString());
     m_overwrite->setChecked(settingValue(settingKey("overwrite"), true).toBool());
-    m_template->setCurrentIndex(settingValue(settingKey("mwd_template"), 0).toInt());
+    const int layout = settingValue(settingKey("mwd_template"), 0).toInt();
+    m_template->setCurrentIndex(layout >= 0 && layout < m_template->count() ? layout : 0);
     for (const ReportOutput& output : m_outputs)
         output.check->setChecked(settingValue(settingKey(output.key), true).toBool());
 }
