@@ -321,14 +321,14 @@ private slots:
         const qsizetype curves = lines.indexOf(QStringLiteral("~Curve Information"));
         QVERIFY(curves > 0);
         QCOMPARE(lines.mid(curves + 3),
-                 (QStringList{"Date    .                                       : ",
-                              "MD      .                                       : ",
-                              "GR_API  .                                       : ",
+                 (QStringList{"Date    .                                        : ",
+                              "MD      .                                        : ",
+                              "GR_API  .                                        : ",
                               "~Ascii",
                               "      1700000000         1200.00         -999.25",
                               "      1700000090         1200.25           84.17",
                               ""}));
-        QVERIFY(lines.contains("STRT    .M                                -999.25 : Start Depth"));
+        QVERIFY(lines.contains("STRT    .M                               -999.25 : Start Depth"));
         QVERIFY(lines.contains("FLD     .                                 Field7 : Field"));
     }
 

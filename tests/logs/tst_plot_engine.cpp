@@ -216,7 +216,10 @@ private slots:
         QVERIFY(qAbs(engine.startValue() - (50000.0 - 1122.0 * 199 / ppu)) < 1e-6);
         QCOMPARE(engine.textStyle(PlotEngine::AxisStyle).blockHeight, 1122 * 199);
         QVERIFY(engine.pageCount() <= 201);
+        engine.beginUpdate(); // the first update after construction lays everything out again
+        engine.endUpdate(0);
         const double cappedStart = engine.startValue();
+        QCOMPARE(cappedStart, 50000.0 - 1122.0 * 199 / ppu);
         engine.setScale(1000); // a smaller scale keeps the moved start
         QCOMPARE(engine.startValue(), cappedStart);
         engine.invalidateTrack(table->header().trackId); // new data derives it again
@@ -315,8 +318,10 @@ private slots:
         pdf.setPageSize(QPageSize(QPageSize::A3));
         PlotEngine engine(QJsonObject{});
         QVERIFY(engine.setDevice(&pdf, true));
-        QCOMPARE(engine.dpi(), 300);
-        QCOMPARE(engine.pageSize(), pdf.pageLayout().paintRectPixels(300).size());
+        const int dpi = pdf.physicalDpiY();
+        QCOMPARE(engine.dpi(), dpi);
+        QCOMPARE(engine.pageSize(), pdf.pageLayout().paintRectPixels(dpi).size());
+        QVERIFY(engine.pageSize().width() > 793 * dpi / 96); // A3, not the sheet's A4
         QVERIFY(!engine.setDevice(&pdf, true));
         QVERIFY(engine.setDevice(nullptr, false));
         QCOMPARE(engine.pageSize(), QSize(793, 1122));

@@ -47,7 +47,7 @@ QStringList statuses(const WellReportDlg& dialog)
 
 QStringList entries(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 template <class Widget>
@@ -71,6 +71,8 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opened, "open");
     }
+
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
     void init()
     {

@@ -92,6 +92,7 @@ private slots:
             QCOMPARE(row[3].toDouble(), i == 0 ? -999.25 : std::round((60.0 + 2 * i * 1.25) * 100) / 100);
         }
         f.destroy();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     }
 };
 
