@@ -20,6 +20,7 @@
 #include "session/DepthDlg.h"
 #include "session/SessionManager.h"
 #include "wellpath/wpCompareProfiles.h"
+#include "wellpath/wpMainWindow.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ const WindowBinding kBindings[] = {
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
     {"actionBIU04", &Biu04TestDlg::staticMetaObject},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
+    {"actionMwdSurveys", &wpMainWindow::staticMetaObject},
     {"actionCompareSurveys", &wpCompareProfiles::staticMetaObject},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},
     {"actionResToolTest", nullptr, showResistivityTestDlg},

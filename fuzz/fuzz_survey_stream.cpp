@@ -3,13 +3,14 @@
 // appended to a track, computed and interpolated; never a crash.
 #include "project/MwdWell.h"
 #include "wellpath/SurveyStation.h"
+#include "wellpath/SurveyStream.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QByteArray>
 #include <QDataStream>
 #include <QGuiApplication>
-#include <QIODevice>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -41,24 +42,22 @@ bool sameBits(const SurveyStation& a, const SurveyStation& b)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ensureApplication();
-    QDataStream in(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
-    QList<SurveyStation> stations;
-    while (stations.size() < MaxStations && !in.atEnd()) {
-        SurveyStation station;
-        in >> station;
-        if (in.status() != QDataStream::Ok)
-            break;
+    QList<SurveyStation> stations =
+        readSurveyStream(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    if (stations.size() > MaxStations)
+        stations.resize(MaxStations);
+    for (const SurveyStation& station : std::as_const(stations)) {
         if (station.id != -1)
             std::abort();
-        QByteArray bytes;
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out << station;
+        for (double value : station.values) {
+            if (!std::isfinite(value))
+                std::abort();
+        }
         SurveyStation again;
-        QDataStream back(bytes);
+        QDataStream back(surveyStreamBytes({station}));
         back >> again;
         if (!sameBits(station, again))
             std::abort();
-        stations.append(station);
     }
     wpSurveyTrack track(nullptr, MwdWell::instance(), {-1, MwdSurveys::OperatorTrackNumber, QStringLiteral("Pasted")},
                         {}, nullptr);

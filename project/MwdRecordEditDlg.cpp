@@ -1,11 +1,11 @@
 #include "project/MwdRecordEditDlg.h"
 
+#include "app/shared/ValueText.h"
 #include "project/MwdTrackHeader.h"
 
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QHeaderView>
-#include <QLocale>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -14,16 +14,6 @@
 namespace {
 
 const QString kTimeFormat = QStringLiteral("dd.MM.yy hh:mm:ss");
-
-// Typed text as a number: the system's decimal point or '.'; the absent value for
-// anything else, "nan" and "inf" included.
-double textToValue(QString text)
-{
-    text.replace(QLocale::system().decimalPoint(), QLatin1String("."));
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text, &ok);
-    return ok && std::isfinite(value) ? value : MwdNullValue;
-}
 
 bool sameValue(double a, double b)
 {
@@ -101,7 +91,7 @@ void MwdRecordEditDlg::applyEdits()
         const QString text = valueTable->item(i, 0)->text();
         if (text == shownTexts.at(i))
             continue;
-        const double value = textToValue(text);
+        const double value = typedValue(text);
         if (!sameValue(value, record.values[size_t(i)])) {
             record.values[size_t(i)] = value;
             record.flags |= MwdRecord::Modified;

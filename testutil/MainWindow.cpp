@@ -98,14 +98,13 @@ void MainWindow::createActions()
     actionTerminal = makeAction(this, "actionTerminal", tr("&Terminal..."));
     actionDelete = makeAction(this, "actionDelete", tr("&Delete"), ":/icons/tbl-record-del.png", QKeySequence::Delete);
     actionExportAverages = makeAction(this, "actionExportAverages", tr("Export averaged values to CSV-file..."));
-    // The test script's properties dialog is not part of this release yet.
-    actionFileProps->setEnabled(false);
 
     connect(actionConnection, &QAction::triggered, this, &MainWindow::editConnection);
     connect(actionFileNew, &QAction::triggered, this, &MainWindow::newFile);
     connect(actionFileOpen, &QAction::triggered, this, &MainWindow::openFileDialog);
     connect(actionFileSave, &QAction::triggered, this, &MainWindow::saveFile);
     connect(actionFileSaveAs, &QAction::triggered, this, &MainWindow::saveFileAs);
+    connect(actionFileProps, &QAction::triggered, this, &MainWindow::editProperties);
     connect(actionStart, &QAction::toggled, this, &MainWindow::pollTool);
     connect(actionExportCSV, &QAction::triggered, this, &MainWindow::exportText);
     connect(actionExportXLS, &QAction::triggered, this, &MainWindow::exportExcel);

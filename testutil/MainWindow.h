@@ -48,6 +48,7 @@ public:
     void openFile(const QString& path);
     void saveFile();
     void saveFileAs();
+    void editProperties();
     void loadPreset(const QString& resourcePath);
     void editConnection();
     void showTerminal();

@@ -1,15 +1,18 @@
-// The window's document files: new, open, recent, save, presets.
+// The window's document files: new, open, recent, save, presets, and the
+// test script's properties.
 #include "testutil/MainWindow.h"
 
 #include "app/shared/MyRecentFileList.h"
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolDataModel.h"
+#include "testutil/ToolSettingsDlg.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 
 namespace testutil {
 
@@ -33,6 +36,17 @@ void MainWindow::newFile()
 {
     stopPolling();
     document->clear();
+    editProperties();
+}
+
+void MainWindow::editProperties()
+{
+    QPointer<ToolSettingsDlg> dialog = new ToolSettingsDlg(document->config(), this);
+    dialog->setWindowIcon(QIcon(QStringLiteral(":/icons/file-setup.png")));
+    dialog->setWindowTitle(tr("Properties - '%1'").arg(document->fileName()));
+    connect(dialog, &ToolSettingsDlg::settingsChanged, document, &ToolDataModel::setConfig);
+    dialog->exec();
+    delete dialog;
 }
 
 void MainWindow::openFileDialog()

@@ -107,31 +107,45 @@ bool exportUt(wpSurveyTrack* track, const QString& fileName, QWidget* parent)
 {
     if (!track)
         return false;
-    if (!fileName.isEmpty())
-        return writeUt(track, fileName);
-    const QString chosen = QFileDialog::getSaveFileName(
-        parent, tr("Save File"), exchangeDirFilePath(defaultUtFileName(track->well()->data)), fileFilter());
-    if (chosen.isEmpty())
-        return false;
-    rememberExchangeDir(chosen);
+    const QString chosen = fileName.isEmpty() ? askUtFileName(*track, parent) : fileName;
     return writeUt(track, chosen);
+}
+
+QString askUtFileName(const wpSurveyTrack& track, QWidget* parent)
+{
+    const QString chosen = QFileDialog::getSaveFileName(
+        parent, tr("Save File"), exchangeDirFilePath(defaultUtFileName(track.well()->data)), fileFilter());
+    if (!chosen.isEmpty())
+        rememberExchangeDir(chosen);
+    return chosen;
+}
+
+QString askImportFileName(QWidget* parent)
+{
+    const QString chosen =
+        QFileDialog::getOpenFileName(parent, tr("Open File"), exchangeDirFilePath(QString()), fileFilter());
+    if (!chosen.isEmpty())
+        rememberExchangeDir(chosen);
+    return chosen;
+}
+
+std::optional<QString> readImportFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    return QString::fromUtf8(file.readAll());
 }
 
 bool importFile(wpSurveyTrack* track, const QString& fileName, QWidget* parent)
 {
     if (!track)
         return false;
-    QString path = fileName;
-    if (path.isEmpty()) {
-        path = QFileDialog::getOpenFileName(parent, tr("Open File"), exchangeDirFilePath(QString()), fileFilter());
-        if (path.isEmpty())
-            return false;
-        rememberExchangeDir(path);
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    const QString path = fileName.isEmpty() ? askImportFileName(parent) : fileName;
+    if (path.isEmpty())
         return false;
-    return importParsed(track, QString::fromUtf8(file.readAll()), parent);
+    const std::optional<QString> text = readImportFile(path);
+    return text && importParsed(track, *text, parent);
 }
 
 bool importText(wpSurveyTrack* track, const QString& text, QWidget* parent)

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 class wpSurveyTrack;
 struct WellData;
@@ -22,6 +24,12 @@ QString defaultUtFileName(const WellData& well);
 bool writeUt(wpSurveyTrack* track, const QString& fileName);
 // writeUt; an empty name is asked with a save dialog. False without a track or on Cancel.
 bool exportUt(wpSurveyTrack* track, const QString& fileName, QWidget* parent);
+// The UT file name the operator chooses in a save dialog; empty on Cancel.
+QString askUtFileName(const wpSurveyTrack& track, QWidget* parent);
+// The text file the operator chooses to import in an open dialog; empty on Cancel.
+QString askImportFileName(QWidget* parent);
+// The text of a file to import; none when it cannot be opened.
+std::optional<QString> readImportFile(const QString& fileName);
 
 // Appends the stations of a text file to the track in the north reference the
 // operator names; an empty name is asked with an open dialog. False when nothing

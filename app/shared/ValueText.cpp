@@ -2,6 +2,8 @@
 
 #include "app/shared/NullValue.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 QString valueToText(double value, int decimals)
@@ -19,6 +21,14 @@ QString angleToText(double value)
     if (value == MwdNullValue)
         return {};
     return QString::number(value, 'f', 2) + QChar(0x00B0);
+}
+
+double typedValue(QString text)
+{
+    text.replace(QLocale::system().decimalPoint(), QLatin1String("."));
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text, &ok);
+    return ok && std::isfinite(value) ? value : MwdNullValue;
 }
 
 double normalizeAngle(double degrees)

@@ -317,6 +317,16 @@ def play(c):
     c.fill(polygon([(12, 8.5), (24, 16), (12, 23.5)]), (255, 255, 255, 255))
 
 
+def arrow_090(c):
+    """Move the row up."""
+    arrow(c, 16, 28, 4, BLUE)
+
+
+def arrow_270(c):
+    """Move the row down."""
+    arrow(c, 16, 4, 28, BLUE)
+
+
 def table_export(c, band):
     """A table with a coloured band and an arrow out of it."""
     c.fill(rounded(2, 4, 24, 28, 1), (120, 124, 130, 255))
@@ -384,6 +394,8 @@ def main():
         "csv-export.png": csv_export,
         "xls-export.png": xls_export,
         "error.png": error,
+        "arrow-090.png": arrow_090,
+        "arrow-270.png": arrow_270,
         "mwd_config/load_from_receiver.png": load_from_receiver,
         "mwd_config/load_from_tool.png": load_from_tool,
         "mwd_config/compare_both.png": compare_both,

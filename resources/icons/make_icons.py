@@ -147,9 +147,32 @@ ICONS = {
                           (curve(lambda y: .72 + .15 * math.sin(6 * y + 1), .05, .95, .06), RED)]),
     'edit-system.ico': (32, [(circle(.5, .55, .42), DARK), (circle(.5, .55, .34), WHITE), (segment(.5, .55, .75, .35, .07), RED),
                              (circle(.5, .55, .06), DARK)]),
+    # The well path window and its survey tables.
+    'tbl-record-edit.png': (16, [(rect(.1, .15, .9, .85), GREY), (rect(.16, .22, .84, .78), WHITE),
+                                 (segment(.3, .75, .8, .25, .14), ORANGE)]),
+    'doc-excel.png': (16, [(rect(.1, .05, .9, .95), GREEN), (segment(.3, .3, .7, .7, .14), WHITE), (segment(.7, .3, .3, .7, .14), WHITE)]),
+    'doc-ut.png': (16, [(rect(.1, .05, .9, .95), GREY), (rect(.18, .12, .82, .88), WHITE),
+                        (rect(.28, .3, .72, .38), DARK), (rect(.28, .48, .72, .56), DARK), (rect(.28, .66, .6, .74), DARK)]),
+    'action-doc-export.png': (16, [(rect(.05, .05, .6, .95), GREY), (rect(.12, .12, .53, .88), WHITE),
+                                   (polygon([(.45, .4), (.75, .4), (.75, .2), (.98, .5), (.75, .8), (.75, .6), (.45, .6)]), GREEN)]),
+    'action-doc-import.png': (16, [(rect(.4, .05, .95, .95), GREY), (rect(.47, .12, .88, .88), WHITE),
+                                   (polygon([(.02, .4), (.32, .4), (.32, .2), (.55, .5), (.32, .8), (.32, .6), (.02, .6)]), BLUE)]),
+    'wellpath-add.png': (16, [(curve(lambda x: .1 + .8 * x * x, .1, .9, .12), BLUE), (rect(.55, .15, .95, .27), GREEN),
+                              (rect(.69, .01, .81, .41), GREEN)]),
+    'wellpath-del.png': (16, [(curve(lambda x: .1 + .8 * x * x, .1, .9, .12), BLUE), (rect(.55, .15, .95, .27), RED)]),
+    'wellpath-edit.png': (16, [(curve(lambda x: .1 + .8 * x * x, .1, .9, .12), BLUE), (segment(.45, .55, .9, .1, .14), ORANGE)]),
+    'wellpath-2d-plot.png': (16, [(rect(.05, .05, .95, .95), WHITE), (rect(.05, .05, .12, .95), DARK), (rect(.05, .88, .95, .95), DARK),
+                                  (curve(lambda x: .15 + .7 * x * x, .15, .9, .1), RED)]),
+    'wellpath-compare.png': (16, [(curve(lambda x: .1 + .8 * x * x, .1, .9, .1), BLUE),
+                                  (curve(lambda x: .1 + .6 * x, .1, .9, .1), ORANGE)]),
 }
 
 FALLBACK = {
+    'edit-cut': [(ring(.28, .75, .18, .07), DARK), (ring(.72, .75, .18, .07), DARK), (segment(.35, .6, .75, .05, .08), GREY),
+                 (segment(.65, .6, .25, .05, .08), GREY)],
+    'edit-paste': [(rect(.12, .12, .88, .95), ORANGE), (rect(.35, .05, .65, .2), DARK), (rect(.3, .3, .8, .88), WHITE)],
+    'view-refresh': [(ring(.5, .5, .4, .12), GREEN), (rect(.5, .0, 1.0, .5), (0, 0, 0, 0)),
+                     (polygon([(.5, .02), (.9, .1), (.62, .38)]), GREEN)],
     'edit-copy': [(rect(.1, .1, .6, .7), GREY), (rect(.35, .3, .9, .92), WHITE), (rect(.35, .3, .9, .92), GREY),
                   (rect(.42, .38, .83, .85), WHITE)],
     'application-exit': [(circle(.5, .5, .45), RED), (segment(.3, .3, .7, .7, .14), WHITE), (segment(.7, .3, .3, .7, .14), WHITE)],
@@ -166,7 +189,11 @@ FALLBACK = {
 }
 
 if __name__ == '__main__':
+    import sys
+    only = set(sys.argv[1:])  # names to draw; all when none are given
     for name, (size, layers) in ICONS.items():
-        save(name, size, layers)
+        if not only or name in only:
+            save(name, size, layers)
     for name, layers in FALLBACK.items():
-        save(f'fallbackStd/16x16/{name}.png', 16, layers)
+        if not only or name in only:
+            save(f'fallbackStd/16x16/{name}.png', 16, layers)

@@ -5,10 +5,19 @@
 #include "testutil/MainWindow.h"
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolDataModel.h"
+#include "testutil/ToolSettingsDlg.h"
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/WidgetLookup.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QToolButton>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -22,9 +31,11 @@
 
 using testsupport::FakeToolTransport;
 using testsupport::ModalAnswerer;
+using testsupport::child;
 using testutil::MainWindow;
 using testutil::ToolConfig;
 using testutil::ToolDataRow;
+using testutil::ToolSettingsDlg;
 
 namespace {
 
@@ -82,6 +93,49 @@ QMenu* menuNamed(MainWindow& window, const QString& title)
 QMixMessage fromTool(const char* number, const std::string& text)
 {
     return {std::string("vTst01MWD_") + number, text};
+}
+
+QStringList headerTexts(const QAbstractItemModel& model)
+{
+    QStringList texts;
+    for (int column = 0; column < model.columnCount(); ++column)
+        texts.append(model.headerData(column, Qt::Horizontal).toString());
+    return texts;
+}
+
+void clickDialogButton(QWidget* dialog, QDialogButtonBox::StandardButton which)
+{
+    child<QDialogButtonBox>(dialog, "bb")->button(which)->click();
+}
+
+// Types a name into the current row of the column list, as the operator does.
+void typeColumnName(QWidget* dialog, const QString& name)
+{
+    auto* view = child<QTableView>(dialog, "tableView");
+    view->edit(view->currentIndex());
+    // Editors closed before are only deleted later: the open one is shown.
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* candidate : view->viewport()->findChildren<QLineEdit*>())
+        if (candidate->isVisible())
+            editor = candidate;
+    if (!editor)
+        qFatal("no editor opened on the column list");
+    QTest::keyClicks(editor, name);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the text from the event loop.
+    const QPointer<QLineEdit> open = editor;
+    if (!QTest::qWaitFor([&open] { return !open || !open->isVisible(); }))
+        qFatal("the column name was not committed");
+}
+
+// The gamma probe at node 25: every request is answered with new counts.
+std::vector<QMixMessage> gammaProbe(const QMixMessage& request)
+{
+    static int replies = 0;
+    ++replies;
+    if (request.address != "____25vTst01/?" || request.text != "GamaCPS?;GamaHV?")
+        return {};
+    return {{"vTst01____25", "GamaCPS:" + std::to_string(100 + replies) + ";GamaHV:" + std::to_string(1500 + replies)}};
 }
 
 } // namespace
@@ -269,15 +323,132 @@ private slots:
         QCOMPARE(saved.readAll(), preset.readAll());
     }
 
-    void newClearsTheDocument()
+    void newClearsTheDocumentAndOpensTheProperties()
     {
         MainWindow window(writeTest(dir.filePath(QStringLiteral("new.qbs")), pollConfig("20", 1, 1000), 3));
         action(window, "actionStart")->setChecked(true);
+        ModalAnswerer modal;
+        QCborMap shown;
+        modal.answerNext([&shown](QWidget* dialog) {
+            ToolConfig config;
+            qobject_cast<ToolSettingsDlg*>(dialog)->getConfig(config);
+            shown = config.toCbor();
+            qobject_cast<ToolSettingsDlg*>(dialog)->reject();
+        });
         action(window, "actionFileNew")->trigger();
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(modal.seen(), QStringList{"Properties - ''"});
+        QCOMPARE(shown, ToolConfig().toCbor());
         QVERIFY(!action(window, "actionStart")->isChecked());
         QCOMPARE(window.model()->rowCount(), 0);
         QCOMPARE(window.windowTitle(), QStringLiteral("Quobrin v1.3 -[]"));
-        QVERIFY(!action(window, "actionFileProps")->isEnabled());
+    }
+
+    void propertiesEditTheOpenTest()
+    {
+        const QString path = writeTest(dir.filePath(QStringLiteral("props.qbs")), pollConfig("20", 0, 1000), 2);
+        MainWindow window(path);
+        QVERIFY(action(window, "actionFileProps")->isEnabled());
+        ModalAnswerer modal;
+        bool hasIcon = false;
+        modal.answerNext([&hasIcon](QWidget* dialog) {
+            hasIcon = !dialog->windowIcon().isNull();
+            child<QLineEdit>(dialog, "eAddr")->setText(QStringLiteral("21"));
+            child<QPlainTextEdit>(dialog, "eExpr")->setPlainText(QStringLiteral("Yv := 3 * Xv"));
+            child<QDialogButtonBox>(dialog, "bb")->button(QDialogButtonBox::Cancel)->click();
+        });
+        action(window, "actionFileProps")->trigger();
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(modal.seen(), QStringList{QStringLiteral("Properties - '%1'").arg(path)});
+        QVERIFY(hasIcon);
+        QCOMPARE(window.model()->toolConfig().addr, QByteArray("20"));
+
+        modal.answerNext([](QWidget* dialog) {
+            child<QPlainTextEdit>(dialog, "eExpr")->setPlainText(QStringLiteral("Yv := 3 * Xv"));
+            child<QDialogButtonBox>(dialog, "bb")->button(QDialogButtonBox::Ok)->click();
+        });
+        action(window, "actionFileProps")->trigger();
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(window.model()->index(1, 2).data().toDouble(), 3.0);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quobrin v1.3 -[%1]*").arg(path));
+    }
+
+    void aTestIsWrittenFromNothing()
+    {
+        FakeToolTransport tool;
+        tool.setTool(gammaProbe);
+        ModalAnswerer modal;
+        MainWindow window;
+        QStringList appliedHeader;
+        modal.answerNext([&](QWidget* dialog) {
+            child<QLineEdit>(dialog, "eAddr")->setText(QStringLiteral("25"));
+            child<QComboBox>(dialog, "ePollMode")->setCurrentIndex(1);
+            child<QDoubleSpinBox>(dialog, "ePollInterval")->setValue(2.5);
+            child<QLineEdit>(dialog, "eReq")->setText(QStringLiteral("GamaCPS?;GamaHV?"));
+            for (const QString& name : {QStringLiteral("CPS"), QStringLiteral("HV")}) {
+                child<QToolButton>(dialog, "btnIns")->click();
+                typeColumnName(dialog, name);
+            }
+            child<QPlainTextEdit>(dialog, "eExpr")->setPlainText(QStringLiteral("# gamma\nCPS := GamaCPS;\nHV := GamaHV;"));
+            clickDialogButton(dialog, QDialogButtonBox::Apply);
+            appliedHeader = headerTexts(*window.model());
+            clickDialogButton(dialog, QDialogButtonBox::Ok);
+        });
+        action(window, "actionFileNew")->trigger();
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(appliedHeader, (QStringList{"Time", "CPS", "HV", "Raw"}));
+
+        action(window, "actionStart")->setChecked(true);
+        QCOMPARE(tool.sentMessages().size(), 1);
+        QCOMPARE(tool.sentMessages().first(), (QMixMessage{"____25vTst01/?", "GamaCPS?;GamaHV?"}));
+        QCOMPARE(pollTimer(window)->interval(), 2500);
+        QTRY_COMPARE_WITH_TIMEOUT(window.model()->rowCount(), 2, 20000);
+        action(window, "actionStart")->setChecked(false);
+        QCOMPARE(tool.sentMessages().size(), 2);
+        const double firstCps = window.model()->index(0, 1).data().toDouble();
+        QCOMPARE(window.model()->index(1, 1).data().toDouble(), firstCps + 1);
+        QCOMPARE(window.model()->index(0, 2).data().toDouble(), firstCps + 1400);
+
+        const QString path = dir.filePath(QStringLiteral("gamma.qbs"));
+        modal.chooseNextFile(path);
+        action(window, "actionFileSaveAs")->trigger();
+        QVERIFY(modal.waitAllAnswered());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.contains(QByteArray("\x67poll_ms\x19\x09\xc4", 11)));
+        QVERIFY(bytes.contains(QByteArray("\x64" "cols\x82\x63" "CPS\x62" "HV", 13)));
+
+        MainWindow reopened(path);
+        QCOMPARE(reopened.model()->rowCount(), 2);
+        ToolConfig shown;
+        QString shownMode;
+        modal.answerNext([&](QWidget* dialog) {
+            qobject_cast<ToolSettingsDlg*>(dialog)->getConfig(shown);
+            shownMode = child<QComboBox>(dialog, "ePollMode")->currentText();
+            clickDialogButton(dialog, QDialogButtonBox::Cancel);
+        });
+        action(reopened, "actionFileProps")->trigger();
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(shown, window.model()->toolConfig());
+        QCOMPARE(shownMode, QStringLiteral("Period"));
+
+        // HV moved up: the columns swap and every stored row keeps its values under their names.
+        modal.answerNext([&](QWidget* dialog) {
+            auto* view = child<QTableView>(dialog, "tableView");
+            view->setCurrentIndex(view->model()->index(1, 0));
+            child<QToolButton>(dialog, "btnUp")->click();
+            clickDialogButton(dialog, QDialogButtonBox::Apply);
+            appliedHeader = headerTexts(*reopened.model());
+            clickDialogButton(dialog, QDialogButtonBox::Ok);
+        });
+        action(reopened, "actionFileProps")->trigger();
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(appliedHeader, (QStringList{"Time", "HV", "CPS", "Raw"}));
+        for (int row = 0; row < 2; ++row) {
+            QCOMPARE(reopened.model()->index(row, 1).data(), window.model()->index(row, 2).data());
+            QCOMPARE(reopened.model()->index(row, 2).data(), window.model()->index(row, 1).data());
+        }
     }
 
     void deleteRemovesTheSelectedRows()

@@ -1,0 +1,341 @@
+#include "project/MwdBitruns.h"
+#include "project/MwdSurveys.h"
+#include "project/MwdWell.h"
+#include "tests/support/ProjectFixture.h"
+#include "tests/support/ThemeChoice.h"
+#include "tests/wellpath/WellpathFixture.h"
+#include "wellpath/wpInterpDlg.h"
+#include "wellpath/wpInterpolatedDataModel.h"
+#include "wellpath/wpSurveyDetailsWidget.h"
+#include "wellpath/wpSurveyEditDlg.h"
+#include "wellpath/wpSurveyTrack.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace SurveyParam;
+using testsupport::directional;
+using testsupport::TempProject;
+using testsupport::ThemeChoice;
+using testsupport::trackOf;
+
+namespace {
+
+// Types the text into the editor of the id and leaves it, as the operator would.
+void type(wpSurveyEditDlg& dialog, int id, const QString& text)
+{
+    QLineEdit* editor = dialog.editor(id);
+    editor->setText(text);
+    emit editor->editingFinished();
+}
+
+QStringList enabledEditors(const wpSurveyEditDlg& dialog)
+{
+    QStringList names;
+    for (QLineEdit* editor : dialog.findChildren<QLineEdit*>()) {
+        // Qt's own editors (of the date) have "qt_" names.
+        if (editor->isEnabled() && !editor->objectName().isEmpty() && !editor->objectName().startsWith(QLatin1String("qt_")))
+            names.append(editor->objectName());
+    }
+    names.sort();
+    return names;
+}
+
+QList<double> interpolatedMds(const wpSurveyTrack* track)
+{
+    QList<double> mds;
+    for (const SurveyStation& station : track->stations()) {
+        if (station.flags & SurveyFlag::Interpolated)
+            mds.append(station.value(MD));
+    }
+    return mds;
+}
+
+const QString LightRed = QStringLiteral("QLabel { color: #c62828; }");
+
+} // namespace
+
+// The survey editor, the interpolation dialog and row, and the details panel.
+class SurveyDialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(m_project.isOpen()); }
+
+    void editorsOfDecodedAndInterpolatedStations_data()
+    {
+        QTest::addColumn<uint>("flags");
+        QTest::addColumn<bool>("switchesUsable");
+        QTest::newRow("decoded") << uint(SurveyFlag::Valid | SurveyFlag::Decoded) << true;
+        QTest::newRow("interpolated") << uint(SurveyFlag::Valid | SurveyFlag::Interpolated) << false;
+    }
+
+    void editorsOfDecodedAndInterpolatedStations()
+    {
+        QFETCH(uint, flags);
+        QFETCH(bool, switchesUsable);
+        WellData well;
+        wpSurveyEditDlg dialog(nullptr, &well);
+        dialog.setStation(directional(100, 5, 6, flags | SurveyFlag::FromSensors));
+        QCOMPARE(enabledEditors(dialog), (QStringList {"+E/-W", "+N/-S", "MD", "TVD"}));
+        QVERIFY(!dialog.fullSurveyCheck()->isEnabled());
+        QCOMPARE(dialog.tieInCheck()->isEnabled(), switchesUsable);
+        QCOMPARE(dialog.compensationCheck()->isEnabled(), switchesUsable);
+
+        dialog.setStation(directional(100, 5, 6));
+        QVERIFY(dialog.editor(Inc)->isEnabled());
+        QVERIFY(dialog.fullSurveyCheck()->isEnabled());
+    }
+
+    void typedValues_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("decimal comma of the system") << QStringLiteral("12,5") << 12.5;
+        QTest::newRow("decimal point") << QStringLiteral("12.5") << 12.5;
+        QTest::newRow("cleared") << QString() << MwdNullValue;
+        QTest::newRow("no number") << QStringLiteral("abc") << MwdNullValue;
+        QTest::newRow("inf") << QStringLiteral("inf") << MwdNullValue;
+        QTest::newRow("nan") << QStringLiteral("nan") << MwdNullValue;
+    }
+
+    // The test runs with a numeric locale whose decimal point is a comma (main below).
+    void typedValues()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral(","));
+        WellData well;
+        wpSurveyEditDlg dialog(nullptr, &well);
+        dialog.setStation(directional(100, 5, 6));
+        type(dialog, Inc, text);
+        QCOMPARE(dialog.station().value(Inc), value);
+    }
+
+    void fullSurveyComputesFromTheSensors()
+    {
+        WellData well;
+        well.be = 50000;
+        well.dip = 60;
+        wpSurveyEditDlg dialog(nullptr, &well);
+        dialog.setStation(directional(100, 5, 6));
+        dialog.show();
+        QVERIFY(!dialog.sensorGroup()->isVisible());
+        dialog.fullSurveyCheck()->setChecked(true);
+        QVERIFY(dialog.sensorGroup()->isVisible());
+        // The switch alone recomputes nothing.
+        QCOMPARE(dialog.station().value(Inc), 5.0);
+        QVERIFY(!dialog.editor(Inc)->isEnabled());
+        const QList<QPair<int, QString>> sensors {{Gx, "0"}, {Gy, "-0.5"}, {Gz, "0.8660254038"},
+                                                  {Bx, "0"}, {By, "0"}, {Bz, "50000"}};
+        for (const auto& [id, text] : sensors)
+            type(dialog, id, text);
+        const QList<QPair<int, QString>> computed {{Inc, "30.000"}, {AZabs, "0.000"}, {AZraw, "0.000"},
+                                                   {Gt, "1.00000"}, {Bt, "50000.00000"}, {Dip, "60.000"}};
+        for (const auto& [id, text] : computed) {
+            QCOMPARE(dialog.editor(id)->text(), text);
+            QVERIFY(!dialog.editor(id)->isEnabled());
+        }
+        QCOMPARE(dialog.station().flags & SurveyFlag::QualityMask, 0u);
+    }
+
+    void tieInShowsItsPosition()
+    {
+        WellData well;
+        wpSurveyEditDlg dialog(nullptr, &well);
+        SurveyStation station = directional(100, 5, 6);
+        station.values[TVD] = 99.5;
+        dialog.setStation(station);
+        dialog.show();
+        QVERIFY(!dialog.editor(TVD)->isVisible());
+        dialog.tieInCheck()->setChecked(true);
+        QVERIFY(dialog.editor(TVD)->isVisible());
+        QVERIFY(dialog.editor(East)->isVisible());
+        dialog.tieInCheck()->setChecked(false);
+        QVERIFY(!dialog.editor(North)->isVisible());
+        QCOMPARE(dialog.station().value(TVD), 99.5);
+    }
+
+    void closingMidEditChangesNothing()
+    {
+        WellData well;
+        wpSurveyEditDlg dialog(nullptr, &well);
+        dialog.setStation(directional(100, 5, 6));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QLineEdit* md = dialog.editor(MD);
+        QTRY_VERIFY(md->hasFocus());
+        md->selectAll();
+        QTest::keyClicks(md, QStringLiteral("777"));
+        dialog.close();
+        QCOMPARE(dialog.station().value(MD), 100.0);
+    }
+
+    void interpolationPreview()
+    {
+        wpSurveyTrack* track = trackOf({directional(0, 0, 0), directional(100, 10, 90), directional(200, 20, 90)});
+        wpInterpDlg dialog(nullptr, track);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Interpolation"));
+        QCOMPARE(dialog.valueEdit()->text(), QStringLiteral("1000"));
+        QCOMPARE(dialog.previewLabel()->text(), QStringLiteral("---"));
+        dialog.valueEdit()->setText(QStringLiteral("100"));
+        QCOMPARE(dialog.previewLabel()->text(), QStringLiteral("TVD: 99.49"));
+        dialog.valueEdit()->setText(QStringLiteral("200"));
+        QVERIFY(dialog.previewLabel()->text().startsWith(QStringLiteral("TVD: ")));
+        dialog.valueEdit()->setText(QStringLiteral("200.01"));
+        QCOMPARE(dialog.previewLabel()->text(), QStringLiteral("---"));
+        dialog.show();
+        dialog.modeCombo()->setCurrentIndex(wpInterpDlg::All);
+        QCOMPARE(dialog.valueEdit()->text(), QStringLiteral("10"));
+        QVERIFY(!dialog.previewLabel()->isVisible());
+    }
+
+    void interpolationAdds_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QList<double>>("added");
+        QTest::newRow("single") << int(wpInterpDlg::Single) << QStringLiteral("150") << QList<double> {150.0};
+        QTest::newRow("interval") << int(wpInterpDlg::All) << QStringLiteral("40")
+                                  << QList<double> {40.0, 80.0, 120.0, 160.0};
+        QTest::newRow("no number") << int(wpInterpDlg::Single) << QStringLiteral("abc") << QList<double> {};
+        QTest::newRow("interval 0") << int(wpInterpDlg::All) << QStringLiteral("0") << QList<double> {};
+        QTest::newRow("negative interval") << int(wpInterpDlg::All) << QStringLiteral("-10") << QList<double> {};
+        QTest::newRow("nan interval") << int(wpInterpDlg::All) << QStringLiteral("nan") << QList<double> {};
+        QTest::newRow("inf depth") << int(wpInterpDlg::Single) << QStringLiteral("inf") << QList<double> {};
+    }
+
+    void interpolationAdds()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, value);
+        QFETCH(QList<double>, added);
+        wpSurveyTrack* track = trackOf({directional(0, 0, 0), directional(100, 10, 90), directional(200, 20, 90)});
+        wpInterpDlg dialog(nullptr, track);
+        dialog.modeCombo()->setCurrentIndex(mode);
+        dialog.valueEdit()->setText(value);
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        QMetaObject::invokeMethod(dialog.findChild<QDialogButtonBox*>(), "accepted");
+        QCOMPARE(accepted.count(), 1);
+        QCOMPARE(interpolatedMds(track), added);
+    }
+
+    void interpolatedRow()
+    {
+        wpSurveyTrack* track = trackOf({directional(0, 0, 0), directional(100, 10, 90), directional(200, 20, 90)});
+        wpInterpolatedDataModel model;
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.trackId(), -1);
+        QVERIFY(!model.isValid());
+        model.setTrackId(track->trackId());
+        const int mdColumn = model.columnOfId(MD);
+        QCOMPARE(mdColumn, 1);
+        QVERIFY(model.flags(model.index(0, mdColumn)) & Qt::ItemIsEditable);
+        QVERIFY(!(model.flags(model.index(0, model.columnOfId(TVD))) & Qt::ItemIsEditable));
+
+        QVERIFY(model.setData(model.index(0, mdColumn), QStringLiteral("150,5m")));
+        QCOMPARE(model.md(), 150.5);
+        QVERIFY(model.isValid());
+        QCOMPARE(model.data(model.index(0, mdColumn)).toString(), QStringLiteral("150.50m"));
+        QVERIFY(model.data(model.index(0, mdColumn), Qt::FontRole).value<QFont>().italic());
+
+        QVERIFY(model.setData(model.index(0, mdColumn), QStringLiteral("1234,5m")));
+        QCOMPARE(model.md(), 1234.5);
+        QVERIFY(!model.isValid());
+        QCOMPARE(model.data(model.index(0, mdColumn)).toString(), QStringLiteral("1234.50m"));
+        QCOMPARE(model.data(model.index(0, model.columnOfId(TVD))).toString(), QStringLiteral("---"));
+        // The failed row keeps the flags of the last success.
+        QVERIFY(model.data(model.index(0, mdColumn), Qt::FontRole).value<QFont>().italic());
+
+        QVERIFY(model.setData(model.index(0, mdColumn), QStringLiteral("abc")));
+        QCOMPARE(model.md(), 1234.5);
+        QVERIFY(!model.setData(model.index(0, model.columnOfId(TVD)), QStringLiteral("5")));
+    }
+
+    void detailsAzimuthChange_data()
+    {
+        QTest::addColumn<double>("azraw");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("-8.0") << 18.0 << QStringLiteral("-8.0") << true;
+        QTest::newRow("7.0") << 3.0 << QStringLiteral("7.0") << false;
+        QTest::newRow("no AZraw") << MwdNullValue << QStringLiteral("---") << false;
+    }
+
+    void detailsAzimuthChange()
+    {
+        QFETCH(double, azraw);
+        QFETCH(QString, text);
+        QFETCH(bool, red);
+        ThemeChoice light(false);
+        wpSurveyDetailsWidget details;
+        SurveyStation station = directional(100, 5, azraw);
+        station.values[AZabs] = 10.0;
+        details.setStation(station);
+        QCOMPARE(details.azimuthChangeLabel()->text(), text);
+        QCOMPARE(details.azimuthChangeLabel()->styleSheet(), red ? LightRed : QString());
+    }
+
+    void detailsQualityVerdict()
+    {
+        ThemeChoice light(false);
+        wpSurveyDetailsWidget details;
+        SurveyStation station = directional(100, 5, 6, SurveyFlag::Valid | SurveyFlag::QualityMask);
+        station.brId = 987654; // no such bit run
+        details.setStation(station);
+        for (int id : {Gt, Bt, Dip, AZabs})
+            QCOMPARE(details.valueLabel(id)->styleSheet(), LightRed);
+        QCOMPARE(details.valueLabel(Inc)->styleSheet(), QString());
+        QCOMPARE(details.infoLabel()->text(),
+                 QStringLiteral("<font color=\"#c62828\">Warning: [<b>Gt, Bt, Dip</b>] is out of range</font>"));
+        QCOMPARE(details.valueLabel(Inc)->text(), QStringLiteral("5.00"));
+
+        details.clear();
+        for (int id : {Gt, Bt, Dip, AZabs})
+            QCOMPARE(details.valueLabel(id)->styleSheet(), QString());
+        QCOMPARE(details.valueLabel(Inc)->text(), QStringLiteral("---"));
+        QVERIFY(details.infoLabel()->text().isEmpty());
+    }
+
+    void detailsOfTheWellAndRun()
+    {
+        ThemeChoice dark(true);
+        wpSurveyDetailsWidget details;
+        SurveyStation station = directional(100, 5, 6, SurveyFlag::Valid | SurveyFlag::ShortCollar | SurveyFlag::SensorUvk);
+        station.brId = MwdBitruns::instance()->current()->id();
+        const WellData& well = MwdWell::instance()->data;
+        details.setStation(station);
+        QVERIFY(details.infoLabel()->text().startsWith(
+            QStringLiteral("<b>Pad:</b> %1 <b>Well:</b> %2 <b>Run:</b> %3. Be=")
+                .arg(well.pad, well.name)
+                .arg(MwdBitruns::instance()->current()->brNo)));
+        QCOMPARE(details.valueLabel(AZwrk)->styleSheet(), QStringLiteral("QLabel { color: #66bb6a; }"));
+        QCOMPARE(details.toolLabel()->text(), QStringLiteral("<b>Tool: </b>UVK"));
+
+        details.setBuild(MwdNullValue);
+        QCOMPARE(details.buildLabel()->text(), QStringLiteral("---"));
+        details.setTurn(0.9);
+        QCOMPARE(details.turnLabel()->text(), QStringLiteral("9.00"));
+    }
+
+private:
+    TempProject m_project;
+};
+
+int main(int argc, char** argv)
+{
+    // Numbers typed under a locale whose decimal point is a comma.
+    qputenv("LC_NUMERIC", "de_DE.UTF-8");
+    qunsetenv("LC_ALL");
+    QApplication app(argc, argv);
+    SurveyDialogsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_survey_dialogs.moc"

@@ -1,0 +1,74 @@
+#include "wellpath/wpInterpDlg.h"
+
+#include "app/shared/NullValue.h"
+#include "app/shared/ValueText.h"
+#include "wellpath/wpSurveyTrack.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+
+wpInterpDlg::wpInterpDlg(QWidget* parent, wpSurveyTrack* track)
+    : QDialog(parent)
+    , m_track(track)
+    , m_modeCombo(new QComboBox(this))
+    , m_valueLabel(new QLabel(this))
+    , m_valueEdit(new QLineEdit(this))
+    , m_previewLabel(new QLabel(this))
+{
+    setWindowTitle(tr("Interpolation"));
+    m_modeCombo->addItems({tr("Single"), tr("All")});
+    m_valueLabel->setBuddy(m_valueEdit);
+    m_previewLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_previewLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    auto* form = new QFormLayout;
+    auto* modeLabel = new QLabel(tr("&Survey"), this);
+    modeLabel->setBuddy(m_modeCombo);
+    form->addRow(modeLabel, m_modeCombo);
+    form->addRow(m_valueLabel, m_valueEdit);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_previewLabel);
+    layout->addWidget(buttons);
+
+    connect(m_modeCombo, &QComboBox::currentIndexChanged, this, &wpInterpDlg::setMode);
+    connect(m_valueEdit, &QLineEdit::textChanged, this, &wpInterpDlg::updatePreview);
+    connect(buttons, &QDialogButtonBox::accepted, this, &wpInterpDlg::apply);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    setMode(Single);
+}
+
+wpInterpDlg::~wpInterpDlg() = default;
+
+void wpInterpDlg::setMode(int mode)
+{
+    const bool single = mode == Single;
+    m_valueLabel->setText(single ? tr("&Depth") : tr("&Interval"));
+    m_valueEdit->setText(single ? QStringLiteral("1000") : QStringLiteral("10"));
+    m_previewLabel->setVisible(single);
+    updatePreview();
+}
+
+void wpInterpDlg::updatePreview()
+{
+    if (m_modeCombo->currentIndex() != Single)
+        return;
+    const double md = typedValue(m_valueEdit->text());
+    const double tvd = m_track && md != MwdNullValue ? m_track->interpolateAtMd(md) : MwdNullValue;
+    m_previewLabel->setText(tvd == MwdNullValue ? QStringLiteral("---")
+                                                : tr("TVD: %1").arg(tvd, 0, 'f', 2));
+}
+
+void wpInterpDlg::apply()
+{
+    const double value = typedValue(m_valueEdit->text());
+    if (m_track && value != MwdNullValue)
+        m_track->addInterpolatedStations(value, m_modeCombo->currentIndex() == Single);
+    accept();
+}

@@ -1,0 +1,401 @@
+#include "wellpath/wpSurveyTableView.h"
+
+#include "project/MwdSurveys.h"
+#include "project/MwdWell.h"
+#include "wellpath/SurveyStream.h"
+#include "wellpath/SurveyWitsSink.h"
+#include "wellpath/wpInterpDlg.h"
+#include "wellpath/wpSurveyEditDlg.h"
+#include "wellpath/wpSurveyFile.h"
+#include "wellpath/wpSurveySpreadsheet.h"
+#include "wellpath/wpSurveyTableModel.h"
+#include "wellpath/wpSurveyTrack.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QItemSelection>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QToolBar>
+
+#include <cmath>
+
+namespace {
+
+constexpr int DefaultColumnWidth = 70;
+constexpr int ResizePrecision = 200;
+constexpr double RowHeightFactor = 0.8;
+constexpr double RelocationLimit = 10000.0;
+
+QIcon resourceIcon(const char* path)
+{
+    return QIcon(QString::fromLatin1(path));
+}
+
+// The copied stations become ordinary new ones of this track.
+QList<SurveyStation> pastedStations(const QByteArray& bytes)
+{
+    QList<SurveyStation> stations = readSurveyStream(bytes);
+    for (SurveyStation& station : stations)
+        station.flags &= ~uint32_t(SurveyFlag::Decoded | SurveyFlag::Interpolated);
+    return stations;
+}
+
+} // namespace
+
+wpSurveyTableView::wpSurveyTableView(track_id_t trackId, QWidget* parent, SurveyWitsSink* wits)
+    : QTableView(parent)
+    , m_trackId(trackId)
+    , m_wits(wits)
+    , m_model(new wpSurveyTableModel(this))
+{
+    setModel(m_model);
+    m_cut = addTableAction(tr("Cu&t"), QIcon::fromTheme(QStringLiteral("edit-cut")), QKeySequence::Cut);
+    m_copy = addTableAction(tr("&Copy"), QIcon::fromTheme(QStringLiteral("edit-copy")), QKeySequence::Copy);
+    m_paste = addTableAction(tr("&Paste"), QIcon::fromTheme(QStringLiteral("edit-paste")), QKeySequence::Paste);
+    m_insert = addTableAction(tr("&Insert Row"), resourceIcon(":icons/tbl-record-add.png"), QKeySequence(Qt::Key_Insert));
+    m_delete = addTableAction(tr("&Delete Row"), resourceIcon(":icons/tbl-record-del.png"), QKeySequence::Delete);
+    m_edit = addTableAction(tr("&Edit current row"), resourceIcon(":icons/tbl-record-edit.png"), {});
+    m_export = new QAction(resourceIcon(":icons/doc-excel.png"), tr("to Excel..."), this);
+    m_export->setData(int(wpSurveyFile::PlainLayout));
+
+    connect(m_cut, &QAction::triggered, this, &wpSurveyTableView::cutSelected);
+    connect(m_copy, &QAction::triggered, this, &wpSurveyTableView::copySelected);
+    connect(m_paste, &QAction::triggered, this, &wpSurveyTableView::paste);
+    connect(m_insert, &QAction::triggered, this, &wpSurveyTableView::newSurvey);
+    connect(m_delete, &QAction::triggered, this, &wpSurveyTableView::deleteSelected);
+    connect(m_edit, &QAction::triggered, this, [this] { editRow(currentIndex()); });
+    connect(m_export, &QAction::triggered, this, [this] { exportExcel(m_export->data().toInt()); });
+
+    setupHeaders();
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { emit rowChanged(m_trackId, current.row()); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &wpSurveyTableView::updateActions);
+    connect(this, &QTableView::doubleClicked, this, &wpSurveyTableView::editRow);
+    // The header forgets hidden sections when the model resets.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { setColumnHidden(0, true); });
+    track();
+    resizeRowsToContents();
+    updateActions();
+}
+
+wpSurveyTableView::~wpSurveyTableView() = default;
+
+QAction* wpSurveyTableView::addTableAction(const QString& text, const QIcon& icon, const QKeySequence& shortcut)
+{
+    auto* action = new QAction(icon, text, this);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+    return action;
+}
+
+void wpSurveyTableView::setupHeaders()
+{
+    QHeaderView* columns = horizontalHeader();
+    setColumnHidden(0, true);
+    columns->setDefaultSectionSize(DefaultColumnWidth);
+    columns->setResizeContentsPrecision(ResizePrecision);
+    columns->setStretchLastSection(true);
+    QHeaderView* rows = verticalHeader();
+    rows->setDefaultSectionSize(int(std::lround(rows->defaultSectionSize() * RowHeightFactor)));
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    setWordWrap(false);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+}
+
+wpSurveyTrack* wpSurveyTableView::track()
+{
+    wpSurveyTrack* found = MwdSurveys::instance()->track(m_trackId);
+    if (found != m_model->track())
+        m_model->setTrack(found);
+    return found;
+}
+
+QToolBar* wpSurveyTableView::toolBar()
+{
+    if (!m_toolBar) {
+        m_toolBar = new QToolBar(tr("Edit"), this);
+        m_toolBar->setObjectName(QStringLiteral("wpSurveyTableViewToolbar"));
+        m_toolBar->setIconSize(QSize(16, 16));
+        m_toolBar->addActions({m_cut, m_copy, m_paste});
+        m_toolBar->addSeparator();
+        m_toolBar->addActions({m_insert, m_delete, m_edit});
+        m_toolBar->addSeparator();
+        m_toolBar->addAction(m_export);
+    }
+    return m_toolBar;
+}
+
+void wpSurveyTableView::updateActions()
+{
+    const bool selected = selectionModel()->hasSelection();
+    m_edit->setEnabled(currentIndex().isValid());
+    for (QAction* action : {m_delete, m_cut, m_copy})
+        action->setEnabled(selected);
+}
+
+QList<int> wpSurveyTableView::selectedRowList() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.append(index.row());
+    return rows;
+}
+
+void wpSurveyTableView::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    track();
+    updateActions();
+    emit rowChanged(m_trackId, currentIndex().row());
+}
+
+void wpSurveyTableView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    addFlagEntry(&menu, tr("Mark As &Valid"), SurveyFlag::Valid, 0);
+    addFlagEntry(&menu, tr("Mark As &Invalid"), 0, SurveyFlag::Valid);
+    menu.addSeparator();
+    const QMimeData* clipboard = QApplication::clipboard()->mimeData();
+    m_paste->setEnabled(clipboard && (clipboard->hasFormat(QLatin1String(SurveyMimeType)) || clipboard->hasText()));
+    menu.addActions({m_cut, m_copy, m_paste});
+    menu.addSeparator();
+    menu.addActions({m_insert, m_delete, m_edit});
+    menu.addSeparator();
+    menu.addAction(tr("Select Interpolated"), this, &wpSurveyTableView::selectInterpolated);
+    menu.addSeparator();
+    QAction* details = menu.addAction(tr("Show Azimuth Details"));
+    details->setCheckable(true);
+    details->setChecked(m_model->showAzimuthDetails());
+    connect(details, &QAction::toggled, m_model, &wpSurveyTableModel::setShowAzimuthDetails);
+    QMenu* compensation = menu.addMenu(tr("&Magnetic interference compensation"));
+    addFlagEntry(compensation, tr("Enable"), SurveyFlag::ShortCollar, 0);
+    addFlagEntry(compensation, tr("Disable"), 0, SurveyFlag::ShortCollar);
+    fillExportMenu(menu.addMenu(resourceIcon(":icons/action-doc-export.png"), tr("&Export")));
+    QMenu* import = menu.addMenu(resourceIcon(":icons/action-doc-import.png"), tr("&Import"));
+    import->addAction(resourceIcon(":icons/doc-text.png"), tr("from Text File..."), this,
+                      &wpSurveyTableView::importTextFile);
+    menu.addSeparator();
+    menu.addAction(QIcon::fromTheme(QStringLiteral("view-refresh")), tr("&Recalculate"), this, [this] {
+        if (wpSurveyTrack* current = track())
+            current->recalculate();
+    });
+    menu.addAction(tr("Interpolate..."), this, &wpSurveyTableView::interpolate);
+    menu.addAction(tr("Relocate Selection..."), this, &wpSurveyTableView::relocateSelection);
+    QAction* wits = menu.addAction(tr("Send selected surveys by WITS..."), this, &wpSurveyTableView::sendByWits);
+    wits->setEnabled(canSendByWits());
+    menu.exec(event->globalPos());
+}
+
+void wpSurveyTableView::addFlagEntry(QMenu* menu, const QString& text, uint32_t set, uint32_t clear)
+{
+    menu->addAction(text, this, [this, set, clear] { changeFlags(set, clear); });
+}
+
+void wpSurveyTableView::fillExportMenu(QMenu* menu)
+{
+    menu->addAction(m_export);
+    menu->addAction(resourceIcon(":icons/doc-excel.png"), tr("to Excel with sensors..."), this,
+                    [this] { exportExcel(wpSurveyFile::SensorLayout); });
+    menu->addAction(tr("to Excel with sensors (ZORQ)..."), this, [this] { exportExcel(wpSurveyFile::WellheadLayout); });
+    menu->addAction(resourceIcon(":icons/doc-ut.png"), tr("to UT..."), this, &wpSurveyTableView::exportUt);
+}
+
+void wpSurveyTableView::changeFlags(uint32_t set, uint32_t clear)
+{
+    wpSurveyTrack* current = track();
+    if (!current)
+        return;
+    bool modified = false;
+    for (int row : selectedRowList()) {
+        if (row < current->count())
+            modified |= (current->stations()[row].setFlags(set, clear) & SurveyFlag::Modified) != 0;
+    }
+    if (modified)
+        current->recalculate();
+}
+
+void wpSurveyTableView::selectInterpolated()
+{
+    wpSurveyTrack* current = track();
+    if (!current)
+        return;
+    QItemSelection selection;
+    const int lastColumn = m_model->columnCount() - 1;
+    int runStart = -1;
+    for (int row = 0; row <= current->count(); ++row) {
+        const bool interpolated = row < current->count() && (current->stations()[row].flags & SurveyFlag::Interpolated);
+        if (interpolated && runStart < 0)
+            runStart = row;
+        if (!interpolated && runStart >= 0) {
+            selection.select(m_model->index(runStart, 0), m_model->index(row - 1, lastColumn));
+            runStart = -1;
+        }
+    }
+    selectionModel()->clear();
+    selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void wpSurveyTableView::relocateSelection()
+{
+    wpSurveyTrack* current = track();
+    if (!current)
+        return;
+    bool ok = false;
+    const double offset = QInputDialog::getDouble(this, tr("Relocate Section"), tr("Offset By:"), 0.0, -RelocationLimit,
+                                                  RelocationLimit, 2, &ok, Qt::WindowFlags(), 1.0);
+    if (ok)
+        current->shiftMd(selectedRowList(), offset);
+}
+
+void wpSurveyTableView::interpolate()
+{
+    wpSurveyTrack* current = track();
+    if (!current)
+        return;
+    wpInterpDlg dialog(this, current);
+    dialog.exec();
+}
+
+void wpSurveyTableView::exportExcel(int layout)
+{
+    wpSurveyTrack* current = track();
+    if (!current)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    wpSurveyFile::exportToExcel(current, QString(), layout);
+    QApplication::restoreOverrideCursor();
+}
+
+void wpSurveyTableView::exportUt()
+{
+    wpSurveyTrack* current = track();
+    if (!current)
+        return;
+    const QString fileName = wpSurveyFile::askUtFileName(*current, this);
+    if (!fileName.isEmpty() && !wpSurveyFile::writeUt(current, fileName))
+        QMessageBox::warning(this, tr("Export"), tr("The file \"%1\" could not be written.").arg(fileName));
+}
+
+void wpSurveyTableView::importTextFile()
+{
+    wpSurveyTrack* current = track();
+    if (!current)
+        return;
+    const QString fileName = wpSurveyFile::askImportFileName(this);
+    if (fileName.isEmpty())
+        return;
+    const std::optional<QString> text = wpSurveyFile::readImportFile(fileName);
+    if (!text) {
+        QMessageBox::warning(this, tr("Import"), tr("The file \"%1\" could not be read.").arg(fileName));
+        return;
+    }
+    wpSurveyFile::importText(current, *text, this);
+}
+
+bool wpSurveyTableView::canSendByWits() const
+{
+    return m_wits && m_wits->canSendSurveys();
+}
+
+void wpSurveyTableView::sendByWits()
+{
+    wpSurveyTrack* current = track();
+    if (!current || !canSendByWits())
+        return;
+    for (int row : selectedRowList()) {
+        const SurveyStation& station = current->stations().at(row);
+        if (station.flags & SurveyFlag::Valid)
+            m_wits->sendSurvey(station);
+    }
+}
+
+void wpSurveyTableView::editRow(const QModelIndex& index)
+{
+    wpSurveyTrack* current = track();
+    if (!current || !index.isValid() || index.row() >= current->count())
+        return;
+    wpSurveyEditDlg dialog(this, &current->well()->data);
+    dialog.setWindowTitle(tr("Edit survey"));
+    dialog.setStation(current->stations().at(index.row()));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    current->editStation(dialog.station());
+    emit rowChanged(m_trackId, current->rowOfId(dialog.station().id));
+}
+
+void wpSurveyTableView::newSurvey()
+{
+    wpSurveyTrack* current = track();
+    if (!current)
+        return;
+    wpSurveyEditDlg dialog(this, &current->well()->data);
+    dialog.setWindowTitle(tr("New survey"));
+    dialog.setDateTime(QDateTime::currentDateTime());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int row = current->rowOfId(current->appendStation(dialog.station()));
+    if (row >= 0)
+        setCurrentIndex(m_model->index(row, 0));
+}
+
+void wpSurveyTableView::deleteSelected()
+{
+    wpSurveyTrack* current = track();
+    if (current
+        && QMessageBox::question(this, tr("Delete surveys"), tr("Are you sure to delete the selected rows?"),
+                                 QMessageBox::Yes | QMessageBox::No)
+               == QMessageBox::Yes)
+        current->deleteRows(selectedRowList());
+    updateActions();
+}
+
+void wpSurveyTableView::copySelected()
+{
+    wpSurveyTrack* current = track();
+    if (!current)
+        return;
+    QList<SurveyStation> stations;
+    for (int row : selectedRowList()) {
+        if (row < current->count())
+            stations.append(current->stations().at(row));
+    }
+    const QByteArray bytes = surveyStreamBytes(stations);
+    if (!bytes.isEmpty()) {
+        auto* data = new QMimeData;
+        data->setData(QLatin1String(SurveyMimeType), bytes);
+        QApplication::clipboard()->setMimeData(data);
+    }
+    updateActions();
+}
+
+void wpSurveyTableView::cutSelected()
+{
+    wpSurveyTrack* current = track();
+    if (!current)
+        return;
+    copySelected();
+    current->deleteRows(selectedRowList());
+}
+
+void wpSurveyTableView::paste()
+{
+    wpSurveyTrack* current = track();
+    const QMimeData* clipboard = QApplication::clipboard()->mimeData();
+    if (!current || !clipboard)
+        return;
+    if (clipboard->hasFormat(QLatin1String(SurveyMimeType))) {
+        const QList<SurveyStation> stations = pastedStations(clipboard->data(QLatin1String(SurveyMimeType)));
+        if (!stations.isEmpty())
+            current->appendStations(stations);
+    } else if (clipboard->hasText()) {
+        wpSurveyFile::importText(current, clipboard->text(), this);
+    }
+}
