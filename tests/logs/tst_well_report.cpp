@@ -229,6 +229,18 @@ private slots:
         QCOMPARE(entries(m_folder->filePath(QStringLiteral("R2"))), QStringList());
     }
 
+    void failedLasFileShowsError()
+    {
+        prepareWell();
+        QVERIFY(QDir().mkpath(m_folder->filePath(QStringLiteral("R5/R5.las")))); // a folder where the file would go
+        WellReportDlg dialog;
+        dialog.setDirectory(m_folder->path());
+        child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R5"));
+        dialog.run();
+        QCOMPARE(statuses(dialog), (QStringList{"OK", "OK", "ERROR", "Skip", "Skip"}));
+        QVERIFY(QFileInfo(m_folder->filePath(QStringLiteral("R5/R5.las"))).isDir());
+    }
+
     void wellWithoutReportTrack()
     {
         wpSurveyTrack* report = MwdSurveys::instance()->systemTrack(MwdSurveys::Report);
