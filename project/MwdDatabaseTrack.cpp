@@ -43,19 +43,17 @@ QByteArray trackColsBytes(const MwdTrackHeader& header)
 }
 
 // No run is stored as NULL: brId references br, and -1 names no row there.
-QVariant runIdValue(int32_t brId)
+void bindRunId(SqliteStatement& statement, int position, int32_t brId)
 {
-    return brId < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(brId);
+    if (brId < 0)
+        statement.bindNull(position);
+    else
+        statement.bindInt(position, brId);
 }
 
 int32_t runIdFrom(const QVariant& value)
 {
     return value.isNull() ? -1 : int32_t(value.toLongLong());
-}
-
-QVariant nullableTime(const QDateTime& time)
-{
-    return time.isValid() ? QVariant(time) : QVariant(QMetaType::fromType<QDateTime>());
 }
 
 // The id and flags a save changed, so that a failed commit can put them back.
@@ -224,11 +222,7 @@ bool MwdDatabaseTrack::saveRecords(const MwdTrackHeader& header, std::span<MwdRe
         const QByteArray data = encodeNvData(record, columnCount);
         const int first = isNew ? 1 : 0;
         if (isNew) {
-            const int runId = record.brId == -1 ? currentRun : record.brId;
-            if (runId < 0)
-                insert.bindNull(0); // as runIdValue() stores no run
-            else
-                insert.bindInt(0, runId);
+            bindRunId(insert, 0, record.brId == -1 ? currentRun : record.brId);
         } else {
             update.bindInt(3, record.id);
         }
@@ -311,16 +305,15 @@ SurveyStation MwdDatabaseTrack::stationFromRow(const QSqlQuery& query) const
 bool MwdDatabaseTrack::saveStations(int trackId, std::span<SurveyStation> stations)
 {
     mapColumns(QSqlDatabase::database().record(QStringLiteral("mwd")));
-    QSqlQuery update;
-    QSqlQuery insert;
-    if (!update.prepare(sqlText(fmt::format(
-            "UPDATE \"mwd\" SET \"brId\"=?,\"mwdFlags\"=?,\"mwdTime\"=?,\"mwdCmt\"=?{} WHERE \"mwdId\"=?", m_updateColumns)))) {
-        database()->recordSqlError(update);
-        return false;
-    }
-    if (!insert.prepare(sqlText(fmt::format("INSERT INTO \"mwd\" (\"{}\") VALUES(?)", "trackId")))) {
-        database()->recordSqlError(insert);
-        return false;
+    // Both statements are prepared before the transaction starts, so a failure leaves none open.
+    SqliteStatement insert(fmt::format("INSERT INTO \"mwd\" (\"trackId\") VALUES ({})", trackId));
+    SqliteStatement update(fmt::format(
+        "UPDATE \"mwd\" SET \"brId\"=?,\"mwdFlags\"=?,\"mwdTime\"=?,\"mwdCmt\"=?{} WHERE \"mwdId\"=?", m_updateColumns));
+    for (const SqliteStatement* statement : {&insert, &update}) {
+        if (!statement->isValid()) {
+            database()->recordError(QStringLiteral("SqlError: ") + statement->errorText());
+            return false;
+        }
     }
     SqlTransaction transaction;
     if (!transaction.isOpen())
@@ -329,27 +322,19 @@ bool MwdDatabaseTrack::saveStations(int trackId, std::span<SurveyStation> statio
     for (SurveyStation& station : stations) {
         const SavedState<SurveyStation> before{&station, station.id, station.flags};
         if (station.id == -1) {
-            insert.addBindValue(trackId);
-            if (insert.exec()) {
-                station.id = insert.lastInsertId().toInt();
-                station.flags |= SurveyFlag::Modified;
-                written.push_back(before);
-            } else {
-                database()->recordSqlError(insert);
+            if (!insert.run()) {
+                database()->recordError(QStringLiteral("SqlError: ") + insert.errorText());
                 continue;
             }
+            station.id = int32_t(insert.lastInsertId());
+            station.flags |= SurveyFlag::Modified;
+            written.push_back(before);
         }
         if (!(station.flags & SurveyFlag::Modified))
             continue;
-        update.addBindValue(runIdValue(station.brId));
-        update.addBindValue(uint(station.flags & SurveyFlag::StoredMask));
-        update.addBindValue(nullableTime(station.time));
-        update.addBindValue(station.comment);
-        for (const auto& [param, index] : m_valueColumns)
-            update.addBindValue(station.values[size_t(param)]);
-        update.addBindValue(station.id);
-        if (!update.exec()) {
-            database()->recordSqlError(update);
+        bindStation(update, station);
+        if (!update.run()) {
+            database()->recordError(QStringLiteral("SqlError: ") + update.errorText());
             continue;
         }
         if (written.empty() || written.back().row != &station)
@@ -362,6 +347,21 @@ bool MwdDatabaseTrack::saveStations(int trackId, std::span<SurveyStation> statio
         return false;
     }
     return true;
+}
+
+// The values in the order of the update statement: run, flags, time, comment, the
+// mapped value columns, then the row id. Times are kept in the text form Qt's
+// SQLite driver writes, so that rows read back the same whoever wrote them.
+void MwdDatabaseTrack::bindStation(SqliteStatement& update, const SurveyStation& station) const
+{
+    bindRunId(update, 0, station.brId);
+    update.bindInt(1, station.flags & SurveyFlag::StoredMask);
+    update.bindText(2, station.time.isValid() ? station.time.toString(Qt::ISODateWithMs) : QString());
+    update.bindText(3, station.comment);
+    int position = 4;
+    for (const auto& value : m_valueColumns)
+        update.bindDouble(position++, station.values[size_t(value.first)]);
+    update.bindInt(position, station.id);
 }
 
 bool MwdDatabaseTrack::removeStations(const QList<int>& stationIds)

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QSqlQuery;
+class SqliteStatement;
 class QSqlRecord;
 
 // Data access for everything that belongs to a track: the well's track list
@@ -53,6 +54,7 @@ private:
     // column is reported then and is neither read nor written.
     void mapColumns(const QSqlRecord& record);
     SurveyStation stationFromRow(const QSqlQuery& query) const;
+    void bindStation(SqliteStatement& update, const SurveyStation& station) const;
 
     int m_mwdIdIndex = -1;
     int m_brIdIndex = -1;

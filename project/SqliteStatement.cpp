@@ -44,6 +44,11 @@ void SqliteStatement::bindInt(int position, int64_t value)
     sqlite3_bind_int64(m_statement, position + 1, value);
 }
 
+void SqliteStatement::bindDouble(int position, double value)
+{
+    sqlite3_bind_double(m_statement, position + 1, value);
+}
+
 void SqliteStatement::bindText(int position, const QString& text)
 {
     if (text.isNull())

@@ -23,6 +23,7 @@ public:
     // Positions count from 0 like QSqlQuery's.
     void bindNull(int position);
     void bindInt(int position, int64_t value);
+    void bindDouble(int position, double value);
     // A null text is stored as NULL, an empty one as ''.
     void bindText(int position, const QString& text);
     // The bytes must live until run() returns.

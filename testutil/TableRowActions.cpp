@@ -10,25 +10,25 @@ namespace testutil {
 
 namespace {
 
-struct ActionSpec {
+struct RowActionLook {
     const char* objectName;
     const char* buttonName;
     const char* icon;
     QKeySequence shortcut;
 };
 
-const ActionSpec specs[] = {
+const RowActionLook looks[] = {
     {"actionInsert", "btnIns", ":/icons/tbl-record-add.png", QKeySequence(Qt::Key_Insert)},
     {"actionDelete", "btnDel", ":/icons/tbl-record-del.png", QKeySequence(Qt::Key_Delete)},
     {"actionMoveUp", "btnUp", ":/icons/arrow-090.png", QKeySequence(Qt::ALT | Qt::Key_Up)},
     {"actionMoveDown", "btnDown", ":/icons/arrow-270.png", QKeySequence(Qt::ALT | Qt::Key_Down)},
 };
 
-QAction* makeAction(QTableView* view, const ActionSpec& spec, const QString& text)
+QAction* makeAction(QTableView* view, const RowActionLook& look, const QString& text)
 {
-    auto* action = new QAction(QIcon(QLatin1StringView(spec.icon)), text, view);
-    action->setObjectName(QLatin1StringView(spec.objectName));
-    action->setShortcut(spec.shortcut);
+    auto* action = new QAction(QIcon(QLatin1StringView(look.icon)), text, view);
+    action->setObjectName(QLatin1StringView(look.objectName));
+    action->setShortcut(look.shortcut);
     // Insert and Delete belong to the editors beside the list while they have the focus.
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     view->addAction(action);
@@ -38,10 +38,10 @@ QAction* makeAction(QTableView* view, const ActionSpec& spec, const QString& tex
 } // namespace
 
 TableRowActions::TableRowActions(QTableView* view)
-    : insert(makeAction(view, specs[0], tr("&Insert")))
-    , remove(makeAction(view, specs[1], tr("&Delete")))
-    , up(makeAction(view, specs[2], tr("Move &Up")))
-    , down(makeAction(view, specs[3], tr("Move &Down")))
+    : insert(makeAction(view, looks[0], tr("&Insert")))
+    , remove(makeAction(view, looks[1], tr("&Delete")))
+    , up(makeAction(view, looks[2], tr("Move &Up")))
+    , down(makeAction(view, looks[3], tr("Move &Down")))
 {
 }
 
@@ -51,7 +51,7 @@ void TableRowActions::createButtons(QBoxLayout* layout, QWidget* parent) const
     for (qsizetype i = 0; i < all.size(); ++i) {
         auto* button = new QToolButton(parent);
         button->setDefaultAction(all[i]);
-        button->setObjectName(QLatin1StringView(specs[i].buttonName));
+        button->setObjectName(QLatin1StringView(looks[i].buttonName));
         layout->addWidget(button);
     }
 }

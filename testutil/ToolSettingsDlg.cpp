@@ -53,9 +53,9 @@ int ToolSettingsDlg::periodMs(double seconds)
     return ms >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(ms);
 }
 
-double ToolSettingsDlg::intervalSeconds(int periodMs)
+double ToolSettingsDlg::intervalSeconds(int ms)
 {
-    return periodMs / 1000.0;
+    return ms / 1000.0;
 }
 
 ToolSettingsDlg::ToolSettingsDlg(const QCborValue& config, QWidget* parent)
@@ -164,6 +164,8 @@ QWidget* ToolSettingsDlg::createColumnList()
     connect(rowActions->down, &QAction::triggered, this, &ToolSettingsDlg::moveColumnDown);
     connect(tableView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ToolSettingsDlg::updateRowActions);
+    // The current row moves before a deleted row is gone: count again after.
+    connect(names, &QAbstractItemModel::rowsRemoved, this, &ToolSettingsDlg::updateRowActions);
     // Inserted rows are empty: names appear by editing them.
     connect(names, &QAbstractItemModel::dataChanged, this, &ToolSettingsDlg::updateVariables);
     connect(names, &QAbstractItemModel::rowsRemoved, this, &ToolSettingsDlg::updateVariables);

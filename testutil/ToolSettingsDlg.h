@@ -31,7 +31,7 @@ class ToolSettingsDlg : public QDialog {
 public:
     // Periods are whole milliseconds in a 32-bit count.
     static int periodMs(double seconds);
-    static double intervalSeconds(int periodMs);
+    static double intervalSeconds(int ms);
 
     ToolSettingsDlg(const QCborValue& config, QWidget* parent = nullptr);
     ~ToolSettingsDlg() override;

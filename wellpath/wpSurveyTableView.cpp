@@ -105,6 +105,9 @@ void wpSurveyTableView::setupHeaders()
     QHeaderView* rows = verticalHeader();
     rows->setDefaultSectionSize(int(std::lround(rows->defaultSectionSize() * RowHeightFactor)));
     rows->setSectionResizeMode(QHeaderView::Fixed);
+    // Every cell of a row has the row's font on one line, so its first shown
+    // column gives the row's height: sizing a long track stays quick.
+    rows->setResizeContentsPrecision(1);
     setWordWrap(false);
     setFrameShape(QFrame::NoFrame);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -319,6 +319,9 @@ private slots:
         QVERIFY(station.id > 0);
         QVERIFY(!(station.flags & SurveyFlag::Modified));
         QCOMPARE(sqlValue("SELECT mwdFlags FROM mwd").toInt(), 0x221);
+        // The text form Qt's SQLite driver writes for a date and time.
+        QCOMPARE(sqlValue("SELECT typeof(mwdTime) || ' ' || mwdTime FROM mwd").toString(),
+                 QStringLiteral("text 2026-03-04T05:06:07.000"));
 
         const QList<SurveyStation> read = tracks()->readStations(trackId);
         QCOMPARE(read.size(), 1);

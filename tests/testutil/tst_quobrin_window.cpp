@@ -523,6 +523,8 @@ private slots:
                              QStringLiteral(":/i18n")));
         QCOMPARE(russian.translate("testutil::MainWindow", "&File"), QStringLiteral("&Файл"));
         QCOMPARE(russian.translate("testutil::ToolDataModel", "Time"), QStringLiteral("Время"));
+        QCOMPARE(russian.translate("testutil::ToolSettingsDlg", "Period"), QStringLiteral("Период"));
+        QCOMPARE(russian.translate("testutil::TableRowActions", "Move &Up"), QStringLiteral("Вв&ерх"));
     }
 
     void connectionAddressIsStored()

@@ -21,6 +21,7 @@
 #include <QStringListModel>
 #include <QTableView>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolButton>
@@ -314,6 +315,48 @@ private slots:
         QTEST(view->actions().at(3)->isEnabled(), "down");
     }
 
+    void deletingFromAFullListAllowsInsertAgain()
+    {
+        ToolConfig config = gammaConfig();
+        config.cols = numberedNames(1000);
+        ToolSettingsDlg dialog(config.toCbor());
+        makeCurrent(dialog, 5);
+        QAction* insert = child<QTableView>(&dialog, "tableView")->actions().at(0);
+        QVERIFY(!insert->isEnabled());
+        child<QTableView>(&dialog, "tableView")->actions().at(1)->trigger();
+        QCOMPARE(columnNames(dialog).size(), 999);
+        QVERIFY(insert->isEnabled());
+    }
+
+    void rowKeysActOnlyInTheColumnList()
+    {
+        ToolSettingsDlg dialog(gammaConfig().toCbor());
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTableView* view = child<QTableView>(&dialog, "tableView");
+        makeCurrent(dialog, 0);
+
+        auto* script = child<QPlainTextEdit>(&dialog, "eExpr");
+        script->setFocus();
+        script->moveCursor(QTextCursor::Start);
+        QTest::keyClick(script, Qt::Key_Insert);
+        QTest::keyClick(script, Qt::Key_Delete);
+        QCOMPARE(script->toPlainText(), QString::fromUtf8(gammaConfig().expr.mid(1)));
+        auto* request = child<QLineEdit>(&dialog, "eReq");
+        request->setFocus();
+        QTest::keyClick(request, Qt::Key_Insert);
+        QTest::keyClick(request, Qt::Key_Up, Qt::AltModifier);
+        QCOMPARE(columnNames(dialog), (QStringList{"CPS", "", "HV"}));
+
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Insert);
+        QCOMPARE(columnNames(dialog), (QStringList{"CPS", "", "", "HV"}));
+        QTest::keyClick(view, Qt::Key_Down, Qt::AltModifier);
+        QTest::keyClick(view, Qt::Key_Delete);
+        QCOMPARE(columnNames(dialog), (QStringList{"CPS", "", "HV"}));
+    }
+
     void columnListActions_data()
     {
         QTest::addColumn<QStringList>("names");
@@ -576,6 +619,8 @@ private slots:
         map[QStringLiteral("expr")] = script;
 
         ToolSettingsDlg dialog(map);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(child<QDoubleSpinBox>(&dialog, "ePollInterval")->value(), 0.0);
         QCOMPARE(colourAt(dialog, 0), Colour::Variable);
         const QCborMap stored = okMap(dialog);
