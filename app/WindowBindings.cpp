@@ -4,13 +4,17 @@
 #include "app/vMainWnd.h"
 #include "comm/Biu04TestDlg.h"
 #include "comm/QBusNetworkDlg.h"
+#include "comm/QMixTermDlg.h"
 #include "comm/ToolLinkTestDlg.h"
 #include "comm/ToolRdpConfigDlg.h"
 #include "decoder/DecoderFilterDlg.h"
 #include "decoder/DownlinkDlg.h"
+#include "decoder/MwdToolConfigDlg.h"
 #include "decoder/PressureDecoder.h"
 #include "decoder/PressureSettingsDlg.h"
 #include "downhole/well/ResistivityTestDlgMeta.h"
+#include "downhole/well/ToolGenVarsTestDlg.h"
+#include "downhole/well/ToolInfoPage.h"
 #include "logs/WellReportDlg.h"
 #include "project/BitrunEditDlg.h"
 #include "project/MwdBitruns.h"
@@ -49,6 +53,20 @@ QWidget* showDecoderFilterDlg(vMainWnd& main, bool)
     });
 }
 
+// Its own top-level window, loaded from the session's decoder when it is made:
+// opening it again must not throw away what the operator has not stored yet.
+QWidget* showToolConfigDlg(vMainWnd&, bool)
+{
+    PressureDecoder* decoder = sessionDecoder();
+    if (!decoder)
+        return nullptr;
+    return showSingleWindow<MwdToolConfigDlg>([&] {
+        auto* dialog = new MwdToolConfigDlg;
+        dialog->setDecoder(decoder);
+        return dialog;
+    });
+}
+
 // Run modally; an open one is already running and is only raised. A dialog
 // shown before exec() would not become modal.
 QWidget* showDepthDlg(vMainWnd& main, bool)
@@ -71,10 +89,18 @@ QWidget* showResistivityTestDlg(vMainWnd&, bool)
     return meta ? showWindowByMeta(meta) : nullptr;
 }
 
+// A page for the browser, no window of ours.
+QWidget* showSupportedTools(vMainWnd&, bool)
+{
+    writeToolInfoPage();
+    return nullptr;
+}
+
 // One line per window; keep the form's order of actions.
 const WindowBinding kBindings[] = {
     {"actionToolTestComm", &ToolLinkTestDlg::staticMetaObject},
     {"actionToolDiag", nullptr, [](vMainWnd& main, bool checked) { return main.showToolScanDlg(checked); }},
+    {"actionEditMode", nullptr, showToolConfigDlg},
     {"actionConfigRDP", &ToolRdpConfigDlg::staticMetaObject},
     {"actionDepthControl", nullptr, showDepthDlg},
     {"actionSqlConsole", &DbSqlConsoleDlg::staticMetaObject},
@@ -82,6 +108,7 @@ const WindowBinding kBindings[] = {
     {"actionEditWell", &WellEditDlg::staticMetaObject},
     {"actionEditDecoder", nullptr, showPressureSettingsDlg},
     {"actionWellReport", &WellReportDlg::staticMetaObject},
+    {"actionQBusTerminal", &QMixTermDlg::staticMetaObject},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
     {"actionBIU04", &Biu04TestDlg::staticMetaObject},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
@@ -90,6 +117,8 @@ const WindowBinding kBindings[] = {
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},
     {"actionResToolTest", nullptr, showResistivityTestDlg},
     {"actionDownlink", &DownlinkDlg::staticMetaObject},
+    {"actionToolGenericVarsTest", &ToolGenVarsTestDlg::staticMetaObject},
+    {"actionShowSupportedTools", nullptr, showSupportedTools},
 };
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "comm/RemoteDisplayFlags.h"
 #include "decoder/DigitizeToolBar.h"
 #include "decoder/PressureDecoder.h"
-#include "downhole/VarCatalog.h"
+#include "downhole/well/ToolSetup.h"
 #include "project/MwdDatabase.h"
 #include "session/SessionManager.h"
 #include "session/SessionView.h"
@@ -87,7 +87,8 @@ vMainWnd::vMainWnd(QWidget* parent, std::shared_ptr<const SessionClock> clock)
     qtTranslator = new QTranslator(this);
     // Language and style menus, the generic-variables tool choice: built here
     // by the work that adds them.
-    fillVarCatalog();
+    // The tools read the DAO of whatever project is open from now on.
+    setUpDownholeTools();
     // The decoded-value handling follows MwdDatabase::currentWellChanged from here.
     restoreSettings();
     SessionManager* session = SessionManager::instance();

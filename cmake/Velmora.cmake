@@ -58,6 +58,17 @@ function(velmora_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime;VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1:die_after_fork=0")
 endfunction()
 
+# velmora_tsan_instrumented_only(test): for a test whose widgets (or whose
+# program's widgets) hand image work to Qt's own thread pool. ThreadSanitizer
+# cannot see those handovers inside the uninstrumented Qt, so under it such a
+# test has only the accesses of instrumented code checked.
+function(velmora_tsan_instrumented_only name)
+  if(VELMORA_TSAN)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+      "TSAN_OPTIONS=string_append::ignore_noninstrumented_modules=1")
+  endif()
+endfunction()
+
 # velmora_bench(name SOURCES ... LIBS ...): a Google Benchmark program.
 function(velmora_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

@@ -14,8 +14,11 @@
 #include "decoder/DecoderCommand.h"
 #include "decoder/DecoderFilterDlg.h"
 #include "decoder/DigitizeToolBar.h"
+#include "decoder/MwdToolConfigDlg.h"
 #include "decoder/PressureDecoder.h"
 #include "decoder/PressureSettingsDlg.h"
+#include "downhole/CurrentDao.h"
+#include "downhole/well/ToolInfoPage.h"
 #include "project/MwdBitruns.h"
 #include "project/MwdDatabase.h"
 #include "session/SessionManager.h"
@@ -27,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QtTest>
 
 #include <csignal>
@@ -93,6 +97,11 @@ private slots:
     void boundActionsOpenOneWindowEach();
     void decoderDialogsOpenOnTheSessionDecoder();
     void resistivityDiagnosticsOfTheCurrentBitRun();
+    void toolWindowsOpenFromTheirMenus_data();
+    void toolWindowsOpenFromTheirMenus();
+    void mwdConfigurationOpensOnTheSessionDecoder();
+    void supportedToolsPageGoesToTheBrowser();
+    void toolsReadTheDaoOfTheOpenProject();
     void calibrationUtilityTalksThroughTheSessionLink();
     void digitizeToolBarWaitsInTheUtilitiesMenu();
     void actionsWithoutWindowAreDisabled();
@@ -476,6 +485,116 @@ void MainWindowTest::resistivityDiagnosticsOfTheCurrentBitRun()
     run->rpModel = 2;
     f.trigger("actionResToolTest");
     QCOMPARE(openWindows(), QStringList{"tool::ResKorvetTestDlg"});
+}
+
+void MainWindowTest::toolWindowsOpenFromTheirMenus_data()
+{
+    QTest::addColumn<QByteArray>("action");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QByteArray>("windowClass");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("MWD configuration") << QByteArray("actionEditMode") << "menuDirectional"
+                                       << QByteArray("MwdToolConfigDlg") << "MWD Configuration";
+    QTest::newRow("tool terminal") << QByteArray("actionQBusTerminal") << "menuTest" << QByteArray("QMixTermDlg")
+                                   << "QBus Tool Communication";
+    QTest::newRow("generic variables") << QByteArray("actionToolGenericVarsTest") << "menuTest"
+                                       << QByteArray("ToolGenVarsTestDlg") << "Tool Generic Variables";
+}
+
+// Each window opens from its entry in its menu, once however often it is chosen.
+void MainWindowTest::toolWindowsOpenFromTheirMenus()
+{
+    QFETCH(QByteArray, action);
+    QFETCH(QString, menu);
+    QFETCH(QByteArray, windowClass);
+    QFETCH(QString, title);
+    MainWindowFixture f;
+    auto* owner = f.window().findChild<QMenu*>(menu);
+    QVERIFY(owner);
+    QAction* entry = f.action(action.constData());
+    QVERIFY(owner->actions().contains(entry));
+    QVERIFY(entry->isEnabled());
+    entry->trigger();
+    entry->trigger();
+    f.processEvents();
+    QList<QWidget*> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->metaObject()->className() == windowClass)
+            open << w;
+    QCOMPARE(open.size(), 1);
+    QCOMPARE(open.front()->windowTitle(), title);
+    QVERIFY(open.front()->property("myApplet").toBool());
+}
+
+// Ctrl+Q opens the editor on the configuration the session's decoder holds; a
+// second Ctrl+Q raises it with the operator's changes kept.
+void MainWindowTest::mwdConfigurationOpensOnTheSessionDecoder()
+{
+    MainWindowFixture f;
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+    QTest::keySequence(&f.window(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    auto* editor = qobject_cast<MwdToolConfigDlg*>(findTopLevelWindow("MwdToolConfigDlg"));
+    QVERIFY(editor);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->parentWidget(), nullptr);
+    const std::string decoderText = SessionManager::instance()->pressureDecoder()->toolConfiguration();
+    QVERIFY(!decoderText.empty());
+    QCOMPARE(qmixCommandText(editor->currentConfiguration(), ";"),
+             qmixCommandText(parseQMixCommands(decoderText), ";"));
+
+    auto* delay = editor->findChild<QSpinBox*>(QStringLiteral("TxDT"));
+    QVERIFY(delay);
+    const int edited = delay->value() == delay->maximum() ? delay->value() - 1 : delay->value() + 1;
+    delay->setValue(edited);
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    QTest::keySequence(editor, QKeySequence(Qt::CTRL | Qt::Key_Q)); // from any window of the program
+    QCOMPARE(findTopLevelWindow("MwdToolConfigDlg"), editor);
+    QCOMPARE(delay->value(), edited);
+
+    f.modal().clickNext(QMessageBox::No);
+    editor->close();
+    QVERIFY(f.modal().waitAllAnswered());
+    QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("Save modified configuration|")),
+             qPrintable(f.modal().lastSeenText()));
+    QCOMPARE(SessionManager::instance()->pressureDecoder()->toolConfiguration(), decoderText);
+}
+
+// "&Supported tools..." writes the page of every tool and hands it to the browser.
+void MainWindowTest::supportedToolsPageGoesToTheBrowser()
+{
+    MainWindowFixture f;
+    QList<QUrl> opened;
+    const ToolInfoPageOpener previous = std::exchange(toolInfoPageOpener(), [&](const QUrl& url) { opened << url; });
+    const auto restore = qScopeGuard([&] { toolInfoPageOpener() = previous; });
+    QVERIFY(f.window().form()->menuHelp->actions().contains(f.action("actionShowSupportedTools")));
+    f.trigger("actionShowSupportedTools");
+    QCOMPARE(opened.size(), 1);
+    QFile page(opened.front().toLocalFile());
+    const auto remove = qScopeGuard([&] { page.remove(); });
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QByteArray html = page.readAll();
+    QVERIFY(html.contains("<h1>Supported tools</h1>"));
+    QVERIFY(html.contains("<hr>"));
+}
+
+// The tools correct tool faces by the DAO of the bit run of whichever project is open.
+void MainWindowTest::toolsReadTheDaoOfTheOpenProject()
+{
+    MainWindowFixture f;
+    QVERIFY(MwdBitruns::instance()->setDao(12.5));
+    QCOMPARE(tool::currentDao(), 12.5);
+
+    const QString first = MwdDatabase::instance()->fileName();
+    QTemporaryDir folder;
+    QVERIFY(f.window().openDatabase(folder.filePath(QStringLiteral("second.db")), true));
+    QCOMPARE(MwdBitruns::instance()->existingCurrent(), nullptr);
+    QCOMPARE(tool::currentDao(), 0.0);
+    QVERIFY(MwdBitruns::instance()->setDao(-30.0));
+    QCOMPARE(tool::currentDao(), -30.0);
+
+    QVERIFY(f.window().openDatabase(first, false));
+    QCOMPARE(tool::currentDao(), 12.5);
 }
 
 void MainWindowTest::digitizeToolBarWaitsInTheUtilitiesMenu()

@@ -96,7 +96,8 @@ private slots:
             verifyDirectionalRow(model, row, 1);
         const QDateTime first = model.index(0, 0).data(Qt::UserRole).toDateTime();
         const QDateTime third = model.index(2, 0).data(Qt::UserRole).toDateTime();
-        QVERIFY2(first.msecsTo(third) >= 1900, qPrintable(QString::number(first.msecsTo(third))));
+        // Two periods apart, less what a coarse timer (5 %) and the replies' own delays take off.
+        QVERIFY2(first.msecsTo(third) >= 1700, qPrintable(QString::number(first.msecsTo(third))));
 
         savedTest = dir.filePath(QStringLiteral("dir poll run.qbs"));
         modal.chooseNextFile(savedTest);

@@ -4,6 +4,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/wellpath/WellpathFixture.h"
+#include "wellpath/Plot2DWidget.h"
 #include "wellpath/wpInterpolatedDataModel.h"
 #include "wellpath/wpMainWindow.h"
 #include "wellpath/wpPlot2dView.h"
@@ -227,6 +228,37 @@ private slots:
         QCOMPARE(window.interpolatedModel()->md(), 200.0);
         window.showStation(plan->trackId(), 7);
         QCOMPARE(window.surveyDetails()->valueLabel(MD)->text(), QStringLiteral("---"));
+    }
+
+    // The row lines up under the current table, and the plot marks its station only while it is shown.
+    void interpolatedRowFollowsTheTableAndThePlot()
+    {
+        wpSurveyTrack* plan = MwdSurveys::instance()->systemTrack(MwdSurveys::Plan);
+        plan->appendStations({directional(0, 0, 0), directional(100, 10, 90), directional(200, 20, 90)});
+        wpMainWindow window;
+        showWindow(window);
+        QCOMPARE(window.interpolatedModel()->trackId(), -1);
+        window.interpolatedAction()->setChecked(true);
+        window.interpolationTrackBox()->setCurrentIndex(1);
+        window.interpolationTrackBox()->setCurrentIndex(0); // Plan
+        QCOMPARE(window.interpolatedModel()->trackId(), plan->trackId());
+        window.showStation(plan->trackId(), 1);
+        QVERIFY(window.interpolatedModel()->isValid());
+        const QPointF marked = window.plotView()->plan()->marker();
+        QCOMPARE(marked.x(), plan->stations().at(1).value(East));
+        QCOMPARE(marked.y(), plan->stations().at(1).value(North));
+
+        wpSurveyTableView* view = window.tableOf(plan->trackId());
+        view->surveyModel()->setShowAzimuthDetails(false);
+        view->setColumnWidth(2, 123);
+        window.showStation(plan->trackId(), 2);
+        QCOMPARE(window.interpolatedModel()->columnCount(), view->model()->columnCount());
+        QCOMPARE(window.interpolatedTable()->columnWidth(2), 123);
+        QVERIFY(window.interpolatedTable()->isColumnHidden(0));
+
+        window.interpolatedAction()->setChecked(false);
+        window.showStation(plan->trackId(), 1);
+        QCOMPARE(window.plotView()->plan()->marker(), QPointF());
     }
 
     void endToEnd()
