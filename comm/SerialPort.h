@@ -60,8 +60,10 @@ public:
 
     // Reads back and drops the echo of `count` bytes just written on a line
     // that hears itself (a one-wire bus). Reads until all have come or their
-    // time on the line plus a margin has passed; the count read.
-    size_t readEcho(size_t count);
+    // time on the line plus a margin (ms) has passed; the count read.
+    // The default margin: the adapter's latency and the scheduling of both ends.
+    static constexpr uint32_t echoMarginMs = 30;
+    size_t readEcho(size_t count, uint32_t marginMs = echoMarginMs);
     // Time on the line of `count` characters at the current settings, ms rounded up.
     uint32_t lineTimeMs(size_t count) const;
 

@@ -6,10 +6,6 @@
 
 namespace {
 
-// Beyond the bytes' own time on the line: the adapter's latency and the
-// scheduling of both ends.
-constexpr uint32_t echoMarginMs = 30;
-
 uint32_t bitsPerCharacter(const SerialPortSettings& settings)
 {
     const uint32_t parity = settings.parity == SerialParityNone ? 0 : 1;
@@ -26,12 +22,12 @@ uint32_t SerialPort::lineTimeMs(size_t count) const
     return uint32_t(std::min<uint64_t>((bits * 1000 + baud - 1) / baud, UINT32_MAX));
 }
 
-size_t SerialPort::readEcho(size_t count)
+size_t SerialPort::readEcho(size_t count, uint32_t marginMs)
 {
     using Clock = std::chrono::steady_clock;
     if (count == 0 || !isOpen())
         return 0;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(uint64_t(lineTimeMs(count)) + echoMarginMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(uint64_t(lineTimeMs(count)) + marginMs);
     const uint32_t ownTimeout = settings.readTimeout;
     std::array<char, 256> scratch;
     size_t done = 0;

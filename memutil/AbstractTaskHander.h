@@ -50,6 +50,8 @@ public:
     virtual void step(bool timedOut) = 0;
 
     bool isDone() const { return done; }
+    // What the operator should know of a finished task beyond "Ready"; empty: nothing.
+    virtual QString outcome() const { return {}; }
     // The task is being dropped from inside its window's own signal (Cancel):
     // the window goes when that signal has returned.
     void releaseWindowLater() { windowLater = true; }

@@ -80,7 +80,7 @@ QVariant DownholeMemory::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: return displayText(*item, index.column());
     case Qt::TextAlignmentRole: return QVariant::fromValue(columnAlignment(index.column()));
-    case Qt::ForegroundRole: return item->statusKnown ? textColor(*item, index.column()) : QVariant();
+    case Qt::ForegroundRole: return displayText(*item, index.column()).isValid() ? textColor(*item, index.column()) : QVariant();
     default: return {};
     }
 }
@@ -89,6 +89,11 @@ QVariant DownholeMemory::displayText(const Item& item, int column) const
 {
     if (column == ColumnName)
         return QString::fromLatin1(item.name);
+    if (!item.onTool && column == ColumnStatus)
+        return tr("Not on tool");
+    // What was copied of a file shows also when the tool no longer tells about it.
+    if (column == ColumnCopied && !item.statusKnown && item.holdsBlocks())
+        return copiedText(item);
     if (!item.statusKnown)
         return {};
     switch (column) {
@@ -96,17 +101,22 @@ QVariant DownholeMemory::displayText(const Item& item, int column) const
         return memFileStateName(item.status) + (hasMemFileFlags(item.status) ? memFileFlagsText(item.status) : QString());
     case ColumnBytes: return QString::number(item.bytes);
     case ColumnRecords: return QString::number(item.records);
-    case ColumnCopied: return QStringLiteral("%1%").arg(std::min(item.copiedFraction(), 1.0) * 100.0, 6, 'f', 2);
+    case ColumnCopied: return copiedText(item);
     case ColumnTime: return QLocale::system().toString(item.statusTime, QLocale::ShortFormat);
     default: return {};
     }
+}
+
+QString DownholeMemory::copiedText(const Item& item)
+{
+    return QStringLiteral("%1%").arg(std::min(item.copiedFraction(), 1.0) * 100.0, 6, 'f', 2);
 }
 
 QVariant DownholeMemory::textColor(const Item& item, int column) const
 {
     switch (column) {
     case ColumnName:
-    case ColumnStatus: return tintColor(stateTint(item.status));
+    case ColumnStatus: return item.onTool ? tintColor(stateTint(item.status)) : tintColor(Tint::Grey);
     case ColumnCopied: return tintColor(copiedTint(item.copiedFraction()));
     default: return {};
     }
@@ -155,12 +165,19 @@ void DownholeMemory::rowChanged(int row, int firstColumn, int lastColumn)
     emit dataChanged(index(row, firstColumn), index(row, lastColumn));
 }
 
+// The tool never takes a copy away: a file it no longer lists stays while it
+// holds blocks, and a name it now spells in another case is the same file.
 void DownholeMemory::setFileList(const std::vector<std::string>& names)
 {
     std::vector<const Item*> unlisted;
     for (std::size_t row = 0; row < items.size(); ++row) {
         Item& item = *items[row];
-        if (std::find(names.begin(), names.end(), item.name) == names.end()) {
+        const auto listed = std::find_if(names.begin(), names.end(),
+                                         [&item](const std::string& name) { return equalsIgnoringCase(name, item.name); });
+        item.onTool = listed != names.end();
+        if (item.onTool)
+            item.name = *listed;
+        else if (!item.holdsBlocks()) {
             unlisted.push_back(&item);
             continue;
         }
@@ -200,6 +217,15 @@ void DownholeMemory::setBlock(std::string_view name, std::uint32_t number, QByte
     rowChanged(rowOf(item), ColumnBytes, ColumnCopied);
 }
 
+void DownholeMemory::replaceBlocks(std::string_view name, std::map<std::uint32_t, QByteArray> copied)
+{
+    Item* item = findItem(name);
+    if (!item)
+        return;
+    item->replaceBlocks(std::move(copied));
+    rowChanged(rowOf(item), 0, ColumnCount - 1);
+}
+
 void DownholeMemory::clearBlocks(std::string_view name)
 {
     Item* item = findItem(name);
@@ -216,6 +242,17 @@ void DownholeMemory::clear()
     beginRemoveRows({}, 0, int(items.size()) - 1);
     items.clear();
     endRemoveRows();
+}
+
+void DownholeMemory::clearForAnotherTool()
+{
+    emit anotherTool();
+    clear();
+}
+
+bool DownholeMemory::holdsBlocks() const
+{
+    return std::any_of(items.begin(), items.end(), [](const auto& item) { return item->holdsBlocks(); });
 }
 
 void DownholeMemory::removeItem(const Item* item)

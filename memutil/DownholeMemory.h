@@ -37,15 +37,27 @@ public:
         StatusValues statusValues() const;
         bool hasCompactStatus() const;
         std::uint32_t state() const { return status; }
-        // Bytes of the stored blocks 0 to blockCount - 1.
-        std::uint64_t copiedBytes() const;
-        // Copied bytes over the file's size (may exceed 1); 0 for an empty file.
+        // The status the content is read by: the one the blocks were copied
+        // under, unless the tool's covers at least as many blocks and bytes.
+        // An erased or vanished file thus keeps what was copied of it.
+        const QByteArray& contentStatus() const;
+        // Bytes of the stored blocks inside the content.
+        std::uint64_t copiedBytes() const { return heldBytes; }
+        // Copied bytes over the content's size (may exceed 1); 0 for an empty file.
         double copiedFraction() const;
+        // Stored blocks numbered 0 to blockCount - 1.
+        std::uint32_t heldBlockCount() const;
+        bool holdsBlocks() const { return !blocks.empty(); }
+        // The tool's status shows fewer blocks or bytes than the one the held
+        // blocks were copied under: the tool holds another recording.
+        bool toolHoldsLessThanCopied() const;
         std::optional<std::uint32_t> findMissingBlock(std::uint32_t start) const;
+        // Stores a block copied under the current status.
         void setBlock(std::uint32_t number, QByteArray bytes);
-        void clearBlocks() { blocks.clear(); }
-        // The file's content, blockCount x blockSize bytes with the gaps as
-        // erased memory (0xFF); none for a content larger than maxDataBytes.
+        void replaceBlocks(std::map<std::uint32_t, QByteArray> copied);
+        void clearBlocks();
+        // The file's content with the gaps as erased memory (0xFF); none for
+        // a content larger than maxDataBytes.
         std::optional<QByteArray> data() const;
 
         bool fromCbor(const QCborValue& value);
@@ -65,12 +77,22 @@ public:
         QByteArray statusText;
         std::map<std::uint32_t, QByteArray> blocks;
         bool statusKnown = false;
+        // False once the tool's list no longer names the file: it stays for
+        // its copied blocks and takes no more requests.
+        bool onTool = true;
+        // The status block the stored blocks were copied under; empty: none.
+        QByteArray copiedStatus;
 
     private:
         friend class DownholeMemory;
         void updateFromStatus();
+        void updateContent();
+        void takeCurrentStatusForCopy();
 
         const ToolInfo* tool;
+        std::uint32_t contentBlockSize = 0;
+        std::uint32_t contentBlockCount = 0;
+        std::uint64_t heldBytes = 0;
     };
 
     enum Column { ColumnName, ColumnStatus, ColumnBytes, ColumnRecords, ColumnCopied, ColumnTime, ColumnCount };
@@ -90,14 +112,21 @@ public:
     Item* itemAt(const QModelIndex& index) const;
     Item* itemAt(int row) const;
 
-    // Takes the tool's list of files: listed items forget their status but
-    // keep their blocks, unlisted ones go, new names are appended.
+    // Takes the tool's list of files: listed items (any case) forget their
+    // status but keep their blocks; unlisted ones go, unless they hold blocks,
+    // which stay as no longer on the tool; new names are appended.
     void setFileList(const std::vector<std::string>& names);
     // Stores a file's status, adding the file when it is new.
     void setStatus(std::string_view name, const QByteArray& block);
     void setBlock(std::string_view name, std::uint32_t number, QByteArray bytes);
+    // All blocks of a file at once, copied under its current status.
+    void replaceBlocks(std::string_view name, std::map<std::uint32_t, QByteArray> blocks);
     void clearBlocks(std::string_view name);
     void clear();
+    // The tool is another one: anotherTool() goes out first, so that the
+    // document can be kept, then every file goes.
+    void clearForAnotherTool();
+    bool holdsBlocks() const;
     void removeItem(const Item* item);
     void appendItem(std::unique_ptr<Item> item);
 
@@ -107,10 +136,14 @@ public:
     bool fromCbor(const QCborValue& value);
     QByteArray toCbor() const;
 
+signals:
+    void anotherTool();
+
 private:
     int rowOf(const Item* item) const;
     void rowChanged(int row, int firstColumn, int lastColumn);
     QVariant displayText(const Item& item, int column) const;
+    static QString copiedText(const Item& item);
     QVariant textColor(const Item& item, int column) const;
 
     ToolInfo tool;

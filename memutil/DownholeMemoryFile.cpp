@@ -13,7 +13,10 @@ bool DownholeMemory::loadFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    return fromCbor(QCborValue::fromCbor(file.readAll()));
+    // A truncated file decodes to what came before the cut: not a project.
+    QCborParserError error;
+    const QCborValue value = QCborValue::fromCbor(file.readAll(), &error);
+    return error.error == QCborError::NoError && fromCbor(value);
 }
 
 bool DownholeMemory::saveFile(const QString& path) const

@@ -17,6 +17,33 @@ QString isoText(const QDateTime& time)
     return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")) : QString();
 }
 
+struct Extent {
+    std::uint32_t blockSize = 0;
+    std::uint32_t blockCount = 0;
+    std::uint32_t bytes = 0;
+};
+
+bool compactLayout(const QByteArray& block, bool compactRecorder)
+{
+    return block.size() == compactStatusSize || compactRecorder;
+}
+
+Extent statusExtent(const QByteArray& block, bool compactRecorder)
+{
+    const bool compact = compactLayout(block, compactRecorder);
+    const StatusValues values = statusBlockValues(block, compact);
+    if (values.empty())
+        return {};
+    return {statusValue(values, "outblock_size"),
+            compact ? statusValue(values, "num_of_output_blocks") : statusValue(values, "cur_block") + 1,
+            statusValue(values, "num_bytes_written")};
+}
+
+bool covers(const Extent& extent, const Extent& other)
+{
+    return extent.blockCount >= other.blockCount && extent.bytes >= other.bytes;
+}
+
 } // namespace
 
 void DownholeMemory::Item::setStatus(const QByteArray& block)
@@ -28,12 +55,46 @@ void DownholeMemory::Item::setStatus(const QByteArray& block)
 
 bool DownholeMemory::Item::hasCompactStatus() const
 {
-    return statusText.size() == compactStatusSize || tool->compactRecorder;
+    return compactLayout(contentStatus(), tool->compactRecorder);
+}
+
+const QByteArray& DownholeMemory::Item::contentStatus() const
+{
+    if (copiedStatus.isEmpty() || copiedStatus == statusText)
+        return statusText;
+    const Extent current = statusExtent(statusText, tool->compactRecorder);
+    return statusKnown && covers(current, statusExtent(copiedStatus, tool->compactRecorder)) ? statusText : copiedStatus;
+}
+
+bool DownholeMemory::Item::toolHoldsLessThanCopied() const
+{
+    return statusKnown && holdsBlocks() && !copiedStatus.isEmpty() && &contentStatus() == &copiedStatus;
+}
+
+// Bytes held are kept as blocks come, so that each block costs the same
+// however many are held; the sum is taken anew only when the content's
+// extent changes.
+void DownholeMemory::Item::updateContent()
+{
+    const Extent extent = statusExtent(contentStatus(), tool->compactRecorder);
+    contentBlockSize = extent.blockSize;
+    contentBlockCount = extent.blockCount;
+    heldBytes = 0;
+    for (auto block = blocks.begin(); block != blocks.end() && block->first < contentBlockCount; ++block)
+        heldBytes += std::uint64_t(block->second.size());
+}
+
+void DownholeMemory::Item::takeCurrentStatusForCopy()
+{
+    if (!statusKnown || copiedStatus == statusText)
+        return;
+    copiedStatus = statusText;
+    updateContent();
 }
 
 StatusValues DownholeMemory::Item::statusValues() const
 {
-    return statusBlockValues(statusText, hasCompactStatus());
+    return statusBlockValues(statusText, compactLayout(statusText, tool->compactRecorder));
 }
 
 void DownholeMemory::Item::updateFromStatus()
@@ -48,24 +109,22 @@ void DownholeMemory::Item::updateFromStatus()
     status = statusValue(values, "status");
     if (!statusKnown)
         blockCount = 0;
-    else if (hasCompactStatus())
+    else if (compactLayout(statusText, tool->compactRecorder))
         blockCount = statusValue(values, "num_of_output_blocks");
     else
         blockCount = statusValue(values, "cur_block") + 1;
-}
-
-std::uint64_t DownholeMemory::Item::copiedBytes() const
-{
-    std::uint64_t sum = 0;
-    for (auto block = blocks.begin(); block != blocks.end() && block->first < blockCount; ++block)
-        sum += std::uint64_t(block->second.size());
-    return sum;
+    updateContent();
 }
 
 double DownholeMemory::Item::copiedFraction() const
 {
-    const std::uint64_t size = std::uint64_t(blockCount) * blockSize;
-    return size == 0 ? 0.0 : double(copiedBytes()) / double(size);
+    const std::uint64_t size = std::uint64_t(contentBlockCount) * contentBlockSize;
+    return size == 0 ? 0.0 : double(heldBytes) / double(size);
+}
+
+std::uint32_t DownholeMemory::Item::heldBlockCount() const
+{
+    return std::uint32_t(std::distance(blocks.begin(), blocks.lower_bound(blockCount)));
 }
 
 std::optional<std::uint32_t> DownholeMemory::Item::findMissingBlock(std::uint32_t start) const
@@ -79,18 +138,37 @@ std::optional<std::uint32_t> DownholeMemory::Item::findMissingBlock(std::uint32_
 
 void DownholeMemory::Item::setBlock(std::uint32_t number, QByteArray content)
 {
-    blocks.insert_or_assign(number, std::move(content));
+    takeCurrentStatusForCopy();
+    const auto [block, added] = blocks.try_emplace(number);
+    if (number < contentBlockCount)
+        heldBytes += std::uint64_t(content.size()) - (added ? 0 : std::uint64_t(block->second.size()));
+    block->second = std::move(content);
+}
+
+void DownholeMemory::Item::replaceBlocks(std::map<std::uint32_t, QByteArray> copied)
+{
+    blocks = std::move(copied);
+    if (statusKnown)
+        copiedStatus = statusText;
+    updateContent();
+}
+
+void DownholeMemory::Item::clearBlocks()
+{
+    blocks.clear();
+    copiedStatus.clear();
+    updateContent();
 }
 
 std::optional<QByteArray> DownholeMemory::Item::data() const
 {
-    const std::uint64_t size = std::uint64_t(blockCount) * blockSize;
+    const std::uint64_t size = std::uint64_t(contentBlockCount) * contentBlockSize;
     if (size > maxDataBytes)
         return std::nullopt;
     QByteArray content(qsizetype(size), char(0xFF));
-    for (auto block = blocks.begin(); block != blocks.end() && block->first < blockCount; ++block) {
-        const qsizetype length = std::min<qsizetype>(block->second.size(), blockSize);
-        std::copy_n(block->second.constData(), length, content.data() + qsizetype(block->first) * blockSize);
+    for (auto block = blocks.begin(); block != blocks.end() && block->first < contentBlockCount; ++block) {
+        const qsizetype length = std::min<qsizetype>(block->second.size(), contentBlockSize);
+        std::copy_n(block->second.constData(), length, content.data() + qsizetype(block->first) * contentBlockSize);
     }
     return content;
 }
@@ -105,6 +183,7 @@ bool DownholeMemory::Item::fromCbor(const QCborValue& value)
     statusTime = QDateTime::fromString(map.value(QLatin1String("updated")).toString(), Qt::ISODate).toLocalTime();
     statusText = map.value(QLatin1String("status")).toByteArray();
     blocks.clear();
+    copiedStatus.clear();
     const QCborMap stored = map.value(QLatin1String("blocks")).toMap();
     for (auto block = stored.constBegin(); block != stored.constEnd(); ++block) {
         // Block numbers are 32-bit: a key outside them names no block.
@@ -113,6 +192,13 @@ bool DownholeMemory::Item::fromCbor(const QCborValue& value)
         if (key.isInteger() && number >= 0 && number <= qint64(UINT32_MAX))
             blocks.insert_or_assign(std::uint32_t(number), block.value().toByteArray());
     }
+    // Projects written before the copy's own status was kept: their blocks
+    // were copied under the stored status.
+    const QCborValue copied = map.value(QLatin1String("copied_status"));
+    if (copied.isByteArray())
+        copiedStatus = copied.toByteArray();
+    else if (!blocks.empty())
+        copiedStatus = statusText;
     updateFromStatus();
     return true;
 }
@@ -121,7 +207,8 @@ bool DownholeMemory::Item::fromCbor(const QCborValue& value)
 // QCborMap looks every new key up among the old ones.
 void DownholeMemory::Item::writeCbor(QCborStreamWriter& writer) const
 {
-    writer.startMap(4);
+    const bool ownCopyStatus = !copiedStatus.isEmpty() && copiedStatus != statusText;
+    writer.startMap(ownCopyStatus ? 5 : 4);
     writer.append(QLatin1String("name"));
     writer.append(QByteArray::fromStdString(name));
     writer.append(QLatin1String("updated"));
@@ -135,6 +222,10 @@ void DownholeMemory::Item::writeCbor(QCborStreamWriter& writer) const
         writer.append(content);
     }
     writer.endMap();
+    if (ownCopyStatus) {
+        writer.append(QLatin1String("copied_status"));
+        writer.append(copiedStatus);
+    }
     writer.endMap();
 }
 

@@ -1,5 +1,6 @@
 #include "memutil/MainWindow.h"
 
+#include "app/shared/MyRecentFileList.h"
 #include "app/shared/Settings.h"
 #include "app/shared/Theme.h"
 #include "comm/QMixWriteGuard.h"
@@ -8,6 +9,7 @@
 #include "memutil/CustomDelegate.h"
 #include "memutil/DownholeMemory.h"
 #include "memutil/MainWindowForm.h"
+#include "memutil/ProjectFiles.h"
 #include "memutil/ToolConnection.h"
 
 #include <QActionGroup>
@@ -37,6 +39,7 @@ constexpr QByteArrayView languageKey = "language";
 constexpr QByteArrayView recorderTypeKey = "recorder_type";
 constexpr QByteArrayView networkKey = "network";
 constexpr QByteArrayView geometryKey = "gui/main";
+constexpr QByteArrayView recentFilesKey = "recent_files";
 
 // The program's own icon theme, whatever the desktop's is.
 void useBuiltInIconTheme()
@@ -82,6 +85,7 @@ MainWindow::MainWindow(QWidget* parent)
     , ui(new MainWindowForm)
     , memoryModel(std::make_shared<DownholeMemory>())
 {
+    registerFileAssociation();
     useBuiltInIconTheme();
     ui->setupUi(this);
     ui->actionAcqureOnStartup->setChecked(settingValue(startupAcquireKey, true).toBool());
@@ -96,6 +100,7 @@ MainWindow::MainWindow(QWidget* parent)
         modified = true;
         updateTitle();
     });
+    connect(memoryModel.get(), &DownholeMemory::anotherTool, this, &MainWindow::onAnotherTool);
     connection = new ToolConnection(memoryModel, this);
     memoryModel->toolInfo().setRecorderType(storedRecorderType());
     connect(connection, &ToolConnection::connected, this, &MainWindow::onToolConnected);
@@ -121,6 +126,7 @@ MainWindow::MainWindow(QWidget* parent)
     connectActions();
     updateActions();
     restoreGeometry(settingValue(geometryKey).toByteArray());
+    setUpRecentFiles();
     modified = false;
     updateTitle();
 }
@@ -207,8 +213,20 @@ void MainWindow::setUpFileTable()
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::updateActions);
 }
 
+void MainWindow::setUpRecentFiles()
+{
+    recent = new MyRecentFileList(settingValue(recentFilesKey).toStringList(), this);
+    recent->setMenu(ui->menuRecentFiles);
+    connect(recent, &MyRecentFileList::selected, this, [this](const QString& path) {
+        if (maybeSave())
+            openProject(path);
+    });
+}
+
 void MainWindow::connectActions()
 {
+    connect(ui->actionOpenProject, &QAction::triggered, this, &MainWindow::onOpenProject);
+    connect(ui->actionSaveProject, &QAction::triggered, this, &MainWindow::saveProject);
     connect(ui->actionQuit, &QAction::triggered, this, &MainWindow::quit);
     connect(ui->actionConnectionSetup, &QAction::triggered, this, &MainWindow::connectionSetup);
     connect(ui->actionAcqureOnStartup, &QAction::toggled, this,
@@ -229,7 +247,8 @@ std::vector<std::string> MainWindow::qualifyingNames(const QModelIndexList& rows
 {
     std::vector<std::string> names;
     for (const QModelIndex& row : rows)
-        if (const DownholeMemory::Item* item = memoryModel->itemAt(row); item && fileQualifiesForTask(item->state(), task))
+        if (const DownholeMemory::Item* item = memoryModel->itemAt(row);
+            item && item->onTool && fileQualifiesForTask(item->state(), task))
             names.push_back(item->name);
     return names;
 }
@@ -281,7 +300,8 @@ bool MainWindow::confirmFileTask(int task, const std::vector<std::string>& names
     QStringList list;
     for (const std::string& name : names)
         list << QString::fromLatin1(name).toHtmlEscaped();
-    const QString text = confirmationText(task) + QStringLiteral("<br><i>") + list.join(u',') + QStringLiteral("</i>");
+    const QString text = confirmationText(task) + QStringLiteral("<br><i>") + list.join(u',') + QStringLiteral("</i>")
+        + notKeptLine(names, true);
     QMessageBox box(QMessageBox::Question, confirmationTitle(task), text, QMessageBox::Yes | QMessageBox::No, this);
     box.setTextFormat(Qt::RichText);
     return box.exec() == QMessageBox::Yes;
@@ -316,7 +336,12 @@ void MainWindow::acquireAllDataStatus()
 
 void MainWindow::formatToolMemory()
 {
-    if (QMessageBox::question(this, tr("Format Tool Memory"), tr("Are you sure you wish to format the tool's memory?"),
+    std::vector<std::string> names;
+    for (int row = 0; const DownholeMemory::Item* item = memoryModel->itemAt(row); ++row)
+        if (item->onTool)
+            names.push_back(item->name);
+    if (QMessageBox::question(this, tr("Format Tool Memory"),
+                              tr("Are you sure you wish to format the tool's memory?") + notKeptLine(names, false),
                               QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
@@ -401,14 +426,23 @@ void MainWindow::quit()
     close();
 }
 
+// Nobody is there to answer a question: the changes go to a file of their own.
 void MainWindow::closeWithoutQuestion()
 {
+    if (modified)
+        writeRecoveryProject();
+    closingWithoutQuestion = true;
     close();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!closingWithoutQuestion && !maybeSave()) {
+        event->ignore();
+        return;
+    }
     setSettingValue(geometryKey, saveGeometry());
+    setSettingValue(recentFilesKey, recent->files());
     connection->startTask(TaskStop, {});
     bus->stop();
     event->accept();

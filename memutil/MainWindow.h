@@ -4,11 +4,13 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QStringList>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+class MyRecentFileList;
 class QActionGroup;
 class QLabel;
 class QTranslator;
@@ -50,6 +52,19 @@ public:
     // Asks before a task closes or erases files on the tool; true to go on.
     bool confirmFileTask(int task, const std::vector<std::string>& names);
 
+    // The project document.
+    void openProject(const QString& path);
+    void onOpenProject();
+    void saveProject();
+    // True when the current project may be dropped (saved, or not wanted).
+    bool maybeSave();
+    // Writes the document under a new default name, never over a file;
+    // the path written, or empty.
+    QString writeRecoveryProject();
+    const QString& projectFile() const { return projectPath; }
+    bool isModified() const { return modified; }
+    MyRecentFileList* recentFiles() const { return recent; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -68,6 +83,11 @@ private:
     void showFileStatus();
     void updateTitle();
     std::vector<std::string> qualifyingNames(const QModelIndexList& rows, int task) const;
+    // Of these files, the ones whose recording is not wholly in a saved project.
+    QStringList namesNotKept(const std::vector<std::string>& names) const;
+    QString notKeptLine(const std::vector<std::string>& names, bool richText) const;
+    void onAnotherTool();
+    void setUpRecentFiles();
     QModelIndexList allRows() const;
 
     MainWindowForm* ui;
@@ -80,8 +100,10 @@ private:
     QTranslator* appTranslator;
     QActionGroup* languages;
     std::shared_ptr<const CalendarClock> clock = systemCalendarClock();
+    MyRecentFileList* recent = nullptr;
     QString projectPath;
     bool modified = false;
+    bool closingWithoutQuestion = false;
 };
 
 } // namespace memutil

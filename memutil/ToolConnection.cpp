@@ -3,6 +3,8 @@
 #include "comm/QMixContext.h"
 #include "comm/QMixToken.h"
 #include "memutil/DownholeMemory.h"
+#include "memutil/ToolCopyFilesHandler.h"
+#include "memutil/ToolFileControlHander.h"
 #include "memutil/ToolGetInfoHandler.h"
 
 #include <QTimer>
@@ -27,7 +29,33 @@ QDateTime toolClockTime(std::string_view value)
 
 bool ToolConnection::runsTask(int number)
 {
-    return number == TaskInformation || number == TaskSendTexts;
+    return number >= TaskInformation && number <= TaskSendTexts;
+}
+
+AbstractTaskHander* ToolConnection::createTask(int number, const std::vector<std::string>& names)
+{
+    switch (number) {
+    case TaskInformation: return new ToolGetInfoHandler(memory, this);
+    case TaskCopyFiles:
+    case TaskCopyMissedBlocks: {
+        auto* copy = new ToolCopyFilesHandler(memory, this);
+        copy->setFiles(names);
+        copy->setMissedOnly(number == TaskCopyMissedBlocks);
+        return copy;
+    }
+    case TaskCloseDeleteFiles: return fileControl(tr("Closing"), names, "C");
+    case TaskOpenFiles: return fileControl(tr("Opening"), names, "O");
+    case TaskEraseFiles: return fileControl(tr("Erasing"), names, "Z");
+    default: return nullptr;
+    }
+}
+
+AbstractTaskHander* ToolConnection::fileControl(const QString& operation, const std::vector<std::string>& names,
+                                                std::string letter)
+{
+    auto* control = new ToolFileControlHander(operation, memory, this);
+    control->setFiles(names, std::move(letter));
+    return control;
 }
 
 ToolConnection::ToolConnection(std::shared_ptr<DownholeMemory> memory, QObject* parent)
@@ -56,8 +84,7 @@ void ToolConnection::startTask(int number, const std::vector<std::string>& argum
             qmixSendMessage(QMixMessage{memory->toolInfo().address, text});
         return;
     }
-    if (number == TaskInformation)
-        task = new ToolGetInfoHandler(memory, this);
+    task = createTask(number, arguments);
     if (!task)
         return;
     connect(task, &AbstractTaskHander::message, this, &ToolConnection::message);
@@ -75,9 +102,10 @@ void ToolConnection::step(bool timedOut)
         timer->start(timing.replyMs);
         return;
     }
+    const QString outcome = task->outcome();
     delete std::exchange(task, nullptr);
     timer->start(timing.pollMs);
-    emit message(tr("Ready"));
+    emit message(outcome.isEmpty() ? tr("Ready") : tr("Ready - %1").arg(outcome));
     emit stateChanged();
 }
 

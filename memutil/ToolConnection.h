@@ -50,6 +50,8 @@ signals:
     void toolTime(QDateTime time);
 
 private:
+    AbstractTaskHander* createTask(int number, const std::vector<std::string>& names);
+    AbstractTaskHander* fileControl(const QString& operation, const std::vector<std::string>& names, std::string letter);
     void step(bool timedOut);
     void pollTime();
     void onReceived(const QMixMessage& msg);

@@ -3,6 +3,7 @@
 #include "comm/QMixWriteGuard.h"
 #include "memutil/DownholeMemory.h"
 #include "memutil/ProgressDialog.h"
+#include "memutil/RecorderRequest.h"
 
 namespace memutil {
 
@@ -96,7 +97,8 @@ void ToolGetInfoHandler::requestVersion()
 void ToolGetInfoHandler::requestNextStatus()
 {
     for (int row = 0; const DownholeMemory::Item* item = memory->itemAt(row); ++row) {
-        if (item->statusKnown)
+        // A file gone from the tool, or one whose name would change the call, is not asked for.
+        if (item->statusKnown || !item->onTool || !isRequestableFileName(item->name))
             continue;
         report(tr("Read status of '%1'...").arg(QString::fromLatin1(item->name)));
         sendRecorderCall(item->name + "/S");
@@ -161,7 +163,7 @@ bool ToolGetInfoHandler::takeSerial(const QMixTokenList& tokens)
         return false;
     const QString received = tokenText(*serial).trimmed();
     if (received != toolInfo().tool_serial)
-        memory->clear();
+        memory->clearForAnotherTool();
     toolInfo().tool_serial = received;
     current = toolInfo().compactRecorder ? ReadRecorderVersion : OpenAccess;
     return true;

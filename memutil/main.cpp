@@ -2,6 +2,7 @@
 #include "memutil/MainWindow.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char** argv)
 {
@@ -12,6 +13,9 @@ int main(int argc, char** argv)
     TerminationSignals termination;
     memutil::MainWindow window;
     QObject::connect(&termination, &TerminationSignals::received, &window, &memutil::MainWindow::closeWithoutQuestion);
+    // The file association starts the program with the project to open.
+    if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1)
+        window.openProject(QFileInfo(arguments.at(1)).absoluteFilePath());
     window.show();
     return application.exec();
 }

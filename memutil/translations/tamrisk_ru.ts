@@ -108,6 +108,10 @@
         <source>Time of Status</source>
         <translation>Время состояния</translation>
     </message>
+    <message>
+        <source>Not on tool</source>
+        <translation>Нет в приборе</translation>
+    </message>
 </context>
 <context>
     <name>memutil::MainWindow</name>
@@ -327,6 +331,40 @@
         <source>&amp;Language</source>
         <translation>&amp;Язык</translation>
     </message>
+    <message>
+        <source>Failed to load file:
+'%1'</source>
+        <translation>Не удалось загрузить файл:
+'%1'</translation>
+    </message>
+    <message>
+        <source>Failed to save file:
+'%1'</source>
+        <translation>Не удалось сохранить файл:
+'%1'</translation>
+    </message>
+    <message>
+        <source>Close project</source>
+        <translation>Закрыть проект</translation>
+    </message>
+    <message>
+        <source>The current document has been modified.
+Do you want to save your changes?</source>
+        <translation>Текущий документ изменён.
+Сохранить изменения?</translation>
+    </message>
+    <message>
+        <source>Could not keep the project in '%1'</source>
+        <translation>Не удалось сохранить проект в '%1'</translation>
+    </message>
+    <message>
+        <source>Project kept in '%1'</source>
+        <translation>Проект сохранён в '%1'</translation>
+    </message>
+    <message>
+        <source>Not fully copied and saved: %1</source>
+        <translation>Не полностью скопированы и сохранены: %1</translation>
+    </message>
 </context>
 <context>
     <name>memutil::ToolConnection</name>
@@ -337,6 +375,22 @@
     <message>
         <source>Operation cancelled</source>
         <translation>Операция отменена</translation>
+    </message>
+    <message>
+        <source>Closing</source>
+        <translation>Закрытие</translation>
+    </message>
+    <message>
+        <source>Opening</source>
+        <translation>Открытие</translation>
+    </message>
+    <message>
+        <source>Erasing</source>
+        <translation>Стирание</translation>
+    </message>
+    <message>
+        <source>Ready - %1</source>
+        <translation>Готово - %1</translation>
     </message>
 </context>
 <context>
@@ -364,6 +418,72 @@
     <message>
         <source>Read status of &apos;%1&apos;...</source>
         <translation>Чтение состояния &apos;%1&apos;...</translation>
+    </message>
+</context>
+<context>
+    <name>memutil::ToolCopyFilesHandler</name>
+    <message>
+        <source>Copying</source>
+        <translation>Копирование</translation>
+    </message>
+    <message>
+        <source>'%1' skipped: its name cannot be sent to the tool</source>
+        <translation>'%1' пропущен: его имя нельзя передать прибору</translation>
+    </message>
+    <message>
+        <source>Read status of '%1'...</source>
+        <translation>Чтение состояния '%1'...</translation>
+    </message>
+    <message>
+        <source>'%1' given up: no more blocks came</source>
+        <translation>'%1' оставлен: блоки больше не приходят</translation>
+    </message>
+    <message>
+        <source>Reading '%1'...</source>
+        <translation>Чтение '%1'...</translation>
+    </message>
+    <message>
+        <source>Current project</source>
+        <translation>Текущий проект</translation>
+    </message>
+    <message>
+        <source>%1 (the tool holds less than the project)</source>
+        <translation>%1 (в приборе меньше, чем в проекте)</translation>
+    </message>
+    <message>
+        <source>Not copied: %1</source>
+        <translation>Не скопирован: %1</translation>
+    </message>
+    <message>
+        <source>Reading '%1': %2 of %3 blocks</source>
+        <translation>Чтение '%1': %2 из %3 блоков</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3 blocks</source>
+        <translation>%1 %2/%3 блоков</translation>
+    </message>
+    <message>
+        <source>incomplete: %1</source>
+        <translation>не полностью: %1</translation>
+    </message>
+    <message>
+        <source>skipped: %1</source>
+        <translation>пропущены: %1</translation>
+    </message>
+</context>
+<context>
+    <name>memutil::ToolFileControlHander</name>
+    <message>
+        <source>File Control</source>
+        <translation>Управление файлами</translation>
+    </message>
+    <message>
+        <source>'%1' skipped: its name cannot be sent to the tool</source>
+        <translation>'%1' пропущен: его имя нельзя передать прибору</translation>
+    </message>
+    <message>
+        <source>skipped: %1</source>
+        <translation>пропущены: %1</translation>
     </message>
 </context>
 </TS>

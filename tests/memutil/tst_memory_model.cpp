@@ -75,6 +75,10 @@ private slots:
     void stateTextAndColour();
     void unreadStatusShowsOnlyTheName();
     void fileListKeepsBlocksAndForgetsStatus();
+    void unlistedFileWithBlocksStays();
+    void copiedBlocksKeepTheirStatus_data();
+    void copiedBlocksKeepTheirStatus();
+    void copiedBytesFollowEveryChange();
     void missingBlocksAreFound();
     void projectRoundTrip();
     void refusedProjectChangesNothing_data();
@@ -238,8 +242,9 @@ void MemoryModelTest::unreadStatusShowsOnlyTheName()
     QVERIFY(!model.headerData(0, Qt::Vertical, Qt::DisplayRole).isValid());
 }
 
-// Listed files forget their status and keep their blocks; unlisted ones go,
-// new names come last; a name differing in case only is another file.
+// Listed files forget their status and keep their blocks; unlisted ones go
+// unless they hold blocks; new names come last; a name the tool now spells
+// in another case is the same file and keeps its blocks.
 void MemoryModelTest::fileListKeepsBlocksAndForgetsStatus()
 {
     DownholeMemory model;
@@ -252,13 +257,103 @@ void MemoryModelTest::fileListKeepsBlocksAndForgetsStatus()
     model.setFileList({"NEWF", "GAMA", "temp"});
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.itemAt(0)->name, std::string("GAMA"));
-    QCOMPARE(model.itemAt(1)->name, std::string("NEWF"));
-    QCOMPARE(model.itemAt(2)->name, std::string("temp"));
+    QCOMPARE(model.itemAt(1)->name, std::string("temp"));
+    QCOMPARE(model.itemAt(2)->name, std::string("NEWF"));
     QVERIFY(!model.itemAt(0)->statusKnown);
     QCOMPARE(model.itemAt(0)->blocks.size(), std::size_t(1));
-    QVERIFY(model.itemAt(2)->blocks.empty());
-    QCOMPARE(removed.size(), 2);
-    QCOMPARE(inserted.size(), 2);
+    QCOMPARE(model.itemAt(1)->blocks.at(0), QByteArray("t"));
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(inserted.size(), 1);
+    for (int row = 0; row < 3; ++row)
+        QVERIFY(model.itemAt(row)->onTool);
+}
+
+// The tool never takes a copy away: a file it no longer lists stays for its
+// blocks, shown as no longer on the tool, with what was copied of it.
+void MemoryModelTest::unlistedFileWithBlocksStays()
+{
+    testsupport::ThemeChoice light(false);
+    DownholeMemory model;
+    model.setStatus("GAMA", FakeRecorder::longStatus(recordedFile("GAMA", FakeRecorder::Open, 2)));
+    model.setBlock("GAMA", 0, QByteArray(128, 'a'));
+    model.setBlock("GAMA", 1, QByteArray(128, 'b'));
+    model.setFileList({"DIRD"});
+    QCOMPARE(model.rowCount(), 2);
+    const DownholeMemory::Item* gamma = model.findItem("GAMA");
+    QVERIFY(!gamma->onTool);
+    QCOMPARE(cell(model, 0, DownholeMemory::ColumnStatus), QStringLiteral("Not on tool"));
+    QCOMPARE(cell(model, 0, DownholeMemory::ColumnCopied), QStringLiteral("100.00%"));
+    QCOMPARE(cellColor(model, 0, DownholeMemory::ColumnCopied), QColor(0x2E7D32));
+    QCOMPARE(gamma->data(), std::optional<QByteArray>(QByteArray(128, 'a') + QByteArray(128, 'b')));
+
+    // Listed again, it is the tool's file once more.
+    model.setFileList({"GAMA", "DIRD"});
+    QVERIFY(model.findItem("GAMA")->onTool);
+    QCOMPARE(model.rowCount(), 2);
+}
+
+// Blocks keep the status they were copied under: an erased file's new
+// status hides nothing, a file that grew on the tool shows what is missing.
+void MemoryModelTest::copiedBlocksKeepTheirStatus_data()
+{
+    QTest::addColumn<int>("toolBlocks");
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<int>("contentBlocks");
+    QTest::addColumn<bool>("toolHoldsLess");
+    QTest::newRow("erased on the tool") << 0 << "100.00%" << 4 << true;
+    QTest::newRow("shorter on the tool") << 2 << "100.00%" << 4 << true;
+    QTest::newRow("the same") << 4 << "100.00%" << 4 << false;
+    QTest::newRow("grown on the tool") << 8 << " 50.00%" << 8 << false;
+}
+
+void MemoryModelTest::copiedBlocksKeepTheirStatus()
+{
+    QFETCH(int, toolBlocks);
+    QFETCH(QString, copied);
+    QFETCH(int, contentBlocks);
+    QFETCH(bool, toolHoldsLess);
+    QTemporaryDir dir;
+    DownholeMemory model;
+    model.setStatus("GAMA", FakeRecorder::longStatus(recordedFile("GAMA", FakeRecorder::Open, 4)));
+    for (std::uint32_t block = 0; block < 4; ++block)
+        model.setBlock("GAMA", block, QByteArray(128, char('0' + block)));
+    model.setStatus("GAMA", FakeRecorder::longStatus(recordedFile("GAMA", FakeRecorder::Open, toolBlocks)));
+
+    const QString path = dir.filePath(QStringLiteral("a.tamk"));
+    QVERIFY(model.saveFile(path));
+    DownholeMemory loaded;
+    QVERIFY(loaded.loadFile(path));
+    for (const DownholeMemory* document : {&model, &loaded}) {
+        const DownholeMemory::Item* item = document->findItem("GAMA");
+        QCOMPARE(cell(*document, 0, DownholeMemory::ColumnCopied), copied);
+        QCOMPARE(item->blockCount, std::uint32_t(toolBlocks));
+        QCOMPARE(item->toolHoldsLessThanCopied(), toolHoldsLess);
+        const std::optional<QByteArray> content = item->data();
+        QVERIFY(content);
+        QCOMPARE(content->size(), qsizetype(contentBlocks) * 128);
+        QCOMPARE(content->left(4 * 128), QByteArray(128, '0') + QByteArray(128, '1') + QByteArray(128, '2') + QByteArray(128, '3'));
+    }
+    QCOMPARE(saved(loaded), saved(model));
+}
+
+// The copied bytes are kept as blocks come: replaced, shorter, beyond the
+// file and dropped blocks all count as a full sum would.
+void MemoryModelTest::copiedBytesFollowEveryChange()
+{
+    DownholeMemory model;
+    model.setStatus("GAMA", FakeRecorder::longStatus(recordedFile("GAMA", FakeRecorder::Open, 3)));
+    const DownholeMemory::Item* item = model.findItem("GAMA");
+    model.setBlock("GAMA", 0, QByteArray(128, 'a'));
+    model.setBlock("GAMA", 1, QByteArray(128, 'b'));
+    model.setBlock("GAMA", 1, QByteArray(28, 'b'));
+    model.setBlock("GAMA", 7, QByteArray(128, 'x'));
+    QCOMPARE(item->copiedBytes(), std::uint64_t(156));
+    QCOMPARE(item->heldBlockCount(), 2u);
+    model.replaceBlocks("GAMA", {{2, QByteArray(100, 'c')}});
+    QCOMPARE(item->copiedBytes(), std::uint64_t(100));
+    model.clearBlocks("GAMA");
+    QCOMPARE(item->copiedBytes(), std::uint64_t(0));
+    QVERIFY(item->copiedStatus.isEmpty());
 }
 
 void MemoryModelTest::missingBlocksAreFound()
@@ -320,6 +415,10 @@ void MemoryModelTest::refusedProjectChangesNothing_data()
     QTest::newRow("no items") << QCborValue(noItems).toCbor();
     QTest::newRow("items not an array") << QCborValue(itemsNotAnArray).toCbor();
     QTest::newRow("truncated") << QCborValue(noItems).toCbor().chopped(3);
+    DownholeMemory project;
+    project.setStatus("GAMA", FakeRecorder::longStatus(recordedFile("GAMA", FakeRecorder::Open, 2)));
+    project.setBlock("GAMA", 0, QByteArray(128, 'g'));
+    QTest::newRow("truncated inside a block") << project.toCbor().chopped(60);
 }
 
 void MemoryModelTest::refusedProjectChangesNothing()

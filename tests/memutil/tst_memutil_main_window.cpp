@@ -8,9 +8,12 @@
 #include "memutil/DownholeMemory.h"
 #include "memutil/MainWindow.h"
 #include "memutil/MainWindowForm.h"
+#include "memutil/ProgressDialog.h"
+#include "memutil/ProjectFiles.h"
 #include "memutil/ToolConnection.h"
 #include "memutil/ToolGetInfoHandler.h"
-#include "memutil/ProgressDialog.h"
+
+#include "app/shared/MyRecentFileList.h"
 
 #include "tests/support/FakeRecorder.h"
 #include "tests/support/FakeToolTransport.h"
@@ -18,6 +21,10 @@
 #include "tests/support/ThemeChoice.h"
 
 #include <QActionGroup>
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborValue>
+#include <QStatusBar>
 #include <QColor>
 #include <QDialogButtonBox>
 #include <QJsonArray>
@@ -110,14 +117,15 @@ struct ToolOnBus {
 // clients sent onto the tool bus.
 class RecorderServer {
 public:
-    explicit RecorderServer(const QJsonObject& tool)
+    // onBox: behind a fake receiver box and the real receiver link.
+    explicit RecorderServer(const QJsonObject& tool, bool onBox = false)
     {
         QFile file(folder.filePath("tool.json"));
         file.open(QIODevice::WriteOnly);
         file.write(QJsonDocument(tool).toJson());
         file.close();
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(FAKE_RECORDER_SERVER, {file.fileName()});
+        process.start(FAKE_RECORDER_SERVER, onBox ? QStringList{"--box", file.fileName()} : QStringList{file.fileName()});
     }
     ~RecorderServer()
     {
@@ -170,6 +178,28 @@ QStringList informationRequests()
             "Rcdr(/V)", "Rcdr(/L)", "Rcdr(GAMA/S)", "Rcdr(DIRD/S)"};
 }
 
+QString projectFolder()
+{
+    return memutil::recordedDataFolder(false);
+}
+
+QString defaultProject(const QString& serial, const QString& counter = {})
+{
+    return projectFolder() + "/sn" + serial + "_2024-03-05" + counter + ".tamk";
+}
+
+// A window on the fixed day, holding a fully copied GAMA and a DIRD with one
+// of its two blocks.
+void fillDocument(MainWindow& window)
+{
+    memutil::DownholeMemory& memory = window.memory();
+    memory.setStatus("GAMA", FakeRecorder::longStatus(recordedFile("GAMA", 256)));
+    memory.setStatus("DIRD", FakeRecorder::longStatus(recordedFile("DIRD", 256)));
+    memory.setBlock("GAMA", 0, QByteArray(128, 'a'));
+    memory.setBlock("GAMA", 1, QByteArray(128, 'b'));
+    memory.setBlock("DIRD", 0, QByteArray(128, 'c'));
+}
+
 bool containsInOrder(const QStringList& log, const QStringList& sequence)
 {
     qsizetype from = 0;
@@ -204,6 +234,16 @@ private slots:
     void linkUpReadsTheToolWhenAsked();
     void endToEndThroughBusServer();
     void builtProgramReadsToolAndEndsOnTerminate();
+    void saveProposesTheDefaultName();
+    void cancelledSaveFromThePromptKeepsTheWindow();
+    void refusedProjectKeepsTheDocument_data();
+    void refusedProjectKeepsTheDocument();
+    void recentProjectOpensAfterThePrompt();
+    void anotherToolKeepsTheDocumentAside_data();
+    void anotherToolKeepsTheDocumentAside();
+    void terminationKeepsAModifiedDocument();
+    void erasingNamesWhatIsNotKept();
+    void copyEraseAndSaveOnABox();
 };
 
 void MemutilMainWindowTest::initTestCase()
@@ -488,6 +528,338 @@ void MemutilMainWindowTest::builtProgramReadsToolAndEndsOnTerminate()
     QVERIFY(program.waitForFinished(waitMs));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+}
+
+// No serial number: "NONE"; a name already there gets the next counter.
+void MemutilMainWindowTest::saveProposesTheDefaultName()
+{
+    QDir(projectFolder()).removeRecursively();
+    for (const QString& counter : {QString(), QString("(1)")}) {
+        MainWindow window;
+        window.setClock(std::make_shared<FixedCalendar>());
+        fillDocument(window);
+        QCOMPARE(window.windowTitle(), QString("Tamrisk v1.7 -[]*"));
+        ModalAnswerer answerer;
+        QString offered;
+        answerer.chooseNextFile(defaultProject("NONE", counter), &offered);
+        window.form()->actionSaveProject->trigger();
+        QVERIFY(answerer.waitAllAnswered());
+        QCOMPARE(offered, defaultProject("NONE", counter));
+        QVERIFY(QFileInfo::exists(defaultProject("NONE", counter)));
+        QVERIFY(!window.isModified());
+        QCOMPARE(window.windowTitle(), QString("Tamrisk v1.7 -[%1]").arg(defaultProject("NONE", counter)));
+        QCOMPARE(window.recentFiles()->current(), defaultProject("NONE", counter));
+    }
+    // A serial number from the tool never leaves the folder.
+    QCOMPARE(memutil::proposedProjectPath("/f", "../x y", QDate(2024, 3, 5)), QString("/f/sn.._x_y_2024-03-05.tamk"));
+}
+
+// Save chosen in the prompt, then the file dialog cancelled: the close is abandoned.
+void MemutilMainWindowTest::cancelledSaveFromThePromptKeepsTheWindow()
+{
+    MainWindow window;
+    window.show();
+    fillDocument(window);
+    ModalAnswerer answerer;
+    answerer.clickNext(QMessageBox::Save);
+    answerer.rejectNext();
+    QVERIFY(!window.close());
+    QVERIFY(answerer.waitAllAnswered());
+    QVERIFY(window.isVisible());
+    QVERIFY(window.isModified());
+    QCOMPARE(answerer.seen().at(0),
+             QString("Close project|The current document has been modified.\nDo you want to save your changes?"));
+
+    answerer.clickNext(QMessageBox::Discard);
+    QVERIFY(window.close());
+}
+
+void MemutilMainWindowTest::refusedProjectKeepsTheDocument_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QCborMap project{{QLatin1String("tool"), QCborMap()}, {QLatin1String("items"), QCborArray{}}};
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("truncated") << QCborValue(project).toCbor().chopped(2);
+    QTest::newRow("not a map") << QCborValue(QCborArray{1}).toCbor();
+    QTest::newRow("items not an array") << QCborValue(QCborMap{{QLatin1String("items"), 5}}).toCbor();
+}
+
+// A file the document refuses: a message, the path and the files stay, the
+// file leaves the recent list and the document counts as unchanged.
+void MemutilMainWindowTest::refusedProjectKeepsTheDocument()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir folder;
+    MainWindow window;
+    fillDocument(window);
+    const QString good = folder.filePath("good.tamk");
+    QVERIFY(window.memory().saveFile(good));
+    window.openProject(good);
+    const QByteArray before = window.memory().toCbor();
+    window.memory().setBlock("DIRD", 1, QByteArray(128, 'd'));
+    QVERIFY(window.isModified());
+
+    const QString bad = folder.filePath("bad.tamk");
+    QFile file(bad);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    window.recentFiles()->add(bad);
+    ModalAnswerer answerer;
+    answerer.clickNext(QMessageBox::Ok);
+    window.openProject(bad);
+    QVERIFY(answerer.waitAllAnswered());
+    QCOMPARE(answerer.seen().first(), QString("Open project|Failed to load file:\n'%1'").arg(bad));
+    QCOMPARE(window.projectFile(), good);
+    QVERIFY(window.memory().findItem("DIRD")->blocks.count(1));
+    QCOMPARE(window.recentFiles()->files(), QStringList{good});
+    QVERIFY(!window.isModified());
+    QCOMPARE(window.windowTitle(), QString("Tamrisk v1.7 -[%1]").arg(good));
+
+    // Opening clears the mark though loading changed the table.
+    window.memory().setBlock("DIRD", 1, QByteArray(128, 'e'));
+    window.openProject(good);
+    QVERIFY(!window.isModified());
+    QCOMPARE(window.memory().toCbor(), before);
+}
+
+void MemutilMainWindowTest::recentProjectOpensAfterThePrompt()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("a.tamk");
+    {
+        MainWindow first;
+        first.memory().toolInfo().tool_serial = "S9";
+        fillDocument(first);
+        QVERIFY(first.memory().saveFile(path));
+        first.openProject(path);
+        first.close();
+    }
+    QCOMPARE(QSettings().value("recent_files").toStringList(), QStringList{path});
+
+    MainWindow window;
+    fillDocument(window);
+    window.memory().clearBlocks("GAMA");
+    QCOMPARE(window.form()->menuRecentFiles->actions().first()->text(), "&1 " + path);
+    ModalAnswerer answerer;
+    answerer.clickNext(QMessageBox::Discard);
+    window.form()->menuRecentFiles->actions().first()->trigger();
+    QVERIFY(answerer.waitAllAnswered());
+    QCOMPARE(window.projectFile(), path);
+    QCOMPARE(window.form()->eToolSerial->text(), QString("S9"));
+    QCOMPARE(window.memory().findItem("GAMA")->blocks.size(), std::size_t(2));
+}
+
+void MemutilMainWindowTest::anotherToolKeepsTheDocumentAside_data()
+{
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("unsaved copy") << false;
+    QTest::newRow("saved copy") << true;
+}
+
+// Tool B answers where tool A's copy is open: A's blocks are in a file
+// (a new one when unsaved, never over another), and B's files begin a new
+// document, so that Save cannot write them over A's project.
+void MemutilMainWindowTest::anotherToolKeepsTheDocumentAside()
+{
+    QFETCH(bool, saved);
+    QDir(projectFolder()).removeRecursively();
+    QVERIFY(QDir().mkpath(projectFolder()));
+    QFile taken(defaultProject("A123"));
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.write("someone else's");
+    taken.close();
+
+    ToolOnBus tool;
+    tool.recorder.setSerial("B77");
+    tool.recorder.addFile(recordedFile("TEMP", 256));
+    tool.bus.reportBusConnected(true);
+    MainWindow window;
+    window.setClock(std::make_shared<FixedCalendar>());
+    window.memory().toolInfo().tool_serial = "A123";
+    fillDocument(window);
+    QTemporaryDir folder;
+    const QString ownPath = folder.filePath("a.tamk");
+    if (saved) {
+        QVERIFY(window.memory().saveFile(ownPath));
+        window.openProject(ownPath);
+    }
+    const auto blocksA = window.memory().findItem("GAMA")->blocks;
+
+    window.acquireAllDataStatus();
+    QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
+    QCOMPARE(window.memory().rowCount(), 1);
+    QCOMPARE(window.projectFile(), QString());
+    QCOMPARE(window.form()->eToolSerial->text(), QString("B77"));
+    QCOMPARE(QFileInfo::exists(defaultProject("A123", "(1)")), !saved);
+    if (!saved) {
+        memutil::DownholeMemory kept;
+        QVERIFY(kept.loadFile(defaultProject("A123", "(1)")));
+        QCOMPARE(kept.toolInfo().tool_serial, QString("A123"));
+        QCOMPARE(kept.findItem("GAMA")->blocks, blocksA);
+        QCOMPARE(kept.findItem("DIRD")->blocks.size(), std::size_t(1));
+        QCOMPARE(window.recentFiles()->current(), defaultProject("A123", "(1)"));
+    }
+    QFile check(defaultProject("A123"));
+    QVERIFY(check.open(QIODevice::ReadOnly));
+    QCOMPARE(check.readAll(), QByteArray("someone else's"));
+}
+
+// SIGTERM leaves nobody to ask: a modified document goes to a file of its own.
+void MemutilMainWindowTest::terminationKeepsAModifiedDocument()
+{
+    QDir(projectFolder()).removeRecursively();
+    MainWindow window;
+    window.setClock(std::make_shared<FixedCalendar>());
+    window.show();
+    fillDocument(window);
+    window.closeWithoutQuestion();
+    QVERIFY(!window.isVisible());
+    memutil::DownholeMemory kept;
+    QVERIFY(kept.loadFile(defaultProject("NONE")));
+    QCOMPARE(kept.toCbor(), window.memory().toCbor());
+}
+
+// Erase and format name the files whose recording is not wholly in a saved
+// project; the question is still Yes or No.
+void MemutilMainWindowTest::erasingNamesWhatIsNotKept()
+{
+    QTemporaryDir folder;
+    MainWindow window;
+    fillDocument(window);
+    ModalAnswerer answerer;
+    answerer.clickNext(QMessageBox::No);
+    QVERIFY(!window.confirmFileTask(memutil::TaskEraseFiles, {"GAMA", "DIRD"}));
+    QVERIFY(answerer.waitAllAnswered());
+    QCOMPARE(answerer.seen().last(), QString("Erase Tool Files?|Do you wish to erase the selected files?<br><i>GAMA,DIRD</i>"
+                                             "<br>Not fully copied and saved: GAMA,DIRD"));
+
+    const QString path = folder.filePath("a.tamk");
+    QVERIFY(window.memory().saveFile(path));
+    window.openProject(path);
+    answerer.clickNext(QMessageBox::No);
+    QVERIFY(!window.confirmFileTask(memutil::TaskCloseDeleteFiles, {"GAMA", "DIRD"}));
+    QVERIFY(answerer.waitAllAnswered());
+    QVERIFY(answerer.seen().last().endsWith("<br><i>GAMA,DIRD</i><br>Not fully copied and saved: DIRD"));
+
+    answerer.clickNext(QMessageBox::No);
+    window.formatToolMemory();
+    QVERIFY(answerer.waitAllAnswered());
+    QCOMPARE(answerer.seen().last(), QString("Format Tool Memory|Are you sure you wish to format the tool's memory?\n"
+                                             "Not fully copied and saved: DIRD"));
+}
+
+// The whole round over the real receiver link: copy, fill the gap, save,
+// reopen in the program and in a second window, erase, read the tool again.
+void MemutilMainWindowTest::copyEraseAndSaveOnABox()
+{
+    QDir(projectFolder()).removeRecursively();
+    testsupport::ThemeChoice light(false);
+    QJsonObject toolJson = toolA123();
+    QJsonArray files = toolJson.value("files").toArray();
+    QJsonObject gamma = files.at(0).toObject();
+    gamma.insert("drop_once", QJsonArray{2});
+    files.replace(0, gamma);
+    toolJson.insert("files", files);
+    RecorderServer server(toolJson, true);
+    QVERIFY(server.started());
+    storeSettings({{"network", server.address()}});
+    FakeRecorder recorder;
+    recorder.configure(toolJson);
+
+    auto window = std::make_unique<MainWindow>();
+    window->setClock(std::make_shared<FixedCalendar>());
+    memutil::MainWindowForm& form = *window->form();
+    QTRY_COMPARE_WITH_TIMEOUT(window->memory().rowCount(), 2, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(window->toolConnection()->isIdle(), waitMs);
+
+    form.actionCopyAll->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(window->toolConnection()->isIdle(), waitMs);
+    QCOMPARE(window->statusBar()->currentMessage(), QString("Ready - incomplete: GAMA 4/5 blocks"));
+    QVERIFY(server.log().contains("Rcdr(GAMA/D:00000000:00000004)"));
+    QCOMPARE(cell(*window, 0, 4), QString(" 80.00%"));
+    QCOMPARE(window->memory().index(0, 4).data(Qt::ForegroundRole).value<QColor>(), QColor(0xC62828));
+
+    form.fileListView->selectRow(0);
+    QVERIFY(form.actionCopyMissed->isEnabled());
+    form.actionCopyMissed->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(window->toolConnection()->isIdle(), waitMs);
+    QVERIFY(server.log().contains("Rcdr(GAMA/D:00000002:00000002)"));
+    QCOMPARE(cell(*window, 0, 4), QString("100.00%"));
+    QCOMPARE(window->memory().index(0, 4).data(Qt::ForegroundRole).value<QColor>(), QColor(0x2E7D32));
+    QCOMPARE(window->statusBar()->currentMessage(), QString("Ready"));
+
+    ModalAnswerer answerer;
+    QString offered;
+    answerer.chooseNextFile(defaultProject("A123"), &offered);
+    form.actionSaveProject->trigger();
+    QVERIFY(answerer.waitAllAnswered());
+    QCOMPARE(offered, defaultProject("A123"));
+    const QString path = defaultProject("A123");
+
+    const auto sameAsRecorder = [&recorder](const memutil::DownholeMemory& memory) {
+        for (const FakeRecorder::File& file : recorder.files()) {
+            const memutil::DownholeMemory::Item* item = memory.findItem(file.name);
+            if (!item || item->data() != std::optional<QByteArray>(file.content))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(sameAsRecorder(window->memory()));
+    MainWindow second;
+    second.openProject(path);
+    QVERIFY(sameAsRecorder(second.memory()));
+
+    // The built program opens the file it is given and leaves the tool alone.
+    {
+        QTemporaryDir home;
+        {
+            QSettings settings(home.filePath("config/UVK/Tamrisk.conf"), QSettings::IniFormat);
+            settings.setValue("network", server.address());
+        }
+        const int listsBefore = int(server.log().count("Rcdr(/L)"));
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(TAMRISK_PROGRAM, {path});
+        QVERIFY(program.waitForStarted());
+        // The third client beside the two windows here: the program's window
+        // is up and ready for the signal.
+        QVERIFY(server.waitForText("clients:3"));
+        program.terminate();
+        QVERIFY(program.waitForFinished(waitMs));
+        QCOMPARE(program.exitCode(), 0);
+        QSettings settings(home.filePath("config/UVK/Tamrisk.conf"), QSettings::IniFormat);
+        QCOMPARE(settings.value("recent_files").toStringList(), QStringList{path});
+        QCOMPARE(int(server.log().count("Rcdr(/L)")), listsBefore);
+    }
+
+    form.fileListView->selectRow(0);
+    answerer.clickNext(QMessageBox::Yes);
+    form.actionErase->trigger();
+    QVERIFY(answerer.waitAllAnswered());
+    QTRY_VERIFY_WITH_TIMEOUT(window->toolConnection()->isIdle(), waitMs);
+    QVERIFY(containsInOrder(server.log(), {"Rcdr(GAMA/Z)", "Rcdr(GAMA/S)"}));
+    QCOMPARE(cell(*window, 0, 2), QString("0"));
+
+    form.actionAcqureAllDataStatus->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(window->toolConnection()->isIdle(), waitMs);
+    const memutil::DownholeMemory::Item* kept = window->memory().findItem("GAMA");
+    QCOMPARE(kept->blocks.size(), std::size_t(5));
+    QCOMPARE(cell(*window, 0, 4), QString("100.00%"));
+    QCOMPARE(window->memory().index(0, 4).data(Qt::ForegroundRole).value<QColor>(), QColor(0x2E7D32));
+
+    answerer.chooseNextFile(path);
+    form.actionSaveProject->trigger();
+    QVERIFY(answerer.waitAllAnswered());
+    memutil::DownholeMemory reread;
+    QVERIFY(reread.loadFile(path));
+    QCOMPARE(*reread.findItem("GAMA")->data(), recorder.files().front().content);
+    window.reset();
 }
 
 QTEST_MAIN(MemutilMainWindowTest)

@@ -6,6 +6,9 @@
 
 #include <QJsonArray>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <array>
 
 namespace testsupport {
@@ -101,6 +104,8 @@ FakeRecorder::File FakeRecorder::fileFromJson(const QJsonObject& json)
     file.recordSize = std::uint32_t(json.value("record_size").toInt());
     file.fileType = std::uint32_t(json.value("file_type").toInt());
     file.compact = json.value("compact").toBool();
+    for (const QJsonValue block : json.value("drop_once").toArray())
+        file.dropOnce.push_back(std::uint32_t(block.toInt()));
     if (json.contains("content_hex")) {
         file.content = QByteArray::fromHex(json.value("content_hex").toString().toLatin1());
     } else {
@@ -137,20 +142,28 @@ FakeRecorder::Responder FakeRecorder::responder()
 std::vector<QMixMessage> FakeRecorder::answer(const QMixMessage& request)
 {
     std::lock_guard lock(mutex);
+    // The bus master's mode is the bus's: the recorder sees it as a PC-side item.
+    if (const QMixTokenList tokens = tokenizeQMixText(request.text); const QMixToken* mode = findQMixToken(tokens, "vr_binmode"))
+        binaryMode = integerText<int>(trimmedAscii(mode->value)).value_or(0) > 0;
     if (!qmixDestinationMatches(request.address, identity))
         return {};
     requestLog.push_back(request);
     if (silent)
         return {};
-    std::string reply = answerText(request.text);
-    if (reply.empty())
-        return {};
-    if (wrongKinds)
+    std::vector<std::string> blocks;
+    std::string reply = answerText(request.text, blocks);
+    if (wrongKinds && !reply.empty())
         reply = recorderName + "(ZZZZ/Q|$00|)";
-    return {QMixMessage{request.address.substr(6, 6) + (replyNode.empty() ? identity : replyNode), reply}};
+    const std::string from = request.address.substr(6, 6) + (replyNode.empty() ? identity : replyNode);
+    std::vector<QMixMessage> replies;
+    if (!reply.empty())
+        replies.push_back(QMixMessage{from, reply});
+    for (std::string& block : blocks)
+        replies.push_back(QMixMessage{from, std::move(block)});
+    return replies;
 }
 
-std::string FakeRecorder::answerText(std::string_view request)
+std::string FakeRecorder::answerText(std::string_view request, std::vector<std::string>& blocks)
 {
     std::vector<std::string> items;
     std::string recorder;
@@ -158,7 +171,7 @@ std::string FakeRecorder::answerText(std::string_view request)
         const std::string_view name = token.name;
         const std::optional<int> number = integerText<int>(token.value);
         if (token.kind == QMixToken::Call && equalsIgnoringCase(name, recorderName))
-            recorder = recorderReply(token.value);
+            recorder = recorderReply(token.value, blocks);
         else if (token.kind == QMixToken::Call && equalsIgnoringCase(name, "ver"))
             items.push_back("ver:\"" + version + '"');
         else if (token.kind == QMixToken::Query && equalsIgnoringCase(name, "asw"))
@@ -191,7 +204,7 @@ std::string FakeRecorder::answerText(std::string_view request)
     return reply;
 }
 
-std::string FakeRecorder::recorderReply(std::string_view argument) const
+std::string FakeRecorder::recorderReply(std::string_view argument, std::vector<std::string>& blocks)
 {
     if (argument == "/V")
         return recorderName + "(/V:\"" + rcdrVersion + "\")";
@@ -201,20 +214,100 @@ std::string FakeRecorder::recorderReply(std::string_view argument) const
             names += (names.empty() ? "" : " ") + file.name;
         return recorderName + "(/L|" + names + "|)";
     }
-    if (argument.ends_with("/S")) {
-        const std::string_view name = argument.substr(0, argument.size() - 2);
-        if (const File* file = findFile(name))
-            return recorderName + '(' + file->name + "/S|$" + statusOf(*file).toHex().toUpper().toStdString() + "|)";
-    }
+    const std::size_t slash = argument.find('/');
+    if (slash == std::string_view::npos || slash + 1 >= argument.size())
+        return {};
+    File* file = findFile(argument.substr(0, slash));
+    if (!file)
+        return {};
+    const std::string_view command = argument.substr(slash + 1);
+    if (command == "S")
+        return recorderName + '(' + file->name + "/S|$" + statusOf(*file).toHex().toUpper().toStdString() + "|)";
+    if (command.starts_with("D:"))
+        blockReplies(*file, command.substr(2), blocks);
+    else if (command.size() == 1)
+        return fileCommand(*file, command.front());
     return {};
 }
 
-const FakeRecorder::File* FakeRecorder::findFile(std::string_view name) const
+// Open, close and delete, erase: refused unless the guard is open; the status
+// asked for next shows the result.
+std::string FakeRecorder::fileCommand(File& file, char command)
 {
+    if (!guardOpen())
+        return recorderName + '(' + file.name + '/' + command + ":\"refused\")";
+    switch (command) {
+    case 'O': file.state = (file.state & ~std::uint32_t(Close)) | Open; break;
+    case 'C': file.state = (file.state & ~std::uint32_t(Open)) | Close; break;
+    case 'Z': file.content.clear(); break;
+    default: return {};
+    }
+    return recorderName + '(' + file.name + '/' + command + ":\"ok\")";
+}
+
+void FakeRecorder::blockReplies(File& file, std::string_view range, std::vector<std::string>& replies)
+{
+    const std::size_t colon = range.find(':');
+    const std::optional<std::uint32_t> first = integerText<std::uint32_t>(range.substr(0, colon), 16);
+    const std::optional<std::uint32_t> last =
+        colon == std::string_view::npos ? std::nullopt : integerText<std::uint32_t>(range.substr(colon + 1), 16);
+    if (!first || !last || file.blockSize == 0)
+        return;
+    std::vector<std::uint32_t> numbers;
+    for (std::uint32_t block = *first; block <= std::min(*last, file.blockCount() - 1) && file.blockCount() > 0; ++block) {
+        const auto dropped = std::find(file.dropOnce.begin(), file.dropOnce.end(), block);
+        if (dropped != file.dropOnce.end()) {
+            file.dropOnce.erase(dropped);
+            continue;
+        }
+        numbers.push_back(block);
+    }
+    if (swapBlocks && numbers.size() > 1)
+        std::swap(numbers[0], numbers[1]);
+    for (std::uint32_t block : numbers) {
+        if (blockLimit == 0)
+            return;
+        if (blockLimit > 0)
+            --blockLimit;
+        const QByteArray bytes = file.content.mid(qsizetype(block) * file.blockSize, file.blockSize);
+        const std::string payload = binaryMode ? '%' + bytes.toStdString() : '$' + bytes.toHex().toUpper().toStdString();
+        replies.push_back(fmt::format("{}({}/B:{:08X}|{}|)", recorderName, file.name, block, payload));
+    }
+}
+
+std::string FakeRecorder::blockHex(std::string_view name, std::uint32_t block) const
+{
+    std::lock_guard lock(mutex);
     for (const File& file : fileList)
+        if (equalsIgnoringCase(file.name, name))
+            return file.content.mid(qsizetype(block) * file.blockSize, file.blockSize).toHex().toStdString();
+    return {};
+}
+
+FakeRecorder::File* FakeRecorder::findFile(std::string_view name)
+{
+    for (File& file : fileList)
         if (equalsIgnoringCase(file.name, name))
             return &file;
     return nullptr;
+}
+
+void FakeRecorder::setBinaryMode(bool on)
+{
+    std::lock_guard lock(mutex);
+    binaryMode = on;
+}
+
+void FakeRecorder::setSwapBlocks(bool on)
+{
+    std::lock_guard lock(mutex);
+    swapBlocks = on;
+}
+
+void FakeRecorder::setBlockLimit(int blocks)
+{
+    std::lock_guard lock(mutex);
+    blockLimit = blocks;
 }
 
 void FakeRecorder::setVersion(std::string value)

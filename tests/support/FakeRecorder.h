@@ -6,7 +6,11 @@
 // (the write guard, which memory commands need) and BMM, the clock ("Time?",
 // "Time=yyMMddhhmmss"), the memory format "DmIE!" and the recorder calls
 // Rcdr(...) or RcdX(...): "/V" version, "/L" file list, "NAME/S" a file's
-// status, as Rcdr(/V:"1.05"), Rcdr(/L|GAMA DIRD|), Rcdr(GAMA/S|$hex|).
+// status, as Rcdr(/V:"1.05"), Rcdr(/L|GAMA DIRD|), Rcdr(GAMA/S|$hex|);
+// "NAME/D:first:last" its blocks, one reply Rcdr(GAMA/B:00000002|$hex|) per
+// block ("%" and the raw bytes once "vr_binmode: 1" went by); "NAME/O",
+// "NAME/C" and "NAME/Z" open, close or erase a file, only after the access
+// item CCod opened the guard.
 //
 // A file's status is built from its content, state and layout: the long
 // 66-byte block or the compact 15-byte one. Every request is logged. On
@@ -48,6 +52,7 @@ public:
         std::uint32_t fileType = 0;
         bool compact = false;             // the 15-byte status
         QByteArray status;                // sent as it stands instead of the built one, when not empty
+        std::vector<std::uint32_t> dropOnce;  // blocks left out of the next reply that holds them
 
         std::uint32_t blockCount() const;
     };
@@ -64,7 +69,7 @@ public:
     QByteArray statusOf(const File& file) const;
     // A file from JSON: name, state, block_size, records, record_size,
     // file_type, compact; content_hex, or blocks (that many blocks of a
-    // pattern made from the name).
+    // pattern made from the name); drop_once (block numbers).
     static File fileFromJson(const QJsonObject& json);
     // A whole tool from JSON: type is taken at construction; serial, version,
     // asw, recorder_version, clock and files (an array) here.
@@ -97,6 +102,15 @@ public:
     void setWrongKinds(bool wrong);
     // Answers from this node instead of its own (empty: its own).
     void setReplyNode(std::string node);
+    // Blocks go raw ("%") rather than as hexadecimal text; also set by a
+    // "vr_binmode" item in any message on the bus.
+    void setBinaryMode(bool on);
+    // Each block reply of more than one block gives its first two swapped.
+    void setSwapBlocks(bool on);
+    // Only this many more blocks are sent, then block requests go unanswered
+    // (negative: no limit).
+    void setBlockLimit(int blocks);
+    std::string blockHex(std::string_view file, std::uint32_t block) const;
 
     std::vector<QMixMessage> requests() const;
     std::vector<std::string> requestTexts() const;
@@ -104,9 +118,11 @@ public:
     int formatCount() const;
 
 private:
-    std::string answerText(std::string_view text);
-    std::string recorderReply(std::string_view argument) const;
-    const File* findFile(std::string_view name) const;
+    std::string answerText(std::string_view text, std::vector<std::string>& blockReplies);
+    std::string recorderReply(std::string_view argument, std::vector<std::string>& blockReplies);
+    std::string fileCommand(File& file, char command);
+    void blockReplies(File& file, std::string_view range, std::vector<std::string>& replies);
+    File* findFile(std::string_view name);
     bool guardOpen() const { return guardValue == guardNumber; }
 
     std::string identity;
@@ -126,6 +142,9 @@ private:
     bool silent = false;
     bool wrongKinds = false;
     std::string replyNode;
+    bool binaryMode = false;
+    bool swapBlocks = false;
+    int blockLimit = -1;
     std::vector<QMixMessage> requestLog;
 };
 

@@ -7,5 +7,6 @@ target_link_libraries(velmora_test_fake_recorder PUBLIC velmora_comm Qt6::Core f
 velmora_use_pch(velmora_test_fake_recorder)
 
 add_executable(fake_recorder_server ${CMAKE_CURRENT_LIST_DIR}/fake_recorder_server_main.cpp)
-target_link_libraries(fake_recorder_server PRIVATE velmora_test_fake_recorder velmora_test_fake_tool_transport velmora_comm)
+target_link_libraries(fake_recorder_server PRIVATE velmora_test_fake_recorder velmora_test_fake_tool_transport
+  velmora_test_fakebox velmora_comm)
 velmora_use_pch(fake_recorder_server)

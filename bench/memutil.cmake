@@ -1,0 +1,1 @@
+velmora_bench(bench_memtasks SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_memtasks.cpp LIBS velmora_memutil)

@@ -1,0 +1,266 @@
+#include "firmware/BootloaderLink.h"
+
+#include <algorithm>
+
+namespace firmware {
+
+namespace {
+
+constexpr uint8_t requestMark = 0x80;
+constexpr size_t replyHeader = 6;     // 0x80, three bytes, n
+constexpr size_t replyFrame = 8;      // header and the closing word
+constexpr size_t firstDataWord = 3;
+constexpr size_t versionWords = 3;    // bootloader, firmware, device id
+
+// Words for a size in bytes, at least one.
+uint16_t countFor(uint32_t size, uint32_t roundUp)
+{
+    return uint16_t(std::clamp<uint32_t>((size + roundUp) / 2, 1, 0xFFFF));
+}
+
+} // namespace
+
+SerialPortSettings BootloaderLink::lineSettings()
+{
+    SerialPortSettings settings;
+    settings.baudRate = 9600;
+    settings.dataBits = 8;
+    settings.parity = SerialParityNone;
+    settings.stopBits = SerialStopBitsOne;
+    settings.dtr = false;
+    settings.rts = false;
+    settings.writeTimeout = 500;
+    settings.readTimeout = 100;
+    return settings;
+}
+
+BootloaderVersion BootloaderVersion::fromWord(uint16_t word)
+{
+    return {uint8_t(word >> 12), uint8_t((word >> 6) & 0x3F), uint8_t(word & 0x3F)};
+}
+
+BootloaderLink::BootloaderLink(uint16_t eraseGuard)
+    : BootloaderLink(eraseGuard, createSerialPort(lineSettings()))
+{
+}
+
+BootloaderLink::BootloaderLink(uint16_t eraseGuard, std::unique_ptr<SerialPort> port)
+    : m_port(std::move(port))
+    , m_eraseGuard(eraseGuard)
+{
+    m_port->settings = lineSettings();
+}
+
+bool BootloaderLink::open(const std::string& portName, uint32_t baudRate)
+{
+    m_port->settings.portName = portName;
+    m_port->settings.baudRate = baudRate;
+    m_port->settings.parity = SerialParityNone;
+    m_cancelled = false;
+    m_failed = false;
+    if (!m_port->open())
+        return false;
+    // Whatever the line held before is no answer to anything of ours.
+    m_port->purge(true, false);
+    return true;
+}
+
+void BootloaderLink::cancel()
+{
+    m_cancelled = true;
+    m_port->cancel();
+}
+
+std::wstring BootloaderLink::errorString() const
+{
+    return m_port->errorString();
+}
+
+bool BootloaderLink::lineLost() const
+{
+    return m_port->lineLost();
+}
+
+std::vector<uint16_t> BootloaderLink::request(uint8_t command, uint16_t argument, uint16_t count,
+                                              std::span<const uint8_t> data)
+{
+    std::vector<uint16_t> words{uint16_t(command << 8 | requestMark), argument, count};
+    for (size_t i = 0; i < data.size(); i += 2) {
+        const uint8_t high = i + 1 < data.size() ? data[i + 1] : 0xFF;
+        words.push_back(uint16_t(high << 8 | data[i]));
+    }
+    uint16_t check = 0xFFFF;
+    for (const uint16_t word : words)
+        check ^= word;
+    words.push_back(check);
+    return words;
+}
+
+std::vector<uint8_t> BootloaderLink::requestBytes(std::span<const uint16_t> words)
+{
+    std::vector<uint8_t> bytes;
+    bytes.reserve(words.size() * 2);
+    for (const uint16_t word : words) {
+        bytes.push_back(uint8_t(word & 0xFF));
+        bytes.push_back(uint8_t(word >> 8));
+    }
+    return bytes;
+}
+
+std::chrono::milliseconds BootloaderLink::answerTime(uint8_t command)
+{
+    switch (command) {
+    case CommandVersion:
+    case CommandReset: return std::chrono::milliseconds(25);
+    case CommandBlankCheck: return std::chrono::milliseconds(100);
+    case CommandErase:
+    case CommandRead:
+    case CommandWrite: return std::chrono::milliseconds(300);
+    default: return std::chrono::milliseconds(200);
+    }
+}
+
+BootloaderLink::Clock::time_point BootloaderLink::replyDeadline(uint8_t command, size_t replySize) const
+{
+    // The device's own time plus the bytes' time on the line: a long reply at a
+    // slow speed takes far longer than the answer time alone.
+    return Clock::now() + answerTime(command) + std::chrono::milliseconds(m_port->lineTimeMs(replySize));
+}
+
+uint8_t BootloaderLink::transact(std::span<const uint16_t> words)
+{
+    if (words.empty() || m_cancelled)
+        return AnswerNone;
+    const uint8_t commandByte = uint8_t(words[0] >> 8);
+    const std::vector<uint8_t> bytes = requestBytes(words);
+    // What is left of a failed turn (a late echo, a late answer) must not pass
+    // for this one's answer: an echoed request reads as a whole data reply.
+    if (m_failed)
+        m_port->purge(true, false);
+    m_failed = true;
+    if (m_port->write(bytes.data(), bytes.size()) != bytes.size())
+        return AnswerNone;
+    // The echo may come as late as one read may wait, or the device's answer.
+    const auto echoMarginMs = std::max(m_port->settings.readTimeout, uint32_t(answerTime(commandByte).count()));
+    if (m_echo && m_port->readEcho(bytes.size(), echoMarginMs) != bytes.size())
+        return AnswerNone;
+    // Without the echo the request may still be on its way to the device.
+    const auto deadline = replyDeadline(commandByte, m_echo ? 1 : bytes.size() + 1);
+    while (!m_cancelled && !m_port->lineLost()) {
+        uint8_t byte = 0;
+        if (m_port->read(&byte, 1) == 1) {
+            switch (byte) {
+            case AnswerNotBlank:
+            case AnswerAccepted:
+            case AnswerRefused: m_failed = false; return byte;
+            case AnswerDone: return readDataReply(commandByte);
+            default: break; // noise before the answer
+            }
+        }
+        if (Clock::now() >= deadline)
+            break;
+    }
+    return AnswerNone;
+}
+
+void BootloaderLink::readUntil(std::vector<uint8_t>& buffer, size_t count, Clock::time_point deadline)
+{
+    while (buffer.size() < count && !m_cancelled && !m_port->lineLost()) {
+        const size_t had = buffer.size();
+        buffer.resize(count);
+        buffer.resize(had + m_port->read(buffer.data() + had, count - had));
+        if (Clock::now() >= deadline)
+            break;
+    }
+}
+
+uint8_t BootloaderLink::readDataReply(uint8_t commandByte)
+{
+    std::vector<uint8_t> bytes{AnswerDone};
+    readUntil(bytes, replyHeader, replyDeadline(commandByte, replyHeader));
+    if (bytes.size() < replyHeader)
+        return AnswerNone;
+    const size_t expected = replyFrame + 2 * size_t(bytes[4] | bytes[5] << 8);
+    if (expected >= largestReply)
+        return AnswerNone;
+    readUntil(bytes, expected, replyDeadline(commandByte, expected));
+    if (bytes.size() != expected)
+        return AnswerNone;
+    uint8_t check = 0;
+    for (const uint8_t byte : bytes)
+        check ^= byte;
+    if (check != 0)
+        return AnswerNone;
+    m_reply.clear();
+    for (size_t i = 0; i < bytes.size(); i += 2)
+        m_reply.push_back(uint16_t(bytes[i] | bytes[i + 1] << 8));
+    m_failed = false;
+    return AnswerDone;
+}
+
+uint8_t BootloaderLink::command(uint8_t commandByte, uint16_t argument, uint16_t count)
+{
+    return transact(request(commandByte, argument, count));
+}
+
+uint8_t BootloaderLink::commandWithData(uint8_t commandByte, uint16_t argument, std::span<const uint8_t> data)
+{
+    return transact(request(commandByte, argument, uint16_t((data.size() + 1) / 2), data));
+}
+
+bool BootloaderLink::version()
+{
+    if (command(CommandVersion, 0, 0) != AnswerDone)
+        return false;
+    // A reply without all three words is an answer that tells nothing.
+    if (m_reply.size() < firstDataWord + versionWords + 1 || m_reply[2] < versionWords)
+        return true;
+    m_bootloader = BootloaderVersion::fromWord(m_reply[firstDataWord]);
+    m_firmware = BootloaderVersion::fromWord(m_reply[firstDataWord + 1]);
+    m_deviceId = m_reply[firstDataWord + 2];
+    return true;
+}
+
+bool BootloaderLink::erase()
+{
+    return command(CommandErase, eraseArgument, m_eraseGuard) == AnswerAccepted;
+}
+
+BootloaderLink::BlankCheck BootloaderLink::blankCheck(uint32_t address, uint32_t size)
+{
+    switch (command(CommandBlankCheck, uint16_t(address), countFor(size, 0))) {
+    case AnswerAccepted: return {true, true};
+    case AnswerNotBlank: return {true, false};
+    default: return {};
+    }
+}
+
+void BootloaderLink::probe()
+{
+    command(CommandBlankCheck, probeAddress, 1);
+}
+
+std::vector<uint8_t> BootloaderLink::read(uint32_t address, uint32_t size)
+{
+    if (command(CommandRead, uint16_t(address), countFor(size, 1)) != AnswerDone)
+        return {};
+    std::vector<uint8_t> bytes;
+    const size_t words = m_reply[2];
+    for (size_t i = firstDataWord; i < firstDataWord + words; ++i) {
+        bytes.push_back(uint8_t(m_reply[i] & 0xFF));
+        bytes.push_back(uint8_t(m_reply[i] >> 8));
+    }
+    return bytes;
+}
+
+bool BootloaderLink::write(uint32_t address, std::span<const uint8_t> bytes)
+{
+    return commandWithData(CommandWrite, uint16_t(address), bytes) == AnswerAccepted;
+}
+
+void BootloaderLink::reset()
+{
+    command(CommandReset, 0, 0);
+}
+
+} // namespace firmware

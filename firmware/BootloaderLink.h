@@ -1,0 +1,119 @@
+#pragma once
+
+#include "comm/SerialPort.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace firmware {
+
+// Three parts of a version word: major (bits 12-15), minor (6-11), patch (0-5).
+struct BootloaderVersion {
+    uint8_t major = 0;
+    uint8_t minor = 0;
+    uint8_t patch = 0;
+
+    static BootloaderVersion fromWord(uint16_t word);
+};
+
+// Answers of the device's bootloader.
+enum BootloaderAnswer : uint8_t {
+    AnswerNone = 0x00,       // no usable answer: time-out, bad echo, bad reply
+    AnswerNotBlank = 0x70,
+    AnswerDone = 0x80,       // a data reply follows; kept in reply()
+    AnswerAccepted = 0x90,
+    AnswerRefused = 0xA0,
+};
+
+enum BootloaderCommand : uint8_t {
+    CommandWrite = 0x12,
+    CommandRead = 0x14,
+    CommandErase = 0x16,
+    CommandReset = 0x1A,
+    CommandBlankCheck = 0x1C,
+    CommandVersion = 0x1E,
+};
+
+// The firmware utility's side of a device bootloader's serial protocol.
+// Requests are 16-bit words, low byte first: 0x80 and the command, an
+// argument, a count, data words, and a check word (0xFFFF XOR the others).
+// The device answers one byte, or 0x80 and a data reply whose bytes XOR to 0.
+// One thread works the link; cancel() may come from another.
+class BootloaderLink {
+public:
+    static constexpr size_t largestReply = 2048;
+    static constexpr uint16_t eraseArgument = 0xFF00;
+    static constexpr uint16_t probeAddress = 0xFFF0;
+
+    explicit BootloaderLink(uint16_t eraseGuard);
+    // On a port of the caller's (the line settings are applied to it).
+    BootloaderLink(uint16_t eraseGuard, std::unique_ptr<SerialPort> port);
+    // The line settings of a bootloader's port before open().
+    static SerialPortSettings lineSettings();
+
+    // Sets the port and line speed (no parity) and opens the port.
+    bool open(const std::string& portName, uint32_t baudRate);
+    // Ends a waiting read or write at once, and every later transaction, until open().
+    void cancel();
+    std::wstring errorString() const;
+    // The line went away; transactions fail at once until the next open().
+    bool lineLost() const;
+
+    void setEcho(bool echo) { m_echo = echo; }
+    bool echo() const { return m_echo; }
+
+    // The request's bytes, check word included.
+    static std::vector<uint8_t> requestBytes(std::span<const uint16_t> words);
+    static std::vector<uint16_t> request(uint8_t command, uint16_t argument, uint16_t count,
+                                         std::span<const uint8_t> data = {});
+
+    // One request and its answer; AnswerNone on any failure (the last data reply stays).
+    uint8_t transact(std::span<const uint16_t> words);
+    uint8_t command(uint8_t command, uint16_t argument, uint16_t count);
+    uint8_t commandWithData(uint8_t command, uint16_t argument, std::span<const uint8_t> data);
+
+    struct BlankCheck {
+        bool answered = false;
+        bool blank = false;
+    };
+
+    bool version();
+    bool erase();
+    BlankCheck blankCheck(uint32_t address, uint32_t size);
+    void probe();
+    std::vector<uint8_t> read(uint32_t address, uint32_t size);
+    bool write(uint32_t address, std::span<const uint8_t> bytes);
+    void reset();
+
+    BootloaderVersion bootloaderVersion() const { return m_bootloader; }
+    BootloaderVersion firmwareVersion() const { return m_firmware; }
+    uint16_t deviceId() const { return m_deviceId; }
+    // The last data reply as words: 0x80 and command, two more, n, n data words, closing word.
+    const std::vector<uint16_t>& reply() const { return m_reply; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    static std::chrono::milliseconds answerTime(uint8_t command);
+    uint8_t readDataReply(uint8_t command);
+    // Reads into buffer until it holds count bytes or the deadline passes.
+    void readUntil(std::vector<uint8_t>& buffer, size_t count, Clock::time_point deadline);
+    Clock::time_point replyDeadline(uint8_t command, size_t replySize) const;
+
+    std::unique_ptr<SerialPort> m_port;
+    uint16_t m_eraseGuard;
+    bool m_echo = false;
+    std::atomic<bool> m_cancelled{false};
+    bool m_failed = false;            // the last transaction got no answer
+    BootloaderVersion m_bootloader;
+    BootloaderVersion m_firmware;
+    uint16_t m_deviceId = 0;
+    std::vector<uint16_t> m_reply;
+};
+
+} // namespace firmware

@@ -1,0 +1,331 @@
+#include "firmware/BurnThread.h"
+
+#include "firmware/BurnEvents.h"
+#include "firmware/FirmwareFile.h"
+#include "firmware/FirmwareSettings.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <limits>
+
+namespace firmware {
+
+namespace {
+
+constexpr int64_t stateDeadlineMs = 1000;
+constexpr int64_t never = std::numeric_limits<int64_t>::max();
+
+QString versionText(const QString& format, BootloaderVersion version)
+{
+    return format.arg(version.major).arg(version.minor).arg(version.patch);
+}
+
+} // namespace
+
+BurnThread::BurnThread(QObject* parent, std::shared_ptr<const LinkClock> clock)
+    : QThread(parent)
+    , m_clock(std::move(clock))
+{
+}
+
+BurnThread::~BurnThread()
+{
+    if (isRunning())
+        stop();
+}
+
+void BurnThread::start(const QString& portName, const QString& fileName)
+{
+    m_portName = portName;
+    m_fileName = fileName;
+    QThread::start();
+}
+
+void BurnThread::stop()
+{
+    {
+        std::lock_guard lock(m_linkMutex);
+        if (m_link)
+            m_link->cancel();
+    }
+    requestInterruption();
+    wait();
+}
+
+void BurnThread::run()
+{
+    m_state = Stop;
+    m_finished = false;
+    m_succeeded = false;
+    m_mismatch = false;
+    const QString refusal = settingsRefusal();
+    if (!refusal.isEmpty()) {
+        postError(refusal);
+        return;
+    }
+    FirmwareImage image;
+    BootloaderLink link(*eraseGuard());
+    {
+        std::lock_guard lock(m_linkMutex);
+        m_link = &link;
+    }
+    if (prepare(image, link)) {
+        setState(WaitDevice, image);
+        while (!isInterruptionRequested())
+            turn(image, link);
+        if (!m_finished)
+            postLog(tr("Operation cancelled by user"));
+    }
+    std::lock_guard lock(m_linkMutex);
+    m_link = nullptr;
+}
+
+bool BurnThread::prepare(FirmwareImage& image, BootloaderLink& link)
+{
+    if (!loadFirmwareFile(image, m_fileName, *firmwareKey())) {
+        postError(tr("Can't open input file. %1").arg(image.error.toHtmlEscaped()));
+        return false;
+    }
+    // A file the device cannot take never reaches the port.
+    const QString refusal = burnRefusal(image);
+    if (!refusal.isEmpty()) {
+        postError(tr("Can't program this file. %1").arg(refusal.toHtmlEscaped()));
+        return false;
+    }
+    postLog(tr("Uploading firmware: '%1' %2").arg(image.target.toHtmlEscaped(), image.version.toHtmlEscaped()));
+    link.setEcho(image.link == 1);
+    if (!link.open(m_portName.toStdString(), image.baudrate)) {
+        postError(tr("Can't open serial port '%1'. %2").arg(m_portName.toHtmlEscaped(), QString::fromStdWString(link.errorString()).toHtmlEscaped()));
+        return false;
+    }
+    return true;
+}
+
+void BurnThread::turn(FirmwareImage& image, BootloaderLink& link)
+{
+    if (m_state != Stop && link.lineLost()) {
+        postError(tr("The serial line was lost. %1").arg(QString::fromStdWString(link.errorString()).toHtmlEscaped()));
+        finish(false, image);
+        return;
+    }
+    switch (m_state) {
+    case Stop: requestInterruption(); break;
+    case WaitDevice: waitDevice(image, link); break;
+    case PowerUpDelay: powerUpStep(image, link); break;
+    case Erase: eraseStep(image, link); break;
+    case BlankCheck: blankCheckStep(image, link); break;
+    case Program: programStep(image, link); break;
+    case Verify: verifyStep(image, link); break;
+    case Reset:
+        link.reset();
+        finish(true, image);
+        break;
+    default: requestInterruption(); break;
+    }
+}
+
+void BurnThread::setState(uint32_t state, FirmwareImage& image)
+{
+    m_state = state;
+    m_advance = true;
+    image.blocks.reset(0);
+    postProgress(BurnProgressEvent::Value, 0);
+    setDeadline(stateDeadlineMs);
+    // An erase or a write cut half-way would leave the board without a program.
+    const bool breakable = state != Erase && state != BlankCheck && state != Program;
+    postProgress(BurnProgressEvent::BreakEnabled, breakable ? 1 : 0);
+    switch (state) {
+    case Stop:
+        postLabel({});
+        if (m_succeeded)
+            postLog(tr("<b>Complete</b>"));
+        else
+            postError(tr("<b>Failed</b>"));
+        break;
+    case WaitDevice:
+        postLabel(tr("Waiting for device"));
+        postLog(tr("Waiting for device on '%1'...").arg(m_portName.toHtmlEscaped()));
+        setDeadline(never);
+        break;
+    case PowerUpDelay:
+        postLabel(tr("Delay"));
+        postProgress(BurnProgressEvent::Minimum, 0);
+        postProgress(BurnProgressEvent::Maximum, int(powerUpMs));
+        postLog(tr("Powerup delay..."));
+        setDeadline(powerUpMs);
+        break;
+    case Erase:
+        postLabel(tr("Erasing"));
+        postLog(tr("<b>DO NOT TURN OFF</b> device during programming"));
+        postLog(tr("Erasing..."));
+        break;
+    case BlankCheck:
+        enterBlockState(tr("Blank Checking"), image);
+        break;
+    case Program:
+        enterBlockState(tr("Programming"), image);
+        break;
+    case Verify:
+        m_mismatch = false;
+        enterBlockState(tr("Verifying"), image);
+        break;
+    case Reset:
+        postLabel(tr("Reset"));
+        postLog(tr("Reset device"));
+        break;
+    default: break;
+    }
+}
+
+void BurnThread::enterBlockState(const QString& label, const FirmwareImage& image)
+{
+    postLabel(label);
+    const auto [first, last] = image.range();
+    postProgress(BurnProgressEvent::Minimum, int(first));
+    postProgress(BurnProgressEvent::Maximum, int(last));
+    postLog(label + QStringLiteral("..."));
+}
+
+void BurnThread::finish(bool succeeded, FirmwareImage& image)
+{
+    m_finished = true;
+    m_succeeded = succeeded;
+    setState(Stop, image);
+}
+
+void BurnThread::waitDevice(FirmwareImage& image, BootloaderLink& link)
+{
+    if (!link.version())
+        return;
+    postLog(versionText(tr("Found device bootloader: v%1.%2.%3"), link.bootloaderVersion()));
+    postLog(versionText(tr("Existing firmware: v%1.%2.%3"), link.firmwareVersion()));
+    if (link.deviceId() != image.device) {
+        postError(tr("Device is not support"));
+        finish(false, image);
+        return;
+    }
+    setState(PowerUpDelay, image);
+}
+
+void BurnThread::powerUpStep(FirmwareImage& image, BootloaderLink& link)
+{
+    const bool passed = deadlinePassed();
+    postProgress(BurnProgressEvent::Value, int(std::clamp<int64_t>(powerUpMs - remainingMs(), 0, powerUpMs)));
+    link.probe();
+    if (passed)
+        setState(Erase, image);
+}
+
+void BurnThread::eraseStep(FirmwareImage& image, BootloaderLink& link)
+{
+    if (!link.erase())
+        return;
+    postLog(tr("Erase successful"));
+    setState(BlankCheck, image);
+}
+
+bool BurnThread::nextBlock(FirmwareImage& image)
+{
+    if (!m_advance)
+        return true;
+    return image.blocks.next(blockSize);
+}
+
+QString BurnThread::blockText(const FirmwareImage& image) const
+{
+    return QStringLiteral("%1:%2").arg(image.blocks.address(), 5, 16, QLatin1Char('0'))
+        .arg(image.blocks.bytes().size(), 3, 16, QLatin1Char('0'));
+}
+
+void BurnThread::blankCheckStep(FirmwareImage& image, BootloaderLink& link)
+{
+    if (!nextBlock(image)) {
+        postLog(tr("Blank check complete, device is blank"));
+        setState(Program, image);
+        return;
+    }
+    postProgress(BurnProgressEvent::Value, int(image.blocks.address()));
+    const BootloaderLink::BlankCheck check = link.blankCheck(image.blocks.address(), uint32_t(image.blocks.bytes().size()));
+    m_advance = check.answered;
+    if (check.answered && !check.blank) {
+        postError(tr("Found bad memory block %1").arg(blockText(image)));
+        setState(Erase, image);
+    }
+}
+
+void BurnThread::programStep(FirmwareImage& image, BootloaderLink& link)
+{
+    if (!nextBlock(image)) {
+        postLog(tr("Programming complete"));
+        setState(Verify, image);
+        return;
+    }
+    postProgress(BurnProgressEvent::Value, int(image.blocks.address()));
+    m_advance = link.write(image.blocks.address(), image.blocks.bytes());
+    if (!m_advance)
+        postError(tr("Error while writing memory block %1").arg(blockText(image)));
+}
+
+void BurnThread::verifyStep(FirmwareImage& image, BootloaderLink& link)
+{
+    if (!nextBlock(image)) {
+        // A board that does not hold the image is not reset into it.
+        if (m_mismatch) {
+            finish(false, image);
+            return;
+        }
+        postLog(tr("Verification successful"));
+        setState(Reset, image);
+        return;
+    }
+    postProgress(BurnProgressEvent::Value, int(image.blocks.address()));
+    const std::vector<uint8_t> bytes = link.read(image.blocks.address(), uint32_t(image.blocks.bytes().size()));
+    m_advance = !bytes.empty();
+    if (!m_advance) {
+        postError(tr("Error while verifying %1").arg(blockText(image)));
+    } else if (bytes != image.blocks.bytes()) {
+        postError(tr("Data no match %1").arg(blockText(image)));
+        m_mismatch = true;
+    }
+}
+
+// Texts are rich text for the log; what comes from outside is escaped where it is put in.
+void BurnThread::postLog(const QString& text)
+{
+    QCoreApplication::postEvent(parent(), new BurnMessageEvent(BurnMessageEvent::Log, text));
+}
+
+void BurnThread::postError(const QString& text)
+{
+    QCoreApplication::postEvent(parent(), new BurnMessageEvent(BurnMessageEvent::Error, text));
+}
+
+void BurnThread::postLabel(const QString& text)
+{
+    QCoreApplication::postEvent(parent(), new BurnMessageEvent(BurnMessageEvent::StateLabel, text));
+}
+
+void BurnThread::postProgress(int kind, int value)
+{
+    QCoreApplication::postEvent(parent(), new BurnProgressEvent(kind, value));
+}
+
+void BurnThread::setDeadline(int64_t milliseconds)
+{
+    m_deadline = milliseconds == never ? never : m_clock->nanoseconds() + linkMilliseconds(milliseconds);
+}
+
+bool BurnThread::deadlinePassed() const
+{
+    return m_clock->nanoseconds() >= m_deadline;
+}
+
+int64_t BurnThread::remainingMs() const
+{
+    if (m_deadline == never)
+        return never;
+    return std::max<int64_t>(0, (m_deadline - m_clock->nanoseconds()) / linkMilliseconds(1));
+}
+
+} // namespace firmware

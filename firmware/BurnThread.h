@@ -1,0 +1,85 @@
+#pragma once
+
+#include "comm/LinkClock.h"
+#include "firmware/BootloaderLink.h"
+#include "firmware/FirmwareImage.h"
+
+#include <QString>
+#include <QThread>
+
+#include <memory>
+#include <mutex>
+
+namespace firmware {
+
+// Writes a firmware file into a device board: waits for its bootloader, a
+// power-up delay, erases, blank-checks, programs, verifies and resets it.
+// Reports reach the parent (the dialog) only as posted BurnMessageEvent and
+// BurnProgressEvent; the thread touches no widget.
+class BurnThread : public QThread {
+    Q_OBJECT
+public:
+    enum State : uint32_t {
+        Stop = 0,
+        WaitDevice = 1,
+        PowerUpDelay = 2,
+        Erase = 3,
+        BlankCheck = 4,
+        Program = 5,
+        Verify = 7,
+        Reset = 8,
+    };
+
+    static constexpr uint32_t blockSize = 512;
+    static constexpr int64_t powerUpMs = 3000;
+
+    explicit BurnThread(QObject* parent, std::shared_ptr<const LinkClock> clock = steadyLinkClock());
+    ~BurnThread() override;
+
+    void start(const QString& portName, const QString& fileName);
+    // Breaks a run off: cancels the link's waiting I/O and waits for the thread.
+    void stop();
+
+protected:
+    void run() override;
+
+private:
+    bool prepare(FirmwareImage& image, BootloaderLink& link);
+    void turn(FirmwareImage& image, BootloaderLink& link);
+    void setState(uint32_t state, FirmwareImage& image);
+    void finish(bool succeeded, FirmwareImage& image);
+    void enterBlockState(const QString& label, const FirmwareImage& image);
+    void waitDevice(FirmwareImage& image, BootloaderLink& link);
+    void powerUpStep(FirmwareImage& image, BootloaderLink& link);
+    void eraseStep(FirmwareImage& image, BootloaderLink& link);
+    void blankCheckStep(FirmwareImage& image, BootloaderLink& link);
+    void programStep(FirmwareImage& image, BootloaderLink& link);
+    void verifyStep(FirmwareImage& image, BootloaderLink& link);
+    // Moves to the next block when the last step succeeded; false when there is none.
+    bool nextBlock(FirmwareImage& image);
+    QString blockText(const FirmwareImage& image) const;
+
+    void postLog(const QString& text);
+    void postError(const QString& text);
+    void postLabel(const QString& text);
+    void postProgress(int kind, int value);
+
+    void setDeadline(int64_t milliseconds);
+    bool deadlinePassed() const;
+    int64_t remainingMs() const;
+
+    std::shared_ptr<const LinkClock> m_clock;
+    QString m_portName;
+    QString m_fileName;
+    uint32_t m_state = Stop;
+    int64_t m_deadline = 0;           // clock nanoseconds; INT64_MAX never passes
+    bool m_advance = true;
+    bool m_mismatch = false;          // a verified block read back different
+    bool m_finished = false;          // the run came to its end, good or bad
+    bool m_succeeded = false;         // ... verified and reset
+
+    std::mutex m_linkMutex;           // the link pointer, for stop() from the GUI thread
+    BootloaderLink* m_link = nullptr;
+};
+
+} // namespace firmware

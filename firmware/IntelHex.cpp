@@ -1,0 +1,105 @@
+#include "firmware/IntelHex.h"
+
+#include <QIODevice>
+#include <QtDebug>
+
+#include <numeric>
+#include <vector>
+
+namespace firmware {
+
+namespace {
+
+enum RecordType : uint8_t {
+    Data = 0,
+    EndOfFile = 1,
+    ExtendedSegmentAddress = 2,
+    StartSegmentAddress = 3,
+    ExtendedLinearAddress = 4,
+};
+
+constexpr size_t recordFrame = 5; // count, address (2), type, checksum
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// The hexadecimal digit pairs of the line after ':'; other characters are skipped.
+std::vector<uint8_t> recordBytes(const QByteArray& line)
+{
+    std::vector<uint8_t> bytes;
+    int high = -1;
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        const int digit = hexDigit(line[i]);
+        if (digit < 0)
+            continue;
+        if (high < 0) {
+            high = digit;
+        } else {
+            bytes.push_back(uint8_t(high << 4 | digit));
+            high = -1;
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+bool parseIntelHex(FirmwareImage& image, QIODevice& text)
+{
+    image.clear();
+    uint64_t base = 0;
+    int lineNumber = 0;
+    while (!text.atEnd()) {
+        const QByteArray line = text.readLine();
+        ++lineNumber;
+        if (!line.startsWith(':')) {
+            qCritical("line:%.4d is not intel-hex", lineNumber);
+            return false;
+        }
+        const std::vector<uint8_t> bytes = recordBytes(line);
+        if (bytes.size() < recordFrame || bytes.size() < recordFrame + bytes[0]) {
+            qCritical("line:%.4d too short", lineNumber);
+            return false;
+        }
+        if (std::accumulate(bytes.begin(), bytes.end(), uint8_t(0)) != 0) {
+            qCritical("line:%.4d invalid checksum", lineNumber);
+            return false;
+        }
+        const size_t count = bytes[0];
+        const uint16_t address = uint16_t(bytes[1] << 8 | bytes[2]);
+        const uint8_t type = bytes[3];
+        const std::span<const uint8_t> data(bytes.data() + 4, count);
+        const bool baseRecord = address == 0 && count == 2;
+        const uint64_t baseValue = baseRecord ? uint64_t(data[0] << 8 | data[1]) : 0;
+        switch (type) {
+        case Data:
+            image.store(base + address, data);
+            break;
+        case ExtendedSegmentAddress:
+            if (baseRecord)
+                base = baseValue * 16;
+            break;
+        case ExtendedLinearAddress:
+            if (baseRecord)
+                base = baseValue << 16;
+            break;
+        case EndOfFile:
+        case StartSegmentAddress:
+            break;
+        default:
+            qCritical("line:%.4d unsupported type: 0x%.2X", lineNumber, type);
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace firmware

@@ -1,0 +1,19 @@
+#include "app/shared/TerminationSignals.h"
+#include "firmware/MainDialog.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("UVK"));
+    QCoreApplication::setApplicationName(QStringLiteral("Orrimex"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.1"));
+    QApplication application(argc, argv);
+    firmware::MainDialog dialog;
+    // SIGTERM and SIGINT act as Close: a run is broken off, the port closes.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &dialog, &firmware::MainDialog::closeWithoutQuestion);
+    QObject::connect(&dialog, &QDialog::finished, &application, &QCoreApplication::quit);
+    dialog.show();
+    return application.exec();
+}

@@ -1,0 +1,172 @@
+// The memory tasks on replies of any shape: the input is cut into lines, each
+// one message from the tool bus (its first byte picks the sending node: the
+// recorder, another tool or the PC side). The lines before "==" go to the
+// information task, the rest to a copy of every file in the document (whole
+// or missing blocks only, by the first byte of the input); a line "!" is a
+// time-out. Nothing undefined; blocks land only in the file a reply from the
+// recorder names; no request carries a name that would change the call.
+#include "FuzzCheck.h"
+
+#include "app/shared/AsciiText.h"
+#include "comm/QMixContext.h"
+#include "memutil/AbstractTaskHander.h"
+#include "memutil/DownholeMemory.h"
+#include "memutil/RecorderReply.h"
+#include "memutil/RecorderRequest.h"
+#include "memutil/ToolConnection.h"
+
+#include <QApplication>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "fuzz_memtasks";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+}
+
+// The tool bus as the tasks see it: what they send is kept, what the input
+// holds arrives.
+class FuzzBus : public QMixDeviceHandler {
+public:
+    FuzzBus() { setConnected(true); }
+    ~FuzzBus() override { setConnected(false); }
+
+    bool send(const QMixMessage& message) override
+    {
+        sent.push_back(message);
+        return true;
+    }
+    void arrive(const QMixMessage& message) { deliver(message); }
+
+    std::vector<QMixMessage> sent;
+};
+
+struct Held {
+    std::size_t blocks;
+    std::uint64_t bytes;
+};
+
+std::map<std::string, Held> heldBlocks(const memutil::DownholeMemory& memory)
+{
+    std::map<std::string, Held> held;
+    for (int row = 0; const memutil::DownholeMemory::Item* item = memory.itemAt(row); ++row)
+        held[item->name] = {item->blocks.size(), item->copiedBytes()};
+    return held;
+}
+
+// The recorder's node with its type letters filled in, as a tool would send.
+std::string recorderSource(const memutil::ToolInfo& tool)
+{
+    std::string node(tool.recorderNode());
+    for (char& c : node)
+        if (c == '_')
+            c = 'X';
+    return "MAcc01" + node;
+}
+
+std::string sourceOf(char selector, const memutil::ToolInfo& tool)
+{
+    switch (static_cast<unsigned char>(selector) % 3) {
+    case 0: return recorderSource(tool);
+    case 1: return "MAcc01MPTx21";
+    default: return "MAcc01WCom01";
+    }
+}
+
+// The file a reply from the recorder speaks of; empty for other nodes or
+// replies without a recorder part.
+std::string repliedName(const QMixMessage& message, const memutil::ToolInfo& tool)
+{
+    if (message.address != recorderSource(tool))
+        return {};
+    const QMixTokenList tokens = tokenizeQMixText(message.text);
+    const QMixToken* recorder = findQMixToken(tokens, tool.recorderItem);
+    memutil::RecorderReply reply;
+    if (!recorder || !memutil::parseRecorderReply(recorder->value, reply))
+        return {};
+    return reply.name;
+}
+
+void checkRequests(const std::vector<QMixMessage>& sent, const memutil::ToolInfo& tool)
+{
+    const std::string call = tool.recorderItem + '(';
+    for (const QMixMessage& message : sent) {
+        const std::string_view text = message.text;
+        if (!text.starts_with(call))
+            continue;
+        fuzzRequire(text.ends_with(')'));
+        const std::string_view argument = text.substr(call.size(), text.size() - call.size() - 1);
+        const std::size_t slash = argument.find('/');
+        fuzzRequire(slash != std::string_view::npos && argument.find('/', slash + 1) == std::string_view::npos);
+        const std::string_view name = argument.substr(0, slash);
+        fuzzRequire(name.empty() || memutil::isRequestableFileName(name));
+        fuzzRequire(memutil::isRequestableFileName(argument.substr(slash + 1)));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    silenceQtMessages();
+    ensureApplication();
+    if (size == 0)
+        return 0;
+    auto memory = std::make_shared<memutil::DownholeMemory>();
+    memory->toolInfo().setRecorderType(data[0] % 5);
+    const int copyTask = (data[0] & 0x80) ? memutil::TaskCopyMissedBlocks : memutil::TaskCopyFiles;
+    FuzzBus bus;
+    {
+        memutil::ToolConnection connection(memory);
+        connection.setPeriods({0, 0});
+        connection.startTask(memutil::TaskInformation, {});
+        bool copying = false;
+        std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+        while (!input.empty()) {
+            const std::size_t end = std::min(input.find('\n'), input.size());
+            const std::string_view line = input.substr(0, end);
+            input.remove_prefix(std::min(end + 1, input.size()));
+            if (line == "==" && !copying) {
+                copying = true;
+                std::vector<std::string> names;
+                for (int row = 0; const memutil::DownholeMemory::Item* item = memory->itemAt(row); ++row)
+                    names.push_back(item->name);
+                connection.startTask(copyTask, names);
+                continue;
+            }
+            if (line == "!") {
+                QCoreApplication::processEvents();
+                continue;
+            }
+            if (line.empty())
+                continue;
+            const QMixMessage message{sourceOf(line.front(), memory->toolInfo()), std::string(line.substr(1))};
+            const std::map<std::string, Held> before = heldBlocks(*memory);
+            const std::string named = repliedName(message, memory->toolInfo());
+            bus.arrive(message);
+            if (!copying)
+                continue;
+            for (const auto& [name, held] : heldBlocks(*memory)) {
+                const auto was = before.find(name);
+                if (!named.empty() && equalsIgnoringCase(name, named))
+                    continue;
+                fuzzRequire(was != before.end() && was->second.blocks == held.blocks && was->second.bytes == held.bytes);
+            }
+        }
+        checkRequests(bus.sent, memory->toolInfo());
+        connection.startTask(memutil::TaskStop, {});
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return 0;
+}

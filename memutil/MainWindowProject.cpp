@@ -1,0 +1,129 @@
+// The window's project document: open, save, the save prompt, and the
+// projects written so that nothing copied is lost unasked.
+#include "memutil/MainWindow.h"
+
+#include "app/shared/MyRecentFileList.h"
+#include "memutil/DownholeMemory.h"
+#include "memutil/MainWindowForm.h"
+#include "memutil/ProjectFiles.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStatusBar>
+
+namespace memutil {
+
+void MainWindow::openProject(const QString& path)
+{
+    if (memoryModel->loadFile(path)) {
+        recent->add(path);
+        projectPath = path;
+        ui->eToolSerial->setText(memoryModel->toolInfo().tool_serial);
+    } else {
+        recent->remove(path);
+        QMessageBox::critical(this, tr("Open project"), tr("Failed to load file:\n'%1'").arg(path), QMessageBox::Ok);
+    }
+    modified = false;
+    updateTitle();
+    updateActions();
+}
+
+void MainWindow::onOpenProject()
+{
+    if (!maybeSave())
+        return;
+    QString start = recent->current();
+    if (start.isEmpty())
+        start = recordedDataFolder(true);
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open project"), start, QString::fromLatin1(projectFileFilter));
+    if (!path.isEmpty())
+        openProject(path);
+}
+
+void MainWindow::saveProject()
+{
+    const QString proposed = projectPath.isEmpty()
+        ? proposedProjectPath(recordedDataFolder(true), memoryModel->toolInfo().tool_serial, clock->now().date())
+        : projectPath;
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save project"), proposed, QString::fromLatin1(projectFileFilter));
+    if (path.isEmpty())
+        return;
+    if (memoryModel->saveFile(path)) {
+        modified = false;
+        projectPath = path;
+        recent->add(path);
+    } else {
+        QMessageBox::critical(this, tr("Save project"), tr("Failed to save file:\n'%1'").arg(path), QMessageBox::Ok);
+    }
+    updateTitle();
+}
+
+bool MainWindow::maybeSave()
+{
+    if (!modified)
+        return true;
+    const auto answer = QMessageBox::warning(this, tr("Close project"),
+                                             tr("The current document has been modified.\nDo you want to save your changes?"),
+                                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    if (answer == QMessageBox::Save) {
+        saveProject();
+        return !modified;
+    }
+    return answer == QMessageBox::Discard;
+}
+
+QString MainWindow::writeRecoveryProject()
+{
+    const QString path =
+        proposedProjectPath(recordedDataFolder(true), memoryModel->toolInfo().tool_serial, clock->now().date());
+    if (QFileInfo::exists(path) || !memoryModel->saveFile(path)) {
+        statusBar()->showMessage(tr("Could not keep the project in '%1'").arg(path));
+        qWarning("tamrisk: could not write the project to '%s'", qPrintable(path));
+        return {};
+    }
+    recent->add(path);
+    statusBar()->showMessage(tr("Project kept in '%1'").arg(path));
+    return path;
+}
+
+// Another tool's files must not be saved over this tool's project: what is
+// not in a file yet goes to one of its own, and a new document begins.
+void MainWindow::onAnotherTool()
+{
+    if (memoryModel->holdsBlocks() && (modified || projectPath.isEmpty()))
+        writeRecoveryProject();
+    projectPath.clear();
+    modified = false;
+    updateTitle();
+}
+
+QStringList MainWindow::namesNotKept(const std::vector<std::string>& names) const
+{
+    QStringList notKept;
+    for (const std::string& name : names) {
+        const DownholeMemory::Item* item = memoryModel->findItem(name);
+        if (!item)
+            continue;
+        const bool kept = item->blockCount == 0 || (!modified && !projectPath.isEmpty() && item->copiedFraction() >= 1.0);
+        if (!kept)
+            notKept << QString::fromLatin1(name);
+    }
+    return notKept;
+}
+
+QString MainWindow::notKeptLine(const std::vector<std::string>& names, bool richText) const
+{
+    QStringList notKept = namesNotKept(names);
+    if (notKept.isEmpty())
+        return {};
+    if (richText) {
+        for (QString& name : notKept)
+            name = name.toHtmlEscaped();
+        return QStringLiteral("<br>") + tr("Not fully copied and saved: %1").arg(notKept.join(u','));
+    }
+    return u'\n' + tr("Not fully copied and saved: %1").arg(notKept.join(u','));
+}
+
+} // namespace memutil

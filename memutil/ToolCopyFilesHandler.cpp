@@ -1,0 +1,198 @@
+#include "memutil/ToolCopyFilesHandler.h"
+
+#include "app/shared/AsciiText.h"
+#include "memutil/CopyProgressDialog.h"
+#include "memutil/RecorderRequest.h"
+
+namespace memutil {
+
+namespace {
+
+QString nameText(const std::string& name)
+{
+    return QString::fromLatin1(name);
+}
+
+} // namespace
+
+ToolCopyFilesHandler::ToolCopyFilesHandler(std::shared_ptr<DownholeMemory> memory, QObject* parent,
+                                           std::shared_ptr<const CalendarClock> clock)
+    : AbstractTaskHander(std::move(memory), parent)
+    , window(new CopyProgressDialog(std::move(clock)))
+{
+    showWindow(window);
+}
+
+// Files whose status is not known yet add nothing to the expected total.
+void ToolCopyFilesHandler::setFiles(std::vector<std::string> names)
+{
+    statusRead = false;
+    files = std::move(names);
+    std::uint64_t expected = 0;
+    for (const std::string& name : files)
+        if (const DownholeMemory::Item* item = memory->findItem(name); item && item->statusKnown)
+            expected += std::uint64_t(item->blockCount) * item->blockSize;
+    window->start(tr("Copying"), int(files.size()), expected);
+}
+
+void ToolCopyFilesHandler::step(bool timedOut)
+{
+    while (index < files.size()) {
+        switch (stepFile(files[index], timedOut)) {
+        case Next::Wait: return;
+        case Next::Done: finishFile(); break;
+        case Next::Skip: break;
+        }
+        nextFile();
+        timedOut = false;
+    }
+    done = true;
+}
+
+ToolCopyFilesHandler::Next ToolCopyFilesHandler::stepFile(const std::string& name, bool timedOut)
+{
+    if (!isRequestableFileName(name)) {
+        skipped << nameText(name);
+        emit message(tr("'%1' skipped: its name cannot be sent to the tool").arg(nameText(name)));
+        return Next::Skip;
+    }
+    if (!statusRead) {
+        firstBlock = lastBlock = 0;
+        emit message(tr("Read status of '%1'...").arg(nameText(name)));
+        sendRecorderCall(name + "/S");
+        return Next::Wait;
+    }
+    if (pending()) {
+        if (!timedOut || ++timeouts < timeoutsToGiveUp)
+            return Next::Wait;
+        // Given up: a whole copy's new blocks go, the blocks held before stay.
+        staged.reset();
+        emit message(tr("'%1' given up: no more blocks came").arg(nameText(name)));
+        return Next::Done;
+    }
+    const DownholeMemory::Item* item = memory->findItem(name);
+    if (!item)
+        return Next::Skip;
+    if (missedOnly) {
+        const std::optional<std::uint32_t> missing = item->findMissingBlock(searchFrom);
+        if (!missing)
+            return Next::Done;
+        // The compact recorder starts a read one block early.
+        const bool fromPrevious = toolInfo().compactRecorder && *missing > 0;
+        searchFrom = *missing;
+        requestBlocks(name, fromPrevious ? *missing - 1 : *missing, *missing);
+        return Next::Wait;
+    }
+    if (item->blockCount == 0)
+        return Next::Done;
+    staged.reset();
+    if (item->holdsBlocks())
+        staged.emplace();
+    stagedBytes = 0;
+    requestBlocks(name, 0, item->blockCount - 1);
+    return Next::Wait;
+}
+
+void ToolCopyFilesHandler::requestBlocks(const std::string& name, std::uint32_t first, std::uint32_t last)
+{
+    firstBlock = first;
+    lastBlock = last;
+    sendRecorderCall(blockRequestText(name, first, last));
+}
+
+bool ToolCopyFilesHandler::handleReply(const QMixTokenList&, const RecorderReply& reply)
+{
+    if (index >= files.size() || reply.name.empty() || !equalsIgnoringCase(reply.name, files[index]))
+        return false;
+    return statusRead ? takeBlock(reply) : takeStatus(reply);
+}
+
+bool ToolCopyFilesHandler::takeStatus(const RecorderReply& reply)
+{
+    if (reply.command != 'S')
+        return false;
+    memory->setStatus(reply.name, reply.data);
+    statusRead = true;
+    const DownholeMemory::Item* item = memory->findItem(reply.name);
+    emit message(tr("Reading '%1'...").arg(nameText(item->name)));
+    window->startFile(nameText(item->name), tr("Current project"), std::uint64_t(item->blockCount) * item->blockSize);
+    // Filling the gaps of one recording with blocks of another would give a
+    // file that never was.
+    if (missedOnly && item->toolHoldsLessThanCopied()) {
+        const QString refused = tr("%1 (the tool holds less than the project)").arg(nameText(item->name));
+        skipped << refused;
+        emit message(tr("Not copied: %1").arg(refused));
+        nextFile();
+    }
+    return true;
+}
+
+bool ToolCopyFilesHandler::takeBlock(const RecorderReply& reply)
+{
+    if (reply.command != 'B')
+        return false;
+    timeouts = 0;
+    const std::string& name = files[index];
+    const DownholeMemory::Item* item = memory->findItem(name);
+    const std::optional<std::uint32_t> number = integerPrefix<std::uint32_t>(reply.value, 16);
+    // Only blocks of the pending range are taken: a stray number stores nothing.
+    if (!item || !number || *number < firstBlock || *number > lastBlock)
+        return false;
+    emit message(tr("Reading '%1': %2 of %3 blocks").arg(nameText(name)).arg(qulonglong(*number) + 1).arg(item->blockCount));
+    if (staged) {
+        const auto [block, added] = staged->try_emplace(*number);
+        stagedBytes += std::uint64_t(reply.data.size()) - (added ? 0 : std::uint64_t(block->second.size()));
+        block->second = reply.data;
+        window->setProgress(stagedBytes);
+    } else {
+        memory->setBlock(name, *number, reply.data);
+        window->setProgress(item->copiedBytes());
+    }
+    if (*number != lastBlock)
+        return false;
+    if (missedOnly) {
+        firstBlock = lastBlock = 0;
+        return true;
+    }
+    if (staged)
+        memory->replaceBlocks(name, std::move(*staged));
+    staged.reset();
+    finishFile();
+    nextFile();
+    return true;
+}
+
+// A file left short is named at the end, with what it holds.
+void ToolCopyFilesHandler::finishFile()
+{
+    const DownholeMemory::Item* item = memory->findItem(files[index]);
+    if (!item)
+        return;
+    const std::uint32_t held = item->heldBlockCount();
+    if (held < item->blockCount)
+        incomplete << tr("%1 %2/%3 blocks").arg(nameText(item->name)).arg(held).arg(item->blockCount);
+}
+
+// Each file starts afresh: a file given up does not shorten the next one's wait.
+void ToolCopyFilesHandler::nextFile()
+{
+    firstBlock = lastBlock = searchFrom = 0;
+    statusRead = false;
+    timeouts = 0;
+    staged.reset();
+    stagedBytes = 0;
+    window->fileDone();
+    ++index;
+}
+
+QString ToolCopyFilesHandler::outcome() const
+{
+    QStringList parts;
+    if (!incomplete.isEmpty())
+        parts << tr("incomplete: %1").arg(incomplete.join(QStringLiteral(", ")));
+    if (!skipped.isEmpty())
+        parts << tr("skipped: %1").arg(skipped.join(QStringLiteral(", ")));
+    return parts.join(QStringLiteral("; "));
+}
+
+} // namespace memutil

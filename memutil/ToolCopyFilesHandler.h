@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/shared/CalendarClock.h"
+#include "memutil/AbstractTaskHander.h"
+#include "memutil/DownholeMemory.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace memutil {
+
+class CopyProgressDialog;
+
+// Tasks 3 and 4: copies files block by block into the project, whole or only
+// the blocks it lacks. Per file: its status, then block requests; the last
+// block of a range ends the request, three time-outs without a block give
+// the file up. A whole copy of a file that already holds blocks replaces them
+// only once its range is in; given up or cancelled, the old blocks stay.
+class ToolCopyFilesHandler : public AbstractTaskHander {
+    Q_OBJECT
+public:
+    static constexpr int timeoutsToGiveUp = 3;
+
+    ToolCopyFilesHandler(std::shared_ptr<DownholeMemory> memory, QObject* parent,
+                         std::shared_ptr<const CalendarClock> clock = systemCalendarClock());
+
+    void setFiles(std::vector<std::string> names);
+    void setMissedOnly(bool on) { missedOnly = on; }
+
+    bool handleReply(const QMixTokenList& tokens, const RecorderReply& reply) override;
+    void step(bool timedOut) override;
+    // "incomplete: GAMA 4/5 blocks", files skipped or refused.
+    QString outcome() const override;
+
+    CopyProgressDialog* progressWindow() const { return window; }
+
+private:
+    // What the step does with the current file.
+    enum class Next { Wait, Done, Skip };
+
+    Next stepFile(const std::string& name, bool timedOut);
+    void requestBlocks(const std::string& name, std::uint32_t first, std::uint32_t last);
+    bool takeStatus(const RecorderReply& reply);
+    bool takeBlock(const RecorderReply& reply);
+    void finishFile();
+    void nextFile();
+    bool pending() const { return firstBlock != lastBlock; }
+
+    CopyProgressDialog* window;
+    std::vector<std::string> files;
+    std::size_t index = 0;
+    int timeouts = 0;
+    bool missedOnly = false;
+    bool statusRead = false;
+    std::uint32_t firstBlock = 0;
+    std::uint32_t lastBlock = 0;
+    // Where the search for a missing block goes on: the blocks before it are held.
+    std::uint32_t searchFrom = 0;
+    // The new blocks of a whole copy over blocks already held.
+    std::optional<std::map<std::uint32_t, QByteArray>> staged;
+    std::uint64_t stagedBytes = 0;
+    QStringList incomplete;
+    QStringList skipped;
+};
+
+} // namespace memutil

@@ -1,0 +1,355 @@
+// The bootloader link on a real pseudo-terminal: the request bytes, the
+// answers and data replies as a scripted far end sends them, the echo of a
+// one-wire line, and long blocks through FakeBootloader at several speeds.
+#include "firmware/BootloaderLink.h"
+#include "tests/support/FakeBootloader.h"
+#include "tests/support/PtyPair.h"
+
+#include <QtTest>
+
+#include <chrono>
+#include <future>
+
+using namespace firmware;
+using testsupport::FakeBootloader;
+using testsupport::PtyPair;
+
+namespace {
+
+constexpr uint16_t kGuard = 0xA55A;
+constexpr int kLong = 5000;
+
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(text);
+}
+
+// A data reply as a board sends it: 0x80, the command, the argument, n, the words, a closing word.
+QByteArray dataReply(uint8_t command, const std::vector<uint16_t>& words)
+{
+    std::vector<uint16_t> all{uint16_t(command << 8 | 0x80), 0, uint16_t(words.size())};
+    all.insert(all.end(), words.begin(), words.end());
+    uint16_t closing = 0;
+    for (const uint16_t word : all)
+        closing ^= word;
+    all.push_back(closing);
+    QByteArray bytes;
+    for (const uint16_t word : all) {
+        bytes += char(word & 0xFF);
+        bytes += char(word >> 8);
+    }
+    return bytes;
+}
+
+QByteArray toBytes(const std::vector<uint8_t>& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+std::vector<uint8_t> fromBytes(const QByteArray& bytes)
+{
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+QByteArray pattern(int size, int seed)
+{
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i)
+        bytes += char((i * 7 + seed) % 256);
+    return bytes;
+}
+
+// A link on the near end of a pty whose far end the test plays.
+struct ScriptedLine {
+    PtyPair line;
+    BootloaderLink link{kGuard};
+
+    explicit ScriptedLine(uint32_t baud = 57600)
+    {
+        QVERIFY(line.isValid());
+        QVERIFY(link.open(line.portPath().toStdString(), baud));
+    }
+};
+
+} // namespace
+
+class BootloaderLinkTest : public QObject {
+    Q_OBJECT
+private slots:
+    void requestBytes_data();
+    void requestBytes();
+    void answers_data();
+    void answers();
+    void versionReply_data();
+    void versionReply();
+    void echoOfARequest_data();
+    void echoOfARequest();
+    void lateEchoIsNoAnswer();
+    void longBlocksAtEverySpeed_data();
+    void longBlocksAtEverySpeed();
+    void boardOperations();
+    void silenceAndCancel();
+};
+
+void BootloaderLinkTest::requestBytes_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("version") << 0 << hex("801E000000007FE1");
+    QTest::newRow("write 11 22 33 at 0x3100") << 1 << hex("801200310200112233FF5F01");
+    QTest::newRow("erase with the guard") << 2 << hex("801600FF5AA525B3");
+    QTest::newRow("blank check of 512 bytes") << 3 << hex("801C003100017FD3");
+    QTest::newRow("read of 512 bytes") << 4 << hex("8014003100017FDB");
+    QTest::newRow("reset") << 5 << hex("801A000000007FE5");
+    QTest::newRow("probe") << 6 << hex("801CF0FF01008E1C");
+}
+
+void BootloaderLinkTest::requestBytes()
+{
+    QFETCH(int, operation);
+    QFETCH(QByteArray, expected);
+    ScriptedLine scripted;
+    BootloaderLink& link = scripted.link;
+    scripted.line.writeFar(hex("90"));
+    const std::vector<uint8_t> data{0x11, 0x22, 0x33};
+    switch (operation) {
+    case 0: link.version(); break;
+    case 1: link.write(0x3100, data); break;
+    case 2: link.erase(); break;
+    case 3: link.blankCheck(0x3100, 512); break;
+    case 4: link.read(0x3100, 512); break;
+    case 5: link.reset(); break;
+    case 6: link.probe(); break;
+    }
+    QCOMPARE(scripted.line.readFar(expected.size(), kLong).toHex(' '), expected.toHex(' '));
+    QCOMPARE(scripted.line.readFar(1, 50), QByteArray());
+}
+
+void BootloaderLinkTest::answers_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<std::vector<uint16_t>>("reply");
+
+    const std::vector<uint16_t> previous{0x1480, 0, 2, 0x1111, 0x2222, 0x1480 ^ 2 ^ 0x1111 ^ 0x2222};
+    const std::vector<uint16_t> fresh{0x1480, 0, 1, 0xBEEF, 0x1480 ^ 1 ^ 0xBEEF};
+    QTest::newRow("accepted") << hex("90") << 0x90 << previous;
+    QTest::newRow("not blank") << hex("70") << 0x70 << previous;
+    QTest::newRow("refused") << hex("A0") << 0xA0 << previous;
+    QTest::newRow("a stray byte first") << hex("5590") << 0x90 << previous;
+    QTest::newRow("data reply") << dataReply(0x14, {0xBEEF}) << 0x80 << fresh;
+    QTest::newRow("noise, then a data reply") << hex("0102") + dataReply(0x14, {0xBEEF}) << 0x80 << fresh;
+    QByteArray flipped = dataReply(0x14, {0xBEEF});
+    flipped[flipped.size() - 1] = char(flipped.back() ^ 0x01);
+    QTest::newRow("a flipped closing byte") << flipped << 0 << previous;
+    QByteArray flippedData = dataReply(0x14, {0xBEEF});
+    flippedData[6] = char(flippedData[6] ^ 0x40);
+    QTest::newRow("a flipped data byte") << flippedData << 0 << previous;
+    QTest::newRow("n = 1020 is too long") << dataReply(0x14, std::vector<uint16_t>(1020, 0x5A5A)) << 0 << previous;
+    QTest::newRow("n = 1019 fits") << dataReply(0x14, std::vector<uint16_t>(1019, 0x5A5A)) << 0x80
+                                   << [] {
+                                          std::vector<uint16_t> words{0x1480, 0, 1019};
+                                          words.insert(words.end(), 1019, 0x5A5A);
+                                          words.push_back(0x1480 ^ 1019 ^ 0x5A5A);
+                                          return words;
+                                      }();
+    QTest::newRow("a reply cut short") << dataReply(0x14, {0xBEEF}).left(7) << 0 << previous;
+    QTest::newRow("a header cut short") << hex("801400") << 0 << previous;
+    QTest::newRow("silence") << QByteArray() << 0 << previous;
+}
+
+void BootloaderLinkTest::answers()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(int, expected);
+    QFETCH(std::vector<uint16_t>, reply);
+    ScriptedLine scripted;
+    BootloaderLink& link = scripted.link;
+    const std::vector<uint16_t> request = BootloaderLink::request(CommandRead, 0, 2);
+
+    // The far end's bytes wait on the line before each request, so that no answer comes late.
+    scripted.line.writeFar(dataReply(0x14, {0x1111, 0x2222}));
+    QCOMPARE(link.transact(request), uint8_t(0x80));
+    scripted.line.writeFar(answer);
+    QCOMPARE(int(link.transact(request)), expected);
+    QCOMPARE(link.reply(), reply);
+    QCOMPARE(scripted.line.readFar(16, kLong).size(), 16);
+}
+
+void BootloaderLinkTest::versionReply_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("bootloader");
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<int>("device");
+
+    QTest::newRow("three words") << dataReply(0x1E, {0x1083, 0x2FFF, 0x0300}) << "1.2.3" << "2.63.63" << 0x300;
+    QTest::newRow("10 bytes change nothing") << dataReply(0x1E, {0x1083}) << "0.0.0" << "0.0.0" << 0;
+    QTest::newRow("two words change nothing") << dataReply(0x1E, {0x1083, 0x1083}) << "0.0.0" << "0.0.0" << 0;
+    QTest::newRow("a fourth word is more") << dataReply(0x1E, {0xF000, 0x0001, 0x0301, 0x7777}) << "15.0.0" << "0.0.1"
+                                           << 0x301;
+}
+
+void BootloaderLinkTest::versionReply()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, bootloader);
+    QFETCH(QString, firmware);
+    QFETCH(int, device);
+    ScriptedLine scripted;
+    BootloaderLink& link = scripted.link;
+    scripted.line.writeFar(reply);
+    QVERIFY(link.version());
+    const auto text = [](BootloaderVersion v) { return QStringLiteral("%1.%2.%3").arg(v.major).arg(v.minor).arg(v.patch); };
+    QCOMPARE(text(link.bootloaderVersion()), bootloader);
+    QCOMPARE(text(link.firmwareVersion()), firmware);
+    QCOMPARE(int(link.deviceId()), device);
+}
+
+void BootloaderLinkTest::echoOfARequest_data()
+{
+    QTest::addColumn<int>("echoed");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("whole echo") << 40 << 0x90;
+    QTest::newRow("half the echo") << 20 << 0;
+    QTest::newRow("no echo") << 0 << 0;
+}
+
+void BootloaderLinkTest::echoOfARequest()
+{
+    QFETCH(int, echoed);
+    QFETCH(int, expected);
+    ScriptedLine scripted;
+    BootloaderLink& link = scripted.link;
+    link.setEcho(true);
+    const QByteArray data = pattern(32, 3);
+    const QByteArray request = toBytes(BootloaderLink::requestBytes(BootloaderLink::request(CommandWrite, 0x100, 16, fromBytes(data))));
+    QCOMPARE(request.size(), 40);
+    scripted.line.writeFar(request.left(echoed) + (echoed == request.size() ? hex("90") : QByteArray()));
+    QCOMPARE(link.write(0x100, fromBytes(data)) ? 0x90 : 0, expected);
+    QCOMPARE(scripted.line.readFar(40, kLong), request);
+}
+
+void BootloaderLinkTest::lateEchoIsNoAnswer()
+{
+    ScriptedLine scripted;
+    BootloaderLink& link = scripted.link;
+    link.setEcho(true);
+    // The echo of a version request is 0x80 and n = 0 with a closing word
+    // that makes its bytes XOR to 0: a whole data reply.
+    QVERIFY(!link.version());
+    const QByteArray request = scripted.line.readFar(8, kLong);
+    QCOMPARE(request, hex("801E000000007FE1"));
+    scripted.line.writeFar(request);
+
+    auto done = std::async(std::launch::async, [&] { return link.version(); });
+    QCOMPARE(scripted.line.readFar(8, kLong), request);
+    scripted.line.writeFar(request + dataReply(0x1E, {0x1083, 0x1083, 0x0300}));
+    QVERIFY(done.get());
+    QCOMPARE(link.deviceId(), uint16_t(0x300));
+}
+
+void BootloaderLinkTest::longBlocksAtEverySpeed_data()
+{
+    QTest::addColumn<uint32_t>("baud");
+    QTest::addColumn<bool>("echo");
+
+    for (const uint32_t baud : {9600u, 19200u, 57600u, 115200u}) {
+        QTest::addRow("%u baud", baud) << baud << false;
+        QTest::addRow("%u baud, one wire", baud) << baud << true;
+    }
+}
+
+void BootloaderLinkTest::longBlocksAtEverySpeed()
+{
+    QFETCH(uint32_t, baud);
+    QFETCH(bool, echo);
+    FakeBootloader board;
+    QVERIFY(board.isValid());
+    board.setEcho(echo);
+    BootloaderLink link(FakeBootloader::defaultEraseGuard);
+    link.setEcho(echo);
+    QVERIFY(link.open(board.portPath().toStdString(), baud));
+
+    // A full block is a 520-byte request and a 520-byte reply: longer than
+    // one read time-out below 57600 baud, and than the echo's first reads.
+    const QByteArray block = pattern(512, int(baud % 97));
+    QVERIFY(link.write(0x3100, fromBytes(block)));
+    QCOMPARE(board.memory(0x3100, 512).toHex(), block.toHex());
+    QCOMPARE(toBytes(link.read(0x3100, 512)).toHex(), block.toHex());
+    QCOMPARE(board.requests().size(), size_t(2));
+}
+
+void BootloaderLinkTest::boardOperations()
+{
+    FakeBootloader board;
+    QVERIFY(board.isValid());
+    board.setDevice(0x0301);
+    board.setVersions(FakeBootloader::versionWord(2, 5, 1), FakeBootloader::versionWord(1, 9, 12));
+    board.fillMemory(0x4000, hex("0011"));
+    BootloaderLink link(0x1234);
+    QVERIFY(link.open(board.portPath().toStdString(), 115200));
+
+    QVERIFY(link.version());
+    QCOMPARE(link.deviceId(), uint16_t(0x301));
+    QCOMPARE(link.bootloaderVersion().minor, uint8_t(5));
+    QCOMPARE(link.firmwareVersion().patch, uint8_t(12));
+
+    const auto notBlank = link.blankCheck(0x4000, 2);
+    QVERIFY(notBlank.answered);
+    QVERIFY(!notBlank.blank);
+    // The board wants another guard: no erase.
+    QVERIFY(!link.erase());
+    QCOMPARE(board.memory(0x4000, 2), hex("0011"));
+    board.setEraseGuard(0x1234);
+    QVERIFY(link.erase());
+    QCOMPARE(board.memory(0x4000, 2), hex("FFFF"));
+    const auto blank = link.blankCheck(0x4000, 2);
+    QVERIFY(blank.answered);
+    QVERIFY(blank.blank);
+
+    // An odd block is completed with 0xFF; the read gives whole words.
+    QVERIFY(link.write(0x4000, fromBytes(hex("C0FFEE"))));
+    QCOMPARE(toBytes(link.read(0x4000, 3)).toHex(), QByteArray("c0ffeeff"));
+    board.flipReadBack(0x4001);
+    QCOMPARE(toBytes(link.read(0x4000, 2)).toHex(), QByteArray("c0fe"));
+
+    // Stray bytes before an answer are dropped.
+    board.sendStrayBytes(hex("5513"));
+    QVERIFY(link.version());
+    link.reset();
+    QCOMPARE(board.requests(CommandReset).size(), size_t(1));
+    for (const auto& request : board.requests())
+        QVERIFY(request.checkOk);
+}
+
+void BootloaderLinkTest::silenceAndCancel()
+{
+    FakeBootloader board;
+    QVERIFY(board.isValid());
+    BootloaderLink link(kGuard);
+    QVERIFY(link.open(board.portPath().toStdString(), 57600));
+    board.setAnswering(false);
+    QVERIFY(!link.version());
+    QVERIFY(!link.blankCheck(0, 2).answered);
+    QVERIFY(link.read(0, 2).empty());
+    QTRY_COMPARE_WITH_TIMEOUT(board.requests().size(), size_t(3), kLong);
+
+    // A cancel ends the waiting transaction and every later one, until the port opens again.
+    auto waiting = std::async(std::launch::async, [&] { return link.erase(); });
+    QTRY_COMPARE_WITH_TIMEOUT(board.requests().size(), size_t(4), kLong);
+    link.cancel();
+    QCOMPARE(waiting.wait_for(std::chrono::milliseconds(kLong)), std::future_status::ready);
+    QVERIFY(!waiting.get());
+    board.setAnswering(true);
+    QVERIFY(!link.version());
+    QTest::qWait(50);
+    QCOMPARE(board.requests().size(), size_t(4));
+    QVERIFY(link.open(board.portPath().toStdString(), 57600));
+    QVERIFY(link.version());
+}
+
+QTEST_GUILESS_MAIN(BootloaderLinkTest)
+#include "tst_bootloader_link.moc"

@@ -1,0 +1,399 @@
+// The burn thread against FakeBootloader: a whole run with its log, states,
+// progress and Break enabling; the power-up delay on a manual clock; files
+// and settings refused before the port opens; a foreign device, a block that
+// is not blank, a block that reads back different, breaking off.
+#include "firmware/BootloaderLink.h"
+#include "firmware/BurnEvents.h"
+#include "firmware/BurnThread.h"
+#include "tests/support/FakeBootloader.h"
+#include "tests/support/FirmwareFiles.h"
+#include "tests/support/ManualLinkClock.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace firmware;
+using testsupport::FakeBootloader;
+using testsupport::ManualLinkClock;
+
+namespace {
+
+constexpr int kLong = 30000;
+
+// What the thread posts to its parent, in order.
+class BurnRecorder : public QObject {
+public:
+    struct Entry {
+        bool message = true;
+        int kind = 0;
+        QString text;
+        int value = 0;
+    };
+
+    std::vector<Entry> entries;
+
+    // Log lines; error lines start with "error: ".
+    QStringList log() const
+    {
+        QStringList lines;
+        for (const Entry& entry : entries)
+            if (entry.message && entry.kind != BurnMessageEvent::StateLabel)
+                lines << (entry.kind == BurnMessageEvent::Error ? QStringLiteral("error: ") : QString()) + entry.text;
+        return lines;
+    }
+    QStringList labels() const
+    {
+        QStringList texts;
+        for (const Entry& entry : entries)
+            if (entry.message && entry.kind == BurnMessageEvent::StateLabel)
+                texts << entry.text;
+        return texts;
+    }
+    QString label() const { return labels().value(labels().size() - 1); }
+    // The progress values the turns posted while the label was this one
+    // (not the 0 with which each state is entered, just before its Break enabling).
+    QList<int> values(const QString& label) const
+    {
+        QList<int> found;
+        QString current;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const Entry& entry = entries[i];
+            const bool entering = i + 1 < entries.size() && !entries[i + 1].message
+                && entries[i + 1].kind == BurnProgressEvent::BreakEnabled;
+            if (entry.message && entry.kind == BurnMessageEvent::StateLabel)
+                current = entry.text;
+            else if (!entry.message && entry.kind == BurnProgressEvent::Value && current == label && !entering)
+                found << entry.value;
+        }
+        return found;
+    }
+    // The Break enabling in force when each label was shown.
+    QMap<QString, int> breakEnabledByLabel() const
+    {
+        QMap<QString, int> found;
+        int enabled = -1;
+        for (const Entry& entry : entries) {
+            if (!entry.message && entry.kind == BurnProgressEvent::BreakEnabled)
+                enabled = entry.value;
+            else if (entry.message && entry.kind == BurnMessageEvent::StateLabel)
+                found[entry.text] = enabled;
+        }
+        return found;
+    }
+
+protected:
+    void customEvent(QEvent* event) override
+    {
+        if (event->type() == BurnMessageEvent::eventType) {
+            const auto* message = static_cast<BurnMessageEvent*>(event);
+            entries.push_back({true, message->kind, message->text, 0});
+        } else if (event->type() == BurnProgressEvent::eventType) {
+            const auto* progress = static_cast<BurnProgressEvent*>(event);
+            entries.push_back({false, progress->kind, {}, progress->value});
+        }
+    }
+};
+
+QByteArray pattern(int size)
+{
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i)
+        bytes += char((i * 13 + 5) % 256);
+    return bytes;
+}
+
+// A thread on a fake board, with the test key in the settings.
+struct Rig {
+    QTemporaryDir dir;
+    FakeBootloader board;
+    BurnRecorder recorder;
+    std::shared_ptr<ManualLinkClock> clock = std::make_shared<ManualLinkClock>();
+    BurnThread thread{&recorder, clock};
+    QString file = dir.filePath(QStringLiteral("firmware.txt"));
+
+    // Writes the firmware file: 600 bytes at 0x3100 and 11 22 33 at 0x3400 unless other data is given.
+    bool makeFile(QStringList arguments = {})
+    {
+        if (!arguments.contains(QStringLiteral("--data")))
+            arguments << QStringLiteral("--data") << QStringLiteral("0x3100:") + QString::fromLatin1(pattern(600).toHex())
+                      << QStringLiteral("--data") << QStringLiteral("0x3400:112233");
+        if (!arguments.contains(QStringLiteral("--device")))
+            arguments << QStringLiteral("--device") << QStringLiteral("0x300");
+        if (!arguments.contains(QStringLiteral("--baudrate")))
+            arguments << QStringLiteral("--baudrate") << QStringLiteral("115200");
+        QString error;
+        const bool made = testsupport::makeFirmwareFile(file, arguments, &error);
+        if (!made)
+            qWarning("%s", qPrintable(error));
+        return made;
+    }
+    void start() { thread.start(board.portPath(), file); }
+    // Lets the power-up delay pass as soon as it begins.
+    bool passPowerUp()
+    {
+        if (!QTest::qWaitFor([&] { return recorder.label() == QStringLiteral("Delay") || !thread.isRunning(); }, kLong))
+            return false;
+        clock->advanceMs(BurnThread::powerUpMs);
+        return true;
+    }
+    bool waitFinished() { return QTest::qWaitFor([&] { return thread.isFinished(); }, kLong); }
+};
+
+} // namespace
+
+class BurnThreadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void wholeRun_data();
+    void wholeRun();
+    void powerUpDelayCountsWithProbes();
+    void refusedBeforeThePort_data();
+    void refusedBeforeThePort();
+    void foreignDevice();
+    void badBlockIsErasedAgain();
+    void readBackMismatchFails();
+    void breakWhileVerifying();
+    void breakWhileWaitingForTheDevice();
+};
+
+void BurnThreadTest::init()
+{
+    QSettings().clear();
+    testsupport::storeFirmwareTestKey();
+}
+
+void BurnThreadTest::wholeRun_data()
+{
+    QTest::addColumn<bool>("echo");
+    QTest::newRow("two wires") << false;
+    QTest::newRow("one wire") << true;
+}
+
+void BurnThreadTest::wholeRun()
+{
+    QFETCH(bool, echo);
+    Rig rig;
+    QVERIFY(rig.board.isValid());
+    rig.board.setEcho(echo);
+    rig.board.setVersions(FakeBootloader::versionWord(1, 2, 3), FakeBootloader::versionWord(4, 5, 6));
+    rig.board.fillMemory(0x8000, QByteArray(64, 0x00)); // the old program, erased first
+    QVERIFY(rig.makeFile({"--link", echo ? "1" : "0", "--target", "pulser <main>", "--version", "3.1"}));
+    rig.start();
+    QVERIFY(rig.passPowerUp());
+    QVERIFY(rig.waitFinished());
+
+    const QStringList expected{
+        "Uploading firmware: 'pulser &lt;main&gt;' 3.1",
+        "Waiting for device on '" + rig.board.portPath() + "'...",
+        "Found device bootloader: v1.2.3",
+        "Existing firmware: v4.5.6",
+        "Powerup delay...",
+        "<b>DO NOT TURN OFF</b> device during programming",
+        "Erasing...",
+        "Erase successful",
+        "Blank Checking...",
+        "Blank check complete, device is blank",
+        "Programming...",
+        "Programming complete",
+        "Verifying...",
+        "Verification successful",
+        "Reset device",
+        "<b>Complete</b>",
+    };
+    QCOMPARE(rig.recorder.log(), expected);
+    QCOMPARE(rig.recorder.label(), QString());
+
+    // Each block written once, the board holds the image, one reset at the end.
+    QStringList writes;
+    for (const auto& request : rig.board.requests(CommandWrite))
+        writes << QStringLiteral("%1/%2").arg(request.argument, 0, 16).arg(request.data.size());
+    QCOMPARE(writes, (QStringList{"3100/512", "3300/88", "3400/4"}));
+    QCOMPARE(rig.board.memory(0x3100, 600), pattern(600));
+    QCOMPARE(rig.board.memory(0x3400, 4).toHex(), QByteArray("112233ff"));
+    QCOMPARE(rig.board.memory(0x8000, 64), QByteArray(64, char(0xFF)));
+    QCOMPARE(rig.board.requests(CommandReset).size(), size_t(1));
+    QCOMPARE(rig.board.requests().back().command, uint8_t(CommandReset));
+
+    // Breaking off is refused while the board is being erased and written.
+    const QMap<QString, int> breakable = rig.recorder.breakEnabledByLabel();
+    QCOMPARE(breakable.value("Waiting for device"), 1);
+    QCOMPARE(breakable.value("Delay"), 1);
+    QCOMPARE(breakable.value("Erasing"), 0);
+    QCOMPARE(breakable.value("Blank Checking"), 0);
+    QCOMPARE(breakable.value("Programming"), 0);
+    QCOMPARE(breakable.value("Verifying"), 1);
+    QCOMPARE(breakable.value("Reset"), 1);
+    QCOMPARE(breakable.value(""), 1);
+    // Progress runs over the image's addresses.
+    QCOMPARE(rig.recorder.values("Programming"), (QList<int>{0x3100, 0x3300, 0x3400}));
+}
+
+void BurnThreadTest::powerUpDelayCountsWithProbes()
+{
+    Rig rig;
+    QVERIFY(rig.makeFile());
+    rig.start();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.recorder.label(), QStringLiteral("Delay"), kLong);
+    const auto probes = [&] {
+        size_t count = 0;
+        for (const auto& request : rig.board.requests(CommandBlankCheck))
+            count += request.argument == BootloaderLink::probeAddress ? 1 : 0;
+        return count;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(probes() >= 3, kLong);
+    rig.clock->advanceMs(1000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.recorder.values("Delay").contains(1000), kLong);
+    rig.clock->advanceMs(2000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.recorder.labels().contains(QStringLiteral("Erasing")), kLong);
+    QVERIFY(rig.waitFinished());
+
+    const QList<int> values = rig.recorder.values("Delay");
+    QCOMPARE(values.front(), 0);
+    QCOMPARE(values.back(), 3000);
+    QVERIFY(std::is_sorted(values.begin(), values.end()));
+    // One probe each turn.
+    QCOMPARE(size_t(values.size()), probes());
+    QVERIFY(rig.board.requests(CommandErase).front().startUs > rig.board.requests(CommandVersion).back().startUs);
+}
+
+void BurnThreadTest::refusedBeforeThePort_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("setting");   // a setting, or "file" for another file name
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("portPath");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("data above 64 KiB") << QStringList{"--data", "0x3100:01", "--data", "0x10000:0203"} << QString()
+                                       << QVariant() << QString()
+                                       << "Can't program this file. The image holds data at 10000, beyond the device's 64 KiB";
+    QTest::newRow("no data") << QStringList{"--data", "0x3100:"} << QString() << QVariant() << QString()
+                             << "Can't program this file. The image holds no data";
+    QTest::newRow("wrong key") << QStringList{"--key", "Another-Key-0000"} << QString() << QVariant() << QString()
+                               << "Can't open input file. Wrong firmware file";
+    QTest::newRow("short key setting") << QStringList{} << "firmware/key" << QVariant("short") << QString()
+                                       << "The setting \"firmware/key\" must be 16 characters";
+    QTest::newRow("long key setting") << QStringList{} << "firmware/key" << QVariant("0123456789abcdef0") << QString()
+                                      << "The setting \"firmware/key\" must be 16 characters";
+    QTest::newRow("guard out of range") << QStringList{} << "bootloader/erase_guard" << QVariant(70000) << QString()
+                                        << "The setting \"bootloader/erase_guard\" must be a number from 0 to 65535";
+    QTest::newRow("guard not a number") << QStringList{} << "bootloader/erase_guard" << QVariant("x") << QString()
+                                        << "The setting \"bootloader/erase_guard\" must be a number from 0 to 65535";
+    QTest::newRow("no such port") << QStringList{} << QString() << QVariant() << "/dev/no-such-tty"
+                                  << "Can't open serial port '/dev/no-such-tty'. ";
+    QTest::newRow("no such file") << QStringList{} << "file" << QVariant("missing.txt") << QString()
+                                  << "Can't open input file. No such file or directory";
+}
+
+void BurnThreadTest::refusedBeforeThePort()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, setting);
+    QFETCH(QVariant, value);
+    QFETCH(QString, portPath);
+    QFETCH(QString, error);
+    Rig rig;
+    QVERIFY(rig.makeFile(arguments));
+    if (setting == QStringLiteral("file"))
+        rig.file = rig.dir.filePath(value.toString());
+    else if (!setting.isEmpty())
+        QSettings().setValue(setting, value);
+    rig.thread.start(portPath.isEmpty() ? rig.board.portPath() : portPath, rig.file);
+    QVERIFY(rig.waitFinished());
+    QCoreApplication::sendPostedEvents();
+    const QStringList log = rig.recorder.log();
+    QCOMPARE(log.size(), portPath.isEmpty() ? 1 : 2);
+    QVERIFY2(log.back().startsWith("error: " + error), qPrintable(log.back()));
+    QVERIFY(!log.back().contains(testsupport::firmwareTestKey));
+    QVERIFY(rig.recorder.labels().isEmpty());
+    QTest::qWait(50);
+    QVERIFY(rig.board.requests().empty());
+}
+
+void BurnThreadTest::foreignDevice()
+{
+    Rig rig;
+    rig.board.setDevice(0x301);
+    QVERIFY(rig.makeFile());
+    rig.start();
+    QVERIFY(rig.waitFinished());
+    QCoreApplication::sendPostedEvents();
+    const QStringList log = rig.recorder.log();
+    QCOMPARE(log.mid(log.size() - 3),
+             (QStringList{"Existing firmware: v1.0.0", "error: Device is not support", "error: <b>Failed</b>"}));
+    QVERIFY(rig.board.requests(CommandErase).empty());
+    QVERIFY(rig.board.requests(CommandReset).empty());
+}
+
+void BurnThreadTest::badBlockIsErasedAgain()
+{
+    Rig rig;
+    rig.board.failNextBlankCheck(0x3100);
+    QVERIFY(rig.makeFile());
+    rig.start();
+    QVERIFY(rig.passPowerUp());
+    QVERIFY(rig.waitFinished());
+    QCoreApplication::sendPostedEvents();
+    const QStringList log = rig.recorder.log();
+    const qsizetype bad = log.indexOf("error: Found bad memory block 03100:200");
+    QVERIFY2(bad > 0, qPrintable(log.join('\n')));
+    QCOMPARE(log.mid(bad - 1, 5), (QStringList{"Blank Checking...", "error: Found bad memory block 03100:200",
+                                              "<b>DO NOT TURN OFF</b> device during programming", "Erasing...",
+                                              "Erase successful"}));
+    QCOMPARE(rig.board.requests(CommandErase).size(), size_t(2));
+    QCOMPARE(log.back(), QStringLiteral("<b>Complete</b>"));
+}
+
+void BurnThreadTest::readBackMismatchFails()
+{
+    Rig rig;
+    rig.board.flipReadBack(0x3105);
+    QVERIFY(rig.makeFile());
+    rig.start();
+    QVERIFY(rig.passPowerUp());
+    QVERIFY(rig.waitFinished());
+    QCoreApplication::sendPostedEvents();
+    const QStringList log = rig.recorder.log();
+    QVERIFY2(log.contains("error: Data no match 03100:200"), qPrintable(log.join('\n')));
+    QVERIFY(!log.contains("Verification successful"));
+    QVERIFY(!log.contains("Reset device"));
+    QVERIFY(!log.contains("<b>Complete</b>"));
+    QCOMPARE(log.back(), QStringLiteral("error: <b>Failed</b>"));
+    QVERIFY(rig.board.requests(CommandReset).empty());
+    // Every block was still read, so that every mismatch is listed.
+    QCOMPARE(rig.board.requests(CommandRead).size(), size_t(3));
+}
+
+void BurnThreadTest::breakWhileVerifying()
+{
+    Rig rig;
+    rig.board.silenceFrom(CommandRead);
+    QVERIFY(rig.makeFile());
+    rig.start();
+    QVERIFY(rig.passPowerUp());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.recorder.log().contains("error: Error while verifying 03100:200"), kLong);
+    QCOMPARE(rig.recorder.label(), QStringLiteral("Verifying"));
+    rig.thread.stop();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(rig.recorder.log().back(), QStringLiteral("Operation cancelled by user"));
+    QVERIFY(rig.board.requests(CommandReset).empty());
+}
+
+void BurnThreadTest::breakWhileWaitingForTheDevice()
+{
+    Rig rig;
+    rig.board.setAnswering(false);
+    QVERIFY(rig.makeFile());
+    rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.board.requests(CommandVersion).size() >= 3, kLong);
+    QCOMPARE(rig.recorder.label(), QStringLiteral("Waiting for device"));
+    rig.thread.stop();
+    QVERIFY(rig.thread.isFinished());
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(rig.recorder.log().back(), QStringLiteral("Operation cancelled by user"));
+}
+
+QTEST_MAIN(BurnThreadTest)
+#include "tst_burn_thread.moc"

@@ -1,0 +1,432 @@
+// Firmware files: the image and its blocks, Intel HEX, the cipher, and whole
+// files written by make_firmware.py.
+#include "firmware/FirmwareCipher.h"
+#include "firmware/FirmwareFile.h"
+#include "firmware/FirmwareImage.h"
+#include "firmware/IntelHex.h"
+#include "tests/support/FirmwareFiles.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace firmware;
+
+namespace {
+
+using Block = std::pair<uint64_t, QByteArray>;
+
+QByteArray blockBytes(const FirmwareImage& image)
+{
+    return QByteArray(reinterpret_cast<const char*>(image.blocks.bytes().data()), qsizetype(image.blocks.bytes().size()));
+}
+
+std::vector<Block> allBlocks(FirmwareImage& image, uint32_t maximumSize = 512)
+{
+    std::vector<Block> blocks;
+    image.blocks.reset(0);
+    while (image.blocks.next(maximumSize))
+        blocks.emplace_back(image.blocks.address(), blockBytes(image));
+    return blocks;
+}
+
+void store(FirmwareImage& image, uint64_t address, const QByteArray& bytes)
+{
+    image.store(address, std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
+}
+
+QByteArray imageBytes(const FirmwareImage& image, uint64_t address, int size)
+{
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i) {
+        const auto line = image.lines.find(uint32_t((address + i) / 16));
+        bytes += line == image.lines.end() ? char(0xFF) : char(line->second[(address + i) % 16]);
+    }
+    return bytes;
+}
+
+bool parseHex(FirmwareImage& image, const QByteArray& text)
+{
+    QByteArray copy = text;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return parseIntelHex(image, buffer);
+}
+
+// One Intel HEX record with its checksum.
+QByteArray record(uint16_t address, uint8_t type, const QByteArray& data)
+{
+    QByteArray body;
+    body += char(data.size());
+    body += char(address >> 8);
+    body += char(address & 0xFF);
+    body += char(type);
+    body += data;
+    uint8_t sum = 0;
+    for (const char byte : body)
+        sum += uint8_t(byte);
+    body += char(uint8_t(-sum));
+    return ':' + body.toHex().toUpper() + "\r\n";
+}
+
+QByteArray pattern(int size)
+{
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i)
+        bytes += char(i % 251);
+    return bytes;
+}
+
+} // namespace
+
+
+class FirmwareFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void storeSpreadsOverLines();
+    void blocks_data();
+    void blocks();
+    void blockRepeatsUntilReset();
+    void intelHex_data();
+    void intelHex();
+    void intelHexLogsTheLine_data();
+    void intelHexLogsTheLine();
+    void cipherKnownAnswer();
+    void cipherPadding_data();
+    void cipherPadding();
+    void loadFile();
+    void loadRefuses_data();
+    void loadRefuses();
+    void loadReportsTheLine();
+    void burnRefusal_data();
+    void burnRefusal();
+
+private:
+    QString makeFile(const QStringList& arguments);
+    QTemporaryDir m_dir;
+    int m_files = 0;
+};
+
+QString FirmwareFileTest::makeFile(const QStringList& arguments)
+{
+    const QString path = m_dir.filePath(QStringLiteral("fw%1.txt").arg(++m_files));
+    QString error;
+    if (!testsupport::makeFirmwareFile(path, arguments, &error))
+        qWarning("%s", qPrintable(error));
+    return path;
+}
+
+void FirmwareFileTest::storeSpreadsOverLines()
+{
+    FirmwareImage image;
+    store(image, 0x310E, QByteArray::fromHex("0102030405"));
+    QCOMPARE(image.lines.size(), size_t(2));
+    QCOMPARE(imageBytes(image, 0x3100, 32),
+             QByteArray(14, char(0xFF)) + QByteArray::fromHex("0102030405") + QByteArray(13, char(0xFF)));
+    QCOMPARE(image.range(), (std::pair<uint64_t, uint64_t>(0x3100, 0x311F)));
+    image.clear();
+    QCOMPARE(image.range(), (std::pair<uint64_t, uint64_t>(0, 0)));
+}
+
+void FirmwareFileTest::blocks_data()
+{
+    QTest::addColumn<std::vector<Block>>("data");
+    QTest::addColumn<std::vector<Block>>("expected");
+
+    const QByteArray ff4(4, char(0xFF));
+    QTest::newRow("gaps of erased bytes end blocks")
+        << std::vector<Block>{{0x3100, QByteArray::fromHex("0102")}, {0x3200, QByteArray::fromHex("03")}}
+        << std::vector<Block>{{0x3100, QByteArray::fromHex("0102")}, {0x3200, QByteArray::fromHex("03FF")}};
+    QTest::newRow("600 bytes: a full block and the rest")
+        << std::vector<Block>{{0x3100, QByteArray(600, char(0x5A))}}
+        << std::vector<Block>{{0x3100, QByteArray(512, char(0x5A))}, {0x3300, QByteArray(88, char(0x5A))}};
+    QTest::newRow("a short lead-in starts at the line")
+        << std::vector<Block>{{0x3102, QByteArray::fromHex("AABB")}}
+        << std::vector<Block>{{0x3100, QByteArray::fromHex("FFFFAABB")}};
+    QTest::newRow("a long lead-in is skipped, start rounded to even")
+        << std::vector<Block>{{0x3105, QByteArray::fromHex("AABB")}}
+        << std::vector<Block>{{0x3104, QByteArray::fromHex("FFAABB") + char(0xFF)}};
+    QTest::newRow("three erased bytes stay inside")
+        << std::vector<Block>{{0x100, QByteArray::fromHex("11FFFFFF22")}}
+        << std::vector<Block>{{0x100, QByteArray::fromHex("11FFFFFF22") + char(0xFF)}};
+    QTest::newRow("four erased bytes split")
+        << std::vector<Block>{{0x100, QByteArray::fromHex("1122") + ff4 + QByteArray::fromHex("3344")}}
+        << std::vector<Block>{{0x100, QByteArray::fromHex("1122")}, {0x106, QByteArray::fromHex("3344")}};
+    QTest::newRow("erased lines between data")
+        << std::vector<Block>{{0x0, QByteArray::fromHex("01")}, {0x8000, QByteArray::fromHex("0203")}}
+        << std::vector<Block>{{0x0, QByteArray::fromHex("01FF")}, {0x8000, QByteArray::fromHex("0203")}};
+    QTest::newRow("a record of erased bytes only") << std::vector<Block>{{0x200, ff4}} << std::vector<Block>{};
+    QTest::newRow("empty image") << std::vector<Block>{} << std::vector<Block>{};
+}
+
+void FirmwareFileTest::blocks()
+{
+    QFETCH(std::vector<Block>, data);
+    QFETCH(std::vector<Block>, expected);
+    FirmwareImage image;
+    for (const auto& [address, bytes] : data)
+        store(image, address, bytes);
+    const std::vector<Block> found = allBlocks(image);
+    QCOMPARE(found.size(), expected.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+        QCOMPARE(found[i].first, expected[i].first);
+        QCOMPARE(found[i].second.toHex(), expected[i].second.toHex());
+    }
+    QVERIFY(!image.blocks.next(512));
+    QCOMPARE(image.blocks.address(), uint64_t(0));
+    QVERIFY(image.blocks.bytes().empty());
+}
+
+void FirmwareFileTest::blockRepeatsUntilReset()
+{
+    FirmwareImage image;
+    store(image, 0x3100, pattern(600));
+    image.blocks.reset(0);
+    QVERIFY(image.blocks.next(512));
+    QVERIFY(image.blocks.next(512));
+    QCOMPARE(image.blocks.address(), uint64_t(0x3300));
+    image.blocks.reset(0);
+    QVERIFY(image.blocks.bytes().empty());
+    QVERIFY(image.blocks.next(512));
+    QCOMPARE(image.blocks.address(), uint64_t(0x3100));
+    QCOMPARE(blockBytes(image), pattern(512));
+}
+
+void FirmwareFileTest::intelHex_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<uint64_t>("address");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("logged");
+
+    const QByteArray eof = record(0, 1, {});
+    QTest::newRow("data") << record(0x3100, 0, QByteArray::fromHex("112233")) + eof << true << uint64_t(0x3100)
+                          << QByteArray::fromHex("112233") << QString();
+    QTest::newRow("lower-case digits, no line end") << QByteArray(":0331000011aabb56") << true << uint64_t(0x3100)
+                                                    << QByteArray::fromHex("11aabb") << QString();
+    QTest::newRow("data after end of file is kept")
+        << eof + record(0x20, 0, QByteArray::fromHex("AB")) << true << uint64_t(0x20) << QByteArray::fromHex("AB")
+        << QString();
+    QTest::newRow("extended linear address")
+        << record(0, 4, QByteArray::fromHex("0001")) + record(0, 0, QByteArray::fromHex("C0DE")) << true
+        << uint64_t(0x10000) << QByteArray::fromHex("C0DE") << QString();
+    QTest::newRow("extended segment address")
+        << record(0, 2, QByteArray::fromHex("1000")) + record(0x10, 0, QByteArray::fromHex("77")) << true
+        << uint64_t(0x10010) << QByteArray::fromHex("77") << QString();
+    QTest::newRow("a base record of the wrong size is ignored")
+        << record(0, 4, QByteArray::fromHex("000100")) + record(0x40, 0, QByteArray::fromHex("55")) << true
+        << uint64_t(0x40) << QByteArray::fromHex("55") << QString();
+    QTest::newRow("start segment address is ignored")
+        << record(0, 3, QByteArray::fromHex("00001000")) + record(0x40, 0, QByteArray::fromHex("55")) << true
+        << uint64_t(0x40) << QByteArray::fromHex("55") << QString();
+    QTest::newRow("unknown type skipped")
+        << record(0x50, 5, QByteArray::fromHex("99")) + record(0x40, 0, QByteArray::fromHex("55")) << true
+        << uint64_t(0x40) << QByteArray::fromHex("55") << QStringLiteral("line:0001 unsupported type: 0x05");
+    QTest::newRow("empty text") << QByteArray() << true << uint64_t(0) << QByteArray() << QString();
+    QTest::newRow("not a record") << QByteArray("hello\r\n") << false << uint64_t(0) << QByteArray()
+                                  << QStringLiteral("line:0001 is not intel-hex");
+    QTest::newRow("blank line") << record(0x40, 0, QByteArray::fromHex("55")) + "\r\n" + eof << false << uint64_t(0)
+                                << QByteArray() << QStringLiteral("line:0002 is not intel-hex");
+}
+
+void FirmwareFileTest::intelHex()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, ok);
+    QFETCH(uint64_t, address);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, logged);
+    FirmwareImage image;
+    store(image, 0x9990, QByteArray::fromHex("01")); // emptied by the reading
+    if (!logged.isEmpty())
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable(logged));
+    QCOMPARE(parseHex(image, text), ok);
+    if (!ok)
+        return;
+    QCOMPARE(imageBytes(image, address, int(bytes.size())).toHex(), bytes.toHex());
+    size_t written = 0;
+    for (const auto& [number, line] : image.lines)
+        written += size_t(std::count_if(line.begin(), line.end(), [](uint8_t byte) { return byte != 0xFF; }));
+    QCOMPARE(written, size_t(bytes.size()));
+}
+
+void FirmwareFileTest::intelHexLogsTheLine_data()
+{
+    QTest::addColumn<QByteArray>("badLine");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("ok");
+
+    QByteArray badChecksum = record(0x3100, 0, QByteArray::fromHex("112233"));
+    badChecksum[badChecksum.size() - 3] = '0';
+    QTest::newRow("checksum") << badChecksum << "line:0012 invalid checksum" << false;
+    QTest::newRow("shorter than its count") << QByteArray(":05310000112233\r\n") << "line:0012 too short" << false;
+    QTest::newRow("fewer than five bytes") << QByteArray(":0331\r\n") << "line:0012 too short" << false;
+    QTest::newRow("no colon") << QByteArray("0331000011223363\r\n") << "line:0012 is not intel-hex" << false;
+    QTest::newRow("type 5") << record(0, 5, QByteArray::fromHex("00003100")) << "line:0012 unsupported type: 0x05" << true;
+    QTest::newRow("type 0xFF") << record(0, 0xFF, {}) << "line:0012 unsupported type: 0xFF" << true;
+}
+
+void FirmwareFileTest::intelHexLogsTheLine()
+{
+    QFETCH(QByteArray, badLine);
+    QFETCH(QString, message);
+    QFETCH(bool, ok);
+    QByteArray text;
+    for (int i = 0; i < 11; ++i)
+        text += record(uint16_t(0x1000 + 16 * i), 0, pattern(16));
+    text += badLine + record(0, 1, {});
+    FirmwareImage image;
+    QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
+    QCOMPARE(parseHex(image, text), ok);
+}
+
+void FirmwareFileTest::cipherKnownAnswer()
+{
+    // FIPS-197, appendix C.1.
+    const FirmwareCipher cipher(QByteArray::fromHex("000102030405060708090a0b0c0d0e0f"));
+    const QByteArray plain = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    const QByteArray enciphered = QByteArray::fromHex("69c4e0d86a7b0430d8cdb78070b4c55a");
+    QCOMPARE(cipher.encipherBlocks(plain).value_or(QByteArray()).toHex(), enciphered.toHex());
+    QCOMPARE(cipher.decipherBlocks(enciphered).value_or(QByteArray()).toHex(), plain.toHex());
+}
+
+void FirmwareFileTest::cipherPadding_data()
+{
+    QTest::addColumn<QByteArray>("padded");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QByteArray>("plain");
+
+    QTest::newRow("marker and zeros") << QByteArray("abc\x80", 4) + QByteArray(12, 0) << int(FirmwareCipher::Result::Ok)
+                                      << QByteArray("abc");
+    QTest::newRow("a whole block of padding") << QByteArray(16, 'x') + '\x80' + QByteArray(15, 0)
+                                              << int(FirmwareCipher::Result::Ok) << QByteArray(16, 'x');
+    QTest::newRow("marker last") << QByteArray(15, 'y') + '\x80' << int(FirmwareCipher::Result::Ok) << QByteArray(15, 'y');
+    QTest::newRow("zeros without a marker") << QByteArray(16, 0) << int(FirmwareCipher::Result::NoPadding) << QByteArray();
+    QTest::newRow("no padding at all") << QByteArray(16, 'z') << int(FirmwareCipher::Result::NoPadding) << QByteArray();
+    QTest::newRow("marker in the block before") << QByteArray(15, 'z') + '\x80' + QByteArray(16, 0)
+                                                << int(FirmwareCipher::Result::NoPadding) << QByteArray();
+}
+
+void FirmwareFileTest::cipherPadding()
+{
+    QFETCH(QByteArray, padded);
+    QFETCH(int, result);
+    QFETCH(QByteArray, plain);
+    const FirmwareCipher cipher(QByteArray(testsupport::firmwareTestKey));
+    const QByteArray enciphered = cipher.encipherBlocks(padded).value_or(QByteArray());
+    QCOMPARE(enciphered.size(), padded.size());
+    QByteArray out;
+    QCOMPARE(int(cipher.decipher(enciphered, out)), result);
+    QCOMPARE(out, plain);
+    QCOMPARE(int(cipher.decipher(enciphered + 'q', out)), int(FirmwareCipher::Result::BadLength));
+    QCOMPARE(int(cipher.decipher(QByteArray(), out)), int(FirmwareCipher::Result::BadLength));
+}
+
+void FirmwareFileTest::loadFile()
+{
+    const QString path = makeFile({"--device", "0x301", "--version", "2.4.1", "--target", "MWD pulser", "--baudrate",
+                                   "115200", "--link", "1", "--data", "0x3100:0102", "--data", "0x3200:03"});
+    FirmwareImage image;
+    QVERIFY2(loadFirmwareFile(image, path, testsupport::firmwareTestKey), qPrintable(image.error));
+    QCOMPARE(image.device, uint16_t(0x301));
+    QCOMPARE(image.version, QStringLiteral("2.4.1"));
+    QCOMPARE(image.target, QStringLiteral("MWD pulser"));
+    QCOMPARE(image.baudrate, uint32_t(115200));
+    QCOMPARE(image.link, 1);
+    const std::vector<Block> blocks = allBlocks(image);
+    QCOMPARE(blocks.size(), size_t(2));
+    QCOMPARE(blocks[0].second.toHex(), QByteArray("0102"));
+    QCOMPARE(blocks[1].second.toHex(), QByteArray("03ff"));
+
+    // The defaults of a header without keys.
+    FirmwareImage defaults;
+    QVERIFY(loadFirmwareFile(defaults, makeFile({"--data", "0x0:AA"}), testsupport::firmwareTestKey));
+    QCOMPARE(defaults.device, uint16_t(0));
+    QCOMPARE(defaults.baudrate, uint32_t(57600));
+    QCOMPARE(defaults.link, 0);
+}
+
+void FirmwareFileTest::loadRefuses_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QString>("error");
+
+    const QByteArray key(testsupport::firmwareTestKey);
+    const QStringList data{"--data", "0x3100:0102"};
+    QTest::newRow("no header") << (data + QStringList{"--no-header"}) << key << "Invalid format";
+    QTest::newRow("15 bytes") << QStringList{"--image-base64", QString::fromLatin1(QByteArray(15, 'a').toBase64())}
+                              << key << "Invalid format";
+    QTest::newRow("17 bytes") << QStringList{"--image-base64", QString::fromLatin1(QByteArray(17, 'a').toBase64())}
+                              << key << "Invalid format";
+    QTest::newRow("not Base64") << QStringList{"--image-base64", "@@@@not base64@@@@@@@@@@"} << key << "Invalid format";
+    QTest::newRow("another key") << data << QByteArray("Another-Key-0000") << "Wrong firmware file";
+    QTest::newRow("device too large") << (data + QStringList{"--device", "0x10300"}) << key << "Invalid format";
+    QTest::newRow("negative device") << (data + QStringList{"--device", "-1"}) << key << "Invalid format";
+    QTest::newRow("baudrate 0") << (data + QStringList{"--baudrate", "0"}) << key << "Invalid format";
+    QTest::newRow("negative baudrate") << (data + QStringList{"--baudrate", "-9600"}) << key << "Invalid format";
+}
+
+void FirmwareFileTest::loadRefuses()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, key);
+    QFETCH(QString, error);
+    FirmwareImage image;
+    store(image, 0x3100, QByteArray::fromHex("42"));
+    QVERIFY(!loadFirmwareFile(image, makeFile(arguments), key));
+    QCOMPARE(image.error, error);
+    QVERIFY(image.lines.empty());
+}
+
+void FirmwareFileTest::loadReportsTheLine()
+{
+    QByteArray text;
+    for (int i = 0; i < 11; ++i)
+        text += record(uint16_t(16 * i), 0, pattern(16));
+    text += ":10FFFF00" + QByteArray(32, '0') + "00\r\n";
+    const QString hexPath = m_dir.filePath(QStringLiteral("bad.hex"));
+    QFile hex(hexPath);
+    QVERIFY(hex.open(QIODevice::WriteOnly));
+    hex.write(text);
+    hex.close();
+    FirmwareImage image;
+    QTest::ignoreMessage(QtCriticalMsg, "line:0012 invalid checksum");
+    QVERIFY(!loadFirmwareFile(image, makeFile({"--hex", hexPath}), testsupport::firmwareTestKey));
+    QCOMPARE(image.error, QStringLiteral("Wrong firmware file"));
+
+    QVERIFY(!loadFirmwareFile(image, m_dir.filePath(QStringLiteral("missing.txt")), testsupport::firmwareTestKey));
+    QVERIFY(!image.error.isEmpty());
+    const QString notJson = m_dir.filePath(QStringLiteral("notjson.txt"));
+    QFile file(notJson);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"header\": ");
+    file.close();
+    QVERIFY(!loadFirmwareFile(image, notJson, testsupport::firmwareTestKey));
+    QVERIFY(!image.error.isEmpty());
+    QVERIFY(image.error != QStringLiteral("Invalid format"));
+}
+
+void FirmwareFileTest::burnRefusal_data()
+{
+    QTest::addColumn<QStringList>("data");
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("fits") << QStringList{"--data", "0xFFF0:00112233"} << QString();
+    QTest::newRow("above 64 KiB") << QStringList{"--data", "0x3100:01", "--data", "0x10000:C0DE"}
+                                  << "The image holds data at 10000, beyond the device's 64 KiB";
+    QTest::newRow("no data") << QStringList{} << "The image holds no data";
+}
+
+void FirmwareFileTest::burnRefusal()
+{
+    QFETCH(QStringList, data);
+    QFETCH(QString, refusal);
+    FirmwareImage image;
+    QVERIFY2(loadFirmwareFile(image, makeFile(data), testsupport::firmwareTestKey), qPrintable(image.error));
+    QCOMPARE(firmware::burnRefusal(image), refusal);
+}
+
+QTEST_GUILESS_MAIN(FirmwareFileTest)
+#include "tst_firmware_file.moc"

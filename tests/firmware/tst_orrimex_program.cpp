@@ -1,0 +1,36 @@
+// The built orrimex as a technician starts it: it comes up offscreen and
+// SIGTERM ends it normally.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+class OrrimexProgramTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsAndEndsOnSigterm();
+};
+
+void OrrimexProgramTest::startsAndEndsOnSigterm()
+{
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess orrimex;
+    orrimex.setProcessEnvironment(environment);
+    orrimex.setProcessChannelMode(QProcess::ForwardedChannels);
+    orrimex.start(QStringLiteral(ORRIMEX_PROGRAM), {});
+    QVERIFY(orrimex.waitForStarted(30000));
+    // Still running once its window is up.
+    QVERIFY(!orrimex.waitForFinished(1500));
+    ::kill(pid_t(orrimex.processId()), SIGTERM);
+    QVERIFY(orrimex.waitForFinished(30000));
+    QCOMPARE(orrimex.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(orrimex.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(OrrimexProgramTest)
+#include "tst_orrimex_program.moc"

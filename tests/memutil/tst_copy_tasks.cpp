@@ -1,0 +1,523 @@
+// The file tasks on the tool: whole copies and copies of the missing blocks
+// against a scripted recorder (dropped, swapped and raw blocks, a stream that
+// stops), what a copy does to blocks the project held before, names that
+// would change a request, and opening, closing and erasing files.
+#include "memutil/CopyProgressDialog.h"
+#include "memutil/DownholeMemory.h"
+#include "memutil/ProgressDialog.h"
+#include "memutil/RecorderReply.h"
+#include "memutil/ToolConnection.h"
+#include "memutil/ToolCopyFilesHandler.h"
+#include "memutil/ToolFileControlHander.h"
+
+#include "tests/support/FakeRecorder.h"
+#include "tests/support/FakeToolTransport.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <deque>
+
+using memutil::DownholeMemory;
+using memutil::ToolConnection;
+using memutil::ToolCopyFilesHandler;
+using memutil::ToolFileControlHander;
+using testsupport::FakeRecorder;
+
+namespace {
+
+constexpr int waitMs = 15000;
+
+FakeRecorder::File recordedFile(std::string name, int blocks)
+{
+    FakeRecorder::File file;
+    file.name = std::move(name);
+    file.content.resize(blocks * 128);
+    for (int i = 0; i < file.content.size(); ++i)
+        file.content[i] = char(i * 7 + int(file.name.size()));
+    file.records = std::uint32_t(blocks * 8);
+    return file;
+}
+
+// A task driven as the tool link drives it, without its timer: requests go
+// to the recorder at once, each reply is handed to the task, and a time-out
+// is a call the test makes.
+class TaskDriver {
+public:
+    explicit TaskDriver(FakeRecorder& recorder, std::shared_ptr<DownholeMemory> memory)
+        : recorder(recorder)
+        , memory(std::move(memory))
+    {
+    }
+
+    void attach(memutil::AbstractTaskHander* driven)
+    {
+        task.reset(driven);
+        QObject::connect(task.get(), &memutil::AbstractTaskHander::qbusSend, task.get(),
+                         [this](const QMixMessage& msg) { outgoing.push_back(msg); });
+        QObject::connect(task.get(), &memutil::AbstractTaskHander::message, task.get(),
+                         [this](const QString& text) { messages << text; });
+        task->step(false);
+        pump();
+    }
+
+    void timeOut()
+    {
+        task->step(true);
+        pump();
+    }
+
+    void step()
+    {
+        task->step(false);
+        pump();
+    }
+
+    bool done() const { return task->isDone(); }
+
+    std::vector<std::string> requests() const
+    {
+        std::vector<std::string> texts;
+        for (const QMixMessage& msg : sent)
+            texts.push_back(msg.text);
+        return texts;
+    }
+
+    FakeRecorder& recorder;
+    std::shared_ptr<DownholeMemory> memory;
+    std::unique_ptr<memutil::AbstractTaskHander> task;
+    std::vector<QMixMessage> sent;
+    QStringList messages;
+
+private:
+    void pump()
+    {
+        while (!outgoing.empty() && !task->isDone()) {
+            const QMixMessage request = outgoing.front();
+            outgoing.pop_front();
+            sent.push_back(request);
+            for (const QMixMessage& reply : recorder.answer(request)) {
+                const QMixTokenList tokens = tokenizeQMixText(reply.text);
+                memutil::RecorderReply parsed;
+                if (const QMixToken* item = findQMixToken(tokens, memory->toolInfo().recorderItem))
+                    if (!memutil::parseRecorderReply(item->value, parsed))
+                        parsed.clear();
+                if (task->handleReply(tokens, parsed))
+                    task->step(false);
+            }
+        }
+    }
+
+    std::deque<QMixMessage> outgoing;
+};
+
+// A type-0 tool whose file statuses the document has read.
+struct CopyFixture {
+    explicit CopyFixture(bool compact = false)
+        : memory(std::make_shared<DownholeMemory>())
+        , driver(recorder, memory)
+    {
+        memory->toolInfo().setRecorderType(0);
+        if (compact)
+            memory->toolInfo().setVersion(QStringLiteral("MWD"), QStringLiteral("VDMPT 1"));
+    }
+
+    void add(FakeRecorder::File file)
+    {
+        memory->setStatus(file.name, recorder.statusOf(file));
+        recorder.addFile(std::move(file));
+    }
+
+    ToolCopyFilesHandler* copy(std::vector<std::string> names, bool missedOnly)
+    {
+        auto* task = new ToolCopyFilesHandler(memory, nullptr);
+        task->setFiles(std::move(names));
+        task->setMissedOnly(missedOnly);
+        driver.attach(task);
+        return task;
+    }
+
+    QByteArray block(const std::string& name, std::uint32_t number) const
+    {
+        return QByteArray::fromHex(QByteArray::fromStdString(recorder.blockHex(name, number)));
+    }
+
+    std::vector<std::uint32_t> held(const std::string& name) const
+    {
+        std::vector<std::uint32_t> numbers;
+        for (const auto& [number, bytes] : memory->findItem(name)->blocks)
+            numbers.push_back(number);
+        return numbers;
+    }
+
+    long count(const std::string& text) const
+    {
+        const std::vector<std::string> texts = driver.requests();
+        return std::count(texts.begin(), texts.end(), text);
+    }
+
+    FakeRecorder recorder;
+    std::shared_ptr<DownholeMemory> memory;
+    TaskDriver driver;
+};
+
+using Numbers = std::vector<std::uint32_t>;
+
+} // namespace
+
+class CopyTasksTest : public QObject {
+    Q_OBJECT
+private slots:
+    void wholeCopyEndsAtTheLastBlock();
+    void missedOnlyAsksForEachGap_data();
+    void missedOnlyAsksForEachGap();
+    void filesWithoutBlocksOrNamesEndAtOnce();
+    void unreadStatusAddsNothingToTheTotal();
+    void swappedAndRawBlocksAreStored();
+    void giveUpCountsPerFile();
+    void wholeCopyKeepsHeldBlocksUntilItsRangeIsIn_data();
+    void wholeCopyKeepsHeldBlocksUntilItsRangeIsIn();
+    void missedOnlyRefusesAShorterRecording();
+    void namesThatWouldChangeARequestAreSkipped_data();
+    void namesThatWouldChangeARequestAreSkipped();
+    void fileControlAdvancesOnTheFilesStatus();
+    void fileControlNeedsTheAccessStep_data();
+    void fileControlNeedsTheAccessStep();
+    void linkReportsAShortCopy();
+    void progressShowsBlocksAndBytes();
+};
+
+// One request for the range; block 4 ends it although block 2 never came.
+void CopyTasksTest::wholeCopyEndsAtTheLastBlock()
+{
+    CopyFixture tool;
+    FakeRecorder::File gamma = recordedFile("GAMA", 5);
+    gamma.dropOnce = {2};
+    tool.add(gamma);
+    tool.add(recordedFile("DIRD", 3));
+    tool.copy({"GAMA", "DIRD"}, false);
+
+    QVERIFY(tool.driver.done());
+    QCOMPARE(tool.driver.requests(), (std::vector<std::string>{"Rcdr(GAMA/S)", "Rcdr(GAMA/D:00000000:00000004)",
+                                                               "Rcdr(DIRD/S)", "Rcdr(DIRD/D:00000000:00000002)"}));
+    QCOMPARE(tool.held("GAMA"), (Numbers{0, 1, 3, 4}));
+    QCOMPARE(tool.held("DIRD"), (Numbers{0, 1, 2}));
+    QCOMPARE(tool.memory->findItem("GAMA")->blocks.at(3), tool.block("GAMA", 3));
+    QCOMPARE(tool.driver.task->outcome(), QString("incomplete: GAMA 4/5 blocks"));
+}
+
+void CopyTasksTest::missedOnlyAsksForEachGap_data()
+{
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<QStringList>("ranges");
+    QTest::newRow("long status") << false
+                                 << QStringList{"Rcdr(GAMA/D:00000002:00000002)", "Rcdr(GAMA/D:00000004:00000004)"};
+    QTest::newRow("compact recorder starts a block early")
+        << true << QStringList{"Rcdr(GAMA/D:00000001:00000002)", "Rcdr(GAMA/D:00000003:00000004)"};
+}
+
+void CopyTasksTest::missedOnlyAsksForEachGap()
+{
+    QFETCH(bool, compact);
+    QFETCH(QStringList, ranges);
+    CopyFixture tool(compact);
+    FakeRecorder::File gamma = recordedFile("GAMA", 5);
+    gamma.compact = compact;
+    tool.add(gamma);
+    FakeRecorder::File dird = recordedFile("DIRD", 1);
+    dird.compact = compact;
+    tool.add(dird);
+    for (std::uint32_t block : {0u, 1u, 3u})
+        tool.memory->setBlock("GAMA", block, tool.block("GAMA", block));
+    tool.copy({"GAMA", "DIRD"}, true);
+
+    QVERIFY(tool.driver.done());
+    QStringList asked;
+    for (const std::string& text : tool.driver.requests())
+        asked << QString::fromStdString(text);
+    const QStringList expected = QStringList{"Rcdr(GAMA/S)"} + ranges + QStringList{"Rcdr(DIRD/S)", "Rcdr(DIRD/D:00000000:00000000)"};
+    QCOMPARE(asked, expected);
+    QCOMPARE(tool.held("GAMA"), (Numbers{0, 1, 2, 3, 4}));
+    QCOMPARE(tool.memory->findItem("GAMA")->data()->left(5 * 128), tool.recorder.files().front().content);
+    QCOMPARE(tool.driver.task->outcome(), QString());
+}
+
+void CopyTasksTest::filesWithoutBlocksOrNamesEndAtOnce()
+{
+    CopyFixture tool;
+    tool.add(recordedFile("EMPT", 0));
+    tool.copy({"EMPT"}, false);
+    QVERIFY(tool.driver.done());
+    QCOMPARE(tool.driver.requests(), std::vector<std::string>{"Rcdr(EMPT/S)"});
+
+    CopyFixture none;
+    none.copy({}, false);
+    QVERIFY(none.driver.done());
+    QVERIFY(none.driver.requests().empty());
+}
+
+void CopyTasksTest::unreadStatusAddsNothingToTheTotal()
+{
+    CopyFixture tool;
+    tool.add(recordedFile("GAMA", 2));
+    tool.recorder.addFile(recordedFile("DIRD", 3));
+    tool.memory->setFileList({"GAMA", "DIRD"});
+    tool.memory->setStatus("GAMA", tool.recorder.statusOf(tool.recorder.files().front()));
+    tool.recorder.setSilent(true);
+    auto* task = tool.copy({"GAMA", "DIRD"}, false);
+    auto* total = task->progressWindow()->findChild<QProgressBar*>("pbTotal");
+    QCOMPARE(total->maximum(), 256);
+    QCOMPARE(task->progressWindow()->findChild<QLabel*>("lblTotalSizes")->text(), QString("0.00 b / 256.00 b"));
+}
+
+void CopyTasksTest::swappedAndRawBlocksAreStored()
+{
+    CopyFixture tool;
+    tool.add(recordedFile("GAMA", 4));
+    // Bars and brackets inside raw bytes: the payload ends at the last bar.
+    FakeRecorder::File odd = recordedFile("ODD", 3);
+    odd.content.replace(0, 6, QByteArray("|)(|\0\xFF", 6));
+    tool.add(odd);
+    tool.recorder.setSwapBlocks(true);
+    tool.recorder.answer({"____01WCom01/>", "vr_binmode: 1;vr_binmode?"});
+    tool.copy({"GAMA", "ODD"}, false);
+    QVERIFY(tool.driver.done());
+    for (const auto& file : tool.recorder.files())
+        QCOMPARE(*tool.memory->findItem(file.name)->data(), file.content);
+    QCOMPARE(tool.driver.task->outcome(), QString());
+}
+
+// A file given up after three silent time-outs does not shorten the next
+// file's wait: that one starts afresh.
+void CopyTasksTest::giveUpCountsPerFile()
+{
+    CopyFixture tool;
+    tool.add(recordedFile("GAMA", 5));
+    tool.add(recordedFile("DIRD", 3));
+    tool.recorder.setBlockLimit(2);
+    tool.copy({"GAMA", "DIRD"}, false);
+    tool.driver.timeOut();
+    tool.driver.timeOut();
+    QCOMPARE(tool.count("Rcdr(DIRD/S)"), 0);
+    tool.driver.timeOut();
+    QCOMPARE(tool.count("Rcdr(DIRD/D:00000000:00000002)"), 1);
+    QVERIFY(!tool.driver.done());
+
+    tool.driver.timeOut();
+    tool.driver.timeOut();
+    QVERIFY(!tool.driver.done());
+    tool.driver.timeOut();
+    QVERIFY(tool.driver.done());
+    QCOMPARE(tool.held("GAMA"), (Numbers{0, 1}));
+    QCOMPARE(tool.driver.task->outcome(), QString("incomplete: GAMA 2/5 blocks, DIRD 0/3 blocks"));
+}
+
+void CopyTasksTest::wholeCopyKeepsHeldBlocksUntilItsRangeIsIn_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("all blocks come") << -1 << false << true;
+    QTest::newRow("given up") << 3 << false << false;
+    QTest::newRow("cancelled") << 3 << true << false;
+}
+
+void CopyTasksTest::wholeCopyKeepsHeldBlocksUntilItsRangeIsIn()
+{
+    QFETCH(int, limit);
+    QFETCH(bool, cancel);
+    QFETCH(bool, replaced);
+    CopyFixture tool;
+    tool.add(recordedFile("GAMA", 5));
+    const std::map<std::uint32_t, QByteArray> before{{0, "old 0"}, {2, "old 2"}, {9, "old 9"}};
+    tool.memory->replaceBlocks("GAMA", before);
+    tool.recorder.setBlockLimit(limit);
+    tool.copy({"GAMA"}, false);
+    if (cancel)
+        tool.driver.task.reset();
+    else
+        for (int i = 0; i < 3 && !tool.driver.done(); ++i)
+            tool.driver.timeOut();
+
+    const DownholeMemory::Item* item = tool.memory->findItem("GAMA");
+    if (replaced) {
+        QCOMPARE(tool.held("GAMA"), (Numbers{0, 1, 2, 3, 4}));
+        QCOMPARE(*item->data(), tool.recorder.files().front().content);
+    } else {
+        QCOMPARE(item->blocks, before);
+    }
+}
+
+// Blocks of one recording never fill the gaps of another.
+void CopyTasksTest::missedOnlyRefusesAShorterRecording()
+{
+    CopyFixture tool;
+    tool.add(recordedFile("GAMA", 5));
+    for (std::uint32_t block : {0u, 1u, 3u})
+        tool.memory->setBlock("GAMA", block, tool.block("GAMA", block));
+    tool.recorder.clearFiles();
+    tool.recorder.addFile(recordedFile("GAMA", 3));
+    tool.add(recordedFile("DIRD", 1));
+    tool.copy({"GAMA", "DIRD"}, true);
+    QVERIFY(tool.driver.done());
+    QCOMPARE(tool.count("Rcdr(GAMA/D:00000002:00000002)"), 0);
+    QCOMPARE(tool.count("Rcdr(DIRD/D:00000000:00000000)"), 1);
+    QCOMPARE(tool.held("GAMA"), (Numbers{0, 1, 3}));
+    QVERIFY(tool.driver.messages.contains("Not copied: GAMA (the tool holds less than the project)"));
+    QCOMPARE(tool.driver.task->outcome(), QString("skipped: GAMA (the tool holds less than the project)"));
+}
+
+void CopyTasksTest::namesThatWouldChangeARequestAreSkipped_data()
+{
+    QTest::addColumn<int>("task");
+    QTest::newRow("copy") << int(memutil::TaskCopyFiles);
+    QTest::newRow("copy missed blocks") << int(memutil::TaskCopyMissedBlocks);
+    QTest::newRow("erase") << int(memutil::TaskEraseFiles);
+}
+
+// "GAMA/Z" asked for as a status would erase GAMA; such names reach the
+// document from a project file.
+void CopyTasksTest::namesThatWouldChangeARequestAreSkipped()
+{
+    QFETCH(int, task);
+    CopyFixture tool;
+    tool.recorder.answer({"MPTx20MAcc01/?", "CCod:47"});
+    tool.add(recordedFile("GAMA", 1));
+    const std::vector<std::string> bad{"DIRD/Z", "A B", "X(1)", "Y)", "P;Q", "R|S", std::string("T\x01", 2), ""};
+    std::vector<std::string> names = bad;
+    names.push_back("GAMA");
+    if (task == memutil::TaskEraseFiles) {
+        auto* control = new ToolFileControlHander(QStringLiteral("Erasing"), tool.memory, nullptr);
+        control->setFiles(names, "Z");
+        tool.driver.attach(control);
+    } else {
+        tool.copy(names, task == memutil::TaskCopyMissedBlocks);
+    }
+    QVERIFY(tool.driver.done());
+    for (const std::string& request : tool.driver.requests())
+        for (const std::string& name : bad)
+            if (!name.empty())
+                QVERIFY2(request.find(name) == std::string::npos, request.c_str());
+    QCOMPARE(tool.count("Rcdr(GAMA/S)"), 1);
+    QVERIFY(tool.driver.task->outcome().startsWith("skipped: DIRD/Z, A B, X(1)"));
+}
+
+// For each file the command and the status call; only the file's own status
+// reply (any case) moves on.
+void CopyTasksTest::fileControlAdvancesOnTheFilesStatus()
+{
+    CopyFixture tool;
+    tool.recorder.answer({"MPTx20MAcc01/?", "CCod:47"});
+    for (const char* name : {"AAAA", "BBBB", "CCCC"})
+        tool.add(recordedFile(name, 1));
+    tool.recorder.setSilent(true);
+    auto* control = new ToolFileControlHander(QStringLiteral("Opening"), tool.memory, nullptr);
+    control->setFiles({"AAAA", "bbbb", "CCCC"}, "O");
+    tool.driver.attach(control);
+    QCOMPARE(control->progressWindow()->labelText(), QString("Opening 'AAAA'..."));
+
+    const auto reply = [&](const QByteArray& text) {
+        memutil::RecorderReply parsed;
+        memutil::parseRecorderReply(text.toStdString(), parsed);
+        return control->handleReply({}, parsed);
+    };
+    const QByteArray status = "|$" + tool.recorder.statusOf(tool.recorder.files().front()).toHex() + "|";
+    QVERIFY(!reply("BBBB/S" + status));
+    QVERIFY(!reply("AAAA/O:\"ok\""));
+    QVERIFY(reply("aaaa/S" + status));
+    tool.driver.step();
+    QVERIFY(!reply("AAAA/S" + status));
+    QVERIFY(reply("BBBB/S" + status));
+    tool.driver.step();
+    QVERIFY(reply("CCCC/S" + status));
+    tool.driver.step();
+    QVERIFY(control->isDone());
+    QCOMPARE(tool.driver.requests(), (std::vector<std::string>{"Rcdr(AAAA/O)", "Rcdr(AAAA/S)", "Rcdr(bbbb/O)",
+                                                               "Rcdr(bbbb/S)", "Rcdr(CCCC/O)", "Rcdr(CCCC/S)"}));
+}
+
+void CopyTasksTest::fileControlNeedsTheAccessStep_data()
+{
+    QTest::addColumn<bool>("access");
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<std::uint32_t>("state");
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("erase") << true << "Z" << std::uint32_t(FakeRecorder::Open) << 0;
+    QTest::newRow("close and delete") << true << "C" << std::uint32_t(FakeRecorder::Close) << 256;
+    QTest::newRow("erase without access") << false << "Z" << std::uint32_t(FakeRecorder::Open) << 256;
+}
+
+void CopyTasksTest::fileControlNeedsTheAccessStep()
+{
+    QFETCH(bool, access);
+    QFETCH(QString, letter);
+    QFETCH(std::uint32_t, state);
+    QFETCH(int, bytes);
+    CopyFixture tool;
+    if (access)
+        tool.recorder.answer({"MPTx20MAcc01/?", "CCod:47"});
+    tool.add(recordedFile("GAMA", 2));
+    tool.memory->setBlock("GAMA", 0, tool.block("GAMA", 0));
+    tool.memory->setBlock("GAMA", 1, tool.block("GAMA", 1));
+    auto* control = new ToolFileControlHander(QStringLiteral("Erasing"), tool.memory, nullptr);
+    control->setFiles({"GAMA"}, letter.toStdString());
+    tool.driver.attach(control);
+    QVERIFY(tool.driver.done());
+    const DownholeMemory::Item* item = tool.memory->findItem("GAMA");
+    QCOMPARE(item->state(), state);
+    QCOMPARE(item->bytes, std::uint32_t(bytes));
+    // What was copied stays whatever became of the file on the tool.
+    QCOMPARE(*item->data(), tool.recorder.files().front().content.isEmpty() ? recordedFile("GAMA", 2).content
+                                                                             : tool.recorder.files().front().content);
+    QCOMPARE(item->copiedFraction(), 1.0);
+}
+
+// Through the link: a copy that leaves a file short does not end as "Ready".
+void CopyTasksTest::linkReportsAShortCopy()
+{
+    testsupport::FakeToolTransport bus;
+    FakeRecorder recorder;
+    FakeRecorder::File gamma = recordedFile("GAMA", 5);
+    gamma.dropOnce = {2};
+    recorder.addFile(gamma);
+    recorder.addFile(recordedFile("DIRD", 3));
+    bus.setTool(recorder.responder());
+    bus.reportBusConnected(true);
+    auto memory = std::make_shared<DownholeMemory>();
+    memory->toolInfo().setRecorderType(0);
+    ToolConnection connection(memory);
+    QSignalSpy messages(&connection, &ToolConnection::message);
+    QSignalSpy states(&connection, &ToolConnection::stateChanged);
+
+    connection.startTask(memutil::TaskCopyFiles, {"GAMA", "DIRD"});
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isIdle(), waitMs);
+    QCOMPARE(messages.last().at(0).toString(), QString("Ready - incomplete: GAMA 4/5 blocks"));
+    QCOMPARE(states.size(), 2);
+
+    connection.startTask(memutil::TaskCopyMissedBlocks, {"GAMA", "DIRD"});
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isIdle(), waitMs);
+    QCOMPARE(messages.last().at(0).toString(), QString("Ready"));
+    QCOMPARE(*memory->findItem("GAMA")->data(), gamma.content);
+    bus.reportBusConnected(false);
+}
+
+void CopyTasksTest::progressShowsBlocksAndBytes()
+{
+    CopyFixture tool;
+    tool.add(recordedFile("GAMA", 5));
+    tool.recorder.setBlockLimit(3);
+    auto* task = tool.copy({"GAMA"}, false);
+    QCOMPARE(tool.driver.messages.last(), QString("Reading 'GAMA': 3 of 5 blocks"));
+    QCOMPARE(task->progressWindow()->findChild<QProgressBar*>("pbCurrent")->value(), 3 * 128);
+    QCOMPARE(task->progressWindow()->findChild<QLabel*>("lblFrom")->text(), QString("GAMA"));
+    QCOMPARE(task->progressWindow()->findChild<QLabel*>("lblTo")->text(), QString("Current project"));
+    QCOMPARE(tool.memory->index(0, DownholeMemory::ColumnCopied).data().toString(), QString(" 60.00%"));
+}
+
+QTEST_MAIN(CopyTasksTest)
+#include "tst_copy_tasks.moc"
