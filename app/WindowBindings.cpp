@@ -15,6 +15,7 @@
 #include "downhole/well/ResistivityTestDlgMeta.h"
 #include "downhole/well/ToolGenVarsTestDlg.h"
 #include "downhole/well/ToolInfoPage.h"
+#include "logs/WellReportDlg.h"
 #include "project/BitrunEditDlg.h"
 #include "project/MwdBitruns.h"
 #include "project/DbSqlConsoleDlg.h"
@@ -22,6 +23,7 @@
 #include "project/WellEditDlg.h"
 #include "session/DepthDlg.h"
 #include "session/SessionManager.h"
+#include "session/WitsSettingsDlg.h"
 #include "wellpath/wpCompareProfiles.h"
 #include "wellpath/wpMainWindow.h"
 
@@ -68,16 +70,29 @@ QWidget* showToolConfigDlg(vMainWnd&, bool)
 
 // Run modally; an open one is already running and is only raised. A dialog
 // shown before exec() would not become modal.
-QWidget* showDepthDlg(vMainWnd& main, bool)
+template <class Dialog, class Make>
+QWidget* runModalApplet(Make&& make)
 {
-    if (QWidget* open = findTopLevelWindow(depth::DepthDlg::staticMetaObject.className())) {
+    if (QWidget* open = findTopLevelWindow(Dialog::staticMetaObject.className())) {
         bringToFront(open);
         return open;
     }
-    auto* dialog = new depth::DepthDlg(SessionManager::instance()->depthController(), &main);
+    Dialog* dialog = make();
     markAsApplet(dialog);
     dialog->exec(); // deletes it on close
     return nullptr;
+}
+
+QWidget* showDepthDlg(vMainWnd& main, bool)
+{
+    return runModalApplet<depth::DepthDlg>(
+        [&] { return new depth::DepthDlg(SessionManager::instance()->depthController(), &main); });
+}
+
+QWidget* showWitsSettingsDlg(vMainWnd& main, bool)
+{
+    return runModalApplet<WitsSettingsDlg>(
+        [&] { return new WitsSettingsDlg(SessionManager::instance()->witsConnection(), &main); });
 }
 
 // The diagnostics of the current bit run's resistivity tool; nothing without one.
@@ -106,12 +121,14 @@ const WindowBinding kBindings[] = {
     {"actionEditBitrun", &BitrunEditDlg::staticMetaObject},
     {"actionEditWell", &WellEditDlg::staticMetaObject},
     {"actionEditDecoder", nullptr, showPressureSettingsDlg},
+    {"actionWellReport", &WellReportDlg::staticMetaObject},
     {"actionQBusTerminal", &QMixTermDlg::staticMetaObject},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
     {"actionBIU04", &Biu04TestDlg::staticMetaObject},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
     {"actionMwdSurveys", &wpMainWindow::staticMetaObject},
     {"actionCompareSurveys", &wpCompareProfiles::staticMetaObject},
+    {"actionWITS", nullptr, showWitsSettingsDlg},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},
     {"actionResToolTest", nullptr, showResistivityTestDlg},
     {"actionDownlink", &DownlinkDlg::staticMetaObject},

@@ -15,6 +15,7 @@
 #include "project/MwdDatabase.h"
 #include "session/SessionManager.h"
 #include "session/SessionView.h"
+#include "session/WitsConnection.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,7 +93,8 @@ vMainWnd::vMainWnd(QWidget* parent, std::shared_ptr<const SessionClock> clock)
     // The decoded-value handling follows MwdDatabase::currentWellChanged from here.
     restoreSettings();
     SessionManager* session = SessionManager::instance();
-    // The WITS output's state comes here.
+    connect(session->witsConnection(), &WitsConnection::stateChanged, this, &vMainWnd::updateWitsStatus);
+    updateWitsStatus();
     addDigitizeToolBar(session);
     addTerminalToolBar();
     // The waveform and pressure views take the session's decoder here.
@@ -140,8 +142,13 @@ void vMainWnd::createStatusLabels()
     syncLabel = label("syncLabel");
     pumpsLabel = label("pumpsLabel");
     portLabel = label("portLabel");
-    // Without a WITS output there is no transport to fail.
-    witsLabel->setText(QStringLiteral("WITS"));
+}
+
+void vMainWnd::updateWitsStatus()
+{
+    const WitsConnection* wits = SessionManager::instance()->witsConnection();
+    const QString text = QStringLiteral("WITS");
+    witsLabel->setText(wits->state() != 0 ? text : coloredText(isDarkTheme(), text));
 }
 
 // Hidden until the operator shows it from the Utilities menu.

@@ -45,6 +45,8 @@ public:
     void playSound(const QString& name);
 
     void updateConnectionStatus();
+    // "WITS" in the warning colour while the chosen transport does not work.
+    void updateWitsStatus();
     void updatePumpStatus(bool on, uint32_t seconds);
     // The bus scan's one window; it closes itself once the scan is done when asked to.
     QWidget* showToolScanDlg(bool closeAfterScan);

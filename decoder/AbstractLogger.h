@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QVariant>
 
@@ -23,3 +26,15 @@ public:
     virtual QVariant value(std::string_view key, int kind) = 0;
     virtual void setValue(std::string_view key, const QVariant& value, int kind) = 0;
 };
+
+// A per-well value read with kind Json, as an object; empty when it holds none.
+inline QJsonObject jsonObjectOf(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<QJsonObject>())
+        return value.toJsonObject();
+    if (value.metaType() == QMetaType::fromType<QJsonValue>())
+        return value.toJsonValue().toObject();
+    if (value.metaType() == QMetaType::fromType<QJsonDocument>())
+        return value.toJsonDocument().object();
+    return {};
+}

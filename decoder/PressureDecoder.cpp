@@ -21,17 +21,6 @@ constexpr unsigned long idleSleepMs = 50;
 constexpr double zeroPressureCurrent = 4.0;
 constexpr uint64_t processBlock = 4096;
 
-QJsonObject jsonObjectOf(const QVariant& value)
-{
-    if (value.metaType() == QMetaType::fromType<QJsonObject>())
-        return value.toJsonObject();
-    if (value.metaType() == QMetaType::fromType<QJsonValue>())
-        return value.toJsonValue().toObject();
-    if (value.metaType() == QMetaType::fromType<QJsonDocument>())
-        return value.toJsonDocument().object();
-    return {};
-}
-
 } // namespace
 
 PressureDecoder::PressureDecoder(std::shared_ptr<AbstractLogger> logger, QObject* parent,

@@ -10,6 +10,7 @@
 #include "downhole/well/BhcSettings.h"
 #include "session/DepthController.h"
 #include "session/SessionClock.h"
+#include "session/WitsConnection.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,6 +31,7 @@ SessionManager::SessionManager(std::shared_ptr<AbstractLogger> logger, QObject* 
     , m_clock(clock ? std::move(clock) : systemSessionClock())
     , m_link(std::make_unique<Biu03Connection>())
     , m_bus(std::make_unique<QBusNetwork>(m_logger))
+    , m_wits(std::make_unique<WitsConnection>(m_logger, m_clock))
     , m_decoder(std::make_unique<PressureDecoder>(m_logger, nullptr, std::move(decoderClock)))
 {
     m_rawGate = std::make_unique<RawRingGate>(m_decoder->rawRing(), [link = m_link.get()] {
@@ -63,6 +65,7 @@ SessionManager::~SessionManager()
     m_decoder->requestInterruption();
     m_decoder->wait();
     m_decoder.reset();
+    m_wits.reset();
     m_bus.reset();
     m_link.reset();
 }
@@ -106,6 +109,7 @@ bool SessionManager::mayStartLiveSamples()
 void SessionManager::reloadSettings()
 {
     m_decoder->reloadSettings();
+    m_wits->reloadSettings();
 }
 
 QJsonValue SessionManager::bhcSettings() const

@@ -14,14 +14,15 @@ class PressureDecoder;
 class QBusNetwork;
 class RawRingGate;
 class SessionClock;
+class WitsConnection;
 
 namespace depth {
 class DepthController;
 }
 
 // The live side of the main program: the receiver-box link, the bus network,
-// the pressure decoder and the depth controller, sharing one logger and one
-// clock. One per process, created by the first opening of a project file.
+// the WITS output, the pressure decoder and the depth controller, sharing one
+// logger and one clock. One per process, created by the first opening of a project file.
 // GUI thread only.
 class SessionManager : public QObject {
     Q_OBJECT
@@ -40,6 +41,7 @@ public:
 
     Biu03Connection* biuConnection() const { return m_link.get(); }
     QBusNetwork* qbusNetwork() const { return m_bus.get(); }
+    WitsConnection* witsConnection() const { return m_wits.get(); }
     PressureDecoder* pressureDecoder() const { return m_decoder.get(); }
     // Made on the first call.
     depth::DepthController* depthController();
@@ -52,7 +54,7 @@ public:
     // What the raw-file tool bar works with.
     DigitizeLinks digitizeLinks() const;
 
-    // Another project file has been opened: the decoder rereads its per-well settings.
+    // Another project file has been opened: the decoder and the WITS output reread their per-well settings.
     void reloadSettings();
 
     // The well's borehole-correction settings ("BHC"): an object or an array, else null.
@@ -68,6 +70,7 @@ private:
     std::shared_ptr<const SessionClock> m_clock;
     std::unique_ptr<Biu03Connection> m_link;
     std::unique_ptr<QBusNetwork> m_bus;
+    std::unique_ptr<WitsConnection> m_wits;
     std::unique_ptr<PressureDecoder> m_decoder;
     std::unique_ptr<depth::DepthController> m_depth;
     std::unique_ptr<RawRingGate> m_rawGate;

@@ -313,11 +313,14 @@ void wpSurveyTableView::sendByWits()
     wpSurveyTrack* current = track();
     if (!current || !canSendByWits())
         return;
+    // Copies first: sending lets events run, and a decoded survey may change the track meanwhile.
+    QList<SurveyStation> valid;
     for (int row : selectedRowList()) {
-        const SurveyStation& station = current->stations().at(row);
-        if (station.flags & SurveyFlag::Valid)
-            m_wits->sendSurvey(station);
+        if (row < current->count() && (current->stations().at(row).flags & SurveyFlag::Valid))
+            valid.append(current->stations().at(row));
     }
+    for (const SurveyStation& station : std::as_const(valid))
+        m_wits->sendSurvey(station);
 }
 
 void wpSurveyTableView::editRow(const QModelIndex& index)

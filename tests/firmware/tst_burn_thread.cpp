@@ -156,6 +156,7 @@ private slots:
     void readBackMismatchFails();
     void breakWhileVerifying();
     void breakWhileWaitingForTheDevice();
+    void lostLineEndsTheRun();
 };
 
 void BurnThreadTest::init()
@@ -393,6 +394,23 @@ void BurnThreadTest::breakWhileWaitingForTheDevice()
     QVERIFY(rig.thread.isFinished());
     QCoreApplication::sendPostedEvents();
     QCOMPARE(rig.recorder.log().back(), QStringLiteral("Operation cancelled by user"));
+}
+
+void BurnThreadTest::lostLineEndsTheRun()
+{
+    Rig rig;
+    rig.board.silenceFrom(CommandWrite);
+    QVERIFY(rig.makeFile());
+    rig.start();
+    QVERIFY(rig.passPowerUp());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.recorder.log().contains("error: Error while writing memory block 03100:200"), kLong);
+    // Break is refused while programming; a pulled adapter must still end the run.
+    rig.board.hangUp();
+    QVERIFY(rig.waitFinished());
+    QCoreApplication::sendPostedEvents();
+    const QStringList log = rig.recorder.log();
+    QVERIFY2(log.at(log.size() - 2).startsWith("error: The serial line was lost."), qPrintable(log.join('\n')));
+    QCOMPARE(log.back(), QStringLiteral("error: <b>Failed</b>"));
 }
 
 QTEST_MAIN(BurnThreadTest)

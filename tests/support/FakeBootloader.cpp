@@ -46,6 +46,14 @@ FakeBootloader::~FakeBootloader()
         m_thread.join();
 }
 
+void FakeBootloader::hangUp()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    m_line.closeFar();
+}
+
 uint16_t FakeBootloader::versionWord(int major, int minor, int patch)
 {
     return uint16_t((major & 0xF) << 12 | (minor & 0x3F) << 6 | (patch & 0x3F));

@@ -67,6 +67,9 @@ public:
     // Sent before the next answer.
     void sendStrayBytes(const QByteArray& bytes);
 
+    // The board goes away for good: its end of the line closes, as a pulled adapter's does.
+    void hangUp();
+
     void fillMemory(uint32_t address, const QByteArray& bytes);
     QByteArray memory(uint32_t address, uint32_t size) const;
 

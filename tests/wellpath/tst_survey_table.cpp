@@ -24,6 +24,8 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 Q_DECLARE_METATYPE(SurveyStation)
 
@@ -43,10 +45,17 @@ const QString Degree = QString(QChar(0x00B0));
 class RecordingSink : public SurveyWitsSink {
 public:
     bool canSendSurveys() const override { return transport; }
-    void sendSurvey(const SurveyStation& station) override { sentMds.append(station.value(MD)); }
+    void sendSurvey(const SurveyStation& station) override
+    {
+        sentMds.append(station.value(MD));
+        if (whileSending)
+            std::exchange(whileSending, nullptr)();
+    }
 
     bool transport = true;
     QList<double> sentMds;
+    // Runs once during the next send, as events the real output lets run.
+    std::function<void()> whileSending;
 };
 
 SurveyStation decodedStation(double md)
@@ -451,6 +460,18 @@ private slots:
 
         wpSurveyTableView withoutOutput(track->trackId());
         QVERIFY(!contextMenuEntries(withoutOutput).value(QStringLiteral("Send selected surveys by WITS..."), true));
+    }
+
+    void witsSendsTheSelectionAsItWasWhenAsked()
+    {
+        wpSurveyTrack* track = trackOf({directional(100, 1, 2), directional(200, 3, 4), directional(300, 3, 4)});
+        RecordingSink sink;
+        sink.whileSending = [track] { track->appendStations({directional(50, 1, 1)}); };
+        wpSurveyTableView view(track->trackId(), nullptr, &sink);
+        selectRows(view, {0, 2});
+        view.sendByWits();
+        QCOMPARE(sink.sentMds, (QList<double> {100.0, 300.0}));
+        QCOMPARE(track->count(), 4);
     }
 
     void fileFaultsAreShown()

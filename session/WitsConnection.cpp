@@ -1,0 +1,101 @@
+#include "session/WitsConnection.h"
+
+#include "decoder/AbstractLogger.h"
+#include "app/shared/NullValue.h"
+#include "project/MwdTrackHeader.h"
+#include "session/SessionClock.h"
+#include "session/WitsDevice.h"
+#include "session/WitsLogModel.h"
+#include "session/WitsRecords.h"
+
+#include <QJsonObject>
+
+namespace {
+
+constexpr const char* kSettingsKey = "wits";
+
+} // namespace
+
+WitsConnection::WitsConnection(std::shared_ptr<AbstractLogger> logger, std::shared_ptr<const SessionClock> clock,
+                               QObject* parent)
+    : QObject(parent)
+    , m_logger(std::move(logger))
+    , m_clock(clock ? std::move(clock) : systemSessionClock())
+    , m_log(std::make_shared<WitsLogModel>())
+{
+    readSettings();
+    m_device = std::make_unique<WitsDevice>(m_log, m_settings.device);
+    connect(m_device.get(), &WitsDevice::stateChanged, this, &WitsConnection::stateChanged);
+}
+
+WitsConnection::~WitsConnection()
+{
+    m_device.reset();
+}
+
+void WitsConnection::readSettings()
+{
+    m_settings = WitsSettings::fromJson(jsonObjectOf(m_logger->value(kSettingsKey, AbstractLogger::Json)));
+}
+
+int WitsConnection::state() const
+{
+    return m_device->state();
+}
+
+bool WitsConnection::hasTransport() const
+{
+    return m_device->settings().transport != WitsTransport::None;
+}
+
+bool WitsConnection::isRouted(const MwdTrackHeader& columns) const
+{
+    if (!hasTransport())
+        return false;
+    return std::any_of(m_settings.routes.begin(), m_settings.routes.end(),
+                       [&](const WitsRoute& route) { return columns.indexOf(route.name) != -1; });
+}
+
+bool WitsConnection::sendValue(const QString& name, double value, double depth)
+{
+    const WitsRoute* route = wits::autoRouteNamed(m_settings, name);
+    // A record of the header alone tells the receiver nothing.
+    if (!route || value == MwdNullValue)
+        return false;
+    return sendItems(wits::valueRecord(m_settings, *route, value, depth, m_clock->localDateTime()));
+}
+
+bool WitsConnection::sendRecord(const MwdTrackHeader& columns, const MwdRecord& row, bool autoOnly)
+{
+    const std::map<int, WitsItemMap> records = wits::rowRecords(m_settings, columns, row, autoOnly);
+    bool taken = !records.empty();
+    for (const auto& [record, items] : records)
+        taken = sendItems(items) && taken;
+    return taken;
+}
+
+bool WitsConnection::sendSurvey(const SurveyStation& station)
+{
+    return sendItems(wits::surveyRecord(m_settings, station));
+}
+
+bool WitsConnection::sendItems(const WitsItemMap& items)
+{
+    return m_device->send(wits::buildPacket(items, m_settings.appendEol));
+}
+
+void WitsConnection::setSettings(const QJsonValue& json)
+{
+    const WitsSettings settings = WitsSettings::fromJson(json);
+    if (settings.toJson() == m_settings.toJson())
+        return;
+    m_settings = settings;
+    m_logger->setValue(kSettingsKey, QVariant::fromValue(m_settings.toJson().toObject()), AbstractLogger::Json);
+    m_device->applySettings(m_settings.device);
+}
+
+void WitsConnection::reloadSettings()
+{
+    readSettings();
+    m_device->applySettings(m_settings.device);
+}

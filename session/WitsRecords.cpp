@@ -1,0 +1,105 @@
+#include "session/WitsRecords.h"
+
+#include "app/shared/AsciiText.h"
+#include "app/shared/NullValue.h"
+#include "project/MwdRecord.h"
+#include "project/MwdTrackHeader.h"
+#include "wellpath/SurveyStation.h"
+
+namespace wits {
+
+namespace {
+
+constexpr int kSurveyRecord = 7;
+
+bool routeTakesPart(const WitsRoute& route, bool autoOnly)
+{
+    return !route.name.isEmpty() && isSendableCode(route.code) && (route.autoSend || !autoOnly);
+}
+
+} // namespace
+
+WitsItemMap recordHeader(const WitsSettings& settings, int record, const QDateTime& time, double depth)
+{
+    const QDateTime utc = time.toUTC();
+    return {
+        {1, settings.wellId},
+        {2, settings.stkNum},
+        {3, record},
+        {4, 0},
+        {5, utc.toString(QStringLiteral("yyMMdd"))},
+        {6, utc.toString(QStringLiteral("hhmmss"))},
+        {7, settings.actCod},
+        {depthItem, depth},
+    };
+}
+
+const WitsRoute* autoRouteNamed(const WitsSettings& settings, const QString& name)
+{
+    const QByteArray wanted = name.toUtf8();
+    for (const WitsRoute& route : settings.routes) {
+        const QByteArray routeName = route.name.toUtf8();
+        if (equalsIgnoringCase(std::string_view(routeName.constData(), size_t(routeName.size())),
+                               std::string_view(wanted.constData(), size_t(wanted.size()))))
+            return routeTakesPart(route, true) ? &route : nullptr;
+    }
+    return nullptr;
+}
+
+WitsItemMap valueRecord(const WitsSettings& settings, const WitsRoute& route, double value, double depth,
+                        const QDateTime& time)
+{
+    WitsItemMap items = recordHeader(settings, recordOf(route.code), time, depth);
+    if (const int item = depthItemOf(route.code))
+        items[item] = depth;
+    items[itemOf(route.code)] = value;
+    return items;
+}
+
+std::map<int, WitsItemMap> rowRecords(const WitsSettings& settings, const MwdTrackHeader& columns, const MwdRecord& row,
+                                      bool autoOnly)
+{
+    std::map<int, WitsItemMap> records;
+    std::map<int, WitsItemMap> valueItems;
+    const double depth = row.values[1];
+    for (const WitsRoute& route : settings.routes) {
+        if (!routeTakesPart(route, autoOnly))
+            continue;
+        const int column = columns.indexOf(route.name);
+        if (column < 0 || column >= MwdRecord::MaxValues || row.values[size_t(column)] == MwdNullValue)
+            continue;
+        const int record = recordOf(route.code);
+        auto [at, made] = records.try_emplace(record);
+        if (made)
+            at->second = recordHeader(settings, record, row.dateTime(), depth);
+        if (const int item = depthItemOf(route.code))
+            at->second[item] = depth;
+        valueItems[record][itemOf(route.code)] = row.values[size_t(column)];
+    }
+    for (const auto& [record, values] : valueItems) {
+        for (const auto& [item, value] : values)
+            records[record][item] = value;
+    }
+    return records;
+}
+
+WitsItemMap surveyRecord(const WitsSettings& settings, const SurveyStation& station)
+{
+    WitsItemMap items = recordHeader(settings, kSurveyRecord, station.time, station.value(SurveyParam::MD));
+    items[12] = QStringLiteral("MWD");
+    const std::pair<int, int> directional[] = {
+        {13, SurveyParam::Inc}, {14, SurveyParam::AZraw}, {15, SurveyParam::AZwrk}, {16, SurveyParam::MHS}, {17, SurveyParam::GHS},
+    };
+    const std::pair<int, int> position[] = {
+        {9, SurveyParam::TVD}, {18, SurveyParam::North}, {19, SurveyParam::East}, {20, SurveyParam::DLS},
+    };
+    for (const auto& [item, id] : directional)
+        items[item] = station.value(id);
+    if (!settings.surveyDirOnly) {
+        for (const auto& [item, id] : position)
+            items[item] = station.value(id);
+    }
+    return items;
+}
+
+} // namespace wits

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// A TCP server for any number of WITS receiving stations; every packet goes
+// to all of them. What a station sends is read and dropped. A station that
+// does not take its data (over 1 MiB unsent) is dropped.
+class WitsServer : public QTcpServer {
+    Q_OBJECT
+public:
+    static constexpr qint64 maxUnsentBytes = 1 << 20;
+
+    using QTcpServer::QTcpServer;
+    ~WitsServer() override;
+
+    // True when at least one station took the whole packet.
+    bool broadcast(const QByteArray& bytes);
+    // Closes every station and stops listening.
+    void closeAll();
+    qsizetype stationCount() const { return m_stations.size(); }
+
+signals:
+    void message(const QString& text);
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    void removeStation(QTcpSocket* station, const QString& text);
+
+    QList<QTcpSocket*> m_stations;
+};

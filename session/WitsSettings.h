@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// Which transport carries the WITS packets; the numbers are stored.
+enum class WitsTransport : int { None = 0, Serial = 1, Udp = 2, TcpClient = 3, TcpServer = 4 };
+
+// The transport part of the per-well "wits" setting.
+struct WitsDeviceSettings {
+    WitsTransport transport = WitsTransport::None;
+    QString remoteUdp = QStringLiteral("127.0.0.1:9002");
+    QString remoteTcp = QStringLiteral("127.0.0.1:9001");
+    int serverPort = 9999;
+    QString serialName = QStringLiteral("COM1");
+
+    // Missing keys and values of the wrong type keep their defaults.
+    static WitsDeviceSettings fromJson(const QJsonValue& json);
+    QJsonValue toJson() const;
+
+    bool operator==(const WitsDeviceSettings&) const = default;
+};
+
+// One channel sent under one WITS code (record number × 100 + item number).
+struct WitsRoute {
+    QString name;
+    int code = 0;
+    bool autoSend = true; // "auto": sent with every stored row, not only by hand
+
+    bool operator==(const WitsRoute&) const = default;
+};
+
+// The per-well "wits" setting: the identification items of every record,
+// the survey record layout, the terminator, the transport and the routes.
+struct WitsSettings {
+    QString wellId = QStringLiteral("0000");
+    QString stkNum = QStringLiteral("00");
+    int actCod = 0;
+    bool surveyDirOnly = true;
+    bool appendEol = false;
+    WitsDeviceSettings device;
+    QList<WitsRoute> routes = defaultRoutes();
+
+    // A value that is not an object gives every default; no routes give the default table.
+    static WitsSettings fromJson(const QJsonValue& json);
+    // Every key, always.
+    QJsonValue toJson() const;
+
+    // One route per catalogue variable with a WITS code, only the first of a code sent automatically.
+    static QList<WitsRoute> defaultRoutes();
+
+    bool operator==(const WitsSettings&) const = default;
+};
+
+// The stored name of a transport, and back (any case; unknown names are none).
+QString witsTransportName(WitsTransport transport);
+WitsTransport witsTransportFromName(const QString& name);
+
+// The WITS activity codes with their English texts, in code order.
+QList<QPair<int, QString>> witsActivityCodes();

@@ -1,0 +1,196 @@
+// WITS from the operator's side: the main window's "WITS..." dialog chooses
+// the transport and routes of the open well, packets reach a receiving
+// system, and the settings travel with the project file.
+#include "app/vMainWnd.h"
+#include "project/MwdRecord.h"
+#include "project/MwdTrackHeader.h"
+#include "session/SessionManager.h"
+#include "session/WitsConnection.h"
+#include "session/WitsLogModel.h"
+#include "session/WitsSettingsDlg.h"
+#include "wellpath/SurveyStation.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ProjectFixture.h"
+#include "tests/support/WitsReceiver.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTcpServer>
+#include <QtTest>
+
+using testsupport::MainWindowFixture;
+using testsupport::WitsReceiver;
+
+namespace {
+
+const QDateTime kSentAt(QDate(2024, 5, 1), QTime(12, 34, 56), QTimeZone::utc());
+
+WitsConnection* sessionWits()
+{
+    return SessionManager::instance()->witsConnection();
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+template <class T>
+T* field(QWidget* dialog, const char* name)
+{
+    return dialog->findChild<T*>(QLatin1String(name));
+}
+
+void choose(QWidget* dialog, const QString& transport)
+{
+    auto* combo = field<QComboBox>(dialog, "transport");
+    combo->setCurrentIndex(combo->findText(transport));
+}
+
+void press(QWidget* dialog, QDialogButtonBox::StandardButton which)
+{
+    field<QDialogButtonBox>(dialog, "buttons")->button(which)->click();
+}
+
+// The "wits" value the project file holds, read by the sqlite3 tool.
+QJsonObject storedInFile(const QString& file)
+{
+    const QStringList lines = testsupport::sqliteCli(file, QStringLiteral("SELECT cfgValue FROM config WHERE cfgKey='wits'"));
+    return QJsonDocument::fromJson(lines.join(QString()).toUtf8()).object();
+}
+
+} // namespace
+
+class WitsEndToEndTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { MainWindowFixture::resetHome(); }
+    void settingsFromTheMenuSendAndTravelWithTheFile();
+    void statusLabelFollowsTheTransport();
+};
+
+void WitsEndToEndTest::settingsFromTheMenuSendAndTravelWithTheFile()
+{
+    QTemporaryDir dir;
+    const QString wellFile = dir.filePath(QStringLiteral("well.db"));
+    const QString otherFile = dir.filePath(QStringLiteral("other.db"));
+    WitsReceiver receiver;
+    QVERIFY(receiver.isValid());
+    MainWindowFixture f;
+    QVERIFY(f.window().openDatabase(wellFile, true));
+
+    // UDP to the receiver, GR under 824, activity 2; Apply, then OK.
+    f.modal().answerNext([&](QWidget* dialog) {
+        QVERIFY(qobject_cast<WitsSettingsDlg*>(dialog));
+        QVERIFY(dialog->property("myApplet").toBool());
+        choose(dialog, QStringLiteral("UDP"));
+        field<QLineEdit>(dialog, "remoteUdp")->setText(receiver.udpAddress());
+        auto* activity = field<QComboBox>(dialog, "actCod");
+        activity->setCurrentIndex(activity->findData(2));
+        QStandardItemModel* routes = static_cast<WitsSettingsDlg*>(dialog)->routeModel();
+        routes->removeRows(1, routes->rowCount() - 1);
+        routes->item(0, WitsSettingsDlg::NameColumn)->setText(QStringLiteral("GR"));
+        routes->item(0, WitsSettingsDlg::NameColumn)->setCheckState(Qt::Checked);
+        routes->item(0, WitsSettingsDlg::CodeColumn)->setData(824, Qt::EditRole);
+        press(dialog, QDialogButtonBox::Apply);
+        press(dialog, QDialogButtonBox::Ok);
+    });
+    f.trigger("actionWITS");
+    QVERIFY(f.modal().waitAllAnswered());
+    const QJsonObject stored = storedInFile(wellFile);
+    QCOMPARE(stored.value("ACTCOD").toInt(), 2);
+    QCOMPARE(stored.value("device").toObject().value("transport").toString(), QStringLiteral("udp"));
+    QCOMPARE(stored.value("device").toObject().value("remote_udp").toString(), receiver.udpAddress());
+    QCOMPARE(stored.value("route").toArray().size(), 1);
+
+    MwdTrackHeader gamma;
+    gamma.kind = MwdTrackHeader::Logging;
+    MwdParam gr;
+    gr.name = gr.las_name = QStringLiteral("GR");
+    gamma.setColumns({gr});
+    MwdRecord row;
+    row.setDateTime(kSentAt);
+    row.values[1] = 1234.5;
+    row.values[size_t(gamma.indexOf(QStringLiteral("GR")))] = 55.5;
+    QVERIFY(sessionWits()->isRouted(gamma));
+    QVERIFY(sessionWits()->sendRecord(gamma, row, true));
+    QVERIFY(receiver.waitForUdp(1));
+    QCOMPARE(receiver.udpPackets().value(0),
+             QByteArray("&&\r\n08010000\r\n080200\r\n08038\r\n08040\r\n0805240501\r\n0806123456\r\n08072\r\n"
+                        "08081234.50\r\n08211234.50\r\n082455.50\r\n!!\r\n"));
+
+    // Now a TCP server for any number of stations.
+    const quint16 port = freePort();
+    f.modal().answerNext([&](QWidget* dialog) {
+        choose(dialog, QStringLiteral("TCP server"));
+        field<QSpinBox>(dialog, "serverPort")->setValue(port);
+        press(dialog, QDialogButtonBox::Ok);
+    });
+    f.trigger("actionWITS");
+    QVERIFY(f.modal().waitAllAnswered());
+    const int first = receiver.connectStation(port);
+    const int second = receiver.connectStation(port);
+    QVERIFY(first >= 0 && second >= 0);
+    const auto logged = [] {
+        QStringList texts;
+        for (const WitsLogModel::Row& r : sessionWits()->logModel()->rows())
+            texts << r.text;
+        return texts;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(logged().count(QStringLiteral("station(127.0.0.1) connected")), 2, 15000);
+    SurveyStation station;
+    station.time = kSentAt;
+    station.values[SurveyParam::MD] = 1500;
+    station.values[SurveyParam::Inc] = 12.5;
+    station.values[SurveyParam::AZwrk] = 45;
+    QVERIFY(sessionWits()->sendSurvey(station));
+    QVERIFY(receiver.waitForStation(first, 1));
+    QVERIFY(receiver.waitForStation(second, 1));
+    for (int index : {first, second}) {
+        const QList<QByteArray> packets = receiver.stationPackets(index);
+        QCOMPARE(packets.size(), 1);
+        QCOMPARE(testsupport::witsLines(packets[0]),
+                 (QStringList{"&&", "07010000", "070200", "07037", "07040", "0705240501", "0706123456", "07072",
+                              "07081500.00", "0712MWD", "071312.50", "071545.00", "!!"}));
+    }
+    QVERIFY(logged().contains(QStringLiteral("send WITS \"0701...\"")));
+    QVERIFY(logged().contains(QStringLiteral("server listen port #%1").arg(port)));
+
+    // Another well has its own settings; this one's come back with it.
+    QVERIFY(f.window().openDatabase(otherFile, true));
+    QVERIFY(!sessionWits()->hasTransport());
+    QCOMPARE(sessionWits()->settings().actCod, 0);
+    QVERIFY(f.window().openDatabase(wellFile, false));
+    QCOMPARE(sessionWits()->settings().device.transport, WitsTransport::TcpServer);
+    QCOMPARE(sessionWits()->settings().device.serverPort, int(port));
+    QCOMPARE(sessionWits()->settings().actCod, 2);
+    QCOMPARE(sessionWits()->settings().routes, (QList<WitsRoute>{{"GR", 824, true}}));
+    QCOMPARE(sessionWits()->state(), 1);
+}
+
+void WitsEndToEndTest::statusLabelFollowsTheTransport()
+{
+    QTemporaryDir dir;
+    MainWindowFixture f;
+    QVERIFY(f.window().openDatabase(dir.filePath(QStringLiteral("well.db")), true));
+    QCOMPARE(f.statusLabel("witsLabel")->text(), QStringLiteral("WITS"));
+    // A TCP client with no server to take it: the label warns.
+    sessionWits()->setSettings(QJsonObject{{"device", QJsonObject{{"transport", "tcp"},
+                                                          {"remote_tcp", QStringLiteral("127.0.0.1:%1").arg(freePort())}}}});
+    QVERIFY(f.statusLabel("witsLabel")->text().contains(QStringLiteral("<font")));
+    QCOMPARE(f.statusText("witsLabel"), QStringLiteral("WITS"));
+    sessionWits()->setSettings(QJsonObject{{"device", QJsonObject{{"transport", "none"}}}});
+    QCOMPARE(f.statusLabel("witsLabel")->text(), QStringLiteral("WITS"));
+}
+
+QTEST_MAIN(WitsEndToEndTest)
+#include "tst_wits_e2e.moc"

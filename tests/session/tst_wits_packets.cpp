@@ -1,0 +1,345 @@
+// Packets as a receiver gets them over UDP from WitsConnection.
+#include "app/shared/NullValue.h"
+#include "project/MwdRecord.h"
+#include "project/MwdTrackHeader.h"
+#include "session/WitsConnection.h"
+#include "session/WitsLogModel.h"
+#include "wellpath/SurveyStation.h"
+#include "tests/support/ManualSessionClock.h"
+#include "tests/support/RecordingLogger.h"
+#include "tests/support/WitsReceiver.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTimer>
+#include <QtTest>
+
+using testsupport::witsLines;
+
+namespace {
+
+const QDateTime kSentAt(QDate(2024, 5, 1), QTime(12, 34, 56), QTimeZone::utc());
+
+QJsonArray routeArray(const QList<WitsRoute>& routes)
+{
+    QJsonArray array;
+    for (const WitsRoute& route : routes)
+        array.append(QJsonObject{{"name", route.name}, {"code", route.code}, {"auto", route.autoSend}});
+    return array;
+}
+
+// A logging table header of Date, MD, TVD and these columns.
+MwdTrackHeader tableOf(const QStringList& names)
+{
+    MwdTrackHeader header;
+    header.kind = MwdTrackHeader::Logging;
+    QList<MwdParam> columns;
+    for (const QString& name : names) {
+        MwdParam& column = columns.emplace_back();
+        column.name = column.las_name = name;
+    }
+    header.setColumns(columns);
+    return header;
+}
+
+MwdRecord rowOf(const MwdTrackHeader& header, double md, const QList<QPair<QString, double>>& values)
+{
+    MwdRecord row;
+    row.setDateTime(kSentAt);
+    row.values[1] = md;
+    for (const auto& [name, value] : values)
+        row.values[size_t(header.indexOf(name))] = value;
+    return row;
+}
+
+// The eight header lines of a record sent at kSentAt by the default identification.
+QStringList headerLines(int record, const QString& depth = QString(), int actCod = 0)
+{
+    const QString r = QStringLiteral("%1").arg(record, 2, 10, QLatin1Char('0'));
+    QStringList lines{"&&", r + "010000", r + "0200", r + "03" + QString::number(record), r + "040",
+                      r + "05240501", r + "06123456", r + "07" + QString::number(actCod)};
+    if (!depth.isEmpty())
+        lines << r + "08" + depth;
+    return lines;
+}
+
+// WITS over UDP to a receiver of the test's own.
+struct UdpOutput {
+    explicit UdpOutput(QJsonObject settings = {})
+    {
+        settings["device"] = QJsonObject{{"transport", "udp"}, {"remote_udp", receiver.udpAddress()}};
+        logger->setValue("wits", QVariant::fromValue(settings), AbstractLogger::Json);
+        wits = std::make_unique<WitsConnection>(logger, clock);
+    }
+    // The packets the receiver got after expecting count more of them (and a moment for strays).
+    QList<QByteArray> received(int count)
+    {
+        const int before = int(sent.size());
+        if (count > 0)
+            receiver.waitForUdp(before + count);
+        else
+            QTest::qWait(100);
+        const QList<QByteArray> all = receiver.udpPackets();
+        sent = all;
+        return all.mid(before);
+    }
+
+    testsupport::WitsReceiver receiver;
+    std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
+    std::shared_ptr<testsupport::ManualSessionClock> clock = testsupport::manualSessionClock(kSentAt);
+    std::unique_ptr<WitsConnection> wits;
+    QList<QByteArray> sent;
+};
+
+} // namespace
+
+class WitsPacketsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void gammaRowIsTheTwelveLineRecord();
+    void valueByCode_data();
+    void valueByCode();
+    void valueNamesIgnoreCase();
+    void routesOfOneRecordShareAPacket();
+    void aValueItemWinsOverADepthItem();
+    void autoOnlyLeavesHandRoutes();
+    void absentValuesAreNeverSent();
+    void textItemsAreWrittenAsTheyAre();
+    void appendEolEndsWithNul();
+    void surveyRecord_data();
+    void surveyRecord();
+    void isRoutedNeedsATransportAndAColumn();
+    void eachSendIsLogged();
+    void aSendDoesNotRunTheEventLoop();
+};
+
+void WitsPacketsTest::initTestCase()
+{
+    QVERIFY(testsupport::WitsReceiver().isValid());
+}
+
+void WitsPacketsTest::gammaRowIsTheTwelveLineRecord()
+{
+    UdpOutput out({{"ACTCOD", 2}, {"route", routeArray({{"GR", 824, true}})}});
+    const MwdTrackHeader gamma = tableOf({"GR"});
+    QVERIFY(out.wits->sendRecord(gamma, rowOf(gamma, 1234.5, {{"GR", 55.5}}), true));
+    const QList<QByteArray> packets = out.received(1);
+    QCOMPARE(packets.size(), 1);
+    QCOMPARE(packets[0], QByteArray("&&\r\n08010000\r\n080200\r\n08038\r\n08040\r\n0805240501\r\n0806123456\r\n08072\r\n"
+                                    "08081234.50\r\n08211234.50\r\n082455.50\r\n!!\r\n"));
+}
+
+void WitsPacketsTest::valueByCode_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<double>("depth");
+    QTest::addColumn<QStringList>("lines"); // empty: nothing sent
+
+    QTest::newRow("100 is no item") << 100 << 10.0 << QStringList();
+    QTest::newRow("108 is the header's depth") << 108 << 10.0 << QStringList();
+    QTest::newRow("5 has no record") << 5 << 10.0 << QStringList();
+    QTest::newRow("808 is the header's depth") << 808 << 10.0 << QStringList();
+    QTest::newRow("109 is record 1 item 9") << 109 << 10.0 << (headerLines(1, "10.00") << "010912.00" << "!!");
+    QTest::newRow("824 sends the depth twice") << 824 << 10.0 << (headerLines(8, "10.00") << "082110.00" << "082412.00" << "!!");
+    QTest::newRow("847 sends it once") << 847 << 10.0 << (headerLines(8, "10.00") << "084712.00" << "!!");
+    QTest::newRow("no depth, no depth lines") << 824 << MwdNullValue << (headerLines(8) << "082412.00" << "!!");
+    // The depth of 809 to 811 would fall on the time, the activity or the header's depth.
+    QTest::newRow("809 keeps the time") << 809 << 10.0 << (headerLines(8, "10.00") << "080912.00" << "!!");
+    QTest::newRow("809 without depth keeps the time") << 809 << MwdNullValue << (headerLines(8) << "080912.00" << "!!");
+    QTest::newRow("810 keeps the activity") << 810 << 10.0 << (headerLines(8, "10.00") << "081012.00" << "!!");
+    QTest::newRow("812 carries it at item 9") << 812 << 10.0 << (headerLines(8, "10.00") << "080910.00" << "081212.00" << "!!");
+    QTest::newRow("846 carries it at item 43") << 846 << 10.0 << (headerLines(8, "10.00") << "084310.00" << "084612.00" << "!!");
+    QTest::newRow("record 12") << 1215 << 10.0 << (QStringList{"&&", "12010000", "120200", "120312", "12040", "1205240501",
+                                                                "1206123456", "12070", "120810.00", "121512.00", "!!"});
+}
+
+void WitsPacketsTest::valueByCode()
+{
+    QFETCH(int, code);
+    QFETCH(double, depth);
+    QFETCH(QStringList, lines);
+    UdpOutput out({{"route", routeArray({{"V", code, true}})}});
+    QCOMPARE(out.wits->sendValue("V", 12, depth), !lines.isEmpty());
+    const QList<QByteArray> packets = out.received(lines.isEmpty() ? 0 : 1);
+    if (lines.isEmpty()) {
+        QVERIFY(packets.isEmpty());
+        return;
+    }
+    QCOMPARE(packets.size(), 1);
+    QCOMPARE(witsLines(packets[0]), lines);
+}
+
+void WitsPacketsTest::valueNamesIgnoreCase()
+{
+    UdpOutput out({{"route", routeArray({{"TFA", 1109, true}, {"GHS", 1110, false}, {"tfa", 1111, true}})}});
+    QVERIFY(out.wits->sendValue("tfa", 340, 1000));
+    QVERIFY(!out.wits->sendValue("ghs", 12, 1000)); // not sent automatically
+    QVERIFY(!out.wits->sendValue("TFAX", 12, 1000));
+    QVERIFY(!out.wits->sendValue("TFA", MwdNullValue, 1000));
+    const QList<QByteArray> packets = out.received(1);
+    QCOMPARE(packets.size(), 1);
+    QVERIFY(witsLines(packets[0]).contains("1109340.00"));
+    QTest::qWait(100);
+    QCOMPARE(out.receiver.udpPackets().size(), 1);
+}
+
+void WitsPacketsTest::routesOfOneRecordShareAPacket()
+{
+    UdpOutput out({{"STKNUM", "7"}, {"route", routeArray({{"ROP", 824, true}, {"A", 210, true}, {"B", 211, true}})}});
+    const MwdTrackHeader table = tableOf({"A", "B", "ROP"});
+    QVERIFY(out.wits->sendRecord(table, rowOf(table, 50, {{"A", 1}, {"B", 2.5}, {"ROP", 12}}), true));
+    const QList<QByteArray> packets = out.received(2);
+    QCOMPARE(packets.size(), 2);
+    QCOMPARE(witsLines(packets[0]),
+             (QStringList{"&&", "02010000", "02027", "02032", "02040", "0205240501", "0206123456", "02070", "020850.00",
+                          "02101.00", "02112.50", "!!"}));
+    QCOMPARE(witsLines(packets[1]),
+             (QStringList{"&&", "08010000", "08027", "08038", "08040", "0805240501", "0806123456", "08070", "080850.00",
+                          "082150.00", "082412.00", "!!"}));
+}
+
+void WitsPacketsTest::aValueItemWinsOverADepthItem()
+{
+    // 824's depth goes to item 21, which is 821's value; the route order must not matter.
+    for (const auto& routes : {QList<WitsRoute>{{"X", 821, true}, {"Y", 824, true}}, QList<WitsRoute>{{"Y", 824, true}, {"X", 821, true}}}) {
+        UdpOutput out({{"route", routeArray(routes)}});
+        const MwdTrackHeader table = tableOf({"X", "Y"});
+        QVERIFY(out.wits->sendRecord(table, rowOf(table, 1234.5, {{"X", 7}, {"Y", 8}}), true));
+        const QList<QByteArray> packets = out.received(1);
+        QCOMPARE(packets.size(), 1);
+        const QStringList lines = witsLines(packets[0]);
+        QVERIFY2(lines.contains("08217.00"), qPrintable(lines.join('|')));
+        QVERIFY(lines.contains("08248.00"));
+        QVERIFY(lines.contains("08181234.50")); // X's own depth item
+    }
+}
+
+void WitsPacketsTest::autoOnlyLeavesHandRoutes()
+{
+    UdpOutput out({{"route", routeArray({{"A", 210, false}, {"B", 211, true}})}});
+    const MwdTrackHeader table = tableOf({"A", "B"});
+    const MwdRecord row = rowOf(table, 5, {{"A", 1}, {"B", 2}});
+    QVERIFY(out.wits->sendRecord(table, row, true));
+    QVERIFY(out.wits->sendRecord(table, row, false));
+    const QList<QByteArray> packets = out.received(2);
+    QCOMPARE(packets.size(), 2);
+    QVERIFY(!witsLines(packets[0]).contains("02101.00"));
+    QVERIFY(witsLines(packets[0]).contains("02112.00"));
+    QVERIFY(witsLines(packets[1]).contains("02101.00"));
+}
+
+void WitsPacketsTest::absentValuesAreNeverSent()
+{
+    UdpOutput out({{"route", routeArray({{"A", 210, true}, {"Missing", 211, true}, {"", 212, true}})}});
+    const MwdTrackHeader table = tableOf({"A", "B"});
+    QVERIFY(!out.wits->sendRecord(table, rowOf(table, 5, {{"A", MwdNullValue}, {"B", 3}}), true));
+    QVERIFY(out.wits->sendRecord(table, rowOf(table, MwdNullValue, {{"A", 4}}), true));
+    const QList<QByteArray> packets = out.received(1);
+    QCOMPARE(packets.size(), 1);
+    QCOMPARE(witsLines(packets[0]), (headerLines(2) << "02104.00" << "!!"));
+}
+
+void WitsPacketsTest::textItemsAreWrittenAsTheyAre()
+{
+    // CR, LF and NUL would break the receiver's framing; everything else stays, UTF-8.
+    UdpOutput out({{"WELLID", QStringLiteral("A\r\nB\u0000C \u00e9")}, {"STKNUM", "7"}, {"route", routeArray({{"V", 150, true}})}});
+    QVERIFY(out.wits->sendValue("V", 1, MwdNullValue));
+    const QList<QByteArray> packets = out.received(1);
+    QCOMPARE(packets.size(), 1);
+    const QStringList lines = witsLines(packets[0]);
+    QCOMPARE(lines.at(1), QStringLiteral("0101ABC \u00e9"));
+    QCOMPARE(lines.at(2), QStringLiteral("01027"));
+}
+
+void WitsPacketsTest::appendEolEndsWithNul()
+{
+    UdpOutput out({{"append_eol", true}, {"route", routeArray({{"V", 150, true}})}});
+    QVERIFY(out.wits->sendValue("V", 1, 2));
+    const QList<QByteArray> packets = out.received(1);
+    QCOMPARE(packets.size(), 1);
+    QVERIFY(packets[0].endsWith(QByteArray("\r\n!!\r\n\0", 7)));
+    QCOMPARE(packets[0].count('\0'), 1);
+}
+
+void WitsPacketsTest::surveyRecord_data()
+{
+    QTest::addColumn<bool>("dirOnly");
+    QTest::addColumn<QStringList>("lines");
+    const QStringList head = headerLines(7, "1500.00");
+    QTest::newRow("directional only")
+        << true << (QStringList(head) << "0712MWD" << "071345.25" << "0714181.00" << "0715182.50" << "071612.00" << "!!");
+    QTest::newRow("all") << false
+                         << (QStringList(head) << "07091400.00" << "0712MWD" << "071345.25" << "0714181.00" << "0715182.50"
+                                               << "071612.00" << "0718-10.00" << "071920.00" << "07203.10" << "!!");
+}
+
+void WitsPacketsTest::surveyRecord()
+{
+    QFETCH(bool, dirOnly);
+    QFETCH(QStringList, lines);
+    UdpOutput out({{"survey_dir_only", dirOnly}});
+    SurveyStation station;
+    station.time = kSentAt;
+    station.values[SurveyParam::MD] = 1500;
+    station.values[SurveyParam::Inc] = 45.25;
+    station.values[SurveyParam::AZraw] = 181;
+    station.values[SurveyParam::AZwrk] = 182.5;
+    station.values[SurveyParam::MHS] = 12;
+    // GHS absent: no line
+    station.values[SurveyParam::TVD] = 1400;
+    station.values[SurveyParam::North] = -10;
+    station.values[SurveyParam::East] = 20;
+    station.values[SurveyParam::DLS] = 3.1;
+    QVERIFY(out.wits->sendSurvey(station));
+    const QList<QByteArray> packets = out.received(1);
+    QCOMPARE(packets.size(), 1);
+    QCOMPARE(witsLines(packets[0]), lines);
+}
+
+void WitsPacketsTest::isRoutedNeedsATransportAndAColumn()
+{
+    UdpOutput out({{"route", routeArray({{"gr", 824, true}})}});
+    QVERIFY(out.wits->isRouted(tableOf({"GR"})));
+    QVERIFY(!out.wits->isRouted(tableOf({"ROP"})));
+    out.wits->setSettings(QJsonObject{{"route", routeArray({{"gr", 824, true}})}});
+    QVERIFY(!out.wits->hasTransport());
+    QVERIFY(!out.wits->isRouted(tableOf({"GR"})));
+}
+
+void WitsPacketsTest::eachSendIsLogged()
+{
+    UdpOutput out({{"route", routeArray({{"V", 150, true}})}});
+    SurveyStation station;
+    station.time = kSentAt;
+    QVERIFY(out.wits->sendSurvey(station));
+    QVERIFY(out.wits->sendValue("V", 1, 2));
+    const QList<WitsLogModel::Row>& rows = out.wits->logModel()->rows();
+    QStringList sends;
+    for (const WitsLogModel::Row& row : rows) {
+        if (row.kind == WitsLogModel::Info && row.text.startsWith("send"))
+            sends << row.text;
+    }
+    QCOMPARE(sends, (QStringList{"send WITS \"0701...\"", "send WITS \"0101...\""}));
+}
+
+// The session sends from inside its batch handlers: a send that ran the event
+// loop would let a project switch or the next batch run in the middle of one.
+void WitsPacketsTest::aSendDoesNotRunTheEventLoop()
+{
+    UdpOutput out({{"route", routeArray({{"V", 150, true}})}});
+    bool ran = false;
+    QTimer::singleShot(0, this, [&] { ran = true; });
+    QVERIFY(out.wits->sendValue("V", 1, 2));
+    SurveyStation station;
+    station.time = kSentAt;
+    QVERIFY(out.wits->sendSurvey(station));
+    const MwdTrackHeader table = tableOf({"V"});
+    QVERIFY(out.wits->sendRecord(table, rowOf(table, 5, {{"V", 3}}), true));
+    QVERIFY(!ran);
+    QCOMPARE(out.received(3).size(), 3);
+    QVERIFY(ran);
+}
+
+QTEST_GUILESS_MAIN(WitsPacketsTest)
+#include "tst_wits_packets.moc"

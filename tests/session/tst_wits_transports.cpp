@@ -1,0 +1,380 @@
+// The WITS transports over real sockets and a pseudo-terminal, and their log.
+#include "app/shared/Theme.h"
+#include "session/WitsChannel.h"
+#include "session/WitsDevice.h"
+#include "session/WitsLogModel.h"
+#include "session/WitsServer.h"
+#include "session/WitsServerChannel.h"
+#include "tests/support/PtyPair.h"
+#include "tests/support/ThemeChoice.h"
+#include "tests/support/WitsReceiver.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+using testsupport::WitsReceiver;
+
+namespace {
+
+constexpr int kWaitMs = 15000;
+const QByteArray kPacket("&&\r\n01010000\r\n!!\r\n");
+
+// A port nothing listens on, for now.
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+WitsDeviceSettings deviceSettings(WitsTransport transport)
+{
+    WitsDeviceSettings settings;
+    settings.transport = transport;
+    return settings;
+}
+
+struct Device {
+    explicit Device(const WitsDeviceSettings& settings)
+        : device(log, settings)
+    {
+    }
+    QStringList texts(int kind = -1) const
+    {
+        QStringList found;
+        for (const WitsLogModel::Row& row : log->rows()) {
+            if (kind < 0 || row.kind == kind)
+                found << row.text;
+        }
+        return found;
+    }
+    int count(const QString& text) const { return int(texts().count(text)); }
+    WitsServer* server() const
+    {
+        auto* channel = qobject_cast<WitsServerChannel*>(device.channel());
+        return channel ? channel->server() : nullptr;
+    }
+
+    std::shared_ptr<WitsLogModel> log = std::make_shared<WitsLogModel>();
+    WitsDevice device;
+};
+
+} // namespace
+
+class WitsTransportsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void stateByTransport();
+    void serialLineGetsThePacket_data();
+    void serialLineGetsThePacket();
+    void serialThatDoesNotOpenIsTriedAgain();
+    void switchingKindShutsTheOldTransportDown();
+    void udpReachesAHostByName();
+    void udpDatagramTooLargeIsNoSuccess();
+    void badUdpAddressesSendNothing_data();
+    void badUdpAddressesSendNothing();
+    void tcpClientReconnectsOnceAtATime();
+    void tcpClientSendsWhenConnected();
+    void serverPortChangeKeepsTheServer();
+    void serverBroadcastsToEveryStation();
+    void stationsComeAndGoInTheLog();
+    void stationThatTakesNothingIsDropped();
+    void serverPortOutsideRangeIsRefused();
+    void logKeepsTheNewestRows();
+    void logShowsErrorsInTheWarningColour();
+};
+
+void WitsTransportsTest::stateByTransport()
+{
+    Device none(deviceSettings(WitsTransport::None));
+    QCOMPARE(none.device.state(), 1);
+    QVERIFY(!none.device.send(kPacket));
+
+    WitsDeviceSettings tcp = deviceSettings(WitsTransport::TcpClient);
+    tcp.remoteTcp = QStringLiteral("127.0.0.1:%1").arg(freePort());
+    Device client(tcp);
+    QCOMPARE(client.device.state(), 0);
+
+    WitsDeviceSettings listen = deviceSettings(WitsTransport::TcpServer);
+    listen.serverPort = freePort();
+    Device server(listen);
+    QCOMPARE(server.device.state(), 1);
+
+    WitsReceiver receiver;
+    WitsDeviceSettings udp = deviceSettings(WitsTransport::Udp);
+    udp.remoteUdp = receiver.udpAddress();
+    Device datagrams(udp);
+    QCOMPARE(datagrams.device.state(), 1);
+}
+
+void WitsTransportsTest::serialLineGetsThePacket_data()
+{
+    QTest::addColumn<bool>("underDev");
+    QTest::newRow("device path") << false;
+    QTest::newRow("name under /dev") << true;
+}
+
+void WitsTransportsTest::serialLineGetsThePacket()
+{
+    QFETCH(bool, underDev);
+    testsupport::PtyPair line;
+    QVERIFY(line.isValid());
+    WitsDeviceSettings settings = deviceSettings(WitsTransport::Serial);
+    settings.serialName = underDev ? line.portPath().mid(5) : line.portPath();
+    Device serial(settings);
+    QCOMPARE(serial.texts(WitsLogModel::Event), QStringList{QStringLiteral("open serial port '%1'").arg(settings.serialName)});
+    QCOMPARE(serial.device.state(), 1);
+    QCOMPARE(line.portBaudRate(), 9600u);
+    const termios mode = line.portTermios();
+    QCOMPARE(mode.c_cflag & CSIZE, tcflag_t(CS8));
+    QCOMPARE(mode.c_cflag & CSTOPB, tcflag_t(0));
+    QVERIFY(serial.device.send(kPacket));
+    // The port writes from the event loop.
+    QByteArray received;
+    QTRY_VERIFY_WITH_TIMEOUT((received += line.readFar(kPacket.size() - received.size(), 10)).size() >= kPacket.size(), kWaitMs);
+    QCOMPARE(received, kPacket);
+}
+
+void WitsTransportsTest::serialThatDoesNotOpenIsTriedAgain()
+{
+    WitsDeviceSettings settings = deviceSettings(WitsTransport::Serial);
+    settings.serialName = QStringLiteral("/dev/no-such-wits-port");
+    Device serial(settings);
+    QCOMPARE(serial.device.state(), 0);
+    QVERIFY(!serial.device.send(kPacket));
+    QVERIFY(!serial.texts(WitsLogModel::Error).isEmpty());
+    const QString opening = QStringLiteral("open serial port '/dev/no-such-wits-port'");
+    QTRY_COMPARE_WITH_TIMEOUT(serial.count(opening), 2, kWaitMs);
+}
+
+void WitsTransportsTest::switchingKindShutsTheOldTransportDown()
+{
+    testsupport::PtyPair line;
+    WitsDeviceSettings settings = deviceSettings(WitsTransport::Serial);
+    settings.serialName = line.portPath();
+    Device device(settings);
+    QSignalSpy states(&device.device, &WitsDevice::stateChanged);
+    device.device.applySettings(deviceSettings(WitsTransport::Udp));
+    const QStringList events = device.texts(WitsLogModel::Event);
+    QCOMPARE(events.mid(events.size() - 2),
+             (QStringList{"shutdown serial port", "UDP bound to '127.0.0.1:9002'"}));
+    QVERIFY(!states.isEmpty());
+    QVERIFY(qobject_cast<WitsServerChannel*>(device.device.channel()) == nullptr);
+    device.device.applySettings(deviceSettings(WitsTransport::None));
+    QCOMPARE(device.texts(WitsLogModel::Event).last(), QStringLiteral("shutdown UDP-socket"));
+    QVERIFY(!device.device.channel());
+    QCOMPARE(device.device.state(), 1);
+}
+
+void WitsTransportsTest::udpReachesAHostByName()
+{
+    WitsReceiver receiver;
+    WitsDeviceSettings settings = deviceSettings(WitsTransport::Udp);
+    settings.remoteUdp = receiver.udpAddress().replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+    Device udp(settings);
+    QTRY_COMPARE_WITH_TIMEOUT(udp.device.state(), 1, kWaitMs);
+    QVERIFY(udp.device.send(kPacket));
+    QVERIFY(receiver.waitForUdp(1));
+    QCOMPARE(receiver.udpPackets().value(0), kPacket);
+}
+
+// A failed write (-1) is no success; nor is a packet the socket did not take whole.
+void WitsTransportsTest::udpDatagramTooLargeIsNoSuccess()
+{
+    WitsReceiver receiver;
+    WitsDeviceSettings settings = deviceSettings(WitsTransport::Udp);
+    settings.remoteUdp = receiver.udpAddress();
+    Device udp(settings);
+    QVERIFY(!udp.device.send(QByteArray(70000, 'w')));
+    QVERIFY(udp.device.send(kPacket));
+    QVERIFY(receiver.waitForUdp(1));
+    QCOMPARE(receiver.udpPackets(), QList<QByteArray>{kPacket});
+}
+
+void WitsTransportsTest::badUdpAddressesSendNothing_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("empty") << "";
+    QTest::newRow("host and colon") << "host:";
+    QTest::newRow("port only, out of range") << ":99999";
+    QTest::newRow("unknown host") << "nosuchhost:9002";
+}
+
+void WitsTransportsTest::badUdpAddressesSendNothing()
+{
+    QFETCH(QString, address);
+    WitsDeviceSettings settings = deviceSettings(WitsTransport::Udp);
+    settings.remoteUdp = address;
+    Device udp(settings);
+    QTRY_VERIFY_WITH_TIMEOUT(!udp.texts(WitsLogModel::Error).isEmpty(), 60000);
+    QCOMPARE(udp.device.state(), 0);
+    QVERIFY(!udp.device.send(kPacket));
+    QCOMPARE(udp.texts().last(), QStringLiteral("send WITS \"0101...\""));
+}
+
+void WitsTransportsTest::tcpClientReconnectsOnceAtATime()
+{
+    WitsDeviceSettings settings = deviceSettings(WitsTransport::TcpClient);
+    settings.remoteTcp = QStringLiteral("127.0.0.1:%1").arg(freePort());
+    Device client(settings);
+    const QString connecting = QStringLiteral("connecting to '%1'").arg(settings.remoteTcp);
+    QTRY_VERIFY_WITH_TIMEOUT(!client.texts(WitsLogModel::Error).isEmpty(), kWaitMs); // refused
+    QElapsedTimer sending;
+    sending.start();
+    int sends = 0;
+    while (sending.elapsed() < 2500) {
+        QVERIFY(!client.device.send(kPacket));
+        ++sends;
+        QTest::qWait(50);
+    }
+    QCOMPARE(client.count(QStringLiteral("send WITS \"0101...\"")), sends);
+    // A reconnection a second, not one per send.
+    const int attempts = client.count(connecting);
+    const auto seconds = int(sending.elapsed() / 1000);
+    QVERIFY2(attempts >= 2 && attempts <= seconds + 2, qPrintable(QStringLiteral("%1 in %2 s").arg(attempts).arg(seconds)));
+}
+
+void WitsTransportsTest::tcpClientSendsWhenConnected()
+{
+    WitsReceiver receiver;
+    WitsDeviceSettings settings = deviceSettings(WitsTransport::TcpClient);
+    settings.remoteTcp = receiver.tcpAddress();
+    Device client(settings);
+    QTRY_COMPARE_WITH_TIMEOUT(client.device.state(), 1, kWaitMs);
+    QVERIFY(!client.texts(WitsLogModel::Info).filter(QRegularExpression("^socket\\(\\d+\\) state='connected'$")).isEmpty());
+    QVERIFY(client.device.send(kPacket));
+    QVERIFY(receiver.waitForTcp(1));
+    QCOMPARE(receiver.tcpPackets().value(0), kPacket);
+
+    // The receiver goes away: the client notices.
+    receiver.stopTcp();
+    QTRY_COMPARE_WITH_TIMEOUT(client.device.state(), 0, kWaitMs);
+}
+
+void WitsTransportsTest::serverPortChangeKeepsTheServer()
+{
+    WitsReceiver receiver;
+    WitsDeviceSettings settings = deviceSettings(WitsTransport::TcpServer);
+    settings.serverPort = freePort();
+    Device device(settings);
+    WitsServer* server = device.server();
+    QVERIFY(server && server->isListening());
+    const int station = receiver.connectStation(quint16(settings.serverPort));
+    QVERIFY(station >= 0);
+    QTRY_COMPARE_WITH_TIMEOUT(server->stationCount(), 1, kWaitMs);
+
+    settings.serverPort = freePort();
+    device.device.applySettings(settings);
+    QCOMPARE(device.server(), server);
+    QCOMPARE(server->stationCount(), 0);
+    QCOMPARE(server->serverPort(), quint16(settings.serverPort));
+    QCOMPARE(device.texts(WitsLogModel::Event).last(), QStringLiteral("server listen port #%1").arg(settings.serverPort));
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.station(station)->state(), QAbstractSocket::UnconnectedState, kWaitMs);
+}
+
+void WitsTransportsTest::serverBroadcastsToEveryStation()
+{
+    WitsReceiver receiver;
+    WitsDeviceSettings settings = deviceSettings(WitsTransport::TcpServer);
+    settings.serverPort = freePort();
+    Device device(settings);
+    QVERIFY(!device.device.send(kPacket)); // nobody to take it
+    const int first = receiver.connectStation(quint16(settings.serverPort));
+    const int second = receiver.connectStation(quint16(settings.serverPort));
+    QVERIFY(first >= 0 && second >= 0);
+    QTRY_COMPARE_WITH_TIMEOUT(device.server()->stationCount(), 2, kWaitMs);
+    // What stations send is read and dropped.
+    receiver.station(first)->write(QByteArray(4096, 'x'));
+    QVERIFY(device.device.send(kPacket));
+    QVERIFY(receiver.waitForStation(first, 1));
+    QVERIFY(receiver.waitForStation(second, 1));
+    QCOMPARE(receiver.stationPackets(first), QList<QByteArray>{kPacket});
+    QCOMPARE(receiver.stationPackets(second), QList<QByteArray>{kPacket});
+    for (QTcpSocket* socket : device.server()->findChildren<QTcpSocket*>())
+        QTRY_COMPARE_WITH_TIMEOUT(socket->bytesAvailable(), qint64(0), kWaitMs);
+}
+
+void WitsTransportsTest::stationsComeAndGoInTheLog()
+{
+    WitsReceiver receiver;
+    WitsDeviceSettings settings = deviceSettings(WitsTransport::TcpServer);
+    settings.serverPort = freePort();
+    Device device(settings);
+    QSignalSpy states(&device.device, &WitsDevice::stateChanged);
+    const int station = receiver.connectStation(quint16(settings.serverPort));
+    QVERIFY(station >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(device.texts().contains("station(127.0.0.1) connected"), kWaitMs);
+    QVERIFY(!states.isEmpty());
+    receiver.disconnectStation(station);
+    QTRY_VERIFY_WITH_TIMEOUT(device.texts().contains("station(127.0.0.1) disconnected"), kWaitMs);
+    QCOMPARE(device.server()->stationCount(), 0);
+    QVERIFY(device.texts(WitsLogModel::Error).isEmpty());
+}
+
+void WitsTransportsTest::stationThatTakesNothingIsDropped()
+{
+    WitsReceiver receiver;
+    WitsDeviceSettings settings = deviceSettings(WitsTransport::TcpServer);
+    settings.serverPort = freePort();
+    Device device(settings);
+    QTcpSocket stuck;
+    stuck.setReadBufferSize(1); // reads one byte and then nothing more
+    stuck.connectToHost(QHostAddress::LocalHost, quint16(settings.serverPort));
+    QVERIFY(stuck.waitForConnected(kWaitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(device.server()->stationCount(), 1, kWaitMs);
+    const QByteArray big(64 * 1024, 'w');
+    QDeadlineTimer deadline(60000);
+    while (device.server()->stationCount() == 1 && !deadline.hasExpired()) {
+        device.device.send(big);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(device.server()->stationCount(), 0);
+    QVERIFY(!device.texts().filter(QRegularExpression("^station\\(127\\.0\\.0\\.1\\) dropped - \\d+ bytes not taken$")).isEmpty());
+}
+
+void WitsTransportsTest::serverPortOutsideRangeIsRefused()
+{
+    for (int port : {0, -5, 70000}) {
+        WitsDeviceSettings settings = deviceSettings(WitsTransport::TcpServer);
+        settings.serverPort = port;
+        Device device(settings);
+        QVERIFY(!device.server()->isListening());
+        QCOMPARE(device.device.state(), 0);
+        QCOMPARE(device.texts(WitsLogModel::Error).size(), 1);
+    }
+}
+
+void WitsTransportsTest::logKeepsTheNewestRows()
+{
+    WitsLogModel log;
+    QSignalSpy removed(&log, &QAbstractItemModel::rowsRemoved);
+    for (int i = 0; i < 301; ++i)
+        log.append(WitsLogModel::Info, QString::number(i));
+    QCOMPARE(log.rowCount(), 301);
+    QVERIFY(removed.isEmpty());
+    log.append(WitsLogModel::Event, QStringLiteral("301"));
+    QCOMPARE(log.rowCount(), 152);
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(removed[0].at(1).toInt(), 0);
+    QCOMPARE(removed[0].at(2).toInt(), 149);
+    QCOMPARE(log.index(0, 1).data().toString(), QStringLiteral("150"));
+    QCOMPARE(log.index(151, 1).data().toString(), QStringLiteral("301"));
+    QVERIFY(QTime::fromString(log.index(0, 0).data().toString(), QStringLiteral("HH:mm:ss")).isValid());
+}
+
+void WitsTransportsTest::logShowsErrorsInTheWarningColour()
+{
+    WitsLogModel log;
+    log.append(WitsLogModel::Info, QStringLiteral("a"));
+    log.append(WitsLogModel::Error, QStringLiteral("b"));
+    for (const bool dark : {false, true}) {
+        testsupport::ThemeChoice theme(dark);
+        QVERIFY(!log.index(0, 1).data(Qt::ForegroundRole).isValid());
+        QCOMPARE(log.index(1, 1).data(Qt::ForegroundRole).value<QColor>(), dark ? QColor(239, 83, 80) : QColor(198, 40, 40));
+    }
+}
+
+QTEST_MAIN(WitsTransportsTest)
+#include "tst_wits_transports.moc"

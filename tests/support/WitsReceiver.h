@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+class QUdpSocket;
+
+namespace testsupport {
+
+// A rig system that receives WITS level 0: a UDP socket and a TCP listener on
+// loopback ephemeral ports, and stations that connect to a WITS server. Each
+// collects whole packets ("&&" CR LF ... "!!" CR LF and an optional NUL) as
+// they come over the real sockets.
+class WitsReceiver : public QObject {
+    Q_OBJECT
+public:
+    WitsReceiver();
+    ~WitsReceiver() override;
+
+    bool isValid() const;
+    // "127.0.0.1:port" of the UDP socket and of the TCP listener.
+    QString udpAddress() const;
+    QString tcpAddress() const;
+    quint16 tcpPort() const;
+
+    QList<QByteArray> udpPackets() const { return m_udpPackets; }
+    // Packets over every connection accepted by the TCP listener, in arrival order.
+    QList<QByteArray> tcpPackets() const { return m_tcpPackets; }
+    int acceptedConnections() const { return m_accepted; }
+    // Closes the listener's connections and stops listening.
+    void stopTcp();
+
+    // A station connected to a WITS server on 127.0.0.1 at port; its index, or -1 when it could not connect.
+    int connectStation(quint16 port, int timeoutMs = 10000);
+    void disconnectStation(int index);
+    QList<QByteArray> stationPackets(int index) const;
+    QTcpSocket* station(int index) const;
+
+    // Runs the event loop until the list holds count packets or timeoutMs passed.
+    bool waitForUdp(int count, int timeoutMs = 10000);
+    bool waitForTcp(int count, int timeoutMs = 10000);
+    bool waitForStation(int index, int count, int timeoutMs = 10000);
+
+private:
+    struct Stream {
+        QTcpSocket* socket = nullptr;
+        QByteArray pending;
+        QList<QByteArray>* packets = nullptr;
+    };
+    void watch(QTcpSocket* socket, QList<QByteArray>* packets);
+    static void takePackets(Stream& stream);
+
+    std::unique_ptr<QUdpSocket> m_udp;
+    std::unique_ptr<QTcpServer> m_tcp;
+    std::vector<std::unique_ptr<Stream>> m_streams;
+    QList<QByteArray> m_udpPackets;
+    QList<QByteArray> m_tcpPackets;
+    std::vector<std::unique_ptr<QList<QByteArray>>> m_stationPackets;
+    std::vector<QTcpSocket*> m_stations;
+    int m_accepted = 0;
+};
+
+// The lines of a packet without their CR LF; a trailing NUL shows as a last line "\\0".
+QStringList witsLines(const QByteArray& packet);
+
+} // namespace testsupport
