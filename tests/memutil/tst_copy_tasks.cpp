@@ -189,6 +189,7 @@ private slots:
     void fileControlNeedsTheAccessStep_data();
     void fileControlNeedsTheAccessStep();
     void linkReportsAShortCopy();
+    void cancelKeepsWhatCame();
     void progressShowsBlocksAndBytes();
 };
 
@@ -503,6 +504,33 @@ void CopyTasksTest::linkReportsAShortCopy()
     QTRY_VERIFY_WITH_TIMEOUT(connection.isIdle(), waitMs);
     QCOMPARE(messages.last().at(0).toString(), QString("Ready"));
     QCOMPARE(*memory->findItem("GAMA")->data(), gamma.content);
+    bus.reportBusConnected(false);
+}
+
+// Cancel in the copy window: the task ends at once, the blocks that came stay.
+void CopyTasksTest::cancelKeepsWhatCame()
+{
+    testsupport::FakeToolTransport bus;
+    FakeRecorder recorder;
+    recorder.addFile(recordedFile("GAMA", 5));
+    recorder.setBlockLimit(2);
+    bus.setTool(recorder.responder());
+    bus.reportBusConnected(true);
+    auto memory = std::make_shared<DownholeMemory>();
+    memory->toolInfo().setRecorderType(0);
+    ToolConnection connection(memory);
+    QSignalSpy messages(&connection, &ToolConnection::message);
+    connection.startTask(memutil::TaskCopyFiles, {"GAMA"});
+    QPointer<memutil::CopyProgressDialog> window =
+        static_cast<ToolCopyFilesHandler*>(connection.runningTask())->progressWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(memory->findItem("GAMA") ? memory->findItem("GAMA")->blocks.size() : 0u, std::size_t(2),
+                              waitMs);
+
+    QTest::mouseClick(window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    QVERIFY(connection.isIdle());
+    QCOMPARE(messages.last().at(0).toString(), QString("Operation cancelled"));
+    QCOMPARE(memory->findItem("GAMA")->heldBlockCount(), 2u);
+    QTRY_VERIFY_WITH_TIMEOUT(!window, waitMs);
     bus.reportBusConnected(false);
 }
 
