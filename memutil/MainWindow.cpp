@@ -233,6 +233,9 @@ void MainWindow::connectActions()
     connect(ui->actionEraseAll, &QAction::triggered, this, [this] { startTaskOnAll(TaskEraseFiles); });
     for (QAction* action : {ui->actionCopy, ui->actionOpen, ui->actionErase, ui->actionCloseDelete, ui->actionCopyMissed})
         connect(action, &QAction::triggered, this, &MainWindow::startTask);
+    // The record viewer and the text export come with the decoded records: offered, they would do nothing.
+    for (QAction* action : {ui->actionShowMemoryViewer, ui->actionExportAll})
+        action->setEnabled(false);
 }
 
 std::vector<std::string> MainWindow::qualifyingNames(const QModelIndexList& rows, int task) const
