@@ -23,8 +23,10 @@
 #include "project/WellEditDlg.h"
 #include "session/DepthDlg.h"
 #include "session/SessionManager.h"
+#include "session/WitsConnection.h"
 #include "session/WitsSettingsDlg.h"
 #include "wellpath/wpCompareProfiles.h"
+#include "wellpath/SurveyWitsSink.h"
 #include "wellpath/wpMainWindow.h"
 
 namespace {
@@ -110,6 +112,35 @@ QWidget* showSupportedTools(vMainWnd&, bool)
     return nullptr;
 }
 
+// The session's WITS output as the survey tables' sink, looked up at each use.
+class SessionSurveySink : public SurveyWitsSink {
+public:
+    bool canSendSurveys() const override
+    {
+        const WitsConnection* wits = output();
+        return wits && wits->hasTransport();
+    }
+    void sendSurvey(const SurveyStation& station) override
+    {
+        if (WitsConnection* wits = output())
+            wits->sendSurvey(station);
+    }
+
+private:
+    static WitsConnection* output()
+    {
+        SessionManager* session = SessionManager::instance();
+        return session ? session->witsConnection() : nullptr;
+    }
+};
+
+// "Directional", whose tables send surveys through the session's WITS output.
+QWidget* showWellPathWindow(vMainWnd&, bool)
+{
+    static SessionSurveySink sink; // outlives every window
+    return showSingleWindow<wpMainWindow>([] { return new wpMainWindow(nullptr, &sink); });
+}
+
 // One line per window; keep the form's order of actions.
 const WindowBinding kBindings[] = {
     {"actionToolTestComm", &ToolLinkTestDlg::staticMetaObject},
@@ -126,7 +157,7 @@ const WindowBinding kBindings[] = {
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
     {"actionBIU04", &Biu04TestDlg::staticMetaObject},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
-    {"actionMwdSurveys", &wpMainWindow::staticMetaObject},
+    {"actionMwdSurveys", nullptr, showWellPathWindow},
     {"actionCompareSurveys", &wpCompareProfiles::staticMetaObject},
     {"actionWITS", nullptr, showWitsSettingsDlg},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},

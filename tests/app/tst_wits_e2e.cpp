@@ -8,7 +8,10 @@
 #include "session/WitsConnection.h"
 #include "session/WitsLogModel.h"
 #include "session/WitsSettingsDlg.h"
+#include "project/MwdSurveys.h"
 #include "wellpath/SurveyStation.h"
+#include "wellpath/wpMainWindow.h"
+#include "wellpath/wpSurveyTrack.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/WitsReceiver.h"
@@ -76,6 +79,7 @@ private slots:
     void init() { MainWindowFixture::resetHome(); }
     void settingsFromTheMenuSendAndTravelWithTheFile();
     void statusLabelFollowsTheTransport();
+    void surveysFromTheDirectionalWindow();
 };
 
 void WitsEndToEndTest::settingsFromTheMenuSendAndTravelWithTheFile()
@@ -190,6 +194,49 @@ void WitsEndToEndTest::statusLabelFollowsTheTransport()
     QCOMPARE(f.statusText("witsLabel"), QStringLiteral("WITS"));
     sessionWits()->setSettings(QJsonObject{{"device", QJsonObject{{"transport", "none"}}}});
     QCOMPARE(f.statusLabel("witsLabel")->text(), QStringLiteral("WITS"));
+}
+
+// "Send selected surveys by WITS..." of a survey table goes out through the session's output.
+void WitsEndToEndTest::surveysFromTheDirectionalWindow()
+{
+    QTemporaryDir dir;
+    WitsReceiver receiver;
+    QVERIFY(receiver.isValid());
+    MainWindowFixture f;
+    QVERIFY(f.window().openDatabase(dir.filePath(QStringLiteral("well.db")), true));
+    SurveyStation station;
+    station.flags = SurveyFlag::Valid;
+    station.time = kSentAt;
+    station.values[SurveyParam::MD] = 1234.5;
+    station.values[SurveyParam::Inc] = 12.0;
+    station.values[SurveyParam::AZraw] = 45.0;
+    wpSurveyTrack* track = MwdSurveys::instance()->create(QStringLiteral("Lateral"));
+    QVERIFY(track->appendStations({station}));
+
+    f.trigger("actionMwdSurveys");
+    f.trigger("actionMwdSurveys");
+    f.processEvents();
+    QList<wpMainWindow*> open;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<wpMainWindow*>(w); window && window->isVisible())
+            open.append(window);
+    }
+    QCOMPARE(open.size(), 1);
+    QVERIFY(open.front()->property("myApplet").toBool());
+    wpSurveyTableView* table = open.front()->tableOf(track->trackId());
+    QVERIFY(table);
+    table->selectRow(0);
+    QVERIFY(!table->canSendByWits()); // no transport yet
+
+    sessionWits()->setSettings(QJsonObject {
+        {"device", QJsonObject {{"transport", "udp"}, {"remote_udp", receiver.udpAddress()}}}});
+    QVERIFY(table->canSendByWits());
+    table->sendByWits();
+    QVERIFY(receiver.waitForUdp(1));
+    const QByteArray packet = receiver.udpPackets().value(0);
+    QVERIFY2(packet.contains("\r\n07037\r\n"), packet.constData()); // record 7
+    QVERIFY2(packet.contains("\r\n071312.00"), packet.constData());   // its inclination
+    open.front()->close();
 }
 
 QTEST_MAIN(WitsEndToEndTest)
