@@ -15,6 +15,7 @@
 #include "downhole/well/ResistivityTestDlgMeta.h"
 #include "downhole/well/ToolGenVarsTestDlg.h"
 #include "downhole/well/ToolInfoPage.h"
+#include "logs/WellReportDlg.h"
 #include "project/BitrunEditDlg.h"
 #include "project/MwdBitruns.h"
 #include "project/DbSqlConsoleDlg.h"
@@ -120,6 +121,7 @@ const WindowBinding kBindings[] = {
     {"actionEditBitrun", &BitrunEditDlg::staticMetaObject},
     {"actionEditWell", &WellEditDlg::staticMetaObject},
     {"actionEditDecoder", nullptr, showPressureSettingsDlg},
+    {"actionWellReport", &WellReportDlg::staticMetaObject},
     {"actionQBusTerminal", &QMixTermDlg::staticMetaObject},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
     {"actionBIU04", &Biu04TestDlg::staticMetaObject},

@@ -15,6 +15,7 @@ QList<QPointF> tableColumnPoints(int trackId, const QString& xName, const QStrin
     const int y = table->header().indexOf(yName);
     if (x < 0 || y < 0)
         return points;
+    points.reserve(table->rowCount());
     for (const MwdRecord& record : table->records()) {
         const double xValue = record.values[size_t(x)];
         const double yValue = record.values[size_t(y)];

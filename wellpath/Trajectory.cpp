@@ -228,21 +228,34 @@ double ratioFactorHalfStep(double dMD, double dogleg)
     return dMD * 0.5 * ratioFactor(dogleg);
 }
 
-Direction interpolateDirection(const Direction& a, const Direction& b, double t)
+namespace {
+
+// The unit vector of a direction: north, east, down.
+MdInterpolator::Vector unitVector(const Direction& d)
 {
-    const double d = b.dogleg;
+    return {std::sin(d.inclination) * std::cos(d.azimuth), std::sin(d.inclination) * std::sin(d.azimuth),
+            std::cos(d.inclination)};
+}
+
+// The direction a fraction t along the arc of angle dogleg from a to b, as a vector.
+MdInterpolator::Vector alongArc(const MdInterpolator::Vector& a, const MdInterpolator::Vector& b, double dogleg,
+                                double t)
+{
     double wa = 1.0 - t;
     double wb = t;
-    if (std::fabs(d) >= StraightDogleg) {
-        wa = std::sin((1.0 - t) * d) / std::sin(d);
-        wb = std::sin(t * d) / std::sin(d);
+    if (std::fabs(dogleg) >= StraightDogleg) {
+        wa = std::sin((1.0 - t) * dogleg) / std::sin(dogleg);
+        wb = std::sin(t * dogleg) / std::sin(dogleg);
     }
-    const double north = std::sin(a.inclination) * std::cos(a.azimuth) * wa
-                         + std::sin(b.inclination) * std::cos(b.azimuth) * wb;
-    const double east = std::sin(a.inclination) * std::sin(a.azimuth) * wa
-                        + std::sin(b.inclination) * std::sin(b.azimuth) * wb;
-    const double down = std::cos(a.inclination) * wa + std::cos(b.inclination) * wb;
-    Direction result {std::atan2(std::sqrt(north * north + east * east), down), std::atan2(east, north), 0.0};
+    return {a[0] * wa + b[0] * wb, a[1] * wa + b[1] * wb, a[2] * wa + b[2] * wb};
+}
+
+} // namespace
+
+Direction interpolateDirection(const Direction& a, const Direction& b, double t)
+{
+    const MdInterpolator::Vector v = alongArc(unitVector(a), unitVector(b), b.dogleg, t);
+    Direction result {std::atan2(std::sqrt(v[0] * v[0] + v[1] * v[1]), v[2]), std::atan2(v[1], v[0]), 0.0};
     result.dogleg = doglegAngle(a.inclination, a.azimuth, result.inclination, result.azimuth);
     return result;
 }
@@ -262,14 +275,18 @@ bool countsForInterpolation(const StationRef& station)
     return isValidStation(station) && !hasFlag(station, SurveyFlag::Interpolated);
 }
 
-// The TVD at md on the arc from p (before md) to c (at or after it).
-double interpolateBetween(const StationRef* p, const StationRef* c, double md, const WellReference& well,
-                          const StationRef* out)
+// A track that was never computed has no positions to start from.
+bool isComputedArc(const StationRef* p, const StationRef* c)
 {
-    if (out)
-        out->values[MD] = md;
-    // A track that was never computed has no positions to start from.
-    if (!p || !c || !hasStoredPosition(*p) || !isPresent(c->values[DLS]))
+    return p && c && hasStoredPosition(*p) && isPresent(c->values[DLS]);
+}
+
+// The station at md on the arc from p (before md) to c (at or after it), written to out; its TVD.
+double interpolateBetween(const StationRef* p, const StationRef* c, double md, const WellReference& well,
+                          const StationRef& out)
+{
+    out.values[MD] = md;
+    if (!isComputedArc(p, c))
         return MwdNullValue;
 
     // p lies strictly before md and c at or after it, so dMD and s are above 0.
@@ -280,14 +297,11 @@ double interpolateBetween(const StationRef* p, const StationRef* c, double md, c
     to.dogleg = toRadians(c->values[DLS] / DlsLength * dMD);
     const Direction at = interpolateDirection(from, to, s / dMD);
     const Position position = stepPosition(storedPosition(*p), from, at, ratioFactorHalfStep(s, at.dogleg));
-    if (!out)
-        return position.tvd;
-
-    auto v = out->values;
+    auto v = out.values;
     v[TVD] = position.tvd;
     v[North] = position.north;
     v[East] = position.east;
-    out->flags = SurveyFlag::Valid | SurveyFlag::Interpolated;
+    out.flags = SurveyFlag::Valid | SurveyFlag::Interpolated;
     writeDirection(v, at, well.azimuthCorrection);
     v[DLS] = doglegSeverity(at.dogleg, s);
     v[VSect] = verticalSection(position, well.sectionDirection);
@@ -328,7 +342,30 @@ double MdInterpolator::at(double md, const StationRef* out)
         }
         m_previous = &station;
     }
-    return interpolateBetween(m_previous, c, md, m_well, out);
+    return out ? interpolateBetween(m_previous, c, md, m_well, *out) : tvdOnArc(m_previous, c, md);
+}
+
+double MdInterpolator::tvdOnArc(const StationRef* p, const StationRef* c, double md)
+{
+    if (!isComputedArc(p, c))
+        return MwdNullValue;
+    if (p != m_arc.start || c != m_arc.end)
+        m_arc = arcBetween(p, c);
+    // Only the vertical component of the direction at md is needed; the arc from p to it turns by t × dogleg.
+    const double s = md - p->values[MD];
+    const double t = s / m_arc.length;
+    const Vector v = alongArc(m_arc.startVector, m_arc.endVector, m_arc.dogleg, t);
+    const double norm = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    const double cosAt = norm > 0.0 ? v[2] / norm : 1.0;
+    return m_arc.startTvd + (m_arc.startVector[2] + cosAt) * ratioFactorHalfStep(s, t * m_arc.dogleg);
+}
+
+MdInterpolator::Arc MdInterpolator::arcBetween(const StationRef* p, const StationRef* c)
+{
+    const Direction from = storedDirection(*p);
+    const double length = c->values[MD] - p->values[MD];
+    return {p, c, p->values[TVD], length, toRadians(c->values[DLS] / DlsLength * length), unitVector(from),
+            unitVector(storedDirection(*c))};
 }
 
 std::vector<double> interpolationDepths(std::span<const double> mds, double step)

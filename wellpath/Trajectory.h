@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -67,10 +68,27 @@ double interpolateAtMd(std::span<const StationRef> stations, double md, const We
 // The stations must not change while it is in use.
 class MdInterpolator {
 public:
+    using Vector = std::array<double, 3>; // north, east, down
+
     MdInterpolator(std::vector<StationRef> stations, const WellReference& well);
     double at(double md, const StationRef* out = nullptr);
 
 private:
+    // The arc between two stations, kept while the depths stay on it.
+    struct Arc {
+        const StationRef* start = nullptr;
+        const StationRef* end = nullptr;
+        double startTvd = 0.0;
+        double length = 0.0; // MD
+        double dogleg = 0.0; // radians
+        Vector startVector {};
+        Vector endVector {};
+    };
+    // TVD alone, as exports ask it of every row.
+    double tvdOnArc(const StationRef* p, const StationRef* c, double md);
+    static Arc arcBetween(const StationRef* p, const StationRef* c);
+
+    Arc m_arc;
     std::vector<StationRef> m_stations;
     WellReference m_well;
     std::size_t m_next = 0;                  // the first station not yet passed

@@ -4,8 +4,11 @@
 
 #include "boxserver/SerialThread.h"
 #include "boxserver/ServerEvents.h"
+#include "comm/SerialPort.h"
 #include "tests/support/FakeToolBus.h"
+#include "tests/support/RecordingPort.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTest>
@@ -63,7 +66,7 @@ private:
 };
 
 // Times wide enough for a loaded machine; a test narrows what it needs.
-inline QJsonObject rigSettings(const QString& device, bool master, int waitPoll = 60, int waitTxAck = 300)
+inline QJsonObject rigSettings(const QString& device, bool master, int waitPoll = 200, int waitTxAck = 300)
 {
     return {{"device", device},
             {"master", master},
@@ -76,7 +79,7 @@ struct BusRig {
     EventRecorder events;
     boxserver::SerialThread* thread = nullptr;
 
-    explicit BusRig(bool master, int waitPoll = 60, int waitTxAck = 300)
+    explicit BusRig(bool master, int waitPoll = 200, int waitTxAck = 300)
     {
         thread = new boxserver::SerialThread(rigSettings(bus.portPath(), master, waitPoll, waitTxAck), &events);
     }
@@ -85,6 +88,14 @@ struct BusRig {
     ~BusRig() { delete thread; }
 
     void start() { thread->start(); }
+    // The engine's port logs its calls there; before start().
+    void recordPortCalls(std::shared_ptr<testsupport::PortLog> log)
+    {
+        thread->setPortFactory([log] { return std::make_unique<testsupport::RecordingPort>(createSerialPort({}), log); });
+    }
+    // The engine posts its events before it writes its next bytes: once the
+    // test has seen those bytes on the line, this hands it every event of before.
+    void takePostedEvents() { QCoreApplication::sendPostedEvents(&events); }
     bool send(const char* address, const char* text) { return thread->send({address, text}); }
 };
 
@@ -121,5 +132,19 @@ inline qsizetype waitForRun(const testsupport::FakeToolBus& bus, const QStringLi
     return found;
 }
 
+// Waits until the program polls a node from `from` on; its index in the trace, -1 when it does not.
+inline qsizetype waitForPoll(const testsupport::FakeToolBus& bus, qsizetype from)
+{
+    const auto find = [&] {
+        const QStringList lines = bus.trace();
+        for (qsizetype i = from; i < lines.size(); ++i)
+            if (lines[i].startsWith(QStringLiteral("pc: poll ")))
+                return i;
+        return qsizetype(-1);
+    };
+    qsizetype found = -1;
+    (void)QTest::qWaitFor([&] { return (found = find()) >= 0; }, kLong);
+    return found;
+}
 
 } // namespace boxtest

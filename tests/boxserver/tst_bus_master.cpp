@@ -12,8 +12,38 @@ using namespace boxtest;
 using boxserver::ServerEvent;
 using testsupport::BusElement;
 using testsupport::FakeToolBus;
+using testsupport::PortCall;
+using testsupport::PortLog;
 
 Q_DECLARE_METATYPE(FakeToolBus::Answer)
+
+namespace {
+
+// From the end of the echo of the engine's last write to its first poll, as
+// its port saw them; none when it wrote before it had heard a whole echo.
+std::optional<qint64> pauseBeforeFirstPollUs(const std::vector<PortCall>& calls)
+{
+    qsizetype echoOwed = 0;
+    std::optional<std::chrono::steady_clock::time_point> echoHeard;
+    for (const PortCall& call : calls) {
+        const qsizetype bytes = call.text.count(' ');
+        if (call.text.startsWith(QStringLiteral("read "))) {
+            echoOwed -= bytes;
+            echoHeard = call.at;
+            continue;
+        }
+        if (!call.text.startsWith(QStringLiteral("write ")))
+            continue;
+        if (echoOwed != 0)
+            return std::nullopt;
+        if (call.text.startsWith(QStringLiteral("write 0A 0D")) && echoHeard)
+            return std::chrono::duration_cast<std::chrono::microseconds>(call.at - *echoHeard).count();
+        echoOwed = bytes;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 
 class BusMasterTest : public QObject {
@@ -36,17 +66,26 @@ private slots:
 
 void BusMasterTest::masterWakesTheBoxAndPollsFrom28()
 {
-    BusRig rig(true);
-    rig.start();
-    QTRY_VERIFY_WITH_TIMEOUT(rig.bus.polledNodes().size() >= 1, kLong);
-    const std::vector<BusElement> sent = rig.bus.programElements();
-    const QByteArray expected = QByteArray::fromHex("031003103c04" "1111112b2b2b2323714d495821" "0a0d32383c05");
-    QCOMPARE(rig.bus.programBytes().left(expected.size()), expected);
-    QCOMPARE(sent[2].describe(), QStringLiteral("poll 28"));
+    // A loaded machine can hold the fake line up past the engine's wait for an
+    // echo: such a run shows nothing of the pause, and another is made.
+    std::optional<qint64> pauseUs;
+    for (int run = 0; run < 3 && !pauseUs; ++run) {
+        auto log = std::make_shared<PortLog>();
+        BusRig rig(true);
+        rig.recordPortCalls(log);
+        rig.start();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.bus.polledNodes().size() >= 1, kLong);
+        const std::vector<BusElement> sent = rig.bus.programElements();
+        const QByteArray expected = QByteArray::fromHex("031003103c04" "1111112b2b2b2323714d495821" "0a0d32383c05");
+        QCOMPARE(rig.bus.programBytes().left(expected.size()), expected);
+        QCOMPARE(sent[2].describe(), QStringLiteral("poll 28"));
+        QTRY_COMPARE(rig.events.count(ServerEvent::PortOpened), 1);
+        QCOMPARE(rig.events.withCode(ServerEvent::PortOpened)[0].text, rig.bus.portPath());
+        pauseUs = pauseBeforeFirstPollUs(log->timedCalls());
+    }
     // The box gets 10 ms after the wake-ups before the first poll.
-    QVERIFY2(sent[2].startUs - sent[1].endUs >= 9500, qPrintable(QString::number(sent[2].startUs - sent[1].endUs)));
-    QTRY_COMPARE(rig.events.count(ServerEvent::PortOpened), 1);
-    QCOMPARE(rig.events.withCode(ServerEvent::PortOpened)[0].text, rig.bus.portPath());
+    QVERIFY(pauseUs);
+    QVERIFY2(*pauseUs >= 9500, qPrintable(QString::number(*pauseUs)));
 }
 
 void BusMasterTest::onlyOneNodeAnswering()
@@ -168,6 +207,7 @@ void BusMasterTest::theNodesAnswerToAFrame()
         QCOMPARE(waitForRun(rig.bus, {"pc: EOT"}, at + 5), at + 5);
     // Long enough for 20 to be polled twice more: a kept frame is selected again between.
     QTRY_VERIFY_WITH_TIMEOUT(rig.bus.trace().mid(at).count(QStringLiteral("pc: poll 20")) >= 2, 30000);
+    rig.takePostedEvents();
     QCOMPARE(int(rig.bus.delivered("20").size()), deliveries);
     QCOMPARE(rig.events.count(ServerEvent::ProtocolError), errors);
     if (errors)
@@ -198,9 +238,11 @@ void BusMasterTest::framesFromANode()
     rig.start();
     QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::LinkUp), 1, kLong);
     rig.bus.queueRawFrame("20", frame);
-    QVERIFY(waitForRun(rig.bus, {"pc: poll 20", "bus: frame", "bus: ENQ", answer, "bus: EOT"}) >= 0);
-    // The next exchange shows that the engine went on after the EOT.
-    QTRY_VERIFY_WITH_TIMEOUT(rig.bus.polledNodes().size() >= 12, kLong);
+    const qsizetype at = waitForRun(rig.bus, {"pc: poll 20", "bus: frame", "bus: ENQ", answer, "bus: EOT"});
+    QVERIFY(at >= 0);
+    // The next poll shows that the engine went on after the EOT, and handed on what it took before.
+    QVERIFY(waitForPoll(rig.bus, at + 5) >= 0);
+    rig.takePostedEvents();
     QCOMPARE(rig.events.messages().size(), size_t(delivered ? 1 : 0));
     if (delivered)
         QCOMPARE(rig.events.messages()[0], (QMixMessage{"WCom01MPTx20", "Flow=1"}));

@@ -4,116 +4,27 @@
 #include "comm/QMixFrame.h"
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/ManualLinkClock.h"
+#include "tests/support/RecordingPort.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QtTest>
 
 #include <algorithm>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
 using testsupport::BoxFrame;
 using testsupport::FakeReceiverBox;
 using testsupport::ManualLinkClock;
+using testsupport::PortLog;
+using testsupport::RecordingPort;
 
 namespace {
 
 constexpr uint8_t N = 0x4E;
 constexpr uint8_t M = 0x4D;
 constexpr uint8_t kDisplay = 0x40;
-
-// The order of the calls a link makes on its port, from any thread. One call
-// can be held, so that the test acts while the link is inside it.
-class PortLog {
-public:
-    void add(const QString& call)
-    {
-        std::unique_lock lock(m_mutex);
-        m_calls << call;
-        if (call != m_hold)
-            return;
-        m_held = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_hold.isEmpty(); });
-    }
-    QStringList calls() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_calls;
-    }
-
-    // The next call of that text waits in add() until release().
-    void holdAt(const QString& call)
-    {
-        std::lock_guard lock(m_mutex);
-        m_hold = call;
-        m_held = false;
-    }
-    bool waitUntilHeld()
-    {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_held; });
-    }
-    void release()
-    {
-        std::lock_guard lock(m_mutex);
-        m_hold.clear();
-        m_changed.notify_all();
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    QStringList m_calls;
-    QString m_hold;
-    bool m_held = false;
-};
-
-// The real port, with its writes and cancels logged.
-class RecordingPort : public SerialPort {
-public:
-    RecordingPort(std::unique_ptr<SerialPort> port, std::shared_ptr<PortLog> log)
-        : SerialPort(port->settings)
-        , m_port(std::move(port))
-        , m_log(std::move(log))
-    {
-    }
-
-    bool open() override { return sync([&] { return m_port->open(); }); }
-    void close() override { m_port->close(); }
-    bool isOpen() const override { return m_port->isOpen(); }
-    void cancel() override
-    {
-        m_log->add("cancel");
-        m_port->cancel();
-    }
-    std::wstring errorString() const override { return m_port->errorString(); }
-    bool purge(bool rx, bool tx) override { return m_port->purge(rx, tx); }
-    uint32_t bytesAvailable() override { return m_port->bytesAvailable(); }
-    size_t write(const void* data, size_t size) override
-    {
-        m_log->add("write " + QByteArray(static_cast<const char*>(data), qsizetype(size)).toHex(' ').toUpper());
-        return m_port->write(data, size);
-    }
-    size_t read(void* buffer, size_t size) override { return m_port->read(buffer, size); }
-    bool applySettings() override { return sync([&] { return m_port->applySettings(); }); }
-    bool applyTimeouts() override { return sync([&] { return m_port->applyTimeouts(); }); }
-    bool lineLost() const override { return m_port->lineLost(); }
-
-private:
-    // The link changes the settings of the port it holds: pass them on.
-    template <typename Call>
-    bool sync(Call call)
-    {
-        m_port->settings = settings;
-        return call();
-    }
-
-    std::unique_ptr<SerialPort> m_port;
-    std::shared_ptr<PortLog> m_log;
-};
 
 // A link on the fake box's line, with what its signals and the hub report.
 struct Rig {
@@ -235,6 +146,7 @@ private slots:
     void samplingByFirmware_data();
     void samplingByFirmware();
     void modeSwitchedWhileTheSetUpStarts();
+    void aLateSampleAnswerLosesAndDoublesNothing();
     void lineSpeedSwitchesAndIsRestored();
     void restoreFrameGoesOutBeforeAnyCancel();
     void stopOnAStuckLine();
@@ -552,6 +464,46 @@ void BiuLinkTest::modeSwitchedWhileTheSetUpStarts()
         return std::any_of(setUps.begin(), setUps.end(),
                            [](const BoxFrame& frame) { return frame.payload == QByteArray("\x08"); });
     }));
+}
+
+// Under load an answer can come after the sampler's time-out: the request is
+// asked again, and the box answers both.
+void BiuLinkTest::aLateSampleAnswerLosesAndDoublesNothing()
+{
+    auto log = std::make_shared<PortLog>();
+    Rig rig(true, [log](const SerialPortSettings& settings) {
+        return std::make_unique<RecordingPort>(createSerialPort(settings), log);
+    });
+    std::vector<uint32_t> codes(8000);
+    for (size_t i = 0; i < codes.size(); ++i)
+        codes[i] = uint32_t(0x200000 + i * 131);
+    rig.box.addUnit(N, 0x010000, 0x020309);
+    rig.box.setSignal(codes);
+    QVERIFY(rig.connectLink());
+    rig.link.devices()[N] = {0x010000, 0x020309};
+    const auto releaseLine = qScopeGuard([&] { log->release(); });
+    // Answers of 63 samples: the twentieth asks for position 1260.
+    log->holdAt("write " + withCheckByte("4E 46 19 02 04 EC"));
+    QVERIFY(rig.link.toggleMode(Biu03Connection::SamplingMode));
+    QVERIFY(log->waitUntilHeld());
+
+    rig.box.setReading(false);
+    log->release();
+    const auto sampleRequests = [&] { return log->calls().filter(QRegularExpression("^write 4E 46 19 ")); };
+    QVERIFY(QTest::qWaitFor([&] {
+        rig.clock->advanceMs(100);
+        const QStringList requests = sampleRequests();
+        return requests.size() >= 2 && requests.last() == requests[requests.size() - 2];
+    }));
+    rig.box.setReading(true);
+
+    QVERIFY(QTest::qWaitFor([&] { return rig.samples().size() >= codes.size(); }));
+    QTest::qWait(100);
+    const std::vector<float> samples = rig.samples();
+    QCOMPARE(samples.size(), codes.size());
+    for (size_t i = 0; i < codes.size(); ++i)
+        QCOMPARE(samples[i], float(codes[i]) * PsbSampler::defaultScale);
+    QCOMPARE(rig.box.samplesServed(), uint64_t(codes.size()));
 }
 
 void BiuLinkTest::lineSpeedSwitchesAndIsRestored()

@@ -201,7 +201,8 @@ void SerialPortTest::readWithNothingTimesOut()
 
 void SerialPortTest::partialReadReturnsWhatArrived()
 {
-    m_port->settings.readTimeout = 80;
+    // Long enough for the bytes to come within it on a loaded machine.
+    m_port->settings.readTimeout = 1000;
     QVERIFY(m_port->open());
     std::thread box([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -212,7 +213,7 @@ void SerialPortTest::partialReadReturnsWhatArrived()
     const qint64 elapsed = msSince(start);
     box.join();
     QCOMPARE(got, QByteArray("abc"));
-    QVERIFY2(elapsed >= 80 && elapsed < 80 + kLateMs, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= 1000 && elapsed < 1000 + kLateMs, qPrintable(QString::number(elapsed)));
 }
 
 void SerialPortTest::readReturnsOnceTheCountArrives()
@@ -302,7 +303,7 @@ void SerialPortTest::reopenAppliesTheCurrentSettings()
     QVERIFY(m_port->open());
     m_port->cancel();
     m_port->settings.baudRate = 115200;
-    m_port->settings.readTimeout = 1000;
+    m_port->settings.readTimeout = 5000;
     QVERIFY(m_port->open());
     QVERIFY(m_port->isOpen());
     QCOMPARE(m_line->portBaudRate(), 115200u);

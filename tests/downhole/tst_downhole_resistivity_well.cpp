@@ -7,16 +7,13 @@
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
 #include "project/ProjectSettings.h"
+#include "tests/support/LasFileReader.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/ResCalcStandIn.h"
-#include "tests/support/TestPaths.h"
 
 #include <QBuffer>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 
 #include <ctime>
@@ -41,21 +38,6 @@ double valueOf(const MwdTable& table, const MwdRecord& row, const char* column)
 {
     const int index = table.header().indexOf(QLatin1String(column));
     return index < 0 ? qQNaN() : row.values[size_t(index)];
-}
-
-// The LAS text as the independent reader in tests/support finds it.
-QJsonObject readLas(const QString& file)
-{
-    const QString python = QStandardPaths::findExecutable("python3");
-    if (python.isEmpty())
-        return {};
-    QProcess reader;
-    reader.start(python, {testsupport::sourceDir() + "/tests/support/las_reader.py", file});
-    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
-        qWarning().noquote() << reader.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
 }
 
 } // namespace
@@ -152,7 +134,7 @@ private slots:
         QCOMPARE(file.message, std::string("1 of 3 record lines skipped, the first at line 3"));
         las.close();
 
-        const QJsonObject read = readLas(las.fileName());
+        const QJsonObject read = testsupport::readLasFile(las.fileName());
         QVERIFY2(!read.isEmpty(), "python3 and tests/support/las_reader.py read the file");
         QCOMPARE(read["curves"].toArray().toVariantList(),
                  (QVariantList{"DATE", "GRCNT", "CCP1", "CCP2", "CCP3", "CCP4", "CCA1", "CCA2", "CCA3", "CCA4", "GR",

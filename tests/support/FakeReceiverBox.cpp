@@ -447,7 +447,10 @@ void FakeReceiverBox::answerSamples(const BoxFrame& frame)
         if (!m_samplerAnswers || !m_acquiring || frame.payload.size() < 2)
             return;
         const uint64_t position = uint64_t(uint8_t(frame.payload[0])) << 8 | uint8_t(frame.payload[1]);
-        topUp();
+        // A request asked again because its answer came late finds its slots
+        // as they were: a box sampling 50 times a second has not written them anew.
+        if (position == m_readTo % kBufferSize)
+            topUp();
         // The newest buffer slot at that position; none before the first wrap.
         const uint64_t back = (m_produced - position) % kBufferSize;
         const uint64_t start = back <= m_produced ? m_produced - back : m_produced;
@@ -459,9 +462,8 @@ void FakeReceiverBox::answerSamples(const BoxFrame& frame)
             appendLittleEndian(payload, index < m_signal.size() ? m_signal[index] : 0, 3);
             payload += '\0';   // status
         }
-        m_readTo = start + count;
-        m_served += count;
-        topUp();
+        m_served += start + count - std::clamp(m_readTo, start, start + count);
+        m_readTo = std::max(m_readTo, start + count);
     }
     sendFrame(kInterfaceBlock, 0x19, payload);
 }

@@ -98,6 +98,7 @@ public:
     std::vector<BoxFrame> serviceFrames(uint16_t parameter) const;
     // The 'N' unit's serial number (0 without such a unit).
     uint16_t serialNumber() const;
+    // Samples the box has answered, each once: a repeated request serves none anew.
     uint64_t samplesServed() const;
 
     // Depth counter ('M' must be a unit): the payload of each counter answer;

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""A small LAS 2.0 reader in the standard library, independent of the suite's
+"""A small LAS 1.2 and 2.0 reader in the standard library, independent of the suite's
 own code, for tests that check LAS text the suite writes.
 
     las_reader.py FILE     prints the file as JSON:
@@ -10,7 +10,7 @@ own code, for tests that check LAS text the suite writes.
 Each header line becomes {"mnemonic", "unit", "value", "description"}. Rows
 are numbers; a data line whose number of values differs from the number of
 curves (with WRAP NO) is an error. Exits 1 with a message on stderr for text
-that is not LAS 2.0.
+that is not LAS 1.2 or 2.0.
 """
 import json
 import sys
@@ -75,8 +75,8 @@ def read_las(text):
         raise LasError(f"no {mnemonic} in ~{section_name}")
 
     version = header("V", "VERS")
-    if not version.startswith("2."):
-        raise LasError(f"version {version}, not 2.0")
+    if version != "1.2" and not version.startswith("2."):
+        raise LasError(f"version {version}, neither 1.2 nor 2.0")
     wrap = header("V", "WRAP").upper()
     null = float(header("W", "NULL"))
     curves = sections.get("C", [])
@@ -104,7 +104,7 @@ def main(argv):
     try:
         result = read_las(text)
     except LasError as error:
-        print(f"not LAS 2.0: {error}", file=sys.stderr)
+        print(f"not LAS: {error}", file=sys.stderr)
         return 1
     json.dump(result, sys.stdout)
     return 0

@@ -110,6 +110,7 @@ private slots:
     void interpolateAtMd_data();
     void interpolateAtMd();
     void interpolateAtMdFillsStation();
+    void risingDepthsInOneWalk();
     void interpolationDepths_data();
     void interpolationDepths();
     void stationOrder_data();
@@ -498,6 +499,30 @@ void TrajectoryTest::interpolateAtMd()
                                      [md](const Station& s) { return s.values[MD] == md; });
         VERIFY_NEAR(tvd, at->values[TVD], 1e-9);
     }
+}
+
+// One walk down the track answers each depth as a lookup of its own does,
+// across stations, straight and curved arcs, and after a step back up.
+void TrajectoryTest::risingDepthsInOneWalk()
+{
+    Track track;
+    track.add(0.0, 0.0, 0.0);
+    track.add(400.0, 0.0, 0.0);
+    track.add(700.0, 18.0, 40.0);
+    track.add(900.0, 18.0, 40.0);
+    track.add(1300.0, 55.0, 95.0);
+    track.add(1600.0, 89.0, 300.0);
+    track.compute();
+    MdInterpolator walk(track.refs(), track.well);
+    for (double md = -10.0; md < 1650.0; md += 3.7) {
+        Station station;
+        const double single = track.interpolate(md, &station);
+        VERIFY_NEAR(walk.at(md), single, 1e-9);
+        if (single != Absent)
+            VERIFY_NEAR(single, station.values[TVD], 1e-12);
+    }
+    VERIFY_NEAR(walk.at(850.0), track.interpolate(850.0), 1e-9);
+    VERIFY_NEAR(walk.at(1450.0), track.interpolate(1450.0), 1e-9);
 }
 
 void TrajectoryTest::interpolateAtMdFillsStation()

@@ -1,0 +1,165 @@
+// A LAS export of four curves of 100,000 points each (10 km at 0.1 m) into a
+// buffer, beside a plain QTextStream write of the same numbers in the same
+// widths: the export merges, interpolates and looks up TVD on top of that.
+#include "logs/las/LasExport.h"
+#include "project/MwdDatabase.h"
+#include "project/MwdSurveys.h"
+#include "project/MwdTable.h"
+#include "project/MwdTables.h"
+#include "wellpath/wpSurveyTrack.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr int Points = 100000;
+constexpr double Step = 0.1;
+constexpr double FirstDepth = 100.0;
+const QStringList kCurves{"GR_API", "ROP", "WOB", "RPM"};
+// Half the plain write's speed or better.
+constexpr double GoalRatio = 0.5;
+
+double curveValue(int curve, int point)
+{
+    return 20.0 * (curve + 1) + (point % 997) * 0.125;
+}
+
+// One project file for the whole run, with a Report track and the four curves.
+struct BenchWell {
+    QTemporaryDir dir;
+    std::vector<MwdParam> columns;
+
+    BenchWell()
+    {
+        if (!MwdDatabase::instance()->create(dir.filePath(QStringLiteral("bench.db"))))
+            return;
+        if (wpSurveyTrack* report = MwdSurveys::instance()->systemTrack(MwdSurveys::Report)) {
+            QList<SurveyStation> stations;
+            for (int i = 0; i <= 20; ++i) {
+                SurveyStation station;
+                station.flags = SurveyFlag::Valid;
+                station.values[SurveyParam::MD] = i * 600.0;
+                station.values[SurveyParam::Inc] = i * 2.0;
+                station.values[SurveyParam::AZraw] = 30.0;
+                stations.append(station);
+            }
+            report->appendStations(stations);
+        }
+        MwdTrackHeader header;
+        header.name = QStringLiteral("Bench");
+        header.kind = MwdTrackHeader::Logging;
+        header.number = 100;
+        QList<MwdParam> params;
+        for (const QString& name : kCurves)
+            params << MwdParam(name);
+        header.setColumns(params);
+        MwdTable* table = MwdTables::instance()->insert(header);
+        if (!table)
+            return;
+        QList<MwdRecord> rows(Points);
+        for (int p = 0; p < Points; ++p) {
+            rows[p].values[0] = 1700000000.0 + p;
+            rows[p].values[1] = FirstDepth + p * Step;
+            for (int c = 0; c < int(kCurves.size()); ++c)
+                rows[p].values[size_t(3 + c)] = curveValue(c, p);
+        }
+        table->appendRecords(rows);
+        for (const QString& name : kCurves)
+            columns.push_back(table->header().columns.at(table->header().indexOf(name)));
+    }
+};
+
+BenchWell& benchWell()
+{
+    static BenchWell well;
+    return well;
+}
+
+// The same 7 columns of the same rows, each right-aligned in 16 characters with 2 decimals.
+void writePlain(QByteArray& text)
+{
+    text.clear();
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::WriteOnly);
+    QTextStream stream(&buffer);
+    stream.setRealNumberNotation(QTextStream::FixedNotation);
+    stream.setRealNumberPrecision(2);
+    stream.setFieldAlignment(QTextStream::AlignRight);
+    for (int p = 0; p < Points; ++p) {
+        const double md = FirstDepth + p * Step;
+        stream.setFieldWidth(16);
+        stream << md << md * 0.99 << 155.0 - md * 0.99;
+        for (int c = 0; c < int(kCurves.size()); ++c)
+            stream << curveValue(c, p);
+        stream.setFieldWidth(0);
+        stream << '\n';
+    }
+    stream.flush();
+}
+
+double plainMegabytesPerSecond()
+{
+    QByteArray text;
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int Runs = 3;
+    for (int i = 0; i < Runs; ++i)
+        writePlain(text);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return Runs * double(text.size()) / seconds / 1e6;
+}
+
+void lasExport(benchmark::State& state)
+{
+    const std::vector<MwdParam>& columns = benchWell().columns;
+    if (columns.size() != size_t(kCurves.size())) {
+        state.SkipWithError("no bench well");
+        return;
+    }
+    QByteArray text;
+    for (auto _ : state) {
+        text.clear();
+        QBuffer buffer(&text);
+        buffer.open(QIODevice::WriteOnly);
+        QTextStream stream(&buffer);
+        las::LasExport exporter(columns, {});
+        exporter.write(stream);
+        stream.flush();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+    const double plain = plainMegabytesPerSecond();
+    state.counters["plain_write_MB_per_s"] = plain;
+    state.counters["goal_MB_per_s"] = plain * GoalRatio;
+}
+
+void plainTextStream(benchmark::State& state)
+{
+    QByteArray text;
+    for (auto _ : state) {
+        writePlain(text);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+
+} // namespace
+
+BENCHMARK(lasExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(plainTextStream)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,2 @@
+velmora_bench(bench_las_export SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_las_export.cpp
+  LIBS velmora_logs velmora_project velmora_wellpath Qt6::Gui Qt6::Sql)

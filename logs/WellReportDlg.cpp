@@ -1,0 +1,339 @@
+#include "logs/WellReportDlg.h"
+
+#include "app/shared/Settings.h"
+#include "app/shared/ValueText.h"
+#include "logs/LwdPlotList.h"
+#include "logs/ReportName.h"
+#include "logs/plot/PlotEngine.h"
+#include "project/MwdSurveys.h"
+#include "project/MwdWell.h"
+#include "wellpath/wpSurveySpreadsheet.h"
+#include "wellpath/wpSurveyTrack.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ChosenDirectoryItem = 2;
+constexpr int DirectoryItems = 3;
+constexpr int MinimumWidth = 333;
+
+QByteArray settingKey(const char* key)
+{
+    return QByteArray("gui/report/") + key;
+}
+
+// The status labels repaint between outputs; the operator's clicks wait for the end of the run.
+void showProgress()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+wpSurveyTrack* reportTrack()
+{
+    return MwdSurveys::instance()->systemTrack(MwdSurveys::Report);
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+WellReportDlg::WellReportDlg(QWidget* parent) : QDialog(parent)
+{
+    buildWidgets();
+    restoreSettings();
+    const WellData& well = MwdWell::instance()->data;
+    m_name->setText(joinTrimmed(well.field, well.pad, well.name));
+    fillPlots();
+    connect(m_browse, &QPushButton::clicked, this, &WellReportDlg::browseDirectory);
+    connect(m_directory, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_browse->setVisible(index == ChosenDirectoryItem); });
+    m_browse->setVisible(m_directory->currentIndex() == ChosenDirectoryItem);
+    adjustSize();
+}
+
+WellReportDlg::~WellReportDlg()
+{
+    setSettingValue(settingKey("dir"), currentDirectory());
+    setSettingValue(settingKey("overwrite"), m_overwrite->isChecked());
+    setSettingValue(settingKey("mwd_template"), m_template->currentIndex());
+    for (const ReportOutput& output : m_outputs)
+        setSettingValue(settingKey(output.key), output.check->isChecked());
+}
+
+void WellReportDlg::buildWidgets()
+{
+    setWindowTitle(tr("Well Report"));
+    setMinimumWidth(MinimumWidth);
+    m_name = new QLineEdit(this);
+    m_directory = new QComboBox(this);
+    m_browse = new QPushButton(tr("&Browse..."), this);
+    m_overwrite = new QCheckBox(tr("&Overwrite existing files"), this);
+    m_template = new QComboBox(this);
+    m_plot = new QComboBox(this);
+    m_name->setObjectName(QStringLiteral("name"));
+    m_directory->setObjectName(QStringLiteral("directory"));
+    m_browse->setObjectName(QStringLiteral("browse"));
+    m_overwrite->setObjectName(QStringLiteral("overwrite"));
+    m_template->setObjectName(QStringLiteral("template"));
+    m_plot->setObjectName(QStringLiteral("plot"));
+    m_template->addItem(tr("General"), wpSurveyFile::PlainLayout);
+    m_template->addItem(tr("With sensors"), wpSurveyFile::SensorLayout);
+    m_template->addItem(tr("With sensors (ZORQ)"), wpSurveyFile::WellheadLayout);
+
+    const std::pair<const char*, QString> outputs[] = {
+        {"survey_recalc", tr("&Recalculate")},
+        {"survey_xls_out", tr("&Generate report (.xls)")},
+        {"lwd_las_md_out", tr("Generate LAS (*.las)")},
+        {"lwd_plot_md_out", tr("Generate Plot by MD (*.pdf)")},
+        {"lwd_plot_tvd_out", tr("Generate Plot by TVD (*.pdf)")},
+    };
+    for (const auto& [key, text] : outputs) {
+        auto* check = new QCheckBox(text, this);
+        auto* status = new QLabel(this);
+        check->setObjectName(QLatin1String(key));
+        status->setObjectName(QLatin1String(key) + QLatin1String("_status"));
+        m_outputs.push_back({key, check, status});
+    }
+    // The plots on paper come with the paged plot output.
+    for (Output output : {PlotByMd, PlotByTvd})
+        m_outputs[output].check->setEnabled(false);
+
+    auto* destination = new QGroupBox(tr("Destination directory"), this);
+    auto* destinationGrid = new QGridLayout(destination);
+    auto* nameLabel = new QLabel(tr("&Name"), destination);
+    nameLabel->setBuddy(m_name);
+    auto* directoryLabel = new QLabel(tr("&Create in"), destination);
+    directoryLabel->setBuddy(m_directory);
+    destinationGrid->addWidget(nameLabel, 0, 0);
+    destinationGrid->addWidget(m_name, 0, 1, 1, 2);
+    destinationGrid->addWidget(directoryLabel, 1, 0);
+    destinationGrid->addWidget(m_directory, 1, 1);
+    destinationGrid->addWidget(m_browse, 1, 2);
+    destinationGrid->addWidget(m_overwrite, 2, 0, 1, 3);
+    destinationGrid->setColumnStretch(1, 1);
+
+    auto* directional = new QGroupBox(tr("Directional"), this);
+    auto* directionalGrid = new QGridLayout(directional);
+    for (Output output : {SurveyRecalc, SurveyWorkbook}) {
+        directionalGrid->addWidget(m_outputs[output].check, output, 0);
+        directionalGrid->addWidget(m_outputs[output].status, output, 1);
+    }
+    directionalGrid->addWidget(new QLabel(tr("Report template"), directional), 2, 0);
+    directionalGrid->addWidget(m_template, 2, 1);
+
+    auto* logging = new QGroupBox(tr("Logging"), this);
+    auto* loggingGrid = new QGridLayout(logging);
+    loggingGrid->addWidget(new QLabel(tr("Profile"), logging), 0, 0);
+    loggingGrid->addWidget(m_plot, 0, 1);
+    for (Output output : {LogLas, PlotByMd, PlotByTvd}) {
+        loggingGrid->addWidget(m_outputs[output].check, output - LogLas + 1, 0);
+        loggingGrid->addWidget(m_outputs[output].status, output - LogLas + 1, 1);
+    }
+
+    m_buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QPushButton* runButton = m_buttons->addButton(tr("&Run"), QDialogButtonBox::ActionRole);
+    runButton->setObjectName(QStringLiteral("run"));
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(runButton, &QPushButton::clicked, this, &WellReportDlg::run);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(destination);
+    layout->addWidget(directional);
+    layout->addWidget(logging);
+    layout->addWidget(m_buttons);
+}
+
+void WellReportDlg::restoreSettings()
+{
+    setDirectory(settingValue(settingKey("dir")).toString());
+    m_overwrite->setChecked(settingValue(settingKey("overwrite"), true).toBool());
+    const int layout = settingValue(settingKey("mwd_template"), 0).toInt();
+    m_template->setCurrentIndex(layout >= 0 && layout < m_template->count() ? layout : 0);
+    for (const ReportOutput& output : m_outputs)
+        output.check->setChecked(settingValue(settingKey(output.key), true).toBool());
+}
+
+void WellReportDlg::fillPlots()
+{
+    const QJsonArray plots = lwdplots::read();
+    for (const QJsonValue& plot : plots) {
+        const QJsonObject object = plot.toObject();
+        m_plot->addItem(object.value(QLatin1String("name")).toString(),
+                        QVariant::fromValue(object.value(QLatin1String("plot"))));
+    }
+    // A well without stored plots has the one the LWD window starts with.
+    if (plots.isEmpty())
+        m_plot->addItem(tr("Report"));
+}
+
+void WellReportDlg::setDirectory(const QString& dir)
+{
+    if (m_directory->count() != DirectoryItems) {
+        m_directory->clear();
+        QStyle* s = style();
+        for (const auto& [location, icon] : {std::pair{QStandardPaths::DesktopLocation, QStyle::SP_DesktopIcon},
+                                              std::pair{QStandardPaths::DocumentsLocation, QStyle::SP_DirHomeIcon}})
+            m_directory->addItem(s->standardIcon(icon), QStandardPaths::displayName(location),
+                                 QStandardPaths::writableLocation(location));
+        m_directory->addItem(s->standardIcon(QStyle::SP_DirIcon), QString(), QString());
+    }
+    const auto sameDirectory = [&](int item) { return QDir(dir) == QDir(m_directory->itemData(item).toString()); };
+    if (!dir.isEmpty() && sameDirectory(0)) {
+        m_directory->setCurrentIndex(0);
+    } else if (!dir.isEmpty() && sameDirectory(1)) {
+        m_directory->setCurrentIndex(1);
+    } else if (!dir.isEmpty()) {
+        m_directory->setItemText(ChosenDirectoryItem, dir);
+        m_directory->setItemData(ChosenDirectoryItem, dir);
+        m_directory->setCurrentIndex(ChosenDirectoryItem);
+    } else {
+        m_directory->setCurrentIndex(0);
+    }
+    if (m_directory->itemData(ChosenDirectoryItem).toString().isEmpty())
+        m_directory->setItemText(ChosenDirectoryItem, tr("Specify directory name..."));
+}
+
+void WellReportDlg::browseDirectory()
+{
+    const QString dir = QFileDialog::getExistingDirectory(this, tr("Report directory"), currentDirectory(),
+                                                          QFileDialog::ShowDirsOnly);
+    if (!dir.isEmpty())
+        setDirectory(dir);
+}
+
+QString WellReportDlg::currentDirectory() const
+{
+    return m_directory->currentData().toString();
+}
+
+bool WellReportDlg::mayWrite(const QString& fileName)
+{
+    if (m_overwrite->isChecked() || !QFileInfo::exists(fileName))
+        return true;
+    return QMessageBox::question(this, tr("Well Report"),
+                                 tr("The file %1 already exists. Do you want to overwrite it?").arg(fileName),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void WellReportDlg::reject()
+{
+    if (!m_running)
+        QDialog::reject();
+}
+
+void WellReportDlg::setRunning(bool running)
+{
+    m_running = running;
+    m_buttons->setEnabled(!running);
+}
+
+bool WellReportDlg::isAvailable(Output output) const
+{
+    return output != PlotByMd && output != PlotByTvd;
+}
+
+void WellReportDlg::run()
+{
+    if (m_running)
+        return;
+    const QString name = reportFileName(m_name->text());
+    if (name.isEmpty()) {
+        QMessageBox::critical(this, tr("Well Report"), tr("Please, specify report name"));
+        m_name->setFocus();
+        return;
+    }
+    if (currentDirectory().isEmpty())
+        browseDirectory();
+    const QString directory = currentDirectory();
+    if (directory.isEmpty()) {
+        QMessageBox::critical(this, tr("Well Report"), tr("Please, specify report directory"));
+        m_directory->setFocus();
+        return;
+    }
+    QDir folder(directory);
+    if (!folder.mkpath(name)) {
+        QMessageBox::critical(this, tr("Well Report"), tr("Could't create directory for report"));
+        m_name->setFocus();
+        return;
+    }
+    if (!folder.cd(name))
+        return;
+    const QString base = folder.absolutePath() + u'/' + name;
+
+    setRunning(true);
+    {
+        WaitCursor wait;
+        const PlotEngine engine(m_plot->currentData().toJsonValue());
+        for (const ReportOutput& output : m_outputs)
+            output.status->clear();
+        for (size_t i = 0; i < m_outputs.size(); ++i) {
+            const ReportOutput& output = m_outputs[i];
+            if (!output.check->isChecked() || !isAvailable(Output(i))) {
+                output.status->setText(tr("Skip"));
+                continue;
+            }
+            output.status->setText(QStringLiteral("..."));
+            showProgress();
+            output.status->setText(produce(Output(i), base, engine));
+            showProgress();
+        }
+    }
+    setRunning(false);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder.absolutePath()));
+}
+
+QString WellReportDlg::writeStatus(const QString& fileName, const std::function<bool(const QString&)>& write)
+{
+    if (!mayWrite(fileName))
+        return tr("Cancel");
+    return write(fileName) ? QStringLiteral("OK") : tr("ERROR");
+}
+
+QString WellReportDlg::produce(Output output, const QString& base, const PlotEngine& engine)
+{
+    switch (output) {
+    case SurveyRecalc:
+        // A well without the track has nothing to recalculate.
+        if (wpSurveyTrack* track = reportTrack())
+            track->recalculate();
+        return QStringLiteral("OK");
+    case SurveyWorkbook: {
+        const int layout = m_template->currentData().toInt();
+        return writeStatus(base + QLatin1String(".xlsx"),
+                           [&](const QString& file) { return wpSurveyFile::exportToExcel(reportTrack(), file, layout); });
+    }
+    case LogLas:
+        return writeStatus(base + QLatin1String(".las"), [&](const QString& file) { return engine.exportLas(file); });
+    case PlotByMd:
+    case PlotByTvd:
+        break;
+    }
+    return tr("Skip");
+}

@@ -1,0 +1,246 @@
+#include "logs/las/LasExport.h"
+
+#include "logs/CurvePoints.h"
+#include "logs/las/LasHeaderLine.h"
+#include "logs/las/LasHeaderSections.h"
+#include "logs/las/LasTextFile.h"
+#include "project/ColumnPoints.h"
+#include "project/MwdSurveys.h"
+#include "project/SurveyParamNames.h"
+#include "wellpath/wpSurveyTrack.h"
+
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace las {
+
+namespace {
+
+enum SystemColumn { Date = 0, MD = 1, TVD = 2, TVDSS = 3 };
+
+constexpr double SmallestStep = 0.05;
+constexpr int ValueWidth = 16;
+// Depths are cut to the grid with this allowance, so that 1000.3 / 0.1 = 10002.999... stays on row 10003.
+constexpr double GridTolerance = 1e-9;
+
+QString depthAxisName()
+{
+    return systemColumnName(MD);
+}
+
+double gridStep(double step)
+{
+    const double size = std::abs(step);
+    return size >= SmallestStep ? size : SmallestStep; // also for NaN
+}
+
+// The depth cut to a whole number of steps towards zero.
+double onGrid(double depth, double step)
+{
+    const double steps = depth / step;
+    return (steps >= 0 ? std::floor(steps + GridTolerance) : std::ceil(steps - GridTolerance)) * step;
+}
+
+// Rows start, start + step, ... up to stop; none when the range is reversed or not finite.
+qint64 gridRows(double start, double stop, double step)
+{
+    const double steps = (stop - start) / step;
+    if (!std::isfinite(steps) || steps < -GridTolerance)
+        return 0;
+    return qint64(std::floor(steps + 1e-6)) + 1;
+}
+
+bool fuzzyEqual(double a, double b)
+{
+    return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
+}
+
+bool listed(const std::vector<MwdParam>& list, const QString& name)
+{
+    return std::any_of(list.begin(), list.end(),
+                       [&](const MwdParam& p) { return p.name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+// The TVD of rising depths on the well's "Report" survey track; absent without one.
+class ReportTvd {
+public:
+    ReportTvd()
+    {
+        if (wpSurveyTrack* track = MwdSurveys::instance()->systemTrack(MwdSurveys::Report))
+            m_interpolator.emplace(track->interpolator());
+    }
+    double at(double md) { return m_interpolator ? m_interpolator->at(md) : MwdNullValue; }
+
+private:
+    std::optional<MdInterpolator> m_interpolator;
+};
+
+void writeValue(QTextStream& stream, double value, int decimals, double null)
+{
+    stream.setFieldWidth(ValueWidth);
+    if (value == MwdNullValue) {
+        stream.setRealNumberPrecision(2);
+        stream << null;
+    } else {
+        stream.setRealNumberPrecision(decimals);
+        stream << value;
+    }
+}
+
+} // namespace
+
+LasExport::LasExport(const std::vector<MwdParam>& columns, const std::vector<Filter>& filters) : m_filters(filters)
+{
+    wellInfo.fromCurrentWell();
+    std::vector<MwdParam> list;
+    for (int id : {MD, TVD, TVDSS})
+        list.push_back(MwdParam(systemColumnName(id)));
+    for (const MwdParam& column : columns) {
+        if (!listed(list, column.name))
+            list.push_back(column);
+    }
+    setCurves(list, {});
+}
+
+std::vector<MwdParam> LasExport::curves() const
+{
+    std::vector<MwdParam> list;
+    list.reserve(m_curves.size());
+    for (const Curve& curve : m_curves)
+        list.push_back(curve.param);
+    return list;
+}
+
+void LasExport::setCurves(const std::vector<MwdParam>& curves, const std::vector<int>&)
+{
+    m_curves.clear();
+    for (const MwdParam& param : curves) {
+        Curve curve;
+        curve.param = param;
+        curve.systemId = systemColumnId(param.name);
+        curve.points = curvePoints(param, depthAxisName());
+        m_curves.push_back(std::move(curve));
+    }
+    applyFilters();
+    deriveDepthRange();
+}
+
+void LasExport::applyFilters()
+{
+    for (const Filter& filter : m_filters) {
+        auto curve = std::find_if(m_curves.begin(), m_curves.end(), [&](const Curve& c) {
+            return c.param.track == filter.track && c.param.name == filter.name;
+        });
+        if (curve != m_curves.end())
+            movingAverage(curve->points, filter.count);
+    }
+}
+
+void LasExport::deriveDepthRange()
+{
+    wellInfo.step = gridStep(wellInfo.step);
+    double first = 0;
+    double last = 0;
+    bool any = false;
+    for (const Curve& curve : m_curves) {
+        if (curve.points.isEmpty())
+            continue;
+        first = any ? std::min(first, curve.points.front().y()) : curve.points.front().y();
+        last = any ? std::max(last, curve.points.back().y()) : curve.points.back().y();
+        any = true;
+    }
+    wellInfo.start = any ? onGrid(first, wellInfo.step) : wellInfo.null;
+    wellInfo.stop = any ? onGrid(last, wellInfo.step) : wellInfo.null;
+}
+
+void LasExport::writeCurveSection(QTextStream& stream, bool comments) const
+{
+    stream << "~Curve Information\n";
+    if (comments)
+        writeColumnHeadings(stream, "DATA", "DESCRIPTION");
+    QString titles;
+    for (const Curve& curve : m_curves) {
+        stream << formatHeaderLine(curve.param.las_name, curve.param.las_unit, QVariant(), curve.param.desc);
+        titles += curve.param.las_name.rightJustified(ValueWidth);
+    }
+    if (comments && !titles.isEmpty()) {
+        titles[0] = u'#';
+        QString rule(titles.size(), u'-');
+        rule[0] = u'#';
+        if (rule.size() > 1)
+            rule[1] = u' ';
+        stream << titles << '\n' << rule << '\n';
+    }
+}
+
+double LasExport::valueAt(Curve& curve, double depth) const
+{
+    const QList<QPointF>& points = curve.points;
+    for (;; ++curve.cursor) {
+        if (curve.cursor >= points.size())
+            return MwdNullValue;
+        const double at = points[curve.cursor].y();
+        if (fuzzyEqual(depth, at))
+            return points[curve.cursor].x();
+        if (at > depth)
+            break;
+    }
+    qsizetype before = curve.cursor - 1;
+    while (before >= 0 && !(points[before].y() < depth))
+        --before;
+    if (before < 0)
+        return MwdNullValue;
+    const QPointF& a = points[before];
+    const QPointF& b = points[curve.cursor];
+    // No distance limit: a gap of any length is bridged.
+    return a.x() + (b.x() - a.x()) / (b.y() - a.y()) * (depth - a.y());
+}
+
+void LasExport::write(QTextStream& stream)
+{
+    const Options options = Options::fromSetting();
+    writeHeaderSections(stream, wellInfo, options.comments);
+    writeCurveSection(stream, options.comments);
+    ReportTvd reportTvd;
+    stream << "~Ascii\n";
+    stream.setFieldAlignment(QTextStream::AlignRight);
+    const qint64 rows = gridRows(wellInfo.start, wellInfo.stop, wellInfo.step);
+    for (qint64 row = 0; row < rows; ++row) {
+        const double depth = wellInfo.start + double(row) * wellInfo.step;
+        const double tvd = reportTvd.at(depth);
+        for (Curve& curve : m_curves) {
+            double value = MwdNullValue;
+            switch (curve.systemId) {
+            case MD:
+                value = depth;
+                break;
+            case TVD:
+                value = tvd;
+                break;
+            case TVDSS:
+                if (tvd != MwdNullValue)
+                    value = options.invert_tvdss ? tvd - wellInfo.elevation : wellInfo.elevation - tvd;
+                break;
+            case Date:
+                break;
+            default:
+                value = valueAt(curve, depth);
+            }
+            writeValue(stream, value, curve.param.decimals, wellInfo.null);
+        }
+        stream.setFieldWidth(0);
+        stream << '\n';
+    }
+    if (options.lf_eof)
+        stream << '\n';
+}
+
+bool LasExport::writeFile(const QString& fileName)
+{
+    return writeTextFile(fileName, [this](QTextStream& stream) { write(stream); });
+}
+
+} // namespace las

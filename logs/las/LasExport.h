@@ -1,0 +1,60 @@
+#pragma once
+
+#include "logs/las/LasBase.h"
+#include "logs/las/LasExportOptions.h"
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+#include <vector>
+
+class QTextStream;
+
+namespace las {
+
+// Columns of the well's logging tables resampled onto a regular MD grid and
+// written as LAS 1.2, after MD, TVD (from the "Report" survey track) and TVDSS.
+// Writing moves the curves' cursors: an object is written once.
+class LasExport : public LasBase {
+public:
+    using Options = LasExportOptions;
+
+    struct Curve {
+        MwdParam param;
+        int systemId = 4;      // systemColumnId of the name: 0 Date, 1 MD, 2 TVD, 3 TVDSS, 4 a table column
+        QList<QPointF> points; // (value, MD), ascending by MD
+        qsizetype cursor = 0;  // where the lookup of the next row starts; never moves back
+    };
+
+    // A moving average asked for one column of one table.
+    struct Filter {
+        int track = -1;
+        QString name;
+        int count = 0; // window in points
+    };
+
+    // MD, TVD and TVDSS first, then the columns; a name already listed (case ignored) is not repeated.
+    LasExport(const std::vector<MwdParam>& columns, const std::vector<Filter>& filters);
+
+    std::vector<MwdParam> curves() const override;
+    // Reloads every curve and derives the depth range anew; the source indexes are not needed.
+    void setCurves(const std::vector<MwdParam>& curves, const std::vector<int>& sourceIndexes) override;
+
+    void write(QTextStream& stream);
+    // False when the file cannot be opened or the text did not all reach it.
+    bool writeFile(const QString& fileName);
+
+    const std::vector<Curve>& curveData() const { return m_curves; }
+
+private:
+    void applyFilters();
+    void deriveDepthRange();
+    void writeCurveSection(QTextStream& stream, bool comments) const;
+    double valueAt(Curve& curve, double depth) const;
+
+    std::vector<Curve> m_curves;
+    std::vector<Filter> m_filters;
+};
+
+} // namespace las

@@ -1,0 +1,60 @@
+#include "logs/las/LasTableModel.h"
+
+#include "logs/las/LasHeaderLine.h"
+#include "logs/las/LasHeaderSections.h"
+#include "logs/las/LasTextFile.h"
+#include "logs/las/WellInformation.h"
+
+#include <QAbstractItemModel>
+#include <QDateTime>
+#include <QTextStream>
+
+namespace las {
+
+namespace {
+
+constexpr int ValueWidth = 16;
+
+void writeCurves(QTextStream& stream, const QAbstractItemModel& model)
+{
+    stream << "~Curve Information\n";
+    writeColumnHeadings(stream, "DATA", "DESCRIPTION");
+    for (int column = 0; column < model.columnCount(); ++column)
+        stream << formatHeaderLine(model.headerData(column, Qt::Horizontal).toString(), {}, {}, {});
+}
+
+void writeCell(QTextStream& stream, const QVariant& value, bool isTime)
+{
+    stream.setFieldWidth(ValueWidth);
+    if (isTime)
+        stream << value.toDateTime().toSecsSinceEpoch();
+    else
+        stream << value.toDouble();
+}
+
+void writeRows(QTextStream& stream, const QAbstractItemModel& model)
+{
+    stream << "~Ascii\n";
+    stream.setFieldAlignment(QTextStream::AlignRight);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < model.columnCount(); ++column)
+            writeCell(stream, model.index(row, column).data(Qt::UserRole), column == 0);
+        stream.setFieldWidth(0);
+        stream << '\n';
+    }
+}
+
+} // namespace
+
+bool writeTableModel(const QString& fileName, const QAbstractItemModel& model)
+{
+    WellInformation info;
+    info.fromCurrentWell();
+    return writeTextFile(fileName, [&](QTextStream& stream) {
+        writeHeaderSections(stream, info, true);
+        writeCurves(stream, model);
+        writeRows(stream, model);
+    });
+}
+
+} // namespace las

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/shared/PlotPen.h"
+#include "project/MwdParam.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPen>
+#include <QPointF>
+
+class QJsonValue;
+
+// One curve of a log plot column: which table column it draws, its value
+// range and pen, and (not stored) the points and pens the plot engine derives.
+struct PlotCurve {
+    // Windows beyond this smooth a log into a line and only cost time.
+    static constexpr int MaxFilterWindow = 16;
+
+    MwdParam item;
+    bool xauto = true; // the range follows the data
+    bool wrap = true;  // values beyond the range are drawn wrapped back
+    double xmax = 0.0; // value at the right edge
+    double xmin = 0.0; // value at the left edge
+    bool filter = false;
+    int filterNum = 0; // moving-average window in points
+    bool showLabel = false;
+    double dataPointSize = 0.0;
+    PlotPen pen;
+
+    QPen mainPen;
+    QPen wrapPen;
+    QPen pointPen;
+    QList<QPointF> points; // (value, main-axis value), ascending by the axis value
+    bool dirty = true;     // points must be read again
+
+    // Lenient: missing keys and wrong types give defaults; a range that is no
+    // finite number gives an automatic range.
+    static PlotCurve fromJson(const QJsonValue& json);
+    QJsonObject toJson() const;
+    // {"item": ...}: read back, a new curve of that column with every default.
+    QJsonObject itemJson() const;
+    // Keeps the points; an automatic range becomes the data's range with a
+    // margin of half a percent, rounded to whole numbers.
+    void setData(const QList<QPointF>& data);
+};

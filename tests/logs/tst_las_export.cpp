@@ -1,0 +1,340 @@
+#include "logs/las/LasExport.h"
+#include "logs/las/LasTableModel.h"
+#include "project/MwdTable.h"
+#include "tests/logs/LogWellFixture.h"
+#include "tests/support/LasFileReader.h"
+#include "tests/support/ProjectFixture.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+#include <memory>
+
+using namespace testsupport;
+
+namespace {
+
+QStringList exportLines(las::LasExport& exporter)
+{
+    QString text;
+    QTextStream stream(&text);
+    exporter.write(stream);
+    stream.flush();
+    return text.split(QLatin1Char('\n'));
+}
+
+// The data rows, each split at its blanks.
+QList<QStringList> dataRows(const QStringList& lines)
+{
+    QList<QStringList> rows;
+    for (qsizetype i = lines.indexOf(QStringLiteral("~Ascii")) + 1; i > 0 && i < lines.size(); ++i) {
+        if (!lines[i].isEmpty())
+            rows.append(lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    }
+    return rows;
+}
+
+QStringList column(const QList<QStringList>& rows, int index)
+{
+    QStringList values;
+    for (const QStringList& row : rows)
+        values.append(row.value(index));
+    return values;
+}
+
+void setOptions(bool comments, bool invertTvdss, bool lfEof)
+{
+    las::LasExport::Options options;
+    options.comments = comments;
+    options.invert_tvdss = invertTvdss;
+    options.lf_eof = lfEof;
+    QSettings().setValue(QStringLiteral("las"), QString::fromUtf8(QJsonDocument(options.toJson()).toJson(QJsonDocument::Compact)));
+}
+
+} // namespace
+
+// The LAS 1.2 writer over the logging tables and the "Report" survey track of a real project file.
+class LasExportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("UVK"));
+        QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("4.59"));
+    }
+
+    void init()
+    {
+        QSettings().remove(QStringLiteral("las"));
+        m_project = std::make_unique<TempProject>();
+        QVERIFY(m_project->isOpen());
+        QVERIFY(describeLogWell(QStringLiteral("Field7"), QStringLiteral("Pad2"), QStringLiteral("15/9-F-12"), 155));
+    }
+
+    void cleanup() { m_project.reset(); }
+
+    void stepIsNormalised_data()
+    {
+        QTest::addColumn<double>("step");
+        QTest::addColumn<double>("used");
+        QTest::newRow("zero") << 0.0 << 0.05;
+        QTest::newRow("negative") << -0.2 << 0.2;
+        QTest::newRow("too fine") << 0.01 << 0.05;
+        QTest::newRow("half metre") << 0.5 << 0.5;
+    }
+
+    void stepIsNormalised()
+    {
+        QFETCH(double, step);
+        QFETCH(double, used);
+        las::LasExport exporter({}, {});
+        exporter.wellInfo.step = step;
+        exporter.setCurves(exporter.curves(), {});
+        QCOMPARE(exporter.wellInfo.step, used);
+    }
+
+    void depthGrid_data()
+    {
+        QTest::addColumn<QList<double>>("depths");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("one metre at 0.1") << QList<double>{1000.0, 1001.0} << 11 << "1000.00" << "1001.00";
+        // 1000.3 / 0.1 is 10002.999...: the last row must stay.
+        QTest::newRow("ends at 1000.3") << QList<double>{1000.0, 1000.3} << 4 << "1000.00" << "1000.30";
+        QTest::newRow("starts between rows") << QList<double>{1200.05, 1201.0} << 11 << "1200.00" << "1201.00";
+        QTest::newRow("deep well") << QList<double>{4321.7, 4399.9} << 783 << "4321.70" << "4399.90";
+    }
+
+    void depthGrid()
+    {
+        QFETCH(QList<double>, depths);
+        QFETCH(int, rows);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        QVERIFY(table);
+        appendRows(table, {{depths.front(), 50.0}, {depths.back(), 60.0}});
+        las::LasExport exporter({tableColumn(table, QStringLiteral("GR_API"))}, {});
+        const QList<QStringList> data = dataRows(exportLines(exporter));
+        QCOMPARE(data.size(), rows);
+        QCOMPARE(data.first().first(), first);
+        QCOMPARE(data.last().first(), last);
+        QCOMPARE(data.last().last(), QStringLiteral("60.00"));
+    }
+
+    void noDataGivesOneAbsentRow()
+    {
+        las::LasExport exporter({}, {});
+        QCOMPARE(exporter.wellInfo.start, -999.25);
+        QCOMPARE(exporter.wellInfo.stop, -999.25);
+        const QList<QStringList> data = dataRows(exportLines(exporter));
+        QCOMPARE(data, (QList<QStringList>{{"-999.25", "-999.25", "-999.25"}}));
+    }
+
+    void pointsAreMergedAndInterpolated()
+    {
+        MwdTable* table = addLoggingTable(QStringLiteral("Logs"), {QStringLiteral("GR_API"), QStringLiteral("ROP")});
+        QVERIFY(table);
+        // GR: two points 50 m apart; ROP: a single point.
+        appendRows(table, {{1000.0, 0.0, MwdNullValue}, {1025.0, MwdNullValue, 7.5}, {1050.0, 100.0, MwdNullValue}});
+        las::LasExport exporter({tableColumn(table, "GR_API"), tableColumn(table, "ROP")}, {});
+        exporter.wellInfo.step = 0.5;
+        exporter.setCurves(exporter.curves(), {});
+        const QList<QStringList> data = dataRows(exportLines(exporter));
+        QCOMPARE(data.size(), 101);
+        for (qsizetype i = 0; i < data.size(); ++i) {
+            QCOMPARE(data[i][3], QString::number(i * 0.5 * 2.0, 'f', 2)); // 100 per 50 m
+            QCOMPARE(data[i][4], i == 50 ? QStringLiteral("7.50") : QStringLiteral("-999.25"));
+        }
+    }
+
+    void outsideTheDataIsAbsent()
+    {
+        MwdTable* table = addLoggingTable(QStringLiteral("Logs"), {QStringLiteral("GR_API"), QStringLiteral("ROP")});
+        appendRows(table, {{1000.0, 10.0, MwdNullValue}, {1000.2, MwdNullValue, 1.0}, {1000.3, MwdNullValue, 2.0},
+                           {1000.5, 20.0, MwdNullValue}});
+        las::LasExport exporter({tableColumn(table, "GR_API"), tableColumn(table, "ROP")}, {});
+        const QList<QStringList> data = dataRows(exportLines(exporter));
+        QCOMPARE(column(data, 4), (QStringList{"-999.25", "-999.25", "1.00", "2.00", "-999.25", "-999.25"}));
+        QCOMPARE(column(data, 3), (QStringList{"10.00", "12.00", "14.00", "16.00", "18.00", "20.00"}));
+    }
+
+    void depthsBelowSeaLevel_data()
+    {
+        QTest::addColumn<bool>("invert");
+        QTest::addColumn<double>("firstStation");
+        QTest::addColumn<QStringList>("row");
+        QTest::newRow("sub sea") << false << 0.0 << QStringList{"1187.35", "1187.35", "-1032.35"};
+        QTest::newRow("inverted") << true << 0.0 << QStringList{"1187.35", "1187.35", "1032.35"};
+        QTest::newRow("above the first station") << false << 1190.0 << QStringList{"1187.35", "-999.25", "-999.25"};
+    }
+
+    void depthsBelowSeaLevel()
+    {
+        QFETCH(bool, invert);
+        QFETCH(double, firstStation);
+        QFETCH(QStringList, row);
+        setOptions(true, invert, false);
+        QVERIFY(setReportStations({{firstStation, 0.0}, {3000.0, 0.0}})); // vertical: TVD = MD
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        appendRows(table, {{1187.35, 1.0}, {1187.4, 2.0}});
+        las::LasExport exporter({tableColumn(table, "GR_API")}, {});
+        exporter.wellInfo.step = 0.05;
+        exporter.setCurves(exporter.curves(), {});
+        const QList<QStringList> data = dataRows(exportLines(exporter));
+        QCOMPARE(data.size(), 2);
+        QCOMPARE(data.first().mid(0, 3), row);
+    }
+
+    void columnsAreListedOnce()
+    {
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        MwdParam md = tableColumn(table, "MD");
+        md.name = QStringLiteral("md");
+        const MwdParam gr = tableColumn(table, "GR_API");
+        las::LasExport exporter({gr, md, gr, tableColumn(table, "TVD")}, {});
+        QStringList names;
+        for (const MwdParam& p : exporter.curves())
+            names << p.name;
+        QCOMPARE(names, (QStringList{"MD", "TVD", "TVDSS", "GR_API"}));
+        QCOMPARE(exporter.curves().front().las_name, QStringLiteral("DEPT"));
+    }
+
+    void dateColumnIsAbsent()
+    {
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        appendRows(table, {{1000.0, 1.0}, {1000.1, 2.0}});
+        las::LasExport exporter({tableColumn(table, "Date"), tableColumn(table, "GR_API")}, {});
+        const QList<QStringList> data = dataRows(exportLines(exporter));
+        QCOMPARE(column(data, 3), (QStringList{"-999.25", "-999.25"}));
+        QCOMPARE(column(data, 4), (QStringList{"1.00", "2.00"}));
+    }
+
+    void filterSmoothsItsColumnOnly()
+    {
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API"), QStringLiteral("ROP")});
+        appendRows(table, {{1000.0, 0.0, 0.0}, {1000.1, 30.0, 30.0}, {1000.2, 0.0, 0.0}});
+        const int track = table->header().trackId;
+        las::LasExport exporter({tableColumn(table, "GR_API"), tableColumn(table, "ROP")}, {{track, "GR_API", 3}});
+        const QList<QStringList> data = dataRows(exportLines(exporter));
+        QCOMPARE(column(data, 3), (QStringList{"10.00", "10.00", "10.00"}));
+        QCOMPARE(column(data, 4), (QStringList{"0.00", "30.00", "0.00"}));
+    }
+
+    // The curve and data sections as the file shows them, with comments on.
+    void curveAndDataSections()
+    {
+        QVERIFY(setReportStations({{0.0, 0.0}, {3000.0, 0.0}}));
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        appendRows(table, {{1200.05, 80.0}, {1200.10, 84.17}, {1201.0, 90.0}});
+        las::LasExport exporter({tableColumn(table, "GR_API")}, {});
+        const QStringList lines = exportLines(exporter);
+        const qsizetype curves = lines.indexOf(QStringLiteral("~Curve Information"));
+        QVERIFY(curves > 0);
+        const QStringList expected{
+            "~Curve Information",
+            "# MNEM  .UNIT                               DATA : DESCRIPTION",
+            "# ----  .----                               ---- : -----------",
+            "DEPT    .M                                       : Measured Depth",
+            "TVD     .M                                       : Vertical Depth",
+            "TVDSS   .M                                       : True Vertical Depth Sub Sea",
+            "GR      .API                                     : Gamma Ray 1 reading",
+            "#           DEPT             TVD           TVDSS              GR",
+            "# --------------------------------------------------------------",
+            "~Ascii",
+            "         1200.00         1200.00        -1045.00         -999.25",
+            "         1200.10         1200.10        -1045.10           84.17"};
+        QCOMPARE(lines.mid(curves, expected.size()), expected);
+        QVERIFY(lines.contains("STRT    .M                               1200.00 : Start Depth"));
+        QVERIFY(lines.contains("STOP    .M                               1201.00 : Stop Depth"));
+        QVERIFY(lines.contains("WELL    .                              15/9-F-12 : Well"));
+        QCOMPARE(lines.last(), QString()); // the text ends with the last row's line end
+        QVERIFY(!lines.at(lines.size() - 2).isEmpty());
+    }
+
+    void withoutCommentsAndWithFinalLineEnd()
+    {
+        setOptions(false, false, true);
+        las::LasExport exporter({}, {});
+        const QStringList lines = exportLines(exporter);
+        QCOMPARE(lines.first(), QStringLiteral("~Version Information"));
+        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^#"))), QStringList());
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{QString(), QString()}));
+    }
+
+    void brokenOptionSettingGivesDefaults()
+    {
+        QSettings().setValue(QStringLiteral("las"), QStringLiteral("[true]"));
+        las::LasExport exporter({}, {});
+        QCOMPARE(exportLines(exporter).first(), QString(48, QLatin1Char('#')));
+    }
+
+    void fileIsReadByAnotherReader()
+    {
+        QVERIFY(setReportStations({{0.0, 0.0}, {3000.0, 0.0}}));
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        appendRows(table, {{1200.0, 80.0}, {1200.5, 90.0}});
+        las::LasExport exporter({tableColumn(table, "GR_API")}, {});
+        const QString file = m_project->path(QStringLiteral("out.las"));
+        QVERIFY(exporter.writeFile(file));
+        const QJsonObject las = readLasFile(file);
+        QCOMPARE(las.value("version").toString(), QStringLiteral("1.2"));
+        QCOMPARE(las.value("curves").toArray().toVariantList(),
+                 (QVariantList{"DEPT", "TVD", "TVDSS", "GR"}));
+        QCOMPARE(las.value("rows").toArray().size(), 6);
+    }
+
+    void failedWritesAreReported()
+    {
+        las::LasExport exporter({}, {});
+        QVERIFY(!exporter.writeFile(m_project->path(QStringLiteral("missing/out.las"))));
+        QVERIFY(!QFileInfo::exists(m_project->path(QStringLiteral("missing"))));
+        if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
+            QVERIFY(!las::LasExport({}, {}).writeFile(QStringLiteral("/dev/full")));
+            QStandardItemModel model(1, 1);
+            QVERIFY(!las::writeTableModel(QStringLiteral("/dev/full"), model));
+        }
+    }
+
+    void tableModelRows()
+    {
+        QStandardItemModel model(2, 3);
+        model.setHorizontalHeaderLabels({"Date", "MD", "GR_API"});
+        const QDateTime first = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+        for (int row = 0; row < 2; ++row) {
+            model.setData(model.index(row, 0), first.addSecs(row * 90), Qt::UserRole);
+            model.setData(model.index(row, 1), 1200.0 + row * 0.25, Qt::UserRole);
+            model.setData(model.index(row, 2), row == 0 ? -999.25 : 84.167, Qt::UserRole);
+        }
+        const QString file = m_project->path(QStringLiteral("table.las"));
+        QVERIFY(las::writeTableModel(file, model));
+        const QStringList lines = QString::fromUtf8(fileBytes(file)).split(QLatin1Char('\n'));
+        const qsizetype curves = lines.indexOf(QStringLiteral("~Curve Information"));
+        QVERIFY(curves > 0);
+        QCOMPARE(lines.mid(curves + 3),
+                 (QStringList{"Date    .                                        : ",
+                              "MD      .                                        : ",
+                              "GR_API  .                                        : ",
+                              "~Ascii",
+                              "      1700000000         1200.00         -999.25",
+                              "      1700000090         1200.25           84.17",
+                              ""}));
+        QVERIFY(lines.contains("STRT    .M                               -999.25 : Start Depth"));
+        QVERIFY(lines.contains("FLD     .                                 Field7 : Field"));
+    }
+
+private:
+    std::unique_ptr<TempProject> m_project;
+};
+
+QTEST_MAIN(LasExportTest)
+#include "tst_las_export.moc"

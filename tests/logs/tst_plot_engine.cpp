@@ -1,0 +1,335 @@
+#include "logs/las/LasExport.h"
+#include "logs/plot/PlotEngine.h"
+#include "project/MwdTable.h"
+#include "tests/logs/LogWellFixture.h"
+#include "tests/support/ProjectFixture.h"
+
+#include <QFontMetrics>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPdfWriter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace testsupport;
+
+namespace {
+
+int lineSpacing(int pointSize, bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"), pointSize);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    return QFontMetrics(font).lineSpacing();
+}
+
+int averageCharWidth()
+{
+    return QFontMetrics(QFont(QStringLiteral("Arial"), 10)).averageCharWidth();
+}
+
+// Header blocks share their border rows: well information, title, column headers.
+int headerHeight(int columnHeaderLines)
+{
+    return 6 * lineSpacing(9) - 1 + 2 * lineSpacing(12, true) - 1 + columnHeaderLines * lineSpacing(10) - 1;
+}
+
+QJsonObject curveOf(const MwdParam& column, bool filter = false, int window = 0)
+{
+    return {{"item", column.toJson()}, {"filter", filter}, {"filterNum", window}};
+}
+
+QJsonObject sheetWith(std::initializer_list<QJsonArray> columns, const QJsonObject& settings = {})
+{
+    QJsonObject sheet = settings;
+    QJsonArray array;
+    for (const QJsonArray& curves : columns)
+        array.append(QJsonObject{{"curves", curves}});
+    sheet["columns"] = array;
+    return sheet;
+}
+
+} // namespace
+
+// Layout of a log plot: pages, header blocks, axis and column spans, the
+// strip's value range and the update protocol, over real logging tables.
+class PlotEngineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_project = std::make_unique<TempProject>();
+        QVERIFY(m_project->isOpen());
+    }
+
+    void cleanup() { m_project.reset(); }
+
+    void screenPage_data()
+    {
+        QTest::addColumn<QString>("pageSize");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("A4") << "A4" << QSize(793, 1122);
+        QTest::newRow("A3") << "A3" << QSize(1122, 1587);
+        QTest::newRow("A2") << "A2" << QSize(1587, 2245);
+        QTest::newRow("A1") << "A1" << QSize(2245, 3178);
+    }
+
+    void screenPage()
+    {
+        QFETCH(QString, pageSize);
+        QFETCH(QSize, size);
+        const PlotEngine engine(QJsonObject{{"page_size", pageSize}});
+        QCOMPARE(engine.dpi(), 96);
+        QCOMPARE(engine.pageSize(), size);
+        QCOMPARE(engine.totalSize(), QSize(size.width(), size.height() * engine.pageCount()));
+    }
+
+    void emptyPlotHeaderAndScale()
+    {
+        const PlotEngine engine(QJsonValue{});
+        QCOMPARE(engine.headerHeight(), headerHeight(3));
+        QVERIFY(qAbs(engine.pixelsPerUnit() - 18.8976) < 1e-4);
+        QCOMPARE(engine.startValue(), 0.0);
+        QCOMPARE(engine.endValue(), 1000.0);
+        const int data = int(1000 * engine.pixelsPerUnit());
+        QCOMPARE(engine.textStyle(PlotEngine::AxisStyle).blockHeight, data);
+        const int total = data + engine.headerHeight();
+        QCOMPARE(engine.pageCount(), (total + engine.textStyle(PlotEngine::ColumnHeaderStyle).blockHeight + 1121) / 1122);
+        QCOMPARE(engine.valueAt(engine.headerHeight()), 0.0);
+        QCOMPARE(engine.sortColumnName(), QStringLiteral("MD"));
+    }
+
+    void commentGrowsTheHeader()
+    {
+        const PlotEngine plain(QJsonObject{});
+        const PlotEngine commented(QJsonObject{{"comment", "First line\nSecond line"}});
+        const int spacing = lineSpacing(9);
+        QFont font(QStringLiteral("Arial"), 9);
+        const QRect area = QRect(0, 0, 793, 1122).adjusted(spacing, 0, -spacing, 0);
+        const int text = QFontMetrics(font)
+                             .boundingRect(area, int(Qt::TextWordWrap) | int(Qt::TextShowMnemonic) | int(Qt::AlignVCenter | Qt::AlignLeft),
+                                           QStringLiteral("First line\nSecond line"))
+                             .height();
+        QCOMPARE(commented.textStyle(PlotEngine::CommentStyle).blockHeight, text + 2 * spacing);
+        QCOMPARE(commented.headerHeight(), plain.headerHeight() + text + 2 * spacing - 1);
+    }
+
+    void stripFollowsTheData_data()
+    {
+        QTest::addColumn<QList<double>>("depths");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("end");
+        QTest::newRow("1233.7 to 1300") << QList<double>{1300.0, 1233.7, 1250.0} << 1230.0 << 1300.0;
+        QTest::newRow("from -3") << QList<double>{-3.0, 40.0} << 0.0 << 40.0;
+        QTest::newRow("one depth") << QList<double>{1500.0} << 0.0 << 1000.0;
+        QTest::newRow("all at one depth") << QList<double>{700.0, 700.0} << 0.0 << 1000.0;
+        QTest::newRow("no rows") << QList<double>{} << 0.0 << 1000.0;
+    }
+
+    void stripFollowsTheData()
+    {
+        QFETCH(QList<double>, depths);
+        QFETCH(double, start);
+        QFETCH(double, end);
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        QList<QList<double>> rows;
+        for (double depth : depths)
+            rows.append({depth, 50.0});
+        appendRows(table, rows);
+        const PlotEngine engine(sheetWith({{curveOf(tableColumn(table, "GR_API"))}}));
+        QCOMPARE(engine.startValue(), start);
+        QCOMPARE(engine.endValue(), end);
+    }
+
+    void axesAndColumns_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("sortColumn");
+        QTest::addColumn<bool>("tvdssOnMd");
+        QTest::addColumn<int>("mainChars");
+        QTest::addColumn<int>("tvdssChars");
+        QTest::newRow("one column, MD") << 1 << 1 << true << 9 << 10;
+        QTest::newRow("two columns, MD") << 2 << 1 << true << 9 << 10;
+        QTest::newRow("three columns, time") << 3 << 0 << true << 13 << 0;
+        QTest::newRow("MD without TVDSS") << 2 << 1 << false << 9 << 0;
+        QTest::newRow("TVD") << 2 << 2 << false << 9 << 10;
+    }
+
+    void axesAndColumns()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, sortColumn);
+        QFETCH(bool, tvdssOnMd);
+        QFETCH(int, mainChars);
+        QFETCH(int, tvdssChars);
+        QJsonArray array;
+        for (int i = 0; i < columns; ++i)
+            array.append(QJsonObject());
+        const PlotEngine engine(QJsonObject{{"columns", array}, {"sort_column", sortColumn}, {"tvdss_on_md", tvdssOnMd}});
+        const int avg = averageCharWidth();
+        QCOMPARE(engine.averageCharWidth(), avg);
+        const int mainWidth = mainChars * avg;
+        const int tvdssWidth = tvdssChars * avg;
+        const int columnWidth = (793 - mainWidth - tvdssWidth) / columns;
+        const int axesLeft = columns < 2 ? 0 : columnWidth - 1;
+        QCOMPARE(engine.mainAxis().x0, axesLeft);
+        QCOMPARE(engine.mainAxis().x1, axesLeft + mainWidth - 1);
+        QCOMPARE(engine.tvdssAxisShown(), tvdssChars > 0);
+        const int axesRight = tvdssChars > 0 ? engine.mainAxis().x1 + tvdssWidth - 1 : engine.mainAxis().x1;
+        QCOMPARE(engine.tvdssAxis().x0, engine.mainAxis().x1);
+        QCOMPARE(engine.tvdssAxis().x1, axesRight);
+        const std::vector<PlotColumn>& placed = engine.sheet().columns;
+        QCOMPARE(placed.front().left, columns < 2 ? axesRight : 0);
+        if (columns > 1)
+            QCOMPARE(placed[1].left, axesRight);
+        for (size_t i = 0; i + 1 < placed.size(); ++i)
+            QCOMPARE(placed[i].right - placed[i].left, columnWidth - 1);
+        QCOMPARE(placed.back().right, 792);
+    }
+
+    // Header plus data exactly one page high is one page; one pixel more adds the repeated column headers.
+    void pageCountAtOnePage()
+    {
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        const double ppu = 96 / (200 * 0.0254);
+        const int header = headerHeight(3);
+        const int block3 = 3 * lineSpacing(10);
+        for (int extra : {0, 1}) {
+            const double end = (1122 - header + extra + 0.5) / ppu;
+            appendRows(table, {{0.0, 1.0}, {end, 2.0}});
+            const PlotEngine engine(sheetWith({{curveOf(tableColumn(table, "GR_API"))}}));
+            QCOMPARE(engine.textStyle(PlotEngine::AxisStyle).blockHeight + engine.headerHeight(), 1122 + extra);
+            QCOMPARE(engine.pageCount(), extra == 0 ? 1 : (1122 + extra + block3 + 1121) / 1122);
+            QVERIFY(table->removeRecords(0, table->rowCount()));
+        }
+    }
+
+    void longStripKeepsItsLastPages()
+    {
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        appendRows(table, {{0.0, 1.0}, {50000.0, 2.0}});
+        PlotEngine engine(sheetWith({{curveOf(tableColumn(table, "GR_API"))}}));
+        const double ppu = engine.pixelsPerUnit();
+        QCOMPARE(engine.endValue(), 50000.0);
+        QVERIFY(qAbs(engine.startValue() - (50000.0 - 1122.0 * 199 / ppu)) < 1e-6);
+        QCOMPARE(engine.textStyle(PlotEngine::AxisStyle).blockHeight, 1122 * 199);
+        QVERIFY(engine.pageCount() <= 201);
+        engine.beginUpdate(); // the first update after construction lays everything out again
+        engine.endUpdate(0);
+        const double cappedStart = engine.startValue();
+        QCOMPARE(cappedStart, 50000.0 - 1122.0 * 199 / ppu);
+        engine.setScale(1000); // a smaller scale keeps the moved start
+        QCOMPARE(engine.startValue(), cappedStart);
+        engine.invalidateTrack(table->header().trackId); // new data derives it again
+        QCOMPARE(engine.startValue(), 0.0);
+    }
+
+    void updatesLayOutOnceAtTheOutermostEnd()
+    {
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        appendRows(table, {{100.0, 1.0}, {300.0, 2.0}});
+        PlotEngine engine(QJsonObject{});
+        QSignalSpy changed(&engine, &PlotEngine::changed);
+        engine.beginUpdate();
+        engine.beginUpdate();
+        engine.sheet().insert({0, PlotItemKey::None}, curveOf(tableColumn(table, "GR_API")));
+        engine.endUpdate(PlotEngine::CurveData);
+        engine.setScale(500);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(engine.endValue(), 1000.0); // not laid out yet
+        engine.endUpdate(0);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(engine.endValue(), 300.0);
+        QCOMPARE(engine.startValue(), 100.0);
+        QVERIFY(qAbs(engine.pixelsPerUnit() - 96 / (500 * 0.0254)) < 1e-9);
+    }
+
+    void settersThatChangeNothingAreSilent()
+    {
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        PlotEngine engine(sheetWith({{curveOf(tableColumn(table, "GR_API"))}}));
+        QSignalSpy changed(&engine, &PlotEngine::changed);
+        engine.setScale(200);
+        engine.setSortColumn(1);
+        engine.invalidateTrack(table->header().trackId + 1);
+        QCOMPARE(changed.count(), 0);
+        engine.invalidateTrack(table->header().trackId);
+        QCOMPARE(changed.count(), 1);
+        engine.setSortColumn(2);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(engine.sortColumnName(), QStringLiteral("TVD"));
+        QVERIFY(engine.tvdssAxisShown());
+        engine.setSettings(QJsonObject{{"sort_column", 0}});
+        QCOMPARE(changed.count(), 3);
+        QVERIFY(!engine.tvdssAxisShown());
+        QCOMPARE(engine.settings().toObject().value("sort_column").toInt(), 0);
+    }
+
+    void hitTestAndItemRects()
+    {
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API"), QStringLiteral("ROP")});
+        const MwdParam gr = tableColumn(table, "GR_API");
+        const MwdParam rop = tableColumn(table, "ROP");
+        const PlotEngine engine(sheetWith({{curveOf(gr), curveOf(rop)}, {}}));
+        const int h = lineSpacing(10);
+        QCOMPARE(engine.textStyle(PlotEngine::ColumnHeaderStyle).blockHeight, 5 * h);
+        const int blockTop = engine.headerHeight() - 5 * h;
+        const PlotColumn& first = engine.sheet().columns[0];
+        const int x = (first.left + first.right) / 2;
+        using Key = PlotItemKey;
+        QCOMPARE(engine.hitTest({x, blockTop}), Key());
+        QCOMPARE(engine.hitTest({x, blockTop + h / 2 + 1}), (Key{0, 0}));
+        QCOMPARE(engine.hitTest({x, blockTop + h / 2 + 2 * h + 1}), (Key{0, 1}));
+        QCOMPARE(engine.hitTest({x, blockTop + h / 2 + 4 * h + 1}), (Key{0, Key::None}));
+        QCOMPARE(engine.hitTest({x, engine.headerHeight() + 500}), (Key{0, Key::None}));
+        QCOMPARE(engine.hitTest({first.left, blockTop + h}), Key());
+        QCOMPARE(engine.hitTest({first.right, blockTop + h}), Key());
+        QCOMPARE(engine.hitTest({engine.mainAxis().x0 + 2, blockTop + h}), Key());
+        QCOMPARE(engine.itemRect({0, 1}), QRect(QPoint(first.left, blockTop + h / 2 + 2 * h), QSize(first.right - first.left + 1, 2 * h)));
+        QCOMPARE(engine.itemRect({1, Key::None}),
+                 QRect(QPoint(engine.sheet().columns[1].left, blockTop), QPoint(792, engine.headerHeight())));
+        QCOMPARE(engine.itemRect({2, 0}), QRect());
+    }
+
+    void filteredCurveIsSmoothedAndExported()
+    {
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API"), QStringLiteral("ROP")});
+        appendRows(table, {{1000.0, 0.0, 1.0}, {1000.1, 30.0, 2.0}, {1000.2, 0.0, 3.0}});
+        const MwdParam gr = tableColumn(table, "GR_API");
+        const MwdParam rop = tableColumn(table, "ROP");
+        const PlotEngine engine(sheetWith({{curveOf(gr, true, 3), curveOf(rop, true, 1)}, {curveOf(gr)}}));
+        const PlotCurve& smoothed = engine.sheet().columns[0].curves[0];
+        QCOMPARE(smoothed.points.size(), 3);
+        QCOMPARE(smoothed.points[1].x(), 10.0);
+        const std::unique_ptr<las::LasExport> exporter = engine.createLasExport();
+        QStringList names;
+        for (const MwdParam& p : exporter->curves())
+            names << p.name;
+        QCOMPARE(names, (QStringList{"MD", "TVD", "TVDSS", "GR_API", "ROP"}));
+    }
+
+    void pagedDeviceGivesItsResolution()
+    {
+        QTemporaryDir dir;
+        QPdfWriter pdf(dir.filePath(QStringLiteral("plot.pdf")));
+        pdf.setResolution(300);
+        pdf.setPageSize(QPageSize(QPageSize::A3));
+        PlotEngine engine(QJsonObject{});
+        QVERIFY(engine.setDevice(&pdf, true));
+        const int dpi = pdf.physicalDpiY();
+        QCOMPARE(engine.dpi(), dpi);
+        QCOMPARE(engine.pageSize(), pdf.pageLayout().paintRectPixels(dpi).size());
+        QVERIFY(engine.pageSize().width() > 793 * dpi / 96); // A3, not the sheet's A4
+        QVERIFY(!engine.setDevice(&pdf, true));
+        QVERIFY(engine.setDevice(nullptr, false));
+        QCOMPARE(engine.pageSize(), QSize(793, 1122));
+    }
+
+private:
+    std::unique_ptr<TempProject> m_project;
+};
+
+QTEST_MAIN(PlotEngineTest)
+#include "tst_plot_engine.moc"

@@ -1,0 +1,380 @@
+#include "app/shared/Settings.h"
+#include "logs/LwdPlotList.h"
+#include "logs/WellReportDlg.h"
+#include "project/MwdSurveys.h"
+#include "project/MwdTable.h"
+#include "tests/logs/LogWellFixture.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/ProjectFixture.h"
+#include "wellpath/wpSurveyTrack.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace testsupport;
+
+// Receives the folder the report opens in the system's file browser.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+namespace {
+
+QStringList statuses(const WellReportDlg& dialog)
+{
+    QStringList texts;
+    for (const WellReportDlg::ReportOutput& output : dialog.outputs())
+        texts << output.status->text();
+    return texts;
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+template <class Widget>
+Widget* child(const QWidget& dialog, const char* name)
+{
+    auto* widget = dialog.findChild<Widget*>(QLatin1String(name));
+    Q_ASSERT(widget);
+    return widget;
+}
+
+} // namespace
+
+// The well report dialog on a real project file: its choices, its settings
+// and the files a run writes.
+class WellReportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("UVK"));
+        QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opened, "open");
+    }
+
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    void init()
+    {
+        QSettings().clear();
+        m_opened.urls.clear();
+        m_project = std::make_unique<TempProject>();
+        QVERIFY(m_project->isOpen());
+        QVERIFY(describeLogWell(QStringLiteral("Field7"), QStringLiteral("Pad2"), QStringLiteral("15/9-F-12"), 155));
+        m_folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_folder->isValid());
+    }
+
+    void cleanup()
+    {
+        m_project.reset();
+        m_folder.reset();
+    }
+
+    void startsWithTheWellAndDefaults()
+    {
+        WellReportDlg dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Well Report"));
+        QCOMPARE(child<QLineEdit>(dialog, "name")->text(), QStringLiteral("Field7 Pad2-15/9-F-12"));
+        const QComboBox* directory = child<QComboBox>(dialog, "directory");
+        QCOMPARE(directory->count(), 3);
+        QCOMPARE(directory->currentIndex(), 0);
+        QCOMPARE(directory->itemText(2), QStringLiteral("Specify directory name..."));
+        QVERIFY(child<QPushButton>(dialog, "browse")->isHidden());
+        QVERIFY(child<QCheckBox>(dialog, "overwrite")->isChecked());
+        QCOMPARE(child<QComboBox>(dialog, "template")->currentData().toInt(), 0);
+        QStringList keys;
+        for (const WellReportDlg::ReportOutput& output : dialog.outputs()) {
+            keys << QLatin1String(output.key);
+            QVERIFY(output.check->isChecked());
+        }
+        QCOMPARE(keys, (QStringList{"survey_recalc", "survey_xls_out", "lwd_las_md_out", "lwd_plot_md_out",
+                                    "lwd_plot_tvd_out"}));
+        QVERIFY(!dialog.outputs()[3].check->isEnabled());
+        QVERIFY(!dialog.outputs()[4].check->isEnabled());
+        const QComboBox* plot = child<QComboBox>(dialog, "plot");
+        QCOMPARE(plot->count(), 1); // the plot every well starts with
+        QCOMPARE(plot->itemText(0), QStringLiteral("Report"));
+    }
+
+    void storedDirectoryChoosesItsItem_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("browseShown");
+        const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        QTest::newRow("desktop") << desktop << 0 << false;
+        QTest::newRow("desktop with a slash") << desktop + QLatin1Char('/') << 0 << false;
+        QTest::newRow("documents")
+            << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) << 1 << false;
+        QTest::newRow("other") << QStringLiteral("/srv/reports") << 2 << true;
+        QTest::newRow("none") << QString() << 0 << false;
+    }
+
+    void storedDirectoryChoosesItsItem()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, index);
+        QFETCH(bool, browseShown);
+        setSettingValue("gui/report/dir", stored);
+        WellReportDlg dialog;
+        const QComboBox* directory = child<QComboBox>(dialog, "directory");
+        QCOMPARE(directory->currentIndex(), index);
+        QCOMPARE(!child<QPushButton>(dialog, "browse")->isHidden(), browseShown);
+        if (index == 2)
+            QCOMPARE(directory->itemText(2), stored);
+    }
+
+    void choicesAreKept()
+    {
+        {
+            WellReportDlg dialog;
+            dialog.setDirectory(m_folder->path());
+            child<QCheckBox>(dialog, "overwrite")->setChecked(false);
+            child<QComboBox>(dialog, "template")->setCurrentIndex(2);
+            dialog.outputs()[1].check->setChecked(false);
+        }
+        QCOMPARE(settingValue("gui/report/dir").toString(), m_folder->path());
+        WellReportDlg dialog;
+        QCOMPARE(child<QComboBox>(dialog, "directory")->currentIndex(), 2);
+        QVERIFY(!child<QCheckBox>(dialog, "overwrite")->isChecked());
+        QCOMPARE(child<QComboBox>(dialog, "template")->currentData().toInt(), 2);
+        QVERIFY(dialog.outputs()[0].check->isChecked());
+        QVERIFY(!dialog.outputs()[1].check->isChecked());
+    }
+
+    void storedPlotsAreListed()
+    {
+        QVERIFY(lwdplots::store({QJsonObject{{"name", "Gamma"}, {"plot", QJsonObject{{"scale", 500}}}},
+                                 QJsonObject{{"name", "Resistivity"}}}));
+        WellReportDlg dialog;
+        const QComboBox* plot = child<QComboBox>(dialog, "plot");
+        QCOMPARE(plot->count(), 2);
+        QCOMPARE(plot->itemText(0), QStringLiteral("Gamma"));
+        QCOMPARE(plot->itemData(0).toJsonValue()["scale"].toInt(), 500);
+        QCOMPARE(plot->itemText(1), QStringLiteral("Resistivity"));
+    }
+
+    void runWritesTheReportFolder()
+    {
+        prepareWell();
+        WellReportDlg dialog;
+        dialog.setDirectory(m_folder->path());
+        child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R1"));
+        dialog.run();
+        QCOMPARE(statuses(dialog), (QStringList{"OK", "OK", "OK", "Skip", "Skip"}));
+        const QString folder = m_folder->filePath(QStringLiteral("R1"));
+        QCOMPARE(entries(m_folder->path()), QStringList{"R1"});
+        QCOMPARE(entries(folder), (QStringList{"R1.las", "R1.xlsx"}));
+        QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile(folder)});
+        QVERIFY(m_opened.urls.front().toString().startsWith(QLatin1String("file:///")));
+        QVERIFY(!m_opened.urls.front().toString().startsWith(QLatin1String("file:////")));
+    }
+
+    void existingFilesAreAskedAbout()
+    {
+        prepareWell();
+        WellReportDlg dialog;
+        ModalAnswerer modal;
+        dialog.setDirectory(m_folder->path());
+        child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R1"));
+        child<QCheckBox>(dialog, "overwrite")->setChecked(false);
+        dialog.run();
+        QCOMPARE(modal.seen(), QStringList());
+        const QString las = m_folder->filePath(QStringLiteral("R1/R1.las"));
+        QVERIFY(QFile::resize(las, 0));
+
+        modal.clickNext(QMessageBox::Yes);
+        modal.clickNext(QMessageBox::No);
+        dialog.run();
+        QVERIFY(modal.waitAllAnswered());
+        const QString folder = QDir(m_folder->filePath(QStringLiteral("R1"))).absolutePath();
+        QCOMPARE(modal.seen(),
+                 (QStringList{QStringLiteral("Well Report|The file %1/R1.xlsx already exists. Do you want to overwrite it?").arg(folder),
+                              QStringLiteral("Well Report|The file %1/R1.las already exists. Do you want to overwrite it?").arg(folder)}));
+        QCOMPARE(statuses(dialog), (QStringList{"OK", "OK", "Cancel", "Skip", "Skip"}));
+        QCOMPARE(QFileInfo(las).size(), 0); // refused: left as it was
+    }
+
+    void uncheckedOutputsAreSkipped()
+    {
+        prepareWell();
+        WellReportDlg dialog;
+        dialog.setDirectory(m_folder->path());
+        child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R2"));
+        dialog.outputs()[1].check->setChecked(false);
+        dialog.outputs()[2].check->setChecked(false);
+        dialog.run();
+        QCOMPARE(statuses(dialog), (QStringList{"OK", "Skip", "Skip", "Skip", "Skip"}));
+        QCOMPARE(entries(m_folder->filePath(QStringLiteral("R2"))), QStringList());
+    }
+
+    void failedLasFileShowsError()
+    {
+        prepareWell();
+        QVERIFY(QDir().mkpath(m_folder->filePath(QStringLiteral("R5/R5.las")))); // a folder where the file would go
+        WellReportDlg dialog;
+        dialog.setDirectory(m_folder->path());
+        child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R5"));
+        dialog.run();
+        QCOMPARE(statuses(dialog), (QStringList{"OK", "OK", "ERROR", "Skip", "Skip"}));
+        QVERIFY(QFileInfo(m_folder->filePath(QStringLiteral("R5/R5.las"))).isDir());
+    }
+
+    void wellWithoutReportTrack()
+    {
+        wpSurveyTrack* report = MwdSurveys::instance()->systemTrack(MwdSurveys::Report);
+        QVERIFY(report && MwdSurveys::instance()->remove(report->trackId()));
+        WellReportDlg dialog;
+        dialog.setDirectory(m_folder->path());
+        child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R3"));
+        dialog.run();
+        QCOMPARE(statuses(dialog), (QStringList{"OK", "ERROR", "OK", "Skip", "Skip"}));
+        QCOMPARE(entries(m_folder->filePath(QStringLiteral("R3"))), QStringList{"R3.las"});
+    }
+
+    void reportNameBecomesOneFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("folder"); // empty: refused
+        QTest::newRow("slash") << "15/9-F-12" << "15_9-F-12";
+        QTest::newRow("backslash") << "a\\b" << "a_b";
+        QTest::newRow("control character") << "a\tb\x01" << "a_b_";
+        QTest::newRow("trimmed") << "  R7 " << "R7";
+        QTest::newRow("parent") << ".." << "";
+        QTest::newRow("dots") << "..." << "";
+        QTest::newRow("this folder") << "." << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("up and over") << "../x" << ".._x";
+    }
+
+    void reportNameBecomesOneFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, folder);
+        const QString target = m_folder->filePath(QStringLiteral("target"));
+        QVERIFY(QDir().mkpath(target));
+        WellReportDlg dialog;
+        ModalAnswerer modal;
+        dialog.setDirectory(target);
+        child<QLineEdit>(dialog, "name")->setText(name);
+        if (folder.isEmpty())
+            modal.clickNext(QMessageBox::Ok);
+        dialog.run();
+        QVERIFY(modal.waitAllAnswered());
+        if (folder.isEmpty()) {
+            QCOMPARE(modal.seen(), QStringList{"Well Report|Please, specify report name"});
+            QCOMPARE(entries(target), QStringList());
+            QCOMPARE(statuses(dialog), QStringList(5));
+        } else {
+            QCOMPARE(entries(target), QStringList{folder});
+            QCOMPARE(entries(m_folder->path()), QStringList{"target"});
+        }
+    }
+
+    void folderThatCannotBeMade()
+    {
+        const QString file = m_folder->filePath(QStringLiteral("plain-file"));
+        QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+        WellReportDlg dialog;
+        ModalAnswerer modal;
+        dialog.setDirectory(file);
+        modal.clickNext(QMessageBox::Ok);
+        dialog.run();
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(modal.seen(), QStringList{"Well Report|Could't create directory for report"});
+        QCOMPARE(entries(m_folder->path()), QStringList{"plain-file"});
+        QVERIFY(m_opened.urls.isEmpty());
+    }
+
+    void missingDirectoryIsAskedFor()
+    {
+        WellReportDlg dialog;
+        ModalAnswerer modal;
+        QComboBox* directory = child<QComboBox>(dialog, "directory");
+        directory->setCurrentIndex(2);
+        QVERIFY(!child<QPushButton>(dialog, "browse")->isHidden());
+        modal.rejectNext();
+        modal.clickNext(QMessageBox::Ok);
+        dialog.run();
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(modal.seen(), (QStringList{"Report directory", "Well Report|Please, specify report directory"}));
+
+        modal.chooseNextFile(m_folder->path());
+        dialog.run();
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(directory->currentIndex(), 2);
+        QCOMPARE(directory->currentData().toString(), m_folder->path());
+        QCOMPARE(entries(m_folder->path()), QStringList{"Field7 Pad2-15_9-F-12"});
+    }
+
+    // While a run is under way neither Close nor a second Run can reach the dialog.
+    void runningDialogStays()
+    {
+        prepareWell();
+        WellReportDlg dialog;
+        ModalAnswerer modal;
+        dialog.setDirectory(m_folder->path());
+        child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R4"));
+        child<QCheckBox>(dialog, "overwrite")->setChecked(false);
+        dialog.show();
+        dialog.run();
+        bool buttonsEnabled = true;
+        bool stillShown = false;
+        modal.answerNext([&](QWidget* box) {
+            buttonsEnabled = dialog.findChild<QDialogButtonBox*>()->isEnabled();
+            dialog.reject();
+            dialog.run();
+            stillShown = dialog.isVisible();
+            static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+        });
+        modal.clickNext(QMessageBox::Yes);
+        dialog.run();
+        QVERIFY(modal.waitAllAnswered());
+        QVERIFY(!buttonsEnabled);
+        QVERIFY(stillShown);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.findChild<QDialogButtonBox*>()->isEnabled());
+        QCOMPARE(statuses(dialog), (QStringList{"OK", "OK", "OK", "Skip", "Skip"}));
+    }
+
+private:
+    // A Report track, a gamma table and a plot that shows it.
+    void prepareWell()
+    {
+        QVERIFY(setReportStations({{0.0, 0.0}, {1100.0, 5.0}, {1300.0, 10.0}}));
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        QVERIFY(table);
+        appendRows(table, {{1200.0, 80.0}, {1201.0, 90.0}});
+        const QJsonObject curve{{"item", tableColumn(table, QStringLiteral("GR_API")).toJson()}};
+        QVERIFY(lwdplots::store(
+            {QJsonObject{{"name", "Report"}, {"plot", QJsonObject{{"columns", QJsonArray{QJsonObject{{"curves", QJsonArray{curve}}}}}}}}}));
+    }
+
+    std::unique_ptr<TempProject> m_project;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    OpenedUrls m_opened;
+};
+
+QTEST_MAIN(WellReportTest)
+#include "tst_well_report.moc"
