@@ -1,5 +1,6 @@
 #include "app/WindowBindings.h"
 
+#include "app/CalcDaoDlg.h"
 #include "app/shared/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "comm/Biu04TestDlg.h"
@@ -23,7 +24,9 @@
 #include "project/WellEditDlg.h"
 #include "session/DepthDlg.h"
 #include "session/SessionManager.h"
+#include "session/WitsConnection.h"
 #include "session/WitsSettingsDlg.h"
+#include "wellpath/SurveyWitsSink.h"
 #include "wellpath/wpCompareProfiles.h"
 #include "wellpath/wpMainWindow.h"
 
@@ -89,6 +92,35 @@ QWidget* showDepthDlg(vMainWnd& main, bool)
         [&] { return new depth::DepthDlg(SessionManager::instance()->depthController(), &main); });
 }
 
+// The survey tables send through the session's WITS output, looked up at
+// each use, so that this one object outlives every window it is handed to.
+class SessionSurveyWits : public SurveyWitsSink {
+public:
+    bool canSendSurveys() const override
+    {
+        const WitsConnection* wits = sessionWits();
+        return wits && wits->hasTransport();
+    }
+    void sendSurvey(const SurveyStation& station) override
+    {
+        if (WitsConnection* wits = sessionWits())
+            wits->sendSurvey(station);
+    }
+
+private:
+    static WitsConnection* sessionWits()
+    {
+        const SessionManager* session = SessionManager::instance();
+        return session ? session->witsConnection() : nullptr;
+    }
+};
+
+QWidget* showSurveysWindow(vMainWnd&, bool)
+{
+    static SessionSurveyWits wits;
+    return showSingleWindow<wpMainWindow>([] { return new wpMainWindow(nullptr, &wits); });
+}
+
 QWidget* showWitsSettingsDlg(vMainWnd& main, bool)
 {
     return runModalApplet<WitsSettingsDlg>(
@@ -124,9 +156,10 @@ const WindowBinding kBindings[] = {
     {"actionWellReport", &WellReportDlg::staticMetaObject},
     {"actionQBusTerminal", &QMixTermDlg::staticMetaObject},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
+    {"actionCalcDAO", &CalcDaoDlg::staticMetaObject},
     {"actionBIU04", &Biu04TestDlg::staticMetaObject},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
-    {"actionMwdSurveys", &wpMainWindow::staticMetaObject},
+    {"actionMwdSurveys", nullptr, showSurveysWindow},
     {"actionCompareSurveys", &wpCompareProfiles::staticMetaObject},
     {"actionWITS", nullptr, showWitsSettingsDlg},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},

@@ -1,6 +1,7 @@
 // WITS from the operator's side: the main window's "WITS..." dialog chooses
 // the transport and routes of the open well, packets reach a receiving
 // system, and the settings travel with the project file.
+#include "app/shared/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "project/MwdRecord.h"
 #include "project/MwdTrackHeader.h"
@@ -9,6 +10,9 @@
 #include "session/WitsLogModel.h"
 #include "session/WitsSettingsDlg.h"
 #include "wellpath/SurveyStation.h"
+#include "wellpath/wpMainWindow.h"
+#include "wellpath/wpSurveyTableView.h"
+#include "wellpath/wpSurveyTrack.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/WitsReceiver.h"
@@ -76,6 +80,7 @@ private slots:
     void init() { MainWindowFixture::resetHome(); }
     void settingsFromTheMenuSendAndTravelWithTheFile();
     void statusLabelFollowsTheTransport();
+    void surveyTablesSendThroughTheSession();
 };
 
 void WitsEndToEndTest::settingsFromTheMenuSendAndTravelWithTheFile()
@@ -190,6 +195,36 @@ void WitsEndToEndTest::statusLabelFollowsTheTransport()
     QCOMPARE(f.statusText("witsLabel"), QStringLiteral("WITS"));
     sessionWits()->setSettings(QJsonObject{{"device", QJsonObject{{"transport", "none"}}}});
     QCOMPARE(f.statusLabel("witsLabel")->text(), QStringLiteral("WITS"));
+}
+
+// "Directional" sends the selected surveys through the session's WITS output.
+void WitsEndToEndTest::surveyTablesSendThroughTheSession()
+{
+    QTemporaryDir dir;
+    WitsReceiver receiver;
+    MainWindowFixture f;
+    QVERIFY(f.window().openDatabase(dir.filePath(QStringLiteral("well.db")), true));
+    f.trigger("actionMwdSurveys");
+    auto* window = qobject_cast<wpMainWindow*>(findTopLevelWindow("wpMainWindow"));
+    QVERIFY(window);
+    auto* view = window->findChild<wpSurveyTableView*>();
+    QVERIFY(view && view->track());
+    SurveyStation station;
+    station.flags = SurveyFlag::Valid;
+    station.time = kSentAt;
+    station.values[SurveyParam::MD] = 250;
+    station.values[SurveyParam::Inc] = 3;
+    station.values[SurveyParam::AZwrk] = 40;
+    view->track()->appendStation(station);
+    view->selectRow(0);
+    QVERIFY(!view->canSendByWits());
+
+    sessionWits()->setSettings(QJsonObject{{"device", QJsonObject{{"transport", "udp"}, {"remote_udp", receiver.udpAddress()}}}});
+    QVERIFY(view->canSendByWits());
+    view->sendByWits();
+    QVERIFY(receiver.waitForUdp(1));
+    const QStringList lines = testsupport::witsLines(receiver.udpPackets().value(0));
+    QVERIFY2(lines.contains("0708250.00") && lines.contains("07133.00") && lines.contains("071540.00"), qPrintable(lines.join('|')));
 }
 
 QTEST_MAIN(WitsEndToEndTest)
