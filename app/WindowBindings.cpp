@@ -1,5 +1,6 @@
 #include "app/WindowBindings.h"
 
+#include "app/CalcDaoDlg.h"
 #include "app/shared/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "comm/Biu04TestDlg.h"
@@ -25,8 +26,8 @@
 #include "session/SessionManager.h"
 #include "session/WitsConnection.h"
 #include "session/WitsSettingsDlg.h"
-#include "wellpath/wpCompareProfiles.h"
 #include "wellpath/SurveyWitsSink.h"
+#include "wellpath/wpCompareProfiles.h"
 #include "wellpath/wpMainWindow.h"
 
 namespace {
@@ -91,6 +92,35 @@ QWidget* showDepthDlg(vMainWnd& main, bool)
         [&] { return new depth::DepthDlg(SessionManager::instance()->depthController(), &main); });
 }
 
+// The survey tables send through the session's WITS output, looked up at
+// each use, so that this one object outlives every window it is handed to.
+class SessionSurveyWits : public SurveyWitsSink {
+public:
+    bool canSendSurveys() const override
+    {
+        const WitsConnection* wits = sessionWits();
+        return wits && wits->hasTransport();
+    }
+    void sendSurvey(const SurveyStation& station) override
+    {
+        if (WitsConnection* wits = sessionWits())
+            wits->sendSurvey(station);
+    }
+
+private:
+    static WitsConnection* sessionWits()
+    {
+        const SessionManager* session = SessionManager::instance();
+        return session ? session->witsConnection() : nullptr;
+    }
+};
+
+QWidget* showSurveysWindow(vMainWnd&, bool)
+{
+    static SessionSurveyWits wits;
+    return showSingleWindow<wpMainWindow>([] { return new wpMainWindow(nullptr, &wits); });
+}
+
 QWidget* showWitsSettingsDlg(vMainWnd& main, bool)
 {
     return runModalApplet<WitsSettingsDlg>(
@@ -112,35 +142,6 @@ QWidget* showSupportedTools(vMainWnd&, bool)
     return nullptr;
 }
 
-// The session's WITS output as the survey tables' sink, looked up at each use.
-class SessionSurveySink : public SurveyWitsSink {
-public:
-    bool canSendSurveys() const override
-    {
-        const WitsConnection* wits = output();
-        return wits && wits->hasTransport();
-    }
-    void sendSurvey(const SurveyStation& station) override
-    {
-        if (WitsConnection* wits = output())
-            wits->sendSurvey(station);
-    }
-
-private:
-    static WitsConnection* output()
-    {
-        SessionManager* session = SessionManager::instance();
-        return session ? session->witsConnection() : nullptr;
-    }
-};
-
-// "Directional", whose tables send surveys through the session's WITS output.
-QWidget* showWellPathWindow(vMainWnd&, bool)
-{
-    static SessionSurveySink sink; // outlives every window
-    return showSingleWindow<wpMainWindow>([] { return new wpMainWindow(nullptr, &sink); });
-}
-
 // One line per window; keep the form's order of actions.
 const WindowBinding kBindings[] = {
     {"actionToolTestComm", &ToolLinkTestDlg::staticMetaObject},
@@ -155,9 +156,10 @@ const WindowBinding kBindings[] = {
     {"actionWellReport", &WellReportDlg::staticMetaObject},
     {"actionQBusTerminal", &QMixTermDlg::staticMetaObject},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
+    {"actionCalcDAO", &CalcDaoDlg::staticMetaObject},
     {"actionBIU04", &Biu04TestDlg::staticMetaObject},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
-    {"actionMwdSurveys", nullptr, showWellPathWindow},
+    {"actionMwdSurveys", nullptr, showSurveysWindow},
     {"actionCompareSurveys", &wpCompareProfiles::staticMetaObject},
     {"actionWITS", nullptr, showWitsSettingsDlg},
     {"actionQBus", &QBusNetworkDlg::staticMetaObject},

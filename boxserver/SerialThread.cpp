@@ -18,6 +18,7 @@ SerialThread::~SerialThread()
 
 void SerialThread::run()
 {
+    runEnded.store(false, std::memory_order_relaxed);
     std::unique_ptr<SerialPort> port;
     QBusSettings settings;
     {
@@ -41,6 +42,7 @@ void SerialThread::run()
         engine = nullptr;
     }
     owned.reset();
+    runEnded.store(true, std::memory_order_release);
 }
 
 void SerialThread::sleepMs(int ms)
@@ -126,6 +128,7 @@ void SerialThread::stop()
         wake.notify_all();
     }
     wait();
+    runEnded.wait(false, std::memory_order_acquire); // returns at once: the run is over
 }
 
 } // namespace boxserver

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QThread>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -64,6 +65,12 @@ private:
 
     std::mutex sleepMutex;
     std::condition_variable wake;
+
+    // Released by a run as it ends and acquired by stop() once the thread is
+    // done, so that all a run touched is seen done before the object is
+    // restarted or deleted. (QThread hands over by its own locks, which
+    // ThreadSanitizer cannot see.)
+    std::atomic<bool> runEnded{true};
 };
 
 } // namespace boxserver

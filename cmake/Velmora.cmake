@@ -52,21 +52,14 @@ function(velmora_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  # Under ThreadSanitizer only accesses of instrumented code are checked: Qt is
+  # not instrumented, and what it allocates in one thread and hands to another
+  # (queued signals' arguments, image work of its thread pool) passes through
+  # locks the sanitizer cannot see.
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     LABELS "${ARG_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime;VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1:die_after_fork=0")
-endfunction()
-
-# velmora_tsan_instrumented_only(test): for a test whose widgets (or whose
-# program's widgets) hand image work to Qt's own thread pool. ThreadSanitizer
-# cannot see those handovers inside the uninstrumented Qt, so under it such a
-# test has only the accesses of instrumented code checked.
-function(velmora_tsan_instrumented_only name)
-  if(VELMORA_TSAN)
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION
-      "TSAN_OPTIONS=string_append::ignore_noninstrumented_modules=1")
-  endif()
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime;VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp:ignore_noninstrumented_modules=1:halt_on_error=1:second_deadlock_stack=1:die_after_fork=0")
 endfunction()
 
 # velmora_bench(name SOURCES ... LIBS ...): a Google Benchmark program.

@@ -10,12 +10,12 @@ void MwdRecord::reset()
     values.fill(MwdNullValue);
 }
 
-QDateTime MwdRecord::dateTime() const
+QDateTime MwdRecord::dateTime(Qt::TimeSpec spec) const
 {
     // Imported rows may hold anything; a time that no 64-bit count can hold has no date.
     if (!std::isfinite(values[0]) || std::abs(values[0]) >= 9.2e18)
         return {};
-    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(values[0]), Qt::LocalTime);
+    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(values[0]), spec);
 }
 
 void MwdRecord::setDateTime(const QDateTime& time)

@@ -25,7 +25,7 @@ struct MwdRecord {
 
     // Back to a new row; the comment is kept.
     void reset();
-    // Value 0 is the time in seconds since the epoch.
-    QDateTime dateTime() const;
+    // Value 0 is the time in seconds since the epoch, as local time or in the given spec.
+    QDateTime dateTime(Qt::TimeSpec spec = Qt::LocalTime) const;
     void setDateTime(const QDateTime& time);
 };

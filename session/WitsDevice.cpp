@@ -77,6 +77,8 @@ int WitsDevice::state() const
 
 bool WitsDevice::send(const QByteArray& packet)
 {
-    m_log->append(WitsLogModel::Info, QStringLiteral("send WITS \"%1...\"").arg(QString::fromUtf8(packet.mid(4, 4))));
+    // The record and item of the first item line.
+    m_log->append(WitsLogModel::Info,
+                  QStringLiteral("send WITS \"") + QString::fromUtf8(packet.mid(4, 4)) + QStringLiteral("...\""));
     return m_channel && m_channel->send(packet);
 }

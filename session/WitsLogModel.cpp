@@ -15,7 +15,7 @@ void WitsLogModel::append(int kind, const QString& text)
 {
     const int row = int(m_rows.size());
     beginInsertRows({}, row, row);
-    m_rows.append({text, QDateTime::currentDateTime(), kind});
+    m_rows.append({text, QDateTime::currentMSecsSinceEpoch(), kind});
     endInsertRows();
     if (row > kTrimAbove) {
         beginRemoveRows({}, 0, kTrimCount - 1);
@@ -40,7 +40,9 @@ QVariant WitsLogModel::data(const QModelIndex& index, int role) const
         return {};
     const Row& row = m_rows.at(index.row());
     if (role == Qt::DisplayRole)
-        return index.column() == 0 ? QVariant(row.time.toString(QStringLiteral("HH:mm:ss"))) : QVariant(row.text);
+        return index.column() == 0
+            ? QVariant(QDateTime::fromMSecsSinceEpoch(row.msecsSinceEpoch).toString(QStringLiteral("HH:mm:ss")))
+            : QVariant(row.text);
     if (role == Qt::ForegroundRole && row.kind == Error)
         return isDarkTheme().dark ? QColor(239, 83, 80) : QColor(198, 40, 40);
     return {};

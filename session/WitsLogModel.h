@@ -14,7 +14,7 @@ public:
 
     struct Row {
         QString text;
-        QDateTime time;
+        qint64 msecsSinceEpoch = 0; // shown as local time
         int kind = Info;
     };
 

@@ -8,36 +8,60 @@
 
 namespace wits {
 
-std::optional<QByteArray> itemText(const QVariant& value)
+namespace {
+
+// "RRII": record and item, at least two digits each. Written by hand for the
+// usual two-digit case: it is most of every line.
+void appendCode(fmt::memory_buffer& out, int record, int item)
+{
+    if (record >= 0 && record < 100 && item >= 0 && item < 100) {
+        const char code[] = {char('0' + record / 10), char('0' + record % 10), char('0' + item / 10), char('0' + item % 10)};
+        out.append(code, code + 4);
+    } else {
+        fmt::format_to(std::back_inserter(out), "{:02d}{:02d}", record, item);
+    }
+}
+
+// One item line, or nothing for an absent value.
+void appendLine(fmt::memory_buffer& out, int record, int item, const QVariant& value)
 {
     switch (value.typeId()) {
     case QMetaType::Double: {
         const double number = value.toDouble();
         if (number == MwdNullValue || !std::isfinite(number))
-            return std::nullopt;
-        return QByteArray::fromStdString(fmt::format("{:.2f}", number));
+            return;
+        appendCode(out, record, item);
+        fmt::format_to(std::back_inserter(out), "{:.2f}\r\n", number);
+        return;
     }
     case QMetaType::Int:
-        return QByteArray::number(value.toInt());
+        appendCode(out, record, item);
+        fmt::format_to(std::back_inserter(out), "{}\r\n", value.toInt());
+        return;
     default: {
+        appendCode(out, record, item);
         // CR, LF and NUL would end the line or the packet early at the receiver.
-        QByteArray text = value.toString().toUtf8();
-        text.removeIf([](char c) { return c == '\r' || c == '\n' || c == '\0'; });
-        return text;
+        for (const char c : value.toString().toUtf8()) {
+            if (c != '\r' && c != '\n' && c != '\0')
+                out.push_back(c);
+        }
+        out.append(std::string_view("\r\n"));
+        return;
     }
     }
 }
+
+} // namespace
 
 QByteArray buildPacket(const WitsItemMap& items, bool appendEol)
 {
     const auto header = items.find(3);
     const int record = header == items.end() ? 0 : header->second.toInt();
-    std::string packet = "&&\r\n";
-    for (const auto& [item, value] : items) {
-        if (const std::optional<QByteArray> text = itemText(value))
-            packet += fmt::format("{:02d}{:02d}{}\r\n", record, item, std::string_view(text->constData(), size_t(text->size())));
-    }
-    packet += "!!\r\n";
+    fmt::memory_buffer packet;
+    packet.append(std::string_view("&&\r\n"));
+    for (const auto& [item, value] : items)
+        appendLine(packet, record, item, value);
+    packet.append(std::string_view("!!\r\n"));
     if (appendEol)
         packet.push_back('\0');
     return QByteArray(packet.data(), qsizetype(packet.size()));

@@ -4,7 +4,6 @@
 #include <QVariant>
 
 #include <map>
-#include <optional>
 
 // The items of one WITS record by item number, sent in ascending order.
 // A double is written with two decimals and left out when absent (-999.25)
@@ -36,8 +35,5 @@ inline int depthItemOf(int code)
 // "&&" CR LF, one line per item ("RRII" and the value text, CR LF), "!!" CR LF,
 // and a NUL byte when asked. The record number of every line is item 3's.
 QByteArray buildPacket(const WitsItemMap& items, bool appendEol);
-
-// The value text of an item; none when the item has no line.
-std::optional<QByteArray> itemText(const QVariant& value);
 
 } // namespace wits

@@ -6,6 +6,8 @@
 #include "project/MwdTrackHeader.h"
 #include "wellpath/SurveyStation.h"
 
+#include <fmt/format.h>
+
 namespace wits {
 
 namespace {
@@ -22,13 +24,18 @@ bool routeTakesPart(const WitsRoute& route, bool autoOnly)
 WitsItemMap recordHeader(const WitsSettings& settings, int record, const QDateTime& time, double depth)
 {
     const QDateTime utc = time.toUTC();
+    const QDate date = utc.date();
+    const QTime clock = utc.time();
+    const auto text = [&](int a, int b, int c) {
+        return utc.isValid() ? QString::fromStdString(fmt::format("{:02d}{:02d}{:02d}", a, b, c)) : QString();
+    };
     return {
         {1, settings.wellId},
         {2, settings.stkNum},
         {3, record},
         {4, 0},
-        {5, utc.toString(QStringLiteral("yyMMdd"))},
-        {6, utc.toString(QStringLiteral("hhmmss"))},
+        {5, text(date.year() % 100, date.month(), date.day())},
+        {6, text(clock.hour(), clock.minute(), clock.second())},
         {7, settings.actCod},
         {depthItem, depth},
     };
@@ -60,7 +67,7 @@ std::map<int, WitsItemMap> rowRecords(const WitsSettings& settings, const MwdTra
                                       bool autoOnly)
 {
     std::map<int, WitsItemMap> records;
-    std::map<int, WitsItemMap> valueItems;
+    std::vector<std::pair<int, int>> depthItems; // record, item
     const double depth = row.values[1];
     for (const WitsRoute& route : settings.routes) {
         if (!routeTakesPart(route, autoOnly))
@@ -71,15 +78,14 @@ std::map<int, WitsItemMap> rowRecords(const WitsSettings& settings, const MwdTra
         const int record = recordOf(route.code);
         auto [at, made] = records.try_emplace(record);
         if (made)
-            at->second = recordHeader(settings, record, row.dateTime(), depth);
+            at->second = recordHeader(settings, record, row.dateTime(Qt::UTC), depth);
+        at->second[itemOf(route.code)] = row.values[size_t(column)];
         if (const int item = depthItemOf(route.code))
-            at->second[item] = depth;
-        valueItems[record][itemOf(route.code)] = row.values[size_t(column)];
+            depthItems.emplace_back(record, item);
     }
-    for (const auto& [record, values] : valueItems) {
-        for (const auto& [item, value] : values)
-            records[record][item] = value;
-    }
+    // A depth never takes the place of another route's value.
+    for (const auto& [record, item] : depthItems)
+        records[record].try_emplace(item, depth);
     return records;
 }
 

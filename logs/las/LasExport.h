@@ -45,8 +45,6 @@ public:
     // False when the file cannot be opened or the text did not all reach it.
     bool writeFile(const QString& fileName);
 
-    const std::vector<Curve>& curveData() const { return m_curves; }
-
 private:
     void applyFilters();
     void deriveDepthRange();

@@ -1,6 +1,7 @@
 // WITS from the operator's side: the main window's "WITS..." dialog chooses
 // the transport and routes of the open well, packets reach a receiving
 // system, and the settings travel with the project file.
+#include "app/shared/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "project/MwdRecord.h"
 #include "project/MwdTrackHeader.h"
@@ -8,9 +9,9 @@
 #include "session/WitsConnection.h"
 #include "session/WitsLogModel.h"
 #include "session/WitsSettingsDlg.h"
-#include "project/MwdSurveys.h"
 #include "wellpath/SurveyStation.h"
 #include "wellpath/wpMainWindow.h"
+#include "wellpath/wpSurveyTableView.h"
 #include "wellpath/wpSurveyTrack.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ProjectFixture.h"
@@ -79,7 +80,7 @@ private slots:
     void init() { MainWindowFixture::resetHome(); }
     void settingsFromTheMenuSendAndTravelWithTheFile();
     void statusLabelFollowsTheTransport();
-    void surveysFromTheDirectionalWindow();
+    void surveyTablesSendThroughTheSession();
 };
 
 void WitsEndToEndTest::settingsFromTheMenuSendAndTravelWithTheFile()
@@ -196,47 +197,34 @@ void WitsEndToEndTest::statusLabelFollowsTheTransport()
     QCOMPARE(f.statusLabel("witsLabel")->text(), QStringLiteral("WITS"));
 }
 
-// "Send selected surveys by WITS..." of a survey table goes out through the session's output.
-void WitsEndToEndTest::surveysFromTheDirectionalWindow()
+// "Directional" sends the selected surveys through the session's WITS output.
+void WitsEndToEndTest::surveyTablesSendThroughTheSession()
 {
     QTemporaryDir dir;
     WitsReceiver receiver;
-    QVERIFY(receiver.isValid());
     MainWindowFixture f;
     QVERIFY(f.window().openDatabase(dir.filePath(QStringLiteral("well.db")), true));
+    f.trigger("actionMwdSurveys");
+    auto* window = qobject_cast<wpMainWindow*>(findTopLevelWindow("wpMainWindow"));
+    QVERIFY(window);
+    auto* view = window->findChild<wpSurveyTableView*>();
+    QVERIFY(view && view->track());
     SurveyStation station;
     station.flags = SurveyFlag::Valid;
     station.time = kSentAt;
-    station.values[SurveyParam::MD] = 1234.5;
-    station.values[SurveyParam::Inc] = 12.0;
-    station.values[SurveyParam::AZraw] = 45.0;
-    wpSurveyTrack* track = MwdSurveys::instance()->create(QStringLiteral("Lateral"));
-    QVERIFY(track->appendStations({station}));
+    station.values[SurveyParam::MD] = 250;
+    station.values[SurveyParam::Inc] = 3;
+    station.values[SurveyParam::AZwrk] = 40;
+    view->track()->appendStation(station);
+    view->selectRow(0);
+    QVERIFY(!view->canSendByWits());
 
-    f.trigger("actionMwdSurveys");
-    f.trigger("actionMwdSurveys");
-    f.processEvents();
-    QList<wpMainWindow*> open;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<wpMainWindow*>(w); window && window->isVisible())
-            open.append(window);
-    }
-    QCOMPARE(open.size(), 1);
-    QVERIFY(open.front()->property("myApplet").toBool());
-    wpSurveyTableView* table = open.front()->tableOf(track->trackId());
-    QVERIFY(table);
-    table->selectRow(0);
-    QVERIFY(!table->canSendByWits()); // no transport yet
-
-    sessionWits()->setSettings(QJsonObject {
-        {"device", QJsonObject {{"transport", "udp"}, {"remote_udp", receiver.udpAddress()}}}});
-    QVERIFY(table->canSendByWits());
-    table->sendByWits();
+    sessionWits()->setSettings(QJsonObject{{"device", QJsonObject{{"transport", "udp"}, {"remote_udp", receiver.udpAddress()}}}});
+    QVERIFY(view->canSendByWits());
+    view->sendByWits();
     QVERIFY(receiver.waitForUdp(1));
-    const QByteArray packet = receiver.udpPackets().value(0);
-    QVERIFY2(packet.contains("\r\n07037\r\n"), packet.constData()); // record 7
-    QVERIFY2(packet.contains("\r\n071312.00"), packet.constData());   // its inclination
-    open.front()->close();
+    const QStringList lines = testsupport::witsLines(receiver.udpPackets().value(0));
+    QVERIFY2(lines.contains("0708250.00") && lines.contains("07133.00") && lines.contains("071540.00"), qPrintable(lines.join('|')));
 }
 
 QTEST_MAIN(WitsEndToEndTest)

@@ -316,13 +316,28 @@ private slots:
         QPdfWriter pdf(dir.filePath(QStringLiteral("plot.pdf")));
         pdf.setResolution(300);
         pdf.setPageSize(QPageSize(QPageSize::A3));
-        PlotEngine engine(QJsonObject{});
+        const QJsonObject stored{{"item", QJsonObject{{"name", "GR_API"}}}, {"dataPointSize", 3.0},
+                                 {"pen", QJsonObject{{"color", "#102030"}}}};
+        PlotEngine engine(sheetWith({{stored}}));
         QVERIFY(engine.setDevice(&pdf, true));
         const int dpi = pdf.physicalDpiY();
         QCOMPARE(engine.dpi(), dpi);
         QCOMPARE(engine.pageSize(), pdf.pageLayout().paintRectPixels(dpi).size());
         QVERIFY(engine.pageSize().width() > 793 * dpi / 96); // A3, not the sheet's A4
         QVERIFY(!engine.setDevice(&pdf, true));
+        engine.layout(PlotEngine::Everything);
+        const double f = dpi / 96.0; // pen widths are in 1/96 inch
+        QCOMPARE(engine.borderPen().widthF(), 2.0 * f);
+        QCOMPARE(engine.majorPen().widthF(), 1.0 * f);
+        QCOMPARE(engine.minorPen().widthF(), 0.4 * f);
+        QCOMPARE(engine.minorPen().style(), Qt::DotLine);
+        const PlotCurve& curve = engine.sheet().columns[0].curves[0];
+        QCOMPARE(curve.mainPen.widthF(), 1.5 * f);
+        QCOMPARE(curve.wrapPen.widthF(), 0.75 * f);
+        QCOMPARE(curve.wrapPen.style(), Qt::DotLine);
+        QCOMPARE(curve.pointPen.widthF(), 3.0 * f);
+        QCOMPARE(curve.mainPen.color(), QColor(0x10, 0x20, 0x30));
+        QVERIFY(engine.textStyle(PlotEngine::AxisStyle).lineSpacing > lineSpacing(10)); // measured on the device
         QVERIFY(engine.setDevice(nullptr, false));
         QCOMPARE(engine.pageSize(), QSize(793, 1122));
     }
