@@ -1,5 +1,6 @@
 #include "app/WindowBindings.h"
 
+#include "app/CalcDaoDlg.h"
 #include "app/shared/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "comm/Biu04TestDlg.h"
@@ -155,6 +156,7 @@ const WindowBinding kBindings[] = {
     {"actionWellReport", &WellReportDlg::staticMetaObject},
     {"actionQBusTerminal", &QMixTermDlg::staticMetaObject},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
+    {"actionCalcDAO", &CalcDaoDlg::staticMetaObject},
     {"actionBIU04", &Biu04TestDlg::staticMetaObject},
     {"actionDecoderLog", &VarlogDlg::staticMetaObject},
     {"actionMwdSurveys", nullptr, showSurveysWindow},

@@ -86,10 +86,12 @@ vMainWnd::vMainWnd(QWidget* parent, std::shared_ptr<const SessionClock> clock)
     createStatusLabels();
     appTranslator = new QTranslator(this);
     qtTranslator = new QTranslator(this);
-    // Language and style menus, the generic-variables tool choice: built here
-    // by the work that adds them.
+    buildLanguageMenu();
+    buildStyleMenu();
     // The tools read the DAO of whatever project is open from now on.
     setUpDownholeTools();
+    gvModeKey = settingValue("decoder/gv_mode_45").toString().toStdString();
+    fillGenericVariablesMenu();
     // The decoded-value handling follows MwdDatabase::currentWellChanged from here.
     restoreSettings();
     SessionManager* session = SessionManager::instance();

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class Biu03Connection;
+class QAction;
+class QActionGroup;
 class Logger;
 class QLabel;
 class QTranslator;
@@ -51,6 +54,11 @@ public:
     // The bus scan's one window; it closes itself once the scan is done when asked to.
     QWidget* showToolScanDlg(bool closeAfterScan);
 
+    // Registry key of the tool that decodes the generic variables; empty for none.
+    const std::string& genericVariablesToolKey() const { return gvModeKey; }
+    // Where the program's translations are loaded from (":/i18n/"); a test seam.
+    void setAppTranslationFolder(const QString& folder) { appTranslationFolder = folder; }
+
     // Ends the program as a confirmed quit does, without asking and without
     // saving the window's state (termination signals).
     void quitWithoutQuestion();
@@ -66,6 +74,9 @@ public slots:
     void toggleSampling();
     void togglePulseTest();
     void about();
+    void setLanguage(QAction* action);
+    void setStyle(QAction* action);
+    void setGenericVariablesMode(QAction* action);
     void exitApplication();
 
 protected:
@@ -75,6 +86,9 @@ protected:
 
 private:
     void createStatusLabels();
+    void buildLanguageMenu();
+    void buildStyleMenu();
+    void fillGenericVariablesMenu();
     void restoreSettings();
     void openDefaultDatabase();
     bool writeBackup(const QString& fileName, const QString& entryName, QString* error);
@@ -86,6 +100,7 @@ private:
     void toggleLinkMode(uint8_t mode, const QString& started, const QString& stopped);
     Biu03Connection* link() const;
 
+    std::string gvModeKey;
     vMainWndClass* ui;
     std::shared_ptr<Logger> logger;
     std::shared_ptr<const SessionClock> sessionClock;
@@ -97,6 +112,8 @@ private:
     QLabel* witsLabel = nullptr;
     QTranslator* qtTranslator = nullptr;
     QTranslator* appTranslator = nullptr;
+    QString appTranslationFolder = QStringLiteral(":/i18n/");
+    QActionGroup* genericVariablesGroup = nullptr;
     QStringList recentFiles;
 
     bool lastPumpsOn = false;

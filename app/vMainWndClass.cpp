@@ -230,9 +230,10 @@ void vMainWndClass::buildToolBars(QMainWindow* window)
     tbSample = toolBar("tbSample", 24, {actionPsbSample, actionPsbTest});
 }
 
+// As a designer form does, the title is emptied: the window puts back its own.
 void vMainWndClass::retranslateUi(QMainWindow* window)
 {
-    (void)window;
+    window->setWindowTitle(QString());
     actionSerialConfig->setText(tr("&Setup..."));
     actionSerialConfig->setIconText(tr("Setup"));
     actionSerialConfig->setToolTip(tr("Serial settings"));

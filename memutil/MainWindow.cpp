@@ -1,6 +1,7 @@
 #include "memutil/MainWindow.h"
 
 #include "app/shared/MyRecentFileList.h"
+#include "app/shared/QtTranslation.h"
 #include "app/shared/Settings.h"
 #include "app/shared/Theme.h"
 #include "comm/QMixWriteGuard.h"
@@ -19,7 +20,6 @@
 #include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -57,14 +57,6 @@ int storedRecorderType()
     bool ok = false;
     const int type = settingValue(recorderTypeKey, 0).toInt(&ok);
     return ok && ToolInfo::isKnownType(type) ? type : 0;
-}
-
-// Qt's own texts: beside the program first, then from Qt's installation.
-bool loadQtTranslation(QTranslator& translator, const QString& code)
-{
-    const QString name = QStringLiteral("qt_") + code;
-    return translator.load(name, QStringLiteral("translations"))
-        || translator.load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 QString confirmationTitle(int task)
