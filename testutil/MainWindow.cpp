@@ -81,7 +81,11 @@ MainWindow::MainWindow(const QString& file, QWidget* parent)
     }
 }
 
-MainWindow::~MainWindow() = default;
+// The terminal is a window of its own: it must not outlive the bus it talks through.
+MainWindow::~MainWindow()
+{
+    delete terminal;
+}
 
 void MainWindow::createActions()
 {

@@ -313,7 +313,7 @@ void wpSurveyTableView::sendByWits()
     wpSurveyTrack* current = track();
     if (!current || !canSendByWits())
         return;
-    // Copies first: sending lets events run, and a decoded survey may change the track meanwhile.
+    // Copies first: the track may change while the stations are sent.
     QList<SurveyStation> valid;
     for (int row : selectedRowList()) {
         if (row < current->count() && (current->stations().at(row).flags & SurveyFlag::Valid))

@@ -71,7 +71,8 @@ void SerialPortEchoTest::echoIsReadWhole()
     const QByteArray bytes = pattern(size);
     const auto start = Clock::now();
     QCOMPARE(port->write(bytes.constData(), size_t(size)), size_t(size));
-    QCOMPARE(port->readEcho(size_t(size)), size_t(size));
+    // A generous margin: the fake line's thread may lag its pace on a loaded machine.
+    QCOMPARE(port->readEcho(size_t(size), 5000), size_t(size));
     // Paced at the line speed: it cannot have come sooner than its time on the line.
     QVERIFY(msSince(start) >= qint64(size) * 10 * 1000 / baud - 2);
     QCOMPARE(port->settings.readTimeout, 5u);

@@ -9,6 +9,8 @@
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/WidgetLookup.h"
+#include "tests/support/WorkbookReader.h"
+#include "comm/QMixTermDlg.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -51,16 +53,43 @@ ToolConfig pollConfig(const QByteArray& addr, int mode, int periodMs)
     return config;
 }
 
-QString writeTest(const QString& path, const ToolConfig& config, int rows)
+// A literal's bytes, NULs included.
+template <std::size_t N>
+QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, qsizetype(N - 1));
+}
+
+QString writeReplies(const QString& path, const ToolConfig& config, const QList<QByteArray>& replies)
 {
     QList<ToolDataRow> stored;
-    for (int i = 0; i < rows; ++i)
-        stored.append(ToolDataRow("Xv:" + QByteArray::number(i), QDateTime::currentDateTime()));
+    for (const QByteArray& reply : replies)
+        stored.append(ToolDataRow(reply, QDateTime::currentDateTime()));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {};
     file.write(testutil::writeTestScript(config, stored));
     return path;
+}
+
+QString writeTest(const QString& path, const ToolConfig& config, int rows)
+{
+    QList<QByteArray> replies;
+    for (int i = 0; i < rows; ++i)
+        replies.append("Xv:" + QByteArray::number(i));
+    return writeReplies(path, config, replies);
+}
+
+QMixTermDlg* openTerminal()
+{
+    QMixTermDlg* found = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* terminal = qobject_cast<QMixTermDlg*>(widget); terminal && terminal->isVisible()) {
+            if (found)
+                qFatal("more than one terminal is open");
+            found = terminal;
+        }
+    return found;
 }
 
 QAction* action(MainWindow& window, const char* name)
@@ -481,6 +510,128 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("2\t4\t\n2\t4\t\n"));
+    }
+
+    void excelExportWritesTheTable()
+    {
+        ToolConfig config = pollConfig("20", 0, 1000);
+        config.cols = {"Xv", "Yv", "Темп °C"};
+        const QString path = writeReplies(dir.filePath(QStringLiteral("excel.qbs")), config,
+                                          {"Xv:1.5", "Zv:4", bytes("Xv:-2;note:\"a\x01" "b\"")});
+        MainWindow window(path);
+        QCOMPARE(window.model()->rowCount(), 3);
+        ModalAnswerer modal;
+        const QString workbookPath = dir.filePath(QStringLiteral("excel.xlsx"));
+        modal.chooseNextFile(workbookPath);
+        action(window, "actionExportXLS")->trigger();
+        QVERIFY(modal.waitAllAnswered());
+
+        const testsupport::Workbook book = testsupport::readWorkbook(workbookPath);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        QCOMPARE(book.sheets.size(), 1);
+        const testsupport::WorkbookSheet& sheet = book.sheets.first();
+        QCOMPARE(sheet.rowTexts(0), (QStringList{"Time", "Xv", "Yv", "Темп °C", "Raw"}));
+        QCOMPARE(sheet.lastRow(), 3);
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(sheet.cell(row + 1, 0).type, QStringLiteral("d"));
+            for (int column = 1; column <= 3; ++column) {
+                const QModelIndex shown = window.model()->index(row, column);
+                QCOMPARE(sheet.cell(row + 1, column).type, QStringLiteral("n"));
+                QCOMPARE(sheet.cell(row + 1, column).value.toDouble(), shown.data().toDouble());
+            }
+        }
+        QCOMPARE(sheet.cell(1, 2).value.toDouble(), 3.0);
+        QCOMPARE(sheet.cell(3, 2).value.toDouble(), -4.0);
+        QCOMPARE(sheet.cell(2, 4).value.toString(), QStringLiteral("Zv:4"));
+        // The file format keeps control characters as "_xHHHH_".
+        QString raw = sheet.cell(3, 4).value.toString();
+        raw.replace(QStringLiteral("_x0001_"), QChar(1));
+        QCOMPARE(raw, QString::fromLatin1(bytes("Xv:-2;note:\"a\x01" "b\"")));
+    }
+
+    void aFailedExcelExportIsReported()
+    {
+        MainWindow window(writeTest(dir.filePath(QStringLiteral("excelfail.qbs")), pollConfig("20", 0, 1000), 2));
+        ModalAnswerer modal;
+        const QString unwritable = dir.filePath(QStringLiteral("missing/table.xlsx"));
+        modal.chooseNextFile(unwritable);
+        modal.clickNext(QMessageBox::Ok);
+        action(window, "actionExportXLS")->trigger();
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(modal.seen().size(), 2);
+        QVERIFY2(modal.lastSeenText().contains(QStringLiteral("Cannot write")), qPrintable(modal.lastSeenText()));
+        QVERIFY(modal.lastSeenText().contains(QStringLiteral("table.xlsx")));
+        QVERIFY(!QFile::exists(unwritable));
+    }
+
+    void theTerminalOpensOnce()
+    {
+        QPointer<QMixTermDlg> first;
+        {
+            MainWindow window;
+            QVERIFY(!openTerminal());
+            action(window, "actionTerminal")->trigger();
+            first = openTerminal();
+            QVERIFY(first);
+            QCOMPARE(first->windowTitle(), QStringLiteral("QBus Tool Communication"));
+            action(window, "actionTerminal")->trigger();
+            QCOMPARE(openTerminal(), first.data());
+
+            // Closing deletes it; the action then opens a fresh one.
+            first->close();
+            QTRY_VERIFY(!first);
+            action(window, "actionTerminal")->trigger();
+            first = openTerminal();
+            QVERIFY(first);
+            window.close();
+            QVERIFY(!first);
+            action(window, "actionTerminal")->trigger();
+            first = openTerminal();
+            QVERIFY(first);
+        }
+        // A window gone without closing takes its terminal along.
+        QVERIFY(!first);
+    }
+
+    void oddRepliesGiveARowOrNone_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<double>("xv");
+        QByteArray list = "Xv:4;Vc:|";
+        while (list.size() < 64 * 1024)
+            list += "12345 ";
+        QTest::newRow("64 KiB list") << list + "|" << 1 << 4.0;
+        QTest::newRow("64 KiB name") << "Xv:5;" + QByteArray(64 * 1024, 'n') + ":1" << 1 << 5.0;
+        QTest::newRow("64 KiB number") << "Xv:" + QByteArray(64 * 1024, '7') << 1 << 0.0;
+        QTest::newRow("64 KiB without the name") << QByteArray(64 * 1024, 'X') << 0 << 0.0;
+        QTest::newRow("NULs and control bytes") << bytes("Xv:6;\0\x01\x02\x1b[2J\r\n\x7f\xff;Yv\0:1") << 1 << 6.0;
+        QTest::newRow("NUL inside the value") << bytes("Xv:\0" "9") << 1 << 0.0;
+        QTest::newRow("binary without the name") << bytes("\0\0\x01\xfe\xff\x80") << 0 << 0.0;
+    }
+
+    void oddRepliesGiveARowOrNone()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, rows);
+        FakeToolTransport tool;
+        MainWindow window(writeTest(dir.filePath(QStringLiteral("odd.qbs")), pollConfig("20", 0, 1000), 0));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        action(window, "actionStart")->setChecked(true);
+        tool.receiveFromBus({"vTst01MWD_20", reply.toStdString()});
+        tool.receiveFromBus(fromTool("20", "Xv:1"));
+        QTRY_COMPARE(window.model()->rowCount(), rows + 1);
+        QCOMPARE(window.model()->columnCount(), 4);
+        if (rows > 0) {
+            QTEST(window.model()->index(0, 1).data().toDouble(), "xv");
+            QCOMPARE(window.model()->index(0, 2).data().toDouble(), 2 * window.model()->index(0, 1).data().toDouble());
+            QCOMPARE(window.model()->index(0, 3).data(Qt::UserRole).toByteArray(), reply);
+        }
+        // The last row is the plain reply after it: nothing of the odd one leaked.
+        QCOMPARE(window.model()->index(rows, 1).data().toDouble(), 1.0);
+        QCOMPARE(window.model()->index(rows, 2).data().toDouble(), 2.0);
+        QVERIFY(!window.grab().isNull());
     }
 
     void theTableFollowsOnlyFromTheBottom()

@@ -35,6 +35,22 @@ QByteArray list(int size, double value = 1)
     return text + '|';
 }
 
+// A literal's bytes, NULs included.
+template <std::size_t N>
+QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, qsizetype(N - 1));
+}
+
+// The reply after a filler of items up to 64 KiB.
+QByteArray after64KiB(const QByteArray& item, const QByteArray& reply)
+{
+    QByteArray text;
+    while (text.size() < 64 * 1024)
+        text += item;
+    return text + reply;
+}
+
 } // namespace
 
 class ToolEngineTest : public QObject {
@@ -117,6 +133,26 @@ private slots:
         QTest::newRow("a constant index that folds")
             << QByteArray("Vc?") << QStringList{"Xv", "n"} << QByteArray("Xv := Vc[1+1] + Vc[sqrt(4) - 2]; n := Vc[]")
             << QList<QByteArray>{"Vc:|1 2 3|"} << QList<int>{0} << QList<double>{4, 3};
+        QTest::newRow("a reply of 64 KiB")
+            << QByteArray("Xv?") << QStringList{"Xv", "Yv"} << QByteArray("Yv := Xv + Wv")
+            << QList<QByteArray>{after64KiB("Wv:1;", "Xv:4"), after64KiB("Wv:2;", "Xv:5")} << QList<int>{0, 0}
+            << QList<double>{5, 7};
+        QTest::newRow("a list of 64 KiB does not fit")
+            << QByteArray("Xv?") << QStringList{"Xv"} << QByteArray("Xv := Vc[0]")
+            << QList<QByteArray>{"Xv:1;Vc:" + list(32 * 1024, 7)} << QList<int>{2} << QList<double>{0};
+        QTest::newRow("a name of 64 KiB")
+            << QByteArray("Xv?") << QStringList{"Xv"} << QByteArray("Xv := Xv * 2")
+            << QList<QByteArray>{after64KiB("n", ":1;Xv:3")} << QList<int>{0} << QList<double>{6};
+        QTest::newRow("control bytes and NULs after the items")
+            << QByteArray("Xv?") << QStringList{"Xv", "Yv"} << QByteArray("Yv := Xv + 1")
+            << QList<QByteArray>{bytes("Xv:4;\r\n\x7f\xff\0;\0:9\x1b[2J")} << QList<int>{0} << QList<double>{4, 5};
+        QTest::newRow("control bytes and NULs before the items")
+            << QByteArray("Xv?") << QStringList{"Xv", "Yv"} << QByteArray("Yv := Xv + 1")
+            << QList<QByteArray>{bytes("\0\x01\x1b[2J;Xv:4"), bytes("Xv:\0;Xv:6")} << QList<int>{1, 0}
+            << QList<double>{6, 7};
+        QTest::newRow("a NUL inside the requested name")
+            << QByteArray("Xv?") << QStringList{"Xv"} << QByteArray("Xv := 1")
+            << QList<QByteArray>{bytes("X\0v:4")} << QList<int>{1} << QList<double>{0};
         QTest::newRow("local values and conditions")
             << QByteArray("Vc?") << QStringList{"Xv"}
             << QByteArray("var w[3] := {1, 2, 3}; var k := 2; Xv := if (Vc[0] > 0, w[2] * k, 0)")
