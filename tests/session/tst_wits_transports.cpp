@@ -9,6 +9,7 @@
 #include "tests/support/ThemeChoice.h"
 #include "tests/support/WitsReceiver.h"
 
+#include <QHostInfo>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -170,6 +171,9 @@ void WitsTransportsTest::switchingKindShutsTheOldTransportDown()
 
 void WitsTransportsTest::udpReachesAHostByName()
 {
+    // A minimal system may have no hosts file: then no name resolves without a name server.
+    if (QHostInfo::fromName(QStringLiteral("localhost")).addresses().isEmpty())
+        QSKIP("this machine cannot resolve \"localhost\"");
     WitsReceiver receiver;
     WitsDeviceSettings settings = deviceSettings(WitsTransport::Udp);
     settings.remoteUdp = receiver.udpAddress().replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
