@@ -4,6 +4,7 @@
 // it the share of the time the line carried bytes (the fake's busy-line time,
 // bytes × 10 / 9600), whose goal is 75 %: the memory copies of the downhole
 // memory utility ride on this line.
+#include "bench/BenchMain.h"
 #include "boxserver/MainWindow.h"
 #include "comm/QMixContext.h"
 #include "comm/QMixFrame.h"
@@ -93,8 +94,5 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName("UVK");
     QCoreApplication::setApplicationName("zuberan-bench");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runRegisteredBenchmarks(argc, argv);
 }

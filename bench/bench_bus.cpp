@@ -1,5 +1,6 @@
 // Tool-bus messages from a client through the bus server to a loop-back tool
 // transport and back, with a second subscribed client receiving the fan-out.
+#include "bench/BenchMain.h"
 #include "comm/QMixFrame.h"
 #include "comm/UvrTcpServer.h"
 #include "comm/UvrTcpSocket.h"
@@ -116,8 +117,5 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     BusRig bus;
     currentRig = &bus;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runRegisteredBenchmarks(argc, argv);
 }

@@ -7,6 +7,7 @@
 // functions that Qt's GUI start-up calls leave the vector registers' upper halves
 // in use, and the SSE-encoded math of that thread then runs about 15 times slower
 // (a vzeroupper or glibc.cpu.hwcaps=-AVX512F lifts it). That is no cost of the search.
+#include "bench/BenchMain.h"
 #include "project/MwdWell.h"
 #include "wellpath/ProfileComparison.h"
 #include "wellpath/wpSurveyTrack.h"
@@ -97,8 +98,5 @@ int main(int argc, char** argv)
 {
     int appArgc = 1;
     QCoreApplication app(appArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runRegisteredBenchmarks(argc, argv);
 }

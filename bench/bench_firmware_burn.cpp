@@ -4,6 +4,7 @@
 // from the erase request to the reset's answer; beside it the time the line
 // carried bytes in that span (the fake's busy-line time, bytes × 10 / 115200)
 // as a rate, and their ratio, whose goal is 90 %: turns follow without pause.
+#include "bench/BenchMain.h"
 #include "firmware/BootloaderLink.h"
 #include "firmware/BurnThread.h"
 #include "tests/support/FakeBootloader.h"
@@ -91,8 +92,5 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName("UVK");
     QCoreApplication::setApplicationName("orrimex-bench");
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runRegisteredBenchmarks(argc, argv);
 }

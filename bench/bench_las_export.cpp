@@ -1,6 +1,7 @@
 // A LAS export of four curves of 100,000 points each (10 km at 0.1 m) into a
 // buffer, beside a plain QTextStream write of the same numbers in the same
 // widths: the export merges, interpolates and looks up TVD on top of that.
+#include "bench/BenchMain.h"
 #include "logs/las/LasExport.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdSurveys.h"
@@ -156,10 +157,5 @@ BENCHMARK(plainTextStream)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksIn<QGuiApplication>(argc, argv);
 }

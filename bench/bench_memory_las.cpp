@@ -1,6 +1,7 @@
 // A memory dump of a million gamma records (about 67 MB) converted into LAS
 // text in memory, as the import does, beside what bounds it: reading the same
 // file line by line, and parsing and converting its record times.
+#include "bench/BenchMain.h"
 #include "downhole/GammaTool.h"
 #include "downhole/MemoryFileReader.h"
 #include "downhole/ToolLasMemory.h"
@@ -130,8 +131,5 @@ int main(int argc, char** argv)
 {
     setenv("TZ", "UTC0", 1);
     tzset();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runRegisteredBenchmarks(argc, argv);
 }

@@ -6,6 +6,7 @@
 // 38,400-baud line, and tokenizing and parsing the reply alone. The goal is
 // under 1 ms per reply with 131,072 blocks held, and at most twice the cost
 // with 1,000.
+#include "bench/BenchMain.h"
 #include "comm/QMixContext.h"
 #include "comm/QMixToken.h"
 #include "memutil/AbstractTaskHander.h"
@@ -124,11 +125,5 @@ BENCHMARK(BM_TokenizeAndParseAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksIn<QApplication>(argc, argv);
 }

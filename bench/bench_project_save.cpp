@@ -1,5 +1,6 @@
 // Appending and saving logging rows through MwdTable, beside the same rows
 // inserted straight through the SQLite C API in one transaction.
+#include "bench/BenchMain.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
@@ -114,11 +115,5 @@ BENCHMARK(BM_AppendAndSaveRows)->UseManualTime()->Iterations(10)->Unit(benchmark
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksIn<QGuiApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Opening a recorded tool test: 100,000 stored "dir poll" replies read from
 // their file and evaluated again with the script, beside tokenizing the same
 // replies alone. A day of 1 s polls (86,400 rows) should open in a second.
+#include "bench/BenchMain.h"
 #include "comm/QMixToken.h"
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolDataModel.h"
@@ -80,11 +81,5 @@ BENCHMARK(BM_TokenizeReplies)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksIn<QGuiApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Colouring a test script in the properties dialog: a 1,000-line script with
 // 100 column names should be coloured within a second, and so should a
 // 100,000-character script with 5,000 names read from a file.
+#include "bench/BenchMain.h"
 #include "testutil/ScriptHighlighter.h"
 
 #include <QGuiApplication>
@@ -63,11 +64,5 @@ BENCHMARK(BM_FiveThousandNames)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksIn<QGuiApplication>(argc, argv);
 }

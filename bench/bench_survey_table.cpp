@@ -3,6 +3,7 @@
 // (recompute, changed rows written, model reset, repaint). Beside them the
 // track's recompute alone and the same rows updated straight through the
 // SQLite C API in one transaction. Goals: tab under 0.5 s, edit under 0.25 s.
+#include "bench/BenchMain.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdSurveys.h"
 #include "project/MwdWell.h"
@@ -146,11 +147,5 @@ BENCHMARK(BM_RawSqliteUpdate)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksIn<QApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Recomputing a whole survey track, as every edit of a track does: each
 // station from its raw probe readings, then the minimum-curvature path. The
 // track has no database binding, so nothing is stored.
+#include "bench/BenchMain.h"
 #include "project/MwdWell.h"
 #include "tests/support/SurveySensorModel.h"
 #include "wellpath/wpSurveyTrack.h"
@@ -62,8 +63,5 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int appArgc = 1;
     QGuiApplication app(appArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runRegisteredBenchmarks(argc, argv);
 }

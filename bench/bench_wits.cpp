@@ -1,6 +1,7 @@
 // Logging rows sent as WITS records over UDP on loopback, with every send
 // logged (and the log trimmed); beside it, the same packet written to the
 // same socket kind with plain QUdpSocket::writeDatagram.
+#include "bench/BenchMain.h"
 #include "decoder/AbstractLogger.h"
 #include "project/MwdRecord.h"
 #include "project/MwdTrackHeader.h"
@@ -92,9 +93,5 @@ BENCHMARK(BM_SendRecordOverUdp)->Iterations(10)->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksIn<QCoreApplication>(argc, argv);
 }
