@@ -11,10 +11,15 @@
 #include "comm/RemoteDisplayFlags.h"
 #include "decoder/DigitizeToolBar.h"
 #include "decoder/PressureDecoder.h"
+#include "decoder/PressureSettings.h"
 #include "downhole/well/ToolSetup.h"
 #include "project/MwdDatabase.h"
+#include "session/CompassView.h"
+#include "session/DepthController.h"
+#include "session/PressureView.h"
 #include "session/SessionManager.h"
 #include "session/SessionView.h"
+#include "session/WaveformView.h"
 #include "session/WitsConnection.h"
 
 #include <QAction>
@@ -99,7 +104,7 @@ vMainWnd::vMainWnd(QWidget* parent, std::shared_ptr<const SessionClock> clock)
     updateWitsStatus();
     addDigitizeToolBar(session);
     addTerminalToolBar();
-    // The waveform and pressure views take the session's decoder here.
+    connectLiveDisplays(session);
     updateConnectionStatus();
     logger->info(tr("Start"));
     if (PressureDecoder* decoder = session->pressureDecoder(); decoder && !decoder->isRunning())
@@ -107,9 +112,9 @@ vMainWnd::vMainWnd(QWidget* parent, std::shared_ptr<const SessionClock> clock)
     if (Biu03Connection* biu = session->biuConnection())
         connect(biu, &Biu03Connection::stateChanged, this, &vMainWnd::onLinkStateChanged);
     connectActions();
-    // Made now, so that it exists before the first decoded batch. Its depth
-    // goes to the compass and its ROP to the session's rows here once those exist.
-    session->depthController();
+    // Made now, so that it exists before the first decoded batch. Its ROP
+    // goes to the session's rows here once those exist.
+    connect(session->depthController(), &depth::DepthController::depthChanged, this, &vMainWnd::showCompassDepth);
     // The sync state is set here by the work that builds it.
     syncLabel->setText(coloredText(isDarkTheme(), tr("Not Sync")));
     hideAdminActions();
@@ -128,6 +133,22 @@ vMainWnd::~vMainWnd()
 SessionView* vMainWnd::sessionView() const
 {
     return ui->sessionView;
+}
+
+// The displays read the session's decoder and clock.
+void vMainWnd::connectLiveDisplays(SessionManager* session)
+{
+    PressureDecoder* decoder = session->pressureDecoder();
+    ui->waveformView->setClock(session->clock());
+    ui->waveformView->setDecoder(decoder);
+    ui->pressureView->setPressureSettings(decoder->settings()->pumps());
+    ui->compassView->setClock(session->clock());
+}
+
+void vMainWnd::showCompassDepth()
+{
+    const depth::DepthController* depth = SessionManager::instance()->depthController();
+    ui->compassView->setDepth(depth->bitDepth(), depth->slipsIn());
 }
 
 void vMainWnd::createStatusLabels()

@@ -78,6 +78,7 @@ public slots:
     void setStyle(QAction* action);
     void setGenericVariablesMode(QAction* action);
     void exitApplication();
+    void showCompassDepth();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -95,6 +96,7 @@ private:
     void saveSettings();
     void addDigitizeToolBar(SessionManager* session);
     void addTerminalToolBar();
+    void connectLiveDisplays(SessionManager* session);
     void connectActions();
     void hideAdminActions();
     void toggleLinkMode(uint8_t mode, const QString& started, const QString& stopped);
