@@ -17,6 +17,7 @@
 #include "session/CompassView.h"
 #include "session/DepthController.h"
 #include "session/PressureView.h"
+#include "session/SessionClock.h"
 #include "session/SessionManager.h"
 #include "session/SessionView.h"
 #include "session/WaveformView.h"
@@ -97,7 +98,7 @@ vMainWnd::vMainWnd(QWidget* parent, std::shared_ptr<const SessionClock> clock)
     setUpDownholeTools();
     gvModeKey = settingValue("decoder/gv_mode_45").toString().toStdString();
     fillGenericVariablesMenu();
-    // The decoded-value handling follows MwdDatabase::currentWellChanged from here.
+    connect(MwdDatabase::instance(), &MwdDatabase::currentWellChanged, this, &vMainWnd::onCurrentWellChanged);
     restoreSettings();
     SessionManager* session = SessionManager::instance();
     connect(session->witsConnection(), &WitsConnection::stateChanged, this, &vMainWnd::updateWitsStatus);
@@ -112,11 +113,11 @@ vMainWnd::vMainWnd(QWidget* parent, std::shared_ptr<const SessionClock> clock)
     if (Biu03Connection* biu = session->biuConnection())
         connect(biu, &Biu03Connection::stateChanged, this, &vMainWnd::onLinkStateChanged);
     connectActions();
-    // Made now, so that it exists before the first decoded batch. Its ROP
-    // goes to the session's rows here once those exist.
-    connect(session->depthController(), &depth::DepthController::depthChanged, this, &vMainWnd::showCompassDepth);
-    // The sync state is set here by the work that builds it.
-    syncLabel->setText(coloredText(isDarkTheme(), tr("Not Sync")));
+    // Made now, so that it exists before the first decoded batch.
+    depth::DepthController* depthController = session->depthController();
+    connect(depthController, &depth::DepthController::depthChanged, this, &vMainWnd::showCompassDepth);
+    connect(depthController, &depth::DepthController::ropChanged, session, &SessionManager::appendRopRecord);
+    setSyncState({}, false);
     hideAdminActions();
 }
 
@@ -257,7 +258,7 @@ void vMainWnd::restoreSettings()
     settings.endGroup();
     recentFiles = usableRecentFiles(settings.value(QStringLiteral("database/recent")));
     openDatabase(recentFiles.value(0), false);
-    remoteDisplayTimer.start();
+    remoteDisplaySentAt = SessionManager::instance()->clock()->monotonicNanoseconds();
 }
 
 void vMainWnd::saveSettings()
@@ -325,9 +326,11 @@ void vMainWnd::customEvent(QEvent* event)
             sessionView()->addInfo(message->text);
         else if (message->level == Logger::Message::Error)
             sessionView()->addError(message->text);
+    } else if (type == Logger::DecodedEvent::type) {
+        onDecodedValue(static_cast<Logger::DecodedEvent*>(event)->value);
+    } else if (type == Logger::PressureEvent::type) {
+        onPressure(float(static_cast<Logger::PressureEvent*>(event)->level));
     }
-    // The pressure level and decoded values go to the displays and the
-    // decoded-value handling once those exist.
     event->accept();
 }
 
