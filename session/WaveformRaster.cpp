@@ -14,6 +14,16 @@ uint32_t blend(uint32_t colour, uint32_t under)
     return 0xff000000u | channel(16) | channel(8) | channel(0);
 }
 
+uint32_t blendAlpha(uint32_t colour, uint32_t under)
+{
+    const uint32_t alpha = colour >> 24;
+    const auto channel = [&](int shift) {
+        const uint32_t mixed = (((colour >> shift) & 0xffu) * alpha + ((under >> shift) & 0xffu) * (255 - alpha) + 127) / 255;
+        return mixed << shift;
+    };
+    return 0xff000000u | channel(16) | channel(8) | channel(0);
+}
+
 } // namespace
 
 void WaveformRaster::resize(QSize size, double ratio)
@@ -76,6 +86,20 @@ void WaveformRaster::blendSpan(int row, int x1, int x2)
     auto* line = reinterpret_cast<uint32_t*>(m_image.scanLine(row));
     for (int x = x1; x <= x2; ++x)
         line[x] = blend(m_colour, line[x]);
+}
+
+void WaveformRaster::blendLine(int row, int x1, int x2, uint32_t argb, int step)
+{
+    if (row < 0 || row >= m_rect.height() || step < 1)
+        return;
+    if (x1 > x2)
+        std::swap(x1, x2);
+    const int first = std::max(x1, 0);
+    const int last = std::min(x2, m_rect.right());
+    auto* line = reinterpret_cast<uint32_t*>(m_image.scanLine(row));
+    // Dots keep their places along the whole line, clipped or not.
+    for (int x = first + (step - (first - x1) % step) % step; x <= last; x += step)
+        line[x] = blendAlpha(argb, line[x]);
 }
 
 void WaveformRaster::drawFilled(int firstRow, std::span<const float> data)

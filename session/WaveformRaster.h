@@ -19,6 +19,9 @@ public:
 
     void blendPixel(int x, int row);
     void blendSpan(int row, int x1, int x2);
+    // A line along a row in a colour of its own alpha, on every step-th
+    // pixel from x1 (3: dotted), for what is drawn over the traces.
+    void blendLine(int row, int x1, int x2, uint32_t argb, int step = 1);
     // From the low value's column to each value's, one row per value; a
     // non-finite value leaves its row empty.
     void drawFilled(int firstRow, std::span<const float> data);

@@ -22,12 +22,11 @@ constexpr int kFarLeft = -1'000'000;
 constexpr int kFarRight = 1'000'000;
 constexpr int kTrailingPulseLines = 31;
 
-QPen labelPen(int alpha, Qt::PenStyle style = Qt::SolidLine)
-{
-    QColor colour(192, 192, 192, alpha);
-    QPen pen(colour, 0, style, Qt::SquareCap, Qt::BevelJoin);
-    return pen;
-}
+// Label lines: starts and ends of words, symbol boundaries, dotted pulse widths.
+constexpr uint32_t kLabelLine = 0xc8c0c0c0u;
+constexpr uint32_t kSymbolLine = 0x63c0c0c0u;
+constexpr uint32_t kPulseLine = 0x40c0c0c0u;
+constexpr int kDotted = 3;
 
 int symbolCount(uint64_t layout)
 {
@@ -44,9 +43,7 @@ int symbolLength(uint64_t layout, int symbol)
 WaveformRenderer::WaveformRenderer()
     : m_pulse(false, 0xff00c800u, Qt::AlignRight)
     , m_pumps(true, 0xfff00000u, Qt::AlignLeft)
-    , m_labelPen(labelPen(200))
-    , m_symbolPen(labelPen(99))
-    , m_pulsePen(labelPen(64, Qt::DotLine))
+    , m_labelPen(QColor::fromRgba(kLabelLine), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin)
 {
 }
 
@@ -119,9 +116,11 @@ void WaveformRenderer::draw(QPainter& painter, const WaveformSource& source, int
         m_windowEnd += source.filterDelay;
     }
     drawTrace(painter, m_pulse, *source.filtered, m_sampleCount, *source.pulse);
+    const bool labels = m_showLabels && !m_labels.empty();
+    const std::vector<LabelText> texts = labels ? drawLabelLines(painter.fontMetrics()) : std::vector<LabelText>{};
     drawCanvas(painter);
-    if (m_showLabels)
-        drawLabels(painter);
+    if (labels)
+        drawLabelTexts(painter, texts);
 }
 
 void WaveformRenderer::layout(QPainter& painter)
@@ -252,20 +251,18 @@ void WaveformRenderer::drawCanvas(QPainter& painter) const
     painter.restore();
 }
 
-void WaveformRenderer::drawLabels(QPainter& painter) const
+// The lines go onto the canvas, where a screen column is one row: a frame's
+// many full-height lines stay cheap.
+std::vector<WaveformRenderer::LabelText> WaveformRenderer::drawLabelLines(const QFontMetrics& metrics)
 {
-    if (m_labels.empty())
-        return;
+    std::vector<LabelText> texts;
     auto label = m_labels.lower_bound(m_windowStart);
     // A word begun before the window still shows its part inside.
     if (label != m_labels.begin())
         --label;
-    const QFontMetrics metrics = painter.fontMetrics();
     const int h = metrics.lineSpacing();
     const int left = m_plot.left();
     const int right = m_plot.right();
-    painter.setPen(m_labelPen);
-    painter.drawLine(left, h, right, h);
     int lastX1 = right;
     double lastPixelsPerPulse = 0.0;
     for (; label != m_labels.end() && label->first < m_windowEnd; ++label) {
@@ -280,58 +277,66 @@ void WaveformRenderer::drawLabels(QPainter& painter) const
         const double behindEnd = std::max(0.0, double(m_windowEnd) - wordEnd);
         const int x1 = heldPixel(double(right) - std::trunc(behindEnd / m_decimate), kFarLeft, right);
         const double pixelsPerPulse = pulseWidth / m_decimate;
-        painter.setPen(m_labelPen);
         const QRect box(x0 + 2, m_plot.top(), x1 - x0 - 4, h);
         if (x1 - x0 > metrics.averageCharWidth() && box.left() > left)
-            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(word.text, Qt::ElideRight, box.width()));
+            texts.push_back({box, metrics.elidedText(word.text, Qt::ElideRight, box.width())});
         if (x0 > left)
-            painter.drawLine(x0, m_plot.top(), x0, m_plot.bottom());
+            drawColumnLine(x0, m_plot.top(), kLabelLine);
         if (pixelsPerPulse >= 4)
-            drawSymbolLines(painter, word, x0, x1, h);
+            drawSymbolLines(word.layout, pixelsPerPulse, x0, x1, h);
         lastX1 = x1;
         lastPixelsPerPulse = pixelsPerPulse;
     }
     if (lastX1 < right && lastX1 > left) {
-        painter.setPen(m_labelPen);
-        painter.drawLine(lastX1, m_plot.top(), lastX1, m_plot.bottom());
+        drawColumnLine(lastX1, m_plot.top(), kLabelLine);
         if (lastPixelsPerPulse >= 12)
-            drawPulseLines(painter, lastX1 + lastPixelsPerPulse, lastPixelsPerPulse, kTrailingPulseLines, right, h);
+            drawPulseLines(lastX1 + lastPixelsPerPulse, lastPixelsPerPulse, kTrailingPulseLines, right, h);
     }
+    return texts;
+}
+
+void WaveformRenderer::drawLabelTexts(QPainter& painter, const std::vector<LabelText>& texts) const
+{
+    painter.setPen(m_labelPen);
+    painter.drawLine(m_plot.left(), painter.fontMetrics().lineSpacing(), m_plot.right(), painter.fontMetrics().lineSpacing());
+    for (const LabelText& text : texts)
+        painter.drawText(text.box, Qt::AlignLeft | Qt::AlignVCenter, text.text);
 }
 
 // Each symbol's end, and at wide scales each pulse width inside it.
-void WaveformRenderer::drawSymbolLines(QPainter& painter, const WaveformLabel& word, int x0, int x1, int top) const
+void WaveformRenderer::drawSymbolLines(uint64_t layout, double pixelsPerPulse, int x0, int x1, int top)
 {
-    const double pixelsPerPulse = word.pulseWidth / m_decimate;
     int pulses = 0;
-    for (int i = 0; i < symbolCount(word.layout); ++i) {
-        const int length = symbolLength(word.layout, i);
+    for (int i = 0; i < symbolCount(layout); ++i) {
+        const int length = symbolLength(layout, i);
         if (length == 0)
             continue;
         if (pixelsPerPulse >= 12 && length > 1) {
-            if (drawPulseLines(painter, x0 + (pulses + 1) * pixelsPerPulse, pixelsPerPulse, length - 1, x1, top))
+            if (drawPulseLines(x0 + (pulses + 1) * pixelsPerPulse, pixelsPerPulse, length - 1, x1, top))
                 return;
         }
         pulses += length;
         const int x = heldPixel(x0 + pulses * pixelsPerPulse, kFarLeft, kFarRight);
         if (x >= x1)
             return;
-        if (x > m_plot.left()) {
-            painter.setPen(m_symbolPen);
-            painter.drawLine(x, top, x, m_plot.bottom());
-        }
+        if (x > m_plot.left())
+            drawColumnLine(x, top, kSymbolLine);
     }
 }
 
-bool WaveformRenderer::drawPulseLines(QPainter& painter, double from, double step, int count, int stopAt, int top) const
+bool WaveformRenderer::drawPulseLines(double from, double step, int count, int stopAt, int top)
 {
-    painter.setPen(m_pulsePen);
     for (int j = 0; j < count; ++j) {
         const int x = heldPixel(from + j * step, kFarLeft, kFarRight);
         if (x >= stopAt)
             return true;
         if (x > m_plot.left())
-            painter.drawLine(x, top, x, m_plot.bottom());
+            drawColumnLine(x, top, kPulseLine, kDotted);
     }
     return false;
+}
+
+void WaveformRenderer::drawColumnLine(int x, int top, uint32_t argb, int step)
+{
+    m_raster.blendLine(x - m_plot.left(), 0, m_plot.bottom() - top, argb, step);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class PressureRange;
+class QFontMetrics;
 class QPainter;
 class SampleRing;
 
@@ -93,11 +94,19 @@ private:
     void drawTrace(QPainter& painter, WaveformTrace& trace, const SampleRing& ring, uint64_t count,
                    const PressureRange& range);
     void updateAxisRange(WaveformTrace& trace, const std::vector<float>& data, const PressureRange& range);
+    struct LabelText {
+        QRect box;
+        QString text;
+    };
     void drawCanvas(QPainter& painter) const;
-    void drawLabels(QPainter& painter) const;
-    void drawSymbolLines(QPainter& painter, const WaveformLabel& label, int x0, int x1, int top) const;
+    // The label lines go onto the canvas; the texts to draw over it are returned.
+    std::vector<LabelText> drawLabelLines(const QFontMetrics& metrics);
+    // A screen column's line from top to the plot's bottom, drawn on the canvas.
+    void drawColumnLine(int x, int top, uint32_t argb, int step = 1);
+    void drawLabelTexts(QPainter& painter, const std::vector<LabelText>& texts) const;
+    void drawSymbolLines(uint64_t layout, double pixelsPerPulse, int x0, int x1, int top);
     // Dotted lines a pulse width apart; true when one reached stopAt.
-    bool drawPulseLines(QPainter& painter, double from, double step, int count, int stopAt, int top) const;
+    bool drawPulseLines(double from, double step, int count, int stopAt, int top);
 
     bool m_scrollRangeChanged = false;
     WaveformTrace m_pulse;
@@ -110,8 +119,6 @@ private:
     uint32_t m_blankColumns = 0;
     QRect m_plot;
     QPen m_labelPen;
-    QPen m_symbolPen;
-    QPen m_pulsePen;
     bool m_showLabels = true;
     std::map<uint64_t, WaveformLabel> m_labels;
     bool m_layoutDirty = true;

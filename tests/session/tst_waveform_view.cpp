@@ -147,6 +147,8 @@ private slots:
     void menuQueuesSyncCommands_data();
     void menuQueuesSyncCommands();
     void timeScaleMenuStoresTheScale();
+    void labelLineBlendsItsAlphaOnItsDots_data();
+    void labelLineBlendsItsAlphaOnItsDots();
     void hostileFramesStayInTheCanvas();
 };
 
@@ -543,6 +545,43 @@ void WaveformViewTest::timeScaleMenuStoresTheScale()
     QTRY_COMPARE(view.horizontalScrollBar()->pageStep(), 16 * plot);
 }
 
+void WaveformViewTest::labelLineBlendsItsAlphaOnItsDots_data()
+{
+    QTest::addColumn<int>("x1");
+    QTest::addColumn<int>("x2");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QList<int>>("dots");
+    QTest::newRow("solid") << 2 << 5 << 1 << QList<int>{2, 3, 4, 5};
+    QTest::newRow("dotted") << 0 << 9 << 3 << QList<int>{0, 3, 6, 9};
+    QTest::newRow("reversed") << 9 << 0 << 3 << QList<int>{0, 3, 6, 9};
+    // Clipped at the left, the dots stay where the whole line has them.
+    QTest::newRow("dotted from outside") << -4 << 7 << 3 << QList<int>{2, 5};
+    QTest::newRow("beyond the right") << 8 << 40 << 3 << QList<int>{8, 11};
+}
+
+void WaveformViewTest::labelLineBlendsItsAlphaOnItsDots()
+{
+    QFETCH(int, x1);
+    QFETCH(int, x2);
+    QFETCH(int, step);
+    QFETCH(QList<int>, dots);
+    WaveformRaster raster;
+    raster.resize(QSize(12, 3), 1.0);
+    raster.fill(0xff000000u);
+    raster.blendLine(1, x1, x2, 0x80c8c8c8u, step);
+    QList<int> drawn;
+    for (int x = 0; x < 12; ++x) {
+        const QRgb pixel = raster.image().pixel(x, 1);
+        if (pixel != 0xff000000u) {
+            QCOMPARE(pixel, qRgb(100, 100, 100));
+            drawn << x;
+        }
+        QCOMPARE(raster.image().pixel(x, 0), 0xff000000u);
+        QCOMPARE(raster.image().pixel(x, 2), 0xff000000u);
+    }
+    QCOMPARE(drawn, dots);
+}
+
 // Random rings (NaN, infinities, huge values), sizes down to 100 x 100, time
 // scales, ranges, labels and scroll positions: no undefined behaviour, and
 // every primitive stays on its own row inside the canvas.
@@ -609,7 +648,7 @@ void WaveformViewTest::hostileFramesStayInTheCanvas()
         for (float& value : data)
             value = anyFloat();
         int firstRow = 0;
-        switch (round % 4) {
+        switch (round % 5) {
         case 0:
             raster.blendPixel(x1 % 50, row);
             firstRow = row;
@@ -623,6 +662,11 @@ void WaveformViewTest::hostileFramesStayInTheCanvas()
         case 2:
             firstRow = std::abs(row);
             raster.drawFilled(firstRow, data);
+            break;
+        case 3:
+            raster.blendLine(row, x1, x2, uint32_t(random()), std::uniform_int_distribution<int>(0, 4)(random));
+            firstRow = row;
+            data.assign(1, 0.0f);
             break;
         default:
             firstRow = std::abs(row);
