@@ -101,6 +101,8 @@ void PlotSettingsDlg::SheetWidget::load(const PlotSheet& sheet, const PlotItemKe
         return;
     pageSize->setCurrentIndex(std::max(0, pageSize->findData(sheet.pageSize)));
     font->setCurrentFont(QFont(sheet.font));
+    m_shownFamily = font->currentFont().family();
+    m_loadedFamily = sheet.font;
     gap->setValue(sheet.gap);
     tvdss->setChecked(sheet.tvdss_on_md);
     comment->setPlainText(sheet.comment);
@@ -114,7 +116,9 @@ void PlotSettingsDlg::SheetWidget::store(PlotSheet& sheet, const PlotItemKey& ke
     if (key.column != PlotItemKey::None)
         return;
     sheet.pageSize = pageSize->currentData().toInt();
-    sheet.font = font->currentFont().family();
+    // A family this machine lacks shows as a stand-in; unless another is chosen it stays.
+    const QString family = font->currentFont().family();
+    sheet.font = family == m_shownFamily ? m_loadedFamily : family;
     sheet.gap = gap->value();
     sheet.tvdss_on_md = tvdss->isChecked();
     sheet.comment = comment->toPlainText();

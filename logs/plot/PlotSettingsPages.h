@@ -30,6 +30,10 @@ public:
     QDoubleSpinBox* gap;
     QCheckBox* tvdss;
     QTextEdit* comment;
+
+private:
+    QString m_loadedFamily;
+    QString m_shownFamily;
 };
 
 // The editor of one column: scale type and grid.
