@@ -164,9 +164,11 @@ private slots:
         f.modal().chooseNextFile(pdf);
         second->pdfAction->trigger();
         QVERIFY(f.modal().waitAllAnswered());
+        const QString reference = dir.filePath(QStringLiteral("reference.pdf"));
+        QVERIFY(PlotEngine(second->engine()->settings()).exportPdf(reference));
         const QStringList info = pdfInfo(pdf);
-        QVERIFY(info.contains(QStringLiteral("Pages:           %1").arg(second->engine()->pageCount())));
-        QVERIFY(info.filter(QStringLiteral("Vertical Depth Report 1:200")).size() == 1);
+        QCOMPARE(info.filter(QStringLiteral("Pages:")), pdfInfo(reference).filter(QStringLiteral("Pages:")));
+        QCOMPARE(info.filter(QStringLiteral("Title:")), QStringList{"Title:           Vertical Depth Report 1:200"});
 
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -164,8 +164,14 @@ private slots:
         QVERIFY2(offered.endsWith(QStringLiteral(".pdf")), qPrintable(offered));
         const QString written = dir.filePath(QStringLiteral("gamma.pdf"));
         QVERIFY(QFileInfo::exists(written));
+        // The same pages and title as the engine writes for this plot on its own.
+        const QString reference = dir.filePath(QStringLiteral("reference.pdf"));
+        QVERIFY(PlotEngine(m_window->engine()->settings()).exportPdf(reference));
         const QString info = pdfInfo(written);
-        QCOMPARE(pdfField(info, QStringLiteral("Pages")).toInt(), m_window->engine()->pageCount());
+        const QString expected = pdfInfo(reference);
+        QVERIFY(pdfField(info, QStringLiteral("Pages")).toInt() > 1);
+        QCOMPARE(pdfField(info, QStringLiteral("Pages")), pdfField(expected, QStringLiteral("Pages")));
+        QCOMPARE(pdfField(info, QStringLiteral("Title")), QStringLiteral("Measured Depth Report 1:200"));
     }
 
     void unwritablePdfIsReported()
