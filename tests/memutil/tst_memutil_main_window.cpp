@@ -277,9 +277,8 @@ void MemutilMainWindowTest::formTitleAndMenus()
     QVERIFY(form.actionAcqureOnStartup->isChecked());
     QVERIFY(!window.networkLabel()->pixmap().isNull());
     QCOMPARE(form.btnSyncTime->defaultAction(), form.actionSyncTime);
-    // Entries without a window yet are not offered.
-    QVERIFY(!form.actionShowMemoryViewer->isEnabled());
-    QVERIFY(!form.actionExportAll->isEnabled());
+    QVERIFY(form.actionShowMemoryViewer->isEnabled());
+    QVERIFY(form.actionExportAll->isEnabled());
 }
 
 void MemutilMainWindowTest::storedSettingsReadLeniently_data()
