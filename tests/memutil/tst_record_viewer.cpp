@@ -8,9 +8,9 @@
 #include "memutil/MemView.h"
 #include "memutil/ProjectFiles.h"
 #include "tests/memutil/RecordBytes.h"
+#include "tests/support/DesktopUrlCatcher.h"
 #include "tests/support/ModalAnswerer.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -30,6 +30,7 @@ using memutil::MainWindow;
 using memutil::MemView;
 using namespace recordbytes;
 using testsupport::ModalAnswerer;
+using UrlCatcher = testsupport::DesktopUrlCatcher;
 
 namespace {
 
@@ -77,19 +78,6 @@ QString tabTexts(const MemView& view)
         texts << view.tabs()->tabText(i);
     return texts.join(u'|');
 }
-
-// What the desktop was asked to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 } // namespace
 
