@@ -9,6 +9,7 @@ class MwdTable;
 class MwdTableView;
 class PlotterWindow;
 class QAction;
+class QIODevice;
 class QTabWidget;
 
 // The workspace of the open well's logging data: one tab per logging table,
@@ -27,7 +28,10 @@ public:
 
     void showWidgetMenu(QWidget* widget, const QPoint& globalPos) override;
 
-    // Menu items that stay disabled until their dialogs exist.
+    // A memory dump converted by the tool that wrote it and imported as a new table.
+    bool importMemoryFile(QIODevice* device, const QString& name);
+
+    // Items of the File and Tools menus.
     QAction* importLasAction = nullptr;
     QAction* importMemoryAction = nullptr;
     QAction* timeDepthAction = nullptr;
@@ -44,6 +48,8 @@ public slots:
     void onDelete();
     void onManageColumns();
     void onResetLayout();
+    void onImportLas();
+    void onImportMemoryFile();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

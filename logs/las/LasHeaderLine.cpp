@@ -31,12 +31,23 @@ qsizetype firstBlankFrom(const QString& line, qsizetype from)
     return -1;
 }
 
+// Characters that would end the field early when the line is read back become "_".
+QString readableField(QString text, QStringView stops)
+{
+    for (QChar& c : text) {
+        if (stops.contains(c))
+            c = u'_';
+    }
+    return text;
+}
+
 } // namespace
 
 QString formatHeaderLine(const QString& mnemonic, const QString& unit, const QVariant& data,
                          const QString& description)
 {
-    return mnemonic.leftJustified(MnemonicWidth) + u'.' + unit.leftJustified(UnitWidth) + u' '
+    return readableField(mnemonic, u" \t.:").leftJustified(MnemonicWidth) + u'.'
+           + readableField(unit, u" \t").leftJustified(UnitWidth) + u' '
            + dataText(data).rightJustified(DataWidth) + QLatin1String(" : ") + description + u'\n';
 }
 

@@ -33,6 +33,9 @@ private slots:
             << "RESISTIVE.OHMM                               1.00 : R\n";
         QTest::newRow("long unit shifts the rest") << "GR" << "GAPI/HR" << QVariant() << "x"
                                                    << "GR      .GAPI/HR                                  : x\n";
+        QTest::newRow("mnemonic blank, period and colon become _")
+            << "Temp C.x:y" << "deg C" << QVariant() << "t"
+            << "Temp_C_x_y.deg_C                                   : t\n";
         QTest::newRow("no data, no description") << "GR" << "API" << QVariant() << ""
                                                  << "GR      .API                                     : \n";
     }
