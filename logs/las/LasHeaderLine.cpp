@@ -46,9 +46,13 @@ QString readableField(QString text, QStringView stops)
 QString formatHeaderLine(const QString& mnemonic, const QString& unit, const QVariant& data,
                          const QString& description)
 {
-    return readableField(mnemonic, u" \t.:").leftJustified(MnemonicWidth) + u'.'
-           + readableField(unit, u" \t").leftJustified(UnitWidth) + u' '
+    return mnemonic.leftJustified(MnemonicWidth) + u'.' + unit.leftJustified(UnitWidth) + u' '
            + dataText(data).rightJustified(DataWidth) + QLatin1String(" : ") + description + u'\n';
+}
+
+QString formatCurveLine(const QString& mnemonic, const QString& unit, const QString& description)
+{
+    return formatHeaderLine(readableField(mnemonic, u" \t.:"), readableField(unit, u" \t"), QVariant(), description);
 }
 
 bool parseHeaderLine(const QString& line, HeaderLine& out)

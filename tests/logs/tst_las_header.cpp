@@ -33,9 +33,6 @@ private slots:
             << "RESISTIVE.OHMM                               1.00 : R\n";
         QTest::newRow("long unit shifts the rest") << "GR" << "GAPI/HR" << QVariant() << "x"
                                                    << "GR      .GAPI/HR                                  : x\n";
-        QTest::newRow("mnemonic blank, period and colon become _")
-            << "Temp C.x:y" << "deg C" << QVariant() << "t"
-            << "Temp_C_x_y.deg_C                                   : t\n";
         QTest::newRow("no data, no description") << "GR" << "API" << QVariant() << ""
                                                  << "GR      .API                                     : \n";
     }
@@ -48,6 +45,30 @@ private slots:
         QFETCH(QString, description);
         QFETCH(QString, line);
         QCOMPARE(las::formatHeaderLine(mnemonic, unit, data, description), line);
+    }
+
+    // A blank, period or colon in a mnemonic, or a blank in a unit, would move
+    // text into the next field when the line is read back.
+    void curveLineSplitsBack_data()
+    {
+        QTest::addColumn<QString>("mnemonic");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("plain") << "GR" << "API" << QStringList{"GR", "API"};
+        QTest::newRow("blank in mnemonic") << "Temp C" << "" << QStringList{"Temp_C", ""};
+        QTest::newRow("period and colon in mnemonic") << "R.A:B" << "OHMM" << QStringList{"R_A_B", "OHMM"};
+        QTest::newRow("blank in unit") << "T" << "deg C" << QStringList{"T", "deg_C"};
+    }
+
+    void curveLineSplitsBack()
+    {
+        QFETCH(QString, mnemonic);
+        QFETCH(QString, unit);
+        QFETCH(QStringList, parts);
+        las::HeaderLine header;
+        QVERIFY(las::parseHeaderLine(las::formatCurveLine(mnemonic, unit, QStringLiteral("desc")), header));
+        QCOMPARE((QStringList{header.mnemonic, header.unit, header.data, header.description}),
+                 (parts + QStringList{"", "desc"}));
     }
 
     void parseHeaderLine_data()

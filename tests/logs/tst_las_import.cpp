@@ -87,22 +87,22 @@ private slots:
             << "las12_unwrapped.las" << QStringList{"Date", "MD", "TVD", "GR_API", "ROP"} << QList<int>{-1, 0, -1, 1, 2}
             << QList<double>{1670, 123.45, 12.5, 1670.25, -999.25, 13, 1670.5, -999.25, -999.25};
         QTest::newRow("wrapped, 7 values for 3 curves")
-            << "las20_wrapped.las" << QStringList{"Date", "MD", "TVD", "GR", "RT"} << QList<int>{-1, 0, -1, 1, 2}
+            << "las20_wrapped.las" << QStringList{"Date", "MD", "TVD", "GR_API", "RT"} << QList<int>{-1, 0, -1, 1, 2}
             << QList<double>{100, 55.5, 7.25, 101, 60, 8.5, 102};
         QTest::newRow("NULL -9999 becomes the absent value")
-            << "null_9999.las" << QStringList{"Date", "MD", "TVD", "GR"} << QList<int>{-1, 0, -1, 1}
+            << "null_9999.las" << QStringList{"Date", "MD", "TVD", "GR_API"} << QList<int>{-1, 0, -1, 1}
             << QList<double>{1000.5, -999.25, 1001, 42.5, -999.25, -999.25};
         QTest::newRow("DEPT, unknown QQQ, TIME")
             << "dept_qqq_time.las" << QStringList{"Date", "MD", "TVD", "QQQ"} << QList<int>{2, 0, -1, 1}
             << QList<double>{10, 1.5, 1577923200, 20, 2.5, 1577923260};
         QTest::newRow("nan and inf are absent values")
-            << "nan_inf_hex.las" << QStringList{"Date", "MD", "TVD", "GR", "RT"} << QList<int>{-1, 0, -1, 1, 2}
+            << "nan_inf_hex.las" << QStringList{"Date", "MD", "TVD", "GR_API", "RT"} << QList<int>{-1, 0, -1, 1, 2}
             << QList<double>{1000, -999.25, -999.25, 1001, -999.25, 2000};
         QTest::newRow("CR LF, epoch seconds")
-            << "epoch_crlf.las" << QStringList{"Date", "MD", "TVD", "GR"} << QList<int>{2, 0, -1, 1}
+            << "epoch_crlf.las" << QStringList{"Date", "MD", "TVD", "GR_API"} << QList<int>{2, 0, -1, 1}
             << QList<double>{1500, 80.5, 1700000000, 1500.5, -999.25, 1700000060};
         QTest::newRow("memory dump converted to LAS 2.0")
-            << "memory_gamma.las" << QStringList{"Date", "MD", "TVD", "GRCNT", "Temp C", "GR"}
+            << "memory_gamma.las" << QStringList{"Date", "MD", "TVD", "GR_CPS", "Temp C", "GR_API"}
             << QList<int>{0, -1, -1, 1, 2, 3}
             << QList<double>{1577923200, 55, 21.5, -999.25, 1577923210, 61.25, 21.6, -999.25,
                              1577923280, 58, -0.5, -999.25};
@@ -242,10 +242,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("position");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("forward") << "MD" << 4 << QStringList{"Date", "TVD", "GR", "RT", "MD"};
-        QTest::newRow("backward, case ignored") << "rt" << 0 << QStringList{"RT", "Date", "MD", "TVD", "GR"};
-        QTest::newRow("unknown is inserted") << "NEW" << 1 << QStringList{"Date", "NEW", "MD", "TVD", "GR", "RT"};
-        QTest::newRow("position past the end") << "Date" << 99 << QStringList{"MD", "TVD", "GR", "RT", "Date"};
+        QTest::newRow("forward") << "MD" << 4 << QStringList{"Date", "TVD", "GR_API", "RT", "MD"};
+        QTest::newRow("backward, case ignored") << "rt" << 0 << QStringList{"RT", "Date", "MD", "TVD", "GR_API"};
+        QTest::newRow("unknown is inserted") << "NEW" << 1 << QStringList{"Date", "NEW", "MD", "TVD", "GR_API", "RT"};
+        QTest::newRow("position past the end") << "Date" << 99 << QStringList{"MD", "TVD", "GR_API", "RT", "Date"};
     }
 
     void moveCurveKeepsOthersInOrder()
@@ -288,7 +288,7 @@ private slots:
         MwdTable* table = MwdTables::instance()->table(trackId);
         QVERIFY(table);
         QCOMPARE(table->header().name, QStringLiteral("T1"));
-        QCOMPARE(table->header().columnName(3), QStringLiteral("GR"));
+        QCOMPARE(table->header().columnName(3), QStringLiteral("GR_API"));
         QCOMPARE(table->rowCount(), 2);
         QCOMPARE(table->record(0).values[0], 1700000000.0);
         QCOMPARE(table->record(0).values[1], 1500.0);

@@ -6,5 +6,5 @@ DEPT.M :
 GR.API :
 ~A
 1000.0 55.0
-# comment
+# a comment line
 1001.0 56.0
