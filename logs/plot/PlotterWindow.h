@@ -50,6 +50,7 @@ public slots:
     void exportLas();
     void onSortChanged();
     void onScaleChanged();
+    void askScale();
 
 private:
     void selectComboData(QComboBox* combo, int value);
