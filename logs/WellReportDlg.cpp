@@ -52,6 +52,14 @@ wpSurveyTrack* reportTrack()
     return MwdSurveys::instance()->systemTrack(MwdSurveys::Report);
 }
 
+enum PlotAxis { MdAxis = 1, TvdAxis = 2 };
+
+bool plotPdf(PlotEngine& engine, PlotAxis axis, const QString& fileName)
+{
+    engine.setSortColumn(axis);
+    return engine.exportPdf(fileName);
+}
+
 class WaitCursor {
 public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -119,9 +127,6 @@ void WellReportDlg::buildWidgets()
         status->setObjectName(QLatin1String(key) + QLatin1String("_status"));
         m_outputs.push_back({key, check, status});
     }
-    // The plots on paper come with the paged plot output.
-    for (Output output : {PlotByMd, PlotByTvd})
-        m_outputs[output].check->setEnabled(false);
 
     auto* destination = new QGroupBox(tr("Destination directory"), this);
     auto* destinationGrid = new QGridLayout(destination);
@@ -254,11 +259,6 @@ void WellReportDlg::setRunning(bool running)
     m_buttons->setEnabled(!running);
 }
 
-bool WellReportDlg::isAvailable(Output output) const
-{
-    return output != PlotByMd && output != PlotByTvd;
-}
-
 void WellReportDlg::run()
 {
     if (m_running)
@@ -290,12 +290,12 @@ void WellReportDlg::run()
     setRunning(true);
     {
         WaitCursor wait;
-        const PlotEngine engine(m_plot->currentData().toJsonValue());
+        PlotEngine engine(m_plot->currentData().toJsonValue());
         for (const ReportOutput& output : m_outputs)
             output.status->clear();
         for (size_t i = 0; i < m_outputs.size(); ++i) {
             const ReportOutput& output = m_outputs[i];
-            if (!output.check->isChecked() || !isAvailable(Output(i))) {
+            if (!output.check->isChecked()) {
                 output.status->setText(tr("Skip"));
                 continue;
             }
@@ -316,7 +316,7 @@ QString WellReportDlg::writeStatus(const QString& fileName, const std::function<
     return write(fileName) ? QStringLiteral("OK") : tr("ERROR");
 }
 
-QString WellReportDlg::produce(Output output, const QString& base, const PlotEngine& engine)
+QString WellReportDlg::produce(Output output, const QString& base, PlotEngine& engine)
 {
     switch (output) {
     case SurveyRecalc:
@@ -332,8 +332,9 @@ QString WellReportDlg::produce(Output output, const QString& base, const PlotEng
     case LogLas:
         return writeStatus(base + QLatin1String(".las"), [&](const QString& file) { return engine.exportLas(file); });
     case PlotByMd:
+        return writeStatus(base + QLatin1String("_MD.pdf"), [&](const QString& file) { return plotPdf(engine, MdAxis, file); });
     case PlotByTvd:
-        break;
+        return writeStatus(base + QLatin1String("_TVD.pdf"), [&](const QString& file) { return plotPdf(engine, TvdAxis, file); });
     }
     return tr("Skip");
 }

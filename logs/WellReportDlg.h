@@ -14,8 +14,9 @@ class QPushButton;
 class PlotEngine;
 
 // Writes the report files of the well into one folder named like the report:
-// the recalculated "Report" survey track as a workbook, and the curves of one
-// of the well's log plots as a LAS file. Each output shows its own status.
+// the recalculated "Report" survey track as a workbook, and one of the well's
+// log plots as a LAS file and as PDF pages by MD and by TVD. Each output
+// shows its own status.
 class WellReportDlg : public QDialog {
     Q_OBJECT
 public:
@@ -51,10 +52,9 @@ private:
     void fillPlots();
     QString currentDirectory() const;
     // The status the output ends with; base is the folder and report name.
-    QString produce(Output output, const QString& base, const PlotEngine& engine);
+    QString produce(Output output, const QString& base, PlotEngine& engine);
     // "Cancel" when the file may not be written, else "OK" or "ERROR" by what write says.
     QString writeStatus(const QString& fileName, const std::function<bool(const QString&)>& write);
-    bool isAvailable(Output output) const;
     void setRunning(bool running);
 
     QLineEdit* m_name = nullptr;

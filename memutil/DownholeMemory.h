@@ -36,6 +36,7 @@ public:
         void setStatus(const QByteArray& block);
         StatusValues statusValues() const;
         bool hasCompactStatus() const;
+        const ToolInfo& toolInfo() const { return *tool; }
         std::uint32_t state() const { return status; }
         // The status the content is read by: the one the blocks were copied
         // under, unless the tool's covers at least as many blocks and bytes.

@@ -14,7 +14,10 @@
 #include <memory>
 
 class QPaintDevice;
+class QPagedPaintDevice;
+class QPainter;
 class QWidget;
+struct WellData;
 
 namespace las {
 class LasExport;
@@ -93,6 +96,16 @@ public:
     const QPen& minorPen() const { return m_minorPen; }
     const QPen& borderPen() const { return m_borderPen; }
 
+    // Paints page `page` (nothing past the last) with its top-left corner at topLeft.
+    void paintPage(QPainter* painter, int page, const QPoint& topLeft) const;
+    // Every page onto the device, laid out for it; the screen layout is back
+    // afterwards and no changed() is emitted. False when the painter could
+    // not begin or end on the device.
+    bool render(QPagedPaintDevice* device);
+    QString reportTitle() const;
+    // All pages as a PDF on the sheet's paper; false when the file could not be written.
+    bool exportPdf(const QString& fileName);
+
     // The plot's curves, each with its smoothing, as a LAS export; owned by the caller.
     std::unique_ptr<las::LasExport> createLasExport() const;
     bool exportLas(const QString& fileName) const;
@@ -101,6 +114,18 @@ signals:
     void changed();
 
 private:
+    enum Edge { LeftEdge = 1, RightEdge = 2, TopEdge = 4, BottomEdge = 8 };
+
+    void paintHeader(QPainter& painter, const QRect& page) const;
+    void paintWellInformation(QPainter& painter, const QRect& block, const WellData& well) const;
+    void paintColumnHeaders(QPainter& painter, const QRect& block) const;
+    void paintAxisCaptions(QPainter& painter, const QRect& block) const;
+    void paintMainAxis(QPainter& painter, const QRect& data, double start) const;
+    void paintColumns(QPainter& painter, const QRect& data, double start) const;
+    void drawEdges(QPainter& painter, const QRect& rect, int edges) const;
+    QRect spanRect(const Span& span, const QRect& area) const;
+    int gapPixels() const;
+
     void layoutPens();
     void layoutFonts();
     void layoutColumns();

@@ -65,13 +65,21 @@ private:
     QElapsedTimer clock;
 };
 
+inline constexpr int kLong = 15000;
+
+// The longest a slave may keep its link without a byte: a test that is not
+// about losing it uses this, so a stalled test thread does not drop the queue
+// it is checking.
+inline constexpr int kSlaveLinkHold = 5000;
+
 // Times wide enough for a loaded machine; a test narrows what it needs.
-inline QJsonObject rigSettings(const QString& device, bool master, int waitPoll = 200, int waitTxAck = 300)
+inline QJsonObject rigSettings(const QString& device, bool master, int waitPoll = 200, int waitTxAck = 300,
+                               int acquireMaster = kSlaveLinkHold)
 {
     return {{"device", device},
             {"master", master},
             {"timing", QJsonObject{{"wait_poll", waitPoll}, {"wait_tx_ack", waitTxAck}, {"wait_rx_end", 300},
-                                   {"wait_rx_packet", 1500}, {"acquire_master", 1100}}}};
+                                   {"wait_rx_packet", 1500}, {"acquire_master", acquireMaster}}}};
 }
 
 struct BusRig {
@@ -79,9 +87,10 @@ struct BusRig {
     EventRecorder events;
     boxserver::SerialThread* thread = nullptr;
 
-    explicit BusRig(bool master, int waitPoll = 200, int waitTxAck = 300)
+    explicit BusRig(bool master, int waitPoll = 200, int waitTxAck = 300, int acquireMaster = kSlaveLinkHold)
     {
-        thread = new boxserver::SerialThread(rigSettings(bus.portPath(), master, waitPoll, waitTxAck), &events);
+        thread = new boxserver::SerialThread(rigSettings(bus.portPath(), master, waitPoll, waitTxAck, acquireMaster),
+                                             &events);
     }
     // Settings of the test's own, for a device other than the bus.
     explicit BusRig(const QJsonObject& settings) { thread = new boxserver::SerialThread(settings, &events); }
@@ -100,8 +109,6 @@ struct BusRig {
 };
 
 // Helpers of the tests that read the line's trace.
-
-inline constexpr int kLong = 15000;
 
 // The index of the first run of `run` in `lines` from `from` on; -1 when there is none.
 inline qsizetype findRun(const QStringList& lines, const QStringList& run, qsizetype from = 0)

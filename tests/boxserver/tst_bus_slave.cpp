@@ -60,7 +60,7 @@ void BusSlaveTest::slaveAnswersPollsOfNode01Only()
 
 void BusSlaveTest::slaveLosesItsLinkInSilence()
 {
-    BusRig rig(false);
+    BusRig rig(false, 200, 300, 1100);
     rig.start();
     QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::PortOpened), 1, kLong);
     rig.bus.transmit(FakeToolBus::pollBytes("01"));

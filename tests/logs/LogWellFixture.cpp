@@ -22,9 +22,9 @@ QString sqlText(const QString& text)
 
 bool describeLogWell(const QString& field, const QString& pad, const QString& name, double altitude)
 {
+    // One arg call: a "%1" in a name must stay text.
     return sqlExec(QStringLiteral("UPDATE wl SET wlField=%1, wlPad=%2, wlName=%3, wlCustomer='Acme', wlAltitude=%4")
-                       .arg(sqlText(field), sqlText(pad), sqlText(name))
-                       .arg(altitude, 0, 'g', 17))
+                       .arg(sqlText(field), sqlText(pad), sqlText(name), QString::number(altitude, 'g', 17)))
            && MwdDatabase::instance()->open(MwdDatabase::instance()->fileName());
 }
 
@@ -62,6 +62,18 @@ void appendRows(MwdTable* table, const QList<QList<double>>& rows)
         record.values[1] = row.front();
         for (qsizetype i = 1; i < row.size(); ++i)
             record.values[size_t(i + 2)] = row[i];
+        records.append(record);
+    }
+    table->appendRecords(records);
+}
+
+void appendWholeRows(MwdTable* table, const QList<QList<double>>& rows)
+{
+    QList<MwdRecord> records;
+    for (const QList<double>& row : rows) {
+        MwdRecord record;
+        for (qsizetype i = 0; i < row.size(); ++i)
+            record.values[size_t(i)] = row[i];
         records.append(record);
     }
     table->appendRecords(records);

@@ -25,6 +25,9 @@ MwdTable* addLoggingTable(const QString& name, const QStringList& columns);
 // Rows at the depths, each with one value per value column in column order.
 void appendRows(MwdTable* table, const QList<QList<double>>& rows);
 
+// Rows given whole: Date (seconds since the epoch), MD, TVD, then one value per value column.
+void appendWholeRows(MwdTable* table, const QList<QList<double>>& rows);
+
 // The table's column, with its track id, as a plot or an export names it.
 MwdParam tableColumn(const MwdTable* table, const QString& name);
 

@@ -110,8 +110,8 @@ private slots:
         }
         QCOMPARE(keys, (QStringList{"survey_recalc", "survey_xls_out", "lwd_las_md_out", "lwd_plot_md_out",
                                     "lwd_plot_tvd_out"}));
-        QVERIFY(!dialog.outputs()[3].check->isEnabled());
-        QVERIFY(!dialog.outputs()[4].check->isEnabled());
+        for (const WellReportDlg::ReportOutput& output : dialog.outputs())
+            QVERIFY(output.check->isEnabled());
         const QComboBox* plot = child<QComboBox>(dialog, "plot");
         QCOMPARE(plot->count(), 1); // the plot every well starts with
         QCOMPARE(plot->itemText(0), QStringLiteral("Report"));
@@ -182,10 +182,10 @@ private slots:
         dialog.setDirectory(m_folder->path());
         child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R1"));
         dialog.run();
-        QCOMPARE(statuses(dialog), (QStringList{"OK", "OK", "OK", "Skip", "Skip"}));
+        QCOMPARE(statuses(dialog), (QStringList{"OK", "OK", "OK", "OK", "OK"}));
         const QString folder = m_folder->filePath(QStringLiteral("R1"));
         QCOMPARE(entries(m_folder->path()), QStringList{"R1"});
-        QCOMPARE(entries(folder), (QStringList{"R1.las", "R1.xlsx"}));
+        QCOMPARE(entries(folder), (QStringList{"R1.las", "R1.xlsx", "R1_MD.pdf", "R1_TVD.pdf"}));
         QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile(folder)});
         QVERIFY(m_opened.urls.front().toString().startsWith(QLatin1String("file:///")));
         QVERIFY(!m_opened.urls.front().toString().startsWith(QLatin1String("file:////")));
@@ -204,16 +204,23 @@ private slots:
         const QString las = m_folder->filePath(QStringLiteral("R1/R1.las"));
         QVERIFY(QFile::resize(las, 0));
 
+        const QString tvd = m_folder->filePath(QStringLiteral("R1/R1_TVD.pdf"));
+        QVERIFY(QFile::resize(tvd, 0));
+
+        modal.clickNext(QMessageBox::Yes);
+        modal.clickNext(QMessageBox::No);
         modal.clickNext(QMessageBox::Yes);
         modal.clickNext(QMessageBox::No);
         dialog.run();
         QVERIFY(modal.waitAllAnswered());
         const QString folder = QDir(m_folder->filePath(QStringLiteral("R1"))).absolutePath();
-        QCOMPARE(modal.seen(),
-                 (QStringList{QStringLiteral("Well Report|The file %1/R1.xlsx already exists. Do you want to overwrite it?").arg(folder),
-                              QStringLiteral("Well Report|The file %1/R1.las already exists. Do you want to overwrite it?").arg(folder)}));
-        QCOMPARE(statuses(dialog), (QStringList{"OK", "OK", "Cancel", "Skip", "Skip"}));
+        QStringList questions;
+        for (const char* file : {"R1.xlsx", "R1.las", "R1_MD.pdf", "R1_TVD.pdf"})
+            questions << QStringLiteral("Well Report|The file %1/%2 already exists. Do you want to overwrite it?").arg(folder, QLatin1String(file));
+        QCOMPARE(modal.seen(), questions);
+        QCOMPARE(statuses(dialog), (QStringList{"OK", "OK", "Cancel", "OK", "Cancel"}));
         QCOMPARE(QFileInfo(las).size(), 0); // refused: left as it was
+        QCOMPARE(QFileInfo(tvd).size(), 0);
     }
 
     void uncheckedOutputsAreSkipped()
@@ -224,9 +231,10 @@ private slots:
         child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R2"));
         dialog.outputs()[1].check->setChecked(false);
         dialog.outputs()[2].check->setChecked(false);
+        dialog.outputs()[4].check->setChecked(false);
         dialog.run();
-        QCOMPARE(statuses(dialog), (QStringList{"OK", "Skip", "Skip", "Skip", "Skip"}));
-        QCOMPARE(entries(m_folder->filePath(QStringLiteral("R2"))), QStringList());
+        QCOMPARE(statuses(dialog), (QStringList{"OK", "Skip", "Skip", "OK", "Skip"}));
+        QCOMPARE(entries(m_folder->filePath(QStringLiteral("R2"))), QStringList{"R2_MD.pdf"});
     }
 
     void failedLasFileShowsError()
@@ -237,8 +245,34 @@ private slots:
         dialog.setDirectory(m_folder->path());
         child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R5"));
         dialog.run();
-        QCOMPARE(statuses(dialog), (QStringList{"OK", "OK", "ERROR", "Skip", "Skip"}));
+        QCOMPARE(statuses(dialog), (QStringList{"OK", "OK", "ERROR", "OK", "OK"}));
         QVERIFY(QFileInfo(m_folder->filePath(QStringLiteral("R5/R5.las"))).isDir());
+    }
+
+    // A PDF that cannot be written is no "OK" (folders stand where the files would go).
+    void failedPdfShowsError_data()
+    {
+        QTest::addColumn<QStringList>("blocked");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("MD") << QStringList{"R6_MD.pdf"} << QStringList{"OK", "OK", "OK", "ERROR", "OK"};
+        QTest::newRow("TVD") << QStringList{"R6_TVD.pdf"} << QStringList{"OK", "OK", "OK", "OK", "ERROR"};
+        QTest::newRow("both") << QStringList{"R6_MD.pdf", "R6_TVD.pdf"} << QStringList{"OK", "OK", "OK", "ERROR", "ERROR"};
+    }
+
+    void failedPdfShowsError()
+    {
+        QFETCH(QStringList, blocked);
+        QFETCH(QStringList, expected);
+        prepareWell();
+        for (const QString& file : blocked)
+            QVERIFY(QDir().mkpath(m_folder->filePath(QStringLiteral("R6/") + file)));
+        WellReportDlg dialog;
+        dialog.setDirectory(m_folder->path());
+        child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R6"));
+        dialog.run();
+        QCOMPARE(statuses(dialog), expected);
+        for (const QString& file : blocked)
+            QVERIFY(QFileInfo(m_folder->filePath(QStringLiteral("R6/") + file)).isDir());
     }
 
     void wellWithoutReportTrack()
@@ -249,8 +283,8 @@ private slots:
         dialog.setDirectory(m_folder->path());
         child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R3"));
         dialog.run();
-        QCOMPARE(statuses(dialog), (QStringList{"OK", "ERROR", "OK", "Skip", "Skip"}));
-        QCOMPARE(entries(m_folder->filePath(QStringLiteral("R3"))), QStringList{"R3.las"});
+        QCOMPARE(statuses(dialog), (QStringList{"OK", "ERROR", "OK", "OK", "OK"}));
+        QCOMPARE(entries(m_folder->filePath(QStringLiteral("R3"))), (QStringList{"R3.las", "R3_MD.pdf", "R3_TVD.pdf"}));
     }
 
     void reportNameBecomesOneFolder_data()
@@ -348,14 +382,15 @@ private slots:
             stillShown = dialog.isVisible();
             static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
         });
-        modal.clickNext(QMessageBox::Yes);
+        for (int file = 0; file < 3; ++file) // the LAS file and the two plots
+            modal.clickNext(QMessageBox::Yes);
         dialog.run();
         QVERIFY(modal.waitAllAnswered());
         QVERIFY(!buttonsEnabled);
         QVERIFY(stillShown);
         QVERIFY(dialog.isVisible());
         QVERIFY(dialog.findChild<QDialogButtonBox*>()->isEnabled());
-        QCOMPARE(statuses(dialog), (QStringList{"OK", "OK", "OK", "Skip", "Skip"}));
+        QCOMPARE(statuses(dialog), (QStringList{"OK", "OK", "OK", "OK", "OK"}));
     }
 
 private:

@@ -1,0 +1,290 @@
+#include "logs/plot/PlotPainter.h"
+
+#include "logs/plot/PlotColumn.h"
+#include "wellpath/PlotMath.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace PlotPainter {
+
+namespace {
+
+// Pixel positions are kept this far from zero: any value, however wild
+// (a foreign NULL, 1e300), gives a position whose sums stay inside int.
+constexpr double PixelLimit = double(1 << 29);
+// A jump across more turns of the scale than this draws the first and the
+// last turn only: the ones between would stroke the column edge to edge.
+constexpr qint64 MaxDrawnTurns = 4;
+constexpr double DefaultLogBase = 10.0;
+constexpr double EmptyLogMin = 1.0;
+constexpr double EmptyLogMax = 200.0;
+constexpr int LogGridSteps = 9;
+
+int truncatedPixel(double x, double ifNotANumber)
+{
+    if (std::isnan(x))
+        x = ifNotANumber;
+    return int(std::clamp(x, -PixelLimit, PixelLimit));
+}
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    const qint64 q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+QLine verticalLine(int x, const QRect& rect)
+{
+    return QLine(x, rect.top(), x, rect.bottom());
+}
+
+} // namespace
+
+Column::Column(const PlotColumn* settings, const QRect& rect) : settings(settings), rect(rect) {}
+
+GridLines Column::gridLines() const
+{
+    return {};
+}
+
+int Column::pixelX(double offset) const
+{
+    return truncatedPixel(rect.left() + offset, rect.left());
+}
+
+int Column::pixelY(double axisValue, double top) const
+{
+    // A point without a place on the axis lies below every page.
+    return truncatedPixel((axisValue - top) * pixelsPerUnit + rect.top(), PixelLimit);
+}
+
+int Column::pixelDistance(double from, double to) const
+{
+    return truncatedPixel((to - from) * pixelsPerUnit, 0);
+}
+
+void Column::drawCurve(QPainter& painter, const PlotCurve& curve, double top) const
+{
+    if (rect.width() < 1)
+        return;
+    const QList<QPointF>& points = curve.points;
+    auto point = std::lower_bound(points.begin(), points.end(), top,
+                                  [](const QPointF& p, double value) { return p.y() < value; });
+    if (point == points.end())
+        return;
+    Polyline line(painter, curve, rect, maxGap);
+    // The segment from the point before, when it is joined, enters through the page's edge at axis value edge.
+    const auto enterAt = [&](double edge, int y) {
+        if (point == points.begin())
+            return;
+        const QPointF previous = *(point - 1);
+        const int dy = pixelDistance(previous.y(), point->y());
+        if (dy >= 1 && dy < maxGap)
+            line.addPoint(valueToX(lineXAtY(previous, *point, edge)), y);
+    };
+    enterAt(top, rect.top());
+    const double bottom = top + (rect.bottom() - rect.top()) / pixelsPerUnit;
+    for (; point != points.end(); ++point) {
+        const int y = pixelY(point->y(), top);
+        if (y > rect.bottom()) {
+            enterAt(bottom, rect.bottom());
+            break;
+        }
+        line.addPoint(valueToX(point->x()), y);
+    }
+    line.flush();
+}
+
+namespace Impl {
+
+GridLines LinearColumn::gridLines() const
+{
+    GridLines lines;
+    const int n = settings->major * settings->minor;
+    if (n < 2 || rect.width() < 1)
+        return lines;
+    // The last division takes the remainder.
+    const double step = rect.width() / n;
+    for (int i = 1; i < n; ++i) {
+        const QLine line = verticalLine(int(rect.left() + i * step), rect);
+        (i % settings->minor == 0 ? lines.first : lines.second).append(line);
+    }
+    return lines;
+}
+
+int LinearColumn::valueToX(double value) const
+{
+    return pixelX((value - min) * factor);
+}
+
+void LinearColumn::drawCurves(QPainter& painter, double top)
+{
+    for (const PlotCurve& curve : settings->curves) {
+        min = curve.xmin;
+        max = curve.xmax;
+        factor = rect.width() / (max - min);
+        // A range of no width has no scale to draw on.
+        if (!std::isfinite(factor))
+            continue;
+        drawCurve(painter, curve, top);
+    }
+}
+
+LogarithmicColumn::LogarithmicColumn(const PlotColumn* settings, const QRect& rect)
+    : Column(settings, rect), invLogBase(1.0 / std::log(logBase()))
+{
+    if (!settings->curves.empty()) {
+        const PlotCurve& first = settings->curves.front();
+        min = std::min(first.xmin, first.xmax);
+        max = std::max(first.xmin, first.xmax);
+    }
+    if (!(min > 0 && max > min && std::isfinite(max))) {
+        min = EmptyLogMin;
+        max = EmptyLogMax;
+    }
+    factor = rect.width() / (std::log(max / min) * invLogBase);
+}
+
+double LogarithmicColumn::logBase() const
+{
+    const double base = settings->logbase;
+    return base > 1 && std::isfinite(base) ? base : DefaultLogBase;
+}
+
+GridLines LogarithmicColumn::gridLines() const
+{
+    GridLines lines;
+    const double base = logBase();
+    double start = std::pow(base, std::floor(std::log(min) * invLogBase));
+    if (max <= start)
+        return lines;
+    while (start > 0) {
+        const double next = start * base;
+        const double inc = (next - start) / LogGridSteps;
+        for (int i = 0; i < LogGridSteps; ++i) {
+            const int x = valueToX(start + i * inc);
+            if (x <= rect.left() || x >= rect.right())
+                continue;
+            (i == 0 ? lines.first : lines.second).append(verticalLine(x, rect));
+        }
+        start = next;
+        if (max <= start)
+            break;
+    }
+    return lines;
+}
+
+int LogarithmicColumn::valueToX(double value) const
+{
+    // Values at or below the range's start stay on the left edge.
+    return pixelX(std::log(std::max(min, value) / min) * invLogBase * factor);
+}
+
+void LogarithmicColumn::drawCurves(QPainter& painter, double top)
+{
+    for (const PlotCurve& curve : settings->curves)
+        drawCurve(painter, curve, top);
+}
+
+} // namespace Impl
+
+Polyline::Polyline(QPainter& painter, const PlotCurve& curve, const QRect& rect, int maxGap)
+    : m_painter(painter), m_curve(curve), m_rect(rect), m_step(std::max(1, rect.width())), m_maxGap(maxGap)
+{
+}
+
+void Polyline::addPoint(int x, int y)
+{
+    if (m_count == 0) {
+        startRun(x, y);
+        return;
+    }
+    // A point past a gap starts a run of its own: no stroke, wrapped or not, spans the gap.
+    if (y - m_points[size_t(m_count - 1)].y() > m_maxGap) {
+        flush();
+        startRun(x, y);
+        return;
+    }
+    qint64 shifted = x - m_shift;
+    if (shifted > m_rect.right())
+        crossEdge(shifted, y, 1);
+    else if (shifted < m_rect.left())
+        crossEdge(shifted, y, -1);
+    append(int(shifted), y);
+}
+
+void Polyline::startRun(int x, int y)
+{
+    m_shift = floorDiv(qint64(x) - m_rect.left(), m_step) * m_step;
+    m_points[0] = QPoint(int(x - m_shift), y);
+    m_count = 1;
+}
+
+void Polyline::crossEdge(qint64& x, int y, int direction)
+{
+    const int edge = direction > 0 ? m_rect.right() : m_rect.left();
+    const int entry = direction > 0 ? m_rect.left() : m_rect.right();
+    const auto beyond = [&] { return direction > 0 ? x - m_rect.right() : m_rect.left() - x; };
+    while (beyond() > 0) {
+        const QPoint last = m_points[size_t(m_count - 1)];
+        const QPoint target(int(x), y);
+        append(edge, lineYAtX(last, target, edge));
+        flush();
+        const qint64 crossings = (beyond() + m_step - 1) / m_step;
+        const qint64 turns = crossings > MaxDrawnTurns ? crossings : 1;
+        const int entryY = lineYAtX(last, target, int(edge + direction * (turns - 1) * m_step));
+        m_points[0] = QPoint(entry, entryY);
+        m_count = 1;
+        m_shift += direction * turns * m_step;
+        x -= direction * turns * m_step;
+    }
+}
+
+void Polyline::append(int x, int y)
+{
+    if (m_count > 0 && y - m_points[size_t(m_count - 1)].y() > m_maxGap) {
+        flush();
+        m_count = 0;
+    }
+    m_points[size_t(m_count++)] = QPoint(x, y);
+    if (m_count == Capacity) {
+        // The next run begins where this one ends, so the line stays joined.
+        flush();
+        m_points[0] = m_points[Capacity - 1];
+        m_count = 1;
+    }
+}
+
+void Polyline::flush()
+{
+    if (m_count == 0)
+        return;
+    if (m_shift == 0) {
+        m_painter.setPen(m_curve.mainPen);
+        m_painter.drawPolyline(m_points.data(), m_count);
+        if (m_curve.dataPointSize > m_curve.mainPen.widthF()) {
+            m_painter.setPen(m_curve.pointPen);
+            m_painter.drawPoints(m_points.data(), m_count);
+        }
+    } else if (m_curve.wrap) {
+        m_painter.setPen(m_curve.wrapPen);
+        m_painter.drawPolyline(m_points.data(), m_count);
+    }
+}
+
+std::unique_ptr<Column> createColumn(const PlotColumn& column, const QRect& rect)
+{
+    switch (column.scale) {
+    case PlotColumn::Linear:
+        return std::make_unique<Impl::LinearColumn>(&column, rect);
+    case PlotColumn::Logarithmic:
+        return std::make_unique<Impl::LogarithmicColumn>(&column, rect);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace PlotPainter

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QLine>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+
+#include <array>
+#include <memory>
+#include <utility>
+
+class QPainter;
+struct PlotColumn;
+struct PlotCurve;
+
+// Draws one column of one page of a log plot: its value grid and its curves,
+// clipped to the page's window on the main axis, broken at gaps in the data
+// and wrapped back into the column where a value runs past the scale.
+namespace PlotPainter {
+
+using GridLines = std::pair<QList<QLine>, QList<QLine>>; // major, minor
+
+class Column {
+public:
+    Column(const PlotColumn* settings, const QRect& rect);
+    virtual ~Column() = default;
+    Column(const Column&) = delete;
+    Column& operator=(const Column&) = delete;
+
+    virtual GridLines gridLines() const;
+    virtual int valueToX(double value) const = 0;
+    // top: the main-axis value at the top edge of rect.
+    virtual void drawCurves(QPainter& painter, double top) = 0;
+
+    int maxGap = 1;            // pixels along the main axis still joined by a line
+    double pixelsPerUnit = 1.0; // of the main axis
+    const PlotColumn* settings;
+    QRect rect;
+
+protected:
+    // The x of a value at this many pixels from the left edge, kept where int arithmetic stays safe.
+    int pixelX(double offset) const;
+    // The curve's points from the page's top down to the first one below it.
+    void drawCurve(QPainter& painter, const PlotCurve& curve, double top) const;
+
+private:
+    int pixelY(double axisValue, double top) const;
+    int pixelDistance(double from, double to) const;
+};
+
+namespace Impl {
+
+class LinearColumn : public Column {
+public:
+    using Column::Column;
+    GridLines gridLines() const override;
+    int valueToX(double value) const override;
+    void drawCurves(QPainter& painter, double top) override;
+
+    double min = 0;
+    double max = 0;
+    double factor = 0; // pixels per value unit
+};
+
+class LogarithmicColumn : public Column {
+public:
+    LogarithmicColumn(const PlotColumn* settings, const QRect& rect);
+    GridLines gridLines() const override;
+    int valueToX(double value) const override;
+    void drawCurves(QPainter& painter, double top) override;
+
+    double min = 0;
+    double max = 0;
+    double factor = 0; // pixels per power of the log base
+    double invLogBase = 0;
+
+private:
+    double logBase() const;
+};
+
+} // namespace Impl
+
+// One curve's run of joined points, wrapped into the column: a run that lies
+// right or left of the scale is drawn shifted back by whole column widths.
+class Polyline {
+public:
+    static constexpr int Capacity = 32;
+
+    Polyline(QPainter& painter, const PlotCurve& curve, const QRect& rect, int maxGap);
+    void addPoint(int x, int y);
+    void flush();
+
+private:
+    void startRun(int x, int y);
+    void append(int x, int y);
+    // Carries the line from the last point over the right (direction 1) or left (-1) edge.
+    void crossEdge(qint64& x, int y, int direction);
+
+    QPainter& m_painter;
+    const PlotCurve& m_curve;
+    QRect m_rect;
+    int m_step; // the wrap step: the column's width
+    int m_maxGap;
+    qint64 m_shift = 0;
+    std::array<QPoint, Capacity> m_points;
+    int m_count = 0;
+};
+
+// A painter for a linear or logarithmic column; none for any other scale.
+std::unique_ptr<Column> createColumn(const PlotColumn& column, const QRect& rect);
+
+} // namespace PlotPainter

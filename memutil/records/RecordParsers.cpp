@@ -1,0 +1,90 @@
+#include "memutil/records/RecordParsers.h"
+
+#include "memutil/records/BatteryRecords.h"
+#include "memutil/records/GammaRecords.h"
+#include "memutil/records/ParserSimple.h"
+#include "memutil/records/PulseRecords.h"
+#include "memutil/records/TemperatureRecords.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace memutil {
+
+namespace {
+
+using Factory = std::unique_ptr<MemRecordParserBase> (*)(std::string_view key);
+
+template<class Parser>
+std::unique_ptr<MemRecordParserBase> make(std::string_view)
+{
+    return std::make_unique<Parser>();
+}
+
+struct ParserKey {
+    std::string_view key;
+    // Null: the type is known but not decoded yet.
+    Factory factory;
+};
+
+// Every file type the recorders write, in the order they are looked up.
+// A record family adds its parsers here from its own file pair.
+constexpr ParserKey parserKeys[] = {
+    {"gama", make<ParserGama>},
+    {"gamr", createSimpleParser},
+    {"batt", make<ParserBatt>},
+    {"grav", createSimpleParser},
+    {"ttmp", make<ParserTtmp>},
+    {"plsr", make<ParserPlsr>},
+    {"circ", make<ParserCirc>},
+    {"dird", nullptr},
+    {"udir", createSimpleParser},
+    {"cdir", createSimpleParser},
+    {"gvar", nullptr},
+    {"temp", nullptr},
+    {"sud", nullptr},
+    {"rssm", nullptr},
+    {"rinc", nullptr},
+    {"resv", nullptr},
+    {"atfa", nullptr},
+    {"evnt", nullptr},
+    {"vsrr", nullptr},
+    {"gvd4", createSimpleParser},
+    {"gvd8", createSimpleParser},
+    {"avar", createSimpleParser},
+    {"dvar", createSimpleParser},
+    {"plsi", make<ParserPlsi>},
+    {"tmpr", createSimpleParser},
+    {"rpm", nullptr},
+    {"shvb", nullptr},
+    {"bttp", make<ParserBttp>},
+    {"mxsk", nullptr},
+    {"mxvb", nullptr},
+    {"mxtp", nullptr},
+    {"kssi", nullptr},
+    {"gv36", nullptr},
+    {"pcd", nullptr},
+};
+
+} // namespace
+
+std::string recordParserKey(std::string_view fileName)
+{
+    return QString::fromUtf8(QByteArrayView(fileName)).trimmed().toLower().toStdString();
+}
+
+std::unique_ptr<MemRecordParserBase> createRecordParser(std::string_view fileName)
+{
+    const std::string key = recordParserKey(fileName);
+    for (const ParserKey& entry : parserKeys)
+        if (entry.key == key)
+            return entry.factory ? entry.factory(key) : nullptr;
+    return nullptr;
+}
+
+std::unique_ptr<MemRecordParserBase> createRecordParser(const DownholeMemory::Item& item)
+{
+    return createRecordParser(item.name);
+}
+
+} // namespace memutil

@@ -1,0 +1,513 @@
+// Decoding of copied memory files: the parser a file name selects, the
+// shared field readers (stamps, floats, time steps, angles), the record
+// layouts of gamma, temperature, battery and pulse files, and the table the
+// viewer shows, which must agree with the text export.
+#include "memutil/records/GammaRecords.h"
+#include "memutil/records/ParserSimple.h"
+#include "memutil/records/RecordFields.h"
+#include "memutil/records/RecordParsers.h"
+#include "memutil/records/RecordTable.h"
+#include "memutil/records/RecordTextExport.h"
+#include "tests/memutil/RecordBytes.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <typeinfo>
+
+using namespace recordbytes;
+using memutil::DecodedRecords;
+
+namespace {
+
+// The table as text lines: the titles, then each row's cells joined by TAB.
+QStringList tableLines(const QAbstractItemModel& model)
+{
+    QStringList lines;
+    QStringList cells;
+    for (int column = 0; column < model.columnCount(); ++column)
+        cells << model.headerData(column, Qt::Horizontal).toString();
+    lines << cells.join(u'\t');
+    for (int row = 0; row < model.rowCount(); ++row) {
+        cells.clear();
+        for (int column = 0; column < model.columnCount(); ++column)
+            cells << model.index(row, column).data().toString();
+        lines << cells.join(u'\t');
+    }
+    return lines;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QDateTime stampOf(const QByteArray& four)
+{
+    QDataStream stream(four);
+    return memutil::readFatDateTime(stream);
+}
+
+// Sets the process's time zone for one test and puts the old one back.
+class TimeZoneScope {
+public:
+    explicit TimeZoneScope(const QByteArray& zone) : old(qgetenv("TZ")), hadZone(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZoneScope()
+    {
+        if (hadZone)
+            qputenv("TZ", old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray old;
+    bool hadZone;
+};
+
+const QByteArray stampA = stamp(2021, 3, 15, 12, 42, 30);
+const QString stampAText = QStringLiteral("03/15/2021 12:42:30");
+
+} // namespace
+
+class MemoryRecordsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fileNameSelectsParser_data();
+    void fileNameSelectsParser();
+    void stampFields_data();
+    void stampFields();
+    void stampKeepsWallClockInEveryZone_data();
+    void stampKeepsWallClockInEveryZone();
+    void float32Words_data();
+    void float32Words();
+    void timeSteps_data();
+    void timeSteps();
+    void anglesInDegrees_data();
+    void anglesInDegrees();
+    void recordLayouts_data();
+    void recordLayouts();
+    void compactGammaGivesRowPerCount();
+    void everyRowHasColumnCount_data();
+    void everyRowHasColumnCount();
+    void modelHoldsValuesAndAlignment();
+    void exportIsByteExact_data();
+    void exportIsByteExact();
+    void exportKeepsShortRowTabs();
+    void exportBlanksTabsInCells();
+    void exportRefusesUndecodable();
+    void exportReportsUnwritablePath();
+    void exportNamesStayInFolder_data();
+    void exportNamesStayInFolder();
+};
+
+void MemoryRecordsTest::fileNameSelectsParser_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("parser");
+    const QByteArray gama = typeid(memutil::ParserGama).name();
+    QTest::newRow("blanks and case") << " GAMA " << gama;
+    QTest::newRow("tab around") << "\tGama\t" << gama;
+    QTest::newRow("longer name") << "gama2" << QByteArray();
+    QTest::newRow("empty") << "" << QByteArray();
+    QTest::newRow("unknown") << "xyzw" << QByteArray();
+    QTest::newRow("generic float type") << "CDIR" << QByteArray(typeid(memutil::ParserSimple).name());
+}
+
+void MemoryRecordsTest::fileNameSelectsParser()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, parser);
+    const auto made = memutil::createRecordParser(name.toStdString());
+    QCOMPARE(made ? QByteArray(typeid(*made).name()) : QByteArray(), parser);
+    if (made)
+        QVERIFY(!made->item);
+}
+
+void MemoryRecordsTest::stampFields_data()
+{
+    QTest::addColumn<QByteArray>("four");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("example") << bytes({0x2A, 0x6F, 0x65, 0x4F}) << stampAText;
+    QTest::newRow("60 seconds") << bytes({0x2A, 0x6F, 0x65, 0x5E}) << QString();
+    QTest::newRow("erased") << erasedStamp() << QString();
+    QTest::newRow("date word 0") << bytes({0x00, 0x00, 0x65, 0x4F}) << QString();
+    QTest::newRow("February 30") << stamp(2021, 2, 30, 0, 0, 0) << QString();
+    QTest::newRow("hour 24") << stamp(2021, 2, 3, 24, 0, 0) << QString();
+    QTest::newRow("minute 60") << stamp(2021, 2, 3, 1, 60, 0) << QString();
+    QTest::newRow("leap day") << stamp(2024, 2, 29, 23, 59, 58) << QStringLiteral("02/29/2024 23:59:58");
+    QTest::newRow("last year") << stamp(2127, 12, 31, 0, 0, 0) << QStringLiteral("12/31/2127 00:00:00");
+}
+
+void MemoryRecordsTest::stampFields()
+{
+    QFETCH(QByteArray, four);
+    QFETCH(QString, text);
+    const QDateTime time = stampOf(four);
+    QCOMPARE(time.isValid(), !text.isEmpty());
+    QCOMPARE(memutil::recordStampText(time), text);
+    std::array<std::uint8_t, 4> raw{};
+    std::copy_n(four.constData(), 4, raw.begin());
+    QCOMPARE(memutil::fatDateTimeFromBytes(raw), time);
+}
+
+void MemoryRecordsTest::stampKeepsWallClockInEveryZone_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::newRow("Berlin") << QByteArray("Europe/Berlin");
+    QTest::newRow("UTC") << QByteArray("UTC");
+    QTest::newRow("New York") << QByteArray("America/New_York");
+}
+
+// 02:30 on the day Berlin's clocks jump from 02:00 to 03:00: a local time
+// that does not exist there, still a recorded one.
+void MemoryRecordsTest::stampKeepsWallClockInEveryZone()
+{
+    QFETCH(QByteArray, zone);
+    TimeZoneScope scope(zone);
+    const QDateTime time = stampOf(bytes({0x2A, 0x7C, 0x13, 0xC0}));
+    QVERIFY(time.isValid());
+    QCOMPARE(memutil::recordStampText(time), QStringLiteral("03/28/2021 02:30:00"));
+    QCOMPARE(memutil::recordStampText(memutil::addTimeDelta(time, 0x3C)), QStringLiteral("03/28/2021 02:31:00"));
+}
+
+void MemoryRecordsTest::float32Words_data()
+{
+    QTest::addColumn<quint32>("word");
+    QTest::addColumn<double>("value");
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("pi") << 0x40490FDBu << 3.1415927410125732;
+    QTest::newRow("1.5") << 0x3FC00000u << 1.5;
+    QTest::newRow("-0.5") << 0xBF000000u << -0.5;
+    QTest::newRow("zero") << 0x00000000u << 0.0;
+    QTest::newRow("smallest subnormal") << 0x00000001u << std::ldexp(1.0, -149);
+    QTest::newRow("largest float") << 0x7F7FFFFFu << double(std::numeric_limits<float>::max());
+    QTest::newRow("all ones") << 0x7FFFFFFFu << inf;
+    QTest::newRow("all ones negative") << 0xFFFFFFFFu << -inf;
+    // IEEE would give an infinity and NaNs here; the recorder's rule gives finite values.
+    QTest::newRow("exponent all ones, fraction 0") << 0x7F800000u << std::ldexp(1.0, 128);
+    QTest::newRow("exponent all ones, fraction 1") << 0xFF800001u << -std::ldexp(1.0 + std::ldexp(1.0, -23), 128);
+    QTest::newRow("quiet NaN pattern") << 0x7FC00000u << std::ldexp(1.5, 128);
+}
+
+void MemoryRecordsTest::float32Words()
+{
+    QFETCH(quint32, word);
+    QFETCH(double, value);
+    QByteArray four = longWord(word);
+    QDataStream stream(four);
+    const double read = memutil::readFloat32(stream);
+    QVERIFY(!std::isnan(read));
+    QCOMPARE(read, value);
+}
+
+void MemoryRecordsTest::timeSteps_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("0x00") << 0x00 << 0;
+    QTest::newRow("0x7F") << 0x7F << 127;
+    QTest::newRow("0x80") << 0x80 << 0;
+    QTest::newRow("0x85") << 0x85 << 50;
+    QTest::newRow("0xBF") << 0xBF << 630;
+    QTest::newRow("0xC3") << 0xC3 << 300;
+    QTest::newRow("0xFF") << 0xFF << 6300;
+}
+
+void MemoryRecordsTest::timeSteps()
+{
+    QFETCH(int, code);
+    QFETCH(int, seconds);
+    const QDateTime start = stampOf(stampA);
+    QCOMPARE(start.secsTo(memutil::addTimeDelta(start, std::uint8_t(code))), seconds);
+}
+
+void MemoryRecordsTest::anglesInDegrees_data()
+{
+    QTest::addColumn<double>("radians");
+    QTest::addColumn<double>("degrees");
+    QTest::newRow("-0.5") << -0.5 << 331.35;
+    QTest::newRow("7.0") << 7.0 << 41.07;
+    QTest::newRow("0") << 0.0 << 0.0;
+    QTest::newRow("-2 pi - 1") << -2 * M_PI - 1 << 302.70;
+}
+
+void MemoryRecordsTest::anglesInDegrees()
+{
+    QFETCH(double, radians);
+    QFETCH(double, degrees);
+    const double result = memutil::toDegrees360(radians);
+    QVERIFY(result >= 0 && result < 360);
+    QCOMPARE(std::round(result * 100) / 100, degrees);
+}
+
+void MemoryRecordsTest::recordLayouts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<double>("version");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("lines");
+
+    const QString gammaTitles = QStringLiteral("Record#\tDate\tGamma Counts");
+    QTest::newRow("gamr float") << "gamr" << false << 1.02 << stampA + longWord(0x3FC00000)
+                                << QStringList{gammaTitles, "1\t" + stampAText + "\t1.50"};
+    QTest::newRow("gamr erased record uses its number")
+        << "GAMR" << false << 1.02 << erasedStamp() + longWord(0) + stampA + float32(-0.5f)
+        << QStringList{gammaTitles, "2\t" + stampAText + "\t-0.50"};
+    QTest::newRow("gamr cut-off record still a row")
+        << "gamr" << false << 1.02 << stampA + bytes({0x3F, 0xC0})
+        // the missing bytes of the block read as erased memory
+        << QStringList{gammaTitles, "1\t" + stampAText + "\t1.51"};
+    QTest::newRow("gamr empty") << "gamr" << false << 1.02 << QByteArray() << QStringList{gammaTitles};
+    QTest::newRow("cdir columns")
+        << "cdir" << false << 1.02 << stampA + float32(1) + float32(2) + float32(3) + float32(4) + float32(5) + float32(6)
+            + float32(25.5f) + float32(0.125f)
+        << QStringList{QStringLiteral("Record#\tDate\tMx\tMy\tMz\tAx\tAy\tAz\tTemperature (°C)\tChannel 7"),
+                       "1\t" + stampAText + "\t1.0000\t2.0000\t3.0000\t4.0000\t5.0000\t6.0000\t25.500\t0.1250000"};
+
+    QByteArray standardGama = stampA + bytes({0x00, 12, 0x05, 20, 0x85, 7});
+    for (int i = 3; i < 16; ++i)
+        standardGama += bytes({0xFF, 0xFF});
+    QTest::newRow("gama standard steps")
+        << "gama" << false << 1.02 << standardGama
+        << QStringList{gammaTitles, "1\t03/15/2021 12:42:30\t12", "1\t03/15/2021 12:42:35\t20",
+                       "1\t03/15/2021 12:43:25\t7"};
+    QByteArray firstSkipped = stampA + bytes({0xFF, 0x01, 0x0A, 3});
+    for (int i = 2; i < 16; ++i)
+        firstSkipped += bytes({0xFF, 0x00});
+    QTest::newRow("gama standard first entry erased")
+        << "gama" << false << 1.02 << firstSkipped << QStringList{gammaTitles, "1\t03/15/2021 12:42:40\t3"};
+    QTest::newRow("gama empty") << "gama" << false << 1.02 << QByteArray() << QStringList{gammaTitles};
+
+    QByteArray words = stampA + wordLittleEndian(30) + wordLittleEndian(100) + wordLittleEndian(25)
+        + wordLittleEndian(0xFFFF) + QByteArray(20, char(0x11));
+    words += stamp(2021, 3, 15, 13, 0, 0) + wordLittleEndian(0xFFFF) + QByteArray(26, char(0x22));
+    words += stamp(2021, 3, 15, 14, 0, 0) + wordLittleEndian(10) + wordLittleEndian(50) + wordLittleEndian(0xFFFF)
+        + QByteArray(22, char(0x33));
+    QTest::newRow("gama compact words")
+        << "gama" << true << 1.05 << words
+        << QStringList{gammaTitles, "1\t03/15/2021 12:42:30\t2.00", "1\t03/15/2021 12:43:00\t0.50",
+                       "3\t03/15/2021 14:00:00\t1.00"};
+
+    QByteArray ttmp = stampA + bytes({0x2D, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    QTest::newRow("ttmp standard")
+        << "ttmp" << false << 1.02 << ttmp
+        << QStringList{"Record#\tDate\tTemperature", "1\t03/15/2021 12:42:30\t-5", "1\t03/15/2021 12:48:30\t-50"};
+    QTest::newRow("ttmp compact float")
+        << "ttmp" << true << 1.02 << stampA + float32(81.5f)
+        << QStringList{"Record#\tDate\tTemperature", "1\t03/15/2021 12:42:30\t82"};
+
+    QByteArray batt = stampA + bytes({0x30, 0x31, 0xFF, 0x20, 0x2C, 0x2D});
+    batt += QByteArray(14, char(0xFF));
+    QTest::newRow("batt standard")
+        << "batt" << false << 1.02 << batt
+        << QStringList{"Record#\tDate\tLow Voltage\tHigh Voltage", "1\t03/15/2021 12:42:30\t12.00\t12.25",
+                       "1\t03/15/2021 12:48:30\t11.00\t11.25"};
+    QTest::newRow("batt compact float")
+        << "batt" << true << 1.02 << stampA + float32(13.75f)
+        << QStringList{"Record#\tDate\tBattery Voltage", "1\t03/15/2021 12:42:30\t13.75"};
+    QTest::newRow("bttp") << "bttp" << false << 1.02 << stampA + bytes({0xE8, 0x03, 0x58, 0x02})
+                          << QStringList{"Record#\tDate\tBatV\tTemp", "1\t03/15/2021 12:42:30\t100.0\t10.0"};
+
+    QByteArray plsi = stampA + bytes({5, 0xFF, 7});
+    plsi += QByteArray(57, char(0xFF));
+    QTest::newRow("plsi") << "plsi" << false << 1.02 << plsi
+                          << QStringList{"Record#\tDate\tPlsI", "1\t03/15/2021 12:42:30\t5", "1\t03/15/2021 12:43:30\t7"};
+
+    QTest::newRow("circ hours") << "circ" << false << 1.02 << bytes({0x00, 0x00, 0x1C, 0x20, 0x12})
+                                << QStringList{"Record#\tTotal Circulation Time (hours)", "1\t2.00"};
+    QTest::newRow("circ empty") << "circ" << false << 1.02 << QByteArray()
+                                << QStringList{"Record#\tTotal Circulation Time (hours)", "1\t0.00"};
+    QTest::newRow("plsr total") << "plsr" << false << 1.02 << longWord(0xFFFFFFFE)
+                                << QStringList{"Record#\tTotal Pulses", "1\t4294967294"};
+    QTest::newRow("plsr empty") << "plsr" << false << 1.02 << QByteArray()
+                                << QStringList{"Record#\tTotal Pulses", "1\t0"};
+}
+
+// The viewer's table and the text export show the same lines.
+void MemoryRecordsTest::recordLayouts()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, compact);
+    QFETCH(double, version);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, lines);
+    const RecordedFile file(name.toStdString(), content, {compact, version, 0});
+    const auto model = memutil::buildRecordModel(file.item());
+    QVERIFY(model);
+    QCOMPARE(tableLines(*model), lines);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.txt"));
+    QVERIFY(memutil::exportRecordsText(file.item(), path));
+    QCOMPARE(QString::fromUtf8(readAll(path)), lines.join(u'\n') + u'\n');
+}
+
+void MemoryRecordsTest::compactGammaGivesRowPerCount()
+{
+    QByteArray record = stampA + bytes({60});
+    for (int i = 0; i < 26; ++i)
+        record += char(i);
+    record += char(0xFF);
+    const RecordedFile file("gama", record + stamp(2021, 3, 16, 0, 0, 0) + QByteArray(28, 1), {true, 1.0, 32});
+    const auto model = memutil::buildRecordModel(file.item());
+    QVERIFY(model);
+    QCOMPARE(model->rowCount(), 54);
+    QCOMPARE(model->index(0, 1).data().toString(), stampAText);
+    QCOMPARE(model->index(26, 1).data().toString(), QStringLiteral("03/15/2021 13:08:30"));
+    QCOMPARE(model->index(26, 2).data().toString(), QStringLiteral("255"));
+    QCOMPARE(model->index(27, 0).data().toString(), QStringLiteral("2"));
+}
+
+void MemoryRecordsTest::everyRowHasColumnCount_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<double>("version");
+    for (const char* name : {"gama", "gamr", "grav", "udir", "cdir", "gvd4", "gvd8", "avar", "dvar", "tmpr", "ttmp",
+                             "batt", "bttp", "plsi", "plsr", "circ"})
+        for (const auto& [compact, version] : {std::pair{false, 1.02}, std::pair{true, 1.0}, std::pair{true, 2.1}})
+            QTest::addRow("%s %s %.2f", name, compact ? "compact" : "standard", version) << name << compact << version;
+}
+
+// Bytes of no particular layout: every row still fills the columns.
+void MemoryRecordsTest::everyRowHasColumnCount()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, compact);
+    QFETCH(double, version);
+    QByteArray content;
+    for (int i = 0; i < 700; ++i)
+        content += char((i * 37 + 11) % 256);
+    content.replace(0, 4, stampA);
+    const RecordedFile file(name.toStdString(), content, {compact, version, 0});
+    const DecodedRecords decoded = memutil::decodeRecords(file.item());
+    QCOMPARE(decoded.outcome, DecodedRecords::Outcome::Decoded);
+    QVERIFY(!decoded.rows.empty());
+    for (const memutil::RecordRow& row : decoded.rows)
+        QCOMPARE(row.size(), decoded.columns.size());
+}
+
+void MemoryRecordsTest::modelHoldsValuesAndAlignment()
+{
+    const RecordedFile file("gamr", stampA + float32(2.25f));
+    const auto model = memutil::buildRecordModel(file.item());
+    QVERIFY(model);
+    QCOMPARE(model->index(0, 0).data(Qt::UserRole), QVariant(1));
+    QCOMPARE(model->index(0, 1).data(Qt::UserRole).toDateTime(), stampOf(stampA));
+    QCOMPARE(model->index(0, 2).data(Qt::UserRole).toDouble(), 2.25);
+    QCOMPARE(model->index(0, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft));
+    QCOMPARE(model->index(0, 2).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight));
+    QVERIFY(!(model->flags(model->index(0, 2)) & Qt::ItemIsEditable));
+    QVERIFY(!model->setData(model->index(0, 2), 5.0));
+}
+
+void MemoryRecordsTest::exportIsByteExact_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray titles = "Record#\tDate\tGamma Counts\n";
+    QTest::newRow("one record") << stamp(2025, 10, 17, 12, 35, 54) + float32(12.0f)
+                                << titles + "1\t10/17/2025 12:35:54\t12.00\n";
+    QTest::newRow("negative") << stampA + float32(-0.5f) << titles + "1\t03/15/2021 12:42:30\t-0.50\n";
+    QTest::newRow("infinities") << stampA + longWord(0x7FFFFFFF) + stampA + longWord(0xFFFFFFFF)
+                                << titles + "1\t03/15/2021 12:42:30\tinf\n2\t03/15/2021 12:42:30\t-inf\n";
+    QTest::newRow("no rows") << erasedStamp() + longWord(1) << titles;
+}
+
+void MemoryRecordsTest::exportIsByteExact()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, text);
+    const RecordedFile file("gamr", content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("GAMR0001.txt"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(4096, 'x'));   // replaced, not overwritten in place
+    old.close();
+    QVERIFY(memutil::exportRecordsText(file.item(), path));
+    QCOMPARE(readAll(path), text);
+}
+
+void MemoryRecordsTest::exportKeepsShortRowTabs()
+{
+    DecodedRecords decoded;
+    decoded.outcome = DecodedRecords::Outcome::Decoded;
+    decoded.columns = {memutil::recordNumberColumn(), memutil::dateColumn(), memutil::valueColumn(u"A", 1),
+                       memutil::valueColumn(u"B", 1)};
+    decoded.rows = {{1, stampOf(stampA)}, {}, {2, QDateTime(), 1.5}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("short.txt"));
+    QVERIFY(memutil::exportRecordsText(decoded, path));
+    QCOMPARE(readAll(path), QByteArray("Record#\tDate\tA\tB\n1\t03/15/2021 12:42:30\t\t\n\t\t\t\n2\t\t1.5\t\n"));
+}
+
+void MemoryRecordsTest::exportBlanksTabsInCells()
+{
+    DecodedRecords decoded;
+    decoded.outcome = DecodedRecords::Outcome::Decoded;
+    decoded.columns = {memutil::recordNumberColumn(), memutil::dateColumn(), memutil::valueColumn(u"Event", 0)};
+    decoded.rows = {{1, stampOf(stampA), QStringLiteral("changed\tqDSR: $0012\r\nend °")}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("evnt.txt"));
+    QVERIFY(memutil::exportRecordsText(decoded, path));
+    QCOMPARE(QString::fromUtf8(readAll(path)),
+             QStringLiteral("Record#\tDate\tEvent\n1\t03/15/2021 12:42:30\tchanged qDSR: $0012  end °\n"));
+}
+
+void MemoryRecordsTest::exportRefusesUndecodable()
+{
+    const RecordedFile file("zzzz", stampA + float32(1));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("z.txt"));
+    QString error;
+    QVERIFY(!memutil::exportRecordsText(file.item(), path, &error));
+    QCOMPARE(error, QStringLiteral("Unsupported format"));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!memutil::buildRecordModel(file.item()));
+}
+
+void MemoryRecordsTest::exportReportsUnwritablePath()
+{
+    const RecordedFile file("gamr", stampA + float32(1));
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY(!memutil::exportRecordsText(file.item(), dir.filePath(QStringLiteral("missing/GAMR0001.txt")), &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void MemoryRecordsTest::exportNamesStayInFolder_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("plain") << QByteArray("GAMA") << "GAMA0001.txt";
+    QTest::newRow("blanks kept") << QByteArray(" Gama  ") << " Gama  0001.txt";
+    QTest::newRow("slash") << QByteArray("../x") << ".._x0001.txt";
+    QTest::newRow("backslash") << QByteArray("a\\b") << "a_b0001.txt";
+    QTest::newRow("NUL and control") << QByteArray("a\0b\x1f\x7f", 5) << "a_b__0001.txt";
+    QTest::newRow("dot") << QByteArray(".") << "_0001.txt";
+    QTest::newRow("dot dot") << QByteArray("..") << "_0001.txt";
+}
+
+void MemoryRecordsTest::exportNamesStayInFolder()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, fileName);
+    QCOMPARE(memutil::exportFileName(name.toStdString()), fileName);
+}
+
+QTEST_GUILESS_MAIN(MemoryRecordsTest)
+#include "tst_memory_records.moc"

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+// PDF files read by poppler's tools, which share no code with the suite.
+// The output of one tool on a file; empty when it could not run or failed.
+inline QString popplerOutput(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// pdfinfo's "Key: value" lines.
+inline QMap<QString, QString> pdfInfo(const QString& file)
+{
+    QMap<QString, QString> info;
+    const QStringList lines = popplerOutput(QStringLiteral("pdfinfo"), {file}).split(u'\n');
+    for (const QString& line : lines) {
+        const qsizetype colon = line.indexOf(u':');
+        if (colon > 0)
+            info.insert(line.left(colon), line.mid(colon + 1).trimmed());
+    }
+    return info;
+}
+
+// The words of every page, as pdftotext finds them.
+inline QStringList pdfWords(const QString& file)
+{
+    return popplerOutput(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+} // namespace testsupport
