@@ -11,7 +11,6 @@
 #include "comm/RemoteDisplayFlags.h"
 #include "decoder/DigitizeToolBar.h"
 #include "decoder/PressureDecoder.h"
-#include "logs/lwdBhcDlg.h"
 #include "downhole/well/ToolSetup.h"
 #include "project/MwdDatabase.h"
 #include "session/SessionManager.h"
@@ -197,7 +196,6 @@ void vMainWnd::connectActions()
         {ui->actionPsbSample, &vMainWnd::toggleSampling},
         {ui->actionPsbTest, &vMainWnd::togglePulseTest},
         {ui->actionAbout, &vMainWnd::about},
-        {ui->actionLwdBHC, &vMainWnd::editBoreholeCorrection},
     };
     for (const auto& [action, slot] : own) {
         connect(action, &QAction::triggered, this, slot);
@@ -317,17 +315,6 @@ void vMainWnd::playSound(const QString& name)
     const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/assets/") + name;
     if (QFile::exists(path))
         soundPlayer(path);
-}
-
-// The well's stored settings; the next corrected row uses them.
-void vMainWnd::editBoreholeCorrection()
-{
-    SessionManager* session = SessionManager::instance();
-    if (!session)
-        return;
-    lwdBhcDlg dialog(session->bhcSettings(), this);
-    if (dialog.exec() == QDialog::Accepted)
-        session->setBhcSettings(dialog.settings());
 }
 
 void vMainWnd::about()

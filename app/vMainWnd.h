@@ -74,7 +74,6 @@ public slots:
     void toggleSampling();
     void togglePulseTest();
     void about();
-    void editBoreholeCorrection();
     void setLanguage(QAction* action);
     void setStyle(QAction* action);
     void setGenericVariablesMode(QAction* action);
