@@ -16,8 +16,8 @@ double sessionDepthOffset(int trackId)
 {
     if (current().depthOffset)
         return current().depthOffset(trackId);
-    (void)trackId;
-    return 0.0;
+    SessionManager* session = SessionManager::instance();
+    return session ? session->depthOffset(trackId) : 0.0;
 }
 
 QJsonValue sessionBhcSettings()

@@ -4,6 +4,7 @@
 #include "logs/LoggingOperations.h"
 #include "logs/LoggingSession.h"
 #include "logs/LwdRemapDlg.h"
+#include "logs/NearestRowSelection.h"
 #include "logs/lwdBhcDlg.h"
 #include "logs/lwdInterpDlg.h"
 #include "logs/las/LasTableModel.h"
@@ -117,13 +118,7 @@ void lwdTableView::editRecord(const QModelIndex& index)
 
 void lwdTableView::selectNearestRow(int id, double value)
 {
-    const MwdTable* shown = table();
-    if (!shown)
-        return;
-    const int row = shown->findNearestRow(systemColumnName(id), value);
-    const QModelIndex current = currentIndex();
-    if (row >= 0 && current.isValid())
-        setCurrentIndex(model()->index(row, current.column()));
+    ::selectNearestRow(this, id, value);
 }
 
 void lwdTableView::interpolateDepth()

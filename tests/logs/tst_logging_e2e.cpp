@@ -1,8 +1,13 @@
 // A memory-logged table worked through as an operator does it in the running
-// program: depths from the session's dump file, TVD, the well's borehole
-// correction from the main window, ROP rows, WITS to a receiving system and
-// the time-to-depth export, all kept in the project file.
+// program's LWD window: depths from the session's dump file, TVD, the well's
+// borehole correction from the main window, ROP rows, WITS to a receiving
+// system and the time-to-depth export, seen by the plot and kept in the project file.
+#include "app/shared/WindowOpening.h"
 #include "logs/LoggingOperations.h"
+#include "logs/LwdMainWindow.h"
+#include "logs/plot/PlotEngine.h"
+#include "logs/plot/PlotterWidget.h"
+#include "logs/plot/PlotterWindow.h"
 #include "logs/lwdTableView.h"
 #include "logs/lwdTimeDepthMapDlg.h"
 #include "project/MwdDatabase.h"
@@ -13,11 +18,16 @@
 #include "session/TimeDepthDump.h"
 #include "session/WitsConnection.h"
 #include "tests/logs/LogWellFixture.h"
+#include "tests/logs/PlotViewFixture.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/WitsReceiver.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QInputDialog>
@@ -112,28 +122,44 @@ private slots:
         QVERIFY(memory->setSortColumn(0));
         const int trackId = memory->header().trackId;
 
-        // Depths from the dump of that day.
+        // The LWD window with GR_API in its plot.
+        f.trigger("actionLwdSurveys");
+        auto* window = qobject_cast<LwdMainWindow*>(findTopLevelWindow("LwdMainWindow"));
+        QVERIFY(window);
+        lwdTableView* view = nullptr;
+        for (int i = 0; i < window->tabWidget()->count(); ++i) {
+            if (window->tabWidget()->tabText(i) == QLatin1String("Memory"))
+                view = qobject_cast<lwdTableView*>(window->tabWidget()->widget(i));
+        }
+        QVERIFY(view);
+        window->tabWidget()->setCurrentWidget(view);
+        PlotterWindow* report = window->findChild<PlotterWindow*>();
+        QVERIFY(report);
+        QMimeData drag;
+        drag.setData(QLatin1String(MwdTableView::ColumnMimeType), tableColumnDrag(memory, QStringLiteral("GR_API")));
+        QVERIFY(report->view()->dropAt(&drag, stripPoint(*report->view(), 0), nullptr));
+
+        // Depths from the dump of that day, through Tools.
         const QString dump = dir.filePath(QStringLiteral("depth-2024-05-01.csv"));
         writeDump(dump);
-        {
-            lwdTimeDepthMapDlg mapping;
-            auto* destination = mapping.findChild<QComboBox*>(QStringLiteral("cbDst"));
+        f.modal().answerNext([trackId](QWidget* dialog) {
+            auto* destination = dialog->findChild<QComboBox*>(QStringLiteral("cbDst"));
             destination->setCurrentIndex(destination->findData(trackId));
-            f.modal().chooseNextFile(dump);
-            mapping.findChild<QComboBox*>(QStringLiteral("cbSrc"))->setCurrentIndex(1);
-            QVERIFY(f.modal().waitAllAnswered());
-            mapping.accept();
-            mapping.onAccepted();
-        }
+            // Outside this answer, so that the file dialog gets the next one.
+            QTimer::singleShot(0, dialog, [dialog] {
+                dialog->findChild<QComboBox*>(QStringLiteral("cbSrc"))->setCurrentIndex(1);
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            });
+        });
+        f.modal().chooseNextFile(dump);
+        window->findChild<QAction*>(QStringLiteral("actionTimeDepthMapping"))->trigger();
+        QVERIFY(f.modal().waitAllAnswered());
         const QList<double> mds{1000.25, 1000.75, 1001.25, 1001.75, 1002.25};
         QVERIFY2(sameValues(column(memory, "MD"), mds), printed(column(memory, "MD")));
 
-        lwdTableView view;
-        view.setModel(new MwdTableModel(memory, &view));
-        view.show();
-        view.selectAll();
+        view->selectAll();
 
-        view.calculateTvd();
+        view->calculateTvd();
         QVERIFY(sameValues(column(memory, "TVD"), {10.25, 10.75, 11.25, 11.75, 12.25}));
         QVERIFY(sameValues(column(memory, "TVDSS"), {144.75, 144.25, 143.75, 143.25, 142.75}));
 
@@ -146,14 +172,14 @@ private slots:
         QVERIFY(f.modal().waitAllAnswered());
         QCOMPARE(storedBhc(wellFile).value("gama_uvk").toObject().value("scale").toDouble(), 1.1);
         f.modal().answerNext([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); });
-        view.selectAll();
-        view.boreholeCorrection();
+        view->selectAll();
+        view->boreholeCorrection();
         QVERIFY(f.modal().waitAllAnswered());
         QVERIFY2(sameValues(column(memory, "GR_API"), {100.0, 200.0, 300.0, 400.0, 500.0}),
                  printed(column(memory, "GR_API")));
 
-        view.selectAll();
-        view.makeRop();
+        view->selectAll();
+        view->makeRop();
         int ropColumn = -1;
         MwdTable* surface = MwdTables::instance()->findTableByColumn(QLatin1String("ROP"), &ropColumn);
         QVERIFY(surface && surface != memory);
@@ -164,8 +190,8 @@ private slots:
         SessionManager::instance()->witsConnection()->setSettings(QJsonObject{
             {"device", QJsonObject{{"transport", "udp"}, {"remote_udp", receiver.udpAddress()}}},
             {"route", QJsonArray{QJsonObject{{"name", "GR_API"}, {"code", 824}, {"auto", true}}}}});
-        view.selectRow(1);
-        view.sendWits();
+        view->selectRow(1);
+        view->sendWits();
         QVERIFY(receiver.waitForUdp(1));
         const QString packet = witsLines(receiver.udpPackets().value(0)).join(QLatin1Char('|'));
         QVERIFY2(packet.contains(QStringLiteral("0824200")), qPrintable(packet));
@@ -174,13 +200,20 @@ private slots:
         f.modal().answerNext([](QWidget* dialog) { qobject_cast<QInputDialog*>(dialog)->accept(); });
         f.modal().chooseNextFile(exported);
         f.modal().clickNext(QMessageBox::Ok);
-        view.exportTimeDepth();
+        view->exportTimeDepth();
         QVERIFY(f.modal().waitAllAnswered());
         QCOMPARE(f.modal().lastSeenText(), QStringLiteral("Export Bit Depth|Records written: 5"));
         QCOMPARE(readTimeDepthFile(exported), timeDepthPairs(memory, 0.0));
 
+        // The plot drew the corrected values.
+        QList<double> drawn;
+        for (const QPointF& point : report->engine()->sheet().columns[0].curves[0].points)
+            drawn.append(point.x());
+        QVERIFY2(sameValues(drawn, {100.0, 200.0, 300.0, 400.0, 500.0}), printed(drawn));
+
         // Kept in the file.
-        view.setModel(nullptr);
+        window->close();
+        QApplication::processEvents();
         QVERIFY(MwdDatabase::instance()->open(wellFile));
         const MwdTable* reopened = MwdTables::instance()->table(trackId);
         QVERIFY(reopened);
