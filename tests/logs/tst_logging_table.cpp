@@ -380,12 +380,20 @@ private slots:
             edits[1]->setText(end);
             dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         });
-        if (answer)
-            m_modal.clickNext(QMessageBox::StandardButton(answer));
+        bool noByDefault = false;
+        if (answer) {
+            m_modal.answerNext([&](QWidget* dialog) {
+                auto* box = qobject_cast<QMessageBox*>(dialog);
+                QVERIFY(box);
+                noByDefault = box->defaultButton() == box->button(QMessageBox::No);
+                box->button(QMessageBox::StandardButton(answer))->click();
+            });
+        }
         m_view->interpolateDepth();
         QVERIFY(m_modal.waitAllAnswered());
         QCOMPARE(shown, QStringLiteral("%1|104.00").arg(rows[0].md == A ? QString() : QStringLiteral("100.00")));
         QCOMPARE(column(table, 1), expected);
+        QCOMPARE(noByDefault, answer != 0);
     }
 
     void interpolationNeedsThreeRows()
