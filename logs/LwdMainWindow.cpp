@@ -5,6 +5,8 @@
 #include "logs/las/LasFileDialog.h"
 #include "logs/las/MemoryImport.h"
 #include "logs/plot/PlotEngine.h"
+#include "logs/lwdTableView.h"
+#include "logs/lwdTimeDepthMapDlg.h"
 #include "logs/plot/PlotterWindow.h"
 #include "project/MwdTable.h"
 #include "project/MwdTableModel.h"
@@ -37,7 +39,7 @@ constexpr int NewTrackNumber = 100;
 // The one place that decides what a table tab shows.
 MwdTableView* createTableView(QWidget* parent)
 {
-    return new MwdTableView(parent);
+    return new lwdTableView(parent);
 }
 
 } // namespace
@@ -79,7 +81,9 @@ void LwdMainWindow::createMenus()
     importLasAction = import->addAction(QIcon(QStringLiteral(":/icons/doc-las.png")), tr("&LAS file..."));
     importMemoryAction = import->addAction(QIcon(QStringLiteral(":/icons/doc-text.png")), tr("&Downhole memory file..."));
     QMenu* tools = bar->addMenu(tr("&Tools"));
-    timeDepthAction = tools->addAction(tr("Time-Depth mapping..."));
+    QAction* timeDepth = tools->addAction(tr("Time-Depth mapping..."));
+    timeDepth->setObjectName(QStringLiteral("actionTimeDepthMapping"));
+    connect(timeDepth, &QAction::triggered, this, &LwdMainWindow::onTimeDepthMapping);
     tools->addSeparator();
     QAction* reset = tools->addAction(tr("Reset window layout"));
     reset->setObjectName(QStringLiteral("actionResetLayout"));
@@ -88,8 +92,6 @@ void LwdMainWindow::createMenus()
     importMemoryAction->setObjectName(QStringLiteral("actionImportMemory"));
     connect(importLasAction, &QAction::triggered, this, &LwdMainWindow::onImportLas);
     connect(importMemoryAction, &QAction::triggered, this, &LwdMainWindow::onImportMemoryFile);
-    // The time-depth mapping is not part of this build yet.
-    timeDepthAction->setEnabled(false);
 }
 
 void LwdMainWindow::onImportLas()
@@ -178,6 +180,12 @@ void LwdMainWindow::openTable(int trackId)
     MwdTable* table = tables ? tables->table(trackId) : nullptr;
     MwdTableView* view = findTableView(table);
     activateWidget(view ? view : addTableTab(table));
+}
+
+void LwdMainWindow::onTimeDepthMapping()
+{
+    lwdTimeDepthMapDlg dialog(this);
+    dialog.exec();
 }
 
 void LwdMainWindow::onTableDataChanged()

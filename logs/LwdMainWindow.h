@@ -31,10 +31,9 @@ public:
     // A memory dump converted by the tool that wrote it and imported as a new table.
     bool importMemoryFile(QIODevice* device, const QString& name);
 
-    // Items of the File and Tools menus.
+    // The File -> Import items.
     QAction* importLasAction = nullptr;
     QAction* importMemoryAction = nullptr;
-    QAction* timeDepthAction = nullptr;
 
 signals:
     void trackDataChanged(int trackId);
@@ -50,6 +49,7 @@ public slots:
     void onResetLayout();
     void onImportLas();
     void onImportMemoryFile();
+    void onTimeDepthMapping();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

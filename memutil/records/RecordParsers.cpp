@@ -1,10 +1,16 @@
 #include "memutil/records/RecordParsers.h"
 
 #include "memutil/records/BatteryRecords.h"
+#include "memutil/records/DirectionalRecords.h"
+#include "memutil/records/DynamicsRecords.h"
+#include "memutil/records/EventRecords.h"
 #include "memutil/records/GammaRecords.h"
+#include "memutil/records/HistogramRecords.h"
 #include "memutil/records/ParserSimple.h"
 #include "memutil/records/PulseRecords.h"
+#include "memutil/records/ResistivityRecords.h"
 #include "memutil/records/TemperatureRecords.h"
+#include "memutil/records/VariableRecords.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -23,7 +29,6 @@ std::unique_ptr<MemRecordParserBase> make(std::string_view)
 
 struct ParserKey {
     std::string_view key;
-    // Null: the type is known but not decoded yet.
     Factory factory;
 };
 
@@ -37,33 +42,33 @@ constexpr ParserKey parserKeys[] = {
     {"ttmp", make<ParserTtmp>},
     {"plsr", make<ParserPlsr>},
     {"circ", make<ParserCirc>},
-    {"dird", nullptr},
+    {"dird", make<ParserDird>},
     {"udir", createSimpleParser},
     {"cdir", createSimpleParser},
-    {"gvar", nullptr},
-    {"temp", nullptr},
-    {"sud", nullptr},
-    {"rssm", nullptr},
-    {"rinc", nullptr},
-    {"resv", nullptr},
-    {"atfa", nullptr},
-    {"evnt", nullptr},
-    {"vsrr", nullptr},
+    {"gvar", make<ParserGVar>},
+    {"temp", make<ParserTemp>},
+    {"sud", make<ParserSud>},
+    {"rssm", make<ParserRssm>},
+    {"rinc", make<ParserRinc>},
+    {"resv", make<ParserResv>},
+    {"atfa", make<ParserAtfa>},
+    {"evnt", make<ParserEvnt>},
+    {"vsrr", make<ParserVsrr>},
     {"gvd4", createSimpleParser},
     {"gvd8", createSimpleParser},
     {"avar", createSimpleParser},
     {"dvar", createSimpleParser},
     {"plsi", make<ParserPlsi>},
     {"tmpr", createSimpleParser},
-    {"rpm", nullptr},
-    {"shvb", nullptr},
+    {"rpm", make<ParserRpm>},
+    {"shvb", make<ParserShVb>},
     {"bttp", make<ParserBttp>},
-    {"mxsk", nullptr},
-    {"mxvb", nullptr},
-    {"mxtp", nullptr},
-    {"kssi", nullptr},
-    {"gv36", nullptr},
-    {"pcd", nullptr},
+    {"mxsk", make<ParserMxsk>},
+    {"mxvb", make<ParserMxvb>},
+    {"mxtp", make<ParserMxtp>},
+    {"kssi", make<ParserKssi>},
+    {"gv36", make<ParserGv36>},
+    {"pcd", make<ParserPCD>},
 };
 
 } // namespace
@@ -78,7 +83,7 @@ std::unique_ptr<MemRecordParserBase> createRecordParser(std::string_view fileNam
     const std::string key = recordParserKey(fileName);
     for (const ParserKey& entry : parserKeys)
         if (entry.key == key)
-            return entry.factory ? entry.factory(key) : nullptr;
+            return entry.factory(key);
     return nullptr;
 }
 
