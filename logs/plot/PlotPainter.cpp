@@ -145,7 +145,8 @@ LogarithmicColumn::LogarithmicColumn(const PlotColumn* settings, const QRect& re
         min = EmptyLogMin;
         max = EmptyLogMax;
     }
-    factor = rect.width() / (std::log(max / min) * invLogBase);
+    // Differences of logarithms: max / min of a wide range would overflow.
+    factor = rect.width() / ((std::log(max) - std::log(min)) * invLogBase);
 }
 
 double LogarithmicColumn::logBase() const
@@ -157,17 +158,22 @@ double LogarithmicColumn::logBase() const
 GridLines LogarithmicColumn::gridLines() const
 {
     GridLines lines;
+    if (rect.width() < 1)
+        return lines;
     const double base = logBase();
     double start = std::pow(base, std::floor(std::log(min) * invLogBase));
     if (max <= start)
         return lines;
+    // A range of many powers puts lines on one pixel: one line a pixel is enough.
+    int lastX = rect.left();
     while (start > 0) {
         const double next = start * base;
         const double inc = (next - start) / LogGridSteps;
         for (int i = 0; i < LogGridSteps; ++i) {
             const int x = valueToX(start + i * inc);
-            if (x <= rect.left() || x >= rect.right())
+            if (x <= rect.left() || x >= rect.right() || x == lastX)
                 continue;
+            lastX = x;
             (i == 0 ? lines.first : lines.second).append(verticalLine(x, rect));
         }
         start = next;
@@ -180,7 +186,7 @@ GridLines LogarithmicColumn::gridLines() const
 int LogarithmicColumn::valueToX(double value) const
 {
     // Values at or below the range's start stay on the left edge.
-    return pixelX(std::log(std::max(min, value) / min) * invLogBase * factor);
+    return pixelX((std::log(std::max(min, value)) - std::log(min)) * invLogBase * factor);
 }
 
 void LogarithmicColumn::drawCurves(QPainter& painter, double top)
