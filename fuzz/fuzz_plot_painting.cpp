@@ -137,6 +137,13 @@ void paintColumn(ByteReader& in, const PlotColumn& column)
 
 } // namespace
 
+// Text drawing loads fonts whose engines Qt and the font libraries keep for
+// the whole process: not leaks of the plot code.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\nleak:libfreetype\nleak:libharfbuzz\nleak:libQt6Gui\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ensureApplication();

@@ -12,8 +12,6 @@ namespace PlotPainter {
 
 namespace {
 
-// Pixel positions are kept this far from zero: any value, however wild
-// (a foreign NULL, 1e300), gives a position whose sums stay inside int.
 constexpr double PixelLimit = double(1 << 29);
 // A jump across more turns of the scale than this draws the first and the
 // last turn only: the ones between would stroke the column edge to edge.
@@ -22,13 +20,6 @@ constexpr double DefaultLogBase = 10.0;
 constexpr double EmptyLogMin = 1.0;
 constexpr double EmptyLogMax = 200.0;
 constexpr int LogGridSteps = 9;
-
-int truncatedPixel(double x, double ifNotANumber)
-{
-    if (std::isnan(x))
-        x = ifNotANumber;
-    return int(std::clamp(x, -PixelLimit, PixelLimit));
-}
 
 qint64 floorDiv(qint64 a, qint64 b)
 {
@@ -43,6 +34,13 @@ QLine verticalLine(int x, const QRect& rect)
 
 } // namespace
 
+int boundedPixel(double pixels, double ifNotANumber)
+{
+    if (std::isnan(pixels))
+        pixels = ifNotANumber;
+    return int(std::clamp(pixels, -PixelLimit, PixelLimit));
+}
+
 Column::Column(const PlotColumn* settings, const QRect& rect) : settings(settings), rect(rect) {}
 
 GridLines Column::gridLines() const
@@ -52,18 +50,18 @@ GridLines Column::gridLines() const
 
 int Column::pixelX(double offset) const
 {
-    return truncatedPixel(rect.left() + offset, rect.left());
+    return boundedPixel(rect.left() + offset, rect.left());
 }
 
 int Column::pixelY(double axisValue, double top) const
 {
     // A point without a place on the axis lies below every page.
-    return truncatedPixel((axisValue - top) * pixelsPerUnit + rect.top(), PixelLimit);
+    return boundedPixel((axisValue - top) * pixelsPerUnit + rect.top(), PixelLimit);
 }
 
 int Column::pixelDistance(double from, double to) const
 {
-    return truncatedPixel((to - from) * pixelsPerUnit, 0);
+    return boundedPixel((to - from) * pixelsPerUnit, 0);
 }
 
 void Column::drawCurve(QPainter& painter, const PlotCurve& curve, double top) const
