@@ -13,6 +13,8 @@
 #include "decoder/PressureDecoder.h"
 #include "downhole/well/ToolSetup.h"
 #include "project/MwdDatabase.h"
+#include "session/DepthController.h"
+#include "session/SessionClock.h"
 #include "session/SessionManager.h"
 #include "session/SessionView.h"
 #include "session/WitsConnection.h"
@@ -108,10 +110,10 @@ vMainWnd::vMainWnd(QWidget* parent, std::shared_ptr<const SessionClock> clock)
         connect(biu, &Biu03Connection::stateChanged, this, &vMainWnd::onLinkStateChanged);
     connectActions();
     // Made now, so that it exists before the first decoded batch. Its depth
-    // goes to the compass and its ROP to the session's rows here once those exist.
-    session->depthController();
-    // The sync state is set here by the work that builds it.
-    syncLabel->setText(coloredText(isDarkTheme(), tr("Not Sync")));
+    // goes to the compass here.
+    connect(session->depthController(), &depth::DepthController::ropChanged, session,
+            &SessionManager::appendRopRecord);
+    setSyncState({}, false);
     hideAdminActions();
 }
 
@@ -236,7 +238,7 @@ void vMainWnd::restoreSettings()
     settings.endGroup();
     recentFiles = usableRecentFiles(settings.value(QStringLiteral("database/recent")));
     openDatabase(recentFiles.value(0), false);
-    remoteDisplayTimer.start();
+    remoteDisplaySentAt = SessionManager::instance()->clock()->monotonicNanoseconds();
 }
 
 void vMainWnd::saveSettings()
@@ -304,9 +306,11 @@ void vMainWnd::customEvent(QEvent* event)
             sessionView()->addInfo(message->text);
         else if (message->level == Logger::Message::Error)
             sessionView()->addError(message->text);
+    } else if (type == Logger::DecodedEvent::type) {
+        onDecodedValue(static_cast<Logger::DecodedEvent*>(event)->value);
+    } else if (type == Logger::PressureEvent::type) {
+        onPressure(float(static_cast<Logger::PressureEvent*>(event)->level));
     }
-    // The pressure level and decoded values go to the displays and the
-    // decoded-value handling once those exist.
     event->accept();
 }
 

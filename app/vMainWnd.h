@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -8,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Biu03Connection;
 class QAction;
@@ -19,6 +19,9 @@ class SessionClock;
 class SessionManager;
 class SessionView;
 class vMainWndClass;
+struct DecodedValue;
+struct SurveyStation;
+struct VarValue;
 
 // The main window of velmora: opens one project file at a time, controls the
 // receiver link, shows the session's messages and status, and opens every
@@ -58,6 +61,17 @@ public:
     const std::string& genericVariablesToolKey() const { return gvModeKey; }
     // Where the program's translations are loaded from (":/i18n/"); a test seam.
     void setAppTranslationFolder(const QString& folder) { appTranslationFolder = folder; }
+
+    // One decoded value of the decoder, in the GUI thread.
+    void onDecodedValue(const DecodedValue& dv);
+    // Writes one value into the static survey being collected (a new one for
+    // id -1); ids of 31 and more are not station values.
+    void onStaticSurvey(int id, double value);
+    void setSyncState(const std::string& text, bool synced);
+    // What of a value goes to the rig-floor remote display.
+    void sendToRemoteDisplay(int id, double value);
+    // The standpipe pressure level in mA.
+    void onPressure(float level);
 
     // Ends the program as a confirmed quit does, without asking and without
     // saving the window's state (termination signals).
@@ -99,13 +113,26 @@ private:
     void hideAdminActions();
     void toggleLinkMode(uint8_t mode, const QString& started, const QString& stopped);
     Biu03Connection* link() const;
+    double correctToolFace(int id, double raw, bool complete);
+    void decodeGenericVariable(const std::string& name, std::vector<VarValue>& values, int& id, double& v);
+    void followSequence(const DecodedValue& dv);
+    void reportStationValue(SurveyStation& station, int id, double azimuthCorrection);
+    void reportInclination(double inclination);
+    double shownPressure(float level) const;
+    // No value went to the remote display for the pressure's pause.
+    bool remoteDisplayPaused() const;
+    void sendRemoteDisplayValue(int id, double value);
 
     std::string gvModeKey;
     vMainWndClass* ui;
     std::shared_ptr<Logger> logger;
     std::shared_ptr<const SessionClock> sessionClock;
-    QElapsedTimer remoteDisplayTimer;
+    // The session clock's monotonic time of the last value sent to the remote display.
+    int64_t remoteDisplaySentAt = 0;
     bool remoteDisplayEnabled = false;
+    bool syncState = false;
+    // The station of the "Decoded" survey track being filled; -1 for none.
+    int staticSurveyStationId = -1;
     QLabel* portLabel = nullptr;
     QLabel* pumpsLabel = nullptr;
     QLabel* syncLabel = nullptr;

@@ -7,7 +7,12 @@
 #include "decoder/AbstractLogger.h"
 #include "decoder/PressureDecoder.h"
 #include "decoder/RawRingGate.h"
+#include "downhole/AbstractTool.h"
 #include "downhole/well/BhcSettings.h"
+#include "downhole/well/DerivedMappings.h"
+#include "project/MwdTable.h"
+#include "project/MwdTables.h"
+#include "session/DecodedRows.h"
 #include "session/DepthController.h"
 #include "session/SessionClock.h"
 #include "session/WitsConnection.h"
@@ -120,6 +125,47 @@ QJsonValue SessionManager::bhcSettings() const
 void SessionManager::setBhcSettings(const QJsonValue& settings)
 {
     storeBhcSettings(settings);
+}
+
+double SessionManager::depthOffset(int tableId)
+{
+    const int number = MwdTables::instance()->trackNumber(tableId);
+    return depthController()->sensorOffset(offsetDepthKind(number));
+}
+
+void SessionManager::storeDecodedValues(const std::vector<VarValue>& values)
+{
+    MwdTables* tables = MwdTables::instance();
+    const int64_t now = m_clock->localDateTime().toSecsSinceEpoch();
+    for (auto& [tableId, row] : collectDecodedRows(values, *tables, *depthController(), now)) {
+        const MwdTable* table = tables->table(tableId);
+        if (!table)
+            continue;
+        // A copy: the send must not depend on the table outliving it.
+        const MwdTrackHeader header = table->header();
+        applyDerivedMappings(buildDerivedMappings(header, bhcSettings()), row);
+        if (m_wits->isRouted(header))
+            m_wits->sendRecord(header, row, true);
+        // Looked up again: whatever ran since may have closed the well's tables.
+        if (MwdTable* target = tables->table(tableId))
+            target->appendRecords({row});
+    }
+}
+
+void SessionManager::appendRopRecord()
+{
+    MwdTables* tables = MwdTables::instance();
+    int ropColumn = -1;
+    MwdTable* table = tables->findTableByColumn(QLatin1String("ROP"), &ropColumn);
+    if (!table)
+        return;
+    const depth::DepthController& depth = *depthController();
+    MwdRecord row;
+    row.values[0] = double(m_clock->localDateTime().toSecsSinceEpoch());
+    table->header().setValue(row, QLatin1String("Pressure"), depth.pressure());
+    row.values[1] = depth.ropDepth();
+    row.values[size_t(ropColumn)] = depth.rop();
+    table->appendRecords({row});
 }
 
 // A stored object replaces the same-named defaults; anything else leaves them all.

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 class AbstractLogger;
 class Biu03Connection;
@@ -15,6 +16,7 @@ class QBusNetwork;
 class RawRingGate;
 class SessionClock;
 class WitsConnection;
+struct VarValue;
 
 namespace depth {
 class DepthController;
@@ -61,6 +63,17 @@ public:
     QJsonValue bhcSettings() const;
     // Stores an object or an array; any other value leaves the stored one.
     void setBhcSettings(const QJsonValue& settings);
+    // Metres between the bit and the sensor whose depth the table's rows are
+    // read at, as the logs use it; 0 for an id that names no table.
+    double depthOffset(int tableId);
+
+    // At most one row per logging table of a complete decoded batch, stamped
+    // with the session's time and its sensor's depth, corrected for the
+    // borehole, sent on by the automatic WITS routes and stored.
+    void storeDecodedValues(const std::vector<VarValue>& values);
+    // One row of the first table with a "ROP" column at the depth controller's
+    // last ROP point; dropped when the well has no such table.
+    void appendRopRecord();
 
 private:
     void applyStoredBusSettings();

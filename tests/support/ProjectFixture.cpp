@@ -1,6 +1,9 @@
 #include "tests/support/ProjectFixture.h"
 
+#include "project/MwdBitruns.h"
 #include "project/MwdDatabase.h"
+#include "project/MwdTables.h"
+#include "project/MwdTable.h"
 
 #include <QFile>
 #include <QProcess>
@@ -14,6 +17,37 @@ namespace testsupport {
 TempProject::TempProject(const QString& fileName) : m_filePath(m_dir.filePath(fileName))
 {
     m_open = m_dir.isValid() && MwdDatabase::instance()->create(m_filePath);
+}
+
+int TempProject::addLoggingTable(const QString& name, int number, const QStringList& columns)
+{
+    MwdTrackHeader header;
+    header.name = name;
+    header.kind = MwdTrackHeader::Logging;
+    header.number = number;
+    QList<MwdParam> list;
+    for (const QString& column : columns) {
+        MwdParam& p = list.emplace_back();
+        p.name = p.las_name = column;
+    }
+    header.setColumns(list);
+    const MwdTable* table = MwdTables::instance()->insert(header);
+    return table ? table->header().trackId : -1;
+}
+
+int TempProject::setCurrentBitRun(const BitRun& values)
+{
+    MwdBitruns* runs = MwdBitruns::instance();
+    runs->setDao(values.dao);
+    MwdBitruns::Item* run = runs->current();
+    MwdDatabase* database = MwdDatabase::instance();
+    run->dpDistance = values.dpDistance;
+    run->gpDistance = values.gpDistance;
+    run->rpDistA = values.rpDistA;
+    database->updateValue(*run, "dpDistance", values.dpDistance);
+    database->updateValue(*run, "gpDistance", values.gpDistance);
+    database->updateValue(*run, "rpDistA", values.rpDistA);
+    return run->id();
 }
 
 QVariant sqlValue(const QString& sql)

@@ -16,6 +16,18 @@ public:
     QString filePath() const { return m_filePath; }
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
+    // A logging table of that number: Date, MD, TVD, then the columns named as
+    // given (whatever the variable catalogue knows of them). Its id, -1 when refused.
+    static int addLoggingTable(const QString& name, int number, const QStringList& columns);
+    // The current bit run (run 1 when the well has none) with these values, stored.
+    struct BitRun {
+        double dao = 0;
+        double dpDistance = 0;
+        double gpDistance = 0;
+        double rpDistA = 0;
+    };
+    static int setCurrentBitRun(const BitRun& run);
+
 private:
     QTemporaryDir m_dir;
     QString m_filePath;
