@@ -16,6 +16,7 @@
 #include "downhole/well/ResistivityTestDlgMeta.h"
 #include "downhole/well/ToolGenVarsTestDlg.h"
 #include "downhole/well/ToolInfoPage.h"
+#include "logs/LwdMainWindow.h"
 #include "logs/WellReportDlg.h"
 #include "project/BitrunEditDlg.h"
 #include "project/MwdBitruns.h"
@@ -147,6 +148,7 @@ const WindowBinding kBindings[] = {
     {"actionToolTestComm", &ToolLinkTestDlg::staticMetaObject},
     {"actionToolDiag", nullptr, [](vMainWnd& main, bool checked) { return main.showToolScanDlg(checked); }},
     {"actionEditMode", nullptr, showToolConfigDlg},
+    {"actionLwdSurveys", &LwdMainWindow::staticMetaObject},
     {"actionConfigRDP", &ToolRdpConfigDlg::staticMetaObject},
     {"actionDepthControl", nullptr, showDepthDlg},
     {"actionSqlConsole", &DbSqlConsoleDlg::staticMetaObject},

@@ -11,12 +11,16 @@
 #include "comm/RemoteDisplayFlags.h"
 #include "decoder/DigitizeToolBar.h"
 #include "decoder/PressureDecoder.h"
+#include "decoder/PressureSettings.h"
 #include "downhole/well/ToolSetup.h"
 #include "project/MwdDatabase.h"
+#include "session/CompassView.h"
 #include "session/DepthController.h"
+#include "session/PressureView.h"
 #include "session/SessionClock.h"
 #include "session/SessionManager.h"
 #include "session/SessionView.h"
+#include "session/WaveformView.h"
 #include "session/WitsConnection.h"
 
 #include <QAction>
@@ -94,14 +98,14 @@ vMainWnd::vMainWnd(QWidget* parent, std::shared_ptr<const SessionClock> clock)
     setUpDownholeTools();
     gvModeKey = settingValue("decoder/gv_mode_45").toString().toStdString();
     fillGenericVariablesMenu();
-    // The decoded-value handling follows MwdDatabase::currentWellChanged from here.
+    connect(MwdDatabase::instance(), &MwdDatabase::currentWellChanged, this, &vMainWnd::onCurrentWellChanged);
     restoreSettings();
     SessionManager* session = SessionManager::instance();
     connect(session->witsConnection(), &WitsConnection::stateChanged, this, &vMainWnd::updateWitsStatus);
     updateWitsStatus();
     addDigitizeToolBar(session);
     addTerminalToolBar();
-    // The waveform and pressure views take the session's decoder here.
+    connectLiveDisplays(session);
     updateConnectionStatus();
     logger->info(tr("Start"));
     if (PressureDecoder* decoder = session->pressureDecoder(); decoder && !decoder->isRunning())
@@ -109,10 +113,10 @@ vMainWnd::vMainWnd(QWidget* parent, std::shared_ptr<const SessionClock> clock)
     if (Biu03Connection* biu = session->biuConnection())
         connect(biu, &Biu03Connection::stateChanged, this, &vMainWnd::onLinkStateChanged);
     connectActions();
-    // Made now, so that it exists before the first decoded batch. Its depth
-    // goes to the compass here.
-    connect(session->depthController(), &depth::DepthController::ropChanged, session,
-            &SessionManager::appendRopRecord);
+    // Made now, so that it exists before the first decoded batch.
+    depth::DepthController* depthController = session->depthController();
+    connect(depthController, &depth::DepthController::depthChanged, this, &vMainWnd::showCompassDepth);
+    connect(depthController, &depth::DepthController::ropChanged, session, &SessionManager::appendRopRecord);
     setSyncState({}, false);
     hideAdminActions();
 }
@@ -130,6 +134,22 @@ vMainWnd::~vMainWnd()
 SessionView* vMainWnd::sessionView() const
 {
     return ui->sessionView;
+}
+
+// The displays read the session's decoder and clock.
+void vMainWnd::connectLiveDisplays(SessionManager* session)
+{
+    PressureDecoder* decoder = session->pressureDecoder();
+    ui->waveformView->setClock(session->clock());
+    ui->waveformView->setDecoder(decoder);
+    ui->pressureView->setPressureSettings(decoder->settings()->pumps());
+    ui->compassView->setClock(session->clock());
+}
+
+void vMainWnd::showCompassDepth()
+{
+    const depth::DepthController* depth = SessionManager::instance()->depthController();
+    ui->compassView->setDepth(depth->bitDepth(), depth->slipsIn());
 }
 
 void vMainWnd::createStatusLabels()

@@ -92,6 +92,8 @@ public slots:
     void setStyle(QAction* action);
     void setGenericVariablesMode(QAction* action);
     void exitApplication();
+    void showCompassDepth();
+    void onCurrentWellChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -109,6 +111,7 @@ private:
     void saveSettings();
     void addDigitizeToolBar(SessionManager* session);
     void addTerminalToolBar();
+    void connectLiveDisplays(SessionManager* session);
     void connectActions();
     void hideAdminActions();
     void toggleLinkMode(uint8_t mode, const QString& started, const QString& stopped);
@@ -118,7 +121,6 @@ private:
     void followSequence(const DecodedValue& dv);
     void reportStationValue(SurveyStation& station, int id, double azimuthCorrection);
     void reportInclination(double inclination);
-    double shownPressure(float level) const;
     // No value went to the remote display for the pressure's pause.
     bool remoteDisplayPaused() const;
     void sendRemoteDisplayValue(int id, double value);

@@ -1,6 +1,9 @@
 #include "app/vMainWndClass.h"
 
+#include "session/CompassView.h"
+#include "session/PressureView.h"
 #include "session/SessionView.h"
+#include "session/WaveformView.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -26,16 +29,13 @@ QIcon themeIcon(const char* name)
     return QIcon::fromTheme(QLatin1String(name));
 }
 
-// A dark panel where a live display will stand.
-QWidget* placeholder(QWidget* parent, const char* name)
+// The object names keep saved splitter states valid.
+template <class View>
+View* namedView(QWidget* parent, const char* name)
 {
-    auto* widget = new QWidget(parent);
-    widget->setObjectName(QLatin1String(name));
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, QColor(0x25, 0x26, 0x27));
-    widget->setPalette(palette);
-    return widget;
+    auto* view = new View(parent);
+    view->setObjectName(QLatin1String(name));
+    return view;
 }
 
 } // namespace
@@ -137,15 +137,15 @@ void vMainWndClass::buildCentralWidget(QMainWindow* window)
     verSplitter->setObjectName(QStringLiteral("verSplitter"));
     horSplitter = new QSplitter(Qt::Horizontal, verSplitter);
     horSplitter->setObjectName(QStringLiteral("horSplitter"));
-    pressureView = placeholder(horSplitter, "pressureView");
-    compassView = placeholder(horSplitter, "compassView");
+    pressureView = namedView<PressureView>(horSplitter, "pressureView");
+    compassView = namedView<CompassView>(horSplitter, "compassView");
     sessionView = new SessionView(horSplitter);
     sessionView->setObjectName(QStringLiteral("sessionView"));
     horSplitter->addWidget(pressureView);
     horSplitter->addWidget(compassView);
     horSplitter->addWidget(sessionView);
     verSplitter->addWidget(horSplitter);
-    waveformView = placeholder(verSplitter, "waveformView");
+    waveformView = namedView<WaveformView>(verSplitter, "waveformView");
     verSplitter->addWidget(waveformView);
     verticalLayout->addWidget(verSplitter);
     window->setCentralWidget(centralWidget);

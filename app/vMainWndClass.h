@@ -9,7 +9,10 @@ class QSplitter;
 class QToolBar;
 class QVBoxLayout;
 class QWidget;
+class CompassView;
+class PressureView;
 class SessionView;
+class WaveformView;
 
 // The main window's form: actions, menus, tool bars and the central views.
 class vMainWndClass {
@@ -54,10 +57,9 @@ public:
     QVBoxLayout* verticalLayout;
     QSplitter* verSplitter;
     QSplitter* horSplitter;
-    // Stand-ins until the live displays are built.
-    QWidget* pressureView;
-    QWidget* compassView;
-    QWidget* waveformView;
+    PressureView* pressureView;
+    CompassView* compassView;
+    WaveformView* waveformView;
     SessionView* sessionView;
 
     QMenu* menuFile;

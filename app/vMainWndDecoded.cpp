@@ -5,6 +5,7 @@
 #include "app/shared/NullValue.h"
 #include "app/shared/Theme.h"
 #include "app/shared/ValueText.h"
+#include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"
 #include "comm/MwdConfigKeys.h"
 #include "comm/RemoteDisplayFlags.h"
@@ -13,14 +14,18 @@
 #include "downhole/AbstractTool.h"
 #include "downhole/ToolRegistry.h"
 #include "downhole/VarCatalog.h"
+#include "downhole/well/ToolSetup.h"
 #include "project/MwdBitruns.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdWell.h"
 #include "project/SurveyParamNames.h"
+#include "session/CompassView.h"
 #include "session/DepthController.h"
+#include "session/PressureView.h"
 #include "session/SessionClock.h"
 #include "session/SessionManager.h"
 #include "session/SessionView.h"
+#include "session/WaveformView.h"
 #include "session/WitsConnection.h"
 #include "wellpath/SurveyStation.h"
 #include "wellpath/wpSurveyTrack.h"
@@ -97,12 +102,12 @@ void vMainWnd::onDecodedValue(const DecodedValue& dv)
         else
             decodeGenericVariable(dv.name, values, id, v);
     }
-    // The waveform view labels the word with values.front().text here.
+    ui->waveformView->addDecodedValue(dv, values.front().text);
     sessionView()->addDecodedValues(values, dv.quality, dv.complete);
     if (!dv.complete)
         return;
     session().storeDecodedValues(values);
-    // The compass takes (id, v) here.
+    ui->compassView->setValue(id, v);
     sendToRemoteDisplay(id, v);
     if (staticSurveyStationId >= 0)
         onStaticSurvey(id, v);
@@ -258,7 +263,7 @@ void vMainWnd::reportStationValue(SurveyStation& station, int id, double azimuth
                              .arg(withDecimals(station.value(SurveyParam::Bt), 4),
                                   withDecimals(station.value(SurveyParam::AZraw), 1)));
             warnIf(SurveyFlag::BtotalOutOfRange, QT_TR_NOOP("Warning! Btotal out of range"));
-            // The compass takes (1, azimuth) here.
+            ui->compassView->setValue(SurveyParam::AZwrk, azimuth);
             if (remoteDisplayEnabled && remoteDisplayShowAzimuth)
                 sendRemoteDisplayValue(SurveyParam::AZwrk, azimuth);
         }
@@ -273,7 +278,7 @@ void vMainWnd::reportInclination(double inclination)
     if (PressureDecoder* decoder = session().pressureDecoder())
         decoder->updateInclination(inclination);
     sessionView()->addText(QStringLiteral("Inc=%1").arg(withDecimals(inclination, 1)));
-    // The compass takes (0, inclination) here.
+    ui->compassView->setValue(SurveyParam::Inc, inclination);
     if (remoteDisplayEnabled && remoteDisplayShowInclination)
         sendRemoteDisplayValue(SurveyParam::Inc, inclination);
 }
@@ -324,16 +329,11 @@ void vMainWnd::sendToRemoteDisplay(int id, double value)
 
 void vMainWnd::onPressure(float level)
 {
-    const double pressure = shownPressure(level);
+    ui->pressureView->setValue(level);
+    const double pressure = ui->pressureView->value();
     session().depthController()->setPressure(pressure);
     if (remoteDisplayEnabled && remoteDisplayPaused())
         sendRemoteDisplayValue(SurveyParam::SPPA, pressure);
-}
-
-// The pressure gauge shows the level in its display units here; until then the level as it came.
-double vMainWnd::shownPressure(float level) const
-{
-    return level;
 }
 
 bool vMainWnd::remoteDisplayPaused() const
@@ -345,4 +345,10 @@ void vMainWnd::sendRemoteDisplayValue(int id, double value)
 {
     remoteDisplaySentAt = session().clock()->monotonicNanoseconds();
     link()->sendDisplayValue(id, value);
+}
+
+// After every change of well, bit run or target the compass shows the current run's DAO.
+void vMainWnd::onCurrentWellChanged()
+{
+    ui->compassView->setValue(SurveyParam::DAO, currentBitRunDao());
 }

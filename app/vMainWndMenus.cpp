@@ -5,6 +5,7 @@
 #include "app/vMainWnd.h"
 #include "app/vMainWndClass.h"
 #include "downhole/ToolRegistry.h"
+#include "session/PressureView.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -72,8 +73,8 @@ void vMainWnd::setLanguage(QAction* action)
     setWindowTitle(title);
     if (genericVariablesGroup)
         fillGenericVariablesMenu();
-    // The gauge draws its caption itself; until it is built its stand-in only repaints.
-    ui->pressureView->update();
+    // The gauge draws its caption itself.
+    ui->pressureView->refresh();
 }
 
 void vMainWnd::buildStyleMenu()

@@ -13,6 +13,9 @@
 #include "comm/ToolScanDlg.h"
 #include "app/shared/WindowOpening.h"
 #include "decoder/DecodedValue.h"
+#include "decoder/PressureDecoder.h"
+#include "decoder/PressureRange.h"
+#include "decoder/PressureSettings.h"
 #include "downhole/AbstractTool.h"
 #include "downhole/ToolRegistry.h"
 #include "downhole/VarCatalog.h"
@@ -504,8 +507,12 @@ void DecodedValuesTest::remoteDisplayRules()
     w.f.window().sendToRemoteDisplay(SurveyParam::SPPA, 11.0);
     w.clock->advance(1500ms);
     w.f.window().sendToRemoteDisplay(SurveyParam::SPPA, 12.0);
+    // The pressure goes as the gauge shows it, in the pumps range's unit.
+    const PressureTransducer& pumps = SessionManager::instance()->pressureDecoder()->settings()->pumps()->transducer();
+    const auto shown = float(pumps.toUnit(9.0));
+    QVERIFY(shown > 9.5f);
     const QList<QPair<int, float>> expected{{kTfaCode, 1.0f}, {kTfaCode, 2.0f}, {kTfaCode, 3.0f}, {kTfaCode, 4.0f},
-                                             {kAzimuthCode, 6.0f}, {kPressureCode, 9.0f}, {kPressureCode, 12.0f}};
+                                             {kAzimuthCode, 6.0f}, {kPressureCode, shown}, {kPressureCode, 12.0f}};
     QTRY_COMPARE(displayValues(box).size(), expected.size());
     QCOMPARE(displayValues(box), expected);
 

@@ -79,6 +79,21 @@ private slots:
     QCOMPARE(triggered.count(), 1);
     QCOMPARE(answers.pending(), 0);
   }
+
+  void answersADialogOpenedByAMenuEntry() {
+    QMenu menu;
+    int answer = 0;
+    menu.addAction("&Delete...", [&answer] {
+      answer = QMessageBox::question(nullptr, "Delete", "Sure?", QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    });
+    ModalAnswerer answers;
+    answers.triggerNextMenu({"Delete..."});
+    answers.clickNext(QMessageBox::Yes);
+    menu.exec(QPoint(10, 10));
+    QVERIFY(answers.waitAllAnswered());
+    QCOMPARE(answer, int(QMessageBox::Yes));
+    QCOMPARE(answers.seen().last(), QStringLiteral("Delete|Sure?"));
+  }
 };
 
 QTEST_MAIN(ModalAnswererTest)

@@ -134,7 +134,17 @@ void ModalAnswerer::poll() {
     dialog = QApplication::activePopupWidget();
   if (!dialog || dialog == lastAnswered_ || actions_.empty() || !dialog->isVisible())
     return;
-  answer(dialog);
+  if (!qobject_cast<QMenu*>(dialog)) {
+    answer(dialog);
+    return;
+  }
+  lastAnswered_ = dialog;
+  // A menu is answered from a timer of its own: an entry that opens a modal
+  // dialog (a question) leaves this poll free to answer that one.
+  QTimer::singleShot(0, this, [this, menu = QPointer<QWidget>(dialog)] {
+    if (menu)
+      answer(menu);
+  });
 }
 
 void ModalAnswerer::answer(QWidget* dialog) {

@@ -1,0 +1,164 @@
+// Scrolling a log plot of four curves of 100,000 points each (10 km at 0.1 m,
+// 1:200) page by page offscreen: a frame that paints a new page, a frame served
+// from the page cache, and beside them the blit of a ready pixmap of the same
+// size. Then the relayout after one table row changed. Goals: a frame under
+// 16 ms when a page is painted, a relayout under 200 ms.
+#include "bench/BenchMain.h"
+#include "logs/plot/PlotEngine.h"
+#include "logs/plot/PlotterWidget.h"
+#include "project/MwdDatabase.h"
+#include "project/MwdTable.h"
+#include "project/MwdTables.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int Points = 100000;
+constexpr double Step = 0.1;
+constexpr double FrameGoalMs = 16.0;
+constexpr double RelayoutGoalMs = 200.0;
+const QSize ViewSize(900, 700);
+
+struct ScrollWell {
+    QTemporaryDir dir;
+    MwdTable* table = nullptr;
+    std::unique_ptr<PlotterWidget> view;
+
+    ScrollWell()
+    {
+        if (!MwdDatabase::instance()->create(dir.filePath(QStringLiteral("scroll.db"))))
+            return;
+        MwdTrackHeader header;
+        header.name = QStringLiteral("Scroll");
+        header.kind = MwdTrackHeader::Logging;
+        header.number = 100;
+        header.setColumns({MwdParam(QStringLiteral("GR_API")), MwdParam(QStringLiteral("ROP")),
+                           MwdParam(QStringLiteral("WOB")), MwdParam(QStringLiteral("RPM"))});
+        table = MwdTables::instance()->insert(header);
+        if (!table)
+            return;
+        QList<MwdRecord> rows(Points);
+        for (int p = 0; p < Points; ++p) {
+            rows[p].values[0] = 1700000000.0 + p;
+            rows[p].values[1] = p * Step;
+            for (size_t c = 0; c < 4; ++c)
+                rows[p].values[3 + c] = 10.0 * double(c + 1) + (p * int(c + 3)) % 101;
+        }
+        table->appendRecords(rows);
+        QJsonArray columns;
+        for (int first : {3, 5}) {
+            QJsonArray curves;
+            for (int c = first; c < first + 2; ++c)
+                curves.append(QJsonObject{{"item", table->header().columns.at(c).toJson()}});
+            columns.append(QJsonObject{{"curves", curves}});
+        }
+        view = std::make_unique<PlotterWidget>(QJsonObject{{"scale", 200}, {"columns", columns}});
+        view->resize(ViewSize);
+        view->show();
+    }
+};
+
+ScrollWell& scrollWell()
+{
+    static ScrollWell well;
+    return well;
+}
+
+// One frame as the screen gets it: the viewport painted into a pixmap of its size.
+void paintFrame(PlotterWidget* view)
+{
+    static QPixmap frame(ViewSize);
+    view->viewport()->render(&frame);
+}
+
+PlotterWidget* benchView(benchmark::State& state)
+{
+    PlotterWidget* view = scrollWell().view.get();
+    if (!view)
+        state.SkipWithError("no bench well");
+    return view;
+}
+
+void frameWithPagePainted(benchmark::State& state)
+{
+    PlotterWidget* view = benchView(state);
+    if (!view)
+        return;
+    const int page = view->engine()->pageSize().height();
+    const int pages = view->engine()->pageCount();
+    int next = 0;
+    for (auto _ : state) {
+        // A page farther than the cache reaches: every frame paints one.
+        next = (next + 5) % pages;
+        view->verticalScrollBar()->setValue(next * page);
+        paintFrame(view);
+    }
+    state.counters["pages"] = pages;
+    state.counters["goal_ms"] = FrameGoalMs;
+}
+
+void frameFromPageCache(benchmark::State& state)
+{
+    PlotterWidget* view = benchView(state);
+    if (!view)
+        return;
+    const int page = view->engine()->pageSize().height();
+    view->verticalScrollBar()->setValue(page);
+    paintFrame(view);
+    int step = 0;
+    for (auto _ : state) {
+        view->verticalScrollBar()->setValue(page + (++step % 2) * 10);
+        paintFrame(view);
+    }
+    state.counters["goal_ms"] = FrameGoalMs;
+}
+
+void blitReadyPixmap(benchmark::State& state)
+{
+    QPixmap ready(ViewSize);
+    ready.fill(Qt::white);
+    QPixmap target(ViewSize);
+    for (auto _ : state) {
+        QPainter painter(&target);
+        painter.drawPixmap(0, 0, ready);
+    }
+}
+
+void relayoutAfterRowEdit(benchmark::State& state)
+{
+    PlotterWidget* view = benchView(state);
+    if (!view)
+        return;
+    MwdTable* table = scrollWell().table;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MwdRecord row = table->record(Points / 2);
+        row.values[3] += 1.0;
+        table->setRecord(Points / 2, row);
+        state.ResumeTiming();
+        view->engine()->invalidateTrack(table->header().trackId);
+    }
+    state.counters["goal_ms"] = RelayoutGoalMs;
+}
+
+} // namespace
+
+BENCHMARK(frameWithPagePainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(frameFromPageCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(blitReadyPixmap)->Unit(benchmark::kMillisecond);
+BENCHMARK(relayoutAfterRowEdit)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    return runBenchmarksIn<QApplication>(argc, argv);
+}

@@ -1,0 +1,313 @@
+#include "logs/LwdMainWindow.h"
+
+#include "logs/LwdPlotList.h"
+#include "logs/NearestRowSelection.h"
+#include "logs/plot/PlotEngine.h"
+#include "logs/plot/PlotterWindow.h"
+#include "project/MwdTable.h"
+#include "project/MwdTableModel.h"
+#include "project/MwdTableSchemaEditDlg.h"
+#include "project/MwdTableView.h"
+#include "project/MwdTables.h"
+
+#include <QCloseEvent>
+#include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+const QString SettingsGroup = QStringLiteral("gui/lwd_main");
+constexpr int StateVersion = 0;
+constexpr int NewTrackNumber = 100;
+
+// The one place that decides what a table tab shows.
+MwdTableView* createTableView(QWidget* parent)
+{
+    return new MwdTableView(parent);
+}
+
+} // namespace
+
+LwdMainWindow::LwdMainWindow(QWidget* parent) : MainWindowBase(parent), m_tabs(new QTabWidget(this))
+{
+    setObjectName(QStringLiteral("lwdMainWnd"));
+    setWindowTitle(tr("Logging While Drilling"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/lwd_main.png")));
+
+    m_tabs->setObjectName(QStringLiteral("tabWidget"));
+    setCentralWidget(m_tabs);
+    m_tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tabs, &QWidget::customContextMenuRequested, this, &LwdMainWindow::onTabMenuRequested);
+
+    const QJsonArray plots = lwdplots::read();
+    if (plots.isEmpty())
+        addPlotDock(QJsonObject{{QStringLiteral("name"), tr("Report")}});
+    for (const QJsonValue& entry : plots)
+        addPlotDock(entry);
+
+    if (MwdTables* tables = MwdTables::instance()) {
+        for (const MwdTrackHeader& header : tables->headers())
+            addTableTab(tables->table(header.trackId));
+        connect(tables, &MwdTables::trackInserted, this, &LwdMainWindow::openTable);
+    }
+    createMenus();
+    restoreSettings();
+}
+
+LwdMainWindow::~LwdMainWindow() = default;
+
+void LwdMainWindow::createMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menuBar"));
+    QMenu* file = bar->addMenu(tr("&File"));
+    QMenu* import = file->addMenu(QIcon(QStringLiteral(":/icons/action-doc-import.png")), tr("&Import"));
+    importLasAction = import->addAction(QIcon(QStringLiteral(":/icons/doc-las.png")), tr("&LAS file..."));
+    importMemoryAction = import->addAction(QIcon(QStringLiteral(":/icons/doc-text.png")), tr("&Downhole memory file..."));
+    QMenu* tools = bar->addMenu(tr("&Tools"));
+    timeDepthAction = tools->addAction(tr("Time-Depth mapping..."));
+    tools->addSeparator();
+    QAction* reset = tools->addAction(tr("Reset window layout"));
+    reset->setObjectName(QStringLiteral("actionResetLayout"));
+    connect(reset, &QAction::triggered, this, &LwdMainWindow::onResetLayout);
+    // The LAS import and the time-depth mapping are not part of this build yet.
+    for (QAction* pending : {importLasAction, importMemoryAction, timeDepthAction})
+        pending->setEnabled(false);
+}
+
+void LwdMainWindow::restoreSettings()
+{
+    QSettings settings;
+    settings.beginGroup(SettingsGroup);
+    if (settings.value(QStringLiteral("reset")).toBool()) {
+        settings.remove(QStringLiteral("reset"));
+    } else {
+        restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
+        restoreState(settings.value(QStringLiteral("state")).toByteArray(), StateVersion);
+    }
+    m_tabs->setCurrentIndex(settings.value(QStringLiteral("active_tab"), 0).toInt());
+}
+
+void LwdMainWindow::saveSettings()
+{
+    QSettings settings;
+    settings.beginGroup(SettingsGroup);
+    settings.setValue(QStringLiteral("geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("state"), saveState(StateVersion));
+    settings.setValue(QStringLiteral("active_tab"), m_tabs->currentIndex());
+}
+
+MwdTableView* LwdMainWindow::addTableTab(MwdTable* table)
+{
+    if (!table)
+        return nullptr;
+    connect(table, &MwdTable::dataChanged, this, &LwdMainWindow::onTableDataChanged, Qt::UniqueConnection);
+    MwdTableView* view = createTableView(m_tabs);
+    // Owned by the view: a deleted table's tab takes its model with it.
+    view->setModel(new MwdTableModel(table, view));
+    view->setObjectName(QStringLiteral("mwdTrackView_%1").arg(widgetCount()));
+    m_tabs->addTab(view, table->header().name);
+    return view;
+}
+
+PlotterWindow* LwdMainWindow::addPlotDock(const QJsonValue& entry)
+{
+    auto* plot = new PlotterWindow(this, entry);
+    plot->setObjectName(QStringLiteral("plotterView_%1").arg(widgetCount()));
+    connect(this, &LwdMainWindow::trackDataChanged, plot->engine(), &PlotEngine::invalidateTrack);
+    connect(plot, &PlotterWindow::mainAxisClicked, this, &LwdMainWindow::onMainAxisClicked);
+    addDock(plot->name(), Qt::RightDockWidgetArea, plot);
+    return plot;
+}
+
+MwdTableView* LwdMainWindow::findTableView(const MwdTable* table) const
+{
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        auto* view = qobject_cast<MwdTableView*>(m_tabs->widget(i));
+        if (view && table && view->table() == table)
+            return view;
+    }
+    return nullptr;
+}
+
+// A table announced twice (inserted here, then signalled) keeps one tab.
+void LwdMainWindow::openTable(int trackId)
+{
+    MwdTables* tables = MwdTables::instance();
+    MwdTable* table = tables ? tables->table(trackId) : nullptr;
+    MwdTableView* view = findTableView(table);
+    activateWidget(view ? view : addTableTab(table));
+}
+
+void LwdMainWindow::onTableDataChanged()
+{
+    if (auto* table = qobject_cast<MwdTable*>(sender()))
+        emit trackDataChanged(table->header().trackId);
+}
+
+void LwdMainWindow::onMainAxisClicked(int id, double value)
+{
+    auto* view = qobject_cast<MwdTableView*>(m_tabs->currentWidget());
+    if (!view)
+        return;
+    view->setFocus(Qt::OtherFocusReason);
+    selectNearestRow(view, id, value);
+}
+
+void LwdMainWindow::onTabMenuRequested(const QPoint& pos)
+{
+    const int index = m_tabs->tabBar()->tabAt(m_tabs->tabBar()->mapFrom(m_tabs, pos));
+    if (index >= 0)
+        showWidgetMenu(m_tabs->widget(index), m_tabs->mapToGlobal(pos));
+}
+
+MwdTableView* LwdMainWindow::menuTableView() const
+{
+    auto* view = qobject_cast<MwdTableView*>(m_menuWidget.data());
+    return view && view->table() ? view : nullptr;
+}
+
+PlotterWindow* LwdMainWindow::menuPlotWindow() const
+{
+    return qobject_cast<PlotterWindow*>(m_menuWidget.data());
+}
+
+int LwdMainWindow::plotWindowCount() const
+{
+    return int(findChildren<PlotterWindow*>().size());
+}
+
+void LwdMainWindow::showWidgetMenu(QWidget* widget, const QPoint& globalPos)
+{
+    const bool known = qobject_cast<MwdTableView*>(widget) || qobject_cast<PlotterWindow*>(widget);
+    m_menuWidget = known ? widget : nullptr;
+    const bool table = menuTableView() != nullptr;
+    const bool plot = menuPlotWindow() != nullptr;
+
+    QMenu menu(this);
+    menu.addAction(QIcon(QStringLiteral(":/icons/plus-small.png")), tr("&New..."), this, &LwdMainWindow::onNew);
+    QAction* rename = menu.addAction(QIcon(QStringLiteral(":/icons/ui-text-field-small-select.png")), tr("&Rename..."),
+                                     this, &LwdMainWindow::onRename);
+    rename->setEnabled(table || plot);
+    QAction* remove =
+        menu.addAction(QIcon(QStringLiteral(":/icons/cross-small.png")), tr("&Delete..."), this, &LwdMainWindow::onDelete);
+    remove->setEnabled(table || (plot && plotWindowCount() > 1));
+    if (table) {
+        menu.addSeparator();
+        menu.addAction(tr("&Manage columns..."), this, &LwdMainWindow::onManageColumns);
+    }
+    menu.exec(globalPos);
+}
+
+void LwdMainWindow::onNew()
+{
+    auto* view = qobject_cast<MwdTableView*>(m_menuWidget.data());
+    PlotterWindow* plot = menuPlotWindow();
+    if (!view && !plot)
+        return;
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, tr("New"), tr("Name"), QLineEdit::Normal, QString(), &ok);
+    if (!ok || name.isEmpty())
+        return;
+    if (plot) {
+        activateWidget(addPlotDock(QJsonObject{{QStringLiteral("name"), name}}));
+        return;
+    }
+    MwdTables* tables = MwdTables::instance();
+    if (!tables)
+        return;
+    MwdTrackHeader header;
+    header.name = name;
+    header.kind = MwdTrackHeader::Logging;
+    header.number = NewTrackNumber;
+    header.trackId = -1;
+    header.sortColumn = -1;
+    header.setColumnsFromJson(QJsonArray());
+    if (MwdTable* table = tables->insert(header))
+        openTable(table->header().trackId);
+}
+
+void LwdMainWindow::onRename()
+{
+    MwdTableView* view = menuTableView();
+    PlotterWindow* plot = menuPlotWindow();
+    if (!view && !plot)
+        return;
+    QWidget* widget = m_menuWidget;
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(this, tr("Rename"), tr("Name"), QLineEdit::Normal, widgetTitle(widget), &ok);
+    // The dialog ran the event loop: the widget may be gone.
+    if (!ok || name.isEmpty() || !m_menuWidget)
+        return;
+    if (view && (!view->table() || !view->table()->rename(name)))
+        return;
+    if (plot)
+        plot->setName(name);
+    setWidgetTitle(widget, name);
+}
+
+void LwdMainWindow::onDelete()
+{
+    MwdTableView* view = menuTableView();
+    PlotterWindow* plot = menuPlotWindow();
+    if (!view && !(plot && plotWindowCount() > 1))
+        return;
+    QWidget* widget = m_menuWidget;
+    const auto answer =
+        QMessageBox::question(this, tr("Delete"), tr("Are you sure to delete <b>\"%1\"</b>?").arg(widgetTitle(widget)),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes || !m_menuWidget)
+        return;
+    if (plot) {
+        removeWidget(plot);
+        return;
+    }
+    MwdTables* tables = MwdTables::instance();
+    MwdTable* table = view->table();
+    view->hide();
+    if (!tables || !table || !tables->remove(table->header().trackId)) {
+        view->show();
+        return;
+    }
+    removeWidget(view);
+}
+
+void LwdMainWindow::onManageColumns()
+{
+    MwdTableView* view = menuTableView();
+    if (!view)
+        return;
+    MwdTableSchemaEditDlg dialog(view->table()->header().columns, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Opening another well during exec may have taken the view or its table.
+    if (!m_menuWidget)
+        return;
+    if (MwdTable* table = view->table())
+        table->setColumns(dialog.columns(), dialog.columnMapping());
+}
+
+void LwdMainWindow::onResetLayout()
+{
+    QSettings settings;
+    settings.setValue(SettingsGroup + QLatin1String("/reset"), true);
+    close();
+}
+
+void LwdMainWindow::closeEvent(QCloseEvent* event)
+{
+    saveSettings();
+    QJsonArray plots;
+    for (const PlotterWindow* plot : findChildren<PlotterWindow*>())
+        plots.append(plot->toJson());
+    lwdplots::store(plots);
+    MainWindowBase::closeEvent(event);
+}

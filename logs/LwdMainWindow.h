@@ -1,0 +1,63 @@
+#pragma once
+
+#include "logs/MainWindowBase.h"
+
+#include <QJsonValue>
+#include <QPointer>
+
+class MwdTable;
+class MwdTableView;
+class PlotterWindow;
+class QAction;
+class QTabWidget;
+
+// The workspace of the open well's logging data: one tab per logging table,
+// one dock per log plot (kept per well under "lwdplot2").
+class LwdMainWindow : public MainWindowBase {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit LwdMainWindow(QWidget* parent = nullptr);
+    ~LwdMainWindow() override;
+
+    // Null, and no tab, for a null table.
+    MwdTableView* addTableTab(MwdTable* table);
+    // One element of "lwdplot2": {"name", "plot"}.
+    PlotterWindow* addPlotDock(const QJsonValue& entry);
+    QTabWidget* tabWidget() const { return m_tabs; }
+
+    void showWidgetMenu(QWidget* widget, const QPoint& globalPos) override;
+
+    // Menu items that stay disabled until their dialogs exist.
+    QAction* importLasAction = nullptr;
+    QAction* importMemoryAction = nullptr;
+    QAction* timeDepthAction = nullptr;
+
+signals:
+    void trackDataChanged(int trackId);
+
+public slots:
+    void openTable(int trackId);
+    void onTableDataChanged();
+    void onMainAxisClicked(int id, double value);
+    void onNew();
+    void onRename();
+    void onDelete();
+    void onManageColumns();
+    void onResetLayout();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createMenus();
+    void restoreSettings();
+    void saveSettings();
+    void onTabMenuRequested(const QPoint& pos);
+    MwdTableView* findTableView(const MwdTable* table) const;
+    MwdTableView* menuTableView() const;
+    PlotterWindow* menuPlotWindow() const;
+    int plotWindowCount() const;
+
+    QTabWidget* m_tabs;
+    QPointer<QWidget> m_menuWidget;
+};

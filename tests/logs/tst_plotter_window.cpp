@@ -1,0 +1,244 @@
+// The plot window's tool bar over a real well: main axis and scale, the PDF
+// export with its proposed name, and printing on the printer's own page.
+#include "logs/plot/PlotEngine.h"
+#include "logs/plot/PlotterWidget.h"
+#include "logs/plot/PlotterWindow.h"
+#include "project/MwdTable.h"
+#include "tests/logs/LogWellFixture.h"
+#include "tests/logs/PlotViewFixture.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/ProjectFixture.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QJsonObject>
+#include <QPrinter>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace testsupport;
+
+namespace {
+
+// What pdfinfo reports of a file, one "Key: value" per line.
+QString pdfInfo(const QString& path)
+{
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {path});
+    if (!pdfinfo.waitForFinished(30000) || pdfinfo.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(pdfinfo.readAllStandardOutput());
+}
+
+QString pdfField(const QString& info, const QString& key)
+{
+    for (const QString& line : info.split(u'\n')) {
+        if (line.startsWith(key + u':'))
+            return line.mid(key.size() + 1).trimmed();
+    }
+    return {};
+}
+
+struct PrintAnswer {
+    static inline QString file;
+    static inline bool accept = true;
+    static bool run(QPrinter* printer, QWidget*)
+    {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        printer->setPageSize(QPageSize(QPageSize::Letter));
+        return accept;
+    }
+};
+
+} // namespace
+
+class PlotterWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QSettings().clear();
+        m_project = std::make_unique<TempProject>();
+        QVERIFY(m_project->isOpen());
+        m_table = addCaliperTable();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_project.reset();
+    }
+
+    void unlistedScaleShowsOther()
+    {
+        QJsonObject plot = sheetOf(m_table, {"GR_API"});
+        plot["scale"] = 300;
+        makeWindow(plot);
+        QCOMPARE(m_window->scaleCombo->currentText(), QStringLiteral("Other..."));
+        QCOMPARE(m_window->sortCombo->currentText(), QStringLiteral("MD - Measured Depth"));
+
+        m_window->scaleCombo->setCurrentIndex(3);
+        QCOMPARE(m_window->engine()->scale(), 500);
+        int offered = 0;
+        int minimum = 0;
+        int maximum = 0;
+        m_modal.answerNext([&](QWidget* dialog) {
+            auto* input = qobject_cast<QInputDialog*>(dialog);
+            offered = input->intValue();
+            minimum = input->intMinimum();
+            maximum = input->intMaximum();
+            input->setIntValue(300);
+            input->accept();
+        });
+        m_window->scaleCombo->setCurrentIndex(m_window->scaleCombo->count() - 1);
+        QVERIFY(m_modal.waitAllAnswered());
+        QCOMPARE(offered, 500);
+        QCOMPARE(minimum, 5);
+        QCOMPARE(maximum, 500000);
+        QCOMPARE(m_window->engine()->scale(), 300);
+        QCOMPARE(m_window->scaleCombo->currentText(), QStringLiteral("Other..."));
+    }
+
+    void cancelledScaleChangesNothing()
+    {
+        makeWindow(sheetOf(m_table, {"GR_API"}));
+        QSignalSpy changed(m_window->engine(), &PlotEngine::changed);
+        m_modal.rejectNext();
+        m_window->scaleCombo->setCurrentIndex(m_window->scaleCombo->count() - 1);
+        QVERIFY(m_modal.waitAllAnswered());
+        QCOMPARE(m_window->engine()->scale(), 200);
+        QCOMPARE(m_window->scaleCombo->currentText(), QStringLiteral("1 : 200"));
+        QCOMPARE(changed.size(), 0);
+    }
+
+    void timeSortPlotsAgainstTime()
+    {
+        makeWindow(sheetOf(m_table, {"GR_API"}));
+        QVERIFY(m_window->engine()->tvdssAxisShown());
+        m_window->sortCombo->setCurrentIndex(m_window->sortCombo->findText(QStringLiteral("TIME - Time Based")));
+        const PlotEngine* engine = m_window->engine();
+        QCOMPARE(engine->sortColumn(), 0);
+        QVERIFY(!engine->tvdssAxisShown());
+        const QList<QPointF>& points = engine->sheet().columns[0].curves[0].points;
+        QCOMPARE(points.size(), m_table->rowCount());
+        QCOMPARE(points.front().y(), m_table->record(0).values[0]);
+    }
+
+    void proposedPdfName_data()
+    {
+        QTest::addColumn<QString>("well");
+        QTest::addColumn<int>("axis");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("TVD plot") << "Well11" << 2 << "Field7 Pad2-Well11_TVD.pdf";
+        QTest::newRow("separators in the well name") << "15/9-F-12" << 1 << "Field7 Pad2-15_9-F-12_MD.pdf";
+    }
+
+    void proposedPdfName()
+    {
+        QFETCH(QString, well);
+        QFETCH(int, axis);
+        QFETCH(QString, name);
+        QVERIFY(describeLogWell(QStringLiteral("Field7 "), QStringLiteral(" Pad2"), well, 12));
+        m_table = nullptr;
+        QJsonObject plot;
+        plot["sort_column"] = axis;
+        makeWindow(plot);
+        QCOMPARE(m_window->proposedPdfName(), name);
+    }
+
+    void pdfExportAddsTheSuffix()
+    {
+        makeWindow(sheetOf(m_table, {"GR_API"}));
+        QTemporaryDir dir;
+        QString offered;
+        m_modal.chooseNextFile(dir.filePath(QStringLiteral("gamma")), &offered);
+        m_window->pdfAction->trigger();
+        QVERIFY(m_modal.waitAllAnswered());
+        QVERIFY2(offered.endsWith(QStringLiteral(".pdf")), qPrintable(offered));
+        const QString written = dir.filePath(QStringLiteral("gamma.pdf"));
+        QVERIFY(QFileInfo::exists(written));
+        // The same pages and title as the engine writes for this plot on its own.
+        const QString reference = dir.filePath(QStringLiteral("reference.pdf"));
+        QVERIFY(PlotEngine(m_window->engine()->settings()).exportPdf(reference));
+        const QString info = pdfInfo(written);
+        const QString expected = pdfInfo(reference);
+        QVERIFY(pdfField(info, QStringLiteral("Pages")).toInt() > 1);
+        QCOMPARE(pdfField(info, QStringLiteral("Pages")), pdfField(expected, QStringLiteral("Pages")));
+        QCOMPARE(pdfField(info, QStringLiteral("Title")), QStringLiteral("Measured Depth Report 1:200"));
+    }
+
+    void unwritablePdfIsReported()
+    {
+        makeWindow(sheetOf(m_table, {"GR_API"}));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("missing/folder/plot.pdf"));
+        m_modal.chooseNextFile(path);
+        m_modal.clickNext(QMessageBox::Ok);
+        m_window->pdfAction->trigger();
+        QVERIFY(m_modal.waitAllAnswered());
+        QVERIFY(m_modal.lastSeenText().startsWith(QStringLiteral("Export to PDF|")));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void printingFollowsThePrintersPage()
+    {
+        makeWindow(sheetOf(m_table, {"GR_API"}));
+        QTemporaryDir dir;
+        PrintAnswer::file = dir.filePath(QStringLiteral("printed.pdf"));
+        PrintAnswer::accept = true;
+        const auto previous = PlotterWindow::runPrintDialog;
+        PlotterWindow::runPrintDialog = PrintAnswer::run;
+        const QSize pageBefore = m_window->engine()->pageSize();
+        QSignalSpy changed(m_window->engine(), &PlotEngine::changed);
+        m_window->printAction->trigger();
+        PlotterWindow::runPrintDialog = previous;
+        QVERIFY(pdfField(pdfInfo(PrintAnswer::file), QStringLiteral("Page size")).contains(QStringLiteral("letter")));
+        QCOMPARE(m_window->engine()->pageSize(), pageBefore);
+        QCOMPARE(changed.size(), 0);
+    }
+
+    void cancelledPrintPrintsNothing()
+    {
+        makeWindow(sheetOf(m_table, {"GR_API"}));
+        QTemporaryDir dir;
+        PrintAnswer::file = dir.filePath(QStringLiteral("printed.pdf"));
+        PrintAnswer::accept = false;
+        const auto previous = PlotterWindow::runPrintDialog;
+        PlotterWindow::runPrintDialog = PrintAnswer::run;
+        m_window->print();
+        PlotterWindow::runPrintDialog = previous;
+        QVERIFY(!QFileInfo::exists(PrintAnswer::file));
+    }
+
+    void savedEntryAfterRename()
+    {
+        const QJsonObject plot = sheetOf(m_table, {"GR_API"});
+        makeWindow(plot);
+        const QJsonValue settings = m_window->engine()->settings();
+        m_window->setName(QStringLiteral("Renamed"));
+        QCOMPARE(m_window->toJson(), QJsonValue(QJsonObject{{"name", "Renamed"}, {"plot", settings}}));
+    }
+
+private:
+    void makeWindow(const QJsonObject& plot)
+    {
+        m_window = std::make_unique<PlotterWindow>(nullptr, QJsonObject{{"name", "Report"}, {"plot", plot}});
+        m_window->resize(900, 700);
+        m_window->show();
+    }
+
+    std::unique_ptr<TempProject> m_project;
+    MwdTable* m_table = nullptr;
+    std::unique_ptr<PlotterWindow> m_window;
+    ModalAnswerer m_modal;
+};
+
+QTEST_MAIN(PlotterWindowTest)
+#include "tst_plotter_window.moc"
