@@ -233,9 +233,10 @@ void MainWindow::connectActions()
     connect(ui->actionEraseAll, &QAction::triggered, this, [this] { startTaskOnAll(TaskEraseFiles); });
     for (QAction* action : {ui->actionCopy, ui->actionOpen, ui->actionErase, ui->actionCloseDelete, ui->actionCopyMissed})
         connect(action, &QAction::triggered, this, &MainWindow::startTask);
-    // The record viewer and the text export come with the decoded records: offered, they would do nothing.
-    for (QAction* action : {ui->actionShowMemoryViewer, ui->actionExportAll})
-        action->setEnabled(false);
+    connect(ui->actionShowMemoryViewer, &QAction::triggered, this,
+            [this] { showMemoryView(ui->fileListView->currentIndex()); });
+    connect(ui->actionExportAll, &QAction::triggered, this, &MainWindow::exportAllFiles);
+    connect(ui->fileListView, &QAbstractItemView::doubleClicked, this, &MainWindow::showMemoryView);
 }
 
 std::vector<std::string> MainWindow::qualifyingNames(const QModelIndexList& rows, int task) const
@@ -391,6 +392,7 @@ void MainWindow::showFileMenu(const QPoint& position)
     if (const DownholeMemory::Item* item = memoryModel->itemAt(ui->fileListView->currentIndex())) {
         QAction* status = menu.addAction(tr("&Show file status information..."), this, &MainWindow::showFileStatus);
         status->setEnabled(item->statusKnown);
+        menu.addAction(tr("&Export to Text File..."), this, &MainWindow::exportFile);
     }
     menu.exec(ui->fileListView->viewport()->mapToGlobal(position));
 }

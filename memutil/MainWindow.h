@@ -49,6 +49,12 @@ public:
     // SIGTERM and SIGINT end the program here, without a question.
     void closeWithoutQuestion();
     void updateActions();
+
+    // Decoded records: the viewer on a file of the table, the text export of
+    // the current file and of every copied file.
+    void showMemoryView(const QModelIndex& index);
+    void exportFile();
+    void exportAllFiles();
     // Asks before a task closes or erases files on the tool; true to go on.
     bool confirmFileTask(int task, const std::vector<std::string>& names);
 

@@ -30,20 +30,35 @@ QString serialForFileName(const QString& serial)
     return safe;
 }
 
-} // namespace
+QString serialStem(const QString& folder, const QString& serial)
+{
+    return folder + QDir::separator() + QStringLiteral("sn") + serialForFileName(serial);
+}
 
-QString proposedProjectPath(const QString& folder, const QString& serial, QDate date)
+// The counter stops at 9998, whose name is given even when it exists.
+QString firstFreeName(const QString& stem, const QString& suffix)
 {
     constexpr int lastCounter = 9998;
-    const QString stem = folder + QDir::separator() + QStringLiteral("sn") + serialForFileName(serial)
-        + u'_' + date.toString(QStringLiteral("yyyy-MM-dd"));
     QString candidate;
     for (int n = 0; n <= lastCounter; ++n) {
-        candidate = stem + (n > 0 ? QStringLiteral("(%1)").arg(n) : QString()) + QStringLiteral(".tamk");
+        candidate = stem + (n > 0 ? QStringLiteral("(%1)").arg(n) : QString()) + suffix;
         if (!QFileInfo::exists(candidate))
             break;
     }
     return candidate;
+}
+
+} // namespace
+
+QString proposedProjectPath(const QString& folder, const QString& serial, QDate date)
+{
+    return firstFreeName(serialStem(folder, serial) + u'_' + date.toString(QStringLiteral("yyyy-MM-dd")),
+                         QStringLiteral(".tamk"));
+}
+
+QString proposedExportFolder(const QString& folder, const QString& serial)
+{
+    return firstFreeName(serialStem(folder, serial), QString());
 }
 
 void registerFileAssociation()

@@ -17,6 +17,10 @@ QString recordedDataFolder(bool create);
 // The counter stops at 9998, whose name is given even when it exists.
 QString proposedProjectPath(const QString& folder, const QString& serial, QDate date);
 
+// "<folder>/sn<serial>" for the text export of all files, or the first of
+// "(1)", "(2)", … after it that does not exist; the serial as above.
+QString proposedExportFolder(const QString& folder, const QString& serial);
+
 // The per-user association of ".tamk" files with the program. On Linux the
 // desktop entry and the MIME type are installed with the program instead
 // (memutil/tamrisk.desktop, memutil/tamrisk-mime.xml): nothing is written here.

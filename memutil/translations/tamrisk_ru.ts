@@ -116,6 +116,34 @@
 <context>
     <name>memutil::MainWindow</name>
     <message>
+        <source>&amp;Export to Text File...</source>
+        <translation>&amp;Экспорт в текстовый файл...</translation>
+    </message>
+    <message>
+        <source>Export file</source>
+        <translation>Экспорт файла</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt);;All Files (*)</source>
+        <translation>Текстовые файлы (*.txt);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>%1 was not written: %2</source>
+        <translation>Файл %1 не записан: %2</translation>
+    </message>
+    <message>
+        <source>Select directory to dump files</source>
+        <translation>Выберите папку для выгрузки файлов</translation>
+    </message>
+    <message>
+        <source>Export All Files</source>
+        <translation>Экспорт всех файлов</translation>
+    </message>
+    <message>
+        <source>These files were not written:</source>
+        <translation>Эти файлы не записаны:</translation>
+    </message>
+    <message>
         <source>Close and Delete Tool Files?</source>
         <translation>Закрыть и удалить файлы прибора?</translation>
     </message>
@@ -484,6 +512,24 @@ Do you want to save your changes?</source>
     <message>
         <source>skipped: %1</source>
         <translation>пропущены: %1</translation>
+    </message>
+</context>
+<context>
+    <name>memutil::MemView</name>
+    <message>
+        <source>Memory Viewer</source>
+        <translation>Просмотр памяти</translation>
+    </message>
+</context>
+<context>
+    <name>memutil::RecordTableModel</name>
+    <message>
+        <source>File too large to decode</source>
+        <translation>Файл слишком велик для декодирования</translation>
+    </message>
+    <message>
+        <source>Unsupported format</source>
+        <translation>Неподдерживаемый формат</translation>
     </message>
 </context>
 </TS>

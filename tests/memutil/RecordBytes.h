@@ -63,32 +63,39 @@ struct FileLayout {
     std::uint32_t recordSize = 0;
 };
 
-// A document with one file of this content, its status as the tool gives it
-// and every block copied.
+// Adds a file of this content to the document, with its status as the tool
+// gives it and every block copied.
+inline memutil::DownholeMemory::Item& addRecordedFile(memutil::DownholeMemory& memory, const std::string& name,
+                                                      const QByteArray& content, FileLayout layout = {})
+{
+    memory.toolInfo().recorderVersion = layout.recorderVersion;
+    testsupport::FakeRecorder::File file;
+    file.name = name;
+    file.content = content;
+    file.compact = layout.compact;
+    file.recordSize = layout.recordSize;
+    file.records = layout.recordSize > 0 ? std::uint32_t(content.size()) / layout.recordSize
+                                         : std::uint32_t(!content.isEmpty());
+    memory.setStatus(name, layout.compact ? testsupport::FakeRecorder::compactStatus(file)
+                                          : testsupport::FakeRecorder::longStatus(file));
+    for (std::uint32_t block = 0; block < file.blockCount(); ++block)
+        memory.setBlock(name, block, content.mid(qsizetype(block * file.blockSize), file.blockSize));
+    return *memory.findItem(name);
+}
+
+// A document of its own holding one such file.
 class RecordedFile {
 public:
-    RecordedFile(std::string name, const QByteArray& content, FileLayout layout = {})
+    RecordedFile(const std::string& name, const QByteArray& content, FileLayout layout = {})
+        : fileItem(&addRecordedFile(memory, name, content, layout))
     {
-        memory.toolInfo().recorderVersion = layout.recorderVersion;
-        testsupport::FakeRecorder::File file;
-        file.name = name;
-        file.content = content;
-        file.compact = layout.compact;
-        file.recordSize = layout.recordSize;
-        file.records = layout.recordSize > 0 ? std::uint32_t(content.size()) / layout.recordSize
-                                             : std::uint32_t(!content.isEmpty());
-        memory.setStatus(name, layout.compact ? testsupport::FakeRecorder::compactStatus(file)
-                                              : testsupport::FakeRecorder::longStatus(file));
-        for (std::uint32_t block = 0; block < file.blockCount(); ++block)
-            memory.setBlock(name, block, content.mid(qsizetype(block * file.blockSize), file.blockSize));
-        fileItem = memory.findItem(name);
     }
 
-    memutil::DownholeMemory memory;
     const memutil::DownholeMemory::Item& item() const { return *fileItem; }
 
 private:
-    memutil::DownholeMemory::Item* fileItem = nullptr;
+    memutil::DownholeMemory memory;
+    memutil::DownholeMemory::Item* fileItem;
 };
 
 } // namespace recordbytes

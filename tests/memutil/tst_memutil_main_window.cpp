@@ -14,13 +14,21 @@
 #include "memutil/ToolGetInfoHandler.h"
 
 #include "app/shared/MyRecentFileList.h"
+#include "downhole/MemoryFileReader.h"
+#include "downhole/MemoryReaders.h"
+#include "downhole/ToolRegistry.h"
+#include "memutil/MemView.h"
 
 #include "tests/support/FakeRecorder.h"
+#include "tests/support/DesktopUrlCatcher.h"
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/ThemeChoice.h"
 
 #include <QActionGroup>
+#include <QBuffer>
+#include <QTabWidget>
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
@@ -41,6 +49,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <ctime>
 
 using memutil::MainWindow;
 using testsupport::FakeRecorder;
@@ -200,6 +209,28 @@ void fillDocument(MainWindow& window)
     memory.setBlock("DIRD", 0, QByteArray(128, 'c'));
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// velmora's LWD import of a downhole memory file: the LAS text of the tool's reader.
+QByteArray lasOfMemoryFile(const char* toolKey, const QString& path)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    tool::MemoryFileReader reader(&in);
+    const std::unique_ptr<tool::ToolLasMemory> memory =
+        tool::findToolByName(tool::toolRegistryInstance(), toolKey)->createMemory();
+    QByteArray las;
+    QBuffer out(&las);
+    out.open(QIODevice::ReadWrite);
+    reader.seek(0);
+    return memory->convert(reader, out) ? las : QByteArray();
+}
+
 bool containsInOrder(const QStringList& log, const QStringList& sequence)
 {
     qsizetype from = 0;
@@ -244,6 +275,7 @@ private slots:
     void terminationKeepsAModifiedDocument();
     void erasingNamesWhatIsNotKept();
     void copyEraseAndSaveOnABox();
+    void copiedRecordsExportForTheLwdImport();
 };
 
 void MemutilMainWindowTest::initTestCase()
@@ -277,9 +309,8 @@ void MemutilMainWindowTest::formTitleAndMenus()
     QVERIFY(form.actionAcqureOnStartup->isChecked());
     QVERIFY(!window.networkLabel()->pixmap().isNull());
     QCOMPARE(form.btnSyncTime->defaultAction(), form.actionSyncTime);
-    // Entries without a window yet are not offered.
-    QVERIFY(!form.actionShowMemoryViewer->isEnabled());
-    QVERIFY(!form.actionExportAll->isEnabled());
+    QVERIFY(form.actionShowMemoryViewer->isEnabled());
+    QVERIFY(form.actionExportAll->isEnabled());
 }
 
 void MemutilMainWindowTest::storedSettingsReadLeniently_data()
@@ -863,6 +894,89 @@ void MemutilMainWindowTest::copyEraseAndSaveOnABox()
     QVERIFY(reread.loadFile(path));
     QCOMPARE(*reread.findItem("GAMA")->data(), recorder.files().front().content);
     window.reset();
+}
+
+
+// A tool's GAMA and CDIR copied through the bus, kept in a project and
+// reopened: the export writes what the fixture's bytes hold, the viewer shows
+// the same, and velmora's gamma reader takes the counts and the times.
+void MemutilMainWindowTest::copiedRecordsExportForTheLwdImport()
+{
+    QDir(projectFolder()).removeRecursively();
+    const QJsonObject toolJson =
+        QJsonDocument::fromJson(fileBytes(testsupport::testDataPath("memutil/golden/records_tool_a123.json"))).object();
+    QVERIFY(!toolJson.isEmpty());
+    const QString path = defaultProject("A123");
+    {
+        RecorderServer server(toolJson);
+        QVERIFY(server.started());
+        storeSettings({{"network", server.address()}});
+        MainWindow window;
+        window.setClock(std::make_shared<FixedCalendar>());
+        QTRY_COMPARE_WITH_TIMEOUT(window.memory().rowCount(), 2, waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
+        window.form()->actionCopyAll->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
+        ModalAnswerer answerer;
+        answerer.chooseNextFile(path);
+        window.form()->actionSaveProject->trigger();
+        QVERIFY(answerer.waitAllAnswered());
+        QVERIFY(QFile::exists(path));
+    }
+
+    storeSettings({});
+    MainWindow window;
+    window.openProject(path);
+    QCOMPARE(window.memory().rowCount(), 2);
+    QTemporaryDir dir;
+    testsupport::DesktopUrlCatcher catcher;
+    ModalAnswerer answerer;
+    answerer.chooseNextFile(dir.path());
+    window.form()->actionExportAll->trigger();
+    QVERIFY(answerer.waitAllAnswered());
+    QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(dir.filePath("snA123"))});
+    const QString golden = testsupport::testDataPath("memutil/golden/");
+    for (const QString name : {"GAMA", "CDIR"}) {
+        const QByteArray exported = fileBytes(dir.filePath("snA123/" + name + "0001.txt"));
+        QCOMPARE(exported, fileBytes(golden + name + "0001.txt"));
+
+        emit window.form()->fileListView->doubleClicked(window.memory().index(name == "GAMA" ? 0 : 1, 0));
+        auto* view = window.findChild<memutil::MemView*>("MemView");
+        QVERIFY(view);
+        QCOMPARE(view->tabs()->tabText(view->tabs()->currentIndex()), name);
+        const QAbstractItemModel* table = qobject_cast<QTableView*>(view->tabs()->currentWidget())->model();
+        QStringList lines;
+        for (int row = -1; row < table->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < table->columnCount(); ++column)
+                cells << (row < 0 ? table->headerData(column, Qt::Horizontal).toString()
+                                  : table->index(row, column).data().toString());
+            lines << cells.join('\t');
+        }
+        QCOMPARE(lines.join('\n') + '\n', QString::fromUtf8(exported));
+    }
+
+    const QByteArray oldZone = qgetenv("TZ");
+    qputenv("TZ", "UTC0");
+    tzset();
+    const QByteArray las = lasOfMemoryFile("gama_uvk", dir.filePath("snA123/GAMA0001.txt"));
+    qputenv("TZ", oldZone);
+    tzset();
+    QVERIFY(las.startsWith("~Version Information"));
+    QList<QByteArray> lasLines = las.split('\n');
+    lasLines = lasLines.mid(lasLines.indexOf("~Ascii") + 1);
+    lasLines.removeAll(QByteArray());
+    QList<QByteArray> dumpLines = fileBytes(golden + "GAMA0001.txt").split('\n').mid(1);
+    dumpLines.removeAll(QByteArray());
+    QCOMPARE(lasLines.size(), dumpLines.size());
+    for (qsizetype i = 0; i < dumpLines.size(); ++i) {
+        const QList<QByteArray> dump = dumpLines[i].split('\t');
+        const QStringList record = QString::fromLatin1(lasLines[i]).simplified().split(' ');
+        QDateTime time = QDateTime::fromString(QString::fromLatin1(dump[1]), "MM/dd/yyyy hh:mm:ss");
+        time.setTimeSpec(Qt::UTC);
+        QCOMPARE(record.value(0).toLongLong(), time.toSecsSinceEpoch());
+        QCOMPARE(record.value(1).toDouble(), dump[2].toDouble());
+    }
 }
 
 QTEST_MAIN(MemutilMainWindowTest)

@@ -1,0 +1,79 @@
+// The main window's record viewer and text export.
+#include "memutil/MainWindow.h"
+
+#include "memutil/DownholeMemory.h"
+#include "memutil/MainWindowForm.h"
+#include "memutil/MemView.h"
+#include "memutil/ProjectFiles.h"
+#include "memutil/records/RecordTextExport.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTableView>
+#include <QUrl>
+
+namespace memutil {
+
+void MainWindow::showMemoryView(const QModelIndex& index)
+{
+    const DownholeMemory::Item* item = memoryModel->itemAt(index);
+    if (!item || item->records == 0)
+        return;
+    auto* view = findChild<MemView*>(QStringLiteral("MemView"), Qt::FindDirectChildrenOnly);
+    if (!view) {
+        view = new MemView(memoryModel, this);
+        view->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    view->show();
+    view->raise();
+    view->activateWindow();
+    view->showFile(item->name);
+}
+
+void MainWindow::exportFile()
+{
+    const DownholeMemory::Item* item = memoryModel->itemAt(ui->fileListView->currentIndex());
+    if (!item)
+        return;
+    const QString proposed = recordedDataFolder(true) + QDir::separator() + exportFileName(item->name);
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Export file"), proposed, tr("Text Files (*.txt);;All Files (*)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!exportRecordsText(*item, path, &error))
+        QMessageBox::warning(this, tr("Export file"), tr("%1 was not written: %2").arg(QDir::toNativeSeparators(path), error));
+}
+
+void MainWindow::exportAllFiles()
+{
+    QString start = recordedDataFolder(true);
+    if (!projectPath.isEmpty() && QFileInfo::exists(projectPath))
+        start = QFileInfo(projectPath).absolutePath();
+    const QString chosen = QFileDialog::getExistingDirectory(this, tr("Select directory to dump files"), start);
+    if (chosen.isEmpty())
+        return;
+    const QString folder = proposedExportFolder(chosen, memoryModel->toolInfo().tool_serial);
+    QDir().mkpath(folder);
+    QStringList notWritten;
+    for (int row = 0; const DownholeMemory::Item* item = memoryModel->itemAt(row); ++row) {
+        if (!item->statusKnown || item->copiedBytes() == 0)
+            continue;
+        const DecodedRecords decoded = decodeRecords(*item);
+        // Types not decoded yet are left out by design, not by a failure.
+        if (decoded.outcome == DecodedRecords::Outcome::Unsupported)
+            continue;
+        QString error;
+        if (!exportRecordsText(decoded, folder + QDir::separator() + exportFileName(item->name), &error))
+            notWritten << QStringLiteral("%1: %2").arg(QString::fromUtf8(item->name), error);
+    }
+    if (!notWritten.isEmpty())
+        QMessageBox::warning(this, tr("Export All Files"),
+                             tr("These files were not written:") + u'\n' + notWritten.join(u'\n'));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+} // namespace memutil
