@@ -22,9 +22,11 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/MudPulseGenerator.h"
 #include "tests/support/ToolWellSettings.h"
+#include "tests/support/WidgetLookup.h"
 
 #include <QContextMenuEvent>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QtTest>
 
 #include <optional>
@@ -102,6 +104,10 @@ void LiveDisplaysEndToEndTest::decodedSignalOnTheDisplays()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const vMainWndClass& ui = *window.form();
+    // The displays stand where the splitters' saved states expect them.
+    QCOMPARE(ui.horSplitter->widget(0), child<PressureView>(&window, "pressureView"));
+    QCOMPARE(ui.horSplitter->widget(1), child<CompassView>(&window, "compassView"));
+    QCOMPARE(ui.verSplitter->widget(1), child<WaveformView>(&window, "waveformView"));
     SessionManager& session = *SessionManager::instance();
     PressureDecoder& decoder = *session.pressureDecoder();
 

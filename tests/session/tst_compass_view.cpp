@@ -34,6 +34,16 @@ protected:
     }
 };
 
+// Shown, its first paints over, the count back at 0.
+void shownAndPainted(CompassView& view, PaintCounter& counter)
+{
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(counter.paints > 0);
+    QTest::qWait(100);
+    counter.paints = 0;
+}
+
 void openMenu(CompassView& view)
 {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), view.mapToGlobal(QPoint(20, 20)));
@@ -183,9 +193,8 @@ void CompassViewTest::absentToolFaceEntersAsZero()
 void CompassViewTest::batchHoldsRepaintsUntilItsEnd()
 {
     CompassView view;
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
     PaintCounter counter(&view);
+    shownAndPainted(view, counter);
     view.beginUpdate();
     view.beginUpdate();
     view.setValue(kGhs, 10.0);
@@ -201,9 +210,8 @@ void CompassViewTest::batchHoldsRepaintsUntilItsEnd()
 void CompassViewTest::endWithoutBeginRepaints()
 {
     CompassView view;
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
     PaintCounter counter(&view);
+    shownAndPainted(view, counter);
     view.endUpdate();
     QTRY_VERIFY(counter.paints > 0);
     QCOMPARE(view.batchDepth(), 0);
