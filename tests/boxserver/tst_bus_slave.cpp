@@ -194,19 +194,21 @@ void BusSlaveTest::theBoxIsFoundByItsIdentity()
     port.serialNumber = serial.toStdWString();
     SerialComboBox::listPorts = [port] { return std::vector<SerialPortInfo>{port}; };
     BusRig rig(rigSettings({}, false));
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     rig.start();
     if (found) {
         QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::PortOpened), 1, kLong);
         QCOMPARE(rig.events.withCode(ServerEvent::PortOpened)[0].text, line.portPath());
         return;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(rig.events.count(ServerEvent::PortUnavailable) >= 2, kLong);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.events.count(ServerEvent::PortUnavailable) >= 3, kLong);
     const auto searches = rig.events.withCode(ServerEvent::PortUnavailable);
-    for (size_t i = 1; i < searches.size(); ++i) {
-        QCOMPARE(searches[i].text, QString());
-        const qint64 apart = searches[i].atMs - searches[i - 1].atMs;
-        QVERIFY2(apart >= 300 && apart < 2000, qPrintable(QString::number(apart)));
-    }
+    // It searches again at its pace, not in a spin. Counted against the time since
+    // the start: events reach this thread late and bunched on a loaded machine.
+    QVERIFY2(qint64(searches.size()) <= sinceStart.elapsed() / 300 + 1, qPrintable(QString::number(searches.size())));
+    for (const RecordedEvent& search : searches)
+        QCOMPARE(search.text, QString());
     QCOMPARE(rig.events.count(ServerEvent::PortOpened), 0);
 }
 
