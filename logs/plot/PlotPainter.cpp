@@ -74,8 +74,8 @@ void Column::drawCurve(QPainter& painter, const PlotCurve& curve, double top) co
     if (point == points.end())
         return;
     Polyline line(painter, curve, rect, maxGap);
-    // The segment from the point before, when it is joined, enters through the page's edge at axis value edge.
-    const auto enterAt = [&](double edge, int y) {
+    // The joined segment from the point before to this one, cut at the page's edge (axis value edge, row y).
+    const auto cutAtEdge = [&](double edge, int y) {
         if (point == points.begin())
             return;
         const QPointF previous = *(point - 1);
@@ -83,12 +83,12 @@ void Column::drawCurve(QPainter& painter, const PlotCurve& curve, double top) co
         if (dy >= 1 && dy < maxGap)
             line.addPoint(valueToX(lineXAtY(previous, *point, edge)), y);
     };
-    enterAt(top, rect.top());
+    cutAtEdge(top, rect.top());
     const double bottom = top + (rect.bottom() - rect.top()) / pixelsPerUnit;
     for (; point != points.end(); ++point) {
         const int y = pixelY(point->y(), top);
         if (y > rect.bottom()) {
-            enterAt(bottom, rect.bottom());
+            cutAtEdge(bottom, rect.bottom());
             break;
         }
         line.addPoint(valueToX(point->x()), y);
