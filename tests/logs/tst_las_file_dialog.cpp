@@ -3,6 +3,11 @@
 #include "logs/las/LasExport.h"
 #include "logs/las/LasFileDialog.h"
 #include "logs/las/LasImport.h"
+#include "logs/las/MemoryImport.h"
+#include "downhole/AbstractTool.h"
+#include "downhole/MemoryFileReader.h"
+#include "downhole/ToolLasMemory.h"
+#include "downhole/ToolRegistry.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
 #include "tests/logs/LogWellFixture.h"
@@ -21,6 +26,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace testsupport;
@@ -66,6 +74,80 @@ void selectRow(QWidget& dialog, int row)
 int tableCount()
 {
     return int(MwdTables::instance()->headers().size());
+}
+
+// What a scripted memory reader answers: its score for any dump, and whether
+// its conversion succeeds, with the message it leaves for the operator.
+struct MemoryScript {
+    float score = 0;
+    bool converts = true;
+    std::string message;
+    double gamma = 0; // the GR value of the LAS text it writes
+};
+
+MemoryScript scriptA;
+MemoryScript scriptB;
+
+class ScriptedMemory : public tool::ToolLasMemory {
+public:
+    explicit ScriptedMemory(const MemoryScript& script) : m_script(script) {}
+    float probe(tool::MemoryFileReader& reader) override
+    {
+        reader.readLine();
+        return m_script.score;
+    }
+    bool convert(tool::MemoryFileReader& reader, QIODevice& out) override
+    {
+        reader.message = m_script.message;
+        if (!m_script.converts)
+            return false;
+        out.write("~V\nVERS. 2.0 :\nWRAP. NO :\n~W\nNULL. -9999 :\n~C\nDEPT.M :\nGR.API :\n~A\n1000 "
+                  + QByteArray::number(m_script.gamma) + "\n");
+        return true;
+    }
+
+private:
+    const MemoryScript& m_script;
+};
+
+template <const MemoryScript& Script>
+class ScriptedTool : public tool::AbstractTool {
+public:
+    static const tool::ToolDesc Desc;
+    const tool::ToolDesc& info() const override { return Desc; }
+    std::unique_ptr<tool::ToolLasMemory> createMemory() override { return std::make_unique<ScriptedMemory>(Script); }
+};
+template <>
+const tool::ToolDesc ScriptedTool<scriptA>::Desc{200, "scripted_a", "Scripted A", "scra22"};
+template <>
+const tool::ToolDesc ScriptedTool<scriptB>::Desc{200, "scripted_b", "Scripted B", "scrb22"};
+
+// The two scripted tools in the registry (A before B, after the built-in ones) while it lives.
+struct ScriptedToolRows {
+    ScriptedToolRows()
+    {
+        tool::ToolRegistry& registry = tool::toolRegistryInstance();
+        const std::lock_guard lock(registry.mutex);
+        registry.entries.push_back({ScriptedTool<scriptA>::Desc, [] { return std::make_unique<ScriptedTool<scriptA>>(); }});
+        registry.entries.push_back({ScriptedTool<scriptB>::Desc, [] { return std::make_unique<ScriptedTool<scriptB>>(); }});
+    }
+    ~ScriptedToolRows()
+    {
+        tool::ToolRegistry& registry = tool::toolRegistryInstance();
+        const std::lock_guard lock(registry.mutex);
+        const auto scripted = [](std::string_view key) { return key == "scripted_a" || key == "scripted_b"; };
+        std::erase_if(registry.entries, [&](const tool::ToolEntry& e) { return scripted(e.desc.key); });
+        std::erase_if(registry.cache, [&](const auto& t) { return scripted(t->info().key); });
+    }
+};
+
+MwdTable* tableNamed(const QString& name)
+{
+    for (const MwdTrackHeader& header : MwdTables::instance()->headers()) {
+        if (header.name == name)
+            return MwdTables::instance()->table(header.trackId);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -329,6 +411,155 @@ private slots:
         QVERIFY(!las::LasFileDialog::exportLas(exporter, nullptr));
         QVERIFY(modal.waitAllAnswered());
         QVERIFY(modal.seen().last().startsWith(QStringLiteral("Export to LAS-file|")));
+    }
+
+    // A dump read by the scripted readers: the question only when no reader is sure,
+    // listed best first; the chosen reader's text imported; its message shown.
+    void memoryDumpReaderChoiceAndMessages_data()
+    {
+        QTest::addColumn<float>("scoreA");
+        QTest::addColumn<float>("scoreB");
+        QTest::addColumn<bool>("converts");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("choose");         // the reader picked when asked
+        QTest::addColumn<bool>("readOnly");          // the project file refuses writes
+        QTest::addColumn<QStringList>("seen");       // every modal shown, in order
+        QTest::addColumn<QStringList>("listedFirst"); // the scripted readers in the question's order
+        QTest::addColumn<double>("stored");          // GR of the new table, NaN when none
+        const QString ask = "Downhole memory file|Manufacturer";
+        const QString dialog = "Import from LAS-file";
+        const QString name = "New track|Enter new track name:";
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("best 0.5 asks, best first, best taken")
+            << 0.3f << 0.5f << true << "" << "Scripted B" << false << QStringList{ask, dialog, name}
+            << QStringList{"Scripted B", "Scripted A"} << 22.0;
+        QTest::newRow("asked, the second one chosen")
+            << 0.3f << 0.5f << true << "" << "Scripted A" << false << QStringList{ask, dialog, name}
+            << QStringList{"Scripted B", "Scripted A"} << 11.0;
+        QTest::newRow("equal scores in registry order")
+            << 0.5f << 0.5f << true << "" << "Scripted A" << false << QStringList{ask, dialog, name}
+            << QStringList{"Scripted A", "Scripted B"} << 11.0;
+        QTest::newRow("NaN score counts as none")
+            << std::numeric_limits<float>::quiet_NaN() << 0.5f << true << "" << "Scripted B" << false
+            << QStringList{ask, dialog, name} << QStringList{"Scripted B", "Scripted A"} << 22.0;
+        QTest::newRow("question cancelled stores nothing")
+            << 0.3f << 0.5f << true << "" << "" << false << QStringList{ask} << QStringList{"Scripted B", "Scripted A"}
+            << none;
+        QTest::newRow("0.9 is sure, no question")
+            << 0.9f << 0.95f << true << "" << "" << false << QStringList{dialog, name} << QStringList{} << 22.0;
+        QTest::newRow("0.9 below the other reader's 0.5 is taken")
+            << 0.9f << 0.5f << true << "" << "" << false << QStringList{dialog, name} << QStringList{} << 11.0;
+        QTest::newRow("failed conversion, critical box with the reader's text")
+            << 0.95f << 0.0f << false << "Record 3: bad time stamp" << "" << false
+            << QStringList{"Downhole memory file|Record 3: bad time stamp"} << QStringList{} << none;
+        QTest::newRow("skipped lines shown after the import")
+            << 0.95f << 0.0f << true << "2 of 5 record lines skipped" << "" << false
+            << QStringList{dialog, name, "Downhole memory file|2 of 5 record lines skipped"} << QStringList{} << 11.0;
+        QTest::newRow("store refused by the project file warns, nothing else")
+            << 0.95f << 0.0f << true << "2 of 5 record lines skipped" << "" << true
+            << QStringList{dialog, name, "Import from LAS-file|The table M1 could not be stored."} << QStringList{}
+            << none;
+    }
+
+    void memoryDumpReaderChoiceAndMessages()
+    {
+        QFETCH(float, scoreA);
+        QFETCH(float, scoreB);
+        QFETCH(bool, converts);
+        QFETCH(QString, message);
+        QFETCH(QString, choose);
+        QFETCH(bool, readOnly);
+        QFETCH(QStringList, seen);
+        QFETCH(QStringList, listedFirst);
+        QFETCH(double, stored);
+        ScriptedToolRows rows;
+        scriptA = {scoreA, converts, message.toStdString(), 11};
+        scriptB = {scoreB, converts, message.toStdString(), 22};
+        if (readOnly)
+            QVERIFY(sqlExec(QStringLiteral("PRAGMA query_only = ON")));
+
+        ModalAnswerer modal;
+        QStringList listed;
+        // Each modal gets the answer its kind needs; one answer more than expected
+        // closes a modal that should not have appeared, so it shows in seen().
+        const auto answerAny = [&listed, choose](QWidget* widget) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget)) {
+                box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->reject();
+            } else if (auto* input = qobject_cast<QInputDialog*>(widget)) {
+                if (!input->comboBoxItems().isEmpty()) {
+                    listed = input->comboBoxItems();
+                    if (choose.isEmpty()) {
+                        input->reject();
+                        return;
+                    }
+                    input->setTextValue(choose);
+                } else {
+                    input->setTextValue(QStringLiteral("M1"));
+                }
+                input->accept();
+            } else {
+                qobject_cast<QDialog*>(widget)->accept();
+            }
+        };
+        for (int i = 0; i <= seen.size(); ++i)
+            modal.answerNext(answerAny);
+
+        const int before = tableCount();
+        QSignalSpy inserted(MwdTables::instance(), &MwdTables::trackInserted);
+        QByteArray dump("scripted dump\n");
+        QBuffer device(&dump);
+        device.open(QIODevice::ReadOnly);
+        const bool result = las::importMemoryDump(nullptr, device, QStringLiteral("dump"));
+        if (readOnly)
+            QVERIFY(sqlExec(QStringLiteral("PRAGMA query_only = OFF")));
+
+        QCOMPARE(modal.seen(), seen);
+        QCOMPARE(modal.pending(), 1);
+        QStringList scriptedListed = listed.filter(QStringLiteral("Scripted "));
+        QCOMPARE(scriptedListed, listedFirst);
+        if (!listed.isEmpty())
+            QCOMPARE(listed.first(), listedFirst.first()); // best first
+        if (std::isnan(scoreA)) // as a score of 0: after the built-in readers that know nothing of the dump
+            QCOMPARE(listed.last(), QStringLiteral("Scripted A"));
+        if (!listedFirst.isEmpty()) { // every reader is listed, the built-in ones after the scripted ones
+            const std::vector<tool::AbstractTool*> tools = tool::allToolInstances(tool::toolRegistryInstance());
+            QCOMPARE(listed.size(), int(std::count_if(tools.begin(), tools.end(), [](tool::AbstractTool* t) {
+                         return t->createMemory() != nullptr;
+                     })));
+        }
+        QCOMPARE(result, !std::isnan(stored));
+        QCOMPARE(inserted.size(), result ? 1 : 0);
+        QCOMPARE(tableCount(), before + (result ? 1 : 0));
+        MwdTables::instance()->clear(); // what follows is read back from the project file
+        MwdTable* table = tableNamed(QStringLiteral("M1"));
+        QCOMPARE(table != nullptr, result);
+        if (table) {
+            QCOMPARE(table->records().size(), 1);
+            QCOMPARE(table->records()[0].values[1], 1000.0);
+            QCOMPARE(table->records()[0].values[size_t(table->header().indexOf(QStringLiteral("GR_API")))], stored);
+        }
+    }
+
+    // The same refusal through a LAS file: a warning, no table, no signal.
+    void storeRefusedByTheProjectFileWarns()
+    {
+        ModalAnswerer modal;
+        modal.answerNext([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); });
+        modal.acceptNextInput(QStringLiteral("T1"));
+        modal.clickNext(QMessageBox::Ok);
+        QVERIFY(sqlExec(QStringLiteral("PRAGMA query_only = ON")));
+        const int before = tableCount();
+        QSignalSpy inserted(MwdTables::instance(), &MwdTables::trackInserted);
+        const bool stored = las::LasFileDialog::importLasFile(nullptr, testDataPath(QStringLiteral("logs/data/epoch_crlf.las")));
+        QVERIFY(sqlExec(QStringLiteral("PRAGMA query_only = OFF")));
+        QVERIFY(!stored);
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(modal.lastSeenText(), QStringLiteral("Import from LAS-file|The table T1 could not be stored."));
+        QCOMPARE(inserted.size(), 0);
+        QCOMPARE(tableCount(), before);
+        MwdTables::instance()->clear();
+        QCOMPARE(tableCount(), before);
+        QVERIFY(!tableNamed(QStringLiteral("T1")));
     }
 
 private:
