@@ -14,6 +14,7 @@
 #include "decoder/PressureDecoder.h"
 #include "decoder/PressureSettingsDlg.h"
 #include "downhole/well/ResistivityTestDlgMeta.h"
+#include "downhole/well/ToolDpTestDlg.h"
 #include "downhole/well/ToolGenVarsTestDlg.h"
 #include "downhole/well/ToolInfoPage.h"
 #include "logs/LwdMainWindow.h"
@@ -136,6 +137,16 @@ QWidget* showResistivityTestDlg(vMainWnd&, bool)
     return meta ? showWindowByMeta(meta) : nullptr;
 }
 
+// Each sample of the probe reaches the compass.
+QWidget* showDpTestDlg(vMainWnd& main, bool)
+{
+    return showSingleWindow<ToolDpTestDlg>([&] {
+        auto* dialog = new ToolDpTestDlg;
+        QObject::connect(dialog, &ToolDpTestDlg::changed, &main, &vMainWnd::onDpTestChanged);
+        return dialog;
+    });
+}
+
 // A page for the browser, no window of ours.
 QWidget* showSupportedTools(vMainWnd&, bool)
 {
@@ -157,6 +168,7 @@ const WindowBinding kBindings[] = {
     {"actionEditDecoder", nullptr, showPressureSettingsDlg},
     {"actionWellReport", &WellReportDlg::staticMetaObject},
     {"actionQBusTerminal", &QMixTermDlg::staticMetaObject},
+    {"actionDpDiag", nullptr, showDpTestDlg},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
     {"actionCalcDAO", &CalcDaoDlg::staticMetaObject},
     {"actionBIU04", &Biu04TestDlg::staticMetaObject},
