@@ -195,6 +195,11 @@ void ToolDpTestDlg::buildForm()
     connect(m_openCoefficients, &QToolButton::clicked, this, &ToolDpTestDlg::openSensorCoefficients);
 }
 
+TensorClbModelDlg* ToolDpTestDlg::coefficientsDialog() const
+{
+    return m_coefficients;
+}
+
 double ToolDpTestDlg::value(unsigned id) const
 {
     return m_graph->value(id);

@@ -46,7 +46,7 @@ public:
 
     QTimer* pollTimer() const { return m_pollTimer; }
     ToolDpTestGraphView* graphView() const { return m_graph; }
-    TensorClbModelDlg* coefficientsDialog() const { return m_coefficients; }
+    TensorClbModelDlg* coefficientsDialog() const;
 
 signals:
     void changed();
