@@ -1,3 +1,7 @@
+find_package(SQLite3 REQUIRED)
 velmora_bench(bench_session_log
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_session_log.cpp
   LIBS velmora_app)
+velmora_bench(bench_decoded_rows
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_decoded_rows.cpp
+  LIBS velmora_app SQLite::SQLite3)

@@ -1,6 +1,7 @@
 // Decoding copied memory files for the record viewer and the text export:
-// a 1 MB gama file (standard recorder, about 466,000 rows of 3 cells) and a
-// 1 MB cdir file (about 29,000 rows of 10 cells). Shown: the parse alone into
+// a 1 MB gama file (standard recorder, about 466,000 rows of 3 cells), a
+// 1 MB cdir file (about 29,000 rows of 10 cells) and a 1 MB dird file (about
+// 27,600 rows of 12 cells, angles converted and registers as text). Shown: the parse alone into
 // a row vector, the viewer's table on screen (decode, model, view), and the
 // text export, beside a plain QFile write of the same text. Goals: the table
 // within 1 s, the export at least 20 MB/s of text.
@@ -25,7 +26,8 @@ namespace {
 
 constexpr std::uint32_t kBlock = 128;
 constexpr std::uint32_t kBlocks = 8192;   // 1 MB
-constexpr std::uint32_t kRecord = 36;
+constexpr std::uint32_t kDirdRecord = 38;
+constexpr std::uint32_t kDirdFloatsEnd = 36;
 constexpr double kTableGoalS = 1.0;
 constexpr double kExportGoalMBps = 20.0;
 
@@ -35,21 +37,30 @@ void putWord(QByteArray& bytes, qsizetype at, std::uint32_t value, int size)
         bytes[at + i] = char(value & 0xFF);
 }
 
+std::uint32_t recordSizeOf(const std::string& type)
+{
+    return type == "dird" ? kDirdRecord : 36;
+}
+
 // One megabyte of records of the type: every gama entry a count a second
-// on, every cdir value a float.
+// on, every cdir and dird value a float, the dird registers after them.
 QByteArray recordBytes(const std::string& type)
 {
+    const std::uint32_t size = recordSizeOf(type);
+    const qsizetype floatsEnd = type == "dird" ? kDirdFloatsEnd : size;
     QByteArray bytes(qsizetype(kBlock) * kBlocks, char(0xFF));
-    for (qsizetype at = 0; at + kRecord <= bytes.size(); at += kRecord) {
-        const auto n = std::uint32_t(at / kRecord);
+    for (qsizetype at = 0; at + size <= bytes.size(); at += size) {
+        const auto n = std::uint32_t(at / size);
         putWord(bytes, at, (24u << 9) | (3u << 5) | (1 + n / 2000 % 28), 2);
         putWord(bytes, at + 2, ((n / 60 % 24) << 11) | ((n % 60) << 5) | (n % 30), 2);
-        for (qsizetype i = at + 4; i < at + kRecord; i += type == "gama" ? 2 : 4) {
+        for (qsizetype i = at + 4; i < at + floatsEnd; i += type == "gama" ? 2 : 4) {
             if (type == "gama")
                 putWord(bytes, i, 0x0100 | std::uint32_t(i % 200), 2);
             else
                 putWord(bytes, i, 0x3F800000u + std::uint32_t(i * 977 % 0x7FFFFF), 4);
         }
+        if (type == "dird")
+            putWord(bytes, at + floatsEnd, std::uint32_t(n % 0x10000), 2);
     }
     return bytes;
 }
@@ -59,10 +70,10 @@ struct RecordFile {
     {
         QByteArray status(66, '\0');
         putWord(status, 8, 0x0001, 2);
-        putWord(status, 14, kRecord, 2);
+        putWord(status, 14, recordSizeOf(type), 2);
         putWord(status, 18, kBlock, 2);
         putWord(status, 24, kBlocks - 1, 4);
-        putWord(status, 46, kBlock * kBlocks / kRecord, 4);
+        putWord(status, 46, kBlock * kBlocks / recordSizeOf(type), 4);
         putWord(status, 50, kBlock * kBlocks, 4);
         memory->setStatus(name, status);
         const QByteArray bytes = recordBytes(type);
@@ -80,7 +91,8 @@ struct RecordFile {
 
 const char* typeOf(const benchmark::State& state)
 {
-    return state.range(0) == 0 ? "gama" : "cdir";
+    static const char* const types[] = {"gama", "cdir", "dird"};
+    return types[state.range(0)];
 }
 
 void BM_ParseIntoRows(benchmark::State& state)
@@ -141,11 +153,11 @@ void BM_QFileWriteOfTheSameText(benchmark::State& state)
 
 } // namespace
 
-// Argument 0: gama, 1: cdir.
-BENCHMARK(BM_ParseIntoRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ViewerTable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TextExport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QFileWriteOfTheSameText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Argument 0: gama, 1: cdir, 2: dird.
+BENCHMARK(BM_ParseIntoRows)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewerTable)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextExport)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QFileWriteOfTheSameText)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -1,17 +1,15 @@
 // Appending and saving logging rows through MwdTable, beside the same rows
 // inserted straight through the SQLite C API in one transaction.
 #include "bench/BenchMain.h"
+#include "bench/RawProjectFile.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
-#include "project/NvData.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <chrono>
 
@@ -54,27 +52,12 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 // The same rows through sqlite3 directly: one transaction, one prepared statement.
 double rawInsertSeconds(const QString& file, const QList<MwdRecord>& rows)
 {
-    QFile schema(QStringLiteral(":resources/create_database.sql"));
-    schema.open(QIODevice::ReadOnly);
-    sqlite3* db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, schema.readAll().constData(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "INSERT INTO wl (trgId, brId) VALUES (-1, -1); INSERT INTO track (wlId, trackLev0, trackLev1) VALUES (1, 1, 10);",
-                 nullptr, nullptr, nullptr);
+    sqlite3* db = openRawProjectFile(file, 10);
     const auto start = std::chrono::steady_clock::now();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO nv (trackId, brId, nvOpt, nvCmt, nvData) VALUES (1, ?, ?, ?, ?)", -1, &insert, nullptr);
-    for (const MwdRecord& row : rows) {
-        const QByteArray data = encodeNvData(row, kColumns);
-        sqlite3_bind_null(insert, 1);
-        sqlite3_bind_int64(insert, 2, row.flags);
-        sqlite3_bind_null(insert, 3);
-        sqlite3_bind_blob(insert, 4, data.constData(), int(data.size()), SQLITE_TRANSIENT);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
+    sqlite3_stmt* insert = prepareRawRowInsert(db);
+    for (const MwdRecord& row : rows)
+        insertRawRow(insert, row, kColumns);
     sqlite3_finalize(insert);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     const double seconds = secondsSince(start);

@@ -1,16 +1,13 @@
 // Messages from a worker thread through the logger into the main window's
 // shown session view, across trims, mixed with decoded batches rewritten in
 // place; beside it, as many empty events posted to a receiver that does nothing.
-#include "app/ApplicationNames.h"
 #include "app/Logger.h"
-#include "app/vMainWnd.h"
+#include "bench/MainWindowBench.h"
 #include "downhole/AbstractTool.h"
 #include "session/SessionView.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -106,22 +103,5 @@ BENCHMARK(BM_LoggerIntoSessionView)->Iterations(10)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
-    // A private home: the window opens (and makes) its default project file there.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    setVelmoraApplicationNames();
-    QApplication app(argc, argv);
-    QSettings().setValue(QStringLiteral("qbus_network"), QStringLiteral(R"({"mode":0})"));
-    {
-        vMainWnd window;
-        window.show();
-        currentWindow = &window;
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    return 0;
+    return runBenchmarksBesideMainWindow(argc, argv, currentWindow, true);
 }

@@ -15,5 +15,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_BUI
 cmake --build "$root/build/fuzz" --target "$target"
 name="${target#fuzz_}"
 mkdir -p "$root/build/fuzz/corpus/$name" "$root/build/fuzz/found"
+# Leaks of the system libraries Qt loads (fonts) are not the target's, as in the tests.
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 exec "$root/build/fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
   -artifact_prefix="$root/build/fuzz/found/" "$root/build/fuzz/corpus/$name" "$root/fuzz/corpus/$name"

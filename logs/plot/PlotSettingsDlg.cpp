@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr QFont::Weight PlottedWeight = QFont::Bold;
+const QString SettingsGroup = QStringLiteral("gui/PlotSettingsDlg");
 
 QString trackName(int trackId)
 {
@@ -43,9 +45,20 @@ PlotSettingsDlg::PlotSettingsDlg(const QJsonValue& sheet, QWidget* parent, const
     setupUi();
     rebuildTree(current);
     m_tree->expandAll();
+    QSettings settings;
+    settings.beginGroup(SettingsGroup);
+    restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
+    m_splitter->restoreState(settings.value(QStringLiteral("splitter")).toByteArray());
 }
 
-PlotSettingsDlg::~PlotSettingsDlg() = default;
+// Whatever the result: the next dialog opens where and as large as this one was.
+PlotSettingsDlg::~PlotSettingsDlg()
+{
+    QSettings settings;
+    settings.beginGroup(SettingsGroup);
+    settings.setValue(QStringLiteral("geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("splitter"), m_splitter->saveState());
+}
 
 void PlotSettingsDlg::setupUi()
 {
@@ -63,12 +76,12 @@ void PlotSettingsDlg::setupUi()
                           static_cast<QWidget*>(m_curveEditor)})
         m_stack->addWidget(page);
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->setObjectName(QStringLiteral("splitter"));
-    splitter->setChildrenCollapsible(false);
-    splitter->addWidget(m_tree);
-    splitter->addWidget(m_stack);
-    splitter->setStretchFactor(1, 1);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("splitter"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(m_tree);
+    m_splitter->addWidget(m_stack);
+    m_splitter->setStretchFactor(1, 1);
 
     m_rowActions = new TableRowActions(this);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
@@ -77,7 +90,7 @@ void PlotSettingsDlg::setupUi()
     bottom->addStretch();
     bottom->addWidget(m_buttons);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(m_splitter, 1);
     layout->addLayout(bottom);
 
     m_tree->setContextMenuPolicy(Qt::ActionsContextMenu);

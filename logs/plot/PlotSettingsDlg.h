@@ -13,6 +13,7 @@
 
 class QAbstractButton;
 class QDialogButtonBox;
+class QSplitter;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -74,6 +75,7 @@ private:
     TableRowActions* m_rowActions = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
     QStackedWidget* m_stack = nullptr;
+    QSplitter* m_splitter = nullptr;
     SheetWidget* m_sheetEditor = nullptr;
     ColumnWidget* m_columnEditor = nullptr;
     CurveWidget* m_curveEditor = nullptr;

@@ -203,6 +203,8 @@ void PlotterWidget::mouseMoveEvent(QMouseEvent* event)
     auto* drag = new QDrag(this);
     drag->setMimeData(startCurveDrag(m_currentKey));
     drag->exec(Qt::MoveAction);
+    // Dropped elsewhere or cancelled: no later drop may take this curve away.
+    m_dragSourceKey = {};
 }
 
 void PlotterWidget::mouseReleaseEvent(QMouseEvent* event)

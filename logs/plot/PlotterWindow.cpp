@@ -72,6 +72,11 @@ PlotterWindow::PlotterWindow(QWidget* parent, const QJsonValue& entry)
     scaleCombo->addItem(tr("Other..."), OtherScale);
     connect(sortCombo, &QComboBox::currentIndexChanged, this, &PlotterWindow::onSortChanged);
     connect(scaleCombo, &QComboBox::currentIndexChanged, this, &PlotterWindow::onScaleChanged);
+    // "Other..." asks when it is chosen, also while it shows already (no change of item then).
+    connect(scaleCombo, &QComboBox::activated, this, [this](int index) {
+        if (scaleCombo->itemData(index).toInt() == OtherScale)
+            askScale();
+    });
     connect(m_view, &PlotterWidget::mainAxisClicked, this, &PlotterWindow::mainAxisClicked);
 
     printAction = new QAction(QIcon(QStringLiteral(":/icons/fallbackStd/16x16/printer.png")), tr("&Print..."), this);
@@ -142,18 +147,21 @@ void PlotterWindow::onSortChanged()
 
 void PlotterWindow::onScaleChanged()
 {
-    int value = scaleCombo->currentData().toInt();
-    if (value == OtherScale) {
-        bool ok = false;
-        value = QInputDialog::getInt(this, tr("Enter scale"), tr("Scale 1 :"), engine()->scale(), PlotSheet::MinScale,
-                                     PlotSheet::MaxScale, 1, &ok);
-        if (!ok) {
-            // The combo still shows "Other..."; put back what the plot has.
-            syncCombos();
-            return;
-        }
-    }
+    const int value = scaleCombo->currentData().toInt();
+    if (value == OtherScale)
+        return;
     engine()->setScale(value);
+    syncCombos();
+}
+
+void PlotterWindow::askScale()
+{
+    bool ok = false;
+    const int value = QInputDialog::getInt(this, tr("Enter scale"), tr("Scale 1 :"), engine()->scale(),
+                                           PlotSheet::MinScale, PlotSheet::MaxScale, 1, &ok);
+    if (ok)
+        engine()->setScale(value);
+    // Cancelled: the combo shows what the plot has again.
     syncCombos();
 }
 

@@ -49,6 +49,7 @@ public slots:
     void exportPdf();
     void onSortChanged();
     void onScaleChanged();
+    void askScale();
 
 private:
     void selectComboData(QComboBox* combo, int value);

@@ -91,6 +91,13 @@ std::uint16_t readWordLittleEndian(QDataStream& stream)
     return std::uint16_t(high << 8 | low);
 }
 
+std::uint32_t readLongLittleEndian(QDataStream& stream)
+{
+    const std::uint16_t low = readWordLittleEndian(stream);
+    const std::uint16_t high = readWordLittleEndian(stream);
+    return std::uint32_t(high) << 16 | low;
+}
+
 void skipBytes(QDataStream& stream, int count)
 {
     if (count > 0)

@@ -37,6 +37,7 @@ std::uint8_t readByte(QDataStream& stream);
 std::uint16_t readWord(QDataStream& stream);
 std::uint32_t readLong(QDataStream& stream);
 std::uint16_t readWordLittleEndian(QDataStream& stream);
+std::uint32_t readLongLittleEndian(QDataStream& stream);
 void skipBytes(QDataStream& stream, int count);
 
 // Calls readRecord until the stream is at its end; a record that takes no

@@ -1,7 +1,10 @@
 #include "memutil/records/RecordParsers.h"
 
 #include "memutil/records/BatteryRecords.h"
+#include "memutil/records/DirectionalRecords.h"
+#include "memutil/records/DynamicsRecords.h"
 #include "memutil/records/GammaRecords.h"
+#include "memutil/records/HistogramRecords.h"
 #include "memutil/records/ParserSimple.h"
 #include "memutil/records/PulseRecords.h"
 #include "memutil/records/TemperatureRecords.h"
@@ -37,31 +40,31 @@ constexpr ParserKey parserKeys[] = {
     {"ttmp", make<ParserTtmp>},
     {"plsr", make<ParserPlsr>},
     {"circ", make<ParserCirc>},
-    {"dird", nullptr},
+    {"dird", make<ParserDird>},
     {"udir", createSimpleParser},
     {"cdir", createSimpleParser},
     {"gvar", nullptr},
-    {"temp", nullptr},
-    {"sud", nullptr},
-    {"rssm", nullptr},
-    {"rinc", nullptr},
+    {"temp", make<ParserTemp>},
+    {"sud", make<ParserSud>},
+    {"rssm", make<ParserRssm>},
+    {"rinc", make<ParserRinc>},
     {"resv", nullptr},
-    {"atfa", nullptr},
+    {"atfa", make<ParserAtfa>},
     {"evnt", nullptr},
-    {"vsrr", nullptr},
+    {"vsrr", make<ParserVsrr>},
     {"gvd4", createSimpleParser},
     {"gvd8", createSimpleParser},
     {"avar", createSimpleParser},
     {"dvar", createSimpleParser},
     {"plsi", make<ParserPlsi>},
     {"tmpr", createSimpleParser},
-    {"rpm", nullptr},
-    {"shvb", nullptr},
+    {"rpm", make<ParserRpm>},
+    {"shvb", make<ParserShVb>},
     {"bttp", make<ParserBttp>},
-    {"mxsk", nullptr},
-    {"mxvb", nullptr},
-    {"mxtp", nullptr},
-    {"kssi", nullptr},
+    {"mxsk", make<ParserMxsk>},
+    {"mxvb", make<ParserMxvb>},
+    {"mxtp", make<ParserMxtp>},
+    {"kssi", make<ParserKssi>},
     {"gv36", nullptr},
     {"pcd", nullptr},
 };

@@ -354,6 +354,61 @@ def error(c):
     c.fill(line(21.5, 10.5, 10.5, 21.5, 3.2), (255, 255, 255, 255))
 
 
+def log_trace(c, color):
+    """A wiggly log curve down a sheet."""
+    points = [(12, 12), (17, 14), (11, 17), (19, 20), (13, 23), (16, 26)]
+    for (ax, ay), (bx, by) in zip(points, points[1:]):
+        c.fill(line(ax, ay, bx, by, 1.6), color)
+
+
+def doc_las(c):
+    """A LAS file: a sheet with a log curve."""
+    page(c)
+    log_trace(c, (46, 125, 50, 255))
+
+
+def doc_las_export(c):
+    """A LAS sheet with an arrow out of it."""
+    doc_las(c)
+    c.fill(line(17, 11, 26, 11, 2.6), GREEN)
+    c.fill(polygon([(25, 6.5), (31, 11), (25, 15.5)]), GREEN)
+
+
+def plus_small(c):
+    c.fill(line(16, 7, 16, 25, 4.5), GREEN)
+    c.fill(line(7, 16, 25, 16, 4.5), GREEN)
+
+
+def cross_small(c):
+    red = (211, 47, 47, 255)
+    c.fill(line(9, 9, 23, 23, 4.2), red)
+    c.fill(line(23, 9, 9, 23, 4.2), red)
+
+
+def text_field_select(c):
+    """A text field with its text selected."""
+    c.fill(rounded(2, 9, 30, 23, 2), (120, 124, 130, 255))
+    c.fill(rounded(3.2, 10.2, 28.8, 21.8, 1.5), (250, 250, 250, 255))
+    c.fill(rounded(6, 12.5, 20, 19.5, 0.5), (66, 133, 244, 255))
+    c.fill(line(23, 12, 23, 20, 1.4), (40, 40, 40, 255))
+
+
+def printer(c):
+    """A printer with a sheet in and a sheet out."""
+    c.fill(polygon([(9, 3), (23, 3), (23, 12), (9, 12)]), (250, 250, 250, 255))
+    c.fill(rounded(3, 11, 29, 24, 2), (90, 96, 104, 255))
+    c.fill(circle(24.5, 15, 1.3), GREEN)
+    c.fill(polygon([(8, 19), (24, 19), (24, 30), (8, 30)]), (250, 250, 250, 255))
+    for y in (23, 26):
+        c.fill(line(11, y, 21, y, 1.2), (120, 124, 130, 255))
+
+
+def lwd_functions(c):
+    """A log curve beside a gear: the plot's settings."""
+    doc_las(c)
+    gear(c, 23, 23, 7, (90, 96, 104, 255))
+
+
 def png(rows):
     raw = b"".join(b"\0" + row for row in rows)
     chunk = lambda tag, data: struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data))
@@ -402,6 +457,13 @@ def main():
         "mwd_config/store_to_receiver.png": store_to_receiver,
         "mwd_config/store_to_tool.png": store_to_tool,
         "mwd_config/store_to_both.png": store_to_both,
+        "doc-las.png": doc_las,
+        "doc-las-export.png": doc_las_export,
+        "plus-small.png": plus_small,
+        "cross-small.png": cross_small,
+        "ui-text-field-small-select.png": text_field_select,
+        "fallbackStd/16x16/printer.png": printer,
+        "lwd_functions.png": lwd_functions,
     }
     for name, draw in icons.items():
         c = Canvas()

@@ -10,7 +10,6 @@
 #include "comm/BiuDevices.h"
 #include "comm/BiuUnitCommands.h"
 #include "comm/RemoteDisplayFlags.h"
-#include "comm/ToolScanDlg.h"
 #include "app/shared/WindowOpening.h"
 #include "decoder/DecodedValue.h"
 #include "decoder/PressureDecoder.h"
@@ -79,14 +78,6 @@ wpSurveyTrack* decodedTrack()
     return MwdSurveys::instance()->systemTrack(MwdSurveys::Decoded);
 }
 
-void setAzimuthCorrection(double degrees)
-{
-    WellData& data = MwdWell::instance()->data;
-    data.northRef = 0;
-    data.decl = degrees;
-    MwdWell::instance()->refresh();
-}
-
 // A decoder of generic variables put in place of a registered tool's key for
 // the test's lifetime: it appends the values it is given.
 class ScriptedDecoder final : public tool::AbstractTool {
@@ -140,7 +131,7 @@ struct DecodedWindow {
         opened = f.window().openDatabase(dir.filePath(QStringLiteral("well.db")), true);
         if (withBitRun)
             TempProject::setCurrentBitRun({30.0, 10.0, 5.0, 0.0});
-        setAzimuthCorrection(10.0);
+        TempProject::setDeclination(10.0);
     }
     // Through the logger, as the decoder thread reports.
     void send(const DecodedValue& dv)
@@ -155,17 +146,12 @@ struct DecodedWindow {
 // display. The frames of the scan are cleared.
 bool connectRemoteDisplay(DecodedWindow& w, FakeReceiverBox& box)
 {
-    ToolScanTimings timings;   // the units answer through a loaded machine; no tool is there
-    timings.interfaceBlockMs = timings.otherUnitMs = 5000;
-    timings.toolMs = timings.anyToolMs = 20;
-    timings.closeDelayMs = 100;
-    ToolScanDlg::setTimings(timings);
+    QuickToolScans scans;
     QSettings().setValue(QStringLiteral("BUI/device"), box.portPath());
     w.f.trigger("actionSerialToggle");
     const Biu03Connection& link = *session().biuConnection();
     const bool found = QTest::qWaitFor([&] { return link.devices().count(kBiuRemoteDisplay) != 0; }, 30000)
                        && QTest::qWaitFor([] { return !findTopLevelWindow("ToolScanDlg"); }, 30000);
-    ToolScanDlg::setTimings({});
     w.f.processEvents();
     box.clearFrames();
     return found;

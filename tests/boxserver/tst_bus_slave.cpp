@@ -112,6 +112,8 @@ void BusSlaveTest::aFullQueueDropsItsOldestFrame()
     rig.start();
     QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::PortOpened), 1, kLong);
     QCOMPARE(pollSlave(rig.bus), QStringLiteral("EOT"));
+    // The link comes up, emptying the queue, only after that EOT is on the line.
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::LinkUp), 1, kLong);
     for (int i = 1; i <= 33; ++i)
         QVERIFY(rig.send("____20WCom01", qPrintable(QStringLiteral("m%1").arg(i))));
     QStringList sent;
@@ -130,11 +132,13 @@ void BusSlaveTest::aFramePushedOutWhileInFlightTakesNoOtherWithIt()
     rig.start();
     QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::PortOpened), 1, kLong);
     QCOMPARE(pollSlave(rig.bus), QStringLiteral("EOT"));
+    // The link comes up, emptying the queue, only after that EOT is on the line.
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::LinkUp), 1, kLong);
     for (int i = 1; i <= 32; ++i)
         QVERIFY(rig.send("____20WCom01", qPrintable(QStringLiteral("m%1").arg(i))));
     rig.bus.setMasterFrameAnswer(FakeToolBus::Answer::Silence);
     rig.bus.transmit(FakeToolBus::pollBytes("01"));
-    QVERIFY(waitForRun(rig.bus, {"pc: frame", "pc: ENQ"}) >= 0);
+    QVERIFY2(waitForRun(rig.bus, {"pc: frame", "pc: ENQ"}) >= 0, qPrintable(rig.bus.trace().join(QLatin1Char('\n'))));
     // m1 waits for its ACK when m33 pushes it out of the full queue.
     QVERIFY(rig.send("____20WCom01", "m33"));
     rig.bus.transmit("\x06");

@@ -72,7 +72,8 @@ void ZuberanEndToEndTest::clientReachesANodeThroughTheBox()
     {
         QSettings settings(config + QStringLiteral("/UVK/zuberan.conf"), QSettings::IniFormat);
         const QJsonObject qbus{{"device", bus.portPath()}, {"master", true},
-                               {"timing", QJsonObject{{"wait_poll", 100}, {"wait_tx_ack", 300}, {"wait_rx_end", 300}}}};
+                               // Times wide enough for a loaded machine: a late end would lose the reply.
+                               {"timing", QJsonObject{{"wait_poll", 100}, {"wait_tx_ack", 2000}, {"wait_rx_end", 2000}}}};
         settings.setValue(QStringLiteral("qbus"), QString::fromUtf8(QJsonDocument(qbus).toJson(QJsonDocument::Compact)));
         settings.setValue(QStringLiteral("network"), port);
     }

@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStackedWidget>
@@ -48,6 +49,7 @@ class PlotSettingsDlgTest : public QObject {
 private slots:
     void init()
     {
+        QSettings().remove(QStringLiteral("gui/PlotSettingsDlg"));
         m_project = std::make_unique<TempProject>();
         QVERIFY(m_project->isOpen());
         m_table = addCaliperTable();
@@ -304,6 +306,17 @@ private slots:
         view.showSettings();
         QVERIFY(m_modal.waitAllAnswered());
         QCOMPARE(changed.size(), 0);
+    }
+
+    void keepsItsSizeForTheNextOne()
+    {
+        makeDialog(sheetOf(m_table, {"GR_API"}), {});
+        QCOMPARE(m_dialog->size(), QSize(680, 500));
+        m_dialog->resize(910, 640);
+        m_dialog->reject();
+        m_dialog.reset();
+        makeDialog(sheetOf(m_table, {"GR_API"}), {});
+        QCOMPARE(m_dialog->size(), QSize(910, 640));
     }
 
 private:

@@ -45,6 +45,13 @@ QString pdfField(const QString& info, const QString& key)
     return {};
 }
 
+// As the operator picks an item: a change of item, then the choice itself.
+void chooseItem(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
 struct PrintAnswer {
     static inline QString file;
     static inline bool accept = true;
@@ -84,7 +91,7 @@ private slots:
         QCOMPARE(m_window->scaleCombo->currentText(), QStringLiteral("Other..."));
         QCOMPARE(m_window->sortCombo->currentText(), QStringLiteral("MD - Measured Depth"));
 
-        m_window->scaleCombo->setCurrentIndex(3);
+        chooseItem(m_window->scaleCombo, 3);
         QCOMPARE(m_window->engine()->scale(), 500);
         int offered = 0;
         int minimum = 0;
@@ -97,13 +104,25 @@ private slots:
             input->setIntValue(300);
             input->accept();
         });
-        m_window->scaleCombo->setCurrentIndex(m_window->scaleCombo->count() - 1);
+        chooseItem(m_window->scaleCombo, m_window->scaleCombo->count() - 1);
         QVERIFY(m_modal.waitAllAnswered());
         QCOMPARE(offered, 500);
         QCOMPARE(minimum, 5);
         QCOMPARE(maximum, 500000);
         QCOMPARE(m_window->engine()->scale(), 300);
         QCOMPARE(m_window->scaleCombo->currentText(), QStringLiteral("Other..."));
+
+        // Chosen again while it shows: asked again, from the plot's scale.
+        m_modal.answerNext([&](QWidget* dialog) {
+            auto* input = qobject_cast<QInputDialog*>(dialog);
+            offered = input->intValue();
+            input->setIntValue(1234);
+            input->accept();
+        });
+        chooseItem(m_window->scaleCombo, m_window->scaleCombo->currentIndex());
+        QVERIFY(m_modal.waitAllAnswered());
+        QCOMPARE(offered, 300);
+        QCOMPARE(m_window->engine()->scale(), 1234);
     }
 
     void cancelledScaleChangesNothing()
@@ -111,7 +130,7 @@ private slots:
         makeWindow(sheetOf(m_table, {"GR_API"}));
         QSignalSpy changed(m_window->engine(), &PlotEngine::changed);
         m_modal.rejectNext();
-        m_window->scaleCombo->setCurrentIndex(m_window->scaleCombo->count() - 1);
+        chooseItem(m_window->scaleCombo, m_window->scaleCombo->count() - 1);
         QVERIFY(m_modal.waitAllAnswered());
         QCOMPARE(m_window->engine()->scale(), 200);
         QCOMPARE(m_window->scaleCombo->currentText(), QStringLiteral("1 : 200"));
@@ -122,7 +141,7 @@ private slots:
     {
         makeWindow(sheetOf(m_table, {"GR_API"}));
         QVERIFY(m_window->engine()->tvdssAxisShown());
-        m_window->sortCombo->setCurrentIndex(m_window->sortCombo->findText(QStringLiteral("TIME - Time Based")));
+        chooseItem(m_window->sortCombo, m_window->sortCombo->findText(QStringLiteral("TIME - Time Based")));
         const PlotEngine* engine = m_window->engine();
         QCOMPARE(engine->sortColumn(), 0);
         QVERIFY(!engine->tvdssAxisShown());

@@ -15,9 +15,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <bit>
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <tuple>
 #include <typeinfo>
 
 using namespace recordbytes;
@@ -79,6 +81,184 @@ private:
 const QByteArray stampA = stamp(2021, 3, 15, 12, 42, 30);
 const QString stampAText = QStringLiteral("03/15/2021 12:42:30");
 
+QByteArray filled(int count, int value = 0xFF)
+{
+    return QByteArray(count, char(value));
+}
+
+QByteArray signedWord(int value)
+{
+    return word(std::uint16_t(std::int16_t(value)));
+}
+
+QByteArray longLittleEndian(std::uint32_t value)
+{
+    return wordLittleEndian(std::uint16_t(value & 0xFFFF)) + wordLittleEndian(std::uint16_t(value >> 16));
+}
+
+QByteArray floatLittleEndian(float value)
+{
+    return longLittleEndian(std::bit_cast<std::uint32_t>(value));
+}
+
+QTestData& layoutRow(const char* tag, const char* name, bool compact, double version, const QByteArray& content)
+{
+    return QTest::newRow(tag) << QString::fromLatin1(name) << compact << version << content;
+}
+
+// Directional and survey files: scales, angle wrapping, the recorder's
+// layout choices and the record numbers skipped records use up.
+void addDirectionalLayouts()
+{
+    const QString dirdTitles = QStringLiteral(
+        "Record#\tDate\tInclination (°)\tAzimuth (°)\tMagnetic Field\tDip Angle (°)\tTemperature (°C)\t"
+        "Gravity Tool Face Angle (°)\tMagnetic Tool Face Angle (°)\tGravity (G)\tDirectional Flag Register\t"
+        "Directional Sensor Fault Register");
+    const QByteArray dird = stampA + float32(0.5f) + float32(-1.0f) + float32(0.5f) + float32(-0.5f) + float32(25.5f)
+        + float32(1.0f) + float32(7.0f) + float32(1.0f) + bytes({0x0A, 0xF0});
+    const QString dirdRow = QStringLiteral("\t28.65\t302.70\t0.50000\t331.352\t25.500\t57.30\t41.07\t1.0000\t$0a\t$f0");
+    layoutRow("dird", "dird", false, 1.02, dird + erasedStamp() + filled(34, 0x12) + dird)
+        << QStringList{dirdTitles, "1\t" + stampAText + dirdRow, "3\t" + stampAText + dirdRow};
+    const QString sudTitles = QStringLiteral("Rec#\tDate\tInc\tAzm\tMagF\tDipA\tGrav\tTemp\tgTFA\tmTFA");
+    const QByteArray sudStandard = stampA + word(0x3000) + signedWord(-4096) + word(0x4000) + word(0x1000)
+        + bytes({0xF6}) + word(0x3244) + signedWord(-0x3244) + word(0x2000);
+    layoutRow("sud standard", "sud", false, 1.02, sudStandard + erasedStamp() + filled(15, 0) + sudStandard)
+        << QStringList{sudTitles, "1\t" + stampAText + "\t85.94\t-28.65\t0.50000\t28.648\t1.0000\t-10.0\t90.00\t270.00",
+                       "3\t" + stampAText + "\t85.94\t-28.65\t0.50000\t28.648\t1.0000\t-10.0\t90.00\t270.00"};
+    QByteArray sudCompact = stampA;
+    for (int i = 1; i <= 8; ++i)
+        sudCompact += float32(float(i));
+    layoutRow("sud compact", "sud", true, 2.1, sudCompact + erasedStamp() + filled(32, 0) + sudCompact)
+        << QStringList{sudTitles, "1\t" + stampAText + "\t1.00\t2.00\t3.00000\t4.000\t8.0000\t5.0\t6.00\t7.00",
+                       "3\t" + stampAText + "\t1.00\t2.00\t3.00000\t4.000\t8.0000\t5.0\t6.00\t7.00"};
+
+    const QByteArray stampB = stamp(2021, 3, 15, 13, 0, 0);
+    const QByteArray atfa = stampA + bytes({0, 0}) + word(0x0400) + bytes({5}) + word(0x0800) + filled(3)
+        + stampB + bytes({0, 0}) + signedWord(-1024) + filled(3) + filled(3) + erasedStamp().left(2) + bytes({0, 0})
+        + bytes({0, 0}) + word(0) + filled(3);
+    layoutRow("atfa standard bursts", "atfa", false, 1.02, atfa)
+        << QStringList{"Rec#\tDate\taTFA", "1\t" + stampAText + "\t14.3", "1\t03/15/2021 12:42:35\t28.6",
+                       "2\t03/15/2021 13:00:00\t345.7", "3\t\t0.0"};
+    QByteArray sixteen = stampA + bytes({0, 0}) + word(0);
+    QStringList sixteenLines{"Rec#\tDate\taTFA", "1\t" + stampAText + "\t0.0"};
+    for (int i = 1; i < 16; ++i) {
+        sixteen += bytes({1}) + word(0x0400);
+        sixteenLines << QStringLiteral("1\t03/15/2021 12:42:%1\t14.3").arg(30 + i);
+    }
+    layoutRow("atfa sixteen samples need no terminator", "atfa", false, 1.02,
+              sixteen + stampB + bytes({0, 0}) + word(0) + filled(3))
+        << (sixteenLines << "2\t03/15/2021 13:00:00\t0.0");
+    layoutRow("atfa compact 1.0", "atfa", true, 1.0, stampA + float32(12.5f))
+        << QStringList{"Rec#\tDate\taTFA", "1\t" + stampAText + "\t12.5"};
+    layoutRow("atfa compact 2.1", "atfa", true, 2.1, stampA + float32(12.5f) + float32(-1.0f) + float32(0.5f))
+        << QStringList{"Rec#\tDate\taTFA\tXVal\tYVal", "1\t" + stampAText + "\t12.5\t-1.0\t0.5"};
+
+    layoutRow("rinc standard", "rinc", false, 2.1, stampA + float32(2.5f))
+        << QStringList{"Record#\tDate\tRInc", "1\t" + stampAText + "\t2.50"};
+    const QByteArray rincWords = stampA + float32(1.5f) + float32(2.5f) + word(0x8000) + word(0x8000) + word(0xFFFF)
+        + word(0);
+    layoutRow("rinc compact 2.02", "rinc", true, 2.02, rincWords + word(0xFFFF) + word(0) + word(0) + filled(16, 0))
+        << QStringList{"Record#\tDate\tRInc\tRAzm\tRealRInc\tRealRAzm\tDbg1\tDbg2",
+                       "1\t" + stampAText + "\t1.50\t2.50\t90.00\t180.00\t-1.000000\t1.666666",
+                       "3\t\t0.00\t0.00\t0.00\t0.00\t-1.000000\t-1.666667"};
+    layoutRow("rinc compact 2.0", "rinc", true, 2.0, stampA + float32(1.5f) + float32(2.5f) + float32(3.5f)
+                                                         + float32(4.5f))
+        << QStringList{"Record#\tDate\tRInc\tRAzm\tRealRInc\tRealRAzm", "1\t" + stampAText + "\t1.50\t2.50\t3.50\t4.50"};
+
+    QByteArray rssm = bytes({0, 0, 0, 0});
+    for (int i = 1; i <= 6; ++i)
+        rssm += floatLittleEndian(i / 4.0f);
+    rssm += wordLittleEndian(0x0102) + wordLittleEndian(0xFFFF);
+    // Nothing is tested: the erased records that fill the block give rows too.
+    const QString erasedRssm = QStringLiteral("\t02/07/2106 06:28:15\tnan\tnan\tnan\tnan\tnan\tnan\t65535\t65535");
+    layoutRow("rssm", "rssm", false, 1.02, rssm + longLittleEndian(1615812150) + filled(28, 0))
+        << QStringList{"Record#\tDate\tax\tay\taz\tmx\tmy\tmz\tLat\tLon",
+                       "1\t01/01/1970 00:00:00\t0.2500\t0.5000\t0.7500\t1.0000\t1.2500\t1.5000\t258\t65535",
+                       "2\t03/15/2021 12:42:30\t0.0000\t0.0000\t0.0000\t0.0000\t0.0000\t0.0000\t0\t0",
+                       "3" + erasedRssm, "4" + erasedRssm};
+}
+
+// Vibration, shock and rotation files and the duration histograms.
+void addDynamicsLayouts()
+{
+    const QString kssiTitles = QStringLiteral("Record#\tDate\tLVib\tZVib\tLShk\tZShk\tKSSI\tDRPM");
+    const QString erasedKssi = QStringLiteral("\t\t0.0\t0.0\t0.0\t0.0\t0.00\t0.0");
+    QStringList kssiLines{kssiTitles,
+                          "1\t" + stampAText + "\t2.0\t3.0\t4.0\t5.0\t2.00\t120.0",
+                          "2\t" + stampAText + "\t0.0\t0.0\t4.0\t5.0\t2.00\t120.0",
+                          "3" + erasedKssi,
+                          "4\t" + stampAText + "\t0.0\t0.0\t0.0\t0.0\t0.00\t0.0",
+                          "5\t" + stampAText + "\t2.0\t3.0\t4.0\t5.0\t0.00\t250.0"};
+    // The rest of the block is erased memory: a row of zeros a record.
+    for (int number = 6; number <= 13; ++number)
+        kssiLines << QString::number(number) + erasedKssi;
+    layoutRow("kssi ranges", "kssi", false, 1.02,
+              stampA + bytes({0x20, 0x06, 0x09, 0x0C, 0x0F, 0x78}) + stampA + bytes({0x20, 0xF3, 0x00, 0x0C, 0x0F, 0x78})
+                  + filled(10) + stampA + bytes({0x20, 0x00, 0x00, 0x00, 0x0F, 0x78}) + stampA
+                  + bytes({0xF1, 0x06, 0x09, 0x0C, 0x0F, 0xFB}))
+        << kssiLines;
+
+    const QByteArray vsrr = stampA + bytes({0x82, 3, 6, 60, 6, 9, 61, 9, 12, 62, 0xFF, 1, 1}) + filled(15, 0x11)
+        + stamp(2021, 3, 15, 13, 0, 0) + bytes({0xFF}) + filled(27, 3) + erasedStamp() + filled(28, 3)
+        + stamp(2021, 3, 15, 14, 0, 0) + bytes({0x05, 30, 0, 1, 0xFF});
+    const QString vsrrTitles = QStringLiteral("Record#\tDate\tVib\tShk\tRPM");
+    for (const auto& [tag, compact, version, factor] :
+         {std::tuple{"vsrr standard", false, 2.1, 1}, std::tuple{"vsrr compact 2.0", true, 2.0, 1},
+          std::tuple{"vsrr compact 2.1", true, 2.1, 2}}) {
+        const auto rpm = [&](int value) { return QString::number(value * factor) + ".0"; };
+        layoutRow(tag, "vsrr", compact, version, vsrr)
+            << QStringList{vsrrTitles, "1\t" + stampAText + "\t1.0\t2.0\t" + rpm(60),
+                           "1\t03/15/2021 12:42:50\t2.0\t3.0\t" + rpm(61), "1\t03/15/2021 12:43:10\t3.0\t4.0\t" + rpm(62),
+                           "4\t03/15/2021 14:00:00\t10.0\t0.0\t" + rpm(1)};
+    }
+
+    const QByteArray shvb = stampA + float32(85.5f) + word(1000) + word(2000) + word(65535) + bytes({1, 2, 255});
+    layoutRow("shvb", "shvb", false, 1.02, shvb + erasedStamp() + filled(13, 0x20) + shvb)
+        << QStringList{"Record#\tDate\tTemp\tXg\tZg\tTg\tXgLv\tZgLv\tTgLv",
+                       "1\t" + stampAText + "\t85.5\t1000\t2000\t65535\t1\t2\t255",
+                       "3\t" + stampAText + "\t85.5\t1000\t2000\t65535\t1\t2\t255"};
+    const QByteArray rpm = stampA + bytes({10, 20, 0xFF, 5, 30, 0xFF}) + filled(14);
+    layoutRow("rpm", "rpm", false, 1.02, rpm + erasedStamp() + filled(20, 0x20) + rpm)
+        << QStringList{"Record#\tDate\tRRLo\tRRHi", "1\t" + stampAText + "\t10\t20", "1\t03/15/2021 12:48:30\t30\t255",
+                       "3\t" + stampAText + "\t10\t20", "3\t03/15/2021 12:48:30\t30\t255"};
+
+    QByteArray sixWords;
+    for (int i = 1; i <= 7; ++i)
+        sixWords += wordLittleEndian(std::uint16_t(10 * i + 1));
+    const QStringList shockLabels{"       <  5", "  5 to < 10", " 10 to < 15", " 15 to < 20", " 20 to < 25",
+                                  "      >= 25"};
+    for (const auto& [name, kind] : {std::pair{"mxsk", "Shock"}, std::pair{"mxvb", "Vibration"}}) {
+        QStringList lines{QStringLiteral("Record#\tMax %1 Range\tMax %1 Duration(Hours)").arg(kind)};
+        for (int i = 0; i < 6; ++i)
+            lines << QStringLiteral("%1\t%2\t%3.1").arg(i + 1).arg(shockLabels[i]).arg(i + 1);
+        layoutRow(name, name, false, 1.02, sixWords) << lines;
+    }
+    layoutRow("mxsk empty", "mxsk", false, 1.02, QByteArray())
+        << QStringList{"Record#\tMax Shock Range\tMax Shock Duration(Hours)"};
+
+    QByteArray twelveWords;
+    for (int i = 1; i <= 12; ++i)
+        twelveWords += wordLittleEndian(std::uint16_t(i));
+    const QStringList temperatureLabels{"        <  25°C", "  25 to <  50°C", "  50 to <  75°C", "  75 to < 100°C",
+                                        " 100 to < 125°C", " 125 to < 150°C", " 150 to < 160°C", " 160 to < 170°C",
+                                        " 170 to < 175°C", " 175 to < 180°C", " 180 to < 185°C", "       >= 185°C"};
+    const QString mxtpTitles = QStringLiteral("Record#\tTemperature Range\tTemperature Duration(Hours)");
+    QStringList mxtp102{mxtpTitles}, mxtp31{mxtpTitles};
+    for (int i = 1; i <= 12; ++i) {
+        const QString hours = QStringLiteral("0.%1").arg(i);
+        if (i <= 10)
+            mxtp102 << QStringLiteral("%1\t%2\t%3")
+                           .arg(i)
+                           .arg(i == 10 ? QStringLiteral("       >= 175°C") : temperatureLabels[i - 1],
+                                i < 10 ? hours : QStringLiteral("1.0"));
+        mxtp31 << QStringLiteral("%1\t%2\t%3").arg(i).arg(temperatureLabels[i - 1],
+                                                          i < 10 ? hours : QString::number(i / 10.0, 'f', 1));
+    }
+    layoutRow("mxtp 1.02", "mxtp", false, 1.02, twelveWords) << mxtp102;
+    layoutRow("mxtp 3.1", "mxtp", true, 3.1, twelveWords) << mxtp31;
+}
+
+
 } // namespace
 
 class MemoryRecordsTest : public QObject {
@@ -99,6 +279,7 @@ private slots:
     void recordLayouts_data();
     void recordLayouts();
     void compactGammaGivesRowPerCount();
+    void temperatureHistogramKeepsErasedRows();
     void everyRowHasColumnCount_data();
     void everyRowHasColumnCount();
     void modelHoldsValuesAndAlignment();
@@ -180,6 +361,12 @@ void MemoryRecordsTest::stampKeepsWallClockInEveryZone()
     QVERIFY(time.isValid());
     QCOMPARE(memutil::recordStampText(time), QStringLiteral("03/28/2021 02:30:00"));
     QCOMPARE(memutil::recordStampText(memutil::addTimeDelta(time, 0x3C)), QStringLiteral("03/28/2021 02:31:00"));
+
+    // Epoch stamps of the raw sensor records are UTC, shown as UTC.
+    const RecordedFile rssm("rssm", QByteArray(32, '\0'));
+    const auto model = memutil::buildRecordModel(rssm.item());
+    QVERIFY(model);
+    QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("01/01/1970 00:00:00"));
 }
 
 void MemoryRecordsTest::float32Words_data()
@@ -334,6 +521,8 @@ void MemoryRecordsTest::recordLayouts_data()
                                 << QStringList{"Record#\tTotal Pulses", "1\t4294967294"};
     QTest::newRow("plsr empty") << "plsr" << false << 1.02 << QByteArray()
                                 << QStringList{"Record#\tTotal Pulses", "1\t0"};
+    addDirectionalLayouts();
+    addDynamicsLayouts();
 }
 
 // The viewer's table and the text export show the same lines.
@@ -371,13 +560,39 @@ void MemoryRecordsTest::compactGammaGivesRowPerCount()
     QCOMPARE(model->index(27, 0).data().toString(), QStringLiteral("2"));
 }
 
+// Erased words of a temperature histogram still give rows: the recorder
+// pads the block with them.
+void MemoryRecordsTest::temperatureHistogramKeepsErasedRows()
+{
+    QByteArray content;
+    for (int i = 1; i <= 26; ++i)
+        content += longWord(std::uint32_t(i * 10));
+    content += QByteArray(256 - content.size(), char(0xFF));
+    const RecordedFile file("temp", content, {false, 1.02, 0});
+    const auto model = memutil::buildRecordModel(file.item());
+    QVERIFY(model);
+    const QStringList lines = tableLines(*model);
+    QCOMPARE(lines.size(), 1 + 64);
+    QCOMPARE(lines[0], QStringLiteral("Record#\tTemperature Duration (hours)\tTemperature Range"));
+    QCOMPARE(lines[1], QStringLiteral("1\t1.0\t       < -50°C"));
+    QCOMPARE(lines[2], QStringLiteral("2\t2.0\t-50 to < -40°C"));
+    QCOMPARE(lines[8], QStringLiteral("8\t8.0\t 10 to <  20°C"));
+    QCOMPARE(lines[24], QStringLiteral("24\t24.0\t170 to < 180°C"));
+    QCOMPARE(lines[25], QStringLiteral("25\t25.0\t      >= 180°C"));
+    QCOMPARE(lines[26], QStringLiteral("26\t26.0\tUnknown"));
+    QCOMPARE(lines[27], QStringLiteral("27\t429496729.5\t200 to < 210°C"));
+    QCOMPARE(lines[64], QStringLiteral("64\t429496729.5\t570 to < 580°C"));
+    QCOMPARE(model->index(0, 2).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft));
+}
+
 void MemoryRecordsTest::everyRowHasColumnCount_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("compact");
     QTest::addColumn<double>("version");
     for (const char* name : {"gama", "gamr", "grav", "udir", "cdir", "gvd4", "gvd8", "avar", "dvar", "tmpr", "ttmp",
-                             "batt", "bttp", "plsi", "plsr", "circ"})
+                             "batt", "bttp", "plsi", "plsr", "circ", "dird", "sud", "atfa", "rinc", "rssm", "kssi",
+                             "vsrr", "shvb", "rpm", "mxsk", "mxvb", "mxtp", "temp"})
         for (const auto& [compact, version] : {std::pair{false, 1.02}, std::pair{true, 1.0}, std::pair{true, 2.1}})
             QTest::addRow("%s %s %.2f", name, compact ? "compact" : "standard", version) << name << compact << version;
 }

@@ -231,6 +231,44 @@ QByteArray lasOfMemoryFile(const char* toolKey, const QString& path)
     return memory->convert(reader, out) ? las : QByteArray();
 }
 
+// The record viewer's table of a file, opened by a double click on its row;
+// null when the viewer shows anything else.
+QTableView* shownTable(MainWindow& window, const QString& name)
+{
+    int row = 0;
+    while (window.memory().itemAt(row) && window.memory().itemAt(row)->name != name.toStdString())
+        ++row;
+    emit window.form()->fileListView->doubleClicked(window.memory().index(row, 0));
+    auto* view = window.findChild<memutil::MemView*>("MemView");
+    if (!view || view->tabs()->tabText(view->tabs()->currentIndex()) != name)
+        return nullptr;
+    return qobject_cast<QTableView*>(view->tabs()->currentWidget());
+}
+
+// What the viewer shows of a file: the titles and each row, cells joined by TAB.
+QString viewerText(MainWindow& window, const QString& name)
+{
+    const QTableView* table = shownTable(window, name);
+    if (!table)
+        return {};
+    const QAbstractItemModel* model = table->model();
+    QStringList lines;
+    for (int row = -1; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << (row < 0 ? model->headerData(column, Qt::Horizontal).toString()
+                              : model->index(row, column).data().toString());
+        lines << cells.join('\t');
+    }
+    return lines.join('\n') + '\n';
+}
+
+int viewerColumns(MainWindow& window, const QString& name)
+{
+    const QTableView* table = shownTable(window, name);
+    return table ? table->model()->columnCount() : -1;
+}
+
 bool containsInOrder(const QStringList& log, const QStringList& sequence)
 {
     qsizetype from = 0;
@@ -276,6 +314,7 @@ private slots:
     void erasingNamesWhatIsNotKept();
     void copyEraseAndSaveOnABox();
     void copiedRecordsExportForTheLwdImport();
+    void compactRecorderFilesCopyInBinaryMode();
 };
 
 void MemutilMainWindowTest::initTestCase()
@@ -939,21 +978,7 @@ void MemutilMainWindowTest::copiedRecordsExportForTheLwdImport()
     for (const QString name : {"GAMA", "CDIR"}) {
         const QByteArray exported = fileBytes(dir.filePath("snA123/" + name + "0001.txt"));
         QCOMPARE(exported, fileBytes(golden + name + "0001.txt"));
-
-        emit window.form()->fileListView->doubleClicked(window.memory().index(name == "GAMA" ? 0 : 1, 0));
-        auto* view = window.findChild<memutil::MemView*>("MemView");
-        QVERIFY(view);
-        QCOMPARE(view->tabs()->tabText(view->tabs()->currentIndex()), name);
-        const QAbstractItemModel* table = qobject_cast<QTableView*>(view->tabs()->currentWidget())->model();
-        QStringList lines;
-        for (int row = -1; row < table->rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < table->columnCount(); ++column)
-                cells << (row < 0 ? table->headerData(column, Qt::Horizontal).toString()
-                                  : table->index(row, column).data().toString());
-            lines << cells.join('\t');
-        }
-        QCOMPARE(lines.join('\n') + '\n', QString::fromUtf8(exported));
+        QCOMPARE(viewerText(window, name), QString::fromUtf8(exported));
     }
 
     const QByteArray oldZone = qgetenv("TZ");
@@ -977,6 +1002,64 @@ void MemutilMainWindowTest::copiedRecordsExportForTheLwdImport()
         QCOMPARE(record.value(0).toLongLong(), time.toSecsSinceEpoch());
         QCOMPARE(record.value(1).toDouble(), dump[2].toDouble());
     }
+}
+
+// A compact type-0 tool's orientation and dynamics files, whose bytes take
+// every value (the bus's frame bytes among them), copied in binary mode: the
+// blocks arrive as recorded, the export writes what the fixture's bytes hold,
+// the viewer shows the compact layouts, and velmora's directional reader
+// turns the DIRD export into LAS.
+void MemutilMainWindowTest::compactRecorderFilesCopyInBinaryMode()
+{
+    const QJsonObject toolJson =
+        QJsonDocument::fromJson(fileBytes(testsupport::testDataPath("memutil/golden/records_tool_c77.json"))).object();
+    const QJsonArray files = toolJson.value("files").toArray();
+    QCOMPARE(files.size(), 8);
+    RecorderServer server(toolJson);
+    QVERIFY(server.started());
+    storeSettings({{"network", server.address()}});
+    MainWindow window;
+    QTRY_COMPARE_WITH_TIMEOUT(window.memory().rowCount(), 8, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
+    QVERIFY(window.memory().toolInfo().compactRecorder);
+    QVERIFY(server.log().contains("vr_binmode: 1;vr_binmode?"));
+    QVERIFY(server.log().filter("CCod").isEmpty());
+
+    window.form()->actionCopyAll->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
+    for (const QJsonValue file : files) {
+        const std::string name = file["name"].toString().toStdString();
+        const memutil::DownholeMemory::Item* item = window.memory().findItem(name);
+        QVERIFY(item);
+        QCOMPARE(item->data().value_or(QByteArray()),
+                 QByteArray::fromHex(file["content_hex"].toString().toLatin1()));
+    }
+
+    QTemporaryDir dir;
+    testsupport::DesktopUrlCatcher catcher;
+    ModalAnswerer answerer;
+    answerer.chooseNextFile(dir.path());
+    window.form()->actionExportAll->trigger();
+    QVERIFY(answerer.waitAllAnswered());
+    const QString golden = testsupport::testDataPath("memutil/golden/");
+    for (const QJsonValue file : files) {
+        const QString name = file["name"].toString();
+        const QByteArray exported = fileBytes(dir.filePath("snC77/" + name + "0001.txt"));
+        QCOMPARE(exported, fileBytes(golden + name + "0001.txt"));
+        QCOMPARE(viewerText(window, name), QString::fromUtf8(exported));
+    }
+    QCOMPARE(viewerColumns(window, "RINC"), 8);
+    QCOMPARE(viewerColumns(window, "ATFA"), 5);
+
+    const QByteArray las = lasOfMemoryFile("dir_std", dir.filePath("snC77/DIRD0001.txt"));
+    QVERIFY(las.startsWith("~Version Information"));
+    const QByteArray curves = las.mid(las.indexOf("~Curve"), las.indexOf("~Ascii") - las.indexOf("~Curve"));
+    for (const char* curve : {"Inc", "Azm", "Dip", "Temp", "GHS", "MHS", "Gt", "Bt"})
+        QVERIFY2(curves.contains(QByteArray("\n") + curve), curve);
+    QVERIFY(!curves.contains("Register"));
+    QList<QByteArray> lasLines = las.mid(las.indexOf("~Ascii")).split('\n').mid(1);
+    lasLines.removeAll(QByteArray());
+    QCOMPARE(lasLines.size(), fileBytes(golden + "DIRD0001.txt").count('\n') - 1);
 }
 
 QTEST_MAIN(MemutilMainWindowTest)

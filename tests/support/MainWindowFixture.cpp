@@ -3,6 +3,7 @@
 #include "app/ApplicationNames.h"
 #include "app/shared/WindowOpening.h"
 #include "app/vMainWnd.h"
+#include "comm/ToolScanDlg.h"
 #include "project/MwdDatabase.h"
 #include "session/SessionView.h"
 
@@ -15,6 +16,20 @@
 #include <QTextDocument>
 
 namespace testsupport {
+
+QuickToolScans::QuickToolScans()
+{
+    ToolScanTimings timings;
+    timings.interfaceBlockMs = timings.otherUnitMs = 5000;
+    timings.toolMs = timings.anyToolMs = 20;
+    timings.closeDelayMs = 100;
+    ToolScanDlg::setTimings(timings);
+}
+
+QuickToolScans::~QuickToolScans()
+{
+    ToolScanDlg::setTimings({});
+}
 
 void MainWindowFixture::resetHome()
 {

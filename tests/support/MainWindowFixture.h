@@ -15,6 +15,16 @@ class vMainWnd;
 
 namespace testsupport {
 
+// Bus scans as tests want them while it lives: room for the units to answer
+// through a loaded machine, and no long wait for a tool that is not there.
+class QuickToolScans {
+public:
+    QuickToolScans();
+    ~QuickToolScans();
+    QuickToolScans(const QuickToolScans&) = delete;
+    QuickToolScans& operator=(const QuickToolScans&) = delete;
+};
+
 // The real main window, offscreen, in the test's HOME: its settings store and
 // its documents folder are the test's own, the bus network stays off (mode 0),
 // sounds are recorded instead of played, and modal dialogs are answered by

@@ -4,6 +4,7 @@
 #include "project/MwdDatabase.h"
 #include "project/MwdTables.h"
 #include "project/MwdTable.h"
+#include "project/MwdWell.h"
 
 #include <QFile>
 #include <QProcess>
@@ -48,6 +49,17 @@ int TempProject::setCurrentBitRun(const BitRun& values)
     database->updateValue(*run, "gpDistance", values.gpDistance);
     database->updateValue(*run, "rpDistA", values.rpDistA);
     return run->id();
+}
+
+void TempProject::setDeclination(double degrees)
+{
+    MwdDatabase* database = MwdDatabase::instance();
+    MwdWell* well = MwdWell::instance();
+    well->data.northRef = 0;
+    well->data.decl = degrees;
+    database->updateValue(*well, "wlNorthRef", 0);
+    database->updateValue(*well, "wlDecl", degrees);
+    database->refreshWell();
 }
 
 QVariant sqlValue(const QString& sql)

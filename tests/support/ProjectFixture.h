@@ -27,6 +27,8 @@ public:
         double rpDistA = 0;
     };
     static int setCurrentBitRun(const BitRun& run);
+    // True north with this magnetic declination, stored: the declination is the azimuth correction.
+    static void setDeclination(double degrees);
 
 private:
     QTemporaryDir m_dir;

@@ -1,0 +1,150 @@
+// A tool's telemetry from the receiver box through the real link and decoder
+// into the main window: a static survey in the "Decoded" track, depth-stamped
+// rows of tool faces and gamma, the change log and WITS.
+#include "app/Logger.h"
+#include "app/shared/NullValue.h"
+#include "app/shared/WindowOpening.h"
+#include "app/vMainWnd.h"
+#include "comm/BiuDevices.h"
+#include "project/MwdSurveys.h"
+#include "project/MwdTable.h"
+#include "project/MwdTables.h"
+#include "project/MwdWell.h"
+#include "session/DepthController.h"
+#include "session/SessionManager.h"
+#include "session/WitsConnection.h"
+#include "wellpath/wpSurveyTrack.h"
+#include "tests/support/FakeReceiverBox.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/MudPulseGenerator.h"
+#include "tests/support/ProjectFixture.h"
+#include "tests/support/ToolWellSettings.h"
+#include "tests/support/WitsReceiver.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSettings>
+#include <QTimer>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+constexpr uint32_t kCalibratedSoftware = 0x02030A;
+constexpr float kScale = 1.5e-6f;
+constexpr float kOffset = 0.125f;
+constexpr int kToolFaceWords = 20; // one round of the tool's tool-face sequence
+
+// Pumping long enough for the decoder to accept the pumps at a paced feed,
+// then a survey and one round of tool faces and gamma.
+MudPulseGenerator toolSignal()
+{
+    MudPulseGenerator generator;
+    generator.rampUp(1.0);
+    generator.quiet(300.0);
+    generator.frame({{"Inc", {45.0}}, {"Azm", {180.0}}, {"DipA", {62.5}}, {"Grav", {1.0}}, {"MagF", {0.55}},
+                     {"Bat2", {1.0}}, {"BatV", {27.0}}, {"aTFA", {45.0}}, {"Gama", {50.0}}},
+                    1, true);
+    generator.quiet(30.0);
+    return generator;
+}
+
+const MwdTable* systemTable(int number)
+{
+    for (const MwdTrackHeader& header : MwdTables::instance()->headers())
+        if (header.kind == MwdTrackHeader::Logging && header.number == number)
+            return MwdTables::instance()->table(header.trackId);
+    return nullptr;
+}
+
+double cell(const MwdTable* table, int row, const char* column)
+{
+    return table->record(row).values[size_t(table->header().indexOf(QLatin1String(column)))];
+}
+
+} // namespace
+
+class DecodedEndToEndTest : public QObject {
+    Q_OBJECT
+private slots:
+    void toolTelemetryBecomesSurveyRowsAndWits();
+};
+
+void DecodedEndToEndTest::toolTelemetryBecomesSurveyRowsAndWits()
+{
+    MainWindowFixture::resetHome();
+    QuickToolScans scans;
+    const MudPulseGenerator generator = toolSignal();
+    FakeReceiverBox box;
+    QVERIFY(box.isValid());
+    box.addUnit(kBiuInterfaceBlock, 0x010000, kCalibratedSoftware);
+    box.setCalibrationPayload(FakeReceiverBox::calibrationPayload(kScale, kOffset));
+    box.setSignal(codesForCurrents(generator.samples(), kScale, kOffset));
+    box.setFreeRunning(false);
+    QSettings().setValue(QStringLiteral("BUI/device"), box.portPath());
+    WitsReceiver receiver;
+
+    MainWindowFixture f;
+    QTemporaryDir dir;
+    QVERIFY(f.window().openDatabase(dir.filePath(QStringLiteral("well.db")), true));
+    SessionManager& session = *SessionManager::instance();
+    storeToolSettings(*f.window().sharedLogger(), generator.tool());
+    session.reloadSettings();
+    TempProject::setCurrentBitRun({30.0, 10.0, 5.0, 0.0});
+    TempProject::setDeclination(10.0);
+    const int probeTable = TempProject::addLoggingTable(QStringLiteral("Probe"), 3, {"GHS"});
+    session.witsConnection()->setSettings(QJsonObject{
+        {"device", QJsonObject{{"transport", "udp"}, {"remote_udp", receiver.udpAddress()}}},
+        {"route", QJsonArray{QJsonObject{{"name", "TFA"}, {"code", 1109}, {"auto", true}}}}});
+    depth::DepthController& depth = *session.depthController();
+    depth.setRelog(false);
+    depth.setSlipsIn(true);
+    depth.setBitDepth(1000.0);
+
+    f.trigger("actionSerialToggle");
+    QTRY_VERIFY_WITH_TIMEOUT(f.action("actionPsbSample")->isEnabled(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!findTopLevelWindow("ToolScanDlg"), 30000);
+    f.trigger("actionPsbSample");
+    QVERIFY(f.action("actionPsbSample")->isChecked());
+    // About 20 times real time until the decoder has taken the pumps as on, then as fast as it goes.
+    QTimer pace;
+    QObject::connect(&pace, &QTimer::timeout, [&box] { box.produce(50); });
+    pace.start(50);
+    QTRY_VERIFY_WITH_TIMEOUT(f.playedSounds().contains(QStringLiteral("pumps_on.wav")), 120000);
+    pace.stop();
+    box.setFreeRunning(true);
+
+    const MwdTable* probe = MwdTables::instance()->table(probeTable);
+    const MwdTable* gamma = systemTable(1);
+    QTRY_VERIFY_WITH_TIMEOUT(probe->rowCount() == kToolFaceWords && gamma->rowCount() == kToolFaceWords, 180000);
+
+    wpSurveyTrack* decoded = MwdSurveys::instance()->systemTrack(MwdSurveys::Decoded);
+    QCOMPARE(decoded->count(), 1);
+    const SurveyStation& station = decoded->stations().first();
+    QVERIFY2(std::fabs(station.value(SurveyParam::Inc) - 45.0) < 0.1, qPrintable(QString::number(station.value(SurveyParam::Inc))));
+    QVERIFY2(std::fabs(station.value(SurveyParam::AZwrk) - 190.0) < 0.2, qPrintable(QString::number(station.value(SurveyParam::AZwrk))));
+    QCOMPARE(station.value(SurveyParam::MD), MwdNullValue);
+
+    // Rows in arrival order: the one depth of each kind went to the first row.
+    QCOMPARE(cell(probe, 0, "GHS"), 15.0);
+    QCOMPARE(probe->record(0).values[1], 990.0);
+    QVERIFY(probe->record(0).flags & MwdRecord::Invalid);
+    for (int row = 1; row < probe->rowCount(); ++row)
+        QCOMPARE(probe->record(row).values[1], MwdNullValue);
+    QCOMPARE(cell(gamma, 0, "GR_CPS"), 50.0);
+    QCOMPARE(gamma->record(0).values[1], 995.0);
+    QCOMPARE(sqlValue("SELECT COUNT(*) FROM varlog WHERE name='GHS' AND newValue=15 AND oldValue=45").toInt(),
+             kToolFaceWords);
+
+    QVERIFY(receiver.waitForUdp(kToolFaceWords));
+    const QList<QByteArray> packets = receiver.udpPackets();
+    const QStringList first = witsLines(packets.first());
+    QVERIFY2(first.contains("11081000.00") && first.contains("110915.00"), qPrintable(first.join(' ')));
+    for (qsizetype i = 1; i < packets.size(); ++i)
+        QVERIFY(witsLines(packets[i]).filter(QRegularExpression("^1108")).isEmpty());
+    f.trigger("actionSerialToggle");
+}
+
+QTEST_MAIN(DecodedEndToEndTest)
+#include "tst_decoded_e2e.moc"
