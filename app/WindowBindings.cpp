@@ -19,6 +19,7 @@
 #include "downhole/well/ToolInfoPage.h"
 #include "logs/LwdMainWindow.h"
 #include "logs/WellReportDlg.h"
+#include "logs/lwdBhcDlg.h"
 #include "project/BitrunEditDlg.h"
 #include "project/MwdBitruns.h"
 #include "project/DbSqlConsoleDlg.h"
@@ -147,6 +148,18 @@ QWidget* showDpTestDlg(vMainWnd& main, bool)
     });
 }
 
+// The well's stored borehole corrections; the rows corrected from now on use them.
+QWidget* editBoreholeCorrection(vMainWnd& main, bool)
+{
+    SessionManager* session = SessionManager::instance();
+    if (!session)
+        return nullptr;
+    lwdBhcDlg dialog(session->bhcSettings(), &main);
+    if (dialog.exec() == QDialog::Accepted)
+        session->setBhcSettings(dialog.settings());
+    return nullptr;
+}
+
 // A page for the browser, no window of ours.
 QWidget* showSupportedTools(vMainWnd&, bool)
 {
@@ -167,6 +180,7 @@ const WindowBinding kBindings[] = {
     {"actionEditWell", &WellEditDlg::staticMetaObject},
     {"actionEditDecoder", nullptr, showPressureSettingsDlg},
     {"actionWellReport", &WellReportDlg::staticMetaObject},
+    {"actionLwdBHC", nullptr, editBoreholeCorrection},
     {"actionQBusTerminal", &QMixTermDlg::staticMetaObject},
     {"actionDpDiag", nullptr, showDpTestDlg},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},

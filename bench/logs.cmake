@@ -2,3 +2,5 @@ velmora_bench(bench_las_export SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_las_expor
   LIBS velmora_logs velmora_project velmora_wellpath Qt6::Gui Qt6::Sql)
 velmora_bench(bench_plot_scroll SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_plot_scroll.cpp
   LIBS velmora_logs velmora_project Qt6::Widgets Qt6::Sql)
+velmora_bench(bench_time_depth_mapping SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_time_depth_mapping.cpp
+  LIBS velmora_logs velmora_project fmt::fmt)

@@ -1,5 +1,6 @@
 // Any bytes as a copied memory file of any decoded type: the first bytes
-// choose the type, the recorder layout, its version and the record size, the
+// choose the type, the recorder layout (low bit; the other bits the high byte
+// of the record size), its version and the record size, the
 // rest is the content. Every row fills the parser's columns, parsing ends,
 // and the viewer's table and the text export show the same cells.
 #include "FuzzCheck.h"
@@ -77,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string name(fileNames[data[0] % fileNames.size()]);
     const bool compact = data[1] & 1;
     const double version = data[2] / 50.0;
-    const std::uint32_t recordSize = data[3];
+    // The high bits of the layout byte raise the record size past one byte.
+    const std::uint32_t recordSize = std::uint32_t(data[1] >> 1) << 8 | data[3];
     const QByteArray content(reinterpret_cast<const char*>(data + 4), qsizetype(size - 4));
 
     memutil::DownholeMemory memory;

@@ -3,6 +3,8 @@
 #include "logs/LwdPlotList.h"
 #include "logs/NearestRowSelection.h"
 #include "logs/plot/PlotEngine.h"
+#include "logs/lwdTableView.h"
+#include "logs/lwdTimeDepthMapDlg.h"
 #include "logs/plot/PlotterWindow.h"
 #include "project/MwdTable.h"
 #include "project/MwdTableModel.h"
@@ -30,7 +32,7 @@ constexpr int NewTrackNumber = 100;
 // The one place that decides what a table tab shows.
 MwdTableView* createTableView(QWidget* parent)
 {
-    return new MwdTableView(parent);
+    return new lwdTableView(parent);
 }
 
 } // namespace
@@ -72,13 +74,15 @@ void LwdMainWindow::createMenus()
     importLasAction = import->addAction(QIcon(QStringLiteral(":/icons/doc-las.png")), tr("&LAS file..."));
     importMemoryAction = import->addAction(QIcon(QStringLiteral(":/icons/doc-text.png")), tr("&Downhole memory file..."));
     QMenu* tools = bar->addMenu(tr("&Tools"));
-    timeDepthAction = tools->addAction(tr("Time-Depth mapping..."));
+    QAction* timeDepth = tools->addAction(tr("Time-Depth mapping..."));
+    timeDepth->setObjectName(QStringLiteral("actionTimeDepthMapping"));
+    connect(timeDepth, &QAction::triggered, this, &LwdMainWindow::onTimeDepthMapping);
     tools->addSeparator();
     QAction* reset = tools->addAction(tr("Reset window layout"));
     reset->setObjectName(QStringLiteral("actionResetLayout"));
     connect(reset, &QAction::triggered, this, &LwdMainWindow::onResetLayout);
-    // The LAS import and the time-depth mapping are not part of this build yet.
-    for (QAction* pending : {importLasAction, importMemoryAction, timeDepthAction})
+    // The LAS import is not part of this build yet.
+    for (QAction* pending : {importLasAction, importMemoryAction})
         pending->setEnabled(false);
 }
 
@@ -144,6 +148,12 @@ void LwdMainWindow::openTable(int trackId)
     MwdTable* table = tables ? tables->table(trackId) : nullptr;
     MwdTableView* view = findTableView(table);
     activateWidget(view ? view : addTableTab(table));
+}
+
+void LwdMainWindow::onTimeDepthMapping()
+{
+    lwdTimeDepthMapDlg dialog(this);
+    dialog.exec();
 }
 
 void LwdMainWindow::onTableDataChanged()

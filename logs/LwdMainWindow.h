@@ -30,7 +30,6 @@ public:
     // Menu items that stay disabled until their dialogs exist.
     QAction* importLasAction = nullptr;
     QAction* importMemoryAction = nullptr;
-    QAction* timeDepthAction = nullptr;
 
 signals:
     void trackDataChanged(int trackId);
@@ -44,6 +43,7 @@ public slots:
     void onDelete();
     void onManageColumns();
     void onResetLayout();
+    void onTimeDepthMapping();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -3,11 +3,14 @@
 #include "memutil/records/BatteryRecords.h"
 #include "memutil/records/DirectionalRecords.h"
 #include "memutil/records/DynamicsRecords.h"
+#include "memutil/records/EventRecords.h"
 #include "memutil/records/GammaRecords.h"
 #include "memutil/records/HistogramRecords.h"
 #include "memutil/records/ParserSimple.h"
 #include "memutil/records/PulseRecords.h"
+#include "memutil/records/ResistivityRecords.h"
 #include "memutil/records/TemperatureRecords.h"
+#include "memutil/records/VariableRecords.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -26,7 +29,6 @@ std::unique_ptr<MemRecordParserBase> make(std::string_view)
 
 struct ParserKey {
     std::string_view key;
-    // Null: the type is known but not decoded yet.
     Factory factory;
 };
 
@@ -43,14 +45,14 @@ constexpr ParserKey parserKeys[] = {
     {"dird", make<ParserDird>},
     {"udir", createSimpleParser},
     {"cdir", createSimpleParser},
-    {"gvar", nullptr},
+    {"gvar", make<ParserGVar>},
     {"temp", make<ParserTemp>},
     {"sud", make<ParserSud>},
     {"rssm", make<ParserRssm>},
     {"rinc", make<ParserRinc>},
-    {"resv", nullptr},
+    {"resv", make<ParserResv>},
     {"atfa", make<ParserAtfa>},
-    {"evnt", nullptr},
+    {"evnt", make<ParserEvnt>},
     {"vsrr", make<ParserVsrr>},
     {"gvd4", createSimpleParser},
     {"gvd8", createSimpleParser},
@@ -65,8 +67,8 @@ constexpr ParserKey parserKeys[] = {
     {"mxvb", make<ParserMxvb>},
     {"mxtp", make<ParserMxtp>},
     {"kssi", make<ParserKssi>},
-    {"gv36", nullptr},
-    {"pcd", nullptr},
+    {"gv36", make<ParserGv36>},
+    {"pcd", make<ParserPCD>},
 };
 
 } // namespace
@@ -81,7 +83,7 @@ std::unique_ptr<MemRecordParserBase> createRecordParser(std::string_view fileNam
     const std::string key = recordParserKey(fileName);
     for (const ParserKey& entry : parserKeys)
         if (entry.key == key)
-            return entry.factory ? entry.factory(key) : nullptr;
+            return entry.factory(key);
     return nullptr;
 }
 

@@ -178,6 +178,58 @@ void addDirectionalLayouts()
                        "3" + erasedRssm, "4" + erasedRssm};
 }
 
+// Event logs of both recorders and the generic-variable files.
+void addEventAndVariableLayouts()
+{
+    const QString eventTitles = QStringLiteral("Record#\tDate\tEvent");
+    const QByteArray standard = bytes({0x02}) + word(0x6000) + word(0x2A6F) + filled(8, 0x10) + bytes({0x59})
+        + word(0x6020) + bytes({0x00, 0x00, 0x99}) + word(0x6040) + bytes({0x65}) + word(0x6060) + longWord(0x3F800000)
+        + bytes({7, 12, 0x13}) + word(0x6080) + bytes({9}) + word(0xBEEF) + bytes({0x50}) + word(0x60A0)
+        + bytes({0x0C, 0x57}) + word(0x60C0) + word(0x1A2B) + bytes({0x21}) + word(0x60E0) + bytes({3, 0x7B})
+        + word(0x6100);
+    layoutRow("evnt standard", "evnt", false, 1.02, standard)
+        << QStringList{eventTitles,
+                       "1\t03/15/2021 12:00:00\tSystem Reset",
+                       "2\t03/15/2021 12:01:00\tBus fault",
+                       "5\t03/15/2021 12:02:00\tUnknown Event (0x99)",
+                       "6\t03/15/2021 12:03:00\tMPT Mode Parameter Change  Pulse Width: 1.000  Survey Sequence Number:  7"
+                       "  Tool Face Sequence Number:  12",
+                       "7\t03/15/2021 12:04:00\tChange in device's qDWR: $beef Node#9",
+                       "8\t03/15/2021 12:05:00\tChange in BattSR status register  $0c",
+                       "9\t03/15/2021 12:06:00\tInternal Communication Initialized - 0x1a2b",
+                       "10\t03/15/2021 12:07:00\tStatus change from online to offline: Node #3",
+                       "11\t03/15/2021 12:08:00\tZTFA! command was entered"};
+    layoutRow("evnt standard before any date", "evnt", false, 1.02, bytes({0x20}) + word(0x6000) + bytes({17}))
+        << QStringList{eventTitles, "1\t\tStatus change from offline to online: Node #17"};
+    const QByteArray compact = stampA + bytes({0x02, 0x4D, 0x50, 5}) + filled(4, 0) + bytes({0x10, 4, 0, 0})
+        + stamp(2021, 3, 15, 13, 0, 0) + bytes({0x04, 3, 0, 0x1F}) + filled(1) + stamp(2021, 3, 15, 13, 0, 2)
+        + bytes({0x42, 0, 0, 0}) + filled(3);
+    layoutRow("evnt compact", "evnt", true, 2.1, compact)
+        << QStringList{eventTitles,
+                       "1\t" + stampAText + "\tQBus Node \"MP\" added to active node list, 5 nodes active in total",
+                       "2\t" + stampAText + "\tDownlink command received. RTRD switched to \"Off\".",
+                       "3\t03/15/2021 13:00:00\tQBus Node fault occurred. Total num of event happened: 3. Event flag: 0x1f",
+                       "4\t03/15/2021 13:00:02\tUnknown Event (0x42)"};
+    layoutRow("evnt compact first stamp invalid", "evnt", true, 2.1, filled(4, 0) + bytes({0x01, 0xAB, 0, 0}))
+        << QStringList{eventTitles, "1\t\tSystem Reset Occurred, Code:0xab"};
+
+    const QByteArray gvar = stampA + bytes({7}) + float32(2.5f);
+    layoutRow("gvar", "gvar", false, 1.02, gvar + erasedStamp() + filled(5, 0) + gvar)
+        << QStringList{"Record#\tDate\tVariable\tValue", "1\t" + stampAText + "\tGV7\t2.50",
+                       "3\t" + stampAText + "\tGV7\t2.50"};
+    layoutRow("gv36", "gv36", false, 1.02,
+              stampA + bytes({1}) + float32(1.5f) + bytes({2}) + float32(-2.0f) + bytes({40}) + float32(0.125f)
+                  + filled(1) + stamp(2021, 3, 15, 13, 0, 0) + bytes({35}) + float32(3.0f) + filled(1))
+        << QStringList{"Record#\tDate\tName\tValue", "1\t" + stampAText + "\tGV1\t1.500000",
+                       "1\t" + stampAText + "\tGV2\t-2.000000", "1\t" + stampAText + "\tUnknown\t0.125000",
+                       "2\t03/15/2021 13:00:00\tGV35\t3.000000"};
+    // The block ends after an entry and after an erased stamp: no entries
+    // are made of the zeros beyond the content.
+    layoutRow("gv36 entries end with the content", "gv36", false, 1.02,
+              filled(115) + stamp(2021, 3, 15, 13, 0, 0) + bytes({1}) + float32(1.0f))
+        << QStringList{"Record#\tDate\tName\tValue", "24\t03/15/2021 13:00:00\tGV1\t1.000000"};
+}
+
 // Vibration, shock and rotation files and the duration histograms.
 void addDynamicsLayouts()
 {
@@ -278,6 +330,9 @@ private slots:
     void anglesInDegrees();
     void recordLayouts_data();
     void recordLayouts();
+    void sizedRecordLayouts_data();
+    void sizedRecordLayouts();
+    void eventTextTabOnlyInViewer();
     void compactGammaGivesRowPerCount();
     void temperatureHistogramKeepsErasedRows();
     void everyRowHasColumnCount_data();
@@ -523,17 +578,14 @@ void MemoryRecordsTest::recordLayouts_data()
                                 << QStringList{"Record#\tTotal Pulses", "1\t0"};
     addDirectionalLayouts();
     addDynamicsLayouts();
+    addEventAndVariableLayouts();
 }
 
 // The viewer's table and the text export show the same lines.
-void MemoryRecordsTest::recordLayouts()
+// The viewer's table and the text export show the same lines.
+void checkLayout(const QString& name, const FileLayout& layout, const QByteArray& content, const QStringList& lines)
 {
-    QFETCH(QString, name);
-    QFETCH(bool, compact);
-    QFETCH(double, version);
-    QFETCH(QByteArray, content);
-    QFETCH(QStringList, lines);
-    const RecordedFile file(name.toStdString(), content, {compact, version, 0});
+    const RecordedFile file(name.toStdString(), content, layout);
     const auto model = memutil::buildRecordModel(file.item());
     QVERIFY(model);
     QCOMPARE(tableLines(*model), lines);
@@ -542,6 +594,78 @@ void MemoryRecordsTest::recordLayouts()
     const QString path = dir.filePath(QStringLiteral("out.txt"));
     QVERIFY(memutil::exportRecordsText(file.item(), path));
     QCOMPARE(QString::fromUtf8(readAll(path)), lines.join(u'\n') + u'\n');
+}
+
+void MemoryRecordsTest::recordLayouts()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, compact);
+    QFETCH(double, version);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, lines);
+    checkLayout(name, {compact, version, 0}, content, lines);
+}
+
+void MemoryRecordsTest::sizedRecordLayouts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("recordSize");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("lines");
+
+    const QString resvTitles =
+        QStringLiteral("Record#\tDate\tAL\tAH\tALd\tAHd\tALe\tAHe\tPL\tPH\tPLd\tPHd\tPLe\tPHe\tTemp");
+    const QByteArray resv = longLittleEndian(1615812150) + wordLittleEndian(10000) + wordLittleEndian(0xD8F0)
+        + filled(8, 0) + bytes({0x9C, 0xFF}) + wordLittleEndian(100) + filled(8, 0) + wordLittleEndian(25);
+    const QString resvRow = QStringLiteral("\t03/15/2021 12:42:30\t1.000\t-1.000\t0.000\t0.000\t0.000\t0.000"
+                                           "\t-1.00\t1.00\t0.00\t0.00\t0.00\t0.00\t25");
+    // The erased records that fill the block give no rows either.
+    QTest::newRow("resv 30") << "resv" << 30 << resv + filled(4) + filled(26, 0x12) + resv
+                             << QStringList{resvTitles, "1" + resvRow, "3" + resvRow};
+    QTest::newRow("resv 32 with Ic") << "RESV" << 32 << resv + wordLittleEndian(0xFFFE)
+                                     << QStringList{resvTitles + "\tIc", "1" + resvRow + "\t-2"};
+    QTest::newRow("resv size not read") << "resv" << 0 << resv << QStringList{resvTitles};
+    QTest::newRow("resv above 64 read as 64") << "resv" << 65535 << resv + filled(34, 0x11) + resv
+                                              << QStringList{resvTitles, "1" + resvRow, "2" + resvRow};
+
+    const QString pcdTitles =
+        QStringLiteral("Record#\tDate\tCCP1\tCCA1\tCCP2\tCCA2\tCCP3\tCCA3\tCCP4\tCCA4\tGamma");
+    QByteArray pcd = bytes({21, 3, 15, 12, 42, 30, 0x55});
+    for (int i = 1; i <= 9; ++i)
+        pcd += float32(i / 2.0f);
+    const QString erasedPcd = QStringLiteral("\t\tnan\tnan\tnan\tnan\tnan\tnan\tnan\tnan\tnan");
+    QTest::newRow("pcd 43") << "pcd" << 43 << pcd + filled(43)
+                            << QStringList{pcdTitles,
+                                           "1\t03/15/2021 12:42:30\t0.5000\t1.0000\t1.5000\t2.0000\t2.5000\t3.0000"
+                                           "\t3.5000\t4.0000\t4.500",
+                                           "2" + erasedPcd, "3" + erasedPcd};
+    QTest::newRow("pcd size not read") << "pcd" << 0 << pcd << QStringList{pcdTitles};
+}
+
+void MemoryRecordsTest::sizedRecordLayouts()
+{
+    QFETCH(QString, name);
+    QFETCH(int, recordSize);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, lines);
+    checkLayout(name, {false, 1.02, std::uint32_t(recordSize)}, content, lines);
+}
+
+// The viewer keeps the TAB of an event text; the export writes a blank
+// there, so the line keeps its three fields.
+void MemoryRecordsTest::eventTextTabOnlyInViewer()
+{
+    const QByteArray content = bytes({0x07}) + word(0x6080) + word(0x2A70) + word(0x00AB) + filled(6, 0);
+    const RecordedFile file("evnt", content);
+    const auto model = memutil::buildRecordModel(file.item());
+    QVERIFY(model);
+    QCOMPARE(model->index(0, 2).data().toString(),
+             QStringLiteral("Date / Time changed since initialization\tqDSR: $00ab"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("EVNT0001.txt"));
+    QVERIFY(memutil::exportRecordsText(file.item(), path));
+    QCOMPARE(readAll(path), QByteArray("Record#\tDate\tEvent\n"
+                                       "1\t03/16/2021 12:04:00\tDate / Time changed since initialization qDSR: $00ab\n"));
 }
 
 void MemoryRecordsTest::compactGammaGivesRowPerCount()
@@ -592,7 +716,7 @@ void MemoryRecordsTest::everyRowHasColumnCount_data()
     QTest::addColumn<double>("version");
     for (const char* name : {"gama", "gamr", "grav", "udir", "cdir", "gvd4", "gvd8", "avar", "dvar", "tmpr", "ttmp",
                              "batt", "bttp", "plsi", "plsr", "circ", "dird", "sud", "atfa", "rinc", "rssm", "kssi",
-                             "vsrr", "shvb", "rpm", "mxsk", "mxvb", "mxtp", "temp"})
+                             "vsrr", "shvb", "rpm", "mxsk", "mxvb", "mxtp", "temp", "evnt", "gvar", "gv36"})
         for (const auto& [compact, version] : {std::pair{false, 1.02}, std::pair{true, 1.0}, std::pair{true, 2.1}})
             QTest::addRow("%s %s %.2f", name, compact ? "compact" : "standard", version) << name << compact << version;
 }

@@ -144,10 +144,10 @@ void RecordViewerTest::tabPerFileName()
 void RecordViewerTest::tableAndReasonShareTheTab()
 {
     auto memory = std::make_shared<memutil::DownholeMemory>();
-    addRecordedFile(*memory, "EVNT", stampA);
+    addRecordedFile(*memory, "XYZW", stampA);
     addRecordedFile(*memory, "GAMR", stampA + float32(1.0f));
     MemView view(memory);
-    view.showFile("EVNT");
+    view.showFile("XYZW");
     auto* label = qobject_cast<QLabel*>(view.tabs()->widget(0));
     QVERIFY(label);
     QCOMPARE(label->text(), QStringLiteral("Unsupported format"));
@@ -165,7 +165,7 @@ void RecordViewerTest::tableAndReasonShareTheTab()
 
     addRecordedFile(*memory, "GAMR", stampA + float32(4.0f));
     view.showFile("GAMR");
-    QCOMPARE(tabTexts(view), QStringLiteral("EVNT|GAMR"));
+    QCOMPARE(tabTexts(view), QStringLiteral("XYZW|GAMR"));
     auto* table = qobject_cast<QTableView*>(view.tabs()->widget(1));
     QVERIFY(table);
     QCOMPARE(table->model()->index(0, 2).data().toString(), QStringLiteral("4.00"));
@@ -278,7 +278,7 @@ void RecordViewerTest::exportAllNamesItsFolderBySerial()
     window.memory().toolInfo().tool_serial = QStringLiteral("A123");
     addRecordedFile(window.memory(), "GAMR", stampA + float32(0.25f));
     addRecordedFile(window.memory(), "PLSR", longWord(7));
-    addRecordedFile(window.memory(), "EVNT", stampA);
+    addRecordedFile(window.memory(), "XYZW", stampA);    // no parser
     addRecordedFile(window.memory(), "CIRC", QByteArray());    // nothing copied
     addRecordedFile(window.memory(), "GRAV", stampA + float32(1.0f)).statusKnown = false;
     QTemporaryDir dir;

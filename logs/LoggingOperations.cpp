@@ -1,0 +1,115 @@
+#include "logs/LoggingOperations.h"
+
+#include "downhole/well/DerivedMappings.h"
+#include "logs/LoggingSession.h"
+#include "project/MwdTable.h"
+#include "project/MwdTables.h"
+#include "project/SurveyParamNames.h"
+#include "wellpath/wpSurveyTrack.h"
+
+#include <algorithm>
+
+namespace {
+
+void sortByTime(QList<TimeDepthPair>& pairs)
+{
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [](const TimeDepthPair& a, const TimeDepthPair& b) { return a.time < b.time; });
+}
+
+TimeDepthPair rowPair(const MwdRecord& record, double offset)
+{
+    return {record.values[0], record.values[1] + offset};
+}
+
+bool hasTimeAndDepth(const MwdRecord& record)
+{
+    return record.values[0] != MwdNullValue && record.values[1] != MwdNullValue;
+}
+
+} // namespace
+
+QList<TimeDepthPair> timeDepthPairs(const MwdTable* table, double offset)
+{
+    QList<TimeDepthPair> pairs;
+    for (const MwdRecord& record : table->records()) {
+        if (hasTimeAndDepth(record))
+            pairs.append(rowPair(record, offset));
+    }
+    sortByTime(pairs);
+    return pairs;
+}
+
+void computeRop(MwdTable* table, const std::vector<int>& rows)
+{
+    QList<TimeDepthPair> pairs;
+    for (const int row : rows) {
+        if (hasTimeAndDepth(table->record(row)))
+            pairs.append(rowPair(table->record(row), 0.0));
+    }
+    if (pairs.size() < 2)
+        return;
+    sortByTime(pairs);
+    int ropColumn = -1;
+    MwdTable* target = MwdTables::instance()->findTableByColumn(QLatin1String("ROP"), &ropColumn);
+    if (!target)
+        return;
+    const double offset = sessionDepthOffset(table->header().trackId);
+    QList<MwdRecord> made;
+    for (qsizetype i = 1; i < pairs.size(); ++i) {
+        const double stepDepth = pairs[i].depth - pairs[i - 1].depth;
+        const double stepTime = pairs[i].time - pairs[i - 1].time;
+        const double depth = pairs[i].depth + offset;
+        if (stepTime == 0.0 || stepDepth < 0.0 || target->findRow(1, depth) >= 0)
+            continue;
+        MwdRecord record;
+        record.values[0] = pairs[i].time;
+        record.values[1] = depth;
+        record.values[size_t(ropColumn)] = stepDepth / (stepTime / 3600.0);
+        made.append(record);
+    }
+    if (!made.isEmpty())
+        target->appendRecords(made);
+}
+
+void calculateTvd(MwdTable& table, const QList<int>& rows, wpSurveyTrack& track, double altitude)
+{
+    const int tvdss = table.header().indexOf(systemColumnName(3));
+    for (const int row : rows) {
+        MwdRecord record = table.record(row);
+        const double tvd = track.interpolateAtMd(record.values[1]);
+        record.values[2] = tvd;
+        if (tvdss >= 0 && tvd != MwdNullValue)
+            record.values[size_t(tvdss)] = altitude - tvd;
+        record.flags |= MwdRecord::Modified;
+        table.setRecord(row, record);
+    }
+    table.save();
+}
+
+void correctRows(MwdTable& table, const QList<int>& rows, const QJsonValue& bhcSettings)
+{
+    const std::vector<DerivedMapping> mappings = buildDerivedMappings(table.header(), bhcSettings);
+    for (const int row : rows) {
+        MwdRecord record = table.record(row);
+        applyDerivedMappings(mappings, record);
+        record.flags |= MwdRecord::Modified;
+        table.setRecord(row, record);
+    }
+    table.save();
+}
+
+void shiftTimes(MwdTable& table, int firstRow, int64_t seconds)
+{
+    if (seconds == 0 || firstRow < 0)
+        return;
+    for (int row = firstRow; row < table.rowCount(); ++row) {
+        MwdRecord record = table.record(row);
+        if (record.values[0] == MwdNullValue)
+            continue;
+        record.values[0] += double(seconds);
+        record.flags |= MwdRecord::Modified;
+        table.setRecord(row, record);
+    }
+    table.save();
+}

@@ -1,0 +1,167 @@
+#include "logs/LwdRemapDlg.h"
+
+#include "app/shared/WidgetHelpers.h"
+#include "downhole/well/DerivedMappings.h"
+#include "logs/LoggingSession.h"
+#include "project/MwdTable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSettings>
+
+#include <random>
+
+namespace {
+
+constexpr char kSettingsGroup[] = "gui/lwd_remap";
+
+QDoubleSpinBox* spinBox(QWidget* parent, double low, double high)
+{
+    auto* box = new QDoubleSpinBox(parent);
+    box->setDecimals(2);
+    box->setRange(low, high);
+    return box;
+}
+
+// Uniform in [low, high): the top 24 bits of one output, in single precision.
+float randomOffset(std::mt19937& generator, float low, float high)
+{
+    const float unit = float(generator() >> 8) / float(1 << 24);
+    return low + (high - low) * unit;
+}
+
+} // namespace
+
+LwdRemapDlg::LwdRemapDlg(MwdTable* table, QWidget* parent)
+    : QDialog(parent)
+    , m_table(table)
+    , m_source(new QComboBox(this))
+    , m_destination(new QComboBox(this))
+    , m_md0(spinBox(this, 0, 99999999))
+    , m_md1(spinBox(this, 0, 99999999))
+    , m_rnd0(spinBox(this, -1000, 1000))
+    , m_rnd1(spinBox(this, -1000, 1000))
+    , m_applyCorrection(new QCheckBox(tr("Apply borehole correction"), this))
+    , m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply,
+                                     Qt::Horizontal, this))
+{
+    nameWidgets({{m_source, "cbSrc"}, {m_destination, "cbDst"}, {m_md0, "eMd0"}, {m_md1, "eMd1"}, {m_rnd0, "eRnd0"},
+                 {m_rnd1, "eRnd1"}, {m_applyCorrection, "cbApplyCorrection"}, {m_buttons, "bb"}});
+    auto* form = new QFormLayout;
+    form->addRow(tr("Source:"), m_source);
+    form->addRow(tr("Destination:"), m_destination);
+    form->addRow(tr("Depth from:"), m_md0);
+    form->addRow(tr("Depth to:"), m_md1);
+    auto* range = new QHBoxLayout;
+    range->addWidget(m_rnd0);
+    range->addWidget(m_rnd1);
+    form->addRow(tr("RND range"), range);
+    auto* grid = new QGridLayout(this);
+    grid->addLayout(form, 0, 0);
+    grid->addWidget(m_applyCorrection, 1, 0);
+    grid->setRowStretch(2, 1);
+    grid->addWidget(m_buttons, 3, 0);
+    setWindowTitle(tr("Extended petrophysics functions"));
+
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_buttons, &QDialogButtonBox::clicked, this, &LwdRemapDlg::onButtonClicked);
+    if (m_table) {
+        for (const MwdParam& column : m_table->header().columns) {
+            m_source->addItem(column.name);
+            m_destination->addItem(column.name);
+        }
+    }
+    restoreSettings();
+}
+
+LwdRemapDlg::~LwdRemapDlg()
+{
+    QSettings settings;
+    settings.beginGroup(QLatin1String(kSettingsGroup));
+    settings.setValue(QStringLiteral("geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("md0"), m_md0->value());
+    settings.setValue(QStringLiteral("md1"), m_md1->value());
+    settings.setValue(QStringLiteral("rnd0"), m_rnd0->value());
+    settings.setValue(QStringLiteral("rnd1"), m_rnd1->value());
+    settings.setValue(QStringLiteral("src"), m_source->currentText());
+    settings.setValue(QStringLiteral("dst"), m_destination->currentText());
+    settings.setValue(QStringLiteral("recalc"), m_applyCorrection->isChecked());
+}
+
+void LwdRemapDlg::restoreSettings()
+{
+    QSettings settings;
+    settings.beginGroup(QLatin1String(kSettingsGroup));
+    restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
+    m_md0->setValue(settings.value(QStringLiteral("md0"), 0.0).toDouble());
+    m_md1->setValue(settings.value(QStringLiteral("md1"), 0.0).toDouble());
+    m_rnd0->setValue(settings.value(QStringLiteral("rnd0"), -0.05).toDouble());
+    m_rnd1->setValue(settings.value(QStringLiteral("rnd1"), 0.5).toDouble());
+    m_source->setCurrentIndex(m_source->findText(settings.value(QStringLiteral("src")).toString(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    m_destination->setCurrentIndex(
+        m_destination->findText(settings.value(QStringLiteral("dst")).toString(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    m_applyCorrection->setChecked(settings.value(QStringLiteral("recalc"), true).toBool());
+}
+
+void LwdRemapDlg::onButtonClicked(QAbstractButton* button)
+{
+    const QDialogButtonBox::StandardButton which = m_buttons->standardButton(button);
+    if (which == QDialogButtonBox::Ok || which == QDialogButtonBox::Apply)
+        apply();
+}
+
+bool LwdRemapDlg::apply()
+{
+    if (!m_table)
+        return false;
+    const int src = m_table->header().indexOf(m_source->currentText());
+    const int dst = m_table->header().indexOf(m_destination->currentText());
+    const double md0 = m_md0->value();
+    const double md1 = m_md1->value();
+    if (src < 0 || dst < 0) {
+        QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("Invalid source/destination columns"));
+        return false;
+    }
+    if (md1 - md0 <= 0) {
+        QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("Invalid depth range"));
+        return false;
+    }
+    if (QMessageBox::question(this, QStringLiteral("Copy columns"),
+                              QStringLiteral("Copy data from source to destination?\nWARNING: destination data will be LOST"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+        != QMessageBox::Yes)
+        return false;
+
+    m_table->setSortColumn(1);
+    std::mt19937 generator(std::random_device{}());
+    const float r0 = float(m_rnd0->value());
+    const float r1 = float(m_rnd1->value());
+    std::vector<DerivedMapping> mappings;
+    if (m_applyCorrection->isChecked())
+        mappings = buildDerivedMappings(m_table->header(), sessionBhcSettings());
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        MwdRecord record = m_table->record(row);
+        const double md = record.values[1];
+        if (md < md0)
+            continue;
+        if (md > md1)
+            break;
+        const float offset = randomOffset(generator, r0, r1);
+        const double value = record.values[size_t(src)];
+        // An absent value stays absent: an offset would make it look measured.
+        record.values[size_t(dst)] = value == MwdNullValue ? MwdNullValue : value + double(offset);
+        record.flags |= MwdRecord::Modified;
+        applyDerivedMappings(mappings, record);
+        m_table->setRecord(row, record);
+    }
+    m_table->save();
+    return true;
+}

@@ -1,0 +1,192 @@
+#include "logs/TimeDepth.h"
+
+#include "app/shared/AsciiText.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+std::string_view view(QByteArrayView bytes)
+{
+    return {bytes.data(), size_t(bytes.size())};
+}
+
+// Fixed-width unsigned digits at text[at..at+count); none when any is no digit.
+std::optional<int> digitsAt(std::string_view text, size_t at, size_t count)
+{
+    if (at + count > text.size())
+        return std::nullopt;
+    return integerText<int>(text.substr(at, count));
+}
+
+bool charAt(std::string_view text, size_t at, char c)
+{
+    return at < text.size() && text[at] == c;
+}
+
+// Seconds east of UTC of "Z", "+HH", "+HHMM" or "+HH:MM" (or '-'); none for
+// anything else. An empty suffix is local time.
+std::optional<int> zoneOffsetSeconds(std::string_view zone)
+{
+    if (zone == "Z")
+        return 0;
+    if (zone.size() < 3 || (zone[0] != '+' && zone[0] != '-'))
+        return std::nullopt;
+    const int sign = zone[0] == '-' ? -1 : 1;
+    const std::optional<int> hours = digitsAt(zone, 1, 2);
+    std::optional<int> minutes = 0;
+    if (zone.size() == 6 && zone[3] == ':')
+        minutes = digitsAt(zone, 4, 2);
+    else if (zone.size() == 5)
+        minutes = digitsAt(zone, 3, 2);
+    else if (zone.size() != 3)
+        return std::nullopt;
+    if (!hours || !minutes || *hours > 23 || *minutes > 59)
+        return std::nullopt;
+    return sign * (*hours * 3600 + *minutes * 60);
+}
+
+// "YYYY-MM-DDTHH:MM:SS[.f...][zone]" as whole seconds since the epoch.
+std::optional<double> isoSeconds(std::string_view text)
+{
+    const std::optional<int> year = digitsAt(text, 0, 4);
+    const std::optional<int> month = digitsAt(text, 5, 2);
+    const std::optional<int> day = digitsAt(text, 8, 2);
+    const std::optional<int> hour = digitsAt(text, 11, 2);
+    const std::optional<int> minute = digitsAt(text, 14, 2);
+    const std::optional<int> second = digitsAt(text, 17, 2);
+    if (!year || !month || !day || !hour || !minute || !second || !charAt(text, 4, '-') || !charAt(text, 7, '-')
+        || !charAt(text, 10, 'T') || !charAt(text, 13, ':') || !charAt(text, 16, ':'))
+        return std::nullopt;
+    const QDate date(*year, *month, *day);
+    const QTime time(*hour, *minute, *second);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+
+    size_t at = 19;
+    int64_t milliseconds = 0;
+    if (charAt(text, at, '.')) {
+        const size_t first = ++at;
+        double fraction = 0.0;
+        double scale = 0.1;
+        while (at < text.size() && isAsciiDigit(text[at])) {
+            fraction += (text[at++] - '0') * scale;
+            scale /= 10.0;
+        }
+        if (at == first)
+            return std::nullopt;
+        milliseconds = std::llround(fraction * 1000.0);
+    }
+    const std::string_view zone = text.substr(at);
+    qint64 seconds = 0;
+    if (zone.empty()) {
+        const QDateTime local(date, time, Qt::LocalTime);
+        if (!local.isValid())
+            return std::nullopt;
+        seconds = local.toSecsSinceEpoch();
+    } else {
+        const std::optional<int> offset = zoneOffsetSeconds(zone);
+        if (!offset)
+            return std::nullopt;
+        seconds = QDateTime(date, time, Qt::UTC).toSecsSinceEpoch() - *offset;
+    }
+    // A fraction that rounds to a full second belongs to the next one.
+    return double(seconds + milliseconds / 1000);
+}
+
+} // namespace
+
+std::optional<TimeDepthPair> parseTimeDepthLine(QByteArrayView line)
+{
+    const std::string_view text = view(line);
+    const size_t split = text.find(';');
+    if (split == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view depthField = text.substr(split + 1, text.find(';', split + 1) - split - 1);
+    const std::optional<double> time = isoSeconds(trimmedAscii(text.substr(0, split)));
+    const std::optional<double> depth = doubleText(trimmedAscii(depthField));
+    if (!time || !depth)
+        return std::nullopt;
+    return TimeDepthPair{*time, *depth};
+}
+
+QList<TimeDepthPair> parseTimeDepthText(QByteArrayView text)
+{
+    QList<TimeDepthPair> pairs;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        if (const std::optional<TimeDepthPair> pair = parseTimeDepthLine(text.sliced(start, end - start)))
+            pairs.append(*pair);
+        start = end + 1;
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const TimeDepthPair& a, const TimeDepthPair& b) { return a.time < b.time; });
+    return pairs;
+}
+
+QList<TimeDepthPair> readTimeDepthFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return parseTimeDepthText(file.readAll());
+}
+
+QByteArray timeDepthFileLine(const TimeDepthPair& pair)
+{
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(std::trunc(pair.time)), Qt::LocalTime);
+    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + ';'
+           + QByteArray::number(pair.depth, 'f', 2).rightJustified(8, ' ') + ";;";
+}
+
+bool writeTimeDepthFile(const QString& fileName, const QList<TimeDepthPair>& pairs)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    for (const TimeDepthPair& pair : pairs)
+        file.write(timeDepthFileLine(pair) + '\n');
+    return file.commit();
+}
+
+TimeDepthStats timeDepthStats(const QList<TimeDepthPair>& pairs)
+{
+    if (pairs.isEmpty())
+        return {};
+    TimeDepthStats stats{pairs.front().time, pairs.front().time, pairs.front().depth, pairs.front().depth};
+    for (const TimeDepthPair& pair : pairs) {
+        stats.minTime = std::min(stats.minTime, pair.time);
+        stats.maxTime = std::max(stats.maxTime, pair.time);
+        stats.minDepth = std::min(stats.minDepth, pair.depth);
+        stats.maxDepth = std::max(stats.maxDepth, pair.depth);
+    }
+    return stats;
+}
+
+QString timeDepthStatsText(const TimeDepthStats& stats)
+{
+    const auto tr = [](const char* text) { return QCoreApplication::translate("lwdTimeDepthMapDlg", text); };
+    const auto localText = [](double seconds) {
+        return QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::LocalTime).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    };
+    QString text = tr("Time: ");
+    if (stats.minTime >= stats.maxTime)
+        text += QLatin1String("---<br>");
+    else
+        text += QStringLiteral("<b>%1</b> - <b>%2</b><br>").arg(localText(stats.minTime), localText(stats.maxTime));
+    text += tr("Depth: ");
+    if (stats.minDepth >= stats.maxDepth)
+        text += QLatin1String("---");
+    else
+        text += QStringLiteral("<b>%1 - %2</b>").arg(stats.minDepth, 0, 'f', 2).arg(stats.maxDepth, 0, 'f', 2);
+    return text;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One point of a depth record against time: seconds since the epoch and a depth.
+struct TimeDepthPair {
+    double time = 0.0;
+    double depth = 0.0;
+    bool operator==(const TimeDepthPair&) const = default;
+};
+
+// Minimum and maximum time, then minimum and maximum depth.
+struct TimeDepthStats {
+    double minTime = 0.0;
+    double maxTime = 0.0;
+    double minDepth = 0.0;
+    double maxDepth = 0.0;
+};
+
+// One line "time;depth[;...]": an ISO 8601 date-time (fractions of a second
+// rounded to the millisecond, then cut to the whole second; "Z", an offset,
+// or local time without either) and a finite number with '.' as decimal
+// point, blanks around it ignored. None for anything else, so headers and
+// damaged lines of a file are passed over.
+std::optional<TimeDepthPair> parseTimeDepthLine(QByteArrayView line);
+// Every line of the text (LF or CR LF), in time order.
+QList<TimeDepthPair> parseTimeDepthText(QByteArrayView text);
+// Empty when the file cannot be read.
+QList<TimeDepthPair> readTimeDepthFile(const QString& fileName);
+
+// "2024-03-01T12:00:00; 1234.50;;": local time cut to the second, the depth
+// with 2 decimals right-aligned in 8 characters.
+QByteArray timeDepthFileLine(const TimeDepthPair& pair);
+// Replaces the file with one line per pair, in list order; false when the file
+// cannot be opened or not everything reached it.
+bool writeTimeDepthFile(const QString& fileName, const QList<TimeDepthPair>& pairs);
+
+// Ranges of the pairs; all zero for none.
+TimeDepthStats timeDepthStats(const QList<TimeDepthPair>& pairs);
+// The dialog's rich-text summary of a source or destination.
+QString timeDepthStatsText(const TimeDepthStats& stats);

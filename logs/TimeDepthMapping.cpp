@@ -1,0 +1,67 @@
+#include "logs/TimeDepthMapping.h"
+
+#include "project/MwdTable.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+std::vector<bool> TimeDepthMapping::map(std::span<const double> times, std::span<double> depths,
+                                        const QList<TimeDepthPair>& source) const
+{
+    std::vector<bool> changed(times.size(), false);
+    const qsizetype n = source.size();
+    double last = std::numeric_limits<double>::lowest();
+    qsizetype j = 0;
+    for (size_t row = 0; row < times.size(); ++row) {
+        const double time = times[row];
+        if (resetUndefined && depths[row] != MwdNullValue) {
+            depths[row] = MwdNullValue;
+            changed[row] = true;
+        }
+        while (j < n && (j == 0 || source[j].time < time))
+            ++j;
+        if (j >= n)
+            break;
+        const TimeDepthPair& before = source[j - 1];
+        const TimeDepthPair& after = source[j];
+        const double dt = time - before.time;
+        const double stepTime = after.time - before.time;
+        const double stepDepth = after.depth - before.depth;
+        if (dt < 0.0 || stepTime > maxTimeStep || stepDepth <= 0.0 || stepDepth > maxDepthStep)
+            continue;
+        const double depth = dt / stepTime * stepDepth + before.depth;
+        if (depth < last)
+            continue;
+        last = depth;
+        depths[row] = depth - offsetToBit;
+        changed[row] = true;
+    }
+    return changed;
+}
+
+void TimeDepthMapping::apply(MwdTable& table, QList<TimeDepthPair> source) const
+{
+    std::stable_sort(source.begin(), source.end(),
+                     [](const TimeDepthPair& a, const TimeDepthPair& b) { return a.time < b.time; });
+    std::vector<int> order(size_t(table.rowCount()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return table.record(a).values[0] < table.record(b).values[0]; });
+    std::vector<double> times(order.size());
+    std::vector<double> depths(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        times[i] = table.record(order[i]).values[0];
+        depths[i] = table.record(order[i]).values[1];
+    }
+    const std::vector<bool> changed = map(times, depths, source);
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (!changed[i])
+            continue;
+        MwdRecord record = table.record(order[i]);
+        record.values[1] = depths[i];
+        record.flags |= MwdRecord::Modified;
+        table.setRecord(order[i], record);
+    }
+    table.save();
+}

@@ -1,0 +1,279 @@
+#include "logs/lwdTableView.h"
+
+#include "app/shared/Settings.h"
+#include "logs/LoggingOperations.h"
+#include "logs/LoggingSession.h"
+#include "logs/LwdRemapDlg.h"
+#include "logs/NearestRowSelection.h"
+#include "logs/lwdBhcDlg.h"
+#include "logs/lwdInterpDlg.h"
+#include "logs/las/LasTableModel.h"
+#include "platform/tabulix/Tabulix.h"
+#include "project/MwdRecordEditDlg.h"
+#include "project/MwdSurveys.h"
+#include "project/MwdTable.h"
+#include "project/MwdWell.h"
+#include "project/SurveyParamNames.h"
+#include "session/WitsConnection.h"
+
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QDateTimeEdit>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+QString textFileFilter()
+{
+    return lwdTableView::tr("Text Files (*.txt);;All Files (*)");
+}
+
+// The WITS output when it has somewhere to send.
+WitsConnection* witsOutput()
+{
+    WitsConnection* wits = sessionWitsConnection();
+    return wits && wits->hasTransport() ? wits : nullptr;
+}
+
+} // namespace
+
+lwdTableView::lwdTableView(QWidget* parent)
+    : MwdTableView(parent)
+{
+}
+
+QMenu* lwdTableView::createContextMenu()
+{
+    auto* menu = new QMenu(this);
+    const bool selection = hasSelection();
+    const auto add = [this](QMenu* to, const QString& text, void (lwdTableView::*slot)(), bool enabled) {
+        QAction* action = to->addAction(text, this, slot);
+        action->setEnabled(enabled);
+        return action;
+    };
+    menu->addAction(tr("Mark As &Valid"), this, [this] { setSelectionFlags(0, MwdRecord::Invalid); });
+    menu->addAction(tr("Mark As &Invalid"), this, [this] { setSelectionFlags(MwdRecord::Invalid, 0); });
+    menu->addSeparator();
+    menu->addActions({cutAction, copyAction, pasteAction});
+    menu->addSeparator();
+    menu->addActions({insertAction, deleteAction, editAction});
+    menu->addSeparator();
+    add(menu, tr("Depth interpolation..."), &lwdTableView::interpolateDepth, selection);
+    add(menu, tr("Relocate selection..."), &lwdTableView::relocateSelection, selection);
+    add(menu, tr("Calculate TVD"), &lwdTableView::calculateTvd, selection);
+    add(menu, tr("Borehole correction..."), &lwdTableView::boreholeCorrection, selection);
+
+    QMenu* additionally = menu->addMenu(tr("&Additionally"));
+    QMenu* exports = additionally->addMenu(tr("&Export"));
+    add(exports, tr("&Excel Sheet..."), &lwdTableView::exportExcel, true);
+    add(exports, tr("&Text File..."), &lwdTableView::exportText, true);
+    add(exports, tr("Time-to-&Depth Text File..."), &lwdTableView::exportTimeDepth, true);
+    additionally->addMenu(tr("&Selection mode"))->addActions(selectionModeGroup->actions());
+    add(additionally, tr("Make &ROP from selection"), &lwdTableView::makeRop, selection);
+    const bool sortedByTime = table() && table()->header().sortColumn == 0;
+    add(additionally, tr("Time synchronization..."), &lwdTableView::timeSync, selection && sortedByTime);
+    add(additionally, tr("Remap columns..."), &lwdTableView::remapColumns, true);
+    add(menu, tr("Send selection by &WITS..."), &lwdTableView::sendWits, selection && witsOutput());
+    return menu;
+}
+
+void lwdTableView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::unique_ptr<QMenu> menu(createContextMenu());
+    menu->exec(event->globalPos());
+}
+
+void lwdTableView::newRecord()
+{
+    MwdTable* shown = table();
+    if (!shown)
+        return;
+    MwdRecord record;
+    record.setDateTime(QDateTime::currentDateTime());
+    MwdRecordEditDlg dialog(&shown->header(), &record, 1, this);
+    dialog.setWindowTitle(tr("New survey"));
+    if (dialog.exec() == QDialog::Accepted)
+        shown->appendRecords({dialog.record});
+}
+
+void lwdTableView::editRecord(const QModelIndex& index)
+{
+    MwdTable* shown = table();
+    if (!shown || !index.isValid() || index.row() >= shown->rowCount())
+        return;
+    MwdRecordEditDlg dialog(&shown->header(), &shown->record(index.row()), index.column(), this);
+    dialog.setWindowTitle(tr("Edit survey"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    shown->setRecord(index.row(), dialog.record);
+    shown->save();
+}
+
+void lwdTableView::selectNearestRow(int id, double value)
+{
+    ::selectNearestRow(this, id, value);
+}
+
+void lwdTableView::interpolateDepth()
+{
+    MwdTable* shown = table();
+    const QList<int> rows = selectedRows();
+    if (!shown || rows.size() <= 2)
+        return;
+    const int first = rows.front();
+    const int last = rows.back();
+    if (first < 0 || last < 0 || first >= shown->rowCount() || last >= shown->rowCount())
+        return;
+    const std::unique_ptr<lwdInterpDlg> dialog(
+        new lwdInterpDlg(this, shown->record(first).values[1], shown->record(last).values[1]));
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    if (shown->firstValidValue(systemColumnName(1), first + 1, last - first - 1) != MwdNullValue
+        && QMessageBox::warning(this, tr("Interpolation"),
+                                tr("The interval selected already contains the values of depth.\n"
+                                   "This operation will overwrite the previous values. Continue?"),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    shown->interpolateDepth(first, last, dialog->beginDepth, dialog->endDepth);
+}
+
+void lwdTableView::calculateTvd()
+{
+    MwdTable* shown = table();
+    if (!shown)
+        return;
+    wpSurveyTrack* track = MwdSurveys::instance()->systemTrack(MwdSurveys::Report);
+    if (!track) {
+        QMessageBox::warning(this, tr("Calculate TVD"),
+                             tr("The well has no \"Report\" survey track: there is no trajectory to take TVD from."));
+        return;
+    }
+    ::calculateTvd(*shown, selectedRows(), *track, MwdWell::instance()->data.altitude);
+}
+
+void lwdTableView::boreholeCorrection()
+{
+    MwdTable* shown = table();
+    if (!shown)
+        return;
+    lwdBhcDlg dialog(sessionBhcSettings(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        correctRows(*shown, selectedRows(), dialog.settings());
+}
+
+void lwdTableView::exportExcel()
+{
+    MwdTable* shown = table();
+    if (!shown)
+        return;
+    Tabulix::Table sheet;
+    sheet.title = shown->header().name;
+    sheet.model = model();
+    sheet.columns[0] = {{"number_format", Tabulix::defDateTimeFormat()}, {"width", 19}};
+    sheet.zoom = 97.0;
+    sheet.printScale = 90.0;
+    sheet.defaultColumnWidth = 7.5;
+    sheet.frozenColumns = 1;
+    // The library asks for the file and tells the operator when it cannot write it.
+    Tabulix::createReport(sheet, QString());
+}
+
+void lwdTableView::exportText()
+{
+    MwdTable* shown = table();
+    if (!shown)
+        return;
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, tr("Export"), exchangeDirFilePath(shown->header().name + QStringLiteral(".txt")), textFileFilter());
+    if (fileName.isEmpty())
+        return;
+    rememberExchangeDir(fileName);
+    if (!las::writeTableModel(fileName, *model()))
+        QMessageBox::warning(this, tr("Export"), tr("The file could not be written:\n%1").arg(fileName));
+}
+
+void lwdTableView::exportTimeDepth()
+{
+    const MwdTable* shown = table();
+    if (!shown)
+        return;
+    const QString title = tr("Export Bit Depth");
+    bool ok = false;
+    const double offset = QInputDialog::getDouble(this, title, tr("Offset to bit:"),
+                                                  sessionDepthOffset(shown->header().trackId), -10000, 10000, 2, &ok,
+                                                  Qt::WindowFlags(), 1.0);
+    if (!ok)
+        return;
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, tr("Export"), exchangeDirFilePath(QStringLiteral("depths_") + shown->header().name + QStringLiteral(".txt")),
+        textFileFilter());
+    if (fileName.isEmpty())
+        return;
+    rememberExchangeDir(fileName);
+    const QList<TimeDepthPair> pairs = timeDepthPairs(shown, offset);
+    if (!writeTimeDepthFile(fileName, pairs)) {
+        QMessageBox::warning(this, title, tr("The file could not be written:\n%1").arg(fileName));
+        return;
+    }
+    QMessageBox::information(this, title, tr("Records written: %1").arg(pairs.size()));
+}
+
+void lwdTableView::makeRop()
+{
+    MwdTable* shown = table();
+    if (!shown)
+        return;
+    const QList<int> rows = selectedRows();
+    computeRop(shown, std::vector<int>(rows.begin(), rows.end()));
+}
+
+void lwdTableView::timeSync()
+{
+    MwdTable* shown = table();
+    if (!shown)
+        return;
+    const int row = currentIndex().isValid() ? currentIndex().row() : -1;
+    const QDateTime start = row >= 0 && row < shown->rowCount() ? shown->record(row).dateTime() : QDateTime();
+
+    QDialog dialog(this);
+    dialog.setWindowTitle(tr("Time synchronization"));
+    auto* edit = new QDateTimeEdit(start, &dialog);
+    edit->setObjectName(QStringLiteral("eTime"));
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted || !start.isValid())
+        return;
+    shiftTimes(*shown, row, start.secsTo(edit->dateTime()));
+}
+
+void lwdTableView::remapColumns()
+{
+    MwdTable* shown = table();
+    if (!shown)
+        return;
+    LwdRemapDlg dialog(shown, this);
+    dialog.exec();
+}
+
+void lwdTableView::sendWits()
+{
+    const MwdTable* shown = table();
+    WitsConnection* wits = witsOutput();
+    if (!shown || !wits || !wits->isRouted(shown->header()))
+        return;
+    for (const int row : selectedRows())
+        wits->sendRecord(shown->header(), shown->record(row), false);
+}

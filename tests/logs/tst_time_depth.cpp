@@ -1,0 +1,233 @@
+#include "logs/TimeDepth.h"
+#include "logs/TimeDepthMapping.h"
+#include "project/MwdRecord.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <ctime>
+#include <optional>
+#include <vector>
+
+Q_DECLARE_METATYPE(std::optional<TimeDepthPair>)
+
+namespace {
+
+constexpr double A = MwdNullValue;
+
+void setTimeZone(const QByteArray& zone)
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+double utcSeconds(int y, int mo, int d, int h, int mi, int s)
+{
+    return double(QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch());
+}
+
+double localSeconds(int y, int mo, int d, int h, int mi, int s)
+{
+    return double(QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime).toSecsSinceEpoch());
+}
+
+QList<TimeDepthPair> threePairs()
+{
+    return {{0, 100.0}, {10, 101.0}, {20, 102.0}};
+}
+
+// The depths the rows at these times end up with.
+std::vector<double> mapped(const TimeDepthMapping& mapping, const std::vector<double>& times,
+                           std::vector<double> depths, const QList<TimeDepthPair>& source)
+{
+    mapping.map(times, depths, source);
+    return depths;
+}
+
+const QByteArray kZones[] = {"UTC0", "CET-1CEST,M3.5.0,M10.5.0/3"};
+
+} // namespace
+
+// Time-depth text files (the session's daily dumps and the table export) and
+// the mapping of rows onto depth by time.
+class TimeDepthTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { setTimeZone("UTC0"); }
+
+    void lineParsing_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<std::optional<TimeDepthPair>>("expected");
+        const std::optional<TimeDepthPair> none;
+        const double noon = utcSeconds(2024, 5, 1, 12, 34, 56);
+        for (const QByteArray& zone : kZones) {
+            const auto row = [&](const char* name) -> QTestData& { return QTest::newRow((QByteArray(name) + " " + zone.left(3)).constData()); };
+            row("dump line, 7 digits and Z") << zone << QByteArray("2024-05-01T12:34:56.1234567Z;1234.50;17.25;152.3000")
+                                             << std::optional<TimeDepthPair>({noon, 1234.5});
+            row("fraction rounding to the next second") << zone << QByteArray("2024-05-01T12:34:56.9999999Z;1.00;0;0")
+                                                        << std::optional<TimeDepthPair>({noon + 1, 1.0});
+            row("half a second stays") << zone << QByteArray("2024-05-01T12:34:56.5Z;1;;")
+                                       << std::optional<TimeDepthPair>({noon, 1.0});
+            row("offset with colon") << zone << QByteArray("2024-05-01T14:34:56+02:00;5")
+                                     << std::optional<TimeDepthPair>({noon, 5.0});
+            row("offset without colon") << zone << QByteArray("2024-05-01T07:34:56-0500;5")
+                                        << std::optional<TimeDepthPair>({noon, 5.0});
+            row("blanks around the depth") << zone << QByteArray("2024-05-01T12:34:56Z;  1234.50 ;;")
+                                           << std::optional<TimeDepthPair>({noon, 1234.5});
+            row("CSV header") << zone << QByteArray("time;depth;block;pressure") << none;
+            row("one field") << zone << QByteArray("2024-05-01T12:34:56Z") << none;
+            row("depth no number") << zone << QByteArray("2024-05-01T12:34:56Z;abc") << none;
+            row("depth empty") << zone << QByteArray("2024-05-01T12:34:56Z;;") << none;
+            row("depth nan") << zone << QByteArray("2024-05-01T12:34:56Z;nan") << none;
+            row("depth inf") << zone << QByteArray("2024-05-01T12:34:56Z;inf") << none;
+            row("depth huge") << zone << QByteArray("2024-05-01T12:34:56Z;1e999") << none;
+            row("month 13") << zone << QByteArray("2024-13-01T12:34:56Z;1") << none;
+            row("31 April") << zone << QByteArray("2024-04-31T12:34:56Z;1") << none;
+            row("hour 24") << zone << QByteArray("2024-05-01T24:00:00Z;1") << none;
+            row("space for T") << zone << QByteArray("2024-05-01 12:34:56Z;1") << none;
+            row("unknown zone") << zone << QByteArray("2024-05-01T12:34:56UTC;1") << none;
+            row("dot without digits") << zone << QByteArray("2024-05-01T12:34:56.Z;1") << none;
+            row("empty line") << zone << QByteArray() << none;
+        }
+    }
+
+    void lineParsing()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QByteArray, line);
+        QFETCH(std::optional<TimeDepthPair>, expected);
+        setTimeZone(zone);
+        const std::optional<TimeDepthPair> parsed = parseTimeDepthLine(line);
+        QCOMPARE(parsed.has_value(), expected.has_value());
+        if (expected) {
+            QCOMPARE(parsed->time, expected->time);
+            QCOMPARE(parsed->depth, expected->depth);
+        }
+    }
+
+    // Local time without a suffix: written and read back in the same zone,
+    // across a change of daylight saving time.
+    void writtenLinesReadBack_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        for (const QByteArray& zone : kZones)
+            QTest::newRow(zone.left(3).constData()) << zone;
+    }
+
+    void writtenLinesReadBack()
+    {
+        QFETCH(QByteArray, zone);
+        setTimeZone(zone);
+        const TimeDepthPair march{localSeconds(2024, 3, 1, 12, 0, 0), 1234.5};
+        QCOMPARE(timeDepthFileLine(march), QByteArray("2024-03-01T12:00:00; 1234.50;;"));
+        QCOMPARE(timeDepthFileLine({march.time + 0.9, 12345678.125}), QByteArray("2024-03-01T12:00:00;12345678.13;;"));
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("depths.txt"));
+        // Both sides of the spring change in Europe, and a fraction that is cut.
+        const QList<TimeDepthPair> pairs{march,
+                                         {localSeconds(2024, 3, 31, 1, 59, 59), 1300.25},
+                                         {localSeconds(2024, 3, 31, 3, 0, 0), 1301.0},
+                                         {localSeconds(2024, 10, 27, 12, 0, 0), -5.5}};
+        QVERIFY(writeTimeDepthFile(file, pairs));
+        QCOMPARE(readTimeDepthFile(file), pairs);
+    }
+
+    void readerSortsAndSkipsWhatIsNoPair()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("depth-2024-05-01.csv"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("time;depth;block;pressure\r\n"
+                  "2024-05-01T00:00:10.0000000Z;1001.00;17.25;152.3000\r\n"
+                  "garbage\r\n"
+                  "2024-05-01T00:00:05.0000000Z;1000.50;17.25;152.3000\r\n"
+                  "2024-05-01T00:00:20.0000000Z;nan;17.25;152.3000");
+        out.close();
+        const double t0 = utcSeconds(2024, 5, 1, 0, 0, 0);
+        QCOMPARE(readTimeDepthFile(file), (QList<TimeDepthPair>{{t0 + 5, 1000.5}, {t0 + 10, 1001.0}}));
+        QVERIFY(readTimeDepthFile(dir.filePath(QStringLiteral("missing.csv"))).isEmpty());
+    }
+
+    void unwritableFileIsReported()
+    {
+        QTemporaryDir dir;
+        QVERIFY(!writeTimeDepthFile(dir.filePath(QStringLiteral("no/such/folder/depths.txt")), threePairs()));
+    }
+
+    void statsText()
+    {
+        setTimeZone("UTC0");
+        const TimeDepthStats stats = timeDepthStats({{utcSeconds(2024, 3, 1, 12, 0, 0), 1001.5},
+                                                     {utcSeconds(2024, 3, 2, 8, 30, 0), 1000.0}});
+        QCOMPARE(timeDepthStatsText(stats),
+                 QStringLiteral("Time: <b>01/03/2024 12:00</b> - <b>02/03/2024 08:30</b><br>Depth: <b>1000.00 - 1001.50</b>"));
+        QCOMPARE(timeDepthStatsText(timeDepthStats({})), QStringLiteral("Time: ---<br>Depth: ---"));
+    }
+
+    void mapping_data()
+    {
+        QTest::addColumn<QList<TimeDepthPair>>("source");
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<std::vector<double>>("times");
+        QTest::addColumn<std::vector<double>>("depths");
+        QTest::addColumn<std::vector<double>>("expected");
+        const std::vector<double> times{-5, 5, 15, 25, 30};
+        const std::vector<double> depths{7, 7, 7, 7, 7};
+        QTest::newRow("interpolated, later rows kept")
+            << threePairs() << 0.0 << false << times << depths << std::vector<double>{7, 100.5, 101.5, 7, 7};
+        QTest::newRow("reset: before the source and the first row past it absent")
+            << threePairs() << 0.0 << true << times << depths << std::vector<double>{A, 100.5, 101.5, A, 7};
+        QTest::newRow("offset to bit") << threePairs() << 10.0 << false << times << depths
+                                       << std::vector<double>{7, 90.5, 91.5, 7, 7};
+        QTest::newRow("rows on the source's times") << threePairs() << 0.0 << true << std::vector<double>{0, 10, 20}
+                                                    << std::vector<double>{7, 7, 7} << std::vector<double>{100, 101, 102};
+        QTest::newRow("100 s step maps nothing")
+            << QList<TimeDepthPair>{{0, 100}, {100, 101}, {110, 102}} << 0.0 << false
+            << std::vector<double>{50, 105, 200} << std::vector<double>{7, 7, 7} << std::vector<double>{7, 101.5, 7};
+        QTest::newRow("3 m step maps nothing")
+            << QList<TimeDepthPair>{{0, 100}, {10, 103}, {20, 104}} << 0.0 << true
+            << std::vector<double>{5, 15} << std::vector<double>{7, 7} << std::vector<double>{A, 103.5};
+        QTest::newRow("depth going back maps nothing")
+            << QList<TimeDepthPair>{{0, 100}, {10, 101}, {20, 100.5}, {30, 101.5}} << 0.0 << false
+            << std::vector<double>{5, 15, 25} << std::vector<double>{7, 7, 7} << std::vector<double>{100.5, 7, 101.0};
+        QTest::newRow("no progress maps nothing")
+            << QList<TimeDepthPair>{{0, 100}, {10, 100}, {20, 101}} << 0.0 << false
+            << std::vector<double>{5, 15} << std::vector<double>{7, 7} << std::vector<double>{7, 100.5};
+        QTest::newRow("never shallower than a row before")
+            << QList<TimeDepthPair>{{0, 100}, {10, 101}, {20, 101.5}} << 0.0 << false
+            << std::vector<double>{9, 9.5, 11} << std::vector<double>{7, 7, 7} << std::vector<double>{100.9, 100.95, 101.05};
+        QTest::newRow("no pairs, reset: only the first row") << QList<TimeDepthPair>{} << 0.0 << true
+                                                             << std::vector<double>{1, 2} << std::vector<double>{7, 7}
+                                                             << std::vector<double>{A, 7};
+        QTest::newRow("no pairs, no reset") << QList<TimeDepthPair>{} << 0.0 << false << std::vector<double>{1, 2}
+                                            << std::vector<double>{7, 7} << std::vector<double>{7, 7};
+    }
+
+    void mapping()
+    {
+        QFETCH(QList<TimeDepthPair>, source);
+        QFETCH(double, offset);
+        QFETCH(bool, reset);
+        QFETCH(std::vector<double>, times);
+        QFETCH(std::vector<double>, depths);
+        QFETCH(std::vector<double>, expected);
+        TimeDepthMapping mapping;
+        mapping.offsetToBit = offset;
+        mapping.resetUndefined = reset;
+        const std::vector<double> result = mapped(mapping, times, depths, source);
+        QCOMPARE(result.size(), expected.size());
+        for (size_t i = 0; i < result.size(); ++i)
+            QVERIFY2(qFuzzyCompare(result[i], expected[i]), qPrintable(QStringLiteral("row %1: %2, expected %3")
+                                                                           .arg(i).arg(result[i]).arg(expected[i])));
+    }
+};
+
+QTEST_GUILESS_MAIN(TimeDepthTest)
+#include "tst_time_depth.moc"
