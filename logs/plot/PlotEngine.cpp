@@ -255,10 +255,14 @@ void PlotEngine::layoutCurveData()
         for (PlotCurve& curve : column.curves) {
             if (curve.dirty)
                 readCurve(curve);
-            if (curve.points.isEmpty())
+            // An axis value that is no number (a damaged row) has no place on the strip.
+            const auto finite = [](const QPointF& p) { return std::isfinite(p.y()); };
+            const auto front = std::find_if(curve.points.cbegin(), curve.points.cend(), finite);
+            if (front == curve.points.cend())
                 continue;
-            first = any ? std::min(first, curve.points.front().y()) : curve.points.front().y();
-            last = any ? std::max(last, curve.points.back().y()) : curve.points.back().y();
+            const double back = std::find_if(curve.points.crbegin(), curve.points.crend(), finite)->y();
+            first = any ? std::min(first, front->y()) : front->y();
+            last = any ? std::max(last, back) : back;
             any = true;
         }
     }

@@ -31,8 +31,6 @@ constexpr double MajorStepPerScale = 2.0 / 100.0;
 constexpr int MinorPerMajor = 4;
 // The logo takes this part of the well information block's width.
 constexpr double LogoWidthDivisor = 3.7;
-// Pixel sizes derived from stored settings are held inside this.
-constexpr double PixelLimit = double(1 << 29);
 // Seconds since the epoch that QDateTime can still show (about ±30 million years).
 constexpr double TimeLimit = 1e15;
 const QMarginsF PdfMargins(20, 10, 10, 10); // mm
@@ -48,11 +46,6 @@ wpSurveyTrack* reportTrack()
 {
     MwdWell* well = MwdDatabase::instance()->well();
     return well ? well->surveys().systemTrack(MwdSurveys::Report) : nullptr;
-}
-
-int boundedPixels(double pixels)
-{
-    return std::isfinite(pixels) ? int(std::clamp(pixels, -PixelLimit, PixelLimit)) : 0;
 }
 
 QString axisNumber(double value)
@@ -238,14 +231,16 @@ void PlotEngine::paintMainAxis(QPainter& painter, const QRect& data, double star
     const double altitude = wellData().altitude;
     wpSurveyTrack* track = m_sheet.sort_column == MdAxis && m_tvdssShown ? reportTrack() : nullptr;
     const double stepPixels = step * m_pixelsPerUnit;
-    const auto rowOf = [&](double value) { return boundedPixels((value - start) * m_pixelsPerUnit + data.top()); };
+    const auto rowOf = [&](double value) {
+        return PlotPainter::boundedPixel((value - start) * m_pixelsPerUnit + data.top());
+    };
     const auto tick = [&](int y) {
         painter.drawLine(data.left(), y, main.left(), y);
         painter.drawLine(tvdss.right(), y, data.right(), y);
     };
     // Counted, not stepped by value: a step lost in a huge start value must still end the loop.
-    const int rows = stepPixels >= 1 ? boundedPixels(data.height() / stepPixels) + 3 : 0;
-    const int end = boundedPixels(stepPixels + data.bottom());
+    const int rows = stepPixels >= 1 ? PlotPainter::boundedPixel(data.height() / stepPixels) + 3 : 0;
+    const int end = PlotPainter::boundedPixel(stepPixels + data.bottom());
     const double first = std::trunc(start / step) * step;
     for (int row = 0; row < rows; ++row) {
         const double v = first + row * step;
@@ -267,7 +262,7 @@ void PlotEngine::paintMainAxis(QPainter& painter, const QRect& data, double star
         if (m_sheet.sort_column == TvdAxis) {
             // TVDSS is altitude − TVD: its round values fall between the TVD lines.
             const double t = std::trunc((altitude - v) / step) * step;
-            label.translate(0, boundedPixels((altitude - t - v) * m_pixelsPerUnit));
+            label.translate(0, PlotPainter::boundedPixel((altitude - t - v) * m_pixelsPerUnit));
             if (label.top() > data.top() && label.bottom() < data.bottom())
                 painter.drawText(label, Centred | Single | Unclipped, axisNumber(t));
         } else if (track) {
@@ -291,13 +286,13 @@ void PlotEngine::paintMainAxis(QPainter& painter, const QRect& data, double star
 
 int PlotEngine::gapPixels() const
 {
-    return boundedPixels(m_dpi * m_sheet.gap / MillimetresPerInch);
+    return PlotPainter::boundedPixel(m_dpi * m_sheet.gap / MillimetresPerInch);
 }
 
 void PlotEngine::paintColumns(QPainter& painter, const QRect& data, double start) const
 {
     paintMainAxis(painter, data, start);
-    const int b = boundedPixels(m_borderPen.widthF());
+    const int b = PlotPainter::boundedPixel(m_borderPen.widthF());
     for (const PlotColumn& column : m_sheet.columns) {
         const QRect columnRect = spanRect({column.left, column.right}, data);
         const std::unique_ptr<PlotPainter::Column> columnPainter

@@ -12,8 +12,6 @@ namespace PlotPainter {
 
 namespace {
 
-// Pixel positions are kept this far from zero: any value, however wild
-// (a foreign NULL, 1e300), gives a position whose sums stay inside int.
 constexpr double PixelLimit = double(1 << 29);
 // A jump across more turns of the scale than this draws the first and the
 // last turn only: the ones between would stroke the column edge to edge.
@@ -22,13 +20,6 @@ constexpr double DefaultLogBase = 10.0;
 constexpr double EmptyLogMin = 1.0;
 constexpr double EmptyLogMax = 200.0;
 constexpr int LogGridSteps = 9;
-
-int truncatedPixel(double x, double ifNotANumber)
-{
-    if (std::isnan(x))
-        x = ifNotANumber;
-    return int(std::clamp(x, -PixelLimit, PixelLimit));
-}
 
 qint64 floorDiv(qint64 a, qint64 b)
 {
@@ -43,6 +34,13 @@ QLine verticalLine(int x, const QRect& rect)
 
 } // namespace
 
+int boundedPixel(double pixels, double ifNotANumber)
+{
+    if (std::isnan(pixels))
+        pixels = ifNotANumber;
+    return int(std::clamp(pixels, -PixelLimit, PixelLimit));
+}
+
 Column::Column(const PlotColumn* settings, const QRect& rect) : settings(settings), rect(rect) {}
 
 GridLines Column::gridLines() const
@@ -52,18 +50,18 @@ GridLines Column::gridLines() const
 
 int Column::pixelX(double offset) const
 {
-    return truncatedPixel(rect.left() + offset, rect.left());
+    return boundedPixel(rect.left() + offset, rect.left());
 }
 
 int Column::pixelY(double axisValue, double top) const
 {
     // A point without a place on the axis lies below every page.
-    return truncatedPixel((axisValue - top) * pixelsPerUnit + rect.top(), PixelLimit);
+    return boundedPixel((axisValue - top) * pixelsPerUnit + rect.top(), PixelLimit);
 }
 
 int Column::pixelDistance(double from, double to) const
 {
-    return truncatedPixel((to - from) * pixelsPerUnit, 0);
+    return boundedPixel((to - from) * pixelsPerUnit, 0);
 }
 
 void Column::drawCurve(QPainter& painter, const PlotCurve& curve, double top) const
@@ -76,8 +74,8 @@ void Column::drawCurve(QPainter& painter, const PlotCurve& curve, double top) co
     if (point == points.end())
         return;
     Polyline line(painter, curve, rect, maxGap);
-    // The segment from the point before, when it is joined, enters through the page's edge at axis value edge.
-    const auto enterAt = [&](double edge, int y) {
+    // The joined segment from the point before to this one, cut at the page's edge (axis value edge, row y).
+    const auto cutAtEdge = [&](double edge, int y) {
         if (point == points.begin())
             return;
         const QPointF previous = *(point - 1);
@@ -85,12 +83,12 @@ void Column::drawCurve(QPainter& painter, const PlotCurve& curve, double top) co
         if (dy >= 1 && dy < maxGap)
             line.addPoint(valueToX(lineXAtY(previous, *point, edge)), y);
     };
-    enterAt(top, rect.top());
+    cutAtEdge(top, rect.top());
     const double bottom = top + (rect.bottom() - rect.top()) / pixelsPerUnit;
     for (; point != points.end(); ++point) {
         const int y = pixelY(point->y(), top);
         if (y > rect.bottom()) {
-            enterAt(bottom, rect.bottom());
+            cutAtEdge(bottom, rect.bottom());
             break;
         }
         line.addPoint(valueToX(point->x()), y);
@@ -145,7 +143,8 @@ LogarithmicColumn::LogarithmicColumn(const PlotColumn* settings, const QRect& re
         min = EmptyLogMin;
         max = EmptyLogMax;
     }
-    factor = rect.width() / (std::log(max / min) * invLogBase);
+    // Differences of logarithms: max / min of a wide range would overflow.
+    factor = rect.width() / ((std::log(max) - std::log(min)) * invLogBase);
 }
 
 double LogarithmicColumn::logBase() const
@@ -157,17 +156,22 @@ double LogarithmicColumn::logBase() const
 GridLines LogarithmicColumn::gridLines() const
 {
     GridLines lines;
+    if (rect.width() < 1)
+        return lines;
     const double base = logBase();
     double start = std::pow(base, std::floor(std::log(min) * invLogBase));
     if (max <= start)
         return lines;
+    // A range of many powers puts lines on one pixel: one line a pixel is enough.
+    int lastX = rect.left();
     while (start > 0) {
         const double next = start * base;
         const double inc = (next - start) / LogGridSteps;
         for (int i = 0; i < LogGridSteps; ++i) {
             const int x = valueToX(start + i * inc);
-            if (x <= rect.left() || x >= rect.right())
+            if (x <= rect.left() || x >= rect.right() || x == lastX)
                 continue;
+            lastX = x;
             (i == 0 ? lines.first : lines.second).append(verticalLine(x, rect));
         }
         start = next;
@@ -180,7 +184,7 @@ GridLines LogarithmicColumn::gridLines() const
 int LogarithmicColumn::valueToX(double value) const
 {
     // Values at or below the range's start stay on the left edge.
-    return pixelX(std::log(std::max(min, value) / min) * invLogBase * factor);
+    return pixelX((std::log(std::max(min, value)) - std::log(min)) * invLogBase * factor);
 }
 
 void LogarithmicColumn::drawCurves(QPainter& painter, double top)

@@ -20,6 +20,10 @@ namespace PlotPainter {
 
 using GridLines = std::pair<QList<QLine>, QList<QLine>>; // major, minor
 
+// A pixel position or size from any double, however wild (a foreign NULL,
+// 1e300, infinity), truncated and kept where int sums stay safe.
+int boundedPixel(double pixels, double ifNotANumber = 0);
+
 class Column {
 public:
     Column(const PlotColumn* settings, const QRect& rect);

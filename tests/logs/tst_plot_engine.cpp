@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 using namespace testsupport;
@@ -126,6 +127,10 @@ private slots:
         QTest::newRow("one depth") << QList<double>{1500.0} << 0.0 << 1000.0;
         QTest::newRow("all at one depth") << QList<double>{700.0, 700.0} << 0.0 << 1000.0;
         QTest::newRow("no rows") << QList<double>{} << 0.0 << 1000.0;
+        // Damaged rows: a depth no number has no place on the strip.
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("infinite depths") << QList<double>{inf, 1000.0, -inf, 1100.0} << 1000.0 << 1100.0;
+        QTest::newRow("only infinite depths") << QList<double>{inf, -inf} << 0.0 << 1000.0;
     }
 
     void stripFollowsTheData()

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -146,6 +147,20 @@ private slots:
         // Each power of two cut into nine equal steps.
         QCOMPARE(lines.second.size(), 16);
         QCOMPARE(lines.second.front().x1(), int(180 * std::log2(1 + 1.0 / 9)));
+    }
+
+    // 1e-300 to 1e300 in base 2: thousands of powers over 50 pixels, one line a pixel at most.
+    void logarithmicGridOfManyPowers()
+    {
+        PlotColumn column = columnOf(PlotColumn::Logarithmic, 1e-300, 1e300);
+        column.logbase = 2;
+        const auto painter = PlotPainter::createColumn(column, QRect(10, 0, 50, 10));
+        const PlotPainter::GridLines lines = painter->gridLines();
+        QList<int> xs = xsOf(lines.first + lines.second);
+        QVERIFY(!xs.isEmpty());
+        std::sort(xs.begin(), xs.end());
+        QCOMPARE(std::adjacent_find(xs.begin(), xs.end()), xs.end());
+        QVERIFY(xs.front() > 10 && xs.back() < 59);
     }
 
     void valueToX_data()

@@ -315,6 +315,7 @@ private slots:
     void copyEraseAndSaveOnABox();
     void copiedRecordsExportForTheLwdImport();
     void compactRecorderFilesCopyInBinaryMode();
+    void resistivityAdapterFilesExport();
 };
 
 void MemutilMainWindowTest::initTestCase()
@@ -1060,6 +1061,66 @@ void MemutilMainWindowTest::compactRecorderFilesCopyInBinaryMode()
     QList<QByteArray> lasLines = las.mid(las.indexOf("~Ascii")).split('\n').mid(1);
     lasLines.removeAll(QByteArray());
     QCOMPARE(lasLines.size(), fileBytes(golden + "DIRD0001.txt").count('\n') - 1);
+}
+
+// A resistivity adapter's files copied through RcdX and exported: every text
+// is what the fixture's bytes hold, each event line keeps its three fields,
+// and velmora's resistivity reader takes the RESV export without its erased
+// records.
+void MemutilMainWindowTest::resistivityAdapterFilesExport()
+{
+    const QJsonObject toolJson =
+        QJsonDocument::fromJson(fileBytes(testsupport::testDataPath("memutil/golden/records_tool_r9.json"))).object();
+    const QJsonArray files = toolJson.value("files").toArray();
+    QCOMPARE(files.size(), 5);
+    RecorderServer server(toolJson);
+    QVERIFY(server.started());
+    storeSettings({{"network", server.address()}, {"recorder_type", 3}});
+    MainWindow window;
+    QTRY_COMPARE_WITH_TIMEOUT(window.memory().rowCount(), 5, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
+    QVERIFY(containsInOrder(server.log(), {"RcdX(/V)", "RcdX(/L)"}));
+    window.form()->actionCopyAll->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
+
+    QTemporaryDir dir;
+    testsupport::DesktopUrlCatcher catcher;
+    ModalAnswerer answerer;
+    answerer.chooseNextFile(dir.path());
+    window.form()->actionExportAll->trigger();
+    QVERIFY(answerer.waitAllAnswered());
+    const QString golden = testsupport::testDataPath("memutil/golden/");
+    for (const QJsonValue file : files) {
+        const QString name = file["name"].toString();
+        const QByteArray exported = fileBytes(dir.filePath("snR9/" + name + "0001.txt"));
+        QCOMPARE(exported, fileBytes(golden + name + "0001.txt"));
+    }
+    for (const QByteArray& line : fileBytes(dir.filePath("snR9/EVNT0001.txt")).split('\n'))
+        QVERIFY(line.isEmpty() || line.count('\t') == 2);
+    QCOMPARE(viewerColumns(window, "RESV"), 16);
+
+    const QByteArray oldZone = qgetenv("TZ");
+    qputenv("TZ", "UTC0");
+    tzset();
+    const QByteArray las = lasOfMemoryFile("res_verer", dir.filePath("snR9/RESV0001.txt"));
+    qputenv("TZ", oldZone);
+    tzset();
+    QVERIFY(las.startsWith("~Version Information"));
+    QList<QByteArray> lasLines = las.mid(las.indexOf("~Ascii")).split('\n').mid(1);
+    lasLines.removeAll(QByteArray());
+    QList<QByteArray> dumpLines = fileBytes(golden + "RESV0001.txt").split('\n').mid(1);
+    dumpLines.removeAll(QByteArray());
+    QCOMPARE(lasLines.size(), dumpLines.size());
+    for (qsizetype i = 0; i < dumpLines.size(); ++i) {
+        const QList<QByteArray> dump = dumpLines[i].split('\t');
+        const QStringList record = QString::fromLatin1(lasLines[i]).simplified().split(' ');
+        QDateTime time = QDateTime::fromString(QString::fromLatin1(dump[1]), "MM/dd/yyyy hh:mm:ss");
+        time.setTimeSpec(Qt::UTC);
+        QCOMPARE(record.value(0).toLongLong(), time.toSecsSinceEpoch());
+        for (int column = 2; column < 14; ++column)
+            QCOMPARE(record.value(column - 1).toDouble(), dump[column].toDouble());
+        QCOMPARE(record.last(), QString("-999.25"));
+    }
 }
 
 QTEST_MAIN(MemutilMainWindowTest)

@@ -35,7 +35,8 @@ inline QMap<QString, QString> pdfInfo(const QString& file)
 // The words of every page, as pdftotext finds them.
 inline QStringList pdfWords(const QString& file)
 {
-    return popplerOutput(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QString text = popplerOutput(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
 } // namespace testsupport
