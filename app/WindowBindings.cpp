@@ -14,6 +14,7 @@
 #include "decoder/PressureDecoder.h"
 #include "decoder/PressureSettingsDlg.h"
 #include "downhole/well/ResistivityTestDlgMeta.h"
+#include "downhole/well/ToolDpTestDlg.h"
 #include "downhole/well/ToolGenVarsTestDlg.h"
 #include "downhole/well/ToolInfoPage.h"
 #include "logs/LwdMainWindow.h"
@@ -137,6 +138,16 @@ QWidget* showResistivityTestDlg(vMainWnd&, bool)
     return meta ? showWindowByMeta(meta) : nullptr;
 }
 
+// Each sample of the probe reaches the compass.
+QWidget* showDpTestDlg(vMainWnd& main, bool)
+{
+    return showSingleWindow<ToolDpTestDlg>([&] {
+        auto* dialog = new ToolDpTestDlg;
+        QObject::connect(dialog, &ToolDpTestDlg::changed, &main, &vMainWnd::onDpTestChanged);
+        return dialog;
+    });
+}
+
 // The well's stored borehole corrections; the rows corrected from now on use them.
 QWidget* editBoreholeCorrection(vMainWnd& main, bool)
 {
@@ -171,6 +182,7 @@ const WindowBinding kBindings[] = {
     {"actionWellReport", &WellReportDlg::staticMetaObject},
     {"actionLwdBHC", nullptr, editBoreholeCorrection},
     {"actionQBusTerminal", &QMixTermDlg::staticMetaObject},
+    {"actionDpDiag", nullptr, showDpTestDlg},
     {"actionSetupFilters", nullptr, showDecoderFilterDlg},
     {"actionCalcDAO", &CalcDaoDlg::staticMetaObject},
     {"actionBIU04", &Biu04TestDlg::staticMetaObject},

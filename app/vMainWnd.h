@@ -94,6 +94,8 @@ public slots:
     void exitApplication();
     void showCompassDepth();
     void onCurrentWellChanged();
+    // The directional probe diagnostics' latest sample on the compass.
+    void onDpTestChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -14,6 +14,7 @@
 #include "downhole/AbstractTool.h"
 #include "downhole/ToolRegistry.h"
 #include "downhole/VarCatalog.h"
+#include "downhole/well/ToolDpTestDlg.h"
 #include "downhole/well/ToolSetup.h"
 #include "project/MwdBitruns.h"
 #include "project/MwdDatabase.h"
@@ -351,4 +352,26 @@ void vMainWnd::sendRemoteDisplayValue(int id, double value)
 void vMainWnd::onCurrentWellChanged()
 {
     ui->compassView->setValue(SurveyParam::DAO, currentBitRunDao());
+}
+
+// Absent values stay absent: an offset or correction added to -999.25 would
+// show as a real angle.
+void vMainWnd::onDpTestChanged()
+{
+    const auto* dialog = qobject_cast<const ToolDpTestDlg*>(sender());
+    if (!dialog)
+        return;
+    const double inclination = dialog->value(SurveyParam::Inc);
+    const int toolFaceId = inclination > 4.0 ? SurveyParam::GHS : SurveyParam::MHS;
+    const double toolFace = dialog->value(unsigned(toolFaceId));
+    const double azimuth = dialog->value(SurveyParam::AZraw);
+    ui->compassView->beginUpdate();
+    const double shownToolFace = toolFace == MwdNullValue ? toolFace : normalizeAngle(toolFace - currentBitRunDao());
+    ui->compassView->setValue(toolFaceId, shownToolFace);
+    sendToRemoteDisplay(toolFaceId, shownToolFace);
+    ui->compassView->setValue(SurveyParam::Inc, inclination);
+    const MwdWell* well = MwdWell::instance();
+    const double correction = well ? well->data.azimuthCorrection : 0.0;
+    ui->compassView->setValue(SurveyParam::AZwrk, azimuth == MwdNullValue ? azimuth : normalizeAngle(azimuth + correction));
+    ui->compassView->endUpdate();
 }

@@ -6,3 +6,5 @@ velmora_bench(bench_plot_scroll SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_plot_scr
   LIBS velmora_logs velmora_project Qt6::Widgets Qt6::Sql)
 velmora_bench(bench_time_depth_mapping SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_time_depth_mapping.cpp
   LIBS velmora_logs velmora_project fmt::fmt)
+velmora_bench(bench_las_import SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_las_import.cpp
+  LIBS velmora_logs velmora_project Qt6::Sql)

@@ -8,3 +8,5 @@ velmora_fuzz(fuzz_korvet_calibration SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz_korve
   LIBS velmora_downhole CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/korvet_calibration)
 velmora_fuzz(fuzz_resistivity_replies SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz_resistivity_replies.cpp
   LIBS velmora_downhole CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/resistivity_replies)
+velmora_fuzz(fuzz_sensor_model SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz_sensor_model.cpp
+  LIBS velmora_downhole_well CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/sensor_model)

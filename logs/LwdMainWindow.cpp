@@ -2,6 +2,8 @@
 
 #include "logs/LwdPlotList.h"
 #include "logs/NearestRowSelection.h"
+#include "logs/las/LasFileDialog.h"
+#include "logs/las/MemoryImport.h"
 #include "logs/plot/PlotEngine.h"
 #include "logs/lwdTableView.h"
 #include "logs/lwdTimeDepthMapDlg.h"
@@ -12,7 +14,12 @@
 #include "project/MwdTableView.h"
 #include "project/MwdTables.h"
 
+#include "app/shared/Settings.h"
+
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -81,9 +88,34 @@ void LwdMainWindow::createMenus()
     QAction* reset = tools->addAction(tr("Reset window layout"));
     reset->setObjectName(QStringLiteral("actionResetLayout"));
     connect(reset, &QAction::triggered, this, &LwdMainWindow::onResetLayout);
-    // The LAS import is not part of this build yet.
-    for (QAction* pending : {importLasAction, importMemoryAction})
-        pending->setEnabled(false);
+    importLasAction->setObjectName(QStringLiteral("actionImportLas"));
+    importMemoryAction->setObjectName(QStringLiteral("actionImportMemory"));
+    connect(importLasAction, &QAction::triggered, this, &LwdMainWindow::onImportLas);
+    connect(importMemoryAction, &QAction::triggered, this, &LwdMainWindow::onImportMemoryFile);
+}
+
+void LwdMainWindow::onImportLas()
+{
+    las::LasFileDialog::importLasFile(this);
+}
+
+void LwdMainWindow::onImportMemoryFile()
+{
+    QFileDialog files(this, tr("Downhole memory file"), exchangeDirFilePath({}),
+                      tr("Text Files (*.txt);;All Files (*)"));
+    files.setFileMode(QFileDialog::ExistingFile);
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().value(0).isEmpty())
+        return;
+    const QString fileName = files.selectedFiles().constFirst();
+    rememberExchangeDir(fileName);
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly))
+        importMemoryFile(&file, QFileInfo(fileName).completeBaseName());
+}
+
+bool LwdMainWindow::importMemoryFile(QIODevice* device, const QString& name)
+{
+    return device && las::importMemoryDump(this, *device, name);
 }
 
 void LwdMainWindow::restoreSettings()

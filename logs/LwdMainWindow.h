@@ -9,6 +9,7 @@ class MwdTable;
 class MwdTableView;
 class PlotterWindow;
 class QAction;
+class QIODevice;
 class QTabWidget;
 
 // The workspace of the open well's logging data: one tab per logging table,
@@ -27,7 +28,10 @@ public:
 
     void showWidgetMenu(QWidget* widget, const QPoint& globalPos) override;
 
-    // Menu items that stay disabled until their dialogs exist.
+    // A memory dump converted by the tool that wrote it and imported as a new table.
+    bool importMemoryFile(QIODevice* device, const QString& name);
+
+    // The File -> Import items.
     QAction* importLasAction = nullptr;
     QAction* importMemoryAction = nullptr;
 
@@ -43,6 +47,8 @@ public slots:
     void onDelete();
     void onManageColumns();
     void onResetLayout();
+    void onImportLas();
+    void onImportMemoryFile();
     void onTimeDepthMapping();
 
 protected:

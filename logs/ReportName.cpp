@@ -2,13 +2,18 @@
 
 #include <algorithm>
 
-QString reportFileName(const QString& name)
+QString withSafeFileChars(QString name)
 {
-    QString safe = name.trimmed();
-    for (QChar& c : safe) {
+    for (QChar& c : name) {
         if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
             c = u'_';
     }
+    return name;
+}
+
+QString reportFileName(const QString& name)
+{
+    const QString safe = withSafeFileChars(name.trimmed());
     const bool dotsOnly = std::all_of(safe.cbegin(), safe.cend(), [](QChar c) { return c == u'.'; });
     return dotsOnly ? QString() : safe;
 }

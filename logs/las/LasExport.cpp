@@ -163,7 +163,7 @@ void LasExport::writeCurveSection(QTextStream& stream, bool comments) const
         writeColumnHeadings(stream, "DATA", "DESCRIPTION");
     QString titles;
     for (const Curve& curve : m_curves) {
-        stream << formatHeaderLine(curve.param.las_name, curve.param.las_unit, QVariant(), curve.param.desc);
+        stream << formatCurveLine(curve.param.las_name, curve.param.las_unit, curve.param.desc);
         titles += curve.param.las_name.rightJustified(ValueWidth);
     }
     if (comments && !titles.isEmpty()) {

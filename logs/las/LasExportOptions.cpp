@@ -35,4 +35,9 @@ LasExportOptions LasExportOptions::fromSetting()
     return fromJson(QJsonDocument::fromJson(text).object());
 }
 
+void LasExportOptions::toSetting() const
+{
+    setSettingValue(SettingKey, QString::fromUtf8(QJsonDocument(toJson()).toJson(QJsonDocument::Compact)));
+}
+
 } // namespace las

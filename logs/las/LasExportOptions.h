@@ -17,6 +17,7 @@ struct LasExportOptions {
     QJsonObject toJson() const;
 
     static LasExportOptions fromSetting();
+    void toSetting() const;
 };
 
 } // namespace las

@@ -31,6 +31,16 @@ qsizetype firstBlankFrom(const QString& line, qsizetype from)
     return -1;
 }
 
+// Characters that would end the field early when the line is read back become "_".
+QString readableField(QString text, QStringView stops)
+{
+    for (QChar& c : text) {
+        if (stops.contains(c))
+            c = u'_';
+    }
+    return text;
+}
+
 } // namespace
 
 QString formatHeaderLine(const QString& mnemonic, const QString& unit, const QVariant& data,
@@ -38,6 +48,11 @@ QString formatHeaderLine(const QString& mnemonic, const QString& unit, const QVa
 {
     return mnemonic.leftJustified(MnemonicWidth) + u'.' + unit.leftJustified(UnitWidth) + u' '
            + dataText(data).rightJustified(DataWidth) + QLatin1String(" : ") + description + u'\n';
+}
+
+QString formatCurveLine(const QString& mnemonic, const QString& unit, const QString& description)
+{
+    return formatHeaderLine(readableField(mnemonic, u" \t.:"), readableField(unit, u" \t"), QVariant(), description);
 }
 
 bool parseHeaderLine(const QString& line, HeaderLine& out)

@@ -19,6 +19,10 @@ struct HeaderLine {
 QString formatHeaderLine(const QString& mnemonic, const QString& unit, const QVariant& data,
                          const QString& description);
 
+// A curve line without data. Blanks, periods and colons of the mnemonic and
+// blanks of the unit become "_", so that a reader splits it back into the same fields.
+QString formatCurveLine(const QString& mnemonic, const QString& unit, const QString& description);
+
 // Splits a header line (its line end may still be there); false when it is none.
 // Without a period the mnemonic is the first 9 characters. The description
 // starts after the last colon, so a colon inside it moves text into the data.

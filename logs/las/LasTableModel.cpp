@@ -20,7 +20,7 @@ void writeCurves(QTextStream& stream, const QAbstractItemModel& model)
     stream << "~Curve Information\n";
     writeColumnHeadings(stream, "DATA", "DESCRIPTION");
     for (int column = 0; column < model.columnCount(); ++column)
-        stream << formatHeaderLine(model.headerData(column, Qt::Horizontal).toString(), {}, {}, {});
+        stream << formatCurveLine(model.headerData(column, Qt::Horizontal).toString(), {}, {});
 }
 
 void writeCell(QTextStream& stream, const QVariant& value, bool isTime)

@@ -2,6 +2,8 @@
 
 #include "app/shared/Settings.h"
 #include "logs/ReportName.h"
+#include "logs/las/LasExport.h"
+#include "logs/las/LasFileDialog.h"
 #include "logs/plot/PlotEngine.h"
 #include "logs/plot/PlotterWidget.h"
 #include "project/MwdWell.h"
@@ -85,8 +87,7 @@ PlotterWindow::PlotterWindow(QWidget* parent, const QJsonValue& entry)
     pdfAction = new QAction(QIcon(QStringLiteral(":/icons/doc-pdf-export.png")), tr("Export to &PDF..."), this);
     connect(pdfAction, &QAction::triggered, this, &PlotterWindow::exportPdf);
     lasAction = new QAction(QIcon(QStringLiteral(":/icons/doc-las-export.png")), tr("Export to &LAS..."), this);
-    // The LAS file dialog is not part of this build yet.
-    lasAction->setEnabled(false);
+    connect(lasAction, &QAction::triggered, this, &PlotterWindow::exportLas);
     settingsAction = new QAction(QIcon(QStringLiteral(":/icons/lwd_functions.png")), tr("&Settings..."), this);
     connect(settingsAction, &QAction::triggered, m_view, &PlotterWidget::showSettings);
 
@@ -186,6 +187,12 @@ QString PlotterWindow::proposedPdfName() const
     const QString name = well.field.trimmed() + u' ' + well.pad.trimmed() + u'-' + well.name.trimmed() + u'_' +
                          engine()->sortColumnName().toUpper();
     return reportFileName(name) + QLatin1String(".pdf");
+}
+
+void PlotterWindow::exportLas()
+{
+    const std::unique_ptr<las::LasExport> writer = engine()->createLasExport();
+    las::LasFileDialog::exportLas(*writer, this);
 }
 
 void PlotterWindow::exportPdf()

@@ -47,6 +47,7 @@ signals:
 public slots:
     void print();
     void exportPdf();
+    void exportLas();
     void onSortChanged();
     void onScaleChanged();
     void askScale();

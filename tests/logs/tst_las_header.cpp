@@ -47,6 +47,30 @@ private slots:
         QCOMPARE(las::formatHeaderLine(mnemonic, unit, data, description), line);
     }
 
+    // A blank, period or colon in a mnemonic, or a blank in a unit, would move
+    // text into the next field when the line is read back.
+    void curveLineSplitsBack_data()
+    {
+        QTest::addColumn<QString>("mnemonic");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("plain") << "GR" << "API" << QStringList{"GR", "API"};
+        QTest::newRow("blank in mnemonic") << "Temp C" << "" << QStringList{"Temp_C", ""};
+        QTest::newRow("period and colon in mnemonic") << "R.A:B" << "OHMM" << QStringList{"R_A_B", "OHMM"};
+        QTest::newRow("blank in unit") << "T" << "deg C" << QStringList{"T", "deg_C"};
+    }
+
+    void curveLineSplitsBack()
+    {
+        QFETCH(QString, mnemonic);
+        QFETCH(QString, unit);
+        QFETCH(QStringList, parts);
+        las::HeaderLine header;
+        QVERIFY(las::parseHeaderLine(las::formatCurveLine(mnemonic, unit, QStringLiteral("desc")), header));
+        QCOMPARE((QStringList{header.mnemonic, header.unit, header.data, header.description}),
+                 (parts + QStringList{"", "desc"}));
+    }
+
     void parseHeaderLine_data()
     {
         QTest::addColumn<QString>("line");

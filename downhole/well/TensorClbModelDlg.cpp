@@ -1,0 +1,206 @@
+#include "downhole/well/TensorClbModelDlg.h"
+
+#include "app/shared/Settings.h"
+#include "comm/QMixProgressDlg.h"
+#include "downhole/well/SensorCoefficientModel.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTextStream>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Any four-letter device type, device number 20: the directional probe.
+const std::string probeId = "____20";
+
+QString fileFilter()
+{
+    return TensorClbModelDlg::tr("Coefficient Files (*.mdl);;All Files (*)");
+}
+
+QString describeText(const QMixValueMap& model)
+{
+    return sensormodel::describe(model).toHtmlEscaped();
+}
+
+} // namespace
+
+TensorClbModelDlg::TensorClbModelDlg(QWidget* parent)
+    : QDialog(parent)
+    , m_view(new QTextEdit(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(tr("Sensor Coefficients"));
+    resize(620, 600);
+
+    m_load = addMenuButton(tr("&Load..."), QIcon(QStringLiteral(":icons/mwd_config/load_from_tool.png")),
+                           QIcon::fromTheme(QStringLiteral("document-open")));
+    m_store = addMenuButton(tr("&Store..."), QIcon(QStringLiteral(":icons/mwd_config/store_to_tool.png")),
+                            QIcon::fromTheme(QStringLiteral("document-save-as")));
+    for (QAction* action : m_load->menu()->actions())
+        action->setData(loadOperation);
+    for (QAction* action : m_store->menu()->actions())
+        action->setData(storeOperation);
+    m_compare = new QToolButton(this);
+    m_compare->setText(tr("&Compare"));
+    m_compare->setMinimumSize(100, 22);
+    connect(m_compare, &QToolButton::clicked, this, &TensorClbModelDlg::compareWithTool);
+    auto* close = new QPushButton(tr("&Close"), this);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_load);
+    buttons->addWidget(m_store);
+    buttons->addWidget(m_compare);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(m_view, 1);
+    m_view->setReadOnly(true);
+
+    m_store->setVisible(settingValue("admin", 0).toInt() >= 2);
+    setButtonsEnabled(false);
+}
+
+TensorClbModelDlg::~TensorClbModelDlg() = default;
+
+QToolButton* TensorClbModelDlg::addMenuButton(const QString& text, const QIcon& toolIcon, const QIcon& fileIcon)
+{
+    auto* button = new QToolButton(this);
+    button->setText(text);
+    button->setMinimumSize(100, 22);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    auto* menu = new QMenu(button);
+    connect(menu->addAction(toolIcon, tr("&Tool")), &QAction::triggered, this, &TensorClbModelDlg::onToolAction);
+    connect(menu->addAction(fileIcon, tr("&File...")), &QAction::triggered, this, &TensorClbModelDlg::onFileAction);
+    button->setMenu(menu);
+    return button;
+}
+
+void TensorClbModelDlg::setModel(const QByteArray& text, const QString& title)
+{
+    const QMixValueMap model = parseQMixCommands(std::string_view(text.constData(), size_t(text.size())));
+    if (!sensormodel::isModel(model)) {
+        m_view->clear();
+        m_fileName.clear();
+        m_model.clear();
+        return;
+    }
+    m_model = text;
+    m_fileName = sensormodel::suggestedFileName(model);
+    m_view->setHtml(QStringLiteral("<h4>") + title.toHtmlEscaped() + QStringLiteral("</h4><pre>") + describeText(model)
+                    + QStringLiteral("</pre>"));
+}
+
+void TensorClbModelDlg::describeModel(QTextStream& out, const QMixValueMap& model)
+{
+    sensormodel::describe(out, model);
+}
+
+int TensorClbModelDlg::operationOf(QObject* sender)
+{
+    const auto* action = qobject_cast<QAction*>(sender);
+    return action ? action->data().toInt() : 0;
+}
+
+// busy: all three off; otherwise Load on, Store and Compare with a held model.
+void TensorClbModelDlg::setButtonsEnabled(bool busy)
+{
+    m_load->setEnabled(!busy);
+    m_store->setEnabled(!busy && !m_model.isEmpty());
+    m_compare->setEnabled(!busy && !m_model.isEmpty());
+}
+
+void TensorClbModelDlg::onFileAction()
+{
+    const int operation = operationOf(sender());
+    setButtonsEnabled(true);
+    if (operation == loadOperation)
+        loadFile();
+    else if (operation == storeOperation)
+        storeFile();
+    setButtonsEnabled(false);
+}
+
+void TensorClbModelDlg::loadFile()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), QString(), fileFilter());
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return;
+    setModel(file.read(sensormodel::maxFileBytes), tr("Configuration loaded from file \"%1\"").arg(path));
+}
+
+// A store that fails is said: the operator would otherwise think the model is kept.
+void TensorClbModelDlg::storeFile()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save File"), m_fileName, fileFilter());
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(m_model) == m_model.size()
+                         && file.flush();
+    if (!written)
+        QMessageBox::critical(this, windowTitle(), tr("Cannot write file \"%1\": %2").arg(path, file.errorString()));
+}
+
+bool TensorClbModelDlg::runTransfer(QMixProgressDlg* transfer)
+{
+    const bool accepted = transfer && transfer->exec() == QDialog::Accepted;
+    if (transfer)
+        transfer->deleteLater();
+    return accepted;
+}
+
+void TensorClbModelDlg::onToolAction()
+{
+    const int operation = operationOf(sender());
+    setButtonsEnabled(true);
+    if (operation == loadOperation) {
+        QPointer<QMixProgressDlg> transfer = QMixProgressDlg::downloadConfig(sensormodel::downloadRequest(), probeId, this);
+        if (runTransfer(transfer) && transfer) {
+            const std::string text = qmixCommandText(transfer->receivedConfig(), ";");
+            setModel(QByteArray::fromStdString(text), tr("Configuration downloaded from tool"));
+        }
+    } else if (operation == storeOperation) {
+        runTransfer(QMixProgressDlg::uploadConfig(m_model.toStdString(), probeId, this));
+    }
+    setButtonsEnabled(false);
+}
+
+void TensorClbModelDlg::compareWithTool()
+{
+    setButtonsEnabled(true);
+    QPointer<QMixProgressDlg> transfer = QMixProgressDlg::compareConfig(m_model.toStdString(), probeId, this);
+    const QString title = transfer ? transfer->windowTitle() : windowTitle();
+    if (runTransfer(transfer) && transfer) {
+        // Taken before the message box, whose event loop deletes the transfer.
+        const QMixValueMap actual = transfer->receivedConfig();
+        if (transfer->mismatchCount() > 0) {
+            QMessageBox::critical(this, title, tr("Configurations do NOT match"));
+            showMismatch(actual);
+        } else {
+            QMessageBox::information(this, title, tr("Configurations are identical"));
+        }
+    }
+    setButtonsEnabled(false);
+}
+
+void TensorClbModelDlg::showMismatch(const QMixValueMap& actual)
+{
+    const QMixValueMap expected = parseQMixCommands(std::string_view(m_model.constData(), size_t(m_model.size())));
+    const QMixValueMap received = parseQMixCommands(qmixCommandText(actual, ";"));
+    m_view->setHtml(QStringLiteral("<table border=1><tr><td><h1>Expected</h1></td><td><h1>Actual</h1></td></tr><tr>")
+                    + QStringLiteral("<td><pre>") + describeText(expected) + QStringLiteral("</pre></td>")
+                    + QStringLiteral("<td><pre>") + describeText(received) + QStringLiteral("</pre></td></tr></table>"));
+}

@@ -1,0 +1,9 @@
+~V
+VERS. 2.0 :
+WRAP. NO :
+~W
+STRT.M 12,5 : START
+~C
+DEPT.M :
+~A
+1000.0

@@ -1,0 +1,18 @@
+~Version Information
+VERS.   2.0 : CWLS LAS - VERSION 2.0
+WRAP.   YES : MULTIPLE LINES PER DEPTH STEP
+~Well Information
+STRT.M  100.0 :
+STOP.M  101.0 :
+STEP.M  1.0 :
+NULL.   -999.25 :
+~Curve Information
+DEPT.M   : DEPTH
+GR  .API : GAMMA
+RT  .OHMM : RESISTIVITY
+~A DEPT GR RT
+100.0
+ 55.5 7.25
+101.0 60.0
+ 8.5
+102.0

@@ -1,0 +1,262 @@
+#include "logs/las/LasFileDialog.h"
+
+#include "app/shared/EditableTableView.h"
+#include "app/shared/Settings.h"
+#include "app/shared/ValueText.h"
+#include "logs/ReportName.h"
+#include "logs/las/LasBase.h"
+#include "logs/las/LasExport.h"
+#include "logs/las/LasExportOptionsDlg.h"
+#include "logs/las/LasImport.h"
+#include "project/MwdParameterDelegate.h"
+#include "project/MwdRecord.h"
+
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace las {
+
+namespace {
+
+constexpr int kColumnCount = 4;
+const QString kLasFilter = QStringLiteral("LAS-files (*.las);;All Files (*)");
+
+QString importTitle()
+{
+    return LasFileDialog::tr("Import from LAS-file");
+}
+
+QString exportTitle()
+{
+    return LasFileDialog::tr("Export to LAS-file");
+}
+
+} // namespace
+
+LasFileDialog::LasFileDialog(LasBase& las, QWidget* parent)
+    : QDialog(parent)
+    , m_las(las)
+{
+    setupUi();
+    m_start->setValue(las.wellInfo.start);
+    m_stop->setValue(las.wellInfo.stop);
+    m_step->setValue(las.wellInfo.step);
+    m_serviceCompany->setText(las.wellInfo.serviceCompany);
+    m_company->setText(las.wellInfo.company);
+    m_location->setText(las.wellInfo.location);
+    m_field->setText(las.wellInfo.field);
+    m_well->setText(las.wellInfo.well);
+    createModel();
+}
+
+bool LasFileDialog::isReader() const
+{
+    return m_las.direction == LasBase::Import;
+}
+
+void LasFileDialog::setupUi()
+{
+    auto* information = new QGroupBox(tr("Information"), this);
+    auto* form = new QFormLayout(information);
+    struct Text {
+        QLineEdit** edit;
+        QString label;
+        const char* name;
+    };
+    for (const Text& text : {Text{&m_serviceCompany, tr("&Service Company"), "serviceCompany"},
+                             Text{&m_company, tr("&Customer"), "customer"}, Text{&m_location, tr("&Location"), "location"},
+                             Text{&m_field, tr("&Field"), "field"}, Text{&m_well, tr("&Well"), "well"}}) {
+        *text.edit = new QLineEdit(information);
+        (*text.edit)->setObjectName(QLatin1String(text.name));
+        form->addRow(text.label, *text.edit);
+    }
+
+    auto* range = new QHBoxLayout;
+    m_start = addSpinBox(range, tr("&Depth start"), "start");
+    m_stop = addSpinBox(range, tr("&Stop"), "stop");
+    m_step = addSpinBox(range, tr("&Step"), "step");
+    m_step->setMinimum(0.05);
+    m_step->setSingleStep(0.05);
+    range->addStretch();
+    if (!isReader()) {
+        auto* options = new QPushButton(tr("&Options..."), this);
+        connect(options, &QPushButton::clicked, this, [this] { editExportOptions(this); });
+        range->addWidget(options);
+    }
+
+    m_view = new EditableTableView(this);
+    m_view->setObjectName(QStringLiteral("curves"));
+    m_view->fixedRows = std::uint64_t(m_las.fixedRows());
+    m_view->maxRows = std::uint64_t(m_las.maxRows());
+    m_view->verticalHeader()->show();
+    m_view->horizontalHeader()->setStretchLastSection(true);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* actions = new QHBoxLayout;
+    m_view->createButtons(actions, this);
+    actions->addStretch();
+    actions->addWidget(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(information);
+    layout->addLayout(range);
+    layout->addWidget(m_view, 1);
+    layout->addLayout(actions);
+
+    setWindowTitle(isReader() ? importTitle() : exportTitle());
+    adjustSize();
+}
+
+QDoubleSpinBox* LasFileDialog::addSpinBox(QHBoxLayout* layout, const QString& label, const char* name)
+{
+    auto* box = new QDoubleSpinBox(this);
+    box->setObjectName(QLatin1String(name));
+    box->setRange(0.0, std::numeric_limits<double>::max());
+    auto* caption = new QLabel(label, this);
+    caption->setBuddy(box);
+    layout->addWidget(caption);
+    layout->addWidget(box);
+    return box;
+}
+
+void LasFileDialog::createModel()
+{
+    m_model = new QStandardItemModel(0, kColumnCount, this);
+    m_model->setHorizontalHeaderLabels({tr("Parameter"), tr("Name"), tr("Unit"), tr("Description")});
+    m_delegate = new MwdParameterDelegate(this);
+    m_delegate->fieldColumns = {{MwdParameterDelegate::NameField, 0},
+                                {MwdParameterDelegate::AliasField, 1},
+                                {MwdParameterDelegate::UnitField, 2},
+                                {MwdParameterDelegate::DescriptionField, 3}};
+    const std::vector<MwdParam> curves = m_las.curves();
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        QList<QStandardItem*> row = m_delegate->insertRow(curves[i], int(i), kColumnCount);
+        for (QStandardItem* item : row)
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        m_model->appendRow(row);
+    }
+    // The view's Insert clones the prototype's child row: an editable row without a source.
+    auto* prototype = new QStandardItem;
+    prototype->appendRow(m_delegate->insertRow(MwdParam(), -1, kColumnCount));
+    m_model->setItemPrototype(prototype);
+    m_view->setModel(m_model);
+    m_view->setItemDelegateForColumn(0, m_delegate);
+}
+
+void LasFileDialog::accept()
+{
+    // A row of a logging table holds 55 values; a wider table could not keep its rows.
+    if (isReader() && m_model->rowCount() > MwdRecord::MaxValues) {
+        QMessageBox::warning(this, windowTitle(), tr("A logging table holds at most 55 columns"));
+        return;
+    }
+    QDialog::accept();
+}
+
+void LasFileDialog::apply()
+{
+    if (!isReader()) {
+        m_las.wellInfo.start = m_start->value();
+        m_las.wellInfo.stop = m_stop->value();
+        m_las.wellInfo.step = m_step->value();
+        m_las.wellInfo.serviceCompany = m_serviceCompany->text();
+        m_las.wellInfo.company = m_company->text();
+        m_las.wellInfo.location = m_location->text();
+        m_las.wellInfo.field = m_field->text();
+        m_las.wellInfo.well = m_well->text();
+    }
+    std::vector<MwdParam> edited;
+    std::vector<int> sources;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        MwdParam param = m_delegate->paramAt(m_model, row);
+        if (param.name.isEmpty())
+            param.name = QStringLiteral("Item %1").arg(row);
+        edited.push_back(param);
+        sources.push_back(m_delegate->sourceIndexAt(m_model, row));
+    }
+    if (edited != m_las.curves())
+        m_las.setCurves(edited, sources);
+}
+
+bool LasFileDialog::exportLas(LasExport& writer, QWidget* parent)
+{
+    LasFileDialog dialog(writer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.apply();
+    const QString suggested = withSafeFileChars(
+        joinTrimmed(writer.wellInfo.field, writer.wellInfo.pad, writer.wellInfo.well) + QLatin1String(".las"));
+    QFileDialog files(parent, exportTitle(), exchangeDirFilePath(suggested), kLasFilter);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    files.setDefaultSuffix(QStringLiteral("las"));
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().value(0).isEmpty())
+        return false;
+    const QString fileName = files.selectedFiles().constFirst();
+    rememberExchangeDir(fileName);
+    if (!writer.writeFile(fileName)) {
+        QMessageBox::warning(parent, exportTitle(),
+                             tr("The file %1 could not be written.").arg(QDir::toNativeSeparators(fileName)));
+        return false;
+    }
+    return true;
+}
+
+bool LasFileDialog::importLasFile(QWidget* parent, const QString& fileName)
+{
+    QString chosen = fileName;
+    if (chosen.isEmpty()) {
+        QFileDialog files(parent, importTitle(), exchangeDirFilePath({}), kLasFilter);
+        files.setFileMode(QFileDialog::ExistingFile);
+        if (files.exec() != QDialog::Accepted || files.selectedFiles().value(0).isEmpty())
+            return false;
+        chosen = files.selectedFiles().constFirst();
+    }
+    rememberExchangeDir(chosen);
+    QFile file(chosen);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return importLas(parent, file, QFileInfo(chosen).baseName());
+}
+
+bool LasFileDialog::importLas(QWidget* parent, QIODevice& device, const QString& suggestedName)
+{
+    LasImport reader;
+    if (!reader.read(device)) {
+        QMessageBox::critical(parent, importTitle(), reader.errorText(), QMessageBox::Ok);
+        return false;
+    }
+    LasFileDialog dialog(reader, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.apply();
+    bool ok = false;
+    const QString name = QInputDialog::getText(parent, tr("New track"), tr("Enter new track name:"), QLineEdit::Normal,
+                                               withSafeFileChars(suggestedName), &ok);
+    if (!ok || name.isEmpty())
+        return false;
+    if (!reader.store(name)) {
+        QMessageBox::warning(parent, importTitle(), tr("The table %1 could not be stored.").arg(name));
+        return false;
+    }
+    return true;
+}
+
+} // namespace las

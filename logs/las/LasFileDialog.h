@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+
+class EditableTableView;
+class MwdParameterDelegate;
+class QDoubleSpinBox;
+class QHBoxLayout;
+class QIODevice;
+class QLineEdit;
+class QStandardItemModel;
+
+namespace las {
+
+class LasBase;
+class LasExport;
+
+// Shows a LAS file before it is written or after it was read: its well texts,
+// its depth range, and its curves, which the operator may drop, reorder or add.
+class LasFileDialog : public QDialog {
+    Q_OBJECT
+public:
+    LasFileDialog(LasBase& las, QWidget* parent);
+
+    // The edited values into the LAS object; well texts and range only for a writer.
+    void apply();
+    void accept() override;
+
+    // Dialog, file name, write. True when a file was written.
+    static bool exportLas(LasExport& writer, QWidget* parent);
+    // Asks for a file when fileName is empty. True when a table was stored.
+    static bool importLasFile(QWidget* parent, const QString& fileName = {});
+    // Reads the open device, shows it, asks for the table name and stores it.
+    static bool importLas(QWidget* parent, QIODevice& device, const QString& suggestedName);
+
+private:
+    void setupUi();
+    QDoubleSpinBox* addSpinBox(QHBoxLayout* layout, const QString& label, const char* name);
+    void createModel();
+    bool isReader() const;
+
+    LasBase& m_las;
+    QDoubleSpinBox* m_start = nullptr;
+    QDoubleSpinBox* m_stop = nullptr;
+    QDoubleSpinBox* m_step = nullptr;
+    QLineEdit* m_serviceCompany = nullptr;
+    QLineEdit* m_company = nullptr;
+    QLineEdit* m_location = nullptr;
+    QLineEdit* m_field = nullptr;
+    QLineEdit* m_well = nullptr;
+    EditableTableView* m_view = nullptr;
+    QStandardItemModel* m_model = nullptr;
+    MwdParameterDelegate* m_delegate = nullptr;
+};
+
+} // namespace las

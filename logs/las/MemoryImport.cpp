@@ -1,0 +1,102 @@
+#include "logs/las/MemoryImport.h"
+
+#include "downhole/MemoryFileReader.h"
+#include "downhole/ToolLasMemory.h"
+#include "downhole/ToolRegistry.h"
+#include "logs/las/LasFileDialog.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace las {
+
+namespace {
+
+// A score this sure picks the reader without asking.
+constexpr float SureScore = 0.9f;
+
+struct Candidate {
+    float score = 0.0f;
+    tool::AbstractTool* tool = nullptr;
+    std::unique_ptr<tool::ToolLasMemory> memory;
+};
+
+QString titleText()
+{
+    return QCoreApplication::translate("LwdMainWindow", "Downhole memory file");
+}
+
+QString displayName(const tool::AbstractTool& tool)
+{
+    const std::string_view display = tool.info().display;
+    return QCoreApplication::translate("AbstractTool", std::string(display).c_str());
+}
+
+// Every tool's reader with its score for the dump, best first; equal scores keep registry order.
+std::vector<Candidate> rankedReaders(tool::MemoryFileReader& reader)
+{
+    std::vector<Candidate> candidates;
+    for (tool::AbstractTool* tool : tool::allToolInstances(tool::toolRegistryInstance())) {
+        std::unique_ptr<tool::ToolLasMemory> memory = tool->createMemory();
+        if (!memory)
+            continue;
+        reader.seek(0);
+        const float score = memory->probe(reader);
+        candidates.push_back({std::isnan(score) ? 0.0f : score, tool, std::move(memory)});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+    return candidates;
+}
+
+Candidate* chooseReader(QWidget* parent, std::vector<Candidate>& candidates)
+{
+    if (candidates.empty())
+        return nullptr;
+    if (candidates.front().score >= SureScore)
+        return &candidates.front();
+    QStringList names;
+    for (const Candidate& candidate : candidates)
+        names << displayName(*candidate.tool);
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(
+        parent, titleText(), QCoreApplication::translate("LwdMainWindow", "Manufacturer"), names, 0, false, &ok);
+    if (!ok)
+        return nullptr;
+    return &candidates[std::size_t(names.indexOf(chosen))];
+}
+
+} // namespace
+
+bool importMemoryDump(QWidget* parent, QIODevice& device, const QString& name)
+{
+    tool::MemoryFileReader reader(&device);
+    std::vector<Candidate> candidates = rankedReaders(reader);
+    Candidate* chosen = chooseReader(parent, candidates);
+    if (!chosen)
+        return false;
+    QByteArray las;
+    QBuffer buffer(&las);
+    buffer.open(QIODevice::ReadWrite);
+    reader.seek(0);
+    if (!chosen->memory->convert(reader, buffer)) {
+        QMessageBox::critical(parent, titleText(), QString::fromStdString(reader.message), QMessageBox::Ok);
+        return false;
+    }
+    buffer.seek(0);
+    const bool stored = LasFileDialog::importLas(parent, buffer, name);
+    // Lines the converter skipped are worth knowing even when the rest came in.
+    if (stored && !reader.message.empty())
+        QMessageBox::information(parent, titleText(), QString::fromStdString(reader.message));
+    return stored;
+}
+
+} // namespace las

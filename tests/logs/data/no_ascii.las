@@ -1,0 +1,6 @@
+~V
+VERS. 2.0 :
+WRAP. NO :
+~C
+DEPT.M :
+GR.API :

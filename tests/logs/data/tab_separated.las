@@ -1,0 +1,8 @@
+~V
+VERS. 2.0 :
+WRAP. NO :
+~C
+DEPT.M :
+GR.API :
+~A
+1000.0	55.0
