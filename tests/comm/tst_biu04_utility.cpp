@@ -7,6 +7,7 @@
 #include "tests/support/LinkOnBox.h"
 #include "tests/support/ManualLinkClock.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/PdfReader.h"
 
 #include <QChartView>
 #include <QDial>
@@ -515,22 +516,13 @@ void Biu04UtilityTest::pdfIsOneA4Page()
     QCOMPARE(rig.exportTo(QStringLiteral("Export to &PDF..."), path), QStringLiteral("biu04-0042.pdf"));
     QCOMPARE(rig.modal.seen().first(), QStringLiteral("Export to PDF"));
 
-    QProcess pdfinfo;
-    pdfinfo.start(QStringLiteral("pdfinfo"), {path});
-    QVERIFY2(pdfinfo.waitForFinished(30000), "pdfinfo (poppler-utils) did not run");
-    QCOMPARE(pdfinfo.exitCode(), 0);
-    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Pages:\\s+1$"), QRegularExpression::MultilineOption)),
-             qPrintable(info));
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Title:\\s+Tool Power$"),
-                                              QRegularExpression::MultilineOption)),
-             qPrintable(info));
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Creator:\\s+Velmora$"),
-                                              QRegularExpression::MultilineOption)),
-             qPrintable(info));
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Page size:.*\\(A4\\)$"),
-                                              QRegularExpression::MultilineOption)),
-             qPrintable(info));
+    const QMap<QString, QString> info = testsupport::pdfInfo(path);
+    QVERIFY2(!info.isEmpty(), "pdfinfo (poppler-utils) did not run");
+    QCOMPARE(info.value(QStringLiteral("Pages")), QStringLiteral("1"));
+    QCOMPARE(info.value(QStringLiteral("Title")), QStringLiteral("Tool Power"));
+    QCOMPARE(info.value(QStringLiteral("Creator")), QStringLiteral("Velmora"));
+    QVERIFY2(info.value(QStringLiteral("Page size")).endsWith(QStringLiteral("(A4)")),
+             qPrintable(info.value(QStringLiteral("Page size"))));
 }
 
 QTEST_MAIN(Biu04UtilityTest)

@@ -15,6 +15,7 @@
 #include "project/MwdWellConfig.h"
 #include "tests/logs/PlotViewFixture.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/PdfReader.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -24,7 +25,6 @@
 #include <QJsonObject>
 #include <QDockWidget>
 #include <QMimeData>
-#include <QProcess>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -73,14 +73,6 @@ PlotterWindow* plotNamed(const LwdMainWindow* window, const QString& name)
             return plot;
     }
     return nullptr;
-}
-
-QStringList pdfInfo(const QString& path)
-{
-    QProcess pdfinfo;
-    pdfinfo.start(QStringLiteral("pdfinfo"), {path});
-    pdfinfo.waitForFinished(30000);
-    return QString::fromUtf8(pdfinfo.readAllStandardOutput()).split(u'\n');
 }
 
 } // namespace
@@ -166,9 +158,10 @@ private slots:
         QVERIFY(f.modal().waitAllAnswered());
         const QString reference = dir.filePath(QStringLiteral("reference.pdf"));
         QVERIFY(PlotEngine(second->engine()->settings()).exportPdf(reference));
-        const QStringList info = pdfInfo(pdf);
-        QCOMPARE(info.filter(QStringLiteral("Pages:")), pdfInfo(reference).filter(QStringLiteral("Pages:")));
-        QCOMPARE(info.filter(QStringLiteral("Title:")), QStringList{"Title:           Vertical Depth Report 1:200"});
+        const QMap<QString, QString> info = testsupport::pdfInfo(pdf);
+        QVERIFY(!info.value(QStringLiteral("Pages")).isEmpty());
+        QCOMPARE(info.value(QStringLiteral("Pages")), testsupport::pdfInfo(reference).value(QStringLiteral("Pages")));
+        QCOMPARE(info.value(QStringLiteral("Title")), QStringLiteral("Vertical Depth Report 1:200"));
 
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -7,6 +7,7 @@
 #include "tests/logs/LogWellFixture.h"
 #include "tests/logs/PlotViewFixture.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/PdfReader.h"
 #include "tests/support/ProjectFixture.h"
 
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QInputDialog>
 #include <QJsonObject>
 #include <QPrinter>
-#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,25 +25,6 @@
 using namespace testsupport;
 
 namespace {
-
-// What pdfinfo reports of a file, one "Key: value" per line.
-QString pdfInfo(const QString& path)
-{
-    QProcess pdfinfo;
-    pdfinfo.start(QStringLiteral("pdfinfo"), {path});
-    if (!pdfinfo.waitForFinished(30000) || pdfinfo.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(pdfinfo.readAllStandardOutput());
-}
-
-QString pdfField(const QString& info, const QString& key)
-{
-    for (const QString& line : info.split(u'\n')) {
-        if (line.startsWith(key + u':'))
-            return line.mid(key.size() + 1).trimmed();
-    }
-    return {};
-}
 
 // As the operator picks an item: a change of item, then the choice itself.
 void chooseItem(QComboBox* combo, int index)
@@ -186,11 +167,10 @@ private slots:
         // The same pages and title as the engine writes for this plot on its own.
         const QString reference = dir.filePath(QStringLiteral("reference.pdf"));
         QVERIFY(PlotEngine(m_window->engine()->settings()).exportPdf(reference));
-        const QString info = pdfInfo(written);
-        const QString expected = pdfInfo(reference);
-        QVERIFY(pdfField(info, QStringLiteral("Pages")).toInt() > 1);
-        QCOMPARE(pdfField(info, QStringLiteral("Pages")), pdfField(expected, QStringLiteral("Pages")));
-        QCOMPARE(pdfField(info, QStringLiteral("Title")), QStringLiteral("Measured Depth Report 1:200"));
+        const QMap<QString, QString> info = pdfInfo(written);
+        QVERIFY(info.value(QStringLiteral("Pages")).toInt() > 1);
+        QCOMPARE(info.value(QStringLiteral("Pages")), pdfInfo(reference).value(QStringLiteral("Pages")));
+        QCOMPARE(info.value(QStringLiteral("Title")), QStringLiteral("Measured Depth Report 1:200"));
     }
 
     void unwritablePdfIsReported()
@@ -218,7 +198,7 @@ private slots:
         QSignalSpy changed(m_window->engine(), &PlotEngine::changed);
         m_window->printAction->trigger();
         PlotterWindow::runPrintDialog = previous;
-        QVERIFY(pdfField(pdfInfo(PrintAnswer::file), QStringLiteral("Page size")).contains(QStringLiteral("letter")));
+        QVERIFY(pdfInfo(PrintAnswer::file).value(QStringLiteral("Page size")).contains(QStringLiteral("letter")));
         QCOMPARE(m_window->engine()->pageSize(), pageBefore);
         QCOMPARE(changed.size(), 0);
     }
