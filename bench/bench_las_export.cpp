@@ -1,12 +1,11 @@
 // A LAS export of four curves of 100,000 points each (10 km at 0.1 m) into a
 // buffer, beside a plain QTextStream write of the same numbers in the same
 // widths: the export merges, interpolates and looks up TVD on top of that.
+#include "bench/BenchLoggingTable.h"
 #include "bench/BenchMain.h"
 #include "logs/las/LasExport.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdSurveys.h"
-#include "project/MwdTable.h"
-#include "project/MwdTables.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QBuffer>
@@ -53,25 +52,10 @@ struct BenchWell {
             }
             report->appendStations(stations);
         }
-        MwdTrackHeader header;
-        header.name = QStringLiteral("Bench");
-        header.kind = MwdTrackHeader::Logging;
-        header.number = 100;
-        QList<MwdParam> params;
-        for (const QString& name : kCurves)
-            params << MwdParam(name);
-        header.setColumns(params);
-        MwdTable* table = MwdTables::instance()->insert(header);
+        const MwdTable* table =
+            insertBenchLoggingTable(QStringLiteral("Bench"), kCurves, Points, FirstDepth, Step, curveValue);
         if (!table)
             return;
-        QList<MwdRecord> rows(Points);
-        for (int p = 0; p < Points; ++p) {
-            rows[p].values[0] = 1700000000.0 + p;
-            rows[p].values[1] = FirstDepth + p * Step;
-            for (int c = 0; c < int(kCurves.size()); ++c)
-                rows[p].values[size_t(3 + c)] = curveValue(c, p);
-        }
-        table->appendRecords(rows);
         for (const QString& name : kCurves)
             columns.push_back(table->header().columns.at(table->header().indexOf(name)));
     }

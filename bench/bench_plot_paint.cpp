@@ -2,11 +2,10 @@
 // 1:200 painted into an image, beside QPainter::drawPolyline of the same
 // visible points: the painter should visit the page's points only. And the
 // whole plot written as a PDF of 199 pages, the longest strip a plot keeps.
+#include "bench/BenchLoggingTable.h"
 #include "bench/BenchMain.h"
 #include "logs/plot/PlotEngine.h"
 #include "project/MwdDatabase.h"
-#include "project/MwdTable.h"
-#include "project/MwdTables.h"
 
 #include <QApplication>
 #include <QImage>
@@ -44,25 +43,10 @@ struct BenchWell {
     {
         if (!MwdDatabase::instance()->create(dir.filePath(QStringLiteral("bench.db"))))
             return;
-        MwdTrackHeader header;
-        header.name = QStringLiteral("Bench");
-        header.kind = MwdTrackHeader::Logging;
-        header.number = 100;
-        QList<MwdParam> params;
-        for (const QString& name : kCurves)
-            params << MwdParam(name);
-        header.setColumns(params);
-        MwdTable* table = MwdTables::instance()->insert(header);
+        const MwdTable* table =
+            insertBenchLoggingTable(QStringLiteral("Bench"), kCurves, Points, FirstDepth, Step, curveValue);
         if (!table)
             return;
-        QList<MwdRecord> rows(Points);
-        for (int p = 0; p < Points; ++p) {
-            rows[p].values[0] = 1700000000.0 + p;
-            rows[p].values[1] = FirstDepth + p * Step;
-            for (int c = 0; c < int(kCurves.size()); ++c)
-                rows[p].values[size_t(3 + c)] = curveValue(c, p);
-        }
-        table->appendRecords(rows);
         QJsonArray columns;
         for (const QString& name : kCurves) {
             const MwdParam column = table->header().columns.at(table->header().indexOf(name));

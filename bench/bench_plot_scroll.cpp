@@ -3,12 +3,11 @@
 // from the page cache, and beside them the blit of a ready pixmap of the same
 // size. Then the relayout after one table row changed. Goals: a frame under
 // 16 ms when a page is painted, a relayout under 200 ms.
+#include "bench/BenchLoggingTable.h"
 #include "bench/BenchMain.h"
 #include "logs/plot/PlotEngine.h"
 #include "logs/plot/PlotterWidget.h"
 #include "project/MwdDatabase.h"
-#include "project/MwdTable.h"
-#include "project/MwdTables.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -38,23 +37,10 @@ struct ScrollWell {
     {
         if (!MwdDatabase::instance()->create(dir.filePath(QStringLiteral("scroll.db"))))
             return;
-        MwdTrackHeader header;
-        header.name = QStringLiteral("Scroll");
-        header.kind = MwdTrackHeader::Logging;
-        header.number = 100;
-        header.setColumns({MwdParam(QStringLiteral("GR_API")), MwdParam(QStringLiteral("ROP")),
-                           MwdParam(QStringLiteral("WOB")), MwdParam(QStringLiteral("RPM"))});
-        table = MwdTables::instance()->insert(header);
+        table = insertBenchLoggingTable(QStringLiteral("Scroll"), {"GR_API", "ROP", "WOB", "RPM"}, Points, 0.0, Step,
+                                        [](int c, int p) { return 10.0 * double(c + 1) + (p * (c + 3)) % 101; });
         if (!table)
             return;
-        QList<MwdRecord> rows(Points);
-        for (int p = 0; p < Points; ++p) {
-            rows[p].values[0] = 1700000000.0 + p;
-            rows[p].values[1] = p * Step;
-            for (size_t c = 0; c < 4; ++c)
-                rows[p].values[3 + c] = 10.0 * double(c + 1) + (p * int(c + 3)) % 101;
-        }
-        table->appendRecords(rows);
         QJsonArray columns;
         for (int first : {3, 5}) {
             QJsonArray curves;
