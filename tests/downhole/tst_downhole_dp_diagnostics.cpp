@@ -240,6 +240,7 @@ private slots:
         dialog.show();
         QCOMPARE(dialog.findChildren<QToolButton*>().at(1)->isVisible(), visible);
         QVERIFY(dialog.findChildren<QToolButton*>().at(0)->isVisible());
+        QVERIFY(!dialog.windowIcon().pixmap(32).isNull());
     }
 
     void toolLoadAndCompareGoThroughTheProbe()
