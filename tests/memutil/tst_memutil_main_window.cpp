@@ -321,9 +321,9 @@ bool containsInOrder(const QStringList& log, const QStringList& sequence)
 }
 
 // Export All into the folder: the window opens the tool's folder in it, and
-// each file's text there is its golden and what the viewer shows.
+// each file's text there is its golden and, where asked, what the viewer shows.
 void exportAllMatchesGoldens(MainWindow& window, const QTemporaryDir& dir, const QString& serial,
-                             const QStringList& names)
+                             const QStringList& names, bool viewerShowsTheExport = true)
 {
     testsupport::DesktopUrlCatcher catcher;
     ModalAnswerer answerer;
@@ -337,7 +337,8 @@ void exportAllMatchesGoldens(MainWindow& window, const QTemporaryDir& dir, const
         const QByteArray exported = fileBytes(folder + "/" + name + "0001.txt");
         QVERIFY2(!exported.isEmpty(), qPrintable(name));
         QCOMPARE(exported, fileBytes(golden + name + "0001.txt"));
-        QCOMPARE(viewerText(window, name), QString::fromUtf8(exported));
+        if (viewerShowsTheExport)
+            QCOMPARE(viewerText(window, name), QString::fromUtf8(exported));
     }
 }
 
@@ -1122,7 +1123,8 @@ void MemutilMainWindowTest::resistivityAdapterFilesExport()
     QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
 
     QTemporaryDir dir;
-    exportAllMatchesGoldens(window, dir, "R9", fileNames(files));
+    // The viewer splits an event's note into its own column, the export keeps three fields.
+    exportAllMatchesGoldens(window, dir, "R9", fileNames(files), false);
     if (QTest::currentTestFailed())
         return;
     for (const QByteArray& line : fileBytes(dir.filePath("snR9/EVNT0001.txt")).split('\n'))
