@@ -153,7 +153,8 @@ void DpDiagnosticsEndToEndTest::diagnosticsFeedTheCompass()
     probe.clearRecords();
     coefficients->accept();
     QVERIFY(dialog->pollTimer()->isActive());
-    QVERIFY(dialog->pollTimer()->remainingTime() <= 1000);
+    // The interval, not the time left: a coarse timer may lie up to 5 % beyond it.
+    QCOMPARE(dialog->pollTimer()->interval(), 1000);
     QTRY_VERIFY_WITH_TIMEOUT(!probe.requests().empty(), 5000);
     dialog->close();
 }
