@@ -153,7 +153,8 @@ void DpDiagnosticsEndToEndTest::diagnosticsFeedTheCompass()
     probe.clearRecords();
     coefficients->accept();
     QVERIFY(dialog->pollTimer()->isActive());
-    QVERIFY(dialog->pollTimer()->remainingTime() <= 1000);
+    // A coarse timer may be scheduled up to 5 % late.
+    QVERIFY(dialog->pollTimer()->remainingTime() <= 1050);
     QTRY_VERIFY_WITH_TIMEOUT(!probe.requests().empty(), 5000);
     dialog->close();
 }
