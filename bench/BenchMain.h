@@ -12,12 +12,31 @@ inline int runRegisteredBenchmarks(int& argc, char** argv)
     return 0;
 }
 
+inline void drawOffscreenUnlessChosen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 // The same inside a Qt application of the given kind, drawn offscreen unless a platform is chosen.
 template <typename Application>
 int runBenchmarksIn(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenUnlessChosen();
     Application app(argc, argv);
     return runRegisteredBenchmarks(argc, argv);
+}
+
+// The same beside a fixture made after the application and gone before it
+// (widgets must not outlive it), reached through `fixture` while they run.
+template <typename Application, typename Fixture>
+int runBenchmarksBeside(int argc, char** argv, Fixture*& fixture)
+{
+    drawOffscreenUnlessChosen();
+    Application app(argc, argv);
+    Fixture made;
+    fixture = &made;
+    const int result = runRegisteredBenchmarks(argc, argv);
+    fixture = nullptr;
+    return result;
 }

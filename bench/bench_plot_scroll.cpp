@@ -32,6 +32,7 @@ struct ScrollWell {
     QTemporaryDir dir;
     MwdTable* table = nullptr;
     std::unique_ptr<PlotterWidget> view;
+    QPixmap frame{ViewSize};
 
     ScrollWell()
     {
@@ -54,22 +55,17 @@ struct ScrollWell {
     }
 };
 
-ScrollWell& scrollWell()
-{
-    static ScrollWell well;
-    return well;
-}
+ScrollWell* scrollWell = nullptr;
 
 // One frame as the screen gets it: the viewport painted into a pixmap of its size.
 void paintFrame(PlotterWidget* view)
 {
-    static QPixmap frame(ViewSize);
-    view->viewport()->render(&frame);
+    view->viewport()->render(&scrollWell->frame);
 }
 
 PlotterWidget* benchView(benchmark::State& state)
 {
-    PlotterWidget* view = scrollWell().view.get();
+    PlotterWidget* view = scrollWell->view.get();
     if (!view)
         state.SkipWithError("no bench well");
     return view;
@@ -125,7 +121,7 @@ void relayoutAfterRowEdit(benchmark::State& state)
     PlotterWidget* view = benchView(state);
     if (!view)
         return;
-    MwdTable* table = scrollWell().table;
+    MwdTable* table = scrollWell->table;
     for (auto _ : state) {
         state.PauseTiming();
         MwdRecord row = table->record(Points / 2);
@@ -146,5 +142,5 @@ BENCHMARK(relayoutAfterRowEdit)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return runBenchmarksIn<QApplication>(argc, argv);
+    return runBenchmarksBeside<QApplication>(argc, argv, scrollWell);
 }

@@ -3,6 +3,7 @@
 #include "logs/plot/PlotColumn.h"
 #include "wellpath/PlotMath.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -196,7 +197,8 @@ void LogarithmicColumn::drawCurves(QPainter& painter, double top)
 } // namespace Impl
 
 Polyline::Polyline(QPainter& painter, const PlotCurve& curve, const QRect& rect, int maxGap)
-    : m_painter(painter), m_curve(curve), m_rect(rect), m_step(std::max(1, rect.width())), m_maxGap(maxGap)
+    : m_painter(painter), m_curve(curve), m_rect(rect), m_step(std::max(1, rect.width())), m_maxGap(maxGap),
+      m_rasterTarget(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster)
 {
 }
 
@@ -268,15 +270,35 @@ void Polyline::flush()
         return;
     if (m_shift == 0) {
         m_painter.setPen(m_curve.mainPen);
-        m_painter.drawPolyline(m_points.data(), m_count);
+        stroke();
         if (m_curve.dataPointSize > m_curve.mainPen.widthF()) {
             m_painter.setPen(m_curve.pointPen);
             m_painter.drawPoints(m_points.data(), m_count);
         }
     } else if (m_curve.wrap) {
         m_painter.setPen(m_curve.wrapPen);
-        m_painter.drawPolyline(m_points.data(), m_count);
+        stroke();
     }
+}
+
+void Polyline::stroke()
+{
+    // The raster engine strokes a wide polyline through a path of all its joins,
+    // about eight times slower than the same segments as lines; on screen pixels
+    // the two differ by a shade of antialiasing where segments meet. A dash
+    // pattern would start again on every segment: dashed runs stay polylines.
+    if (!m_rasterTarget || m_painter.pen().style() != Qt::SolidLine) {
+        m_painter.drawPolyline(m_points.data(), m_count);
+        return;
+    }
+    // A line of no length would leave a dot where the polyline leaves none.
+    std::array<QLine, Capacity - 1> lines;
+    int count = 0;
+    for (int i = 1; i < m_count; ++i) {
+        if (m_points[size_t(i)] != m_points[size_t(i - 1)])
+            lines[size_t(count++)] = QLine(m_points[size_t(i - 1)], m_points[size_t(i)]);
+    }
+    m_painter.drawLines(lines.data(), count);
 }
 
 std::unique_ptr<Column> createColumn(const PlotColumn& column, const QRect& rect)

@@ -99,12 +99,15 @@ private:
     void append(int x, int y);
     // Carries the line from the last point over the right (direction 1) or left (-1) edge.
     void crossEdge(qint64& x, int y, int direction);
+    // The run as a polyline, or as its segments where that looks the same and is faster.
+    void stroke();
 
     QPainter& m_painter;
     const PlotCurve& m_curve;
     QRect m_rect;
     int m_step; // the wrap step: the column's width
     int m_maxGap;
+    bool m_rasterTarget;
     qint64 m_shift = 0;
     std::array<QPoint, Capacity> m_points;
     int m_count = 0;

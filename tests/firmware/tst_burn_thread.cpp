@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <set>
+
 using namespace firmware;
 using testsupport::FakeBootloader;
 using testsupport::ManualLinkClock;
@@ -365,8 +367,12 @@ void BurnThreadTest::readBackMismatchFails()
     QVERIFY(!log.contains("<b>Complete</b>"));
     QCOMPARE(log.back(), QStringLiteral("error: <b>Failed</b>"));
     QVERIFY(rig.board.requests(CommandReset).empty());
-    // Every block was still read, so that every mismatch is listed.
-    QCOMPARE(rig.board.requests(CommandRead).size(), size_t(3));
+    // Every block was still read, so that every mismatch is listed. A read
+    // answered too late on a loaded machine is asked again, so blocks are counted.
+    std::set<uint16_t> blocksRead;
+    for (const auto& request : rig.board.requests(CommandRead))
+        blocksRead.insert(request.argument);
+    QCOMPARE(blocksRead.size(), size_t(3));
 }
 
 void BurnThreadTest::breakWhileVerifying()

@@ -68,6 +68,40 @@ QPolygon polygon(std::initializer_list<QPoint> points)
     return QPolygon(QList<QPoint>(points));
 }
 
+QImage whiteImage(const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+bool inked(const QImage& image, int x, int y, int below)
+{
+    return image.rect().contains(x, y) && qGray(image.pixel(x, y)) < below;
+}
+
+// Pixels more than half covered in `a` with no ink at all within one pixel in `b`.
+QList<QPoint> inkMissingFrom(const QImage& a, const QImage& b)
+{
+    constexpr int HalfCovered = 128;
+    constexpr int AnyInk = 250;
+    QList<QPoint> missing;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (!inked(a, x, y, HalfCovered))
+                continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy) {
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = inked(b, x + dx, y + dy, AnyInk);
+            }
+            if (!near)
+                missing << QPoint(x, y);
+        }
+    }
+    return missing;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<QPolygon>)
@@ -523,6 +557,89 @@ private slots:
         column.logbase = logbase;
         const auto painter = PlotPainter::createColumn(column, QRect(0, 0, 401, 300));
         QCOMPARE(xsOf(painter->gridLines().first), (QList<int>{70, 170, 270, 370}));
+    }
+
+    // On a raster device the curve is painted faster than as one polyline, and
+    // must still ink the polyline's pixels: extremes, tips and steep runs.
+    void rasterPaintsThePolylinesPixels_data()
+    {
+        QTest::addColumn<QList<QPointF>>("points");
+        QTest::addColumn<int>("maxGap");
+        QTest::addColumn<QPen>("pen");
+        QList<QPointF> zigzag;
+        QList<QPointF> sawtooth;
+        QList<QPointF> steep;
+        // All within the 300 rows painted: no cut at the page's edge.
+        for (int i = 0; i < 600; ++i)
+            zigzag << QPointF(i % 2 ? 90 : 10, i * 0.5);
+        for (int i = 0; i < 150; ++i)
+            sawtooth << QPointF((i * 7) % 100, i * 2);
+        for (int i = 0; i < 33; ++i)
+            steep << QPointF(50 + (i % 3) * 2, i * 9);
+        const QPen pen(Qt::red, 1.5);
+        QTest::newRow("zig-zag, two points a row") << zigzag << 1000 << pen;
+        QTest::newRow("sawtooth") << sawtooth << 1000 << pen;
+        QTest::newRow("steep, a few pixels wide") << steep << 1000 << pen;
+        QTest::newRow("runs broken by a gap")
+            << pointsOf({{30, 10}, {20, 20}, {40, 100}, {40, 100}, {60, 110}}) << 20 << pen;
+        QTest::newRow("wide pen") << sawtooth << 1000 << QPen(Qt::red, 4);
+        // Its pattern runs on from segment to segment.
+        QTest::newRow("dashed, steep") << steep << 1000 << QPen(Qt::red, 3, Qt::DashLine);
+    }
+
+    void rasterPaintsThePolylinesPixels()
+    {
+        QFETCH(QList<QPointF>, points);
+        QFETCH(int, maxGap);
+        QFETCH(QPen, pen);
+        PlotColumn column = columnOf(PlotColumn::Linear, 0, 100);
+        column.curves.front().points = points;
+        column.curves.front().mainPen = pen;
+        const QRect rect(0, 0, 100, 300);
+        QImage painted = whiteImage(rect.size());
+        {
+            QPainter painter(&painted);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const auto painterOf = PlotPainter::createColumn(column, rect);
+            painterOf->maxGap = maxGap;
+            painterOf->drawCurves(painter, 0);
+        }
+        // One unit a pixel both ways: polylines of the points as they are, broken at gaps.
+        QList<QPolygon> runs{QPolygon()};
+        for (const QPointF& p : points) {
+            const QPoint pixel(int(p.x()), int(p.y()));
+            if (!runs.back().isEmpty() && pixel.y() - runs.back().back().y() > maxGap)
+                runs << QPolygon();
+            runs.back() << pixel;
+        }
+        QImage reference = whiteImage(rect.size());
+        {
+            QPainter painter(&reference);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(column.curves.front().mainPen);
+            for (const QPolygon& run : runs)
+                painter.drawPolyline(run);
+        }
+        QCOMPARE(inkMissingFrom(reference, painted), QList<QPoint>());
+        QCOMPARE(inkMissingFrom(painted, reference), QList<QPoint>());
+    }
+
+    // As a polyline, a run of one place (a point alone between gaps, repeated) draws nothing.
+    void loneRepeatedPointLeavesNoDot()
+    {
+        PlotColumn column = columnOf(PlotColumn::Linear, 0, 100);
+        column.curves.front().mainPen.setWidthF(3);
+        column.curves.front().points = pointsOf({{30, 10}, {30, 10}, {60, 100}, {70, 110}});
+        QImage image = whiteImage(QSize(100, 300));
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const auto painterOf = PlotPainter::createColumn(column, image.rect());
+            painterOf->maxGap = 20;
+            painterOf->drawCurves(painter, 0);
+        }
+        QCOMPARE(image.copy(25, 5, 10, 10), whiteImage(QSize(10, 10)));
+        QVERIFY(inked(image, 65, 105, 128));
     }
 
     // The same column painted into a real image: the curve's colour where the line runs.

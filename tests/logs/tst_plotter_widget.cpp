@@ -263,13 +263,19 @@ private slots:
         QVERIFY(engine->pageCount() >= 3);
         const int viewHeight = m_view->viewport()->height();
         QVERIFY(viewHeight > 200);
-        // Two pages, as the engine paints them, one above the other.
+        // Three pages, each as the engine paints it alone (antialiasing may
+        // shade a pixel apart at another origin), one above the other.
         QImage pages(page.width(), 3 * page.height(), QImage::Format_RGB32);
-        pages.fill(Qt::white);
         {
-            QPainter painter(&pages);
-            for (int p = 0; p < 3; ++p)
-                engine->paintPage(&painter, p, QPoint(0, p * page.height()));
+            QPainter stack(&pages);
+            for (int p = 0; p < 3; ++p) {
+                QImage single(page, QImage::Format_RGB32);
+                single.fill(Qt::white);
+                QPainter painter(&single);
+                engine->paintPage(&painter, p, QPoint());
+                painter.end();
+                stack.drawImage(0, p * page.height(), single);
+            }
         }
         const int width = std::min(page.width(), m_view->viewport()->width());
         for (int top : {page.height() - 120, 2 * page.height() - viewHeight / 2, page.height()}) {
