@@ -57,8 +57,9 @@ BenchFile& benchFile()
 
 void lasRead(benchmark::State& state)
 {
+    const QString path = benchFile().path; // made before the timing starts
     for (auto _ : state) {
-        QFile file(benchFile().path);
+        QFile file(path);
         las::LasImport import;
         if (!file.open(QIODevice::ReadOnly) || !import.read(file)) {
             state.SkipWithError("the bench file was not read");
@@ -74,8 +75,9 @@ void lasRead(benchmark::State& state)
 void plainFgetsFromChars(benchmark::State& state)
 {
     std::vector<char> line(1 << 16);
+    const QByteArray path = benchFile().path.toLocal8Bit();
     for (auto _ : state) {
-        std::FILE* file = std::fopen(benchFile().path.toLocal8Bit().constData(), "r");
+        std::FILE* file = std::fopen(path.constData(), "r");
         if (!file) {
             state.SkipWithError("no bench file");
             return;
@@ -85,6 +87,10 @@ void plainFgetsFromChars(benchmark::State& state)
             const char* p = line.data();
             const char* end = p + std::strlen(p);
             while (p < end) {
+                if (*p == ' ') { // the padding of a field, not a failed number
+                    ++p;
+                    continue;
+                }
                 double value = 0.0;
                 const auto [next, error] = std::from_chars(p, end, value);
                 if (error == std::errc())

@@ -228,7 +228,7 @@ void WaveformView::addVisualMenu(QMenu& menu)
             });
     for (auto [text, trace] : {std::pair{"Pumps fill", &renderer.pumpsTrace()}, std::pair{"Pulse fill", &renderer.pulseTrace()}}) {
         connect(checkableAction(visual, QLatin1String(text), !trace->lineMode), &QAction::toggled, this,
-                [this, trace](bool filled) {
+                [this, trace = trace](bool filled) { // clang cannot capture a structured binding
                     trace->lineMode = !filled;
                     viewport()->update();
                 });

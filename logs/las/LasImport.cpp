@@ -2,13 +2,12 @@
 
 #include "app/shared/NullValue.h"
 #include "logs/las/LasHeaderLine.h"
+#include "logs/las/LasLineReader.h"
 #include "project/MwdRecord.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
 #include "project/MwdTrackHeader.h"
 #include "project/SurveyParamNames.h"
-
-#include <QIODevice>
 
 #include <algorithm>
 #include <charconv>
@@ -70,9 +69,16 @@ QStringView withoutLineEnd(const QString& line)
     return content;
 }
 
+const char* fieldEnd(const char* field, const char* end)
+{
+    const void* blank = std::memchr(field, ' ', std::size_t(end - field));
+    return blank ? static_cast<const char*>(blank) : end;
+}
+
 } // namespace
 
-LasImport::LasImport()
+LasImport::LasImport(std::size_t maxValues)
+    : m_maxValues(maxValues)
 {
     direction = Import;
 }
@@ -82,17 +88,18 @@ bool LasImport::read(QIODevice& device)
     lineNumber = 0;
     errorCode = NoError;
     errorDetail.clear();
-    int code = readHeader(device);
+    LasLineReader lines(device, std::size_t(MaxLineBytes));
+    int code = readHeader(lines);
     if (code == NoError && importCurves.empty()) {
         errorCode = NoCurves;
         return false;
     }
     if (code == NoError)
-        code = readData(device, wellInfo.wrap);
+        code = readData(lines, wellInfo.wrap);
     if (code != NoError) {
         errorCode = code;
         errorDetail = QStringLiteral("Invalid format. Line %1").arg(lineNumber);
-        values.clear();
+        values = std::vector<double>(); // a refused big file gives its memory back
         return false;
     }
     replaceFileNull();
@@ -124,27 +131,21 @@ QString LasImport::errorText() const
     }
 }
 
-bool LasImport::nextLine(QIODevice& device)
-{
-    m_line.resize(std::size_t(MaxLineBytes) + 2);
-    m_lineLength = device.readLine(m_line.data(), qint64(m_line.size()));
-    m_lineTooLong = m_lineLength > MaxLineBytes;
-    return m_lineLength > 0;
-}
-
-int LasImport::readHeader(QIODevice& device)
+int LasImport::readHeader(LasLineReader& lines)
 {
     importCurves.clear();
-    if (device.atEnd())
+    if (lines.atEnd())
         return NoAsciiSection;
     Section section = Section::None;
+    std::string_view bytes;
     for (;;) {
         ++lineNumber;
-        if (!nextLine(device))
-            return NoAsciiSection;
-        if (m_lineTooLong)
+        const LasLineReader::Next next = lines.next(bytes);
+        if (next == LasLineReader::Next::TooLong)
             return UnreadableLine;
-        const QString line = QString::fromLocal8Bit(m_line.data(), m_lineLength);
+        if (next != LasLineReader::Next::Line)
+            return NoAsciiSection;
+        const QString line = QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size()));
         const QStringView content = withoutLineEnd(line);
         if (content.isEmpty() || content.startsWith(u'#')) {
             // comment or blank line
@@ -159,7 +160,7 @@ int LasImport::readHeader(QIODevice& device)
             if (const int code = readHeaderLine(line, section))
                 return code;
         }
-        if (device.atEnd())
+        if (lines.atEnd())
             return NoAsciiSection;
     }
 }
@@ -221,17 +222,29 @@ void LasImport::addCurve(const QString& mnemonic, const QString& unit, const QSt
     importCurves.push_back(std::move(curve));
 }
 
-int LasImport::readData(QIODevice& device, bool wrapped)
+int LasImport::readData(LasLineReader& lines, bool wrapped)
 {
     values.clear();
-    while (!device.atEnd()) {
+    std::string_view line;
+    for (;;) {
+        const LasLineReader::Next next = lines.next(line);
+        if (next == LasLineReader::Next::End)
+            return NoError;
         ++lineNumber;
-        if (!nextLine(device) || m_lineTooLong)
+        if (next != LasLineReader::Next::Line)
             return UnreadableLine;
-        if (const int code = readDataLine(std::string_view(m_line.data(), std::size_t(m_lineLength)), wrapped))
+        const bool first = values.empty();
+        if (const int code = readDataLine(line, wrapped))
             return code;
+        if (first && !values.empty())
+            reserveValues(line.size(), lines.bytesLeft());
     }
-    return NoError;
+}
+
+void LasImport::reserveValues(std::size_t firstLineBytes, qint64 bytesLeft)
+{
+    const double lines = 1.0 + double(std::max<qint64>(bytesLeft, 0)) / double(firstLineBytes);
+    values.reserve(std::size_t(std::min(double(values.size()) * lines, double(m_maxValues))));
 }
 
 int LasImport::readDataLine(std::string_view line, bool wrapped)
@@ -248,17 +261,17 @@ int LasImport::readDataLine(std::string_view line, bool wrapped)
             ++p;
             continue;
         }
-        const void* blank = std::memchr(p, ' ', std::size_t(end - p));
-        const char* const stop = blank ? static_cast<const char*>(blank) : end;
         double value = 0.0;
-        const auto [parsedTo, error] = std::from_chars(p, stop, value);
-        // "12,5" or "0x10" would silently become 12 or 0.
-        if (error != std::errc() || parsedTo != stop)
+        auto [parsedTo, error] = std::from_chars(p, end, value);
+        // "12,5" or "0x10" would silently become 12 or 0: a field is a number up to the blank.
+        if (error != std::errc() || (parsedTo != end && *parsedTo != ' ')) {
             badField = true;
-        else if (!std::isfinite(value))
+            parsedTo = fieldEnd(p, end);
+        } else if (!std::isfinite(value)) {
             value = MwdNullValue; // "nan", "inf" mean no reading
+        }
         values.push_back(value);
-        p = stop;
+        p = parsedTo;
     }
     const std::size_t fields = values.size() - rowStart;
     int code = NoError;
@@ -266,7 +279,7 @@ int LasImport::readDataLine(std::string_view line, bool wrapped)
         code = FieldCountMismatch;
     else if (badField)
         code = BadNumber;
-    else if (values.size() > MaxValues)
+    else if (values.size() > m_maxValues)
         code = TooManyValues;
     if (code != NoError)
         values.resize(rowStart);

@@ -11,6 +11,8 @@ class QIODevice;
 
 namespace las {
 
+class LasLineReader;
+
 // A LAS 1.2 or 2.0 text read into its well information, its curves and one
 // flat array of values, then stored as a new logging table of the open well.
 // Order of use: read, (the dialog edits the curves), store; an object reads one file.
@@ -26,7 +28,8 @@ public:
     // About 1 GB of doubles; a bigger file is refused, not read into memory.
     static constexpr std::size_t MaxValues = std::size_t(1) << 27;
 
-    LasImport();
+    // maxValues: the most values a file may hold (tests make it small).
+    explicit LasImport(std::size_t maxValues = MaxValues);
 
     // True when a header with at least one curve and a data section were read.
     bool read(QIODevice& device);
@@ -55,20 +58,17 @@ public:
 private:
     enum class Section { None, Version, Well, Curve };
 
-    int readHeader(QIODevice& device);
+    int readHeader(LasLineReader& lines);
     int readHeaderLine(const QString& line, Section section);
     bool readWellInformation(const QString& mnemonic, const QString& data);
     void addCurve(const QString& mnemonic, const QString& unit, const QString& description);
-    int readData(QIODevice& device, bool wrapped);
+    int readData(LasLineReader& lines, bool wrapped);
     int readDataLine(std::string_view line, bool wrapped);
-    // The next line into m_line (line end kept); false at the end of the device.
-    // A line longer than MaxLineBytes sets m_lineTooLong.
-    bool nextLine(QIODevice& device);
+    // Room for the values the rest of the device holds, judged by the first data line.
+    void reserveValues(std::size_t firstLineBytes, qint64 bytesLeft);
     void replaceFileNull();
 
-    std::vector<char> m_line;
-    qsizetype m_lineLength = 0;
-    bool m_lineTooLong = false;
+    std::size_t m_maxValues;
 };
 
 } // namespace las

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -228,6 +229,101 @@ private slots:
         QVERIFY2(readBytes(import, header(curves, wrapped) + row + "\n" + row), qPrintable(import.errorText()));
         QCOMPARE(import.values.size(), std::size_t(2 * curves));
         QCOMPARE(import.values[std::size_t(curves) + 149], 1149.125);
+    }
+
+    // The cap counts the line end; the line that reaches it is read, one byte more is refused.
+    void lineLengthCap_data()
+    {
+        QTest::addColumn<int>("contentBytes");
+        QTest::addColumn<bool>("lineEnd");
+        QTest::addColumn<bool>("read");
+        const int cap = int(las::LasImport::MaxLineBytes);
+        QTest::newRow("cap with its line end") << cap - 1 << true << true;
+        QTest::newRow("one byte over with its line end") << cap << true << false;
+        QTest::newRow("cap as the last line") << cap << false << true;
+        QTest::newRow("one byte over as the last line") << cap + 1 << false << false;
+    }
+
+    void lineLengthCap()
+    {
+        QFETCH(int, contentBytes);
+        QFETCH(bool, lineEnd);
+        QFETCH(bool, read);
+        // "1 1 ... 1" of an odd length, or ending in "2 " when even; one curve, wrapped.
+        QByteArray row = QByteArray("1 ").repeated(contentBytes / 2 + 1).left(contentBytes);
+        if (row.endsWith(' '))
+            row[row.size() - 2] = '2';
+        las::LasImport import;
+        const bool ok = readBytes(import, header(1, true) + "7\n" + row + (lineEnd ? "\n3\n" : ""));
+        QCOMPARE(ok, read);
+        if (read) {
+            QCOMPARE(import.values.size(), std::size_t(1 + (contentBytes + 1) / 2 + (lineEnd ? 1 : 0)));
+            QCOMPARE(import.values.front(), 7.0);
+        } else {
+            QCOMPARE(import.errorCode, 1);
+            QCOMPARE(import.errorDetail, QStringLiteral("Invalid format. Line 8"));
+        }
+    }
+
+    // A file of many blocks: rows of changing widths fall across every block boundary.
+    void rowsOfAFileOfManyBlocks()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("big.las")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(header(3, false));
+        constexpr int Rows = 120000;
+        QByteArray rows;
+        for (int r = 0; r < Rows; ++r)
+            rows += QByteArray::number(r) + QByteArray(r % 7, ' ') + " " + QByteArray::number(r * 0.5) + " -"
+                    + QByteArray::number(r % 1000) + (r % 3 ? "\n" : "\r\n");
+        file.write(rows);
+        file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        las::LasImport import;
+        QVERIFY2(import.read(file), qPrintable(import.errorText()));
+        QCOMPARE(import.values.size(), std::size_t(3 * Rows));
+        for (int r = 0; r < Rows; ++r) {
+            const double* row = import.values.data() + 3 * r;
+            QVERIFY2(row[0] == r && row[1] == r * 0.5 && row[2] == -(r % 1000), qPrintable(QString::number(r)));
+        }
+    }
+
+    // A file holding more values than the limit is refused at the line that passes
+    // it: the rest is never read, so a huge file does not fill the memory first.
+    void refusesMoreValuesThanTheLimit_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("refusedLine"); // 0: read
+        QTest::newRow("exactly the limit") << 1000 << 3000 << 0;
+        QTest::newRow("one row more") << 1001 << 3000 << 8 + 1001;
+        QTest::newRow("a file far bigger than the limit") << 300000 << 3000 << 8 + 1001;
+    }
+
+    void refusesMoreValuesThanTheLimit()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, limit);
+        QFETCH(int, refusedLine);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("many.las")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(header(3, false) + QByteArray("1500.25 80.5 1700000000\n").repeated(rows));
+        file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        las::LasImport import{std::size_t(limit)};
+        const bool ok = import.read(file);
+        QCOMPARE(ok, refusedLine == 0);
+        if (ok) {
+            QCOMPARE(import.values.size(), std::size_t(limit));
+            return;
+        }
+        QCOMPARE(import.errorCode, 7);
+        QCOMPARE(import.errorText(), QStringLiteral("The file holds more values than can be imported.\n"
+                                                    "Invalid format. Line %1").arg(refusedLine));
+        QVERIFY(import.values.empty());
+        QVERIFY2(file.pos() <= std::max<qint64>(file.size() / 10, 1 << 20), qPrintable(QString::number(file.pos())));
     }
 
     void lastLineWithoutLineEnd()

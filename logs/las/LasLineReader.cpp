@@ -1,0 +1,90 @@
+#include "logs/las/LasLineReader.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <cstring>
+
+namespace las {
+
+namespace {
+
+// Large enough that a read costs little per line, small enough for a tiny file.
+constexpr std::size_t BlockBytes = std::size_t(1) << 18;
+
+} // namespace
+
+LasLineReader::LasLineReader(QIODevice& device, std::size_t maxLineBytes)
+    : m_device(device)
+    , m_maxLineBytes(maxLineBytes)
+{
+}
+
+LasLineReader::Next LasLineReader::next(std::string_view& line)
+{
+    for (;;) {
+        const char* const begin = m_buffer.get() + m_begin;
+        const std::size_t buffered = m_end - m_begin;
+        const void* found = buffered > m_scanned ? std::memchr(begin + m_scanned, '\n', buffered - m_scanned) : nullptr;
+        if (found) {
+            const std::size_t length = std::size_t(static_cast<const char*>(found) - begin) + 1;
+            if (length > m_maxLineBytes)
+                return Next::TooLong;
+            line = std::string_view(begin, length);
+            m_begin += length;
+            m_scanned = 0;
+            return Next::Line;
+        }
+        m_scanned = buffered;
+        if (buffered > m_maxLineBytes)
+            return Next::TooLong;
+        if (m_deviceDone) {
+            if (buffered == 0)
+                return Next::End;
+            line = std::string_view(begin, buffered); // the last line has no line end
+            m_begin = m_end;
+            m_scanned = 0;
+            return Next::Line;
+        }
+        if (!fill())
+            return Next::Unreadable;
+    }
+}
+
+bool LasLineReader::atEnd() const
+{
+    return m_begin == m_end && (m_deviceDone || m_device.atEnd());
+}
+
+qint64 LasLineReader::bytesLeft() const
+{
+    return qint64(m_end - m_begin) + m_device.bytesAvailable();
+}
+
+bool LasLineReader::fill()
+{
+    const std::size_t buffered = m_end - m_begin;
+    if (m_end == m_capacity) {
+        // Room for a whole line: the buffer grows up to one byte more than the longest line.
+        const std::size_t capacity =
+            buffered < m_capacity ? m_capacity : std::min(std::max(2 * m_capacity, BlockBytes), m_maxLineBytes + 1);
+        if (capacity != m_capacity) {
+            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+            std::copy_n(m_buffer.get() + m_begin, buffered, grown.get());
+            m_buffer = std::move(grown);
+            m_capacity = capacity;
+        } else {
+            std::memmove(m_buffer.get(), m_buffer.get() + m_begin, buffered);
+        }
+        m_begin = 0;
+        m_end = buffered;
+    }
+    const qint64 read = m_device.read(m_buffer.get() + m_end, qint64(m_capacity - m_end));
+    if (read < 0)
+        return false;
+    m_end += std::size_t(read);
+    m_deviceDone = read == 0;
+    return true;
+}
+
+} // namespace las
