@@ -270,6 +270,25 @@ qint64 dumpSeconds(const QByteArray& field)
     return time.toSecsSinceEpoch();
 }
 
+// One record of velmora's LAS import beside the line of the dump it came from.
+struct ImportedRecord {
+    QStringList las;
+    QList<QByteArray> dump;
+};
+
+// The exported dump imported by the tool's reader in UTC: a LAS text with one
+// record for each dump line.
+void importBesideDump(const char* toolKey, const QString& path, QList<ImportedRecord>& records)
+{
+    const QByteArray las = lasOfMemoryFileInUtc(toolKey, path);
+    QVERIFY(las.startsWith("~Version Information"));
+    const QList<QByteArray> lasLines = lasRecords(las);
+    const QList<QByteArray> dumpLines = dumpRecords(path);
+    QCOMPARE(lasLines.size(), dumpLines.size());
+    for (qsizetype i = 0; i < dumpLines.size(); ++i)
+        records.append({QString::fromLatin1(lasLines[i]).simplified().split(' '), dumpLines[i].split('\t')});
+}
+
 // The record viewer's table of a file, opened by a double click on its row;
 // null when the viewer shows anything else.
 QTableView* shownTable(MainWindow& window, const QString& name)
@@ -1042,14 +1061,11 @@ void MemutilMainWindowTest::copiedRecordsExportForTheLwdImport()
     if (QTest::currentTestFailed())
         return;
 
-    const QByteArray las = lasOfMemoryFileInUtc("gama_uvk", dir.filePath("snA123/GAMA0001.txt"));
-    QVERIFY(las.startsWith("~Version Information"));
-    const QList<QByteArray> lasLines = lasRecords(las);
-    const QList<QByteArray> dumpLines = dumpRecords(dir.filePath("snA123/GAMA0001.txt"));
-    QCOMPARE(lasLines.size(), dumpLines.size());
-    for (qsizetype i = 0; i < dumpLines.size(); ++i) {
-        const QList<QByteArray> dump = dumpLines[i].split('\t');
-        const QStringList record = QString::fromLatin1(lasLines[i]).simplified().split(' ');
+    QList<ImportedRecord> records;
+    importBesideDump("gama_uvk", dir.filePath("snA123/GAMA0001.txt"), records);
+    if (QTest::currentTestFailed())
+        return;
+    for (const auto& [record, dump] : records) {
         QCOMPARE(record.value(0).toLongLong(), dumpSeconds(dump[1]));
         QCOMPARE(record.value(1).toDouble(), dump[2].toDouble());
     }
@@ -1131,14 +1147,11 @@ void MemutilMainWindowTest::resistivityAdapterFilesExport()
         QVERIFY(line.isEmpty() || line.count('\t') == 2);
     QCOMPARE(viewerColumns(window, "RESV"), 16);
 
-    const QByteArray las = lasOfMemoryFileInUtc("res_verer", dir.filePath("snR9/RESV0001.txt"));
-    QVERIFY(las.startsWith("~Version Information"));
-    const QList<QByteArray> lasLines = lasRecords(las);
-    const QList<QByteArray> dumpLines = dumpRecords(dir.filePath("snR9/RESV0001.txt"));
-    QCOMPARE(lasLines.size(), dumpLines.size());
-    for (qsizetype i = 0; i < dumpLines.size(); ++i) {
-        const QList<QByteArray> dump = dumpLines[i].split('\t');
-        const QStringList record = QString::fromLatin1(lasLines[i]).simplified().split(' ');
+    QList<ImportedRecord> records;
+    importBesideDump("res_verer", dir.filePath("snR9/RESV0001.txt"), records);
+    if (QTest::currentTestFailed())
+        return;
+    for (const auto& [record, dump] : records) {
         QCOMPARE(record.value(0).toLongLong(), dumpSeconds(dump[1]));
         for (int column = 2; column < 14; ++column)
             QCOMPARE(record.value(column - 1).toDouble(), dump[column].toDouble());
