@@ -2,7 +2,8 @@
 // 1:200) page by page offscreen: a frame that paints a new page, a frame served
 // from the page cache, and beside them the blit of a ready pixmap of the same
 // size. Then the relayout after one table row changed. Goals: a frame under
-// 16 ms when a page is painted, a relayout under 200 ms.
+// 16 ms when a page is painted, a relayout under 200 ms. The painted frame is
+// also taken at 1:1000 and 1:5000, where 5 and 25 points share a pixel row.
 #include "bench/BenchLoggingTable.h"
 #include "bench/BenchMain.h"
 #include "logs/plot/PlotEngine.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int Points = 100000;
 constexpr double Step = 0.1;
+constexpr int Scale = 200;
 constexpr double FrameGoalMs = 16.0;
 constexpr double RelayoutGoalMs = 200.0;
 const QSize ViewSize(900, 700);
@@ -49,7 +51,7 @@ struct ScrollWell {
                 curves.append(QJsonObject{{"item", table->header().columns.at(c).toJson()}});
             columns.append(QJsonObject{{"curves", curves}});
         }
-        view = std::make_unique<PlotterWidget>(QJsonObject{{"scale", 200}, {"columns", columns}});
+        view = std::make_unique<PlotterWidget>(QJsonObject{{"scale", Scale}, {"columns", columns}});
         view->resize(ViewSize);
         view->show();
     }
@@ -71,11 +73,13 @@ PlotterWidget* benchView(benchmark::State& state)
     return view;
 }
 
+// state.range(0): the plot's scale, back at the usual one afterwards.
 void frameWithPagePainted(benchmark::State& state)
 {
     PlotterWidget* view = benchView(state);
     if (!view)
         return;
+    view->engine()->setScale(int(state.range(0)));
     const int page = view->engine()->pageSize().height();
     const int pages = view->engine()->pageCount();
     int next = 0;
@@ -87,6 +91,7 @@ void frameWithPagePainted(benchmark::State& state)
     }
     state.counters["pages"] = pages;
     state.counters["goal_ms"] = FrameGoalMs;
+    view->engine()->setScale(Scale);
 }
 
 void frameFromPageCache(benchmark::State& state)
@@ -135,7 +140,7 @@ void relayoutAfterRowEdit(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(frameWithPagePainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(frameWithPagePainted)->Arg(Scale)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(frameFromPageCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(blitReadyPixmap)->Unit(benchmark::kMillisecond);
 BENCHMARK(relayoutAfterRowEdit)->Unit(benchmark::kMillisecond);

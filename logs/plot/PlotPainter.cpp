@@ -94,7 +94,7 @@ void Column::drawCurve(QPainter& painter, const PlotCurve& curve, double top) co
         }
         line.addPoint(valueToX(point->x()), y);
     }
-    line.flush();
+    line.finish();
 }
 
 namespace Impl {
@@ -198,11 +198,65 @@ void LogarithmicColumn::drawCurves(QPainter& painter, double top)
 
 Polyline::Polyline(QPainter& painter, const PlotCurve& curve, const QRect& rect, int maxGap)
     : m_painter(painter), m_curve(curve), m_rect(rect), m_step(std::max(1, rect.width())), m_maxGap(maxGap),
-      m_rasterTarget(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster)
+      m_rasterTarget(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster),
+      // Not where every point shows: with dots, or a dash pattern along each pass over a row.
+      m_mergeRows(m_rasterTarget && curve.mainPen.style() == Qt::SolidLine && !drawsDots())
 {
 }
 
 void Polyline::addPoint(int x, int y)
+{
+    // Outside the column a point may wrap and change pens: such a point is placed as it is.
+    const bool inside = x >= m_rect.left() && x <= m_rect.right();
+    if (m_row.open && y == m_row.y && inside) {
+        addToRow(x);
+        return;
+    }
+    closeRow();
+    place(x, y);
+    if (m_mergeRows && inside)
+        openRow(x, y);
+}
+
+void Polyline::openRow(int x, int y)
+{
+    m_row = Row{y, x, x, x, x, true};
+}
+
+void Polyline::addToRow(int x)
+{
+    m_row.low = std::min(m_row.low, x);
+    m_row.high = std::max(m_row.high, x);
+    m_row.last = x;
+}
+
+// Back and forth along one row the line covers low to high, reached from the
+// first point and left from the last: so does first, low, high, last.
+void Polyline::closeRow()
+{
+    if (!m_row.open)
+        return;
+    m_row.open = false;
+    int at = m_row.first;
+    for (const int x : {m_row.low, m_row.high, m_row.last}) {
+        if (x != at)
+            place(x, m_row.y);
+        at = x;
+    }
+}
+
+void Polyline::finish()
+{
+    closeRow();
+    flush();
+}
+
+bool Polyline::drawsDots() const
+{
+    return m_curve.dataPointSize > m_curve.mainPen.widthF();
+}
+
+void Polyline::place(int x, int y)
 {
     if (m_count == 0) {
         startRun(x, y);
@@ -271,7 +325,7 @@ void Polyline::flush()
     if (m_shift == 0) {
         m_painter.setPen(m_curve.mainPen);
         stroke();
-        if (m_curve.dataPointSize > m_curve.mainPen.widthF()) {
+        if (drawsDots()) {
             m_painter.setPen(m_curve.pointPen);
             m_painter.drawPoints(m_points.data(), m_count);
         }

@@ -86,15 +86,34 @@ private:
 
 // One curve's run of joined points, wrapped into the column: a run that lies
 // right or left of the scale is drawn shifted back by whole column widths.
+// On a raster device, points that share a pixel row inside the column are
+// drawn as that row's span: the same pixels, however dense the curve.
 class Polyline {
 public:
     static constexpr int Capacity = 32;
 
     Polyline(QPainter& painter, const PlotCurve& curve, const QRect& rect, int maxGap);
     void addPoint(int x, int y);
-    void flush();
+    // Draws what is still held.
+    void finish();
 
 private:
+    // The points of one pixel row inside the column: its first, extremes and last.
+    struct Row {
+        int y = 0;
+        int first = 0;
+        int low = 0;
+        int high = 0;
+        int last = 0;
+        bool open = false;
+    };
+
+    void place(int x, int y);
+    void openRow(int x, int y);
+    void addToRow(int x);
+    void closeRow();
+    void flush();
+    bool drawsDots() const;
     void startRun(int x, int y);
     void append(int x, int y);
     // Carries the line from the last point over the right (direction 1) or left (-1) edge.
@@ -108,6 +127,8 @@ private:
     int m_step; // the wrap step: the column's width
     int m_maxGap;
     bool m_rasterTarget;
+    bool m_mergeRows;
+    Row m_row;
     qint64 m_shift = 0;
     std::array<QPoint, Capacity> m_points;
     int m_count = 0;

@@ -230,6 +230,17 @@ def compare_both(c):
     c.fill(line(24, 21, 31, 21, 2), (200, 60, 60, 255))
 
 
+def dpclb_model(c):
+    """The directional probe under its matrix of sensor coefficients."""
+    c.fill(rounded(3, 1, 29, 20, 1.5), (120, 124, 130, 255))
+    c.fill(rounded(4.2, 2.2, 27.8, 18.8, 1), (250, 250, 250, 255))
+    for column in range(3):
+        for row in range(3):
+            x, y = 7 + 7 * column, 4.5 + 4.8 * row
+            c.fill(rounded(x, y, x + 4.5, y + 2.8, 0.5), BLUE if row == column else (150, 156, 164, 255))
+    tool(c, dx=1, dy=14)
+
+
 def wellpath(c):
     """A rig on the ground and the hole building from vertical to horizontal."""
     c.fill(line(1, 8, 31, 8, 1.6), (121, 85, 72, 255))
@@ -488,6 +499,7 @@ def main():
         "mwd_config/store_to_receiver.png": store_to_receiver,
         "mwd_config/store_to_tool.png": store_to_tool,
         "mwd_config/store_to_both.png": store_to_both,
+        "dpclb_model.png": dpclb_model,
         "doc-las.png": doc_las,
         "doc-las-export.png": doc_las_export,
         "plus-small.png": plus_small,

@@ -34,6 +34,7 @@ QJsonObject sheetOf(const QJsonArray& curves, const QJsonObject& settings = {})
 struct Page {
     QList<RecordedText> texts;
     QList<RecordedLine> lines;
+    QList<RecordedPolyline> polylines;
 };
 
 Page paint(const PlotEngine& engine, int page)
@@ -43,7 +44,7 @@ Page paint(const PlotEngine& engine, int page)
         QPainter painter(&device);
         engine.paintPage(&painter, page, QPoint());
     }
-    return {device.engine()->texts, device.engine()->lines};
+    return {device.engine()->texts, device.engine()->lines, device.engine()->polylines};
 }
 
 QStringList textsOf(const Page& page)
@@ -395,6 +396,34 @@ private slots:
             QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
         }
         QCOMPARE(engine.dpi(), 96);
+    }
+
+    // PDF and print are vector output and get no shortcut of the screen's:
+    // a curve of many points a pixel row reaches the device whole, in order.
+    void vectorPageHoldsEveryPoint()
+    {
+        constexpr int Count = 2000;
+        QList<QList<double>> rows;
+        for (int i = 0; i < Count; ++i)
+            rows << QList<double>{1000.0 + i * 0.01, i % 2 ? 90.0 : 10.0};
+        appendRows(m_table, rows);
+        const PlotEngine engine(sheetOf({curve()}));
+        QCOMPARE(engine.pageCount(), 1);
+        const QPen& pen = engine.sheet().columns[0].curves[0].mainPen;
+        QPolygon joined;
+        for (const RecordedPolyline& run : paint(engine, 0).polylines) {
+            if (run.pen != pen)
+                continue;
+            // Each run goes on from the last one's end.
+            if (!joined.isEmpty()) {
+                QCOMPARE(run.points.front(), joined.back());
+                joined.removeLast();
+            }
+            joined += run.points;
+        }
+        QCOMPARE(joined.size(), Count);
+        for (int i = 1; i < Count; ++i)
+            QVERIFY(joined[i].x() != joined[i - 1].x() && joined[i].y() >= joined[i - 1].y());
     }
 
     // The same page painted into a real image at screen resolution: lines and the curve show.

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QtTest>
 
 #include <algorithm>
@@ -78,6 +79,32 @@ QImage whiteImage(const QSize& size)
 bool inked(const QImage& image, int x, int y, int below)
 {
     return image.rect().contains(x, y) && qGray(image.pixel(x, y)) < below;
+}
+
+enum Painting { Straight, ThroughPicture };
+
+// The column's curves (100 pixels for 0..100, one row a unit) painted into an
+// image of 100 × 300, or recorded as a picture first: a vector device, which
+// gets every point as polylines, as PDF and print do, played into the image.
+QImage paintedColumn(const PlotColumn& column, int maxGap, Painting painting)
+{
+    QImage image = whiteImage(QSize(100, 300));
+    QPicture picture;
+    QPainter painter;
+    if (painting == ThroughPicture)
+        painter.begin(&picture);
+    else
+        painter.begin(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto painterOf = PlotPainter::createColumn(column, image.rect());
+    painterOf->maxGap = maxGap;
+    painterOf->drawCurves(painter, 0);
+    painter.end();
+    if (painting == ThroughPicture) {
+        QPainter player(&image);
+        picture.play(&player);
+    }
+    return image;
 }
 
 // Pixels more than half covered in `a` with no ink at all within one pixel in `b`.
@@ -559,25 +586,37 @@ private slots:
         QCOMPARE(xsOf(painter->gridLines().first), (QList<int>{70, 170, 270, 370}));
     }
 
-    // On a raster device the curve is painted faster than as one polyline, and
-    // must still ink the polyline's pixels: extremes, tips and steep runs.
+    // On a raster device the curve is painted faster than as polylines (line
+    // segments, a pixel row's points as its span) and must ink the pixels the
+    // polylines of every point ink: extremes, tips, wrapped parts, cuts at the edge.
     void rasterPaintsThePolylinesPixels_data()
     {
         QTest::addColumn<QList<QPointF>>("points");
         QTest::addColumn<int>("maxGap");
         QTest::addColumn<QPen>("pen");
         QList<QPointF> zigzag;
+        QList<QPointF> dense;
+        QList<QPointF> denseWrapping;
+        QList<QPointF> denseBeyond;
         QList<QPointF> sawtooth;
         QList<QPointF> steep;
-        // All within the 300 rows painted: no cut at the page's edge.
-        for (int i = 0; i < 600; ++i)
+        for (int i = 0; i < 3000; ++i) {
             zigzag << QPointF(i % 2 ? 90 : 10, i * 0.5);
-        for (int i = 0; i < 150; ++i)
+            dense << QPointF(10 + (i * 37) % 81, i * 0.1);
+            denseWrapping << QPointF(i % 3 ? 40 + i % 7 : 130, i * 0.1);
+            denseBeyond << QPointF(i % 2 ? 130 : 150, (i / 10) * 8 + (i % 10) * 0.01);
+        }
+        for (int i = 0; i < 160; ++i)
             sawtooth << QPointF((i * 7) % 100, i * 2);
-        for (int i = 0; i < 33; ++i)
+        for (int i = 0; i < 40; ++i)
             steep << QPointF(50 + (i % 3) * 2, i * 9);
         const QPen pen(Qt::red, 1.5);
         QTest::newRow("zig-zag, two points a row") << zigzag << 1000 << pen;
+        QTest::newRow("ten points a row") << dense << 1000 << pen;
+        QTest::newRow("ten points a row, some wrapped") << denseWrapping << 1000 << pen;
+        QTest::newRow("ten points a row, rows apart, wrapped") << denseBeyond << 1000 << pen;
+        QTest::newRow("a row's last point leads on")
+            << pointsOf({{10, 50}, {60, 50.3}, {30, 50.6}, {30, 90}}) << 1000 << pen;
         QTest::newRow("sawtooth") << sawtooth << 1000 << pen;
         QTest::newRow("steep, a few pixels wide") << steep << 1000 << pen;
         QTest::newRow("runs broken by a gap")
@@ -585,6 +624,7 @@ private slots:
         QTest::newRow("wide pen") << sawtooth << 1000 << QPen(Qt::red, 4);
         // Its pattern runs on from segment to segment.
         QTest::newRow("dashed, steep") << steep << 1000 << QPen(Qt::red, 3, Qt::DashLine);
+        QTest::newRow("dashed, ten points a row") << dense << 1000 << QPen(Qt::red, 2, Qt::DashLine);
     }
 
     void rasterPaintsThePolylinesPixels()
@@ -595,31 +635,10 @@ private slots:
         PlotColumn column = columnOf(PlotColumn::Linear, 0, 100);
         column.curves.front().points = points;
         column.curves.front().mainPen = pen;
-        const QRect rect(0, 0, 100, 300);
-        QImage painted = whiteImage(rect.size());
-        {
-            QPainter painter(&painted);
-            painter.setRenderHint(QPainter::Antialiasing);
-            const auto painterOf = PlotPainter::createColumn(column, rect);
-            painterOf->maxGap = maxGap;
-            painterOf->drawCurves(painter, 0);
-        }
-        // One unit a pixel both ways: polylines of the points as they are, broken at gaps.
-        QList<QPolygon> runs{QPolygon()};
-        for (const QPointF& p : points) {
-            const QPoint pixel(int(p.x()), int(p.y()));
-            if (!runs.back().isEmpty() && pixel.y() - runs.back().back().y() > maxGap)
-                runs << QPolygon();
-            runs.back() << pixel;
-        }
-        QImage reference = whiteImage(rect.size());
-        {
-            QPainter painter(&reference);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(column.curves.front().mainPen);
-            for (const QPolygon& run : runs)
-                painter.drawPolyline(run);
-        }
+        // Wide enough that gaps in its pattern show.
+        column.curves.front().wrapPen = QPen(Qt::blue, 3, Qt::DotLine);
+        const QImage painted = paintedColumn(column, maxGap, Straight);
+        const QImage reference = paintedColumn(column, maxGap, ThroughPicture);
         QCOMPARE(inkMissingFrom(reference, painted), QList<QPoint>());
         QCOMPARE(inkMissingFrom(painted, reference), QList<QPoint>());
     }
