@@ -19,11 +19,6 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("vMainWndClass", text);
-}
-
 QIcon themeIcon(const char* name)
 {
     return QIcon::fromTheme(QLatin1String(name));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 
 class QAction;
@@ -16,6 +17,8 @@ class WaveformView;
 
 // The main window's form: actions, menus, tool bars and the central views.
 class vMainWndClass {
+    Q_DECLARE_TR_FUNCTIONS(vMainWndClass)
+
 public:
     QAction* actionSerialConfig;
     QAction* actionSerialToggle;

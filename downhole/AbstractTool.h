@@ -4,6 +4,8 @@
 #include "downhole/ToolLasMemory.h"
 #include "downhole/VarCatalog.h"
 
+#include <QtGlobal>
+
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -7,7 +7,8 @@ namespace tool {
 // The directional probe: survey, vibration and temperature channels.
 class DirTensorTool final : public AbstractTool {
 public:
-    static constexpr ToolDesc Desc{0, "dir_std", "Directional Probe", "____20"};
+    static constexpr ToolDesc Desc{0, "dir_std", QT_TRANSLATE_NOOP("AbstractTool", "Directional Probe"),
+                                   "____20"};
 
     const ToolDesc& info() const override { return Desc; }
     std::vector<VarDesc> variables() const override;

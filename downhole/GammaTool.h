@@ -17,7 +17,8 @@ struct GammaParameters {
 // The gamma module: counts per second into API units.
 class GammaTool final : public AbstractTool {
 public:
-    static constexpr ToolDesc Desc{200, "gama_uvk", "Gamma Module", "Gama25"};
+    static constexpr ToolDesc Desc{200, "gama_uvk", QT_TRANSLATE_NOOP("AbstractTool", "Gamma Module"),
+                                   "Gama25"};
 
     class Calc final : public AbstractBoreholeCorrection {
     public:

@@ -9,7 +9,8 @@ namespace tool {
 // decimal logarithm of the offset and clamped raw value. No telemetry of its own.
 class ResCenterfireTool final : public AbstractTool {
 public:
-    static constexpr ToolDesc Desc{1000, "res_ctf", "Resistivity Centerfire", "____23"};
+    static constexpr ToolDesc Desc{1000, "res_ctf", QT_TRANSLATE_NOOP("AbstractTool", "Resistivity Centerfire"),
+                                   "____23"};
 
     class Calc final : public AbstractBoreholeCorrection {
     public:

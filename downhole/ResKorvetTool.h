@@ -22,7 +22,8 @@ std::span<const KorvetChannel, KorvetCalibration::Channels> korvetChannels();
 // 1.0 m, about 1.8 MHz and 400 kHz, with a calibration bias and offset per channel.
 class ResKorvetTool final : public AbstractTool {
 public:
-    static constexpr ToolDesc Desc{1000, "res_korvet", "Resistivity Korvet", "bRes23"};
+    static constexpr ToolDesc Desc{1000, "res_korvet", QT_TRANSLATE_NOOP("AbstractTool", "Resistivity Korvet"),
+                                   "bRes23"};
 
     class Calc final : public AbstractBoreholeCorrection {
     public:

@@ -9,7 +9,8 @@ namespace tool {
 // polynomials in the decimal logarithm of the raw value.
 class ResVererTool final : public AbstractTool {
 public:
-    static constexpr ToolDesc Desc{1000, "res_verer", "Resistivity VERER", "RESv26"};
+    static constexpr ToolDesc Desc{1000, "res_verer", QT_TRANSLATE_NOOP("AbstractTool", "Resistivity VERER"),
+                                   "RESv26"};
 
     class Calc final : public AbstractBoreholeCorrection {
     public:

@@ -20,7 +20,8 @@ struct WprParameters {
 // at run time; without it every corrected value is -999.25.
 class ResWprTool final : public AbstractTool {
 public:
-    static constexpr ToolDesc Desc{1000, "res_wpr", "Resistivity APS WPR", "WPRx23"};
+    static constexpr ToolDesc Desc{1000, "res_wpr", QT_TRANSLATE_NOOP("AbstractTool", "Resistivity APS WPR"),
+                                   "WPRx23"};
 
     class Calc final : public AbstractBoreholeCorrection {
     public:

@@ -9,7 +9,8 @@ namespace tool {
 // The D-Tech RSS-124TM: GV5 to GV9.
 class RssDtechTool final : public AbstractTool {
 public:
-    static constexpr ToolDesc Desc{2000, "rss_dt", "RSS-124TM", "rssd22"};
+    static constexpr ToolDesc Desc{2000, "rss_dt", QT_TRANSLATE_NOOP("AbstractTool", "RSS-124TM"),
+                                   "rssd22"};
 
     const ToolDesc& info() const override { return Desc; }
     std::vector<VarDesc> variables() const override;

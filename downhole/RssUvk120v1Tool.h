@@ -7,7 +7,8 @@ namespace tool {
 // The organization's RSS 120: GV4 to GV9 and GVA to GVD.
 class RssUvk120v1Tool final : public AbstractTool {
 public:
-    static constexpr ToolDesc Desc{2000, "rss_uvk120v1", "RSS 120 (UVK)", "rssa22"};
+    static constexpr ToolDesc Desc{2000, "rss_uvk120v1", QT_TRANSLATE_NOOP("AbstractTool", "RSS 120 (UVK)"),
+                                   "rssa22"};
 
     const ToolDesc& info() const override { return Desc; }
     std::vector<VarDesc> variables() const override;

@@ -133,12 +133,11 @@ QString translatedDisplayName(const ToolDesc& desc)
 
 QList<QPair<int, QString>> resistivityToolKinds()
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate(kTranslationContext, text); };
     return {
-        {2, tr("Resistivity Korvet")},
-        {3, tr("Resistivity VERER")},
-        {4, tr("Resistivity APS WPR")},
-        {5, tr("Resistivity Centerfire")},
+        {2, translatedDisplayName(ResKorvetTool::Desc)},
+        {3, translatedDisplayName(ResVererTool::Desc)},
+        {4, translatedDisplayName(ResWprTool::Desc)},
+        {5, translatedDisplayName(ResCenterfireTool::Desc)},
     };
 }
 

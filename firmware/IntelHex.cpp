@@ -1,5 +1,7 @@
 #include "firmware/IntelHex.h"
 
+#include "app/shared/AsciiText.h"
+
 #include <QIODevice>
 #include <QtDebug>
 
@@ -20,24 +22,13 @@ enum RecordType : uint8_t {
 
 constexpr size_t recordFrame = 5; // count, address (2), type, checksum
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // The hexadecimal digit pairs of the line after ':'; other characters are skipped.
 std::vector<uint8_t> recordBytes(const QByteArray& line)
 {
     std::vector<uint8_t> bytes;
     int high = -1;
     for (qsizetype i = 1; i < line.size(); ++i) {
-        const int digit = hexDigit(line[i]);
+        const int digit = hexDigitValue(line[i]);
         if (digit < 0)
             continue;
         if (high < 0) {

@@ -1,5 +1,6 @@
 #include "logs/LwdMainWindow.h"
 
+#include "logs/LwdIcons.h"
 #include "logs/LwdPlotList.h"
 #include "logs/NearestRowSelection.h"
 #include "logs/las/LasFileDialog.h"
@@ -46,6 +47,7 @@ MwdTableView* createTableView(QWidget* parent)
 
 LwdMainWindow::LwdMainWindow(QWidget* parent) : MainWindowBase(parent), m_tabs(new QTabWidget(this))
 {
+    initLwdIcons();
     setObjectName(QStringLiteral("lwdMainWnd"));
     setWindowTitle(tr("Logging While Drilling"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/lwd_main.png")));

@@ -174,16 +174,15 @@ TimeDepthStats timeDepthStats(const QList<TimeDepthPair>& pairs)
 
 QString timeDepthStatsText(const TimeDepthStats& stats)
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("lwdTimeDepthMapDlg", text); };
     const auto localText = [](double seconds) {
         return QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::LocalTime).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
     };
-    QString text = tr("Time: ");
+    QString text = QCoreApplication::translate("lwdTimeDepthMapDlg", "Time: ");
     if (stats.minTime >= stats.maxTime)
         text += QLatin1String("---<br>");
     else
         text += QStringLiteral("<b>%1</b> - <b>%2</b><br>").arg(localText(stats.minTime), localText(stats.maxTime));
-    text += tr("Depth: ");
+    text += QCoreApplication::translate("lwdTimeDepthMapDlg", "Depth: ");
     if (stats.minDepth >= stats.maxDepth)
         text += QLatin1String("---");
     else

@@ -1,47 +1,23 @@
 #include "memutil/RecorderReply.h"
 
+#include "app/shared/AsciiText.h"
+
 #include <algorithm>
 
 namespace memutil {
 
 namespace {
 
-constexpr std::string_view whitespace = " \t\n\r\f\v";
-
-std::string_view trimmedStart(std::string_view text)
-{
-    const std::size_t start = text.find_first_not_of(whitespace);
-    return start == std::string_view::npos ? std::string_view() : text.substr(start);
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    text = trimmedStart(text);
-    const std::size_t end = text.find_last_not_of(whitespace);
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 QByteArray payloadBytes(std::string_view payload)
 {
     if (payload.starts_with('$')) {
         const std::string_view digits = payload.substr(1);
-        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return hexDigit(c) >= 0; }))
+        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return hexDigitValue(c) >= 0; }))
             return QByteArray(digits.data(), qsizetype(digits.size()));
         QByteArray bytes;
         bytes.reserve(qsizetype(digits.size() / 2));
         for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
-            bytes.append(char(hexDigit(digits[i]) << 4 | hexDigit(digits[i + 1])));
+            bytes.append(char(hexDigitValue(digits[i]) << 4 | hexDigitValue(digits[i + 1])));
         return bytes;
     }
     if (payload.starts_with('%'))
@@ -53,10 +29,10 @@ QByteArray payloadBytes(std::string_view payload)
 // Returns where the search for the payload goes on.
 std::string_view readValue(std::string_view afterColon, std::string& value)
 {
-    std::string_view text = trimmedStart(afterColon);
+    std::string_view text = trimmedAsciiStart(afterColon);
     if (text.starts_with('"')) {
         text.remove_prefix(1);
-        value = std::string(trimmed(text.substr(0, text.find('"'))));
+        value = std::string(trimmedAscii(text.substr(0, text.find('"'))));
         return text;
     }
     if (const std::size_t bar = text.find('|'); bar != std::string_view::npos)
@@ -69,11 +45,11 @@ std::string_view readValue(std::string_view afterColon, std::string& value)
 bool parseRecorderReply(std::string_view text, RecorderReply& reply)
 {
     reply.clear();
-    text = trimmedStart(text);
+    text = trimmedAsciiStart(text);
     const std::size_t slash = text.find('/');
     if (slash == std::string_view::npos || text.size() - slash < 2)
         return false;
-    reply.name = std::string(trimmed(text.substr(0, slash)));
+    reply.name = std::string(trimmedAscii(text.substr(0, slash)));
     reply.command = text[slash + 1];
     std::string_view rest = text.substr(slash + 2);
     // A ':' among the data bytes is no value separator.

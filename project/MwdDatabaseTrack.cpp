@@ -195,18 +195,25 @@ QList<MwdRecord> MwdDatabaseTrack::readRecords(int trackId)
     return records;
 }
 
+bool MwdDatabaseTrack::allPrepared(std::initializer_list<const SqliteStatement*> statements)
+{
+    for (const SqliteStatement* statement : statements) {
+        if (!statement->isValid()) {
+            database()->recordError(QStringLiteral("SqlError: ") + statement->errorText());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool MwdDatabaseTrack::saveRecords(const MwdTrackHeader& header, std::span<MwdRecord> records)
 {
     // Both statements are prepared before the transaction starts, so a failure leaves none open.
     SqliteStatement insert(fmt::format(
         "INSERT INTO \"nv\" (\"trackId\",\"brId\",\"nvOpt\",\"nvCmt\",\"nvData\") VALUES ({}, ?, ?, ?, ?)", header.trackId));
     SqliteStatement update("UPDATE \"nv\" SET \"nvOpt\"=?,\"nvCmt\"=?,\"nvData\"=? WHERE \"nvId\"=?");
-    for (const SqliteStatement* statement : {&insert, &update}) {
-        if (!statement->isValid()) {
-            database()->recordError(QStringLiteral("SqlError: ") + statement->errorText());
-            return false;
-        }
-    }
+    if (!allPrepared({&insert, &update}))
+        return false;
     SqlTransaction transaction;
     if (!transaction.isOpen())
         return false;
@@ -309,12 +316,8 @@ bool MwdDatabaseTrack::saveStations(int trackId, std::span<SurveyStation> statio
     SqliteStatement insert(fmt::format("INSERT INTO \"mwd\" (\"trackId\") VALUES ({})", trackId));
     SqliteStatement update(fmt::format(
         "UPDATE \"mwd\" SET \"brId\"=?,\"mwdFlags\"=?,\"mwdTime\"=?,\"mwdCmt\"=?{} WHERE \"mwdId\"=?", m_updateColumns));
-    for (const SqliteStatement* statement : {&insert, &update}) {
-        if (!statement->isValid()) {
-            database()->recordError(QStringLiteral("SqlError: ") + statement->errorText());
-            return false;
-        }
-    }
+    if (!allPrepared({&insert, &update}))
+        return false;
     SqlTransaction transaction;
     if (!transaction.isOpen())
         return false;

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <utility>
@@ -48,6 +49,8 @@ public:
     bool removeStations(const QList<int>& stationIds);
 
 private:
+    // True when every statement compiled; the first that did not is recorded.
+    bool allPrepared(std::initializer_list<const SqliteStatement*> statements);
     // Executes a read; a failure is recorded.
     bool selectForwardOnly(QSqlQuery& query, const std::string& text);
     // The positions of the columns of table mwd, once per file; a missing

@@ -38,14 +38,29 @@ inline bool startsWithIgnoringCase(std::string_view text, std::string_view prefi
     return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
-// The text without ASCII blanks (space, tab, CR, LF, FF, VT) at either end.
+inline constexpr std::string_view asciiBlanks = " \t\r\n\f\v";
+
+// The text without ASCII blanks (space, tab, CR, LF, FF, VT) at its start.
+inline std::string_view trimmedAsciiStart(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(asciiBlanks);
+    return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+// The text without ASCII blanks at either end.
 inline std::string_view trimmedAscii(std::string_view text)
 {
-    constexpr std::string_view blanks = " \t\r\n\f\v";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    text = trimmedAsciiStart(text);
+    return text.substr(0, text.find_last_not_of(asciiBlanks) + 1);
+}
+
+// The value of a hexadecimal digit of either case; -1 for any other byte.
+inline int hexDigitValue(char c)
+{
+    if (isAsciiDigit(c))
+        return c - '0';
+    const char lower = lowerAscii(c);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
 
 // Byte order with the ASCII letters folded to lower case.

@@ -39,6 +39,7 @@ TensorClbModelDlg::TensorClbModelDlg(QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Sensor Coefficients"));
+    setWindowIcon(QIcon(QStringLiteral(":icons/dpclb_model.png")));
     resize(620, 600);
 
     m_load = addMenuButton(tr("&Load..."), QIcon(QStringLiteral(":icons/mwd_config/load_from_tool.png")),

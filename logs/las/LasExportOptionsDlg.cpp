@@ -10,23 +10,17 @@
 
 namespace las {
 
-namespace {
-
-QString text(const char* source)
-{
-    return QCoreApplication::translate("las::LasExportOptions", source);
-}
-
-} // namespace
-
 void editExportOptions(QWidget* parent)
 {
     LasExportOptions options = LasExportOptions::fromSetting();
     QDialog dialog(parent);
-    dialog.setWindowTitle(text("Export options"));
-    auto* comments = new QCheckBox(text("Output comments lines"), &dialog);
-    auto* lfEof = new QCheckBox(text("Ensure newline at EOF"), &dialog);
-    auto* invertTvdss = new QCheckBox(text("Inverted TVDSS"), &dialog);
+    dialog.setWindowTitle(QCoreApplication::translate("las::LasExportOptions", "Export options"));
+    auto* comments =
+        new QCheckBox(QCoreApplication::translate("las::LasExportOptions", "Output comments lines"), &dialog);
+    auto* lfEof =
+        new QCheckBox(QCoreApplication::translate("las::LasExportOptions", "Ensure newline at EOF"), &dialog);
+    auto* invertTvdss =
+        new QCheckBox(QCoreApplication::translate("las::LasExportOptions", "Inverted TVDSS"), &dialog);
     comments->setChecked(options.comments);
     lfEof->setChecked(options.lf_eof);
     invertTvdss->setChecked(options.invert_tvdss);

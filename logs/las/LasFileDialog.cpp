@@ -3,6 +3,7 @@
 #include "app/shared/EditableTableView.h"
 #include "app/shared/Settings.h"
 #include "app/shared/ValueText.h"
+#include "logs/LwdIcons.h"
 #include "logs/ReportName.h"
 #include "logs/las/LasBase.h"
 #include "logs/las/LasExport.h"
@@ -53,6 +54,7 @@ LasFileDialog::LasFileDialog(LasBase& las, QWidget* parent)
     : QDialog(parent)
     , m_las(las)
 {
+    initLwdIcons();
     setupUi();
     m_start->setValue(las.wellInfo.start);
     m_stop->setValue(las.wellInfo.stop);
@@ -146,16 +148,25 @@ void LasFileDialog::createModel()
                                 {MwdParameterDelegate::AliasField, 1},
                                 {MwdParameterDelegate::UnitField, 2},
                                 {MwdParameterDelegate::DescriptionField, 3}};
+    // Column 1 shows which way the values go: in from the file or out to it.
+    const QIcon direction(isReader() ? QStringLiteral(":/icons/arrow-180-medium.png")
+                                     : QStringLiteral(":/icons/arrow-000-medium.png"));
+    const QIcon key(QStringLiteral(":/icons/key-solid.png"));
     const std::vector<MwdParam> curves = m_las.curves();
     for (std::size_t i = 0; i < curves.size(); ++i) {
         QList<QStandardItem*> row = m_delegate->insertRow(curves[i], int(i), kColumnCount);
         for (QStandardItem* item : row)
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        row[1]->setIcon(direction);
+        if (int(i) < m_las.fixedRows())
+            row[0]->setIcon(key);
         m_model->appendRow(row);
     }
     // The view's Insert clones the prototype's child row: an editable row without a source.
+    QList<QStandardItem*> inserted = m_delegate->insertRow(MwdParam(), -1, kColumnCount);
+    inserted[1]->setIcon(direction);
     auto* prototype = new QStandardItem;
-    prototype->appendRow(m_delegate->insertRow(MwdParam(), -1, kColumnCount));
+    prototype->appendRow(inserted);
     m_model->setItemPrototype(prototype);
     m_view->setModel(m_model);
     m_view->setItemDelegateForColumn(0, m_delegate);

@@ -34,12 +34,6 @@ QString titleText()
     return QCoreApplication::translate("LwdMainWindow", "Downhole memory file");
 }
 
-QString displayName(const tool::AbstractTool& tool)
-{
-    const std::string_view display = tool.info().display;
-    return QCoreApplication::translate("AbstractTool", std::string(display).c_str());
-}
-
 // Every tool's reader with its score for the dump, best first; equal scores keep registry order.
 std::vector<Candidate> rankedReaders(tool::MemoryFileReader& reader)
 {
@@ -65,7 +59,7 @@ Candidate* chooseReader(QWidget* parent, std::vector<Candidate>& candidates)
         return &candidates.front();
     QStringList names;
     for (const Candidate& candidate : candidates)
-        names << displayName(*candidate.tool);
+        names << tool::translatedDisplayName(candidate.tool->info());
     bool ok = false;
     const QString chosen = QInputDialog::getItem(
         parent, titleText(), QCoreApplication::translate("LwdMainWindow", "Manufacturer"), names, 0, false, &ok);

@@ -1,6 +1,7 @@
 #include "logs/plot/PlotterWindow.h"
 
 #include "app/shared/Settings.h"
+#include "logs/LwdIcons.h"
 #include "logs/ReportName.h"
 #include "logs/las/LasExport.h"
 #include "logs/las/LasFileDialog.h"
@@ -65,6 +66,7 @@ PlotterWindow::PlotterWindow(QWidget* parent, const QJsonValue& entry)
       m_name(entry[QLatin1String("name")].toString()),
       m_view(new PlotterWidget(entry[QLatin1String("plot")], this))
 {
+    initLwdIcons();
     sortCombo->setToolTip(tr("Sort"));
     for (const ComboItem& item : SortItems)
         sortCombo->addItem(tr(item.text), item.data);

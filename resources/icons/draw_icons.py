@@ -73,11 +73,18 @@ def line(ax, ay, bx, by, width):
     return inside
 
 
+def arrow_along(c, ax, ay, bx, by, color):
+    """An arrow from (ax, ay) to (bx, by), the head at b."""
+    length = math.hypot(bx - ax, by - ay)
+    dx, dy = (bx - ax) / length, (by - ay) / length
+    sx, sy = bx - 5 * dx, by - 5 * dy
+    c.fill(line(ax, ay, sx, sy, 3.2), color)
+    c.fill(polygon([(sx - 5.5 * dy, sy + 5.5 * dx), (sx + 5.5 * dy, sy - 5.5 * dx), (bx + dx, by + dy)]), color)
+
+
 def arrow(c, x, y0, y1, color):
     """A vertical arrow from y0 to y1 (the head at y1)."""
-    head = 5 if y1 > y0 else -5
-    c.fill(line(x, y0, x, y1 - head, 3.2), color)
-    c.fill(polygon([(x - 5.5, y1 - head), (x + 5.5, y1 - head), (x, y1 + (1 if head > 0 else -1))]), color)
+    arrow_along(c, x, y0, x, y1, color)
 
 
 def receiver(c, dx=0, dy=0):
@@ -223,6 +230,17 @@ def compare_both(c):
     c.fill(line(24, 21, 31, 21, 2), (200, 60, 60, 255))
 
 
+def dpclb_model(c):
+    """The directional probe under its matrix of sensor coefficients."""
+    c.fill(rounded(3, 1, 29, 20, 1.5), (120, 124, 130, 255))
+    c.fill(rounded(4.2, 2.2, 27.8, 18.8, 1), (250, 250, 250, 255))
+    for column in range(3):
+        for row in range(3):
+            x, y = 7 + 7 * column, 4.5 + 4.8 * row
+            c.fill(rounded(x, y, x + 4.5, y + 2.8, 0.5), BLUE if row == column else (150, 156, 164, 255))
+    tool(c, dx=1, dy=14)
+
+
 def wellpath(c):
     """A rig on the ground and the hole building from vertical to horizontal."""
     c.fill(line(1, 8, 31, 8, 1.6), (121, 85, 72, 255))
@@ -325,6 +343,27 @@ def arrow_090(c):
 def arrow_270(c):
     """Move the row down."""
     arrow(c, 16, 4, 28, BLUE)
+
+
+def arrow_000_medium(c):
+    """Data out to a file: an arrow to the right."""
+    arrow_along(c, 5, 16, 27, 16, BLUE)
+
+
+def arrow_180_medium(c):
+    """Data in from a file: an arrow to the left."""
+    arrow_along(c, 27, 16, 5, 16, BLUE)
+
+
+def key_solid(c):
+    """A key: a fixed row of a table."""
+    gold = (214, 158, 22, 255)
+    bow = circle(9.5, 16, 7.5)
+    hole = circle(7.5, 16, 2.6)
+    c.fill(lambda x, y: bow(x, y) and not hole(x, y), gold)
+    c.fill(rounded(15, 14, 30, 18.5, 1), gold)
+    c.fill(rounded(22, 17, 25, 23, 0.5), gold)
+    c.fill(rounded(27, 17, 30, 21.5, 0.5), gold)
 
 
 def table_export(c, band):
@@ -451,12 +490,16 @@ def main():
         "error.png": error,
         "arrow-090.png": arrow_090,
         "arrow-270.png": arrow_270,
+        "arrow-000-medium.png": arrow_000_medium,
+        "arrow-180-medium.png": arrow_180_medium,
+        "key-solid.png": key_solid,
         "mwd_config/load_from_receiver.png": load_from_receiver,
         "mwd_config/load_from_tool.png": load_from_tool,
         "mwd_config/compare_both.png": compare_both,
         "mwd_config/store_to_receiver.png": store_to_receiver,
         "mwd_config/store_to_tool.png": store_to_tool,
         "mwd_config/store_to_both.png": store_to_both,
+        "dpclb_model.png": dpclb_model,
         "doc-las.png": doc_las,
         "doc-las-export.png": doc_las_export,
         "plus-small.png": plus_small,

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <cctype>
+
 #include "app/shared/AsciiText.h"
 
 // The one reader of numbers and names in the suite's ASCII texts: what it takes,
@@ -133,6 +135,41 @@ private slots:
         QCOMPARE(lessIgnoringCase(left, right), less);
         if (equal)
             QVERIFY(!lessIgnoringCase(right, left));
+    }
+
+    void trimmed_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("both");
+        QTest::newRow("blanks at both ends") << QByteArray(" \t GAMA/S \r\n") << QByteArray("GAMA/S \r\n") << QByteArray("GAMA/S");
+        QTest::newRow("inner blanks kept") << QByteArray("\va b\f") << QByteArray("a b\f") << QByteArray("a b");
+        QTest::newRow("blanks only") << QByteArray(" \r\n\t") << QByteArray() << QByteArray();
+        QTest::newRow("empty") << QByteArray() << QByteArray() << QByteArray();
+        QTest::newRow("no blanks") << QByteArray("x") << QByteArray("x") << QByteArray("x");
+        // A NUL or a byte above 127 is no blank.
+        QTest::newRow("NUL and high bytes stay") << QByteArray("\0 \xA0", 3) << QByteArray("\0 \xA0", 3)
+                                                  << QByteArray("\0 \xA0", 3);
+    }
+    void trimmed()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, both);
+        const std::string_view view(text.constData(), size_t(text.size()));
+        QCOMPARE(QByteArray::fromStdString(std::string(trimmedAsciiStart(view))), start);
+        QCOMPARE(QByteArray::fromStdString(std::string(trimmedAscii(view))), both);
+    }
+
+    void hexDigitValue()
+    {
+        const std::string_view digits = "0123456789abcdef";
+        for (std::size_t value = 0; value < digits.size(); ++value) {
+            QCOMPARE(::hexDigitValue(digits[value]), int(value));
+            QCOMPARE(::hexDigitValue(char(std::toupper(digits[value]))), int(value));
+        }
+        for (const char other : {'g', 'G', '/', ':', '@', '`', ' ', '\0', '\xC1'})
+            QCOMPARE(::hexDigitValue(other), -1);
     }
 
     void startsWithIgnoringCase()

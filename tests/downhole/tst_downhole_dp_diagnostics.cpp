@@ -93,13 +93,6 @@ struct ProbeBench {
     qsizetype consumed = 0;
 };
 
-std::string sensorReply(const SurveyStation& station, double gamma)
-{
-    using namespace SurveyParam;
-    return fmt::format("Ax:{};Ay:{};Az:{};Mx:{};My:{};Mz:{};Temp:35.5;Gama:{}", station.value(Gx), station.value(Gy),
-                       station.value(Gz), station.value(Bx), station.value(By), station.value(Bz), gamma);
-}
-
 SurveyStation probeStation(double inclination, double azimuth, double toolFace, double field, double dip)
 {
     SurveyStation station;
@@ -240,6 +233,7 @@ private slots:
         dialog.show();
         QCOMPARE(dialog.findChildren<QToolButton*>().at(1)->isVisible(), visible);
         QVERIFY(dialog.findChildren<QToolButton*>().at(0)->isVisible());
+        QVERIFY(!dialog.windowIcon().pixmap(32).isNull());
     }
 
     void toolLoadAndCompareGoThroughTheProbe()

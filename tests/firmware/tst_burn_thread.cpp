@@ -140,6 +140,18 @@ struct Rig {
         return true;
     }
     bool waitFinished() { return QTest::qWaitFor([&] { return thread.isFinished(); }, kLong); }
+    // The whole run, the power-up delay let pass.
+    bool runToEnd()
+    {
+        start();
+        return passPowerUp() && waitFinished();
+    }
+    // The log once the thread's queued lines have arrived.
+    QStringList deliveredLog()
+    {
+        QCoreApplication::sendPostedEvents();
+        return recorder.log();
+    }
 };
 
 } // namespace
@@ -183,9 +195,7 @@ void BurnThreadTest::wholeRun()
     rig.board.setVersions(FakeBootloader::versionWord(1, 2, 3), FakeBootloader::versionWord(4, 5, 6));
     rig.board.fillMemory(0x8000, QByteArray(64, 0x00)); // the old program, erased first
     QVERIFY(rig.makeFile({"--link", echo ? "1" : "0", "--target", "pulser <main>", "--version", "3.1"}));
-    rig.start();
-    QVERIFY(rig.passPowerUp());
-    QVERIFY(rig.waitFinished());
+    QVERIFY(rig.runToEnd());
 
     const QStringList expected{
         "Uploading firmware: 'pulser &lt;main&gt;' 3.1",
@@ -305,8 +315,7 @@ void BurnThreadTest::refusedBeforeThePort()
         QSettings().setValue(setting, value);
     rig.thread.start(portPath.isEmpty() ? rig.board.portPath() : portPath, rig.file);
     QVERIFY(rig.waitFinished());
-    QCoreApplication::sendPostedEvents();
-    const QStringList log = rig.recorder.log();
+    const QStringList log = rig.deliveredLog();
     QCOMPARE(log.size(), portPath.isEmpty() ? 1 : 2);
     QVERIFY2(log.back().startsWith("error: " + error), qPrintable(log.back()));
     QVERIFY(!log.back().contains(testsupport::firmwareTestKey));
@@ -322,8 +331,7 @@ void BurnThreadTest::foreignDevice()
     QVERIFY(rig.makeFile());
     rig.start();
     QVERIFY(rig.waitFinished());
-    QCoreApplication::sendPostedEvents();
-    const QStringList log = rig.recorder.log();
+    const QStringList log = rig.deliveredLog();
     QCOMPARE(log.mid(log.size() - 3),
              (QStringList{"Existing firmware: v1.0.0", "error: Device is not support", "error: <b>Failed</b>"}));
     QVERIFY(rig.board.requests(CommandErase).empty());
@@ -335,11 +343,8 @@ void BurnThreadTest::badBlockIsErasedAgain()
     Rig rig;
     rig.board.failNextBlankCheck(0x3100);
     QVERIFY(rig.makeFile());
-    rig.start();
-    QVERIFY(rig.passPowerUp());
-    QVERIFY(rig.waitFinished());
-    QCoreApplication::sendPostedEvents();
-    const QStringList log = rig.recorder.log();
+    QVERIFY(rig.runToEnd());
+    const QStringList log = rig.deliveredLog();
     const qsizetype bad = log.indexOf("error: Found bad memory block 03100:200");
     QVERIFY2(bad > 0, qPrintable(log.join('\n')));
     QCOMPARE(log.mid(bad - 1, 5), (QStringList{"Blank Checking...", "error: Found bad memory block 03100:200",
@@ -354,11 +359,8 @@ void BurnThreadTest::readBackMismatchFails()
     Rig rig;
     rig.board.flipReadBack(0x3105);
     QVERIFY(rig.makeFile());
-    rig.start();
-    QVERIFY(rig.passPowerUp());
-    QVERIFY(rig.waitFinished());
-    QCoreApplication::sendPostedEvents();
-    const QStringList log = rig.recorder.log();
+    QVERIFY(rig.runToEnd());
+    const QStringList log = rig.deliveredLog();
     QVERIFY2(log.contains("error: Data no match 03100:200"), qPrintable(log.join('\n')));
     QVERIFY(!log.contains("Verification successful"));
     QVERIFY(!log.contains("Reset device"));
@@ -383,8 +385,7 @@ void BurnThreadTest::breakWhileVerifying()
     QTRY_VERIFY_WITH_TIMEOUT(rig.recorder.log().contains("error: Error while verifying 03100:200"), kLong);
     QCOMPARE(rig.recorder.label(), QStringLiteral("Verifying"));
     rig.thread.stop();
-    QCoreApplication::sendPostedEvents();
-    QCOMPARE(rig.recorder.log().back(), QStringLiteral("Operation cancelled by user"));
+    QCOMPARE(rig.deliveredLog().back(), QStringLiteral("Operation cancelled by user"));
     QVERIFY(rig.board.requests(CommandReset).empty());
 }
 
@@ -398,8 +399,7 @@ void BurnThreadTest::breakWhileWaitingForTheDevice()
     QCOMPARE(rig.recorder.label(), QStringLiteral("Waiting for device"));
     rig.thread.stop();
     QVERIFY(rig.thread.isFinished());
-    QCoreApplication::sendPostedEvents();
-    QCOMPARE(rig.recorder.log().back(), QStringLiteral("Operation cancelled by user"));
+    QCOMPARE(rig.deliveredLog().back(), QStringLiteral("Operation cancelled by user"));
 }
 
 void BurnThreadTest::lostLineEndsTheRun()
@@ -413,8 +413,7 @@ void BurnThreadTest::lostLineEndsTheRun()
     // Break is refused while programming; a pulled adapter must still end the run.
     rig.board.hangUp();
     QVERIFY(rig.waitFinished());
-    QCoreApplication::sendPostedEvents();
-    const QStringList log = rig.recorder.log();
+    const QStringList log = rig.deliveredLog();
     QVERIFY2(log.at(log.size() - 2).startsWith("error: The serial line was lost."), qPrintable(log.join('\n')));
     QCOMPARE(log.back(), QStringLiteral("error: <b>Failed</b>"));
 }

@@ -84,4 +84,28 @@ MwdParam tableColumn(const MwdTable* table, const QString& name)
     return table->header().columns.at(table->header().indexOf(name));
 }
 
+QList<double> column(const MwdTable* table, int index)
+{
+    QList<double> values;
+    for (const MwdRecord& record : table->records())
+        values.append(record.values[size_t(index)]);
+    return values;
+}
+
+QList<double> column(const MwdTable* table, const QString& name)
+{
+    return column(table, table->header().indexOf(name));
+}
+
+bool sameValues(const QList<double>& actual, const QList<double>& expected)
+{
+    if (actual.size() != expected.size())
+        return false;
+    for (qsizetype i = 0; i < actual.size(); ++i) {
+        if (!qFuzzyCompare(actual[i], expected[i]))
+            return false;
+    }
+    return true;
+}
+
 } // namespace testsupport

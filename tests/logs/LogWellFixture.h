@@ -31,4 +31,11 @@ void appendWholeRows(MwdTable* table, const QList<QList<double>>& rows);
 // The table's column, with its track id, as a plot or an export names it.
 MwdParam tableColumn(const MwdTable* table, const QString& name);
 
+// The values of the table's column in row order.
+QList<double> column(const MwdTable* table, int index);
+QList<double> column(const MwdTable* table, const QString& name);
+
+// Same length and each value equal within double rounding.
+bool sameValues(const QList<double>& actual, const QList<double>& expected);
+
 } // namespace testsupport

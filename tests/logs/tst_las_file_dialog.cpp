@@ -71,6 +71,15 @@ void selectRow(QWidget& dialog, int row)
     curveView(dialog)->setCurrentIndex(curveModel(dialog)->index(row, 0));
 }
 
+// True when the item's decoration is the picture of that resource file.
+bool showsIcon(const QModelIndex& index, const QString& path)
+{
+    const QImage expected = QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+    return !expected.isNull()
+           && icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) == expected;
+}
+
 int tableCount()
 {
     return int(MwdTables::instance()->headers().size());
@@ -191,6 +200,38 @@ private slots:
         selectRow(dialog, 3);
         QVERIFY(actions->remove->isEnabled());
         QVERIFY(!actions->up->isEnabled()); // nothing moves above the fixed rows
+    }
+
+    // The fixed rows carry the key, no other row does; column 1 of every row, the
+    // inserted one too, shows whether the values come in from the file or go out to it.
+    void curveTableIcons_data()
+    {
+        QTest::addColumn<bool>("reader");
+        QTest::addColumn<int>("keyed");
+        QTest::addColumn<QString>("arrow");
+        QTest::newRow("import: Date, MD, TVD") << true << 3 << ":/icons/arrow-180-medium.png";
+        QTest::newRow("export: MD") << false << 1 << ":/icons/arrow-000-medium.png";
+    }
+
+    void curveTableIcons()
+    {
+        QFETCH(bool, reader);
+        QFETCH(int, keyed);
+        QFETCH(QString, arrow);
+        las::LasImport import;
+        readInto(import, dataBytes(QStringLiteral("las20_wrapped.las")));
+        las::LasExport exporter({}, {});
+        las::LasFileDialog dialog(reader ? static_cast<las::LasBase&>(import) : exporter, nullptr);
+        QStandardItemModel* model = curveModel(dialog);
+        selectRow(dialog, model->rowCount() - 1);
+        curveView(dialog)->rowActions()->insert->trigger();
+        QVERIFY(model->rowCount() > keyed + 1);
+        const QString key = QStringLiteral(":/icons/key-solid.png");
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QByteArray where = "row " + QByteArray::number(row);
+            QVERIFY2(showsIcon(model->index(row, 0), key) == (row < keyed), where);
+            QVERIFY2(showsIcon(model->index(row, 1), arrow), where);
+        }
     }
 
     void insertStopsAtTheRowLimit_data()

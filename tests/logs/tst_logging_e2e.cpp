@@ -60,26 +60,6 @@ void writeDump(const QString& path)
     }
 }
 
-QList<double> column(const MwdTable* table, const QString& name)
-{
-    QList<double> values;
-    const int index = table->header().indexOf(name);
-    for (const MwdRecord& record : table->records())
-        values.append(record.values[size_t(index)]);
-    return values;
-}
-
-bool sameValues(const QList<double>& actual, const QList<double>& expected)
-{
-    if (actual.size() != expected.size())
-        return false;
-    for (qsizetype i = 0; i < actual.size(); ++i) {
-        if (!qFuzzyCompare(actual[i], expected[i]))
-            return false;
-    }
-    return true;
-}
-
 QByteArray printed(const QList<double>& values)
 {
     QStringList texts;

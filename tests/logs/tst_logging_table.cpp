@@ -73,25 +73,6 @@ MwdTable* surfaceTable(int* ropColumn)
     return MwdTables::instance()->findTableByColumn(QLatin1String("ROP"), ropColumn);
 }
 
-QList<double> column(const MwdTable* table, int index)
-{
-    QList<double> values;
-    for (const MwdRecord& record : table->records())
-        values.append(record.values[size_t(index)]);
-    return values;
-}
-
-bool sameValues(const QList<double>& actual, const QList<double>& expected)
-{
-    if (actual.size() != expected.size())
-        return false;
-    for (qsizetype i = 0; i < actual.size(); ++i) {
-        if (!qFuzzyCompare(actual[i], expected[i]))
-            return false;
-    }
-    return true;
-}
-
 // The view's context menu as a right click opens it; queue its answer first.
 void openContextMenu(lwdTableView& view)
 {

@@ -1,8 +1,10 @@
 // The LWD window as an operator uses it from the main window: F5, a gamma
 // column dragged into the plot, a table edit seen by the plot, a click on the
 // depth axis, a second plot fed from the first, its PDF, and the plots kept
-// for the well report and the next opening.
+// for the well report and the next opening; and the window in Russian.
 #include "app/shared/WindowOpening.h"
+#include "app/vMainWnd.h"
+#include "app/vMainWndClass.h"
 #include "logs/LwdMainWindow.h"
 #include "logs/LwdPlotList.h"
 #include "logs/WellReportDlg.h"
@@ -24,7 +26,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QDockWidget>
+#include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -193,6 +197,38 @@ private slots:
         QVERIFY(plotNamed(window, QStringLiteral("Report")) && plotNamed(window, QStringLiteral("P2")));
         QCOMPARE(plotNamed(window, QStringLiteral("P2"))->engine()->sortColumn(), 2);
         window->close();
+    }
+
+    // Chosen in the main window, Russian reaches the logging window: its
+    // title, menus, the actions of its tables and of its plots.
+    void loggingWindowSpeaksRussian()
+    {
+        MainWindowFixture f;
+        const auto language = [&](const QString& name) {
+            for (QAction* action : f.window().form()->menuLanguage->actions()) {
+                if (action->text() == name)
+                    action->trigger();
+            }
+        };
+        language(QStringLiteral("Russian"));
+        f.trigger("actionLwdSurveys");
+        LwdMainWindow* window = lwdWindow();
+        QVERIFY(window);
+        QStringList texts{window->windowTitle()};
+        for (const QMenu* menu : window->findChildren<QMenu*>())
+            texts << menu->title();
+        for (const QAction* action : window->findChildren<QAction*>()) {
+            // A dock's entry is the name its plot was given.
+            if (!qobject_cast<QDockWidget*>(action->parent()) && !action->isSeparator())
+                texts << action->text();
+        }
+        window->close();
+        language(QStringLiteral("English"));
+        texts.removeAll(QString());
+        QVERIFY(texts.size() > 20);
+        const QRegularExpression cyrillic(QStringLiteral("\\p{Cyrillic}"));
+        for (const QString& text : texts)
+            QVERIFY2(text.contains(cyrillic), qPrintable(text));
     }
 };
 

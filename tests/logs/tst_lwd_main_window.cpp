@@ -209,6 +209,16 @@ private slots:
         QCOMPARE(enabledMenuEntries(m_modal, *m_window, m_window->tabWidget()), QStringList{"New..."});
     }
 
+    // The pictures are resources of the window's static library, which the linker drops unless they are named.
+    void actionsShowTheirPictures()
+    {
+        openWindow();
+        auto* importLas = m_window->findChild<QAction*>(QStringLiteral("actionImportLas"));
+        QVERIFY(importLas);
+        QVERIFY(!importLas->icon().pixmap(16).isNull());
+        QVERIFY(!plotWindows(*m_window).front()->lasAction->icon().pixmap(16).isNull());
+    }
+
     void layoutResetAndRestore()
     {
         addLoggingTable(QStringLiteral("Caliper"), {QStringLiteral("GR_API")});

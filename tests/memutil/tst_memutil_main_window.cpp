@@ -231,6 +231,64 @@ QByteArray lasOfMemoryFile(const char* toolKey, const QString& path)
     return memory->convert(reader, out) ? las : QByteArray();
 }
 
+// The import with the clock in UTC, so that record times read as the dump's.
+QByteArray lasOfMemoryFileInUtc(const char* toolKey, const QString& path)
+{
+    const QByteArray oldZone = qgetenv("TZ");
+    qputenv("TZ", "UTC0");
+    tzset();
+    const QByteArray las = lasOfMemoryFile(toolKey, path);
+    if (oldZone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldZone);
+    tzset();
+    return las;
+}
+
+// The records of a LAS text: its lines after ~Ascii.
+QList<QByteArray> lasRecords(const QByteArray& las)
+{
+    QList<QByteArray> lines = las.mid(las.indexOf("~Ascii")).split('\n').mid(1);
+    lines.removeAll(QByteArray());
+    return lines;
+}
+
+// The records of an exported dump: its lines after the titles.
+QList<QByteArray> dumpRecords(const QString& path)
+{
+    QList<QByteArray> lines = fileBytes(path).split('\n').mid(1);
+    lines.removeAll(QByteArray());
+    return lines;
+}
+
+// A dump's wall-clock time field as seconds since the epoch, read as UTC.
+qint64 dumpSeconds(const QByteArray& field)
+{
+    QDateTime time = QDateTime::fromString(QString::fromLatin1(field), "MM/dd/yyyy hh:mm:ss");
+    time.setTimeSpec(Qt::UTC);
+    return time.toSecsSinceEpoch();
+}
+
+// One record of velmora's LAS import beside the line of the dump it came from.
+struct ImportedRecord {
+    QStringList las;
+    QList<QByteArray> dump;
+};
+
+// The exported dump imported by the tool's reader in UTC: a LAS text with one
+// record for each dump line.
+void importBesideDump(const char* toolKey, const QString& path, QList<ImportedRecord>& records)
+{
+    const QByteArray las = lasOfMemoryFileInUtc(toolKey, path);
+    QVERIFY(las.startsWith("~Version Information"));
+    const QList<QByteArray> lasLines = lasRecords(las);
+    const QList<QByteArray> dumpLines = dumpRecords(path);
+    QCOMPARE(lasLines.size(), dumpLines.size());
+    for (qsizetype i = 0; i < dumpLines.size(); ++i)
+        records.append({QString::fromLatin1(lasLines[i]).simplified().split(' '), dumpLines[i].split('\t')});
+}
+
 // The record viewer's table of a file, opened by a double click on its row;
 // null when the viewer shows anything else.
 QTableView* shownTable(MainWindow& window, const QString& name)
@@ -279,6 +337,36 @@ bool containsInOrder(const QStringList& log, const QStringList& sequence)
         ++from;
     }
     return true;
+}
+
+// Export All into the folder: the window opens the tool's folder in it, and
+// each file's text there is its golden and, where asked, what the viewer shows.
+void exportAllMatchesGoldens(MainWindow& window, const QTemporaryDir& dir, const QString& serial,
+                             const QStringList& names, bool viewerShowsTheExport = true)
+{
+    testsupport::DesktopUrlCatcher catcher;
+    ModalAnswerer answerer;
+    answerer.chooseNextFile(dir.path());
+    window.form()->actionExportAll->trigger();
+    QVERIFY(answerer.waitAllAnswered());
+    const QString folder = dir.filePath("sn" + serial);
+    QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
+    const QString golden = testsupport::testDataPath("memutil/golden/");
+    for (const QString& name : names) {
+        const QByteArray exported = fileBytes(folder + "/" + name + "0001.txt");
+        QVERIFY2(!exported.isEmpty(), qPrintable(name));
+        QCOMPARE(exported, fileBytes(golden + name + "0001.txt"));
+        if (viewerShowsTheExport)
+            QCOMPARE(viewerText(window, name), QString::fromUtf8(exported));
+    }
+}
+
+QStringList fileNames(const QJsonArray& files)
+{
+    QStringList names;
+    for (const QJsonValue file : files)
+        names << file["name"].toString();
+    return names;
 }
 
 } // namespace
@@ -969,38 +1057,16 @@ void MemutilMainWindowTest::copiedRecordsExportForTheLwdImport()
     window.openProject(path);
     QCOMPARE(window.memory().rowCount(), 2);
     QTemporaryDir dir;
-    testsupport::DesktopUrlCatcher catcher;
-    ModalAnswerer answerer;
-    answerer.chooseNextFile(dir.path());
-    window.form()->actionExportAll->trigger();
-    QVERIFY(answerer.waitAllAnswered());
-    QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(dir.filePath("snA123"))});
-    const QString golden = testsupport::testDataPath("memutil/golden/");
-    for (const QString name : {"GAMA", "CDIR"}) {
-        const QByteArray exported = fileBytes(dir.filePath("snA123/" + name + "0001.txt"));
-        QCOMPARE(exported, fileBytes(golden + name + "0001.txt"));
-        QCOMPARE(viewerText(window, name), QString::fromUtf8(exported));
-    }
+    exportAllMatchesGoldens(window, dir, "A123", {"GAMA", "CDIR"});
+    if (QTest::currentTestFailed())
+        return;
 
-    const QByteArray oldZone = qgetenv("TZ");
-    qputenv("TZ", "UTC0");
-    tzset();
-    const QByteArray las = lasOfMemoryFile("gama_uvk", dir.filePath("snA123/GAMA0001.txt"));
-    qputenv("TZ", oldZone);
-    tzset();
-    QVERIFY(las.startsWith("~Version Information"));
-    QList<QByteArray> lasLines = las.split('\n');
-    lasLines = lasLines.mid(lasLines.indexOf("~Ascii") + 1);
-    lasLines.removeAll(QByteArray());
-    QList<QByteArray> dumpLines = fileBytes(golden + "GAMA0001.txt").split('\n').mid(1);
-    dumpLines.removeAll(QByteArray());
-    QCOMPARE(lasLines.size(), dumpLines.size());
-    for (qsizetype i = 0; i < dumpLines.size(); ++i) {
-        const QList<QByteArray> dump = dumpLines[i].split('\t');
-        const QStringList record = QString::fromLatin1(lasLines[i]).simplified().split(' ');
-        QDateTime time = QDateTime::fromString(QString::fromLatin1(dump[1]), "MM/dd/yyyy hh:mm:ss");
-        time.setTimeSpec(Qt::UTC);
-        QCOMPARE(record.value(0).toLongLong(), time.toSecsSinceEpoch());
+    QList<ImportedRecord> records;
+    importBesideDump("gama_uvk", dir.filePath("snA123/GAMA0001.txt"), records);
+    if (QTest::currentTestFailed())
+        return;
+    for (const auto& [record, dump] : records) {
+        QCOMPARE(record.value(0).toLongLong(), dumpSeconds(dump[1]));
         QCOMPARE(record.value(1).toDouble(), dump[2].toDouble());
     }
 }
@@ -1037,18 +1103,9 @@ void MemutilMainWindowTest::compactRecorderFilesCopyInBinaryMode()
     }
 
     QTemporaryDir dir;
-    testsupport::DesktopUrlCatcher catcher;
-    ModalAnswerer answerer;
-    answerer.chooseNextFile(dir.path());
-    window.form()->actionExportAll->trigger();
-    QVERIFY(answerer.waitAllAnswered());
-    const QString golden = testsupport::testDataPath("memutil/golden/");
-    for (const QJsonValue file : files) {
-        const QString name = file["name"].toString();
-        const QByteArray exported = fileBytes(dir.filePath("snC77/" + name + "0001.txt"));
-        QCOMPARE(exported, fileBytes(golden + name + "0001.txt"));
-        QCOMPARE(viewerText(window, name), QString::fromUtf8(exported));
-    }
+    exportAllMatchesGoldens(window, dir, "C77", fileNames(files));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(viewerColumns(window, "RINC"), 8);
     QCOMPARE(viewerColumns(window, "ATFA"), 5);
 
@@ -1058,9 +1115,7 @@ void MemutilMainWindowTest::compactRecorderFilesCopyInBinaryMode()
     for (const char* curve : {"Inc", "Azm", "Dip", "Temp", "GHS", "MHS", "Gt", "Bt"})
         QVERIFY2(curves.contains(QByteArray("\n") + curve), curve);
     QVERIFY(!curves.contains("Register"));
-    QList<QByteArray> lasLines = las.mid(las.indexOf("~Ascii")).split('\n').mid(1);
-    lasLines.removeAll(QByteArray());
-    QCOMPARE(lasLines.size(), fileBytes(golden + "DIRD0001.txt").count('\n') - 1);
+    QCOMPARE(lasRecords(las).size(), dumpRecords(dir.filePath("snC77/DIRD0001.txt")).size());
 }
 
 // A resistivity adapter's files copied through RcdX and exported: every text
@@ -1084,39 +1139,20 @@ void MemutilMainWindowTest::resistivityAdapterFilesExport()
     QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
 
     QTemporaryDir dir;
-    testsupport::DesktopUrlCatcher catcher;
-    ModalAnswerer answerer;
-    answerer.chooseNextFile(dir.path());
-    window.form()->actionExportAll->trigger();
-    QVERIFY(answerer.waitAllAnswered());
-    const QString golden = testsupport::testDataPath("memutil/golden/");
-    for (const QJsonValue file : files) {
-        const QString name = file["name"].toString();
-        const QByteArray exported = fileBytes(dir.filePath("snR9/" + name + "0001.txt"));
-        QCOMPARE(exported, fileBytes(golden + name + "0001.txt"));
-    }
+    // The viewer splits an event's note into its own column, the export keeps three fields.
+    exportAllMatchesGoldens(window, dir, "R9", fileNames(files), false);
+    if (QTest::currentTestFailed())
+        return;
     for (const QByteArray& line : fileBytes(dir.filePath("snR9/EVNT0001.txt")).split('\n'))
         QVERIFY(line.isEmpty() || line.count('\t') == 2);
     QCOMPARE(viewerColumns(window, "RESV"), 16);
 
-    const QByteArray oldZone = qgetenv("TZ");
-    qputenv("TZ", "UTC0");
-    tzset();
-    const QByteArray las = lasOfMemoryFile("res_verer", dir.filePath("snR9/RESV0001.txt"));
-    qputenv("TZ", oldZone);
-    tzset();
-    QVERIFY(las.startsWith("~Version Information"));
-    QList<QByteArray> lasLines = las.mid(las.indexOf("~Ascii")).split('\n').mid(1);
-    lasLines.removeAll(QByteArray());
-    QList<QByteArray> dumpLines = fileBytes(golden + "RESV0001.txt").split('\n').mid(1);
-    dumpLines.removeAll(QByteArray());
-    QCOMPARE(lasLines.size(), dumpLines.size());
-    for (qsizetype i = 0; i < dumpLines.size(); ++i) {
-        const QList<QByteArray> dump = dumpLines[i].split('\t');
-        const QStringList record = QString::fromLatin1(lasLines[i]).simplified().split(' ');
-        QDateTime time = QDateTime::fromString(QString::fromLatin1(dump[1]), "MM/dd/yyyy hh:mm:ss");
-        time.setTimeSpec(Qt::UTC);
-        QCOMPARE(record.value(0).toLongLong(), time.toSecsSinceEpoch());
+    QList<ImportedRecord> records;
+    importBesideDump("res_verer", dir.filePath("snR9/RESV0001.txt"), records);
+    if (QTest::currentTestFailed())
+        return;
+    for (const auto& [record, dump] : records) {
+        QCOMPARE(record.value(0).toLongLong(), dumpSeconds(dump[1]));
         for (int column = 2; column < 14; ++column)
             QCOMPARE(record.value(column - 1).toDouble(), dump[column].toDouble());
         QCOMPARE(record.last(), QString("-999.25"));

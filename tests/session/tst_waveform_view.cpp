@@ -107,9 +107,26 @@ struct StoppedDecoder {
         decoder.wait();
         decoder.settings()->pumps()->setVisible(false);
     }
+    // The pulse range fixed at 0..100 with the threshold given.
+    PressureRange* fixPulseRange(double threshold)
+    {
+        PressureRange* pulse = decoder.settings()->pulse();
+        pulse->setAutoscale(false);
+        pulse->setAll(0.0, 100.0, threshold, pulse->unit());
+        return pulse;
+    }
     PressureDecoder decoder;
     bool ok = false;
 };
+
+// A view of the stopped decoder, on screen at the size given.
+bool showView(WaveformView& view, StoppedDecoder& stopped, QSize size = {600, 300})
+{
+    view.setDecoder(&stopped.decoder);
+    view.resize(size);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+}
 
 DecodedValue word(uint64_t start, const char* name, double slot = 50.0, uint64_t layout = 0x3'2'1'3)
 {
@@ -230,10 +247,7 @@ void WaveformViewTest::scrollBarTakesTheLayout()
     StoppedDecoder stopped(1000);
     QVERIFY(stopped.ok);
     WaveformView view;
-    view.setDecoder(&stopped.decoder);
-    view.resize(700, 300);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(showView(view, stopped, {700, 300}));
     QScrollBar* bar = view.horizontalScrollBar();
     QTRY_VERIFY(bar->pageStep() > 0);
     const int plot = view.renderer().plotRect().width();
@@ -423,14 +437,9 @@ void WaveformViewTest::pressNearTheThresholdDragsIt()
     QFETCH(int, mode);
     StoppedDecoder stopped(1000);
     QVERIFY(stopped.ok);
-    PressureRange* pulse = stopped.decoder.settings()->pulse();
-    pulse->setAutoscale(false);
-    pulse->setAll(0.0, 100.0, 40.0, pulse->unit());
+    PressureRange* pulse = stopped.fixPulseRange(40.0);
     WaveformView view;
-    view.setDecoder(&stopped.decoder);
-    view.resize(600, 300);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(showView(view, stopped));
     QTRY_VERIFY(view.thresholdLineY() > 0);
     const WaveformAxis& axis = view.renderer().pulseTrace().axis;
     const int y = view.thresholdLineY();
@@ -454,14 +463,9 @@ void WaveformViewTest::draggingShiftsThePulseRange()
 {
     StoppedDecoder stopped(1000);
     QVERIFY(stopped.ok);
-    PressureRange* pulse = stopped.decoder.settings()->pulse();
-    pulse->setAutoscale(false);
-    pulse->setAll(0.0, 100.0, 90.0, pulse->unit());
+    PressureRange* pulse = stopped.fixPulseRange(90.0);
     WaveformView view;
-    view.setDecoder(&stopped.decoder);
-    view.resize(600, 300);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(showView(view, stopped));
     QTRY_VERIFY(view.thresholdLineY() > 0);
     const double pixelsPerUnit = view.renderer().pulseTrace().axis.pixelsPerUnit();
     const QPoint at(view.renderer().plotRect().center().x(), 200);
@@ -494,10 +498,7 @@ void WaveformViewTest::menuQueuesSyncCommands()
     StoppedDecoder stopped(20000);
     QVERIFY(stopped.ok);
     WaveformView view;
-    view.setDecoder(&stopped.decoder);
-    view.resize(600, 300);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(showView(view, stopped));
     WaveformRenderer& renderer = view.renderer();
     QTRY_COMPARE(renderer.windowEnd(), 20000u);
     const uint64_t start = renderer.windowStart();
@@ -528,10 +529,7 @@ void WaveformViewTest::timeScaleMenuStoresTheScale()
     StoppedDecoder stopped(1000);
     QVERIFY(stopped.ok);
     WaveformView view;
-    view.setDecoder(&stopped.decoder);
-    view.resize(600, 300);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(showView(view, stopped));
     QTRY_VERIFY(view.renderer().pageStep() > 0);
     const int plot = view.renderer().plotRect().width();
     ModalAnswerer answers;

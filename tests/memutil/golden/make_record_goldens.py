@@ -6,19 +6,7 @@ import json
 import struct
 from datetime import datetime, timedelta
 
-
-def stamp(t):
-    return struct.pack('>HH', (t.year - 2000) << 9 | t.month << 5 | t.day, t.hour << 11 | t.minute << 5 | t.second // 2)
-
-
-def step_seconds(code):
-    if code < 0x80:
-        return code
-    return (code & 0x3F) * (10 if code < 0xC0 else 100)
-
-
-def text(t):
-    return t.strftime('%m/%d/%Y %H:%M:%S')
+from recorder_blocks import stamp, step_seconds, text
 
 
 start = datetime(2024, 3, 5, 6, 7, 8)
