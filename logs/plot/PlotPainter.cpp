@@ -213,9 +213,12 @@ void Polyline::addPoint(int x, int y)
         return;
     }
     closeRow();
-    place(x, y);
-    if (m_mergeRows && inside)
+    if (m_mergeRows && inside) {
         openRow(x, y);
+        return;
+    }
+    m_placedRow.reset();
+    place(x, y);
 }
 
 void Polyline::openRow(int x, int y)
@@ -237,12 +240,37 @@ void Polyline::closeRow()
     if (!m_row.open)
         return;
     m_row.open = false;
+    if (const std::optional<QRect> between = coveredStep()) {
+        // Slanted across the column the step would cost more than both spans.
+        // Two spans a row apart shade the pixel row between them in two passes,
+        // a little lighter than one stroke: that row is filled whole, as a stroke would.
+        m_fills[size_t(m_fillCount++)] = *between;
+        append(m_row.first, m_row.y, false);
+    } else {
+        place(m_row.first, m_row.y);
+    }
     int at = m_row.first;
     for (const int x : {m_row.low, m_row.high, m_row.last}) {
         if (x != at)
             place(x, m_row.y);
         at = x;
     }
+    m_placedRow = m_row;
+}
+
+// The step down from the row above lies in the ink of both rows' spans when
+// both its ends lie within both spans: then the pixel row between them.
+std::optional<QRect> Polyline::coveredStep() const
+{
+    if (!m_placedRow || m_placedRow->y + 1 != m_row.y || m_maxGap < 1)
+        return std::nullopt;
+    const Row& above = *m_placedRow;
+    const int low = std::max(above.low, m_row.low);
+    const int high = std::min(above.high, m_row.high);
+    const auto within = [&](int x) { return x >= low && x <= high; };
+    if (above.low == above.high || m_row.low == m_row.high || !within(above.last) || !within(m_row.first))
+        return std::nullopt;
+    return QRect(low, above.y, high - low, 1);
 }
 
 void Polyline::finish()
@@ -303,12 +331,13 @@ void Polyline::crossEdge(qint64& x, int y, int direction)
     }
 }
 
-void Polyline::append(int x, int y)
+void Polyline::append(int x, int y, bool joined)
 {
     if (m_count > 0 && y - m_points[size_t(m_count - 1)].y() > m_maxGap) {
         flush();
         m_count = 0;
     }
+    m_joined[size_t(m_count)] = joined;
     m_points[size_t(m_count++)] = QPoint(x, y);
     if (m_count == Capacity) {
         // The next run begins where this one ends, so the line stays joined.
@@ -325,6 +354,8 @@ void Polyline::flush()
     if (m_shift == 0) {
         m_painter.setPen(m_curve.mainPen);
         stroke();
+        for (int i = 0; i < m_fillCount; ++i)
+            m_painter.fillRect(m_fills[size_t(i)], m_curve.mainPen.brush());
         if (drawsDots()) {
             m_painter.setPen(m_curve.pointPen);
             m_painter.drawPoints(m_points.data(), m_count);
@@ -333,6 +364,7 @@ void Polyline::flush()
         m_painter.setPen(m_curve.wrapPen);
         stroke();
     }
+    m_fillCount = 0;
 }
 
 void Polyline::stroke()
@@ -349,7 +381,7 @@ void Polyline::stroke()
     std::array<QLine, Capacity - 1> lines;
     int count = 0;
     for (int i = 1; i < m_count; ++i) {
-        if (m_points[size_t(i)] != m_points[size_t(i - 1)])
+        if (m_joined[size_t(i)] && m_points[size_t(i)] != m_points[size_t(i - 1)])
             lines[size_t(count++)] = QLine(m_points[size_t(i - 1)], m_points[size_t(i)]);
     }
     m_painter.drawLines(lines.data(), count);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QPainter;
@@ -112,10 +113,12 @@ private:
     void openRow(int x, int y);
     void addToRow(int x);
     void closeRow();
+    std::optional<QRect> coveredStep() const;
     void flush();
     bool drawsDots() const;
     void startRun(int x, int y);
-    void append(int x, int y);
+    // joined: drawn from the point before; a raster run may step without a stroke.
+    void append(int x, int y, bool joined = true);
     // Carries the line from the last point over the right (direction 1) or left (-1) edge.
     void crossEdge(qint64& x, int y, int direction);
     // The run as a polyline, or as its segments where that looks the same and is faster.
@@ -129,8 +132,12 @@ private:
     bool m_rasterTarget;
     bool m_mergeRows;
     Row m_row;
+    std::optional<Row> m_placedRow; // the row placed last, while nothing came after it
     qint64 m_shift = 0;
     std::array<QPoint, Capacity> m_points;
+    std::array<bool, Capacity> m_joined{};
+    std::array<QRect, Capacity> m_fills; // pixel rows between spans, filled at the next flush
+    int m_fillCount = 0;
     int m_count = 0;
 };
 

@@ -598,6 +598,7 @@ private slots:
         QList<QPointF> dense;
         QList<QPointF> denseWrapping;
         QList<QPointF> denseBeyond;
+        QList<QPointF> straightDown;
         QList<QPointF> sawtooth;
         QList<QPointF> steep;
         for (int i = 0; i < 3000; ++i) {
@@ -605,6 +606,7 @@ private slots:
             dense << QPointF(10 + (i * 37) % 81, i * 0.1);
             denseWrapping << QPointF(i % 3 ? 40 + i % 7 : 130, i * 0.1);
             denseBeyond << QPointF(i % 2 ? 130 : 150, (i / 10) * 8 + (i % 10) * 0.01);
+            straightDown << QPointF(50, i * 0.05);
         }
         for (int i = 0; i < 160; ++i)
             sawtooth << QPointF((i * 7) % 100, i * 2);
@@ -617,6 +619,11 @@ private slots:
         QTest::newRow("ten points a row, rows apart, wrapped") << denseBeyond << 1000 << pen;
         QTest::newRow("a row's last point leads on")
             << pointsOf({{10, 50}, {60, 50.3}, {30, 50.6}, {30, 90}}) << 1000 << pen;
+        // The step between two rows is drawn unless they are neighbours whose spans hold both its ends.
+        QTest::newRow("step to a row beside") << pointsOf({{10, 50}, {30, 50.5}, {60, 51}, {80, 51.5}}) << 1000 << pen;
+        QTest::newRow("step between rows apart")
+            << pointsOf({{10, 50}, {90, 50.3}, {60, 50.6}, {40, 55}, {10, 55.3}, {90, 55.6}}) << 1000 << pen;
+        QTest::newRow("straight down, two points a row") << straightDown << 1000 << pen;
         QTest::newRow("sawtooth") << sawtooth << 1000 << pen;
         QTest::newRow("steep, a few pixels wide") << steep << 1000 << pen;
         QTest::newRow("runs broken by a gap")
@@ -641,6 +648,20 @@ private slots:
         const QImage reference = paintedColumn(column, maxGap, ThroughPicture);
         QCOMPARE(inkMissingFrom(reference, painted), QList<QPoint>());
         QCOMPARE(inkMissingFrom(painted, reference), QList<QPoint>());
+    }
+
+    // Rows drawn as spans, a pixel row apart, leave no lighter row between
+    // them: a dense curve is as solid as its one stroke was.
+    void denseRowsKeepThePenColour()
+    {
+        PlotColumn column = columnOf(PlotColumn::Linear, 0, 100);
+        QList<QPointF> zigzag;
+        for (int i = 0; i < 600; ++i)
+            zigzag << QPointF(i % 2 ? 90 : 10, i * 0.5);
+        column.curves.front().points = zigzag;
+        const QImage painted = paintedColumn(column, 1000, Straight);
+        for (int y : {50, 51, 150, 251})
+            QCOMPARE(painted.pixelColor(50, y), QColor(Qt::red));
     }
 
     // As a polyline, a run of one place (a point alone between gaps, repeated) draws nothing.
