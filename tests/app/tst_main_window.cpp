@@ -92,6 +92,7 @@ private slots:
     void pumpReportsPlayOnChangeAndUpdateTheLabel();
     void beforeConnectingOnlySetupIsOffered();
     void failedConnectIsReportedInRed();
+    void languageSwitchWhileConnectedOffersDisconnect();
     void samplingDuringPulseTestEndsTheTest();
     void connectScansTheBusAndTheMenuScansAgain();
     void boundActionsOpenOneWindowEach();
@@ -265,6 +266,30 @@ void MainWindowTest::failedConnectIsReportedInRed()
     f.processEvents();
     QCOMPARE(f.action("actionSerialToggle")->text(), QStringLiteral("&Connect"));
     QVERIFY(f.action("actionSerialConfig")->isEnabled());
+}
+
+// The form's own wording of the action is "&Connect"; a running link keeps "&Disconnect".
+void MainWindowTest::languageSwitchWhileConnectedOffersDisconnect()
+{
+    testsupport::FakeReceiverBox box;
+    QVERIFY(box.isValid());
+    box.addUnit(kBiuInterfaceBlock, 0x010000, 0x02030A);
+    QSettings().setValue(QStringLiteral("BUI/device"), box.portPath());
+    const auto standardTimings = quickScan();
+    MainWindowFixture f;
+    f.trigger("actionSerialToggle");
+    QTRY_VERIFY(f.action("actionSerialToggle")->text() == QStringLiteral("&Disconnect"));
+    QTRY_VERIFY_WITH_TIMEOUT(!findTopLevelWindow("ToolScanDlg"), 60000);
+    const auto choose = [&](const QString& language) {
+        for (QAction* action : f.window().form()->menuLanguage->actions()) {
+            if (action->text() == language)
+                action->trigger();
+        }
+    };
+    choose(QStringLiteral("Russian"));
+    QCOMPARE(f.action("actionSerialToggle")->text(), QStringLiteral("&Отключить"));
+    choose(QStringLiteral("English"));
+    QCOMPARE(f.action("actionSerialToggle")->text(), QStringLiteral("&Disconnect"));
 }
 
 void MainWindowTest::samplingDuringPulseTestEndsTheTest()
