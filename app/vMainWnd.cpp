@@ -186,13 +186,13 @@ void vMainWnd::addDigitizeToolBar(SessionManager* session)
 
 void vMainWnd::addTerminalToolBar()
 {
-    auto* bar = new QToolBar(tr("Terminal"), this);
-    bar->setObjectName(QStringLiteral("tbTerm"));
-    auto* spacer = new QWidget(bar);
+    terminalBar = new QToolBar(tr("Terminal"), this);
+    terminalBar->setObjectName(QStringLiteral("tbTerm"));
+    auto* spacer = new QWidget(terminalBar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    bar->addWidget(spacer);
-    bar->addAction(ui->actionQBusTerminal);
-    addToolBar(bar);
+    terminalBar->addWidget(spacer);
+    terminalBar->addAction(ui->actionQBusTerminal);
+    addToolBar(terminalBar);
 }
 
 void vMainWnd::connectActions()

@@ -14,6 +14,7 @@ class QAction;
 class QActionGroup;
 class Logger;
 class QLabel;
+class QToolBar;
 class QTranslator;
 class SessionClock;
 class SessionManager;
@@ -113,6 +114,10 @@ private:
     void saveSettings();
     void addDigitizeToolBar(SessionManager* session);
     void addTerminalToolBar();
+    // The texts the window sets itself, in the current language.
+    void retranslateOwnTexts();
+    void showSyncState();
+    void showConnectionToggle(bool running);
     void connectLiveDisplays(SessionManager* session);
     void connectActions();
     void hideAdminActions();
@@ -135,12 +140,15 @@ private:
     int64_t remoteDisplaySentAt = 0;
     bool remoteDisplayEnabled = false;
     bool syncState = false;
+    // What the decoder last reported of its sync, shown in the status bar.
+    QString syncText;
     // The station of the "Decoded" survey track being filled; -1 for none.
     int staticSurveyStationId = -1;
     QLabel* portLabel = nullptr;
     QLabel* pumpsLabel = nullptr;
     QLabel* syncLabel = nullptr;
     QLabel* witsLabel = nullptr;
+    QToolBar* terminalBar = nullptr;
     QTranslator* qtTranslator = nullptr;
     QTranslator* appTranslator = nullptr;
     QString appTranslationFolder = QStringLiteral(":/i18n/");

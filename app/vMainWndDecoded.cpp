@@ -290,14 +290,17 @@ void vMainWnd::setSyncState(const std::string& text, bool synced)
         syncState = synced;
         playSound(QStringLiteral("synthri.wav"));
     }
-    if (synced) {
-        syncLabel->setText(tr("Sync: %1").arg(QString::fromStdString(text)));
-    } else {
-        syncLabel->setText(coloredText(isDarkTheme(), tr("Not Sync")));
+    syncText = QString::fromStdString(text);
+    showSyncState();
+    if (!synced)
         staticSurveyStationId = -1;
-    }
     if (remoteDisplayEnabled)
         link()->sendDisplayText(synced ? "Sync" : "Not Sync");
+}
+
+void vMainWnd::showSyncState()
+{
+    syncLabel->setText(syncState ? tr("Sync: %1").arg(syncText) : coloredText(isDarkTheme(), tr("Not Sync")));
 }
 
 void vMainWnd::sendToRemoteDisplay(int id, double value)

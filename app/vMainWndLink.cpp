@@ -60,9 +60,7 @@ void vMainWnd::updateConnectionStatus()
     portLabel->setText(running ? linkPort() : coloredText(theme, linkPort()));
     pumpsLabel->setText(QStringLiteral("P---"));
     ui->actionSerialConfig->setEnabled(!running);
-    ui->actionSerialToggle->setText(running ? tr("&Disconnect") : tr("&Connect"));
-    ui->actionSerialToggle->setIcon(
-        QIcon(running ? QStringLiteral(":icons/link-disconnect.png") : QStringLiteral(":icons/link-connect.png")));
+    showConnectionToggle(running);
     const BiuDeviceMap& devices = biu->devices();
     remoteDisplayEnabled = running && rdpVersion(devices).has_value();
     const bool sampler = running && psbVersion(devices).has_value();
@@ -71,6 +69,13 @@ void vMainWnd::updateConnectionStatus()
     const uint8_t mode = biu->modeFlags();
     ui->actionPsbSample->setChecked(mode & Biu03Connection::SamplingMode);
     ui->actionPsbTest->setChecked(mode & Biu03Connection::PulseTestMode);
+}
+
+void vMainWnd::showConnectionToggle(bool running)
+{
+    ui->actionSerialToggle->setText(running ? tr("&Disconnect") : tr("&Connect"));
+    ui->actionSerialToggle->setIcon(
+        QIcon(running ? QStringLiteral(":icons/link-disconnect.png") : QStringLiteral(":icons/link-connect.png")));
 }
 
 void vMainWnd::onLinkStateChanged(bool connected, const QString& text)

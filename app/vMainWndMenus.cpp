@@ -4,6 +4,7 @@
 #include "app/shared/Settings.h"
 #include "app/vMainWnd.h"
 #include "app/vMainWndClass.h"
+#include "comm/Biu03Connection.h"
 #include "downhole/ToolRegistry.h"
 #include "session/PressureView.h"
 
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QToolBar>
 #include <QTranslator>
 
 namespace {
@@ -71,10 +73,22 @@ void vMainWnd::setLanguage(QAction* action)
     const QString title = windowTitle();
     ui->retranslateUi(this);
     setWindowTitle(title);
+    retranslateOwnTexts();
     if (genericVariablesGroup)
         fillGenericVariablesMenu();
     // The gauge draws its caption itself.
     ui->pressureView->refresh();
+}
+
+// The form's texts are fixed; these depend on the window's state. Before the
+// window is complete (the stored language at start) there is nothing to redo.
+void vMainWnd::retranslateOwnTexts()
+{
+    if (!terminalBar)
+        return;
+    terminalBar->setWindowTitle(tr("Terminal"));
+    showSyncState();
+    showConnectionToggle(link()->isRunning());
 }
 
 void vMainWnd::buildStyleMenu()

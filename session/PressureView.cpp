@@ -128,8 +128,7 @@ void PressureView::Impl::drawCaption(QPainter& painter, const QRectF& frame) con
     painter.translate(frame.left(), bar.bottom());
     painter.rotate(-90);
     const QRectF box(0, 0, bar.height(), bar.left() - frame.left() - 2);
-    const QString unit = pressure.toString(0.0, PressureValue::WithSymbol);
-    painter.drawText(box, Qt::AlignCenter, QCoreApplication::translate("PressureView", "Pressure, ") + unit);
+    painter.drawText(box, Qt::AlignCenter, owner->caption());
     painter.restore();
 }
 
@@ -229,6 +228,12 @@ double PressureView::value() const
 void PressureView::refresh()
 {
     update();
+}
+
+// Read at every paint, so that it follows the language.
+QString PressureView::caption() const
+{
+    return QCoreApplication::translate("PressureView", "Pressure, ") + d->pressure.toString(0.0, PressureValue::WithSymbol);
 }
 
 QRectF PressureView::bar() const

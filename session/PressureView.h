@@ -26,6 +26,8 @@ public:
     // The shown pressure in the range's unit.
     double value() const;
     void refresh();
+    // The caption along the bar: "Pressure, " and the unit's symbol.
+    QString caption() const;
 
     // What the last paint drew, and the gauge's own limits.
     QRectF bar() const;

@@ -591,6 +591,13 @@ m</source>
     </message>
 </context>
 <context>
+    <name>PressureView</name>
+    <message>
+        <source>Pressure, </source>
+        <translation>Давление, </translation>
+    </message>
+</context>
+<context>
     <name>SessionView</name>
     <message>
         <source>&amp;Save to file...</source>

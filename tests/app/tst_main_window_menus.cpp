@@ -5,6 +5,7 @@
 #include "app/shared/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "app/vMainWndClass.h"
+#include "session/PressureView.h"
 #include "downhole/ToolRegistry.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/WidgetLookup.h"
@@ -89,6 +90,26 @@ QMenu* toolMenu(const MainWindowFixture& f) { return f.window().form()->menuGVmo
 bool programTextsAreRussian()
 {
     return QCoreApplication::translate("vMainWndClass", "&File") != QLatin1String("&File");
+}
+
+// The texts the window and its live displays set themselves, outside the form.
+struct OwnTexts {
+    QString terminalBar;
+    QString syncLabel;
+    QString gaugeCaption;
+};
+
+OwnTexts ownTexts(const MainWindowFixture& f)
+{
+    return {f.window().findChild<QToolBar*>(QStringLiteral("tbTerm"))->windowTitle(),
+            f.statusLabel("syncLabel")->text(), f.window().form()->pressureView->caption()};
+}
+
+void compareOwnTexts(const OwnTexts& shown, const OwnTexts& expected)
+{
+    QCOMPARE(shown.terminalBar, expected.terminalBar);
+    QVERIFY2(shown.syncLabel.contains(expected.syncLabel), qPrintable(shown.syncLabel));
+    QVERIFY2(shown.gaugeCaption.startsWith(expected.gaugeCaption), qPrintable(shown.gaugeCaption));
 }
 
 QString titleOf(const QString& file)
@@ -184,6 +205,7 @@ void MainWindowMenusTest::switchingLanguageKeepsTheTitle()
     QCOMPARE(form->menuSettings->title(), QStringLiteral("&Настройки"));
     QCOMPARE(form->actionCalcDAO->text(), QStringLiteral("&Расчёт DAO"));
     QCOMPARE(f.window().windowTitle(), title);
+    compareOwnTexts(ownTexts(f), {"Терминал", "Нет синхронизации", "Давление, "});
 
     entry(languageMenu(f), QStringLiteral("English"))->trigger();
     QCOMPARE(checkedEntries(languageMenu(f)), QStringList{"English"});
@@ -193,10 +215,15 @@ void MainWindowMenusTest::switchingLanguageKeepsTheTitle()
     QCOMPARE(form->menuGVmode->title(), QStringLiteral("&Generics Variables mode"));
     QCOMPARE(f.window().windowTitle(), title);
     QCOMPARE(QSettings().value(QStringLiteral("language")).toString(), QStringLiteral("en"));
+    compareOwnTexts(ownTexts(f), {"Terminal", "Not Sync", "Pressure, "});
+    // The sync label keeps what the decoder reported, in the new wording.
+    f.window().setSyncState("#2", true);
+    compareOwnTexts(ownTexts(f), {"Terminal", "Sync: #2", "Pressure, "});
 
     entry(languageMenu(f), QStringLiteral("Russian"))->trigger();
     QCOMPARE(form->menuHelp->title(), QStringLiteral("&Справка"));
     QCOMPARE(f.window().windowTitle(), title);
+    compareOwnTexts(ownTexts(f), {"Терминал", "Синхр.: #2", "Давление, "});
     QCOMPARE(QSettings().value(QStringLiteral("language")).toString(), QStringLiteral("ru"));
     // Choosing the language already chosen writes it again and changes nothing.
     QSettings().remove(QStringLiteral("language"));
