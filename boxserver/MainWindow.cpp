@@ -62,7 +62,7 @@ QToolButton* toolButtonFor(QAction* action, QWidget* parent)
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent, TrayCheck trayAvailable)
     : QDialog(parent)
 {
     QApplication::setQuitOnLastWindowClosed(false);
@@ -83,7 +83,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     updateStatus();
     // Without a system tray (some desktops, offscreen) the window is the only way in.
-    if (QSystemTrayIcon::isSystemTrayAvailable())
+    if (trayAvailable ? trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable())
         trayIcon->show();
     restoreGeometry(settingValue(geometryKey).toByteArray());
     setWindowTitle(QStringLiteral("%1 v%2").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));

@@ -30,7 +30,11 @@ class SerialThread;
 class MainWindow : public QDialog, public QMixDeviceHandler {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // Whether the desktop has a system tray to live in.
+    using TrayCheck = bool (*)();
+
+    // The tray check is for tests; by default the desktop is asked.
+    explicit MainWindow(QWidget* parent = nullptr, TrayCheck trayAvailable = nullptr);
     ~MainWindow() override;
 
     // The hub offers every message to be sent.

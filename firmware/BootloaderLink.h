@@ -93,7 +93,9 @@ public:
     BootloaderVersion bootloaderVersion() const { return m_bootloader; }
     BootloaderVersion firmwareVersion() const { return m_firmware; }
     uint16_t deviceId() const { return m_deviceId; }
-    // The last data reply as words: 0x80 and command, two more, n, n data words, closing word.
+    // The last data reply as words: 0x80 and a byte, a word, n, n data words, closing word.
+    // The three bytes after 0x80 are not examined: the protocol gives them no meaning
+    // to check a reply against its command by.
     const std::vector<uint16_t>& reply() const { return m_reply; }
 
 private:

@@ -1,11 +1,12 @@
 // The programming-box server's window: routing between the hub and the box,
-// its own items, the engine's events, the clients, the port prompt, the link
-// settings dialog, and closing without a system tray.
+// its own items, the engine's events, the clients, the port prompt, the Q-Talk
+// terminal, the link settings dialog, and closing with and without a system tray.
 #include "boxserver/MainWindow.h"
 #include "boxserver/QBusSettings.h"
 #include "boxserver/SerialThread.h"
 #include "boxserver/ServerEvents.h"
 #include "comm/QMixContext.h"
+#include "comm/QMixTermDlg.h"
 #include "comm/SerialComboBox.h"
 #include "comm/UvrTcpServer.h"
 #include "comm/UvrTcpSocket.h"
@@ -15,16 +16,21 @@
 #include "tests/support/WidgetLookup.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QSystemTrayIcon>
 #include <QTableView>
 #include <QTcpServer>
+#include <QToolButton>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <memory>
 
@@ -76,9 +82,9 @@ struct WindowRig {
             adjust(qbus);
         storeSettings(qbus, port);
     }
-    MainWindow& open()
+    MainWindow& open(MainWindow::TrayCheck trayAvailable = nullptr)
     {
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<MainWindow>(nullptr, trayAvailable);
         return *window;
     }
     int wakeUps() const { return int(bus.trace().count(QStringLiteral("pc: wake-up 1"))); }
@@ -87,6 +93,37 @@ struct WindowRig {
 void waitForPort(MainWindow& window)
 {
     QTRY_VERIFY_WITH_TIMEOUT(labelText(window, "messageLabel").startsWith(QStringLiteral("The tool is connected to")), kLong);
+}
+
+bool withTray()
+{
+    return true;
+}
+
+QMixTermDlg* openTerminal()
+{
+    return testsupport::visibleTopLevel<QMixTermDlg>();
+}
+
+// The window's own Q-Talk button, as the operator presses it.
+void pressTalkButton(MainWindow& window)
+{
+    for (QToolButton* button : window.findChildren<QToolButton*>()) {
+        if (button->defaultAction() && button->defaultAction()->text() == QStringLiteral("&Q-Talk...")) {
+            button->click();
+            return;
+        }
+    }
+    qFatal("no Q-Talk button");
+}
+
+QStringList loggedMessages(const QMixTermDlg& terminal)
+{
+    const QAbstractItemModel* model = terminal.findChild<QTableView*>()->model();
+    QStringList texts;
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts << model->index(row, 2).data().toString();
+    return texts;
 }
 
 } // namespace
@@ -107,6 +144,9 @@ private slots:
     void thePortPrompt();
     void aStoredPortZeroListensOnTheDefault();
     void closingWithoutATrayQuits();
+    void closingWithATray_data();
+    void closingWithATray();
+    void theTerminalTalksThroughTheBox();
 
     void settingsDialogShowsTheStoredLink();
     void settingsDialogStoresAndRestartsOnChangesOnly_data();
@@ -307,6 +347,101 @@ void ServerWindowTest::closingWithoutATrayQuits()
     QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(7); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(QSettings().contains(QStringLiteral("geometry")));
+}
+
+void ServerWindowTest::closingWithATray_data()
+{
+    QTest::addColumn<bool>("byTheOperator");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("quits");
+    QTest::newRow("close button, hide to tray") << true << QMessageBox::Yes << false;
+    QTest::newRow("close button, quit") << true << QMessageBox::No << true;
+    // Nobody to ask: the window goes to the tray.
+    QTest::newRow("closed by the program") << false << QMessageBox::NoButton << false;
+}
+
+void ServerWindowTest::closingWithATray()
+{
+    QFETCH(bool, byTheOperator);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, quits);
+    WindowRig rig(false);
+    MainWindow& window = rig.open(withTray);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ModalAnswerer modal;
+    if (answer != QMessageBox::NoButton)
+        modal.clickNext(answer);
+    // A program that stays in the tray runs on: the test ends its loop.
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+    QTimer::singleShot(0, &window, [&] {
+        // The window system's close is the operator's click on the close button.
+        if (byTheOperator)
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window.windowHandle());
+        else
+            window.close();
+        stillRunning.start(1000);
+    });
+    QCOMPARE(QApplication::exec(), quits ? 0 : 7);
+    const QStringList asked{QStringLiteral("zuberan v1.4|Hide application to tray?")};
+    QCOMPARE(modal.seen(), answer != QMessageBox::NoButton ? asked : QStringList());
+    QCOMPARE(modal.pending(), 0);
+    QVERIFY(!window.isVisible());
+    QVERIFY(QSettings().contains(QStringLiteral("geometry")));
+    if (!quits) {
+        // A click on the tray icon brings the window back.
+        auto* tray = window.findChild<QSystemTrayIcon*>();
+        QVERIFY(tray->isVisible());
+        emit tray->activated(QSystemTrayIcon::Trigger);
+        QVERIFY(window.isVisible());
+    }
+}
+
+// The terminal logs the hub's traffic from the window's start, also while it
+// is closed; its text goes through the box to the tool.
+void ServerWindowTest::theTerminalTalksThroughTheBox()
+{
+    QPointer<QMixTermDlg> terminal;
+    {
+        WindowRig rig(true);
+        rig.bus.addNode("20", [](const QMixMessage& request) {
+            return std::vector<QMixMessage>{{"WCom01MPTx20", request.text == "Flow?" ? "Flow=1" : "Flow=?"}};
+        });
+        MainWindow& window = rig.open();
+        QTRY_VERIFY_WITH_TIMEOUT(labelText(window, "statusLabel").startsWith(QStringLiteral("Status: <b>On</b>")), kLong);
+        QSignalSpy received(qmixInstance(), &QMixContext::received);
+        QVERIFY(qmixSendText("____20WCom01", "Flow?"));
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, kLong);
+        QVERIFY(!openTerminal());
+
+        pressTalkButton(window);
+        terminal = openTerminal();
+        QVERIFY(terminal);
+        QCOMPARE(loggedMessages(*terminal), (QStringList{"Flow?", "Flow=1"}));
+        pressTalkButton(window);
+        QCOMPARE(openTerminal(), terminal.data());
+
+        terminal->findChild<QComboBox*>()->setCurrentText(QStringLiteral("20"));
+        terminal->findChild<QLineEdit*>()->setText(QStringLiteral("Flow?"));
+        terminal->sendCommand();
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, kLong);
+        QCOMPARE(received[1][0].value<QMixMessage>(), (QMixMessage{"WCom01MPTx20", "Flow=1"}));
+        QTRY_COMPARE(loggedMessages(*terminal), (QStringList{"Flow?", "Flow=1", "Flow?", "Flow=1"}));
+
+        // Closed, it goes; the next one shows the same log.
+        terminal->close();
+        QTRY_VERIFY(!terminal);
+        QVERIFY(qmixSendText("____20WCom01", "Flow?"));
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 3, kLong);
+        pressTalkButton(window);
+        terminal = openTerminal();
+        QVERIFY(terminal);
+        QCOMPARE(loggedMessages(*terminal).size(), 6);
+    }
+    // The window takes its terminal along.
+    QVERIFY(!terminal);
 }
 
 void ServerWindowTest::settingsDialogShowsTheStoredLink()

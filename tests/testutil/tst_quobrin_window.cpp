@@ -82,14 +82,7 @@ QString writeTest(const QString& path, const ToolConfig& config, int rows)
 
 QMixTermDlg* openTerminal()
 {
-    QMixTermDlg* found = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* terminal = qobject_cast<QMixTermDlg*>(widget); terminal && terminal->isVisible()) {
-            if (found)
-                qFatal("more than one terminal is open");
-            found = terminal;
-        }
-    return found;
+    return testsupport::visibleTopLevel<QMixTermDlg>();
 }
 
 QAction* action(MainWindow& window, const char* name)
