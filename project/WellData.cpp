@@ -1,9 +1,23 @@
 #include "project/WellData.h"
 
 #include <QDataStream>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+
+namespace {
+
+// Most machines have no company logo installed: a renderer asked to open the
+// missing file would warn on every page painted.
+void loadCompanyLogo(QSvgRenderer& svg)
+{
+    const QString path = WellData::companyLogoPath();
+    if (QFileInfo::exists(path))
+        svg.load(path);
+}
+
+} // namespace
 
 QList<QPair<int, QString>> WellData::northReferences()
 {
@@ -31,7 +45,8 @@ QPixmap WellData::logo(QSize size) const
             return logoPixmap;
         return logoPixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
-    QSvgRenderer svg(companyLogoPath());
+    QSvgRenderer svg;
+    loadCompanyLogo(svg);
     QSize pixmapSize = svg.defaultSize();
     if (pixmapSize.width() > size.width() || pixmapSize.height() > size.height())
         pixmapSize.scale(size, Qt::KeepAspectRatio);
@@ -48,7 +63,7 @@ void WellData::drawLogo(QPainter& painter, const QRectF& target) const
 {
     QSvgRenderer svg;
     if (logoPixmap.isNull())
-        svg.load(companyLogoPath());
+        loadCompanyLogo(svg);
     const QSizeF source = logoPixmap.isNull() ? QSizeF(svg.defaultSize()) : QSizeF(logoPixmap.size());
     QRectF rect(QPointF(0, 0), source);
     if (target.isValid() && !source.isEmpty()) {

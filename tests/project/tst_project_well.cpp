@@ -5,8 +5,11 @@
 #include "tests/support/ProjectFixture.h"
 #include "wellpath/wpSurveyTrack.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonObject>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QtTest>
@@ -302,6 +305,21 @@ private slots:
         data.logoPixmap = logo;
         QCOMPARE(data.logo(QSize(100, 100)).size(), QSize(40, 20));
         QCOMPARE(data.logo(QSize(20, 20)).size(), QSize(20, 10));
+    }
+
+    // Without a company logo installed, pages are painted without a logo and without a warning each.
+    void noCompanyLogoInstalled()
+    {
+        QVERIFY(!QFileInfo::exists(WellData::companyLogoPath()));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        const WellData data;
+        QVERIFY(data.logo(QSize(100, 100)).isNull());
+        QImage page(200, 100, QImage::Format_ARGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        data.drawLogo(painter, QRectF(10, 10, 80, 40));
+        painter.end();
+        QCOMPARE(page.pixelColor(50, 30), QColor(Qt::white));
     }
 };
 
