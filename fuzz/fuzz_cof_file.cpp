@@ -1,7 +1,7 @@
 // Magnetic model coefficient files: any bytes are read into a model or
 // refused whole, and the model is evaluated without a crash, at the poles too.
-#include "app/shared/GeomagCalculation.h"
-#include "app/shared/MagneticModel.h"
+#include "geomag/GeomagCalculation.h"
+#include "geomag/MagneticModel.h"
 #include "fuzz/FuzzCheck.h"
 
 #include <QBuffer>

@@ -2,7 +2,7 @@
 
 #include "app/shared/CalendarClock.h"
 #include "app/shared/WidgetHelpers.h"
-#include "app/shared/GeomagDlg.h"
+#include "geomag/GeomagDlg.h"
 #include "app/shared/WindowOpening.h"
 #include "project/BitrunEditDlg.h"
 #include "project/MwdBitruns.h"

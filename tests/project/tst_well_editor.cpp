@@ -1,4 +1,4 @@
-#include "app/shared/GeomagDlg.h"
+#include "geomag/GeomagDlg.h"
 #include "app/shared/WindowOpening.h"
 #include "project/BitrunEditDlg.h"
 #include "project/MwdBitruns.h"

@@ -1,4 +1,4 @@
-#include "app/shared/MagneticModel.h"
+#include "geomag/MagneticModel.h"
 
 #include <QFile>
 #include <QStringList>

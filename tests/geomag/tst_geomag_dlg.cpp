@@ -1,6 +1,6 @@
-#include "app/shared/DegreesDms.h"
-#include "app/shared/GeomagCalculation.h"
-#include "app/shared/GeomagDlg.h"
+#include "geomag/DegreesDms.h"
+#include "geomag/GeomagCalculation.h"
+#include "geomag/GeomagDlg.h"
 #include "tests/support/WidgetLookup.h"
 
 #include <QComboBox>

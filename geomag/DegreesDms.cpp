@@ -1,4 +1,4 @@
-#include "app/shared/DegreesDms.h"
+#include "geomag/DegreesDms.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
-#include "app/shared/GeomagCalculation.h"
-#include "app/shared/MagneticModel.h"
+#include "geomag/GeomagCalculation.h"
+#include "geomag/MagneticModel.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WmmReference.h"
 

@@ -1,7 +1,7 @@
-#include "app/shared/GeomagDlg.h"
+#include "geomag/GeomagDlg.h"
 
-#include "app/shared/DegreesDms.h"
-#include "app/shared/GeomagCalculation.h"
+#include "geomag/DegreesDms.h"
+#include "geomag/GeomagCalculation.h"
 
 #include <QComboBox>
 #include <QDateEdit>

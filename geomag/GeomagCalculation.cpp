@@ -1,6 +1,6 @@
-#include "app/shared/GeomagCalculation.h"
+#include "geomag/GeomagCalculation.h"
 
-#include "app/shared/MagneticModel.h"
+#include "geomag/MagneticModel.h"
 
 #include <QDate>
 
