@@ -1,6 +1,6 @@
 #include "app/CalcDaoDlg.h"
 
-#include "app/shared/WidgetHelpers.h"
+#include "base/WidgetHelpers.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>

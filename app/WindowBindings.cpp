@@ -1,7 +1,7 @@
 #include "app/WindowBindings.h"
 
 #include "app/CalcDaoDlg.h"
-#include "app/shared/WindowOpening.h"
+#include "base/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "comm/Biu04TestDlg.h"
 #include "comm/QBusNetworkDlg.h"

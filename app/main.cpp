@@ -1,5 +1,5 @@
 #include "app/ApplicationNames.h"
-#include "app/shared/TerminationSignals.h"
+#include "base/TerminationSignals.h"
 #include "app/vMainWnd.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 // and collected into static surveys.
 #include "app/vMainWnd.h"
 
-#include "app/shared/NullValue.h"
-#include "app/shared/Theme.h"
-#include "app/shared/ValueText.h"
+#include "base/NullValue.h"
+#include "base/Theme.h"
+#include "base/ValueText.h"
 #include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"
 #include "comm/MwdConfigKeys.h"

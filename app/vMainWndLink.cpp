@@ -2,9 +2,9 @@
 #include "app/vMainWnd.h"
 
 #include "app/Logger.h"
-#include "app/shared/Settings.h"
-#include "app/shared/Theme.h"
-#include "app/shared/WindowOpening.h"
+#include "base/Settings.h"
+#include "base/Theme.h"
+#include "base/WindowOpening.h"
 #include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"
 #include "comm/BiuDevices.h"

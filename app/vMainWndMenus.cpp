@@ -1,7 +1,7 @@
 // The "&Settings" menus the window builds itself: language, widget style and
 // the tool that decodes the telemetry's generic variables.
-#include "app/shared/QtTranslation.h"
-#include "app/shared/Settings.h"
+#include "base/QtTranslation.h"
+#include "base/Settings.h"
 #include "app/vMainWnd.h"
 #include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"

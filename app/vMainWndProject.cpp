@@ -2,8 +2,8 @@
 #include "app/vMainWnd.h"
 
 #include "app/Logger.h"
-#include "app/shared/BackupZip.h"
-#include "app/shared/WindowOpening.h"
+#include "base/BackupZip.h"
+#include "base/WindowOpening.h"
 #include "app/vMainWndClass.h"
 #include "project/MwdDatabase.h"
 #include "session/SessionManager.h"

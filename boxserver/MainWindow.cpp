@@ -1,7 +1,7 @@
 #include "boxserver/MainWindow.h"
 
-#include "app/shared/Settings.h"
-#include "app/shared/Theme.h"
+#include "base/Settings.h"
+#include "base/Theme.h"
 #include "boxserver/ClientTableModel.h"
 #include "boxserver/QBusSettings.h"
 #include "boxserver/QBusSettingsDlg.h"

@@ -1,8 +1,8 @@
 // How the window routes the hub's messages and shows the engine's events.
 #include "boxserver/MainWindow.h"
 
-#include "app/shared/AsciiText.h"
-#include "app/shared/Theme.h"
+#include "base/AsciiText.h"
+#include "base/Theme.h"
 #include "boxserver/ServerEvents.h"
 #include "boxserver/SerialThread.h"
 #include "comm/QMixToken.h"

@@ -1,6 +1,6 @@
 #include "boxserver/QBusMaster.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "boxserver/ServerEvents.h"
 #include "comm/SerialComboBox.h"
 

@@ -1,6 +1,6 @@
 #include "boxserver/QBusSettings.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 
 #include <QJsonDocument>
 

@@ -1,6 +1,6 @@
 #include "comm/Biu04CalibrateDlg.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "comm/Biu04TestParam.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shared/LinearFit.h"
+#include "base/LinearFit.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "comm/MwdConfigKeys.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 
 #include <algorithm>
 #include <array>

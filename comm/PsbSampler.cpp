@@ -1,6 +1,6 @@
 #include "comm/PsbSampler.h"
 
-#include "app/shared/LinearFit.h"
+#include "base/LinearFit.h"
 #include "comm/BiuDevices.h"
 #include "comm/BiuFrame.h"
 #include "comm/BiuUnitCommands.h"

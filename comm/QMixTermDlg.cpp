@@ -1,6 +1,6 @@
 #include "comm/QMixTermDlg.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "comm/QMixContext.h"
 #include "comm/QMixTerminalModel.h"
 #include "comm/QMixWriteGuard.h"

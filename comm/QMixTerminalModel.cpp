@@ -1,6 +1,6 @@
 #include "comm/QMixTerminalModel.h"
 
-#include "app/shared/Theme.h"
+#include "base/Theme.h"
 #include "comm/QMixContext.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "comm/QMixToken.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 
 #include <cstdint>
 

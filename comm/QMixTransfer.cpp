@@ -1,6 +1,6 @@
 #include "comm/QMixTransfer.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "comm/MwdConfigKeys.h"
 #include "comm/QMixWriteGuard.h"
 

@@ -1,6 +1,6 @@
 #include "comm/QMixWriteGuard.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 
 #include <fmt/format.h>
 

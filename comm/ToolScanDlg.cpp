@@ -1,6 +1,6 @@
 #include "comm/ToolScanDlg.h"
 
-#include "app/shared/Theme.h"
+#include "base/Theme.h"
 #include "comm/Biu03Connection.h"
 #include "comm/QMixContext.h"
 #include "comm/QMixToken.h"

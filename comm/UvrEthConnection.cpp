@@ -1,6 +1,6 @@
 #include "comm/UvrEthConnection.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "comm/UvrTcpSocket.h"
 
 #include <QTimer>

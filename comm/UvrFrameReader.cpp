@@ -1,6 +1,6 @@
 #include "comm/UvrFrameReader.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "comm/UvrTcpServer.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "comm/UvrTcpSocket.h"
 
 #include <array>

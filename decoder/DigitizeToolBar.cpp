@@ -1,6 +1,6 @@
 #include "decoder/DigitizeToolBar.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "comm/MwdConfiguration.h"
 #include "decoder/AbstractLogger.h"
 #include "decoder/PressureDecoder.h"

@@ -1,6 +1,6 @@
 #include "decoder/DownlinkPlotWidget.h"
 
-#include "app/shared/Theme.h"
+#include "base/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

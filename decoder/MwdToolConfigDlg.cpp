@@ -1,7 +1,7 @@
 #include "decoder/MwdToolConfigDlg.h"
 
-#include "app/shared/Settings.h"
-#include "app/shared/myButtonLineEdit.h"
+#include "base/Settings.h"
+#include "base/myButtonLineEdit.h"
 #include "comm/MwdConfigKeys.h"
 #include "comm/MwdConfiguration.h"
 #include "comm/QMixProgressDlg.h"

@@ -1,7 +1,7 @@
 #include "decoder/MwdToolConfigHelpers.h"
 
-#include "app/shared/Theme.h"
-#include "app/shared/myButtonLineEdit.h"
+#include "base/Theme.h"
+#include "base/myButtonLineEdit.h"
 #include "comm/MwdConfigKeys.h"
 #include "decoder/MwdToolConfigDlg.h"
 #include "decoder/SequenceFormat.h"

@@ -4,7 +4,7 @@
 // line. ".vrraw" files are written and read; ".uvraw" files, four input lines
 // to one sample, are read.
 
-#include "app/shared/UtcTimestamp.h"
+#include "base/UtcTimestamp.h"
 #include "comm/BiuDevices.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "decoder/SequenceFormat.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "decoder/SequenceItemParser.h"
 
 #include <array>

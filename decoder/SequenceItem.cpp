@@ -1,6 +1,6 @@
 #include "decoder/SequenceItem.h"
 
-#include "app/shared/NullValue.h"
+#include "base/NullValue.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "decoder/SequenceItemParser.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "decoder/NearlyEqual.h"
 #include "decoder/SequenceFormat.h"
 #include "decoder/SequenceVariableTable.h"

@@ -1,6 +1,6 @@
 #include "decoder/SequenceTiming.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "decoder/SequenceFormat.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "decoder/SequenceVariableTable.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "decoder/SequenceItem.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "decoder/TelemetryConfiguration.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 
 #include <cmath>
 

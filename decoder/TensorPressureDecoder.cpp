@@ -2,7 +2,7 @@
 
 #include "comm/MwdConfiguration.h"
 #include "decoder/AbstractLogger.h"
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "decoder/DecodedValue.h"
 #include "decoder/NearlyEqual.h"
 

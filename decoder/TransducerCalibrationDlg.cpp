@@ -1,7 +1,7 @@
 #include "decoder/TransducerCalibrationDlg.h"
 
-#include "app/shared/EditableTableView.h"
-#include "app/shared/LinearFit.h"
+#include "base/EditableTableView.h"
+#include "base/LinearFit.h"
 #include "decoder/PressureEditBox.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "downhole/GenericVarTable.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "comm/QMixToken.h"
 
 #include <fmt/format.h>

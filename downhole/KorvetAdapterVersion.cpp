@@ -1,6 +1,6 @@
 #include "downhole/KorvetAdapterVersion.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #include "downhole/KorvetCalibration.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "downhole/BhcNumber.h"
 #include "downhole/ResKorvetTool.h"
 

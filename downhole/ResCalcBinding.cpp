@@ -1,6 +1,6 @@
 #include "downhole/ResCalcBinding.h"
 
-#include "app/shared/NullValue.h"
+#include "base/NullValue.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "downhole/ResCenterfireTool.h"
 
-#include "app/shared/NullValue.h"
+#include "base/NullValue.h"
 #include "downhole/MemoryReaders.h"
 #include "downhole/ResistivityTool.h"
 

@@ -1,7 +1,7 @@
 #include "downhole/ResKorvetTool.h"
 
-#include "app/shared/AsciiText.h"
-#include "app/shared/NullValue.h"
+#include "base/AsciiText.h"
+#include "base/NullValue.h"
 #include "downhole/GenericVarValues.h"
 #include "downhole/KorvetInversion.h"
 #include "downhole/MemoryReaders.h"

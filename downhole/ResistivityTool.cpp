@@ -1,6 +1,6 @@
 #include "downhole/ResistivityTool.h"
 
-#include "app/shared/NullValue.h"
+#include "base/NullValue.h"
 #include "downhole/GenericVarValues.h"
 #include "downhole/ResistivityChannel.h"
 

@@ -1,6 +1,6 @@
 #include "downhole/RssDtechTool.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "comm/QMixToken.h"
 #include "downhole/GenericVarValues.h"
 

@@ -1,7 +1,7 @@
 #include "downhole/RssUvk120v1Tool.h"
 
 #include "downhole/GenericVarValues.h"
-#include "app/shared/ValueText.h"
+#include "base/ValueText.h"
 
 #include <fmt/format.h>
 

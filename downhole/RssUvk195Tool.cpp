@@ -2,7 +2,7 @@
 
 #include "downhole/CurrentDao.h"
 #include "downhole/GenericVarValues.h"
-#include "app/shared/ValueText.h"
+#include "base/ValueText.h"
 
 namespace tool {
 

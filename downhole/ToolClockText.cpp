@@ -1,7 +1,7 @@
 #include "downhole/ToolClockText.h"
 
-#include "app/shared/AsciiText.h"
-#include "app/shared/CalendarClock.h"
+#include "base/AsciiText.h"
+#include "base/CalendarClock.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "downhole/VarCatalog.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "downhole/ToolRegistry.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "firmware/FirmwareSettings.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "firmware/IntelHex.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 
 #include <QIODevice>
 #include <QtDebug>

@@ -1,6 +1,6 @@
 #include "firmware/MainDialog.h"
 
-#include "app/shared/Theme.h"
+#include "base/Theme.h"
 #include "comm/SerialComboBox.h"
 #include "firmware/BurnEvents.h"
 #include "firmware/BurnThread.h"

@@ -7,7 +7,7 @@
 // recorder names; no request carries a name that would change the call.
 #include "FuzzCheck.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "comm/QMixContext.h"
 #include "memutil/AbstractTaskHander.h"
 #include "memutil/DownholeMemory.h"

@@ -1,6 +1,6 @@
 // Sequence texts typed by the operator or read from a tool: the timing
 // summary agrees with a walk through every item, and the text is built.
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "decoder/MwdToolConfigHelpers.h"
 #include "decoder/SequenceFormat.h"
 #include "decoder/SequenceTiming.h"

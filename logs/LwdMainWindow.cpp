@@ -15,7 +15,7 @@
 #include "project/MwdTableView.h"
 #include "project/MwdTables.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 
 #include <QCloseEvent>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "logs/LwdRemapDlg.h"
 
-#include "app/shared/WidgetHelpers.h"
+#include "base/WidgetHelpers.h"
 #include "downhole/well/DerivedMappings.h"
 #include "logs/LoggingSession.h"
 #include "project/MwdTable.h"

@@ -1,6 +1,6 @@
 #include "logs/TimeDepth.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "logs/WellReportDlg.h"
 
-#include "app/shared/Settings.h"
-#include "app/shared/ValueText.h"
+#include "base/Settings.h"
+#include "base/ValueText.h"
 #include "logs/LwdPlotList.h"
 #include "logs/ReportName.h"
 #include "logs/plot/PlotEngine.h"

@@ -1,7 +1,7 @@
 #include "logs/lwdInterpDlg.h"
 
-#include "app/shared/ValueText.h"
-#include "app/shared/WidgetHelpers.h"
+#include "base/ValueText.h"
+#include "base/WidgetHelpers.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #include "logs/lwdTableView.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "logs/LoggingOperations.h"
 #include "logs/LoggingSession.h"
 #include "logs/LwdRemapDlg.h"

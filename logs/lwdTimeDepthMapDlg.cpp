@@ -1,6 +1,6 @@
 #include "logs/lwdTimeDepthMapDlg.h"
 
-#include "app/shared/WidgetHelpers.h"
+#include "base/WidgetHelpers.h"
 #include "logs/LoggingSession.h"
 #include "logs/TimeDepthMapping.h"
 #include "project/MwdTable.h"

@@ -1,6 +1,6 @@
 #include "memutil/CopyProgressDialog.h"
 
-#include "app/shared/WidgetHelpers.h"
+#include "base/WidgetHelpers.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

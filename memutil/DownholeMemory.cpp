@@ -1,7 +1,7 @@
 #include "memutil/DownholeMemory.h"
 
-#include "app/shared/AsciiText.h"
-#include "app/shared/Theme.h"
+#include "base/AsciiText.h"
+#include "base/Theme.h"
 
 #include <QColor>
 #include <QLocale>

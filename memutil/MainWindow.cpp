@@ -1,9 +1,9 @@
 #include "memutil/MainWindow.h"
 
-#include "app/shared/MyRecentFileList.h"
-#include "app/shared/QtTranslation.h"
-#include "app/shared/Settings.h"
-#include "app/shared/Theme.h"
+#include "base/MyRecentFileList.h"
+#include "base/QtTranslation.h"
+#include "base/Settings.h"
+#include "base/Theme.h"
 #include "comm/QMixWriteGuard.h"
 #include "comm/UvrEthConnection.h"
 #include "memutil/AbstractTaskHander.h"

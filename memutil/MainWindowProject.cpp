@@ -2,7 +2,7 @@
 // projects written so that nothing copied is lost unasked.
 #include "memutil/MainWindow.h"
 
-#include "app/shared/MyRecentFileList.h"
+#include "base/MyRecentFileList.h"
 #include "memutil/DownholeMemory.h"
 #include "memutil/MainWindowForm.h"
 #include "memutil/ProjectFiles.h"

@@ -1,6 +1,6 @@
 #include "memutil/MemView.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "memutil/DownholeMemory.h"
 #include "memutil/records/RecordTable.h"
 

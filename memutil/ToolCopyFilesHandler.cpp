@@ -1,6 +1,6 @@
 #include "memutil/ToolCopyFilesHandler.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "memutil/CopyProgressDialog.h"
 #include "memutil/RecorderRequest.h"
 

@@ -1,6 +1,6 @@
 #include "memutil/ToolFileControlHander.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "memutil/DownholeMemory.h"
 #include "memutil/ProgressDialog.h"
 #include "memutil/RecorderRequest.h"

@@ -1,6 +1,6 @@
 #include "memutil/ToolInfo.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "app/shared/TerminationSignals.h"
+#include "base/TerminationSignals.h"
 #include "memutil/MainWindow.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "project/BitrunEditDlg.h"
 
-#include "app/shared/CalendarClock.h"
-#include "app/shared/WidgetHelpers.h"
+#include "base/CalendarClock.h"
+#include "base/WidgetHelpers.h"
 #include "downhole/ToolRegistry.h"
 #include "project/MwdBitruns.h"
 #include "project/MyComboEnumDelegate.h"

@@ -1,6 +1,6 @@
 #include "project/MwdRecordEditDlg.h"
 
-#include "app/shared/ValueText.h"
+#include "base/ValueText.h"
 #include "project/MwdTrackHeader.h"
 
 #include <QDateTimeEdit>

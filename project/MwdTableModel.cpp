@@ -1,7 +1,7 @@
 #include "project/MwdTableModel.h"
 
 #include "project/MwdTable.h"
-#include "app/shared/ValueText.h"
+#include "base/ValueText.h"
 
 #include <QApplication>
 #include <QColor>

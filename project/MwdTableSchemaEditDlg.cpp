@@ -1,7 +1,7 @@
 #include "project/MwdTableSchemaEditDlg.h"
 
 #include "project/MwdParameterDelegate.h"
-#include "app/shared/EditableTableView.h"
+#include "base/EditableTableView.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

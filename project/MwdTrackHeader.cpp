@@ -1,7 +1,7 @@
 #include "project/MwdTrackHeader.h"
 
 #include "project/SurveyParamNames.h"
-#include "app/shared/ValueText.h"
+#include "base/ValueText.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "project/MwdWellConfig.h"
 #include "project/SurveyParamNames.h"
-#include "app/shared/ValueText.h"
+#include "base/ValueText.h"
 
 QVariant projectSettingValue(QByteArrayView key, const QVariant& defaultValue)
 {

@@ -1,6 +1,6 @@
 #include "project/SettingValue.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

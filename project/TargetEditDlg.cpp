@@ -1,6 +1,6 @@
 #include "project/TargetEditDlg.h"
 
-#include "app/shared/WidgetHelpers.h"
+#include "base/WidgetHelpers.h"
 #include "project/MwdTargets.h"
 #include "project/MwdWell.h"
 

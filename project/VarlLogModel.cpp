@@ -1,6 +1,6 @@
 #include "project/VarlLogModel.h"
 
-#include "app/shared/NullValue.h"
+#include "base/NullValue.h"
 
 VarlLogModel::VarlLogModel(QObject* parent) : QSqlQueryModel(parent) {}
 

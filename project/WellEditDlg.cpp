@@ -1,9 +1,9 @@
 #include "project/WellEditDlg.h"
 
-#include "app/shared/CalendarClock.h"
-#include "app/shared/WidgetHelpers.h"
+#include "base/CalendarClock.h"
+#include "base/WidgetHelpers.h"
 #include "geomag/GeomagDlg.h"
-#include "app/shared/WindowOpening.h"
+#include "base/WindowOpening.h"
 #include "project/BitrunEditDlg.h"
 #include "project/MwdBitruns.h"
 #include "project/MwdTargets.h"

@@ -1,8 +1,8 @@
 #include "session/CompassView.h"
 
-#include "app/shared/NullValue.h"
-#include "app/shared/Settings.h"
-#include "app/shared/ValueText.h"
+#include "base/NullValue.h"
+#include "base/Settings.h"
+#include "base/ValueText.h"
 #include "decoder/NearlyEqual.h"
 #include "project/SurveyParamNames.h"
 #include "session/SessionClock.h"

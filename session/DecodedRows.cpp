@@ -1,6 +1,6 @@
 #include "session/DecodedRows.h"
 
-#include "app/shared/NullValue.h"
+#include "base/NullValue.h"
 #include "downhole/AbstractTool.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"

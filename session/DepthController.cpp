@@ -1,7 +1,7 @@
 #include "session/DepthController.h"
 
-#include "app/shared/NullValue.h"
-#include "app/shared/Settings.h"
+#include "base/NullValue.h"
+#include "base/Settings.h"
 #include "project/MwdBitruns.h"
 #include "session/DepthSettings.h"
 #include "session/DrawWorksBiu04.h"

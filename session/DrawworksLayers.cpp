@@ -1,6 +1,6 @@
 #include "session/DrawworksLayers.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
 #include "session/DrawworksLayersEditDlg.h"
 
-#include "app/shared/EditableTableView.h"
-#include "app/shared/Theme.h"
-#include "app/shared/WidgetHelpers.h"
+#include "base/EditableTableView.h"
+#include "base/Theme.h"
+#include "base/WidgetHelpers.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #include "session/RopSettingsDlg.h"
 
-#include "app/shared/WidgetHelpers.h"
+#include "base/WidgetHelpers.h"
 #include "session/DepthSettings.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "session/SessionClock.h"
 
-#include "app/shared/UtcTimestamp.h"
+#include "base/UtcTimestamp.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
 #include "session/TimeDepthDump.h"
 
-#include "app/shared/UtcTimestamp.h"
+#include "base/UtcTimestamp.h"
 #include "decoder/AbstractLogger.h"
 #include "session/SessionClock.h"
 

@@ -1,6 +1,6 @@
 #include "session/WaveformView.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "decoder/DecodedValue.h"
 #include "decoder/DecoderCommand.h"
 #include "decoder/PressureDecoder.h"

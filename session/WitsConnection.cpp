@@ -1,7 +1,7 @@
 #include "session/WitsConnection.h"
 
 #include "decoder/AbstractLogger.h"
-#include "app/shared/NullValue.h"
+#include "base/NullValue.h"
 #include "project/MwdTrackHeader.h"
 #include "session/SessionClock.h"
 #include "session/WitsDevice.h"

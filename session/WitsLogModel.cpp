@@ -1,6 +1,6 @@
 #include "session/WitsLogModel.h"
 
-#include "app/shared/Theme.h"
+#include "base/Theme.h"
 
 #include <QColor>
 

@@ -1,6 +1,6 @@
 #include "session/WitsPacket.h"
 
-#include "app/shared/NullValue.h"
+#include "base/NullValue.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #include "session/WitsRecords.h"
 
-#include "app/shared/AsciiText.h"
-#include "app/shared/NullValue.h"
+#include "base/AsciiText.h"
+#include "base/NullValue.h"
 #include "project/MwdRecord.h"
 #include "project/MwdTrackHeader.h"
 #include "wellpath/SurveyStation.h"

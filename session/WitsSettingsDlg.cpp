@@ -1,9 +1,9 @@
 #include "session/WitsSettingsDlg.h"
 
-#include "app/shared/EditableTableView.h"
-#include "app/shared/Settings.h"
-#include "app/shared/Theme.h"
-#include "app/shared/WidgetHelpers.h"
+#include "base/EditableTableView.h"
+#include "base/Settings.h"
+#include "base/Theme.h"
+#include "base/WidgetHelpers.h"
 #include "comm/SerialComboBox.h"
 #include "downhole/VarCatalog.h"
 #include "project/MwdParameterDelegate.h"

@@ -1,7 +1,7 @@
 #include "testutil/MainWindow.h"
 
-#include "app/shared/MyRecentFileList.h"
-#include "app/shared/Settings.h"
+#include "base/MyRecentFileList.h"
+#include "base/Settings.h"
 #include "comm/QMixTermDlg.h"
 #include "testutil/ToolDataModel.h"
 

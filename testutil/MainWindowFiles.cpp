@@ -2,7 +2,7 @@
 // test script's properties.
 #include "testutil/MainWindow.h"
 
-#include "app/shared/MyRecentFileList.h"
+#include "base/MyRecentFileList.h"
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolDataModel.h"
 #include "testutil/ToolSettingsDlg.h"

@@ -2,7 +2,7 @@
 // server's address and the tool terminal.
 #include "testutil/MainWindow.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "comm/QMixContext.h"
 #include "comm/QMixTermDlg.h"
 #include "comm/UvrEthConnection.h"

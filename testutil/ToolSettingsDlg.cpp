@@ -1,6 +1,6 @@
 #include "testutil/ToolSettingsDlg.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "testutil/ModelRowMove.h"
 #include "testutil/ScriptHighlighter.h"
 

@@ -1,4 +1,4 @@
-#include "app/shared/TerminationSignals.h"
+#include "base/TerminationSignals.h"
 #include "testutil/MainWindow.h"
 
 #include <QApplication>

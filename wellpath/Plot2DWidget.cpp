@@ -1,6 +1,6 @@
 #include "wellpath/Plot2DWidget.h"
 
-#include "app/shared/Theme.h"
+#include "base/Theme.h"
 #include "wellpath/PlotDrawing.h"
 
 #include <QMouseEvent>

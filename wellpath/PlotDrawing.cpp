@@ -1,6 +1,6 @@
 #include "wellpath/PlotDrawing.h"
 
-#include "app/shared/Theme.h"
+#include "base/Theme.h"
 
 #include <QPainter>
 #include <QPolygonF>

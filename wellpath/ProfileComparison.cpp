@@ -1,6 +1,6 @@
 #include "wellpath/ProfileComparison.h"
 
-#include "app/shared/NullValue.h"
+#include "base/NullValue.h"
 #include "wellpath/SurveyValues.h"
 #include "wellpath/wpSurveyTrack.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shared/NullValue.h"
+#include "base/NullValue.h"
 #include "wellpath/SurveyFlag.h"
 #include "wellpath/SurveyParam.h"
 #include "wellpath/SurveyValues.h"

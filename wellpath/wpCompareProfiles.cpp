@@ -1,8 +1,8 @@
 #include "wellpath/wpCompareProfiles.h"
 
-#include "app/shared/NullValue.h"
-#include "app/shared/Theme.h"
-#include "app/shared/ValueText.h"
+#include "base/NullValue.h"
+#include "base/Theme.h"
+#include "base/ValueText.h"
 #include "platform/tabulix/Tabulix.h"
 #include "project/MwdSurveys.h"
 #include "project/ProjectSettings.h"

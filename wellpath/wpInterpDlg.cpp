@@ -1,7 +1,7 @@
 #include "wellpath/wpInterpDlg.h"
 
-#include "app/shared/NullValue.h"
-#include "app/shared/ValueText.h"
+#include "base/NullValue.h"
+#include "base/ValueText.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "wellpath/wpInterpolatedDataModel.h"
 
-#include "app/shared/NullValue.h"
-#include "app/shared/ValueText.h"
+#include "base/NullValue.h"
+#include "base/ValueText.h"
 #include "project/MwdSurveys.h"
 #include "wellpath/wpSurveyTrack.h"
 

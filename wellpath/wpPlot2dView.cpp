@@ -1,6 +1,6 @@
 #include "wellpath/wpPlot2dView.h"
 
-#include "app/shared/Theme.h"
+#include "base/Theme.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdSurveys.h"
 #include "project/MwdTargets.h"

@@ -1,6 +1,6 @@
 #include "wellpath/wpPlotSettingsDlg.h"
 
-#include "app/shared/myPenEditBox.h"
+#include "base/myPenEditBox.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

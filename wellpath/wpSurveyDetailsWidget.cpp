@@ -1,6 +1,6 @@
 #include "wellpath/wpSurveyDetailsWidget.h"
 
-#include "app/shared/Theme.h"
+#include "base/Theme.h"
 #include "project/MwdBitruns.h"
 #include "project/MwdWell.h"
 #include "project/ProjectSettings.h"

@@ -1,6 +1,6 @@
 #include "wellpath/wpSurveyEditDlg.h"
 
-#include "app/shared/ValueText.h"
+#include "base/ValueText.h"
 #include "project/SurveyParamNames.h"
 #include "project/WellData.h"
 

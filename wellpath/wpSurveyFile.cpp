@@ -1,8 +1,8 @@
 #include "wellpath/wpSurveyFile.h"
 
-#include "app/shared/NullValue.h"
-#include "app/shared/Settings.h"
-#include "app/shared/ValueText.h"
+#include "base/NullValue.h"
+#include "base/Settings.h"
+#include "base/ValueText.h"
 #include "project/MwdWell.h"
 #include "wellpath/wpSurveyTrack.h"
 

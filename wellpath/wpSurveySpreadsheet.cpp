@@ -1,6 +1,6 @@
 #include "wellpath/wpSurveySpreadsheet.h"
 
-#include "app/shared/NullValue.h"
+#include "base/NullValue.h"
 #include "platform/tabulix/Tabulix.h"
 #include "project/MwdWell.h"
 #include "wellpath/SurveyMath.h"

@@ -1,7 +1,7 @@
 #include "wellpath/wpSurveyTableModel.h"
 
-#include "app/shared/Theme.h"
-#include "app/shared/ValueText.h"
+#include "base/Theme.h"
+#include "base/ValueText.h"
 #include "project/SurveyParamNames.h"
 #include "wellpath/wpSurveyTrack.h"
 

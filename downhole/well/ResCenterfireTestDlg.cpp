@@ -1,6 +1,6 @@
 #include "downhole/well/ResCenterfireTestDlg.h"
 
-#include "app/shared/myButtonLineEdit.h"
+#include "base/myButtonLineEdit.h"
 #include "downhole/CenterfireStatusRegister.h"
 #include "downhole/ResCenterfireTool.h"
 #include "downhole/ResistivityReplies.h"

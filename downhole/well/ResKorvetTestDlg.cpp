@@ -1,6 +1,6 @@
 #include "downhole/well/ResKorvetTestDlg.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "downhole/ResKorvetTool.h"
 #include "downhole/ToolClockText.h"
 

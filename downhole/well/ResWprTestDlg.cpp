@@ -1,6 +1,6 @@
 #include "downhole/well/ResWprTestDlg.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "downhole/ResWprTool.h"
 #include "downhole/ResistivityReplies.h"
 #include "downhole/ToolClockText.h"

@@ -1,6 +1,6 @@
 #include "downhole/well/ResistivityTestDlg.h"
 
-#include "app/shared/CalendarClock.h"
+#include "base/CalendarClock.h"
 #include "comm/LinkClock.h"
 #include "comm/QMixContext.h"
 #include "downhole/AbstractTool.h"

@@ -1,6 +1,6 @@
 #include "downhole/well/TensorClbModelDlg.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "comm/QMixProgressDlg.h"
 #include "downhole/well/SensorCoefficientModel.h"
 

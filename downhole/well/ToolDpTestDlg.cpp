@@ -1,8 +1,8 @@
 #include "downhole/well/ToolDpTestDlg.h"
 
-#include "app/shared/CalendarClock.h"
-#include "app/shared/NullValue.h"
-#include "app/shared/ValueText.h"
+#include "base/CalendarClock.h"
+#include "base/NullValue.h"
+#include "base/ValueText.h"
 #include "comm/LinkClock.h"
 #include "comm/QMixContext.h"
 #include "comm/QMixValue.h"

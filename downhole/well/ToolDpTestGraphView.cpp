@@ -1,6 +1,6 @@
 #include "downhole/well/ToolDpTestGraphView.h"
 
-#include "app/shared/NullValue.h"
+#include "base/NullValue.h"
 #include "project/MwdWell.h"
 #include "project/SurveyParamNames.h"
 

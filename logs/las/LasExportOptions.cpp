@@ -1,6 +1,6 @@
 #include "logs/las/LasExportOptions.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 
 #include <QJsonDocument>
 

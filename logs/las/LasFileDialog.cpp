@@ -1,8 +1,8 @@
 #include "logs/las/LasFileDialog.h"
 
-#include "app/shared/EditableTableView.h"
-#include "app/shared/Settings.h"
-#include "app/shared/ValueText.h"
+#include "base/EditableTableView.h"
+#include "base/Settings.h"
+#include "base/ValueText.h"
 #include "logs/LwdIcons.h"
 #include "logs/ReportName.h"
 #include "logs/las/LasBase.h"

@@ -1,6 +1,6 @@
 #include "logs/las/LasImport.h"
 
-#include "app/shared/NullValue.h"
+#include "base/NullValue.h"
 #include "logs/las/LasHeaderLine.h"
 #include "logs/las/LasLineReader.h"
 #include "project/MwdRecord.h"

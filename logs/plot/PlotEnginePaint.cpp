@@ -1,4 +1,4 @@
-#include "app/shared/NullValue.h"
+#include "base/NullValue.h"
 #include "logs/plot/PlotEngine.h"
 #include "logs/plot/PlotPainter.h"
 #include "project/MwdDatabase.h"

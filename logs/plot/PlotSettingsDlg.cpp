@@ -1,7 +1,7 @@
 #include "logs/plot/PlotSettingsDlg.h"
 
-#include "app/shared/TableRowActions.h"
-#include "app/shared/myPenEditBox.h"
+#include "base/TableRowActions.h"
+#include "base/myPenEditBox.h"
 #include "logs/plot/PlotSettingsPages.h"
 #include "project/MwdTables.h"
 

@@ -1,7 +1,7 @@
 #include "logs/plot/PlotSettingsPages.h"
 
-#include "app/shared/WidgetHelpers.h"
-#include "app/shared/myPenEditBox.h"
+#include "base/WidgetHelpers.h"
+#include "base/myPenEditBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

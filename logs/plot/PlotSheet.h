@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shared/PlotPen.h"
+#include "base/PlotPen.h"
 #include "logs/plot/PlotColumn.h"
 
 #include <QJsonObject>

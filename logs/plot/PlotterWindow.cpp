@@ -1,6 +1,6 @@
 #include "logs/plot/PlotterWindow.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "logs/LwdIcons.h"
 #include "logs/ReportName.h"
 #include "logs/las/LasExport.h"

@@ -1,6 +1,6 @@
 #include "platform/tabulix/Tabulix.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "platform/tabulix/TabulixWorkbook.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // into the main window: a static survey in the "Decoded" track, depth-stamped
 // rows of tool faces and gamma, the change log and WITS.
 #include "app/Logger.h"
-#include "app/shared/NullValue.h"
-#include "app/shared/WindowOpening.h"
+#include "base/NullValue.h"
+#include "base/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "comm/BiuDevices.h"
 #include "project/MwdSurveys.h"

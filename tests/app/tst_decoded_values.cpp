@@ -3,14 +3,14 @@
 // variables decoded by the chosen tool, static surveys collected, the sync
 // indicator and the rig-floor remote display kept.
 #include "app/Logger.h"
-#include "app/shared/NullValue.h"
-#include "app/shared/Settings.h"
+#include "base/NullValue.h"
+#include "base/Settings.h"
 #include "app/vMainWnd.h"
 #include "comm/Biu03Connection.h"
 #include "comm/BiuDevices.h"
 #include "comm/BiuUnitCommands.h"
 #include "comm/RemoteDisplayFlags.h"
-#include "app/shared/WindowOpening.h"
+#include "base/WindowOpening.h"
 #include "decoder/DecodedValue.h"
 #include "decoder/PressureDecoder.h"
 #include "decoder/PressureRange.h"

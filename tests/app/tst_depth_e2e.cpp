@@ -1,8 +1,8 @@
 // Depth tracking as an operator runs it: the receiver box's drawworks counter
 // through the real link into the main window's session, "Depth Control"
 // opened from the menu, the time-depth dump written when the program ends.
-#include "app/shared/Settings.h"
-#include "app/shared/Theme.h"
+#include "base/Settings.h"
+#include "base/Theme.h"
 #include "app/vMainWnd.h"
 #include "comm/Biu03Connection.h"
 #include "session/DepthController.h"

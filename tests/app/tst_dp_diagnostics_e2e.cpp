@@ -1,8 +1,8 @@
 // The directional probe's diagnostics opened from the main window's menu, with
 // a scripted probe on the tool bus: polling, sensor samples on the compass,
 // zeroing the tool face, and the sensor coefficients compared with the probe.
-#include "app/shared/Settings.h"
-#include "app/shared/WindowOpening.h"
+#include "base/Settings.h"
+#include "base/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "app/vMainWndClass.h"
 #include "comm/QMixProgressDlg.h"

@@ -3,7 +3,7 @@
 // receiver link writes it, then the gauge, the compass and the waveform as the
 // operator sees and uses them.
 #include "app/Logger.h"
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "app/vMainWnd.h"
 #include "app/vMainWndClass.h"
 #include "decoder/DecoderCommand.h"

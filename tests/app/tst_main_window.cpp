@@ -2,9 +2,9 @@
 // question, the logger's events, pump and link indicators, the windows its
 // menus open, and termination signals.
 #include "app/Logger.h"
-#include "app/shared/TerminationSignals.h"
+#include "base/TerminationSignals.h"
 #include "app/WindowBindings.h"
-#include "app/shared/WindowOpening.h"
+#include "base/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"

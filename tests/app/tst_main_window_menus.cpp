@@ -1,8 +1,8 @@
 // The operator's choices in "&Settings": the language of the texts (kept for
 // the next start), the widget style (this run only) and the tool that decodes
 // the generic variables; and the DAO calculator of the Help menu.
-#include "app/shared/QtTranslation.h"
-#include "app/shared/WindowOpening.h"
+#include "base/QtTranslation.h"
+#include "base/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "app/vMainWndClass.h"
 #include "session/PressureView.h"

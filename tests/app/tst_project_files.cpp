@@ -1,6 +1,6 @@
 // Project files from the main window: fall-backs, the recent list, New, Open
 // and backups, and what damaged files and settings must not do.
-#include "app/shared/WindowOpening.h"
+#include "base/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "app/vMainWndClass.h"
 #include "project/MwdDatabase.h"

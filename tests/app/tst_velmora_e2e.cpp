@@ -1,7 +1,7 @@
 // velmora as an operator runs it: a first start in an empty HOME, the
 // receiver link with live pumps, a new project file, a backup, quitting, the
 // next start; and the built program ended by SIGTERM.
-#include "app/shared/WindowOpening.h"
+#include "base/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "comm/Biu03Connection.h"
 #include "comm/BiuDevices.h"

@@ -1,7 +1,7 @@
 // WITS from the operator's side: the main window's "WITS..." dialog chooses
 // the transport and routes of the open well, packets reach a receiving
 // system, and the settings travel with the project file.
-#include "app/shared/WindowOpening.h"
+#include "base/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "project/MwdRecord.h"
 #include "project/MwdTrackHeader.h"

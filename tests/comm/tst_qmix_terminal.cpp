@@ -1,4 +1,4 @@
-#include "app/shared/Theme.h"
+#include "base/Theme.h"
 #include "comm/QMixContext.h"
 #include "comm/QMixTermDlg.h"
 #include "comm/QMixTerminalModel.h"

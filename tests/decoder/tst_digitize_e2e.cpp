@@ -5,7 +5,7 @@
 // reports the values that were sent.
 #include "decoder/DigitizeToolBar.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "decoder/PressureDecoder.h"
 #include "session/SessionManager.h"
 #include "tests/support/DecoderTestClocks.h"

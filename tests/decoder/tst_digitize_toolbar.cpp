@@ -3,7 +3,7 @@
 // receiver's live samples never write the ring both.
 #include "decoder/DigitizeToolBar.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "comm/Biu03Connection.h"
 #include "comm/MwdConfiguration.h"
 #include "decoder/PressureDecoder.h"

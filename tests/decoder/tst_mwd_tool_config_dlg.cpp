@@ -1,4 +1,4 @@
-#include "app/shared/myButtonLineEdit.h"
+#include "base/myButtonLineEdit.h"
 #include "comm/MwdConfigKeys.h"
 #include "comm/MwdConfiguration.h"
 #include "comm/QMixProgressDlg.h"

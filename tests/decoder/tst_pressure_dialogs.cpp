@@ -7,8 +7,8 @@
 #include "decoder/TransducerCalibrationDlg.h"
 #include "decoder/TransducerSettingsDlg.h"
 
-#include "app/shared/EditableTableView.h"
-#include "app/shared/TableRowActions.h"
+#include "base/EditableTableView.h"
+#include "base/TableRowActions.h"
 #include "tests/support/ModalAnswerer.h"
 
 #include <QAction>

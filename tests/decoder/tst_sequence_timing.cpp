@@ -1,5 +1,5 @@
-#include "app/shared/Theme.h"
-#include "app/shared/AsciiText.h"
+#include "base/Theme.h"
+#include "base/AsciiText.h"
 #include "decoder/MwdToolConfigHelpers.h"
 #include "decoder/SequenceFormat.h"
 #include "decoder/SequenceTiming.h"

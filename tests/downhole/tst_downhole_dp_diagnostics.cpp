@@ -1,5 +1,5 @@
-#include "app/shared/NullValue.h"
-#include "app/shared/Settings.h"
+#include "base/NullValue.h"
+#include "base/Settings.h"
 #include "comm/QMixWriteGuard.h"
 #include "downhole/well/SensorCoefficientModel.h"
 #include "downhole/well/TensorClbModelDlg.h"

@@ -3,7 +3,7 @@
 #include "downhole/well/ToolGenVarsTestDlg.h"
 #include "downhole/well/ToolInfoPage.h"
 #include "downhole/well/ToolSetup.h"
-#include "app/shared/WindowOpening.h"
+#include "base/WindowOpening.h"
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"

@@ -1,4 +1,4 @@
-#include "app/shared/NullValue.h"
+#include "base/NullValue.h"
 #include "downhole/ResCalcBinding.h"
 #include "downhole/ToolRegistry.h"
 #include "tests/support/ResCalcStandIn.h"

@@ -1,4 +1,4 @@
-#include "app/shared/NullValue.h"
+#include "base/NullValue.h"
 #include "downhole/ToolRegistry.h"
 #include "downhole/VarCatalog.h"
 

@@ -1,5 +1,5 @@
-#include "app/shared/EditableTableView.h"
-#include "app/shared/TableRowActions.h"
+#include "base/EditableTableView.h"
+#include "base/TableRowActions.h"
 #include "logs/las/LasExport.h"
 #include "logs/las/LasFileDialog.h"
 #include "logs/las/LasImport.h"

@@ -1,4 +1,4 @@
-#include "app/shared/NullValue.h"
+#include "base/NullValue.h"
 #include "logs/las/LasImport.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"

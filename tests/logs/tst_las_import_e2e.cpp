@@ -1,7 +1,7 @@
 // LAS files and memory dumps into the well as an operator brings them in:
 // F5, File -> Import, the dialog, the table name; the table read back from
 // the project file; its gamma plotted, exported as LAS and imported again.
-#include "app/shared/WindowOpening.h"
+#include "base/WindowOpening.h"
 #include "logs/LwdMainWindow.h"
 #include "logs/plot/PlotEngine.h"
 #include "logs/plot/PlotterWidget.h"

@@ -1,8 +1,8 @@
 // The plot settings dialog on a working copy of a sheet: the tree of columns
 // and curves, the three editors with the ranges they keep, the row actions,
 // and what OK, Apply and Cancel hand to the plot.
-#include "app/shared/TableRowActions.h"
-#include "app/shared/myPenEditBox.h"
+#include "base/TableRowActions.h"
+#include "base/myPenEditBox.h"
 #include "logs/plot/PlotEngine.h"
 #include "logs/plot/PlotSettingsPages.h"
 #include "logs/plot/PlotterWidget.h"

@@ -2,7 +2,7 @@
 // program's LWD window: depths from the session's dump file, TVD, the well's
 // borehole correction from the main window, ROP rows, WITS to a receiving
 // system and the time-to-depth export, seen by the plot and kept in the project file.
-#include "app/shared/WindowOpening.h"
+#include "base/WindowOpening.h"
 #include "logs/LoggingOperations.h"
 #include "logs/LwdMainWindow.h"
 #include "logs/plot/PlotEngine.h"

@@ -1,4 +1,4 @@
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "downhole/AbstractBhcWidget.h"
 #include "logs/LoggingOperations.h"
 #include "logs/LoggingSession.h"

@@ -2,7 +2,7 @@
 // column dragged into the plot, a table edit seen by the plot, a click on the
 // depth axis, a second plot fed from the first, its PDF, and the plots kept
 // for the well report and the next opening; and the window in Russian.
-#include "app/shared/WindowOpening.h"
+#include "base/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "app/vMainWndClass.h"
 #include "logs/LwdMainWindow.h"

@@ -1,4 +1,4 @@
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "logs/LwdPlotList.h"
 #include "logs/WellReportDlg.h"
 #include "project/MwdSurveys.h"

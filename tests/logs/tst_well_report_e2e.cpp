@@ -1,7 +1,7 @@
 // The well report as an operator makes it from the main window: File, "Well
 // report...", a folder, Run; the workbook, the LAS file and the PDF plots read
 // by readers that share no code with the suite.
-#include "app/shared/WindowOpening.h"
+#include "base/WindowOpening.h"
 #include "logs/LwdPlotList.h"
 #include "logs/WellReportDlg.h"
 #include "logs/plot/PlotEngine.h"

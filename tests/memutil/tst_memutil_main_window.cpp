@@ -13,7 +13,7 @@
 #include "memutil/ToolConnection.h"
 #include "memutil/ToolGetInfoHandler.h"
 
-#include "app/shared/MyRecentFileList.h"
+#include "base/MyRecentFileList.h"
 #include "downhole/MemoryFileReader.h"
 #include "downhole/MemoryReaders.h"
 #include "downhole/ToolRegistry.h"

@@ -3,8 +3,8 @@
 #include "project/MwdTable.h"
 #include "project/MwdTableSchemaEditDlg.h"
 #include "project/MwdTables.h"
-#include "app/shared/EditableTableView.h"
-#include "app/shared/TableRowActions.h"
+#include "base/EditableTableView.h"
+#include "base/TableRowActions.h"
 #include "downhole/VarCatalog.h"
 #include "tests/support/ProjectFixture.h"
 

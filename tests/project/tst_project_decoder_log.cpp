@@ -1,4 +1,4 @@
-#include "app/shared/NullValue.h"
+#include "base/NullValue.h"
 #include "project/DbSqlConsoleDlg.h"
 #include "project/MwdDatabase.h"
 #include "project/VarlLogModel.h"

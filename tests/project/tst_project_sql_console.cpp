@@ -1,4 +1,4 @@
-#include "app/shared/WindowOpening.h"
+#include "base/WindowOpening.h"
 #include "project/DbSqlConsoleDlg.h"
 #include "project/VarlogDlg.h"
 #include "tests/support/ProjectFixture.h"

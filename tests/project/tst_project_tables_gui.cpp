@@ -5,8 +5,8 @@
 #include "project/MwdTableSchemaEditDlg.h"
 #include "project/MwdTableView.h"
 #include "project/MwdTables.h"
-#include "app/shared/EditableTableView.h"
-#include "app/shared/TableRowActions.h"
+#include "base/EditableTableView.h"
+#include "base/TableRowActions.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
 

@@ -1,5 +1,5 @@
 #include "geomag/GeomagDlg.h"
-#include "app/shared/WindowOpening.h"
+#include "base/WindowOpening.h"
 #include "project/BitrunEditDlg.h"
 #include "project/MwdBitruns.h"
 #include "project/MwdDatabase.h"

@@ -2,7 +2,7 @@
 // one-second rule, batches, the layout for a size and the menu's settings.
 #include "session/CompassView.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "tests/support/ManualSessionClock.h"
 #include "tests/support/ModalAnswerer.h"
 

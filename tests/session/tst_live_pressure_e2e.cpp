@@ -3,7 +3,7 @@
 // same signal written into its ring directly.
 #include "session/SessionManager.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "comm/Biu03Connection.h"
 #include "decoder/PressureDecoder.h"
 #include "tests/support/DecoderTestClocks.h"

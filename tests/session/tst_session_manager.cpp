@@ -1,6 +1,6 @@
 #include "session/SessionManager.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "comm/Biu03Connection.h"
 #include "comm/BiuConnectable.h"
 #include "comm/PsbSampler.h"

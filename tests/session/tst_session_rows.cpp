@@ -3,8 +3,8 @@
 // borehole, sent on by WITS and stored in the project file.
 #include "session/SessionManager.h"
 
-#include "app/shared/NullValue.h"
-#include "app/shared/Settings.h"
+#include "base/NullValue.h"
+#include "base/Settings.h"
 #include "downhole/AbstractTool.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdTable.h"

@@ -3,7 +3,7 @@
 // the decoder commands of its menu; and frames of hostile rings and sizes.
 #include "session/WaveformView.h"
 
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "decoder/DecodedValue.h"
 #include "decoder/PressureDecoder.h"
 #include "decoder/PressureRange.h"

@@ -1,7 +1,7 @@
 #include "session/WitsSettingsDlg.h"
 
-#include "app/shared/EditableTableView.h"
-#include "app/shared/TableRowActions.h"
+#include "base/EditableTableView.h"
+#include "base/TableRowActions.h"
 #include "comm/SerialComboBox.h"
 #include "session/WitsConnection.h"
 #include "session/WitsLogModel.h"

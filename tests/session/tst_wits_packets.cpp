@@ -1,5 +1,5 @@
 // Packets as a receiver gets them over UDP from WitsConnection.
-#include "app/shared/NullValue.h"
+#include "base/NullValue.h"
 #include "project/MwdRecord.h"
 #include "project/MwdTrackHeader.h"
 #include "session/WitsConnection.h"

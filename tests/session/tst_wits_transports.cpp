@@ -1,5 +1,5 @@
 // The WITS transports over real sockets and a pseudo-terminal, and their log.
-#include "app/shared/Theme.h"
+#include "base/Theme.h"
 #include "session/WitsChannel.h"
 #include "session/WitsDevice.h"
 #include "session/WitsLogModel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shared/CalendarClock.h"
+#include "base/CalendarClock.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "tests/support/MainWindowFixture.h"
 
 #include "app/ApplicationNames.h"
-#include "app/shared/WindowOpening.h"
+#include "base/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "comm/ToolScanDlg.h"
 #include "project/MwdDatabase.h"

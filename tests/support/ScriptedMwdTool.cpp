@@ -1,6 +1,6 @@
 #include "tests/support/ScriptedMwdTool.h"
 
-#include "app/shared/AsciiText.h"
+#include "base/AsciiText.h"
 #include "comm/MwdConfiguration.h"
 #include "comm/QMixToken.h"
 #include "comm/QMixWriteGuard.h"

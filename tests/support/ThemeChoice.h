@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shared/Theme.h"
+#include "base/Theme.h"
 
 namespace testsupport {
 

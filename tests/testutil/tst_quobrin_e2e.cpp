@@ -1,7 +1,7 @@
 // The tool test utility end to end: a bus server process whose tool answers
 // the directional probe's request, the window polling it over TCP, the test
 // saved and reopened, and the built program ended by SIGTERM.
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "comm/QMixContext.h"
 #include "testutil/MainWindow.h"
 #include "testutil/ToolDataModel.h"

@@ -1,7 +1,7 @@
 // The tool test window: polling and taking replies over the tool bus, the
 // document files, presets and recent files, the table's actions and exports.
-#include "app/shared/MyRecentFileList.h"
-#include "app/shared/Settings.h"
+#include "base/MyRecentFileList.h"
+#include "base/Settings.h"
 #include "testutil/MainWindow.h"
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolDataModel.h"

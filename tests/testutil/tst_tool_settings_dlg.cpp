@@ -1,6 +1,6 @@
 // The test script's properties dialog: what it shows of a configuration and
 // hands back, its column list actions, the row move and the script colouring.
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "testutil/ModelRowMove.h"
 #include "testutil/ScriptHighlighter.h"
 #include "testutil/ToolDataModel.h"

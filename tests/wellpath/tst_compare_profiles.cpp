@@ -1,4 +1,4 @@
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdSurveys.h"
 #include "project/ProjectSettings.h"

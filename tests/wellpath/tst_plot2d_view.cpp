@@ -1,4 +1,4 @@
-#include "app/shared/myPenEditBox.h"
+#include "base/myPenEditBox.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdDatabaseTrack.h"
 #include "project/MwdSurveys.h"

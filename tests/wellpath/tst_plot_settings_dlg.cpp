@@ -1,4 +1,4 @@
-#include "app/shared/myPenEditBox.h"
+#include "base/myPenEditBox.h"
 #include "wellpath/wpPlotSettingsDlg.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "app/shared/Settings.h"
+#include "base/Settings.h"
 #include "platform/tabulix/Tabulix.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdWell.h"

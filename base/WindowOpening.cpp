@@ -1,0 +1,100 @@
+#include "base/WindowOpening.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QVariant>
+#include <QWidget>
+
+#include <cstring>
+
+QWidget* findTopLevelWindow(const char* className)
+{
+    if (!className)
+        return nullptr;
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* w : widgets) {
+        if (w->isWindow() && w->windowType() != Qt::Desktop
+            && std::strcmp(w->metaObject()->className(), className) == 0)
+            return w;
+    }
+    return nullptr;
+}
+
+void markAsApplet(QWidget* w)
+{
+    if (!w)
+        return;
+    w->setProperty("myApplet", true);
+    Qt::WindowFlags flags = w->windowFlags();
+    const Qt::WindowType type = w->windowType();
+    if (type != Qt::Tool && type != Qt::Dialog)
+        flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+    flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+        | Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint;
+    w->setWindowFlags(flags);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (w->windowIcon().isNull())
+        w->setWindowIcon(QGuiApplication::windowIcon());
+}
+
+void closeAllApplets()
+{
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* w : widgets) {
+        if (w->isWindow() && w->windowType() != Qt::Desktop && w->property("myApplet").toBool()) {
+            w->close();
+            w->deleteLater();
+        }
+    }
+}
+
+void bringToFront(QWidget* window)
+{
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+QWidget* showWindowByMeta(const QMetaObject* meta)
+{
+    if (!meta)
+        return nullptr;
+    QWidget* window = findTopLevelWindow(meta->className());
+    if (!window) {
+        QObject* object = meta->newInstance();
+        if (!object)
+            return nullptr;
+        window = qobject_cast<QWidget*>(object);
+        if (!window) {
+            delete object;
+            return nullptr;
+        }
+        markAsApplet(window);
+    }
+    bringToFront(window);
+    return window;
+}
+
+void bindActionToWindow(QAction* action, const QMetaObject* meta)
+{
+    if (!action)
+        return;
+    action->setData(QVariant::fromValue(quint64(reinterpret_cast<quintptr>(meta))));
+    QObject::connect(action, &QAction::triggered, action, [action] { showWindowFromAction(action); });
+}
+
+QWidget* showWindowFromAction(QAction* action)
+{
+    if (!action)
+        return nullptr;
+    // Only data stored by bindActionToWindow is taken as an address.
+    const QVariant data = action->data();
+    if (data.typeId() != QMetaType::ULongLong)
+        return nullptr;
+    const quint64 address = data.toULongLong();
+    if (address == 0)
+        return nullptr;
+    return showWindowByMeta(reinterpret_cast<const QMetaObject*>(quintptr(address)));
+}
