@@ -2,7 +2,7 @@
 // written back so that a second reading changes nothing, and shown on a plot:
 // whatever the ranges, pens and label places, the axes stay finite.
 #include "fuzz/FuzzCheck.h"
-#include "wellpath/Plot2DWidget.h"
+#include "plot2d/Plot2DWidget.h"
 #include "wellpath/wpPlotSettings.h"
 
 #include <QApplication>

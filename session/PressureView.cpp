@@ -2,7 +2,7 @@
 
 #include "decoder/PressureRange.h"
 #include "session/HeldPixel.h"
-#include "wellpath/PlotMath.h"
+#include "plot2d/PlotMath.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>

@@ -1,7 +1,7 @@
 #include "session/WaveformAxis.h"
 
 #include "session/HeldPixel.h"
-#include "wellpath/PlotMath.h"
+#include "plot2d/PlotMath.h"
 
 #include <QPainter>
 

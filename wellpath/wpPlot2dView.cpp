@@ -5,7 +5,7 @@
 #include "project/MwdSurveys.h"
 #include "project/MwdTargets.h"
 #include "project/ProjectSettings.h"
-#include "wellpath/Plot2DWidget.h"
+#include "plot2d/Plot2DWidget.h"
 #include "wellpath/SurveyStation.h"
 #include "wellpath/wpPlotSettingsDlg.h"
 #include "wellpath/wpSurveyTrack.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wellpath/PlotObject.h"
+#include "plot2d/PlotObject.h"
 #include "wellpath/wpPlotSettings.h"
 
 #include <QPen>

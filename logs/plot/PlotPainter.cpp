@@ -1,7 +1,7 @@
 #include "logs/plot/PlotPainter.h"
 
 #include "logs/plot/PlotColumn.h"
-#include "wellpath/PlotMath.h"
+#include "plot2d/PlotMath.h"
 
 #include <QPaintEngine>
 #include <QPainter>

@@ -8,7 +8,7 @@
 #include "tests/support/ImagePixels.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
-#include "wellpath/Plot2DWidget.h"
+#include "plot2d/Plot2DWidget.h"
 #include "wellpath/wpPlot2dView.h"
 #include "wellpath/wpPlotSettingsDlg.h"
 #include "wellpath/wpSurveyTrack.h"

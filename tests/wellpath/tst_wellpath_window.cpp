@@ -4,7 +4,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/wellpath/WellpathFixture.h"
-#include "wellpath/Plot2DWidget.h"
+#include "plot2d/Plot2DWidget.h"
 #include "wellpath/wpInterpolatedDataModel.h"
 #include "wellpath/wpMainWindow.h"
 #include "wellpath/wpPlot2dView.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "wellpath/PlotAxis.h"
-#include "wellpath/PlotObject.h"
+#include "plot2d/PlotAxis.h"
+#include "plot2d/PlotObject.h"
 
 #include <QLineF>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "wellpath/PlotObject.h"
+#include "plot2d/PlotObject.h"
 
 #include <cmath>
 #include <limits>

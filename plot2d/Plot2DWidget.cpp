@@ -1,7 +1,7 @@
-#include "wellpath/Plot2DWidget.h"
+#include "plot2d/Plot2DWidget.h"
 
 #include "base/Theme.h"
-#include "wellpath/PlotDrawing.h"
+#include "plot2d/PlotDrawing.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "wellpath/PlotAxis.h"
+#include "plot2d/PlotAxis.h"
 
 #include "base/Theme.h"
-#include "wellpath/PlotDrawing.h"
-#include "wellpath/PlotMath.h"
+#include "plot2d/PlotDrawing.h"
+#include "plot2d/PlotMath.h"
 
 #include <QPainter>
 

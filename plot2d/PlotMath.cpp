@@ -1,4 +1,4 @@
-#include "wellpath/PlotMath.h"
+#include "plot2d/PlotMath.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "wellpath/PlotDrawing.h"
+#include "plot2d/PlotDrawing.h"
 
 #include "base/Theme.h"
 

@@ -1,6 +1,6 @@
-#include "wellpath/Plot2DWidget.h"
-#include "wellpath/PlotMath.h"
-#include "wellpath/PlotObject.h"
+#include "plot2d/Plot2DWidget.h"
+#include "plot2d/PlotMath.h"
+#include "plot2d/PlotObject.h"
 
 #include <QSignalSpy>
 #include <QtTest>
