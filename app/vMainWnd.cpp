@@ -9,7 +9,7 @@
 #include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"
 #include "comm/RemoteDisplayFlags.h"
-#include "decoder/DigitizeToolBar.h"
+#include "decoder/gui/DigitizeToolBar.h"
 #include "decoder/PressureDecoder.h"
 #include "decoder/PressureSettings.h"
 #include "downhole/well/ToolSetup.h"

@@ -1,7 +1,7 @@
 // The timing summary of a sequence line edit, worked out on every keystroke
 // and for all eight sequences when the mode or a pulse width changes: eight
 // summaries must fit in one 60 Hz frame.
-#include "decoder/MwdToolConfigHelpers.h"
+#include "decoder/gui/MwdToolConfigHelpers.h"
 
 #include <benchmark/benchmark.h>
 

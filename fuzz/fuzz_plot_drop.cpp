@@ -7,7 +7,7 @@
 #include "logs/plot/PlotterWidget.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
-#include "project/MwdTableView.h"
+#include "project/gui/MwdTableView.h"
 #include "project/MwdTables.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // Sequence texts typed by the operator or read from a tool: the timing
 // summary agrees with a walk through every item, and the text is built.
 #include "base/AsciiText.h"
-#include "decoder/MwdToolConfigHelpers.h"
+#include "decoder/gui/MwdToolConfigHelpers.h"
 #include "decoder/SequenceFormat.h"
-#include "decoder/SequenceTiming.h"
+#include "decoder/gui/SequenceTiming.h"
 #include "fuzz/FuzzCheck.h"
 
 #include <algorithm>

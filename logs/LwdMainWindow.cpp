@@ -10,9 +10,9 @@
 #include "logs/lwdTimeDepthMapDlg.h"
 #include "logs/plot/PlotterWindow.h"
 #include "project/MwdTable.h"
-#include "project/MwdTableModel.h"
-#include "project/MwdTableSchemaEditDlg.h"
-#include "project/MwdTableView.h"
+#include "project/gui/MwdTableModel.h"
+#include "project/gui/MwdTableSchemaEditDlg.h"
+#include "project/gui/MwdTableView.h"
 #include "project/MwdTables.h"
 
 #include "base/Settings.h"

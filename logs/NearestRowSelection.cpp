@@ -1,7 +1,7 @@
 #include "logs/NearestRowSelection.h"
 
 #include "project/MwdTable.h"
-#include "project/MwdTableView.h"
+#include "project/gui/MwdTableView.h"
 #include "project/SurveyParamNames.h"
 
 void selectNearestRow(MwdTableView* view, int systemColumn, double value)

@@ -9,7 +9,7 @@
 #include "logs/lwdInterpDlg.h"
 #include "logs/las/LasTableModel.h"
 #include "platform/tabulix/Tabulix.h"
-#include "project/MwdRecordEditDlg.h"
+#include "project/gui/MwdRecordEditDlg.h"
 #include "project/MwdSurveys.h"
 #include "project/MwdTable.h"
 #include "project/MwdWell.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/MwdTableView.h"
+#include "project/gui/MwdTableView.h"
 
 class QContextMenuEvent;
 class QMenu;

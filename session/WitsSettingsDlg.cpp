@@ -6,7 +6,7 @@
 #include "base/WidgetHelpers.h"
 #include "comm/SerialComboBox.h"
 #include "downhole/VarCatalog.h"
-#include "project/MwdParameterDelegate.h"
+#include "project/gui/MwdParameterDelegate.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
 #include "session/WitsConnection.h"

@@ -9,7 +9,7 @@
 #include "logs/las/LasExport.h"
 #include "logs/las/LasExportOptionsDlg.h"
 #include "logs/las/LasImport.h"
-#include "project/MwdParameterDelegate.h"
+#include "project/gui/MwdParameterDelegate.h"
 #include "project/MwdRecord.h"
 
 #include <QDialogButtonBox>

@@ -2,7 +2,7 @@
 
 #include "logs/plot/PlotEngine.h"
 #include "logs/plot/PlotSettingsDlg.h"
-#include "project/MwdTableView.h"
+#include "project/gui/MwdTableView.h"
 #include "project/MwdTables.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The filter settings dialog: what it hands out on OK and Apply, what
 // Restore Defaults changes, and the limits of its fields.
-#include "decoder/DecoderFilterDlg.h"
+#include "decoder/gui/DecoderFilterDlg.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

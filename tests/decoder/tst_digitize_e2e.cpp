@@ -3,7 +3,7 @@
 // then replayed through the tool bar into a fresh session whose well holds
 // another tool configuration, the operator takes the file's, and the decoder
 // reports the values that were sent.
-#include "decoder/DigitizeToolBar.h"
+#include "decoder/gui/DigitizeToolBar.h"
 
 #include "base/Settings.h"
 #include "decoder/PressureDecoder.h"

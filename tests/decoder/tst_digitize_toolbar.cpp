@@ -1,7 +1,7 @@
 // The "Digitize" tool bar on a real session: recording the decoder's raw ring
 // into a file, replaying files into it, and the rule that a replay and the
 // receiver's live samples never write the ring both.
-#include "decoder/DigitizeToolBar.h"
+#include "decoder/gui/DigitizeToolBar.h"
 
 #include "base/Settings.h"
 #include "comm/Biu03Connection.h"

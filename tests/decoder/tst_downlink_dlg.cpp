@@ -1,8 +1,8 @@
 // The downlink dialog on a clock the test moves: the schedule of each mode,
 // what it tells the operator at each moment, the end of a run, and the
 // timeline drawn offscreen.
-#include "decoder/DownlinkDlg.h"
-#include "decoder/DownlinkPlotWidget.h"
+#include "decoder/gui/DownlinkDlg.h"
+#include "decoder/gui/DownlinkPlotWidget.h"
 
 #include "tests/support/DecoderTestClocks.h"
 #include "tests/support/ModalAnswerer.h"

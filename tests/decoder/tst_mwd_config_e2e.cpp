@@ -4,7 +4,7 @@
 
 #include "comm/Biu03Connection.h"
 #include "comm/MwdConfiguration.h"
-#include "decoder/MwdToolConfigDlg.h"
+#include "decoder/gui/MwdToolConfigDlg.h"
 #include "decoder/PressureDecoder.h"
 
 #include "tests/support/RecordingLogger.h"

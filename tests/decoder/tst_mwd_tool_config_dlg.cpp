@@ -2,8 +2,8 @@
 #include "comm/MwdConfigKeys.h"
 #include "comm/MwdConfiguration.h"
 #include "comm/QMixProgressDlg.h"
-#include "decoder/MwdToolConfigDlg.h"
-#include "decoder/MwdToolConfigHelpers.h"
+#include "decoder/gui/MwdToolConfigDlg.h"
+#include "decoder/gui/MwdToolConfigHelpers.h"
 #include "decoder/PressureDecoder.h"
 
 #include "tests/support/RecordingLogger.h"

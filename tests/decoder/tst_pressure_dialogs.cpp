@@ -1,11 +1,11 @@
 // The pressure settings dialogs on a real PressureSettings: the pumps
 // threshold and pulse limits, the transducer, its calibration by a
 // least-squares line, and the unit menus of the pressure fields.
-#include "decoder/PressureEditBox.h"
+#include "decoder/gui/PressureEditBox.h"
 #include "decoder/PressureSettings.h"
-#include "decoder/PressureSettingsDlg.h"
-#include "decoder/TransducerCalibrationDlg.h"
-#include "decoder/TransducerSettingsDlg.h"
+#include "decoder/gui/PressureSettingsDlg.h"
+#include "decoder/gui/TransducerCalibrationDlg.h"
+#include "decoder/gui/TransducerSettingsDlg.h"
 
 #include "base/EditableTableView.h"
 #include "base/TableRowActions.h"

@@ -1,8 +1,8 @@
 #include "base/Theme.h"
 #include "base/AsciiText.h"
-#include "decoder/MwdToolConfigHelpers.h"
+#include "decoder/gui/MwdToolConfigHelpers.h"
 #include "decoder/SequenceFormat.h"
-#include "decoder/SequenceTiming.h"
+#include "decoder/gui/SequenceTiming.h"
 
 #include <QtTest>
 

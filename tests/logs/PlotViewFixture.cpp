@@ -3,8 +3,8 @@
 #include "logs/plot/PlotEngine.h"
 #include "logs/plot/PlotterWidget.h"
 #include "project/MwdTable.h"
-#include "project/MwdTableModel.h"
-#include "project/MwdTableView.h"
+#include "project/gui/MwdTableModel.h"
+#include "project/gui/MwdTableView.h"
 #include "tests/logs/LogWellFixture.h"
 
 #include <QDrag>

@@ -7,7 +7,7 @@
 #include "logs/plot/PlotterWidget.h"
 #include "logs/plot/PlotterWindow.h"
 #include "project/MwdTable.h"
-#include "project/MwdTableView.h"
+#include "project/gui/MwdTableView.h"
 #include "project/MwdTables.h"
 #include "tests/logs/PlotViewFixture.h"
 #include "tests/support/LasFileReader.h"

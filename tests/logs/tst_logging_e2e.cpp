@@ -12,7 +12,7 @@
 #include "logs/lwdTimeDepthMapDlg.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
-#include "project/MwdTableModel.h"
+#include "project/gui/MwdTableModel.h"
 #include "project/MwdTables.h"
 #include "session/SessionManager.h"
 #include "session/TimeDepthDump.h"

@@ -10,7 +10,7 @@
 #include "logs/lwdTimeDepthMapDlg.h"
 #include "project/MwdSurveys.h"
 #include "project/MwdTable.h"
-#include "project/MwdTableModel.h"
+#include "project/gui/MwdTableModel.h"
 #include "project/MwdTables.h"
 #include "session/WitsConnection.h"
 #include "tests/logs/LogWellFixture.h"

@@ -12,7 +12,7 @@
 #include "logs/plot/PlotterWidget.h"
 #include "logs/plot/PlotterWindow.h"
 #include "project/MwdTable.h"
-#include "project/MwdTableView.h"
+#include "project/gui/MwdTableView.h"
 #include "project/MwdTables.h"
 #include "project/MwdWellConfig.h"
 #include "tests/logs/PlotViewFixture.h"

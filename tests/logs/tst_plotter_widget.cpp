@@ -5,7 +5,7 @@
 #include "logs/plot/PlotSettingsDlg.h"
 #include "logs/plot/PlotterWidget.h"
 #include "project/MwdTable.h"
-#include "project/MwdTableView.h"
+#include "project/gui/MwdTableView.h"
 #include "tests/logs/LogWellFixture.h"
 #include "tests/logs/PlotViewFixture.h"
 #include "tests/support/ModalAnswerer.h"

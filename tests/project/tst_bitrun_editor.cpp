@@ -1,4 +1,4 @@
-#include "project/BitrunEditDlg.h"
+#include "project/gui/BitrunEditDlg.h"
 #include "project/MwdBitruns.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdWell.h"

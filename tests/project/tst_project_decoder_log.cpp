@@ -1,8 +1,8 @@
 #include "base/NullValue.h"
-#include "project/DbSqlConsoleDlg.h"
+#include "project/gui/DbSqlConsoleDlg.h"
 #include "project/MwdDatabase.h"
-#include "project/VarlLogModel.h"
-#include "project/VarlogDlg.h"
+#include "project/gui/VarlLogModel.h"
+#include "project/gui/VarlogDlg.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
 

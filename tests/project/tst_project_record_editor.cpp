@@ -1,4 +1,4 @@
-#include "project/MwdRecordEditDlg.h"
+#include "project/gui/MwdRecordEditDlg.h"
 #include "project/MwdTrackHeader.h"
 #include "tests/support/ModalAnswerer.h"
 

@@ -1,6 +1,6 @@
 #include "base/WindowOpening.h"
-#include "project/DbSqlConsoleDlg.h"
-#include "project/VarlogDlg.h"
+#include "project/gui/DbSqlConsoleDlg.h"
+#include "project/gui/VarlogDlg.h"
 #include "tests/support/ProjectFixture.h"
 
 #include <QAbstractItemModel>

@@ -1,8 +1,8 @@
 #include "project/ColumnPoints.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
-#include "project/MwdTableHeaderView.h"
-#include "project/MwdTableModel.h"
+#include "project/gui/MwdTableHeaderView.h"
+#include "project/gui/MwdTableModel.h"
 #include "project/MwdTables.h"
 #include "tests/support/ProjectFixture.h"
 

@@ -1,6 +1,6 @@
 #include "project/MwdTable.h"
-#include "project/MwdTableModel.h"
-#include "project/MwdTableView.h"
+#include "project/gui/MwdTableModel.h"
+#include "project/gui/MwdTableView.h"
 #include "project/MwdTables.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"

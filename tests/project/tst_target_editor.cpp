@@ -1,7 +1,7 @@
 #include "project/MwdDatabase.h"
 #include "project/MwdTargets.h"
 #include "project/MwdWell.h"
-#include "project/TargetEditDlg.h"
+#include "project/gui/TargetEditDlg.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/WidgetLookup.h"

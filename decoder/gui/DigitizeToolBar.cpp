@@ -1,0 +1,273 @@
+#include "decoder/gui/DigitizeToolBar.h"
+
+#include "base/Settings.h"
+#include "comm/MwdConfiguration.h"
+#include "decoder/AbstractLogger.h"
+#include "decoder/PressureDecoder.h"
+#include "decoder/RawRingGate.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+constexpr QByteArrayView lastFileKey = "gui/recorder/last_file";
+
+} // namespace
+
+DigitizeToolBar::DigitizeToolBar(DigitizeLinks links, QWidget* parent)
+    : QToolBar(parent)
+    , m_links(std::move(links))
+    , m_gate(m_links.gate)
+    , m_timer(new QTimer(this))
+    , m_stop(new QAction(QIcon::fromTheme("media-playback-stop"), QString(), this))
+    , m_play(new QAction(QIcon::fromTheme("media-playback-start"), QString(), this))
+    , m_record(new QAction(QIcon::fromTheme("media-record"), QString(), this))
+    , m_position(new QLabel(this))
+{
+    setObjectName("tbDigitize");
+    m_timer->setObjectName("tickTimer");
+    addAction(m_play);
+    addAction(m_record);
+    addAction(m_stop);
+    addWidget(m_position);
+    connect(m_play, &QAction::triggered, this, &DigitizeToolBar::play);
+    connect(m_record, &QAction::triggered, this, &DigitizeToolBar::record);
+    connect(m_stop, &QAction::triggered, this, &DigitizeToolBar::stop);
+    connect(m_timer, &QTimer::timeout, this, &DigitizeToolBar::onTimer);
+    if (m_gate)
+        connect(m_gate, &RawRingGate::writersChanged, this, &DigitizeToolBar::updateActions);
+    m_file.setFileName(settingValue(lastFileKey).toString());
+    retranslate();
+    updateActions();
+}
+
+DigitizeToolBar::~DigitizeToolBar()
+{
+    stop();
+}
+
+void DigitizeToolBar::play()
+{
+    const QString name = QFileDialog::getOpenFileName(this, tr("Open File"), m_file.fileName(),
+                                                      tr("MWD Raw Pressure Files (*.vrraw *.uvraw)"));
+    if (!name.isEmpty())
+        openReplayFile(name);
+}
+
+bool DigitizeToolBar::openReplayFile(const QString& fileName)
+{
+    if (m_mode != Idle || !m_gate)
+        return false;
+    if (!m_gate->beginReplay()) {
+        m_links.logger->error(tr("A raw pressure file cannot be replayed while the receiver samples the pressure"));
+        return false;
+    }
+    if (startReplay(fileName))
+        return true;
+    m_gate->endReplay();
+    return false;
+}
+
+bool DigitizeToolBar::startReplay(const QString& fileName)
+{
+    m_reader.takeKindFromName(fileName);
+    m_file.close();
+    m_file.setFileName(fileName);
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    m_reader.readHeader(m_file);
+    m_announce = true;
+    if (!acceptFileConfiguration()) {
+        stop();
+        return false;
+    }
+    setSettingValue(lastFileKey, fileName);
+    m_mode = Replaying;
+    startTicks();
+    updateActions();
+    return true;
+}
+
+// The file was recorded with its own tool configuration: the operator may
+// decode it with that one (stored as the well's), with the current one, or not at all.
+bool DigitizeToolBar::acceptFileConfiguration()
+{
+    const std::string& text = m_reader.configuration();
+    if (text.empty())
+        return true;
+    PressureDecoder& decoder = *m_links.decoder;
+    if (sameMwdConfiguration(parseQMixCommands(decoder.toolConfiguration()), parseQMixCommands(text)))
+        return true;
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, tr("Digitize"),
+        QStringLiteral("The current receiver configuration is not match with replay file.\n"
+                       "Load receiver confiration from replay file?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Yes)
+        decoder.setToolConfiguration(text);
+    return true;
+}
+
+void DigitizeToolBar::record()
+{
+    const QString name = QFileDialog::getSaveFileName(this, tr("Save File"), defaultRecordingName(),
+                                                      tr("MWD Raw Pressure Files (*.vrraw *.uvraw)"));
+    if (!name.isEmpty() && m_mode == Idle)
+        startRecording(name);
+    updateActions();
+}
+
+bool DigitizeToolBar::startRecording(const QString& fileName)
+{
+    m_file.close();
+    m_file.setFileName(fileName);
+    // An existing file keeps its content; the new header and samples follow it.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        m_links.logger->error(tr("Cannot record to \"%1\": %2").arg(QDir::toNativeSeparators(fileName), m_file.errorString()));
+        return false;
+    }
+    setSettingValue(lastFileKey, fileName);
+    PressureDecoder& decoder = *m_links.decoder;
+    const RawPressureHeader header{QCoreApplication::applicationName(),
+                                   QCoreApplication::applicationVersion(),
+                                   m_links.receiverVersion ? m_links.receiverVersion() : std::nullopt,
+                                   decoder.sampleRate(),
+                                   utcTicksNow(),
+                                   decoder.toolConfiguration()};
+    m_mode = Recording;
+    if (!writeToFile(rawPressureHeaderText(header))) {
+        failRecording();
+        return false;
+    }
+    m_announce = true;
+    m_recorded = decoder.rawRing().count();
+    startTicks();
+    return true;
+}
+
+void DigitizeToolBar::stop()
+{
+    const bool wasReplaying = m_mode == Replaying;
+    m_mode = Idle;
+    m_timer->stop();
+    m_file.close();
+    if (wasReplaying && m_gate)
+        m_gate->endReplay();
+    updateActions();
+}
+
+void DigitizeToolBar::onTimer()
+{
+    if (m_announce) {
+        m_announce = false;
+        const QString text = m_mode == Replaying ? tr("Replay \"%1\"") : tr("Record to \"%1\"");
+        m_links.logger->info(text.arg(QFileInfo(m_file.fileName()).fileName()));
+        return;
+    }
+    switch (m_mode) {
+    case Replaying:
+        replayTick();
+        break;
+    case Recording:
+        recordTick();
+        break;
+    default:
+        stop();
+        break;
+    }
+}
+
+// One append per tick: the decoder sees the samples published at once.
+void DigitizeToolBar::replayTick()
+{
+    const std::vector<float> samples = m_reader.readSamples(m_file, maxSamplesPerTick);
+    if (samples.empty() || !m_gate) {
+        stop();
+        m_links.logger->info(tr("Replay finished"));
+        return;
+    }
+    m_gate->appendReplay(samples);
+    m_position->setText(tr("Pos: %1").arg(m_reader.position()));
+}
+
+// The ring's count is read first: every sample below it is in place.
+void DigitizeToolBar::recordTick()
+{
+    const SampleRing& ring = m_links.decoder->rawRing();
+    const uint64_t count = ring.count();
+    if (m_recorded < count) {
+        std::vector<float> samples;
+        samples.reserve(size_t(count - m_recorded));
+        for (uint64_t sample = m_recorded; sample < count; ++sample)
+            samples.push_back(ring.at(sample));
+        if (!writeToFile(rawPressureSampleText(samples))) {
+            failRecording();
+            return;
+        }
+        m_recorded = count;
+    }
+    m_position->setText(tr("Rec: %1").arg(m_recorded));
+}
+
+// Flushed at once, so that a full disk shows now and not when the file closes.
+bool DigitizeToolBar::writeToFile(const std::string& text)
+{
+    return m_file.write(text.data(), qint64(text.size())) == qint64(text.size()) && m_file.flush();
+}
+
+// A recording that cannot be written is stopped and said, not lost silently.
+void DigitizeToolBar::failRecording()
+{
+    const QString text = tr("Recording to \"%1\" failed: %2")
+                             .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString());
+    stop();
+    m_links.logger->error(text);
+}
+
+void DigitizeToolBar::startTicks()
+{
+    m_timer->start(tickMs);
+}
+
+void DigitizeToolBar::updateActions()
+{
+    const bool idle = m_mode == Idle;
+    const bool ringFree = m_gate && !m_gate->liveSamplesOn() && !m_gate->replaying();
+    m_play->setEnabled(idle && ringFree);
+    m_record->setEnabled(idle);
+    m_stop->setEnabled(!idle);
+}
+
+void DigitizeToolBar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QToolBar::changeEvent(event);
+}
+
+void DigitizeToolBar::retranslate()
+{
+    setWindowTitle(tr("Digitize"));
+    m_play->setText(tr("Play"));
+    m_record->setText(tr("Record"));
+    m_stop->setText(tr("Stop"));
+}
+
+QString DigitizeToolBar::defaultRecordingName() const
+{
+    const QString last = m_file.fileName();
+    const QString folder = last.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                          : QFileInfo(last).absolutePath();
+    return folder + '/' + QDateTime::currentDateTime().toString("yyyy-MM-dd_hh.mm.ss") + ".vrraw";
+}

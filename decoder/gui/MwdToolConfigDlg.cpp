@@ -1,0 +1,702 @@
+#include "decoder/gui/MwdToolConfigDlg.h"
+
+#include "base/Settings.h"
+#include "base/myButtonLineEdit.h"
+#include "comm/MwdConfigKeys.h"
+#include "comm/MwdConfiguration.h"
+#include "comm/QMixProgressDlg.h"
+#include "decoder/gui/MwdToolConfigHelpers.h"
+#include "decoder/PressureDecoder.h"
+#include "decoder/TelemetryConfiguration.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QWhatsThis>
+
+#include <fmt/format.h>
+
+namespace {
+
+constexpr QByteArrayView geometryKey = "gui/mwd_config2/geometry";
+constexpr QByteArrayView lastFileKey = "gui/mwd_config/last_file";
+
+const QStringList surveyPresets{
+    QStringLiteral("Ax:i12.-10:P Ay:i12.-10:P Az:i12.-10:P Mx:i12.-11:P My:i12.-11:P Mz:i12.-11:P Bat2 BatV:6"),
+    QStringLiteral("Inc:11:P Azm:11:P DipA:10:P Grav:10:P MagF:10:P Bat2 BatV:6"),
+};
+const QStringList toolFacePresets{
+    QStringLiteral("20{aTFA:6:P;Gama:8:P}"),
+    QStringLiteral("20{aTFA:6:P}"),
+    QStringLiteral("20{aTFA:6:P;Gama:8:P;aTFA:6:P;GV0:u12;aTFA:6:P;GV3:u12}"),
+};
+
+QString familyKey(const QString& family, int number)
+{
+    return family + QString::number(number);
+}
+
+QStringList familyKeys(const QString& family)
+{
+    return {familyKey(family, 1), familyKey(family, 2), familyKey(family, 3), familyKey(family, 4)};
+}
+
+std::string keyOf(const QString& key)
+{
+    return key.toStdString();
+}
+
+QString fileFilter()
+{
+    return MwdToolConfigDlg::tr("MWD Configuration Files (*.mwd);;All Files (*)");
+}
+
+QMixValue comboValue(const QVariant& data)
+{
+    switch (data.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return data.toInt();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return data.toDouble();
+    default:
+        return data.toByteArray().toStdString();
+    }
+}
+
+// The data a combo box item must hold to show the value, in the kind of its items.
+QVariant comboLookup(const QComboBox& box, const QMixValue& value)
+{
+    const QMixValue kind = comboValue(box.itemData(0));
+    if (std::holds_alternative<int>(kind))
+        return telemetryIntValue(value, 0);
+    if (std::holds_alternative<double>(kind))
+        return qmixValueToDouble(value, 0.0);
+    bool ok = false;
+    return QByteArray::fromStdString(formatQMixValue(value, ok));
+}
+
+void showComboValue(QComboBox& box, std::string_view key, const QMixValue& value)
+{
+    const QSignalBlocker blocker(box);
+    const int index = box.findData(comboLookup(box, value));
+    if (index >= 0)
+        box.setCurrentIndex(index);
+    else if (isQMixSwitchKey(key))
+        box.setCurrentIndex(qmixValueTruth(value) ? 1 : 0);
+}
+
+} // namespace
+
+MwdToolConfigDlg::MwdToolConfigDlg(QWidget* parent)
+    : QDialog(parent)
+    , switchItems{{QStringLiteral("Off"), QByteArray("Off")}, {QStringLiteral("On"), QByteArray("On")}}
+    , enableItems{{QStringLiteral("Disable"), QByteArray("Disable")}, {QStringLiteral("Enable"), QByteArray("Enable")}}
+    , informationIcon(QStringLiteral(":icons/information-balloon.png"))
+    , exclamationIcon(QStringLiteral(":icons/exclamation.png"))
+{
+    setObjectName(QStringLiteral("MwdToolConfigDlg"));
+    setWindowTitle(tr("MWD Configuration"));
+    setWindowIcon(QIcon(QStringLiteral(":icons/edit-mode.ico")));
+
+    auto* layout = new QVBoxLayout(this);
+    createMenuBar();
+    auto* scrollArea = new QScrollArea(this);
+    scrollArea->setObjectName(QStringLiteral("sa"));
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setWidget(createForm());
+    layout->addWidget(scrollArea);
+    setToolTips();
+
+    restoreGeometry(settingValue(geometryKey).toByteArray());
+}
+
+MwdToolConfigDlg::~MwdToolConfigDlg() = default;
+
+void MwdToolConfigDlg::createMenuBar()
+{
+    auto* bar = new QMenuBar(this);
+    layout()->setMenuBar(bar);
+    const auto addEntry = [this](QMenu* menu, const QString& text, const QIcon& icon, int data, auto handler) {
+        QAction* action = menu->addAction(icon, text);
+        action->setData(data);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    QMenu* loadMenu = bar->addMenu(tr("&Load"));
+    addEntry(loadMenu, tr("Receiver"), QIcon(":icons/mwd_config/load_from_receiver.png"), Receiver,
+             &MwdToolConfigDlg::loadConfiguration);
+    addEntry(loadMenu, tr("Tool"), QIcon(":icons/mwd_config/load_from_tool.png"), Tool,
+             &MwdToolConfigDlg::loadConfiguration);
+    addEntry(loadMenu, tr("Compare Both"), QIcon(":icons/mwd_config/compare_both.png"), CompareBoth,
+             &MwdToolConfigDlg::loadConfiguration);
+    loadMenu->addSeparator();
+    addEntry(loadMenu, tr("File..."), QIcon::fromTheme(QStringLiteral("document-open")), File,
+             &MwdToolConfigDlg::loadConfiguration);
+
+    QMenu* storeMenu = bar->addMenu(tr("&Store"));
+    addEntry(storeMenu, tr("Receiver"), QIcon(":icons/mwd_config/store_to_receiver.png"), Receiver,
+             &MwdToolConfigDlg::storeConfiguration);
+    addEntry(storeMenu, tr("Tool"), QIcon(":icons/mwd_config/store_to_tool.png"), Tool,
+             &MwdToolConfigDlg::storeConfiguration);
+    addEntry(storeMenu, tr("Receiver && Tool"), QIcon(":icons/mwd_config/store_to_both.png"), ReceiverAndTool,
+             &MwdToolConfigDlg::storeConfiguration);
+    storeMenu->addSeparator();
+    addEntry(storeMenu, tr("File..."), QIcon::fromTheme(QStringLiteral("document-save-as")), File,
+             &MwdToolConfigDlg::storeConfiguration);
+
+    QMenu* advancedMenu = bar->addMenu(tr("&Advanced"));
+    // What was last loaded or stored, not what the editors show now.
+    connect(advancedMenu->addAction(tr("Show All")), &QAction::triggered, this,
+            [this] { MwdToolConfigHelpers::showVariablesTable(this, configuration); });
+    connect(bar->addAction(tr("&Close")), &QAction::triggered, this, &QWidget::close);
+}
+
+QWidget* MwdToolConfigDlg::createForm()
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->addWidget(createTransmissionGroup());
+    column->addWidget(createSequenceGroup(QStringLiteral("Survey Sequences"), QStringLiteral("SSq")));
+    column->addWidget(createSequenceGroup(QStringLiteral("T/L Sequences"), QStringLiteral("TSq")));
+    column->addWidget(createModeGroup());
+    auto* sharedRow = new QHBoxLayout;
+    sharedRow->addWidget(createLocationGroup());
+    sharedRow->addWidget(createFlowGroup());
+    sharedRow->addWidget(createGammaGroup());
+    column->addLayout(sharedRow);
+    auto* lastRow = new QHBoxLayout;
+    lastRow->addWidget(createDownlinkGroup());
+    lastRow->addStretch();
+    column->addLayout(lastRow, 1);
+    return content;
+}
+
+QFormLayout* MwdToolConfigDlg::createFormLayout()
+{
+    auto* form = new QFormLayout;
+    form->setVerticalSpacing(3);
+    return form;
+}
+
+QGroupBox* MwdToolConfigDlg::createTransmissionGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Telemetry Transmission Options"));
+    QFormLayout* left = createFormLayout();
+    left->addRow(QStringLiteral("Transmit Delay Time"), spinBox(QStringLiteral("TxDT"), 15, 120));
+    left->addRow(QStringLiteral("Inclination Threshold"), doubleSpinBox(QStringLiteral("IncT"), 0.0, 45.0));
+    QFormLayout* right = createFormLayout();
+    right->addRow(QStringLiteral("Number of Sync Pulses"), spinBox(QStringLiteral("NSyP"), 3, 6));
+    right->addRow(QStringLiteral("Resync"), comboBox(QStringLiteral("ReSy"), switchItems));
+    auto* row = new QHBoxLayout(group);
+    row->addLayout(left);
+    row->addStretch();
+    row->addLayout(right);
+    return group;
+}
+
+QGroupBox* MwdToolConfigDlg::createSequenceGroup(const QString& title, const QString& family)
+{
+    auto* group = new QGroupBox(title);
+    QFormLayout* form = createFormLayout();
+    for (int number = 1; number <= 4; ++number)
+        form->addRow(QStringLiteral("#%1").arg(number), sequenceEdit(familyKey(family, number)));
+    group->setLayout(form);
+    return group;
+}
+
+QGroupBox* MwdToolConfigDlg::createModeGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Mode Settings"));
+    auto* grid = new QGridLayout(group);
+    const QStringList columns{"Mode #", "Pulse Width", "Survey Seq. #", "Tool Face Seq. #", "Acq. Time", "T/L Transmit"};
+    for (int column = 0; column < columns.size(); ++column)
+        grid->addWidget(new QLabel(columns[column]), 0, column);
+
+    QList<ComboItem> pulseWidths;
+    for (double width : {0.25, 0.375, 0.5, 0.6, 0.8, 1.0, 1.2, 1.5, 2.0, 3.0})
+        pulseWidths.append({QString::number(width, 'f', 3), width});
+    QList<ComboItem> sequenceNumbers;
+    for (int number = -1; number <= 4; ++number)
+        sequenceNumbers.append({QString::number(number), number});
+
+    auto* modes = new QButtonGroup(this);
+    for (int mode = 1; mode <= 4; ++mode) {
+        auto* radio = new QRadioButton(QString::number(mode));
+        modes->addButton(radio, mode);
+        grid->addWidget(radio, mode, 0);
+        QComboBox* width = comboBox(familyKey("PW", mode), pulseWidths);
+        connect(width, &QComboBox::currentIndexChanged, this, &MwdToolConfigDlg::updateAllSequenceInfo);
+        grid->addWidget(width, mode, 1);
+        grid->addWidget(comboBox(familyKey("SSN", mode), sequenceNumbers), mode, 2);
+        grid->addWidget(comboBox(familyKey("TSN", mode), sequenceNumbers), mode, 3);
+        QSpinBox* acquisition = spinBox(familyKey("AqT", mode), 5, 50);
+        acquisition->setReadOnly(true);
+        grid->addWidget(acquisition, mode, 4);
+        QSpinBox* transmitLimit = spinBox(familyKey("TLT", mode), 0, 50);
+        transmitLimit->setReadOnly(true);
+        grid->addWidget(transmitLimit, mode, 5);
+    }
+    registerWidget(modes, QStringLiteral("ModN"));
+    connect(modes, &QButtonGroup::idClicked, this, &MwdToolConfigDlg::updateAllSequenceInfo);
+    return group;
+}
+
+QGroupBox* MwdToolConfigDlg::createLocationGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Location Specific Data"));
+    QFormLayout* form = createFormLayout();
+    form->addRow(QStringLiteral("Nominal Dip Angle"), doubleSpinBox(QStringLiteral("NDip"), -90.0, 90.0));
+    QDoubleSpinBox* field = doubleSpinBox(QStringLiteral("NMag"), 0.1, 0.9, 4);
+    field->setSingleStep(0.01);
+    form->addRow(QStringLiteral("Nominal Magnetic Field"), field);
+    form->addRow(QStringLiteral("Total Magnetic Correction"), doubleSpinBox(QStringLiteral("MDec"), -180.0, 180.0));
+    group->setLayout(form);
+    return group;
+}
+
+QGroupBox* MwdToolConfigDlg::createFlowGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Flow && Battery"));
+    QFormLayout* form = createFormLayout();
+    form->addRow(QStringLiteral("Low Voltage Threshold"), doubleSpinBox(QStringLiteral("BThr"), 5.0, 51.2));
+    form->addRow(QStringLiteral("Invert Flow Switch"), comboBox(QStringLiteral("InvF"), switchItems));
+    form->addRow(QStringLiteral("Flow Evaluation Time"), spinBox(QStringLiteral("FEvT"), 1, 240));
+    group->setLayout(form);
+    return group;
+}
+
+QGroupBox* MwdToolConfigDlg::createGammaGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Gamma Settings"));
+    QFormLayout* form = createFormLayout();
+    // Six decimals, as the tool keeps it: fewer would round the factor on every store.
+    form->addRow(QStringLiteral("Scale Factor"), doubleSpinBox(QStringLiteral("Gsf"), 0.000001, 1000000.0, 6));
+    QList<ComboItem> limits;
+    for (int bits = 7; bits <= 10; ++bits) {
+        const int limit = (1 << bits) - 1;
+        limits.append({QStringLiteral("%1 (%2 bits)").arg(limit).arg(bits), limit});
+    }
+    form->addRow(QStringLiteral("High Limit"), comboBox(QStringLiteral("GaHL"), limits));
+    group->setLayout(form);
+    return group;
+}
+
+QGroupBox* MwdToolConfigDlg::createDownlinkGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Downlink Settings"));
+    QFormLayout* form = createFormLayout();
+    form->addRow(QStringLiteral("Downlink Control"), comboBox(QStringLiteral("DwnL"), enableItems));
+    form->addRow(QStringLiteral("Time Period"), spinBox(QStringLiteral("DLTP"), 10, 60));
+    const QList<ComboItem> types{{QStringLiteral("ModeNumber"), QByteArray("ModeNumber")},
+                                 {QStringLiteral("Rate/Sequence"), QByteArray("Rate/Sequence")}};
+    form->addRow(QStringLiteral("Type"), comboBox(QStringLiteral("DLTy"), types));
+    group->setLayout(form);
+    return group;
+}
+
+QSpinBox* MwdToolConfigDlg::spinBox(const QString& key, int low, int high)
+{
+    auto* box = new QSpinBox;
+    box->setRange(low, high);
+    registerWidget(box, key);
+    return box;
+}
+
+QDoubleSpinBox* MwdToolConfigDlg::doubleSpinBox(const QString& key, double low, double high, int decimals)
+{
+    auto* box = new QDoubleSpinBox;
+    box->setDecimals(decimals);
+    box->setRange(low, high);
+    registerWidget(box, key);
+    return box;
+}
+
+QComboBox* MwdToolConfigDlg::comboBox(const QString& key, const QList<ComboItem>& items)
+{
+    auto* box = new QComboBox;
+    box->setEditable(false);
+    for (const ComboItem& item : items)
+        box->addItem(item.text, item.data);
+    registerWidget(box, key);
+    return box;
+}
+
+myButtonLineEdit* MwdToolConfigDlg::sequenceEdit(const QString& key)
+{
+    auto* edit = new myButtonLineEdit;
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edit, &QWidget::customContextMenuRequested, this, &MwdToolConfigDlg::showSequenceMenu);
+    connect(edit, &QLineEdit::textEdited, this, [this, edit] { MwdToolConfigHelpers::updateSequenceInfo(this, edit); });
+    connect(edit, &myButtonLineEdit::buttonClicked, this,
+            [edit] { QWhatsThis::showText(QCursor::pos(), edit->toolTip(), edit); });
+    registerWidget(edit, key);
+    return edit;
+}
+
+void MwdToolConfigDlg::registerWidget(QObject* object, const QString& key)
+{
+    object->setObjectName(key);
+    widgets[keyOf(key)] = object;
+}
+
+void MwdToolConfigDlg::setToolTips()
+{
+    for (const auto& [key, object] : widgets) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (!widget)
+            continue;
+        const std::string_view description = mwdParameterDescription(key);
+        widget->setToolTip(QString::fromStdString(fmt::format("<b>{}</b><br>{}", key, description)));
+    }
+}
+
+void MwdToolConfigDlg::setDecoder(PressureDecoder* pressureDecoder)
+{
+    decoder = pressureDecoder;
+    configuration = decoderConfiguration();
+    syncWidgets(true);
+}
+
+QMixValueMap MwdToolConfigDlg::decoderConfiguration() const
+{
+    return decoder ? parseQMixCommands(decoder->toolConfiguration()) : QMixValueMap{};
+}
+
+void MwdToolConfigDlg::applyToDecoder(const QMixValueMap& values)
+{
+    if (decoder)
+        decoder->setToolConfiguration(qmixCommandText(values, ";"));
+}
+
+QMixValue MwdToolConfigDlg::readWidgetValue(std::string_view key) const
+{
+    const auto found = widgets.find(key);
+    if (found == widgets.end())
+        return {};
+    QObject* object = found->second;
+    if (auto* box = qobject_cast<QDoubleSpinBox*>(object))
+        return box->value();
+    if (auto* box = qobject_cast<QSpinBox*>(object))
+        return box->value();
+    if (auto* edit = qobject_cast<QLineEdit*>(object))
+        return edit->text().toStdString();
+    if (auto* group = qobject_cast<QButtonGroup*>(object))
+        return std::max(group->checkedId(), 1);
+    if (auto* box = qobject_cast<QComboBox*>(object))
+        return comboValue(box->currentData());
+    return {};
+}
+
+void MwdToolConfigDlg::setWidgetValue(std::string_view key, const QMixValue& value)
+{
+    const auto found = widgets.find(key);
+    if (found == widgets.end())
+        return;
+    QObject* object = found->second;
+    if (auto* box = qobject_cast<QDoubleSpinBox*>(object)) {
+        box->setValue(qmixValueToDouble(value, 0.0));
+    } else if (auto* box = qobject_cast<QSpinBox*>(object)) {
+        box->setValue(telemetryIntValue(value, 0));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(object)) {
+        bool ok = false;
+        edit->setText(QString::fromStdString(formatQMixValue(value, ok)));
+    } else if (auto* group = qobject_cast<QButtonGroup*>(object)) {
+        if (QAbstractButton* button = group->button(telemetryIntValue(value, 1)))
+            button->setChecked(true);
+    } else if (auto* box = qobject_cast<QComboBox*>(object)) {
+        showComboValue(*box, key, value);
+    }
+}
+
+void MwdToolConfigDlg::syncWidgets(bool toWidgets)
+{
+    for (const auto& [key, object] : widgets) {
+        const auto entry = configuration.find(key);
+        if (entry == configuration.end())
+            continue;
+        if (toWidgets)
+            setWidgetValue(key, entry->second.value);
+        else
+            entry->second = {readWidgetValue(key), true};
+    }
+    if (toWidgets)
+        updateAllSequenceInfo();
+}
+
+void MwdToolConfigDlg::updateAllSequenceInfo()
+{
+    for (const auto& [key, object] : widgets)
+        if (auto* edit = qobject_cast<myButtonLineEdit*>(object))
+            MwdToolConfigHelpers::updateSequenceInfo(this, edit);
+}
+
+void MwdToolConfigDlg::loadConfiguration()
+{
+    if (auto* action = qobject_cast<QAction*>(sender()))
+        load(action->data().toInt());
+}
+
+void MwdToolConfigDlg::storeConfiguration()
+{
+    if (auto* action = qobject_cast<QAction*>(sender()))
+        store(action->data().toInt());
+}
+
+void MwdToolConfigDlg::load(int source)
+{
+    switch (source) {
+    case Receiver:
+        configuration = decoderConfiguration();
+        break;
+    case Tool:
+        startTransfer(std::string(defaultMwdConfiguration), 0);
+        break;
+    case CompareBoth:
+        configuration = decoderConfiguration();
+        startTransfer(qmixCommandText(configuration, ";"), 1);
+        break;
+    case File:
+        loadFile();
+        break;
+    default:
+        break;
+    }
+    syncWidgets(true);
+}
+
+void MwdToolConfigDlg::loadFile()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), settingValue(lastFileKey).toString(),
+                                                      fileFilter());
+    if (path.isEmpty())
+        return;
+    QMixValueMap opened;
+    QString error;
+    if (!readMwdConfigFile(path, opened, &error)) {
+        QMessageBox::critical(this, tr("Open File"), tr("Cannot read file '%1': %2").arg(path, error));
+        return;
+    }
+    setSettingValue(lastFileKey, path);
+    if (opened.empty()) {
+        QMessageBox::critical(this, tr("Open File"), tr("No data in file '%1'").arg(path));
+        return;
+    }
+    configuration = std::move(opened);
+}
+
+void MwdToolConfigDlg::store(int target)
+{
+    syncWidgets(false);
+    if (qmixValueTruth(qmixValue(configuration, "InvF")) && !confirmInvertedFlow())
+        return;
+    switch (target) {
+    case Receiver:
+        applyToDecoder(configuration);
+        break;
+    case Tool:
+        startTransfer(qmixCommandText(configuration, ";"), 2);
+        break;
+    case ReceiverAndTool:
+        applyToDecoder(configuration);
+        startTransfer(qmixCommandText(configuration, ";"), 2);
+        break;
+    case File:
+        saveFile();
+        break;
+    default:
+        break;
+    }
+}
+
+bool MwdToolConfigDlg::confirmInvertedFlow()
+{
+    const QString title = tr("Upload Configuration");
+    const auto answer = QMessageBox::warning(
+        this, title,
+        tr("The configuration to upload has Inverse Flow Switch (<b>\"InvF\"</b>) is <b>ON</b>.<br>"
+           "Do not forget to disable <b>\"InvF\"</b> before run.<br>Continue the operation?"),
+        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (answer == QMessageBox::Ok)
+        return true;
+    QMessageBox::information(this, title, tr("The operation was cancelled by the user"));
+    return false;
+}
+
+void MwdToolConfigDlg::saveFile()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save File"), settingValue(lastFileKey).toString(),
+                                                      fileFilter());
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!writeMwdConfigFile(path, configuration, &error)) {
+        QMessageBox::critical(this, tr("Save File"), tr("Cannot write file '%1': %2").arg(path, error));
+        return;
+    }
+    setSettingValue(lastFileKey, path);
+}
+
+void MwdToolConfigDlg::startTransfer(const std::string& text, int mode)
+{
+    if (transfer) {
+        transfer->show();
+        transfer->raise();
+        transfer->activateWindow();
+        return;
+    }
+    transfer = new QMixProgressDlg(text, mode, std::string(toolId), this);
+    // Queued, so that the result boxes run after the transfer has finished.
+    connect(transfer, &QDialog::finished, this, &MwdToolConfigDlg::transferFinished, Qt::QueuedConnection);
+    transfer->show();
+}
+
+void MwdToolConfigDlg::transferFinished(int result)
+{
+    auto* dialog = qobject_cast<QMixProgressDlg*>(sender());
+    if (!dialog)
+        return;
+    if (transfer == dialog)
+        transfer = nullptr;
+    if (result == QDialog::Accepted)
+        showTransferResult(*dialog);
+    dialog->deleteLater();
+}
+
+void MwdToolConfigDlg::showTransferResult(const QMixProgressDlg& dialog)
+{
+    const QString title = dialog.windowTitle();
+    const QMixValueMap& received = dialog.receivedConfig();
+    switch (dialog.mode()) {
+    case 0:
+        configuration = received;
+        syncWidgets(true);
+        QMessageBox::information(this, title, tr("Configuration file retrieved successfully"));
+        break;
+    case 1:
+        if (dialog.mismatchCount() != 0 && !compareToolConfigs(configuration, received)) {
+            QMessageBox::critical(this, title, tr("Configurations do NOT match"));
+            MwdToolConfigHelpers::showVariablesTable(this, configuration, &received);
+        } else {
+            QMessageBox::information(this, title, tr("Configurations are identical"));
+        }
+        break;
+    default:
+        if (dialog.mismatchCount() != 0 && !compareToolConfigs(configuration, received)) {
+            QMessageBox::critical(this, title,
+                                  tr("Configuration file upload NOT successful!\nCheck cable connections and try sending again"));
+            MwdToolConfigHelpers::showVariablesTable(this, configuration, &received);
+        } else {
+            QMessageBox::information(this, title, tr("Configuration file uploaded successfully"));
+        }
+        break;
+    }
+}
+
+QMenu* MwdToolConfigDlg::createSequenceMenu(QLineEdit* edit)
+{
+    QMenu* menu = edit->createStandardContextMenu();
+    const QString name = edit->objectName();
+    QString copyText;
+    QStringList targets;
+    QStringList presets;
+    if (name.startsWith(QLatin1String("SSq"))) {
+        copyText = tr("Copy this sequence to all survey sequences");
+        targets = familyKeys(QStringLiteral("SSq"));
+        presets = surveyPresets;
+    } else if (name.startsWith(QLatin1String("TSq"))) {
+        copyText = tr("Copy this sequence to all tool face sequences");
+        targets = familyKeys(QStringLiteral("TSq"));
+        presets = toolFacePresets;
+    } else {
+        return menu;
+    }
+    targets.removeAll(name);
+    QAction* first = menu->actions().value(0);
+    auto* copy = new QAction(copyText, menu);
+    copy->setData(QStringList{edit->text()} + targets);
+    connect(copy, &QAction::triggered, this, &MwdToolConfigDlg::applySequenceAction);
+    menu->insertAction(first, copy);
+    auto* recent = new QMenu(tr("&Recently used"), menu);
+    for (const QString& preset : presets) {
+        QAction* action = recent->addAction(preset);
+        action->setData(QStringList{preset, name});
+        connect(action, &QAction::triggered, this, &MwdToolConfigDlg::applySequenceAction);
+    }
+    menu->insertMenu(first, recent);
+    menu->insertSeparator(first);
+    return menu;
+}
+
+void MwdToolConfigDlg::showSequenceMenu(const QPoint& position)
+{
+    auto* edit = qobject_cast<QLineEdit*>(sender());
+    if (!edit)
+        return;
+    QMenu* menu = createSequenceMenu(edit);
+    menu->exec(edit->mapToGlobal(position));
+    delete menu;
+}
+
+void MwdToolConfigDlg::applySequenceAction()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    const QStringList values = action->data().toStringList();
+    if (values.size() < 2)
+        return;
+    for (qsizetype i = 1; i < values.size(); ++i) {
+        if (auto* edit = findChild<myButtonLineEdit*>(values[i])) {
+            edit->setText(values[0]);
+            MwdToolConfigHelpers::updateSequenceInfo(this, edit);
+        }
+    }
+}
+
+void MwdToolConfigDlg::reject()
+{
+    close();
+}
+
+void MwdToolConfigDlg::closeEvent(QCloseEvent* event)
+{
+    setSettingValue(geometryKey, saveGeometry());
+    syncWidgets(false);
+    if (sameMwdConfiguration(configuration, decoderConfiguration())) {
+        event->accept();
+        return;
+    }
+    const auto answer = QMessageBox::question(
+        this, tr("Save modified configuration"),
+        tr("The current configuration has been modified.\nDo you wish to save over the existing configuration?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel) {
+        event->ignore();
+        return;
+    }
+    if (answer == QMessageBox::Yes)
+        applyToDecoder(configuration);
+    event->accept();
+}

@@ -1,0 +1,527 @@
+#include "project/gui/BitrunEditDlg.h"
+
+#include "base/CalendarClock.h"
+#include "base/WidgetHelpers.h"
+#include "downhole/ToolRegistry.h"
+#include "project/MwdBitruns.h"
+#include "project/gui/MyComboEnumDelegate.h"
+#include "project/gui/NullableDateTimeEdit.h"
+#include "project/WellData.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDataWidgetMapper>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+QString formText(const char* text)
+{
+    return QCoreApplication::translate("BitrunEditDlgClass", text);
+}
+
+QDoubleSpinBox* distanceBox(QWidget* parent)
+{
+    auto* box = new QDoubleSpinBox(parent);
+    box->setDecimals(2);
+    box->setRange(0, 999.9);
+    return box;
+}
+
+QGroupBox* formGroup(const QString& title, QFormLayout*& form, QWidget* parent)
+{
+    auto* group = new QGroupBox(title, parent);
+    form = new QFormLayout(group);
+    return group;
+}
+
+} // namespace
+
+BitrunEditDlg::BitrunsModel::BitrunsModel(QObject* parent)
+    : QSqlTableModel(parent, QSqlDatabase::database())
+    , activeIcon(QIcon(QStringLiteral(":icons/tbl-record-flag.png")))
+    , emptyIcon(QIcon(QStringLiteral(":icons/empty16x16.png")))
+{
+}
+
+BitrunEditDlg::BitrunsModel::~BitrunsModel() = default;
+
+QVariant BitrunEditDlg::BitrunsModel::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::DecorationRole && index.column() == numberColumn)
+        return index.row() == activeRow ? activeIcon : emptyIcon;
+    return QSqlTableModel::data(index, role);
+}
+
+BitrunEditDlg::BitrunEditDlg(QWidget* parent)
+    : ProjectRowsDialog(parent)
+    , runs(MwdBitruns::instance())
+    , clock(systemCalendarClock())
+{
+    buildForm();
+    for (const auto& [id, name] : WellData::northReferences())
+        dpAzmType->addItem(name, id);
+    for (const auto& [kind, name] : tool::resistivityToolKinds())
+        rpModel->addItem(name, kind);
+    editButton = buttonBox->addButton(tr("&Edit"), QDialogButtonBox::ActionRole);
+    setUpModel();
+    setUpMapper();
+    connectForm();
+    m_mode = Browse;
+    model()->numberColumn = model()->fieldIndex(QStringLiteral("brNo"));
+    updateUi();
+    tvBitruns->clearSelection();
+    if (model()->activeRow == -1) {
+        selectRow(model()->rowCount() - 1);
+        makeActive();
+    } else {
+        selectRow(model()->activeRow);
+    }
+    adjustSize();
+}
+
+BitrunEditDlg::~BitrunEditDlg() = default;
+
+void BitrunEditDlg::setCalendarClock(std::shared_ptr<const CalendarClock> calendar)
+{
+    clock = std::move(calendar);
+}
+
+BitrunEditDlg::BitrunsModel* BitrunEditDlg::model() const
+{
+    return static_cast<BitrunsModel*>(rowModel());
+}
+
+void BitrunEditDlg::buildForm()
+{
+    setWindowIcon(QIcon(QStringLiteral(":/icons/edit-bitrun.ico")));
+    resize(691, 427);
+
+    auto* listGroup = new QGroupBox(formText("Bitruns"), this);
+    listGroup->setMinimumWidth(200);
+    tvBitruns = rowListView(listGroup);
+    tvBitruns->verticalHeader()->hide();
+    bAdd = rowActionButton(":/icons/tbl-record-add.png", formText("Create new Run"), listGroup);
+    bDel = rowActionButton(":/icons/tbl-record-del.png", formText("Delete Run"), listGroup);
+    bSelect = rowActionButton(":/icons/tbl-record-set-active.png", formText("Make active"), listGroup);
+    layOutRowList(listGroup, tvBitruns, {bAdd, bDel, bSelect});
+
+    QFormLayout* form = nullptr;
+    gbDetails = formGroup(formText("Details"), form, this);
+    eNo = new QSpinBox(gbDetails);
+    // Every number the column holds, so that editing a run never renumbers it.
+    eNo->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    eName = new QLineEdit(gbDetails);
+    eBegDate = new NullableDateTimeEdit(gbDetails);
+    eEndDate = new NullableDateTimeEdit(gbDetails);
+    eComment = new QPlainTextEdit(gbDetails);
+    form->addRow(formText("Run number"), eNo);
+    form->addRow(formText("Name"), eName);
+    form->addRow(formText("Start Date"), eBegDate);
+    form->addRow(formText("End Date"), eEndDate);
+    form->addRow(eComment);
+
+    gbDp = formGroup(formText("Directional Probe"), form, this);
+    dpSerial = new QLineEdit(gbDp);
+    dpToBit = distanceBox(gbDp);
+    dpDao = new QDoubleSpinBox(gbDp);
+    dpDao->setDecimals(2);
+    dpDao->setRange(0, 359.9);
+    dpDao->setToolTip(formText("Drilling Assembly Offset (<b>DAO</b>)"));
+    dpAzmType = new QComboBox(gbDp);
+    auto* daoLabel = new QLabel(formText("DAO"), gbDp);
+    daoLabel->setToolTip(formText("Drilling Assembly Offset"));
+    form->addRow(formText("Serial Number"), dpSerial);
+    form->addRow(formText("Distance to bit"), dpToBit);
+    form->addRow(daoLabel, dpDao);
+    form->addRow(formText("Tool Azimuth"), dpAzmType);
+
+    gbGp = formGroup(formText("Gamma-Ray Probe"), form, this);
+    gpSerial = new QLineEdit(gbGp);
+    gpToBit = distanceBox(gbGp);
+    form->addRow(formText("Serial Number"), gpSerial);
+    form->addRow(formText("Distance to bit"), gpToBit);
+
+    gbRp = formGroup(formText("Resistivity Probe"), form, this);
+    rpSerial = new QLineEdit(gbRp);
+    rpModel = new QComboBox(gbRp);
+    rpToBitA = distanceBox(gbRp);
+    form->addRow(formText("Serial Number"), rpSerial);
+    form->addRow(formText("Model"), rpModel);
+    form->addRow(formText("Distance to bit"), rpToBitA);
+
+    buttonBox = new QDialogButtonBox(QDialogButtonBox::Apply | QDialogButtonBox::Cancel, this);
+
+    auto* probes = new QVBoxLayout;
+    probes->addWidget(gbDp);
+    probes->addWidget(gbGp);
+    probes->addWidget(gbRp);
+    probes->addStretch();
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(listGroup, 0, 0, 2, 1);
+    grid->addWidget(gbDetails, 0, 1);
+    grid->addLayout(probes, 0, 2);
+    grid->addWidget(buttonBox, 1, 1, 1, 2);
+
+    nameWidgets({
+        {tvBitruns, "tvBitruns"},
+        {bAdd, "bAdd"},
+        {bDel, "bDel"},
+        {bSelect, "bSelect"},
+        {gbDetails, "gbDetails"},
+        {eNo, "eNo"},
+        {eName, "eName"},
+        {eBegDate, "eBegDate"},
+        {eEndDate, "eEndDate"},
+        {eComment, "eComment"},
+        {gbDp, "gbDp"},
+        {dpSerial, "dpSerial"},
+        {dpToBit, "dpToBit"},
+        {dpDao, "dpDao"},
+        {dpAzmType, "dpAzmType"},
+        {gbGp, "gbGp"},
+        {gpSerial, "gpSerial"},
+        {gpToBit, "gpToBit"},
+        {gbRp, "gbRp"},
+        {rpSerial, "rpSerial"},
+        {rpModel, "rpModel"},
+        {rpToBitA, "rpToBitA"},
+        {buttonBox, "buttonBox"},
+    });
+
+}
+
+void BitrunEditDlg::setUpModel()
+{
+    auto* runsModel = new BitrunsModel(this);
+    setRowModel(runsModel, new QDataWidgetMapper(this));
+    runsModel->setEditStrategy(QSqlTableModel::OnManualSubmit);
+    runsModel->setTable(QStringLiteral("br"));
+    runsModel->setFilter(QStringLiteral("wlId=%1").arg(runs->parent()->id()));
+    runsModel->setSort(runsModel->fieldIndex(QStringLiteral("brNo")), Qt::AscendingOrder);
+    runsModel->select();
+    fetchAllRows();
+    runsModel->setHeaderData(runsModel->fieldIndex(QStringLiteral("brNo")), Qt::Horizontal, QStringLiteral("#"));
+    runsModel->setHeaderData(runsModel->fieldIndex(QStringLiteral("brName")), Qt::Horizontal, tr("Name"));
+
+    attachRowList(tvBitruns);
+    const QSqlRecord columns = runsModel->record();
+    for (int column = 0; column < columns.count(); ++column) {
+        const QString name = columns.fieldName(column);
+        tvBitruns->setColumnHidden(column, name != QLatin1String("brNo") && name != QLatin1String("brName"));
+    }
+    tvBitruns->resizeColumnsToContents();
+    tvBitruns->resizeRowsToContents();
+}
+
+void BitrunEditDlg::setUpMapper()
+{
+    QDataWidgetMapper* mapper = rowMapper();
+    mapper->setModel(model());
+    mapper->setItemDelegate(new MyComboEnumDelegate(mapper));
+    mapper->setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
+    const auto map = [&](QWidget* editor, const char* column) {
+        mapper->addMapping(editor, model()->fieldIndex(QLatin1String(column)));
+    };
+    map(eNo, "brNo");
+    map(eName, "brName");
+    map(eComment, "brComment");
+    map(eBegDate, "brBegDate");
+    map(eEndDate, "brEndDate");
+    map(dpSerial, "dpSerial");
+    map(dpToBit, "dpDistance");
+    map(dpDao, "dpDAO");
+    map(dpAzmType, "dpAzmType");
+    map(gpSerial, "gpSerial");
+    map(gpToBit, "gpDistance");
+    map(rpSerial, "rpSerial");
+    map(rpModel, "rpModel");
+    map(rpToBitA, "rpDistA");
+}
+
+void BitrunEditDlg::connectForm()
+{
+    connect(bAdd, &QToolButton::clicked, this, &BitrunEditDlg::addRun);
+    connect(bDel, &QToolButton::clicked, this, &BitrunEditDlg::deleteRun);
+    connect(bSelect, &QToolButton::clicked, this, &BitrunEditDlg::makeActive);
+    connect(buttonBox, &QDialogButtonBox::clicked, this, &BitrunEditDlg::onButtonClicked);
+    connect(model(), &QSqlTableModel::primeInsert, this, &BitrunEditDlg::primeInsert);
+    connect(model(), &QSqlTableModel::rowsInserted, this, [this](const QModelIndex&, int first) { onRowsInserted(first); });
+    connect(rowMapper(), &QDataWidgetMapper::currentIndexChanged, this, &BitrunEditDlg::updateSelectButton);
+}
+
+void BitrunEditDlg::updateUi()
+{
+    const bool editing = m_mode == Edit;
+    for (QGroupBox* group : {gbDetails, gbDp, gbGp, gbRp})
+        group->setEnabled(editing);
+    tvBitruns->setEnabled(!editing);
+    bAdd->setEnabled(!editing);
+    bDel->setEnabled(!editing && model() && model()->rowCount() > 1);
+    editButton->setVisible(!editing);
+    buttonBox->button(QDialogButtonBox::Apply)->setVisible(editing);
+    buttonBox->button(QDialogButtonBox::Cancel)->setVisible(editing);
+    setWindowTitle(tr("Bitruns") + (editing ? tr(" (Edit)") : tr(" (Read Only)")));
+    if (model())
+        model()->activeRow = rowOfRun(runs->currentId());
+    updateSelectButton();
+}
+
+// The active run is active already; a run is made active only from the list.
+void BitrunEditDlg::updateSelectButton()
+{
+    const int row = rowMapper() ? rowMapper()->currentIndex() : -1;
+    bSelect->setEnabled(m_mode != Edit && model() && row != model()->activeRow);
+}
+
+void BitrunEditDlg::returnToBrowse()
+{
+    previousMode = m_mode;
+    m_mode = Browse;
+    updateUi();
+}
+
+void BitrunEditDlg::onButtonClicked(QAbstractButton* button)
+{
+    if (button == editButton) {
+        if (m_mode == Browse) {
+            previousMode = Browse;
+            m_mode = Edit;
+            updateUi();
+        }
+        return;
+    }
+    switch (buttonBox->standardButton(button)) {
+    case QDialogButtonBox::Cancel:
+        cancelEdit();
+        break;
+    case QDialogButtonBox::Apply:
+        apply();
+        break;
+    default:
+        break;
+    }
+}
+
+void BitrunEditDlg::cancelEdit()
+{
+    if (!onOpenProject())
+        return;
+    rowMapper()->revert();
+    model()->revertAll();
+    if (currentRow() < 0)
+        selectRow(model()->rowCount() - 1);
+    if (m_mode != Browse)
+        returnToBrowse();
+}
+
+void BitrunEditDlg::apply()
+{
+    if (!onOpenProject())
+        return;
+    const int row = currentRow();
+    const QVariant editedId = runIdAt(row);
+    const QString failure = tr("<b>Could not update changes</b><br>");
+    bool saved = false;
+    if (!rowMapper()->submit()) {
+        showDatabaseError(failure + tr("Input data is invalid"));
+        model()->revertAll();
+    } else if (!model()->submitAll()) {
+        showDatabaseError(failure + model()->lastError().text());
+        model()->revertAll();
+    } else {
+        saved = true;
+    }
+    fetchAllRows();
+    // Saving sorts the rows again: the edited run is found by its id.
+    const int shown = rowAfterSave(saved, editedId, row);
+    if (saved && previousMode == NewRun
+        && QMessageBox::question(this, tr("Question"), tr("Install the new Run as active?"),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+            == QMessageBox::Yes) {
+        selectRow(shown);
+        makeActive();
+    }
+    selectRow(shown);
+    runs->reload(runIdAt(shown).toInt());
+    if (m_mode != Browse)
+        returnToBrowse();
+    emit bitrunChanged();
+}
+
+void BitrunEditDlg::addRun()
+{
+    if (!onOpenProject())
+        return;
+    const int row = currentRow();
+    newRunTemplate = row >= 0 ? model()->record(row) : QSqlRecord();
+    // Without a selected run there is nothing to copy: a run needs its well.
+    if (!newRunTemplate.isEmpty()) {
+        fetchAllRows();
+        const int number = model()->record(model()->rowCount() - 1).value(QStringLiteral("brNo")).toInt() + 1;
+        const QDateTime now = clock->now();
+        newRunTemplate.setNull(QStringLiteral("brId"));
+        newRunTemplate.setValue(QStringLiteral("brNo"), number);
+        newRunTemplate.setValue(QStringLiteral("brName"), tr("Run #%1").arg(number));
+        newRunTemplate.setValue(QStringLiteral("brBegDate"), now);
+        newRunTemplate.setValue(QStringLiteral("brEndDate"), now);
+        m_mode = NewRun;
+        if (!model()->insertRow(model()->rowCount())) {
+            showDatabaseError(tr("<b>Could not insert row</b><br>") + model()->lastError().text());
+            newRunTemplate.clear();
+            if (m_mode != Browse)
+                returnToBrowse();
+        }
+    }
+    emit bitrunChanged();
+}
+
+void BitrunEditDlg::primeInsert(int, QSqlRecord& record)
+{
+    if (m_mode != NewRun || newRunTemplate.isEmpty())
+        return;
+    // Every column of the template goes into the row but the key, which the file assigns.
+    for (int field = 0; field < newRunTemplate.count(); ++field) {
+        record.setValue(field, newRunTemplate.value(field));
+        record.setGenerated(field, newRunTemplate.fieldName(field) != QLatin1String("brId"));
+    }
+    newRunTemplate.clear();
+}
+
+void BitrunEditDlg::onRowsInserted(int first)
+{
+    if (m_mode != NewRun)
+        return;
+    selectRow(first);
+    if (m_mode != Edit) {
+        previousMode = m_mode;
+        m_mode = Edit;
+        updateUi();
+    }
+}
+
+void BitrunEditDlg::deleteRun()
+{
+    if (!onOpenProject())
+        return;
+    m_mode = Deleting;
+    const int row = currentRow();
+    if (row >= 0
+        && QMessageBox::question(this, tr("Delete Run"), tr("All data will be lost. Are you sure to continue?"),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes) {
+        const QString failure = tr("<b>Could not delete row</b><br>");
+        if (row == model()->activeRow) {
+            showDatabaseError(tr("<b>You can not delete an active Run</b>"));
+        } else if (!model()->removeRow(row)) {
+            showDatabaseError(failure + model()->lastError().text());
+        } else {
+            if (!model()->submitAll()) {
+                showDatabaseError(failure + model()->lastError().text());
+                // The run is still in the file: show it again.
+                model()->revertAll();
+            }
+            fetchAllRows();
+            runs->prune();
+            selectRow(std::max(row - 1, 0));
+        }
+    }
+    if (m_mode != Browse)
+        returnToBrowse();
+    emit bitrunChanged();
+}
+
+void BitrunEditDlg::makeActive()
+{
+    if (!onOpenProject())
+        return;
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    runs->setCurrent(runIdAt(row).toInt());
+    updateUi();
+    tvBitruns->reset();
+    selectRow(row);
+    updateSelectButton();
+}
+
+void BitrunEditDlg::closeEvent(QCloseEvent* event)
+{
+    if (m_mode == Browse || !rowModelUsable()) {
+        ProjectRowsDialog::closeEvent(event);
+        return;
+    }
+    switch (QMessageBox::warning(this, tr("Warning"),
+                                 tr("The document has been modified.\nDo you want to save your changes?"),
+                                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
+    case QMessageBox::Save:
+        apply();
+        ProjectRowsDialog::closeEvent(event);
+        break;
+    case QMessageBox::Discard:
+        model()->revertAll();
+        ProjectRowsDialog::closeEvent(event);
+        break;
+    default:
+        event->ignore();
+        break;
+    }
+}
+
+int BitrunEditDlg::rowOfRun(int brId) const
+{
+    const int column = model()->fieldIndex(QStringLiteral("brId"));
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        const QVariant id = model()->index(row, column).data();
+        if (!id.isNull() && id.toInt() == brId)
+            return row;
+    }
+    return -1;
+}
+
+QVariant BitrunEditDlg::runIdAt(int row) const
+{
+    if (row < 0)
+        return {};
+    return model()->index(row, model()->fieldIndex(QStringLiteral("brId"))).data();
+}
+
+int BitrunEditDlg::rowAfterSave(bool saved, const QVariant& editedId, int fallback) const
+{
+    if (!saved)
+        return std::min(fallback, model()->rowCount() - 1);
+    if (!editedId.isNull())
+        return rowOfRun(editedId.toInt());
+    // A new run has the highest id the file gave out.
+    int newest = -1;
+    int newestId = std::numeric_limits<int>::min();
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        const QVariant id = runIdAt(row);
+        if (!id.isNull() && id.toInt() > newestId) {
+            newestId = id.toInt();
+            newest = row;
+        }
+    }
+    return newest;
+}

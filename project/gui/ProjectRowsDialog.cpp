@@ -1,0 +1,130 @@
+#include "project/gui/ProjectRowsDialog.h"
+
+#include <QCloseEvent>
+#include <QDataWidgetMapper>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlTableModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// The editors' icons live in this library's resources; a static library needs them named.
+static void initProjectIcons()
+{
+    Q_INIT_RESOURCE(project_icons);
+}
+
+ProjectRowsDialog::ProjectRowsDialog(QWidget* parent) : QDialog(parent)
+{
+    initProjectIcons();
+}
+
+ProjectRowsDialog::~ProjectRowsDialog() = default;
+
+void ProjectRowsDialog::setRowModel(QSqlTableModel* model, QDataWidgetMapper* mapper)
+{
+    model->setParent(this);
+    mapper->setParent(this);
+    m_model = model;
+    m_mapper = mapper;
+}
+
+void ProjectRowsDialog::attachRowList(QTableView* list)
+{
+    m_list = list;
+    list->setModel(m_model);
+    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, m_mapper,
+            &QDataWidgetMapper::setCurrentModelIndex);
+}
+
+bool ProjectRowsDialog::rowModelUsable() const
+{
+    // A removed connection leaves the model's copy without a driver: closed.
+    return m_model && m_model->database().isOpen();
+}
+
+bool ProjectRowsDialog::onOpenProject()
+{
+    if (rowModelUsable())
+        return true;
+    releaseRowModel();
+    close();
+    return false;
+}
+
+void ProjectRowsDialog::releaseRowModel()
+{
+    delete m_mapper;
+    delete m_model;
+}
+
+void ProjectRowsDialog::done(int result)
+{
+    // A receiver of finished() may delete the dialog.
+    const QPointer<ProjectRowsDialog> alive(this);
+    QDialog::done(result);
+    if (alive)
+        releaseRowModel();
+}
+
+void ProjectRowsDialog::closeEvent(QCloseEvent* event)
+{
+    releaseRowModel();
+    event->accept();
+}
+
+void ProjectRowsDialog::selectRow(int row)
+{
+    if (m_model && m_list && row >= 0 && row < m_model->rowCount())
+        m_list->selectRow(row);
+}
+
+int ProjectRowsDialog::currentRow() const
+{
+    return m_model && m_list ? m_list->currentIndex().row() : -1;
+}
+
+void ProjectRowsDialog::fetchAllRows()
+{
+    while (m_model && m_model->canFetchMore())
+        m_model->fetchMore();
+}
+
+void ProjectRowsDialog::showDatabaseError(const QString& text)
+{
+    QMessageBox::critical(this, tr("Database error"), text);
+}
+
+QTableView* ProjectRowsDialog::rowListView(QWidget* parent)
+{
+    auto* list = new QTableView(parent);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->horizontalHeader()->setStretchLastSection(true);
+    return list;
+}
+
+QToolButton* ProjectRowsDialog::rowActionButton(const char* icon, const QString& toolTip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(QIcon(QString::fromLatin1(icon)));
+    button->setToolTip(toolTip);
+    return button;
+}
+
+void ProjectRowsDialog::layOutRowList(QWidget* group, QTableView* list, std::initializer_list<QToolButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    for (QToolButton* button : buttons)
+        row->addWidget(button);
+    row->addStretch();
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(list);
+    layout->addLayout(row);
+}
