@@ -13,6 +13,7 @@
 #include "project/gui/MwdTableModel.h"
 #include "project/gui/MwdTableSchemaEditDlg.h"
 #include "project/gui/MwdTableView.h"
+#include "project/gui/UnsavedRowsWarning.h"
 #include "project/MwdTables.h"
 
 #include "base/Settings.h"
@@ -336,7 +337,7 @@ void LwdMainWindow::onManageColumns()
     if (!m_menuWidget)
         return;
     if (MwdTable* table = view->table())
-        table->setColumns(dialog.columns(), dialog.columnMapping());
+        warnIfUnsaved(this, table->setColumns(dialog.columns(), dialog.columnMapping()));
 }
 
 void LwdMainWindow::onResetLayout()

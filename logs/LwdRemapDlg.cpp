@@ -4,6 +4,7 @@
 #include "downhole/well/DerivedMappings.h"
 #include "logs/LoggingSession.h"
 #include "project/MwdTable.h"
+#include "project/gui/UnsavedRowsWarning.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -162,6 +163,7 @@ bool LwdRemapDlg::apply()
         applyDerivedMappings(mappings, record);
         m_table->setRecord(row, record);
     }
-    m_table->save();
-    return true;
+    const bool saved = m_table->save();
+    warnIfUnsaved(this, saved);
+    return saved;
 }

@@ -264,7 +264,8 @@ bool LasFileDialog::importLas(QWidget* parent, QIODevice& device, const QString&
     if (!ok || name.isEmpty())
         return false;
     if (!reader.store(name)) {
-        QMessageBox::warning(parent, importTitle(), tr("The table %1 could not be stored.").arg(name));
+        QMessageBox::warning(parent, importTitle(),
+                             tr("The table %1 could not be stored.\n%2").arg(name, MwdDatabase::instance()->lastError()));
         return false;
     }
     return true;

@@ -370,7 +370,11 @@ bool LasImport::store(const QString& tableName)
             records.append(record);
         }
     }
-    table->appendRecords(records);
+    // Rows the file refused leave no half table behind; the reason stays in MwdDatabase::lastError.
+    if (!table->appendRecords(records)) {
+        tables->remove(table->header().trackId);
+        return false;
+    }
     emit tables->trackInserted(table->header().trackId);
     return true;
 }

@@ -45,7 +45,8 @@ public:
     void moveCurve(const QString& name, int position);
 
     // A new logging table of the open well with one row per complete data row.
-    // False, with nothing stored, when there are more curves than a row holds or no table was made.
+    // False, with nothing stored, when there are more curves than a row holds, no table was
+    // made or the file refused the rows (MwdDatabase::lastError says why).
     bool store(const QString& tableName);
 
     int errorCode = 0;

@@ -427,6 +427,30 @@ private slots:
         QCOMPARE(inserted.size(), 0);
         QCOMPARE(int(MwdTables::instance()->headers().size()), tablesBefore);
     }
+
+    // Rows the file cannot take fail the store, leave no table and none of the rows.
+    void storeOnAFullDiskFailsWhole()
+    {
+        TempProject project;
+        QVERIFY(project.isOpen());
+        las::LasImport import;
+        QByteArray rows;
+        for (int i = 0; i < 5000; ++i)
+            rows += QByteArray::number(i) + " " + QByteArray::number(i * 0.5) + "\n";
+        QVERIFY(readBytes(import, header(2, false) + rows));
+        const int tablesBefore = int(MwdTables::instance()->headers().size());
+        QSignalSpy inserted(MwdTables::instance(), &MwdTables::trackInserted);
+        {
+            testsupport::FullDisk full;
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("full"));
+            QVERIFY(!import.store(QStringLiteral("big")));
+        }
+        QCOMPARE(inserted.size(), 0);
+        QCOMPARE(int(MwdTables::instance()->headers().size()), tablesBefore);
+        QCOMPARE(testsupport::committedValue(project.filePath(), QStringLiteral("SELECT count(*) FROM nv")).toInt(), 0);
+        QVERIFY(import.store(QStringLiteral("big")));
+        QCOMPARE(testsupport::committedValue(project.filePath(), QStringLiteral("SELECT count(*) FROM nv")).toInt(), 5000);
+    }
 };
 
 QTEST_GUILESS_MAIN(LasImportTest)
