@@ -99,6 +99,24 @@ void MwdSurveys::recalculateAll()
         track->recalculate();
 }
 
+int MwdSurveys::unsavedStationCount() const
+{
+    int count = 0;
+    for (const auto& track : m_tracks)
+        count += track->unsavedCount();
+    return count;
+}
+
+bool MwdSurveys::saveUnsaved()
+{
+    bool saved = true;
+    for (const auto& track : m_tracks) {
+        if (track->unsavedCount() > 0)
+            saved = track->save() && saved;
+    }
+    return saved;
+}
+
 QString MwdSurveys::lastError() const
 {
     return m_database->lastError();

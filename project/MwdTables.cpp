@@ -90,6 +90,24 @@ bool MwdTables::remove(int trackId)
     return true;
 }
 
+int MwdTables::unsavedRowCount() const
+{
+    int count = 0;
+    for (const auto& table : m_tables)
+        count += table->unsavedCount();
+    return count;
+}
+
+bool MwdTables::saveUnsaved()
+{
+    bool saved = true;
+    for (const auto& table : m_tables) {
+        if (table->unsavedCount() > 0)
+            saved = table->save() && saved;
+    }
+    return saved;
+}
+
 MwdTable* MwdTables::findTableByColumn(QLatin1String name, int* columnIndex)
 {
     for (const MwdTrackHeader& header : tracks()) {

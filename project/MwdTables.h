@@ -31,6 +31,10 @@ public:
     int trackNumber(int trackId) const; // 200 for an unknown track
     void clear();
     void ensureSystemTables();
+    // Rows of the open tables that are not in the file yet.
+    int unsavedRowCount() const;
+    // Saves every open table that holds such rows; false when some stay unsaved.
+    bool saveUnsaved();
 
 signals:
     void trackInserted(int trackId);
