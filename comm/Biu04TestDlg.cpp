@@ -1,5 +1,6 @@
 #include "comm/Biu04TestDlg.h"
 
+#include "base/WholeFileWrite.h"
 #include "comm/Biu03Connection.h"
 #include "comm/Biu04CalibrateDlg.h"
 #include "comm/Biu04PulseTestDlg.h"
@@ -10,7 +11,6 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
-#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -296,11 +296,7 @@ QString Biu04TestDlg::csvText() const
 
 bool Biu04TestDlg::writeCsv(const QString& fileName) const
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    const QByteArray bytes = csvText().toLocal8Bit();
-    return file.write(bytes) == bytes.size() && file.flush();
+    return writeWholeFile(fileName, csvText().toLocal8Bit(), nullptr, QIODevice::Text);
 }
 
 void Biu04TestDlg::exportCsv()

@@ -1,6 +1,7 @@
 #include "comm/QMixTermDlg.h"
 
 #include "base/Settings.h"
+#include "base/WholeFileWrite.h"
 #include "comm/QMixContext.h"
 #include "comm/QMixTerminalModel.h"
 #include "comm/QMixWriteGuard.h"
@@ -12,7 +13,6 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -205,12 +205,9 @@ void QMixTermDlg::saveLog()
     QString log;
     for (int row = 0; row < model->rowCount(); ++row)
         log += rowText(*model, row);
-    QFile file(path);
-    const QByteArray bytes = log.toLocal8Bit();
-    // A longer log saved there before must not show through at the end.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) || file.write(bytes) != bytes.size()
-        || !file.flush())
-        QMessageBox::warning(this, tr("Save File"), tr("Cannot save the log to '%1': %2").arg(path, file.errorString()));
+    QString error;
+    if (!writeWholeFile(path, log.toLocal8Bit(), &error, QIODevice::Text))
+        QMessageBox::warning(this, tr("Save File"), tr("Cannot save the log to '%1': %2").arg(path, error));
 }
 
 // Escape closes as the Close button does, so the geometry is kept either way.
