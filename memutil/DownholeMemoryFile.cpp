@@ -11,11 +11,14 @@ namespace memutil {
 bool DownholeMemory::loadFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    return file.open(QIODevice::ReadOnly) && loadBytes(file.readAll());
+}
+
+bool DownholeMemory::loadBytes(const QByteArray& bytes)
+{
     // A truncated file decodes to what came before the cut: not a project.
     QCborParserError error;
-    const QCborValue value = QCborValue::fromCbor(file.readAll(), &error);
+    const QCborValue value = QCborValue::fromCbor(bytes, &error);
     return error.error == QCborError::NoError && fromCbor(value);
 }
 
