@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/SaveFailureDigest.h"
+
 #include <QMainWindow>
 #include <QStringList>
 
@@ -110,8 +112,11 @@ private:
     void fillGenericVariablesMenu();
     void restoreSettings();
     void openDefaultDatabase();
-    bool writeBackup(const QString& fileName, const QString& entryName, QString* error);
     void saveSettings();
+    // Failed and resumed saves of project rows, in the session log.
+    void connectSaveReports();
+    // Tries the rows and stations the file has refused once more; how many stay unsaved.
+    int retryUnsavedRows();
     void addDigitizeToolBar(SessionManager* session);
     void addTerminalToolBar();
     // The texts the window sets itself, in the current language.
@@ -157,5 +162,6 @@ private:
 
     bool lastPumpsOn = false;
     bool quittingWithoutQuestion = false;
+    SaveFailureDigest saveFailures;
     SoundPlayer soundPlayer;
 };

@@ -2,10 +2,10 @@
 #include "app/vMainWnd.h"
 
 #include "app/Logger.h"
-#include "base/BackupZip.h"
 #include "base/WindowOpening.h"
 #include "app/vMainWndClass.h"
 #include "project/MwdDatabase.h"
+#include "project/gui/ProjectBackup.h"
 #include "session/SessionManager.h"
 
 #include <QAction>
@@ -15,9 +15,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
-#include <QFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 namespace {
 
@@ -138,38 +136,6 @@ void vMainWnd::makeBackup()
     if (fileName.isEmpty())
         return;
     QString error;
-    if (!writeBackup(fileName, project.fileName(), &error))
+    if (!writeProjectBackup(this, fileName, project.fileName(), &error))
         QMessageBox::critical(this, tr("Cannot make backup"), error, QMessageBox::Ok);
-}
-
-// The archive appears whole under its name, or not at all.
-bool vMainWnd::writeBackup(const QString& fileName, const QString& entryName, QString* error)
-{
-    QTemporaryFile copy;
-    if (!copy.open()) {
-        *error = tr("Cannot make a temporary file: %1").arg(copy.errorString());
-        return false;
-    }
-    MwdDatabase* database = MwdDatabase::instance();
-    if (!database->saveCopy(copy.fileName())) {
-        *error = database->lastError();
-        return false;
-    }
-    // Written beside the target under a passing name, renamed when complete.
-    QTemporaryFile partial(fileName + QStringLiteral(".XXXXXX"));
-    if (!partial.open()) {
-        *error = partial.errorString();
-        return false;
-    }
-    const QString partialName = partial.fileName();
-    partial.setAutoRemove(false);
-    partial.close();
-    BackupZip zip(partialName);
-    const bool written = zip.addFile(entryName, &copy) && zip.close();
-    if (!written || (QFileInfo::exists(fileName) && !QFile::remove(fileName)) || !QFile::rename(partialName, fileName)) {
-        QFile::remove(partialName);
-        *error = tr("Cannot write \"%1\"").arg(QDir::toNativeSeparators(fileName));
-        return false;
-    }
-    return true;
 }
