@@ -10,6 +10,7 @@
 #include "logs/las/LasExportOptionsDlg.h"
 #include "logs/las/LasImport.h"
 #include "project/gui/MwdParameterDelegate.h"
+#include "project/MwdDatabase.h"
 #include "project/MwdRecord.h"
 
 #include <QDialogButtonBox>
