@@ -288,7 +288,13 @@ void vMainWnd::connectSaveReports()
     };
     connect(MwdDatabase::instance(), &MwdDatabase::saveFailed, this,
             [this, show](const QString& reason) { show(saveFailures.failed(reason)); });
-    connect(MwdDatabase::instance(), &MwdDatabase::rowsSaved, this, [this, show] { show(saveFailures.saved()); });
+    // The first save that goes through after failures takes every table's refused rows along.
+    connect(MwdDatabase::instance(), &MwdDatabase::rowsSaved, this, [this, show] {
+        const QStringList lines = saveFailures.saved();
+        show(lines);
+        if (!lines.isEmpty())
+            QTimer::singleShot(0, this, [this] { retryUnsavedRows(); }); // not inside the save that reports
+    });
 }
 
 int vMainWnd::retryUnsavedRows()
