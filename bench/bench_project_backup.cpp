@@ -6,6 +6,7 @@
 #include "project/gui/ProjectBackup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
@@ -84,7 +85,7 @@ void BM_BackupOfBigProject(benchmark::State& state)
         state.SetIterationTime(seconds);
         peak = peakMiB();
         if (!written) {
-            state.SkipWithError(error.toStdString());
+            state.SkipWithError(qPrintable(error));
             return;
         }
     }
