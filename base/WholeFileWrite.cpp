@@ -6,6 +6,21 @@
 
 #include <memory>
 
+namespace {
+
+// QSaveFile::commit takes a write that the disk cut short (a full disk takes part
+// of it) for done: the flush must say so first. The cut-short write itself names no
+// reason; the attempt at the rest does ("No space left on device").
+bool flushedWhole(QFileDevice& file)
+{
+    if (file.flush())
+        return true;
+    file.flush();
+    return false;
+}
+
+} // namespace
+
 bool writeWholeFile(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error,
                     QIODevice::OpenMode mode)
 {
@@ -16,10 +31,8 @@ bool writeWholeFile(const QString& path, const std::function<bool(QIODevice&)>& 
         file = std::make_unique<QFile>(path);
     else
         file = std::make_unique<QSaveFile>(path);
-    bool written = file->open(mode | QIODevice::WriteOnly) && write(*file);
-    if (special)
-        written = written && file->flush();
-    else
+    bool written = file->open(mode | QIODevice::WriteOnly) && write(*file) && flushedWhole(*file);
+    if (!special)
         written = written && static_cast<QSaveFile&>(*file).commit();
     if (!written && error)
         *error = file->errorString();
