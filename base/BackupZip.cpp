@@ -1,5 +1,7 @@
 #include "base/BackupZip.h"
 
+#include "base/WholeFileWrite.h"
+
 #include <QDateTime>
 #include <QIODevice>
 #include <QSaveFile>
@@ -132,7 +134,7 @@ bool BackupZip::close()
     m_zip = nullptr;
     if (!finished)
         return fail(m_file->errorString());
-    return m_file->commit() || fail(m_file->errorString());
+    return commitWhole(*m_file) || fail(m_file->errorString());
 }
 
 bool BackupZip::fail(const QString& text)

@@ -31,12 +31,19 @@ bool writeWholeFile(const QString& path, const std::function<bool(QIODevice&)>& 
         file = std::make_unique<QFile>(path);
     else
         file = std::make_unique<QSaveFile>(path);
-    bool written = file->open(mode | QIODevice::WriteOnly) && write(*file) && flushedWhole(*file);
-    if (!special)
-        written = written && static_cast<QSaveFile&>(*file).commit();
+    bool written = file->open(mode | QIODevice::WriteOnly) && write(*file);
+    if (special)
+        written = written && flushedWhole(*file);
+    else
+        written = written && commitWhole(static_cast<QSaveFile&>(*file));
     if (!written && error)
         *error = file->errorString();
     return written;
+}
+
+bool commitWhole(QSaveFile& file)
+{
+    return flushedWhole(file) && file.commit();
 }
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error, QIODevice::OpenMode mode)

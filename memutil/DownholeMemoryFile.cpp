@@ -1,5 +1,7 @@
 #include "memutil/DownholeMemory.h"
 
+#include "base/WholeFileWrite.h"
+
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborStreamWriter>
@@ -28,7 +30,7 @@ bool DownholeMemory::saveFile(const QString& path) const
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray content = toCbor();
-    return file.write(content) == content.size() && file.commit();
+    return file.write(content) == content.size() && commitWhole(file);
 }
 
 // Decoded aside and taken only when the file is a project: a refused file

@@ -1,5 +1,7 @@
 #include "testutil/TableExports.h"
 
+#include "base/WholeFileWrite.h"
+
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QSaveFile>
@@ -70,7 +72,7 @@ bool writeTableText(const QString& path, const QAbstractItemModel& model, QStrin
             texts.append(model.index(row, column).data().toString());
         file.write(lineOf(texts));
     }
-    if (!file.commit())
+    if (!commitWhole(file))
         return reportFailure(file, error);
     return true;
 }

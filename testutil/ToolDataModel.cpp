@@ -1,5 +1,6 @@
 #include "testutil/ToolDataModel.h"
 
+#include "base/WholeFileWrite.h"
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolEngine.h"
 
@@ -126,7 +127,7 @@ bool ToolDataModel::load(const QString& path, QString* error)
 bool ToolDataModel::save(const QString& path, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(writeTestScript(configuration, rows)) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(writeTestScript(configuration, rows)) < 0 || !commitWhole(file)) {
         if (error)
             *error = file.errorString();
         return false;

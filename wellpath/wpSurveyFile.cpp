@@ -3,6 +3,7 @@
 #include "base/NullValue.h"
 #include "base/Settings.h"
 #include "base/ValueText.h"
+#include "base/WholeFileWrite.h"
 #include "project/MwdWell.h"
 #include "wellpath/wpSurveyTrack.h"
 
@@ -100,7 +101,7 @@ bool writeUt(wpSurveyTrack* track, const QString& fileName)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     const QByteArray text = utText(*track);
-    return file.write(text) == text.size() && file.commit();
+    return file.write(text) == text.size() && commitWhole(file);
 }
 
 bool exportUt(wpSurveyTrack* track, const QString& fileName, QWidget* parent)
