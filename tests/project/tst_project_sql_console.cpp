@@ -118,12 +118,14 @@ private slots:
     {
         QFETCH(QString, statement);
         QFETCH(bool, refused);
+        const QString databases = QStringLiteral("SELECT count(*) FROM pragma_database_list");
+        const int attached = sqlValue(databases).toInt();
         DbSqlConsoleDlg console;
         run(console, statement);
         QCOMPARE(console.statusLabel->text().startsWith(QLatin1String("Not run: transactions")), refused);
         QVERIFY(!defaultConnectionInTransaction());
         QCOMPARE(sqlValue(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
-        QCOMPARE(sqlValue(QStringLiteral("SELECT count(*) FROM pragma_database_list")).toInt(), 1);
+        QCOMPARE(sqlValue(databases).toInt(), attached);
     }
 
     // A BEGIN typed in the console cannot hold back the program's saves.
