@@ -275,11 +275,12 @@ void WitsTransportsTest::tcpClientDropsWhatTheReceiverDoesNotTake()
     // No event loop runs meanwhile, so nothing leaves our buffer.
     const QByteArray packet = "&&\r\n0101" + QByteArray(1000, '7') + "\r\n!!\r\n";
     int sent = 0;
-    int dropped = 0;
-    for (int i = 0; i < 2000; ++i)
-        (client.device.send(packet) ? sent : dropped)++;
+    while (client.device.send(packet) && sent < 5000)
+        ++sent;
     QCOMPARE(qint64(sent), WitsChannel::maxUnsentBytes / packet.size());
-    QCOMPARE(dropped, 2000 - sent);
+    const int dropped = 10;
+    for (int i = 1; i < dropped; ++i)
+        QVERIFY(!client.device.send(packet));
     QCOMPARE(client.texts(WitsLogModel::Error).filter("receiver does not take its data").size(), 1);
 
     // The receiver reads again: packets go out, and the log says how many were lost.
