@@ -3,6 +3,7 @@
 #include "project/MwdDatabase.h"
 #include "project/MwdDatabaseTrack.h"
 #include "project/MwdWell.h"
+#include "project/UnsavedRows.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QCoreApplication>
@@ -101,20 +102,12 @@ void MwdSurveys::recalculateAll()
 
 int MwdSurveys::unsavedStationCount() const
 {
-    int count = 0;
-    for (const auto& track : m_tracks)
-        count += track->unsavedCount();
-    return count;
+    return unsavedIn(m_tracks);
 }
 
 bool MwdSurveys::saveUnsaved()
 {
-    bool saved = true;
-    for (const auto& track : m_tracks) {
-        if (track->unsavedCount() > 0)
-            saved = track->save() && saved;
-    }
-    return saved;
+    return saveUnsavedIn(m_tracks);
 }
 
 QString MwdSurveys::lastError() const

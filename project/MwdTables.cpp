@@ -4,6 +4,7 @@
 #include "project/MwdDatabaseTrack.h"
 #include "project/MwdTable.h"
 #include "project/MwdWell.h"
+#include "project/UnsavedRows.h"
 
 #include <QCoreApplication>
 
@@ -92,20 +93,12 @@ bool MwdTables::remove(int trackId)
 
 int MwdTables::unsavedRowCount() const
 {
-    int count = 0;
-    for (const auto& table : m_tables)
-        count += table->unsavedCount();
-    return count;
+    return unsavedIn(m_tables);
 }
 
 bool MwdTables::saveUnsaved()
 {
-    bool saved = true;
-    for (const auto& table : m_tables) {
-        if (table->unsavedCount() > 0)
-            saved = table->save() && saved;
-    }
-    return saved;
+    return saveUnsavedIn(m_tables);
 }
 
 MwdTable* MwdTables::findTableByColumn(QLatin1String name, int* columnIndex)
