@@ -48,6 +48,7 @@ SessionManager::SessionManager(std::shared_ptr<AbstractLogger> logger, QObject* 
     m_link->setModeGate([this] { return mayStartLiveSamples(); });
     connect(m_link.get(), &Biu03Connection::modeFlagsChanged, m_rawGate.get(), &RawRingGate::liveSamplesSwitched);
     BiuConnectable::setSessionLink(m_link.get());
+    connect(m_bus.get(), &QBusNetwork::serverFailed, this, [this](const QString& text) { m_logger->error(text); });
     applyStoredBusSettings();
 }
 

@@ -79,19 +79,16 @@ void ToolDataModel::addReply(const QByteArray& reply)
     if (!engine)
         newEngine();
     ToolDataRow row(reply, QDateTime::currentDateTime());
-    switch (engine->evaluate(row)) {
-    case ToolEngine::Valid:
-        beginInsertRows({}, int(rows.size()), int(rows.size()));
-        rows.append(std::move(row));
-        endInsertRows();
-        setModified(true);
-        break;
-    case ToolEngine::MissingName:
-        break;
-    case ToolEngine::NotCompiled:
+    const ToolEngine::Result result = engine->evaluate(row);
+    if (result == ToolEngine::MissingName)
+        return;
+    // Kept with its error mark, as a file's rows are, so that a mended script computes it.
+    beginInsertRows({}, int(rows.size()), int(rows.size()));
+    rows.append(std::move(row));
+    endInsertRows();
+    setModified(true);
+    if (result == ToolEngine::NotCompiled)
         emit parserError(errorText());
-        break;
-    }
 }
 
 bool ToolDataModel::load(const QString& path, QString* error)
@@ -110,7 +107,7 @@ bool ToolDataModel::load(const QString& path, QString* error)
     std::optional<TestScript> script = readTestScript(file.readAll());
     if (!script) {
         if (error)
-            *error = tr("The file is not a test script.");
+            *error = tr("The file is not a quobrin test script.");
         return false;
     }
     beginResetModel();

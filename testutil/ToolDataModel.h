@@ -32,8 +32,9 @@ public:
     // False, removing nothing, unless every row of the range exists.
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
 
-    // Evaluates the reply; a valid one becomes the last row. A script that
-    // does not compile drops it and reports its diagnostic.
+    // Evaluates the reply, which becomes the last row unless it lacks a
+    // requested name. Under a script that does not compile the row holds no
+    // values and the diagnostic is reported.
     void addReply(const QByteArray& reply);
     // Replaces the document by the file's; the document stays as it is and
     // `error` says why when the file cannot be read or is no test script.

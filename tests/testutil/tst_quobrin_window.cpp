@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -657,7 +658,33 @@ private slots:
         action(window, "actionStart")->setChecked(true);
         tool.receiveFromBus(fromTool("20", "Xv:1"));
         QTRY_VERIFY(window.statusBar()->currentMessage().startsWith(QStringLiteral("ERR")));
-        QCOMPARE(window.model()->rowCount(), 0);
+        // Kept with its error mark, for the script once it is mended.
+        QCOMPARE(window.model()->rowCount(), 1);
+    }
+
+    void theToolLabelFollowsTheBus()
+    {
+        FakeToolTransport tool;
+        MainWindow window;
+        auto* label = window.findChild<QLabel*>(QStringLiteral("toolLabel"));
+        QVERIFY(label);
+        tool.reportBusConnected(true);
+        QCOMPARE(label->toolTip(), QStringLiteral("The tool bus is connected"));
+        tool.reportBusConnected(false);
+        QCOMPARE(label->toolTip(), QStringLiteral("The tool bus is not connected"));
+    }
+
+    // Start with no server to be found says where it looked; the requests go out once one answers.
+    void startWithoutAServerSaysWhereItLooked()
+    {
+        setSettingValue("network", QStringLiteral("127.0.0.1:9"));
+        MainWindow window(writeTest(dir.filePath(QStringLiteral("noserver.qbs")), pollConfig("20", 1, 1000), 0));
+        setSettingValue("network", QString());
+        action(window, "actionStart")->setChecked(true);
+        QVERIFY2(window.statusBar()->currentMessage().startsWith(QStringLiteral("No bus server answers at 127.0.0.1:9: "
+                                                                               "start zuberan or velmora")),
+                 qPrintable(window.statusBar()->currentMessage()));
+        QVERIFY(action(window, "actionStart")->isChecked());
     }
 
     void russianWordingShipsWithTheProgram()
