@@ -47,6 +47,9 @@ SessionManager::SessionManager(std::shared_ptr<AbstractLogger> logger, QObject* 
     m_link->setSampleSink([gate = m_rawGate.get()](std::span<const float> samples) { gate->appendLive(samples); });
     m_link->setModeGate([this] { return mayStartLiveSamples(); });
     connect(m_link.get(), &Biu03Connection::modeFlagsChanged, m_rawGate.get(), &RawRingGate::liveSamplesSwitched);
+    // A replay comes faster than real time: its own samples time the decoder's rules.
+    connect(m_rawGate.get(), &RawRingGate::writersChanged, this,
+            [this] { m_decoder->setTimedBySignal(m_rawGate->replaying()); });
     BiuConnectable::setSessionLink(m_link.get());
     applyStoredBusSettings();
 }
