@@ -98,8 +98,11 @@ void PressureDecoder::setToolConfiguration(const std::string& text)
     pushDecoderCommand(DecoderCommand::ToolConfiguration, 0, bytes);
 }
 
+// Another project file: its well's values are not the previous well's, so the
+// remembered ones ("Inc" picks the tool face kind) are forgotten too.
 void PressureDecoder::reloadSettings()
 {
+    m_tensor->forgetValues();
     loadPressureSettings();
     pushDecoderCommand(DecoderCommand::ToolConfiguration, 0,
                        m_logger->value("tensor", AbstractLogger::Raw).toByteArray());
