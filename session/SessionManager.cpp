@@ -136,11 +136,11 @@ double SessionManager::depthOffset(int tableId)
     return depthController()->sensorOffset(offsetDepthKind(number));
 }
 
-void SessionManager::storeDecodedValues(const std::vector<VarValue>& values)
+void SessionManager::storeDecodedValues(const std::vector<VarValue>& values, bool checkFailed)
 {
     MwdTables* tables = MwdTables::instance();
     const int64_t now = m_clock->localDateTime().toSecsSinceEpoch();
-    for (auto& [tableId, row] : collectDecodedRows(values, *tables, *depthController(), now)) {
+    for (auto& [tableId, row] : collectDecodedRows(values, *tables, *depthController(), now, checkFailed)) {
         const MwdTable* table = tables->table(tableId);
         if (!table)
             continue;
