@@ -160,11 +160,10 @@ QWidget* editBoreholeCorrection(vMainWnd& main, bool)
     return nullptr;
 }
 
-// A page for the browser, no window of ours.
-QWidget* showSupportedTools(vMainWnd&, bool)
+// A page for the browser; a window of ours only where there is no browser.
+QWidget* showSupportedTools(vMainWnd& main, bool)
 {
-    writeToolInfoPage();
-    return nullptr;
+    return writeToolInfoPage(&main);
 }
 
 // One line per window; keep the form's order of actions.

@@ -68,8 +68,9 @@ public:
     // One decoded value of the decoder, in the GUI thread.
     void onDecodedValue(const DecodedValue& dv);
     // Writes one value into the static survey being collected (a new one for
-    // id -1); ids of 31 and more are not station values.
-    void onStaticSurvey(int id, double value);
+    // id -1); ids of 31 and more are not station values. A value of a word
+    // that failed its check leaves the station not valid.
+    void onStaticSurvey(int id, double value, bool checkFailed = false);
     void setSyncState(const std::string& text, bool synced);
     // What of a value goes to the rig-floor remote display.
     void sendToRemoteDisplay(int id, double value);
@@ -132,7 +133,7 @@ private:
     void decodeGenericVariable(const std::string& name, std::vector<VarValue>& values, int& id, double& v);
     void followSequence(const DecodedValue& dv);
     void reportStationValue(SurveyStation& station, int id, double azimuthCorrection);
-    void reportInclination(double inclination);
+    void reportInclination(double inclination, bool doubtful);
     // No value went to the remote display for the pressure's pause.
     bool remoteDisplayPaused() const;
     void sendRemoteDisplayValue(int id, double value);

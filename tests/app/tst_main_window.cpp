@@ -651,13 +651,15 @@ void MainWindowTest::supportedToolsPageGoesToTheBrowser()
 {
     MainWindowFixture f;
     QList<QUrl> opened;
-    const ToolInfoPageOpener previous = std::exchange(toolInfoPageOpener(), [&](const QUrl& url) { opened << url; });
+    const ToolInfoPageOpener previous = std::exchange(toolInfoPageOpener(), [&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
     const auto restore = qScopeGuard([&] { toolInfoPageOpener() = previous; });
     QVERIFY(f.window().form()->menuHelp->actions().contains(f.action("actionShowSupportedTools")));
     f.trigger("actionShowSupportedTools");
     QCOMPARE(opened.size(), 1);
     QFile page(opened.front().toLocalFile());
-    const auto remove = qScopeGuard([&] { page.remove(); });
     QVERIFY(page.open(QIODevice::ReadOnly));
     const QByteArray html = page.readAll();
     QVERIFY(html.contains("<h1>Supported tools</h1>"));
