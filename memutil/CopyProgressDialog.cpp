@@ -3,6 +3,7 @@
 #include "base/WidgetHelpers.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>

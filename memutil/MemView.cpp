@@ -4,6 +4,7 @@
 #include "memutil/DownholeMemory.h"
 #include "memutil/records/RecordTable.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>

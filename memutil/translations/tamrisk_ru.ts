@@ -15,6 +15,18 @@
         <source>Unknown</source>
         <translation>Неизвестно</translation>
     </message>
+    <message>
+        <source>Fault</source>
+        <translation>Сбой</translation>
+    </message>
+    <message>
+        <source>Full</source>
+        <translation>Заполнен</translation>
+    </message>
+    <message>
+        <source>Overflow</source>
+        <translation>Переполнение</translation>
+    </message>
 </context>
 <context>
     <name>ToolInfo</name>
@@ -411,14 +423,6 @@ Do you want to save your changes?</source>
     <message>
         <source>Tamrisk Project Files (*.tamk);;All Files (*)</source>
         <translation>Проекты Tamrisk (*.tamk);;Все файлы (*)</translation>
-    </message>
-    <message>
-        <source>English</source>
-        <translation>Английский</translation>
-    </message>
-    <message>
-        <source>Russian</source>
-        <translation>Русский</translation>
     </message>
 </context>
 <context>
