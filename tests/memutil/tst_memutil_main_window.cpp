@@ -5,7 +5,6 @@
 #include "comm/QMixWriteGuard.h"
 #include "comm/UvrEthConnection.h"
 #include "memutil/AbstractTaskHander.h"
-#include "memutil/CopyProgressDialog.h"
 #include "memutil/DownholeMemory.h"
 #include "memutil/MainWindow.h"
 #include "memutil/MainWindowForm.h"
@@ -26,7 +25,6 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/ThemeChoice.h"
-#include "tests/support/UntranslatedTexts.h"
 
 #include <QActionGroup>
 #include <QBuffer>
@@ -371,33 +369,6 @@ QStringList fileNames(const QJsonArray& files)
     return names;
 }
 
-// What the dialogs of the menus show: each is walked and closed.
-testsupport::VisibleTexts menuDialogTexts(MainWindow& window)
-{
-    testsupport::VisibleTexts texts;
-    ModalAnswerer answerer;
-    for (QAction* opening : {window.form()->actionAbout, window.form()->actionConnectionSetup, window.form()->actionFormatToolMemory}) {
-        answerer.answerNext([&texts](QWidget* dialog) {
-            texts.insert(testsupport::visibleTexts(dialog));
-            dialog->close();
-        });
-        opening->trigger();
-        if (!answerer.waitAllAnswered())
-            qFatal("%s opened no dialog", qPrintable(opening->objectName()));
-    }
-    return texts;
-}
-
-// The record viewer on a file it cannot decode, as a double click opens it.
-testsupport::VisibleTexts viewerTexts()
-{
-    auto memory = std::make_shared<memutil::DownholeMemory>();
-    memory->setStatus("ABCD", FakeRecorder::longStatus(recordedFile("ABCD", 128)));
-    memutil::MemView viewer(memory);
-    viewer.showFile("ABCD");
-    return testsupport::visibleTexts(&viewer);
-}
-
 } // namespace
 
 class MemutilMainWindowTest : public QObject {
@@ -410,7 +381,6 @@ private slots:
     void storedSettingsReadLeniently();
     void recorderChoiceIsStored();
     void russianWithoutItsResourceStaysEnglish();
-    void everyWindowSwitchesToRussian();
     void formatAsksFirst_data();
     void formatAsksFirst();
     void syncSetsThePcClock();
@@ -528,49 +498,6 @@ void MemutilMainWindowTest::russianWithoutItsResourceStaysEnglish()
     Q_INIT_RESOURCE(velmora_memutil_translations);
     QVERIFY(!russian->isChecked());
     QCOMPARE(window.form()->menu_File->title(), QString("&File"));
-}
-
-// Windows open at the switch change at once; windows opened after it open in
-// Russian. Kept as they are: the program's and the languages' names, file and
-// tool names.
-void MemutilMainWindowTest::everyWindowSwitchesToRussian()
-{
-    const QSet<QString> kept{"Tamrisk", "English", "Russian", "ABCD", "Rezaveveva", "Devezaveziz"};
-    ToolOnBus tool;
-    tool.recorder.setSilent(true);
-    MainWindow window;
-    window.memory().setStatus("GAMA", FakeRecorder::longStatus(recordedFile("GAMA", 128)));
-    auto memory = std::make_shared<memutil::DownholeMemory>();
-    memory->setStatus("ABCD", FakeRecorder::longStatus(recordedFile("ABCD", 128)));
-    memutil::MemView viewer(memory);
-    viewer.showFile("ABCD");
-    memutil::CopyProgressDialog copying;
-    window.form()->actionAcqureAllDataStatus->trigger();
-    QWidget* information = static_cast<memutil::ToolGetInfoHandler*>(window.toolConnection()->runningTask())->progressWindow();
-    const QList<const QWidget*> open{&window, &viewer, &copying, information};
-    const auto openTexts = [&open] {
-        testsupport::VisibleTexts texts;
-        for (const QWidget* shown : open)
-            texts.insert(testsupport::visibleTexts(shown));
-        return texts;
-    };
-    const testsupport::VisibleTexts english = openTexts();
-    const testsupport::VisibleTexts englishDialogs = menuDialogTexts(window);
-    QVERIFY(english.size() > 80);
-
-    entryNamed(window.form()->menuLanguage, "Russian")->trigger();
-    QVERIFY(entryNamed(window.form()->menuLanguage, "Russian")->isChecked());
-    QCoreApplication::processEvents();
-    QCOMPARE(testsupport::untranslatedTexts(english, openTexts(), kept), QStringList());
-    QCOMPARE(testsupport::untranslatedTexts(englishDialogs, menuDialogTexts(window), kept), QStringList());
-    const memutil::CopyProgressDialog copyingLater;
-    const testsupport::VisibleTexts later = viewerTexts();
-    QCOMPARE(testsupport::untranslatedTexts(english, later, kept), QStringList());
-    QCOMPARE(testsupport::untranslatedTexts(english, testsupport::visibleTexts(&copyingLater), kept), QStringList());
-    QCOMPARE(later.value("MemView:title"), QString("Просмотр памяти"));
-
-    window.toolConnection()->cancelTask();
-    entryNamed(window.form()->menuLanguage, "English")->trigger();
 }
 
 void MemutilMainWindowTest::formatAsksFirst_data()

@@ -697,10 +697,10 @@ private slots:
         QCOMPARE(russian.translate("testutil::TableRowActions", "Move &Up"), QStringLiteral("Вв&ерх"));
     }
 
-    // The presets' file names, units and the program's name stay as they are.
+    // The presets' file names, the program's name and Qt's "OK" stay as they are.
     void everyTextReadsInRussian()
     {
-        QSet<QString> kept{QStringLiteral("Quobrin"), QStringLiteral("QBus")};
+        QSet<QString> kept{QStringLiteral("Quobrin"), QStringLiteral("QBus"), QStringLiteral("OK")};
         for (const QString& preset : QDir(QStringLiteral(":/config/")).entryList())
             kept << preset;
         const testsupport::VisibleTexts english = quobrinTexts();
@@ -711,7 +711,7 @@ private slots:
         const testsupport::VisibleTexts russian = quobrinTexts();
         switchTranslation(program, qt, QStringLiteral("Quobrin"), QStringLiteral("en"));
         QCOMPARE(russian.keys(), english.keys());
-        QCOMPARE(testsupport::untranslatedTexts(english, russian, kept), QStringList());
+        QCOMPARE(testsupport::untranslatedTexts(english, russian, kept).join('\n'), QString());
     }
 
     void connectionAddressIsStored()
