@@ -5,6 +5,7 @@
 #include "memutil/MainWindow.h"
 #include "memutil/MainWindowForm.h"
 #include "memutil/MemView.h"
+#include "memutil/ProgressDialog.h"
 #include "memutil/ToolConnection.h"
 #include "memutil/ToolGetInfoHandler.h"
 
