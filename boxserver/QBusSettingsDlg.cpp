@@ -78,7 +78,7 @@ QWidget* QBusSettingsDlg::createTimeoutGroup()
         {"WAIT_TX_ACK", &QBusSettings::waitTxAck},
         {"WAIT_RX_END", &QBusSettings::waitRxEnd},
         {"WAIT_POLL_ANSWER", &QBusSettings::waitPoll},
-        {"ACQURE_MASTER", &QBusSettings::acquireMaster},
+        {"ACQUIRE_MASTER", &QBusSettings::acquireMaster},
         {"RX_PACKET", &QBusSettings::waitRxPacket},
     };
     auto* group = new QGroupBox(tr("Timeouts"), this);

@@ -203,7 +203,9 @@ void BurnThread::waitDevice(FirmwareImage& image, BootloaderLink& link)
     postLog(versionText(tr("Found device bootloader: v%1.%2.%3"), link.bootloaderVersion()));
     postLog(versionText(tr("Existing firmware: v%1.%2.%3"), link.firmwareVersion()));
     if (link.deviceId() != image.device) {
-        postError(tr("Device is not support"));
+        postError(tr("Device is not supported: the device reports id %1, the file is made for id %2")
+                      .arg(link.deviceId())
+                      .arg(image.device));
         finish(false, image);
         return;
     }

@@ -18,7 +18,8 @@ struct TestScript {
     QList<ToolDataRow> rows;
 };
 
-inline constexpr char testScriptFilter[] = "Quobrin Files (*.qbs);;All Files (*)";
+// Marked for translation; the window shows it through tr().
+inline constexpr char testScriptFilter[] = QT_TRANSLATE_NOOP("testutil::MainWindow", "Quobrin Files (*.qbs);;All Files (*)");
 
 // None when the bytes are no CBOR item, or an item that is no map holding a
 // key of a test script (any file reads as some CBOR item, and saving it would

@@ -54,13 +54,17 @@ QVariant ToolDataModel::data(const QModelIndex& index, int role) const
 
 QVariant ToolDataModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::UserRole))
         return QAbstractTableModel::headerData(section, orientation, role);
+    // The user role gives the titles as files keep them, in English whatever the window shows.
+    static constexpr const char* timeTitle = QT_TR_NOOP("Time");
+    static constexpr const char* rawTitle = QT_TR_NOOP("Raw");
+    const auto title = [role](const char* text) { return role == Qt::UserRole ? QString::fromLatin1(text) : tr(text); };
     if (section == 0)
-        return tr("Time");
+        return title(timeTitle);
     if (section <= configuration.cols.size())
         return configuration.cols[section - 1];
-    return tr("Raw");
+    return title(rawTitle);
 }
 
 bool ToolDataModel::removeRows(int row, int count, const QModelIndex& parent)

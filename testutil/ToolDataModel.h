@@ -17,7 +17,8 @@ class ToolEngine;
 
 // The document of the tool test utility: the test script's configuration,
 // the engine that evaluates replies with it and the replies received so far.
-// Columns: "Time", one per column name, "Raw". Every stored reply is
+// Columns: "Time", one per column name, "Raw" (translated on screen; the
+// header's user role keeps them in English for the text export). Every stored reply is
 // evaluated again when a file is loaded or the configuration changes.
 class ToolDataModel : public QAbstractTableModel {
     Q_OBJECT

@@ -335,7 +335,9 @@ void BurnThreadTest::foreignDevice()
     QVERIFY(rig.waitFinished());
     const QStringList log = rig.deliveredLog();
     QCOMPARE(log.mid(log.size() - 3),
-             (QStringList{"Existing firmware: v1.0.0", "error: Device is not support", "error: <b>Failed</b>"}));
+             (QStringList{"Existing firmware: v1.0.0",
+                          "error: Device is not supported: the device reports id 769, the file is made for id 768",
+                          "error: <b>Failed</b>"}));
     QVERIFY(rig.board.requests(CommandErase).empty());
     QVERIFY(rig.board.requests(CommandReset).empty());
 }

@@ -1,6 +1,7 @@
 // The tool test window: polling and taking replies over the tool bus, the
 // document files, presets and recent files, the table's actions and exports.
 #include "base/MyRecentFileList.h"
+#include "base/QtTranslation.h"
 #include "base/Settings.h"
 #include "testutil/MainWindow.h"
 #include "testutil/TestScriptFile.h"
@@ -8,12 +9,14 @@
 #include "testutil/ToolSettingsDlg.h"
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/UntranslatedTexts.h"
 #include "tests/support/WidgetLookup.h"
 #include "tests/support/WorkbookReader.h"
 #include "comm/QMixTermDlg.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QToolButton>
 #include <QDialogButtonBox>
@@ -159,6 +162,29 @@ std::vector<QMixMessage> gammaProbe(const QMixMessage& request)
     if (request.address != "____25vTst01/?" || request.text != "GamaCPS?;GamaHV?")
         return {};
     return {{"vTst01____25", "GamaCPS:" + std::to_string(100 + replies) + ";GamaHV:" + std::to_string(1500 + replies)}};
+}
+
+// What the operator reads in the window, its tool terminal and the dialogs its
+// menus open, in the language installed when the window was made.
+testsupport::VisibleTexts quobrinTexts()
+{
+    ModalAnswerer modal;
+    MainWindow window;
+    testsupport::VisibleTexts texts = testsupport::visibleTexts(&window);
+    const auto walkAndClose = [&texts](QWidget* dialog) {
+        texts.insert(testsupport::visibleTexts(dialog));
+        dialog->close();
+    };
+    for (const char* opening : {"actionFileProps", "actionConnection"}) {
+        modal.answerNext(walkAndClose);
+        action(window, opening)->trigger();
+        if (!modal.waitAllAnswered())
+            qFatal("%s opened no dialog", opening);
+    }
+    action(window, "actionTerminal")->trigger();
+    texts.insert(testsupport::visibleTexts(openTerminal()));
+    window.close();
+    return texts;
 }
 
 } // namespace
@@ -696,6 +722,23 @@ private slots:
         QCOMPARE(russian.translate("testutil::ToolDataModel", "Time"), QStringLiteral("Время"));
         QCOMPARE(russian.translate("testutil::ToolSettingsDlg", "Period"), QStringLiteral("Период"));
         QCOMPARE(russian.translate("testutil::TableRowActions", "Move &Up"), QStringLiteral("Вв&ерх"));
+    }
+
+    // The presets' file names, the program's name and Qt's "OK" stay as they are.
+    void everyTextReadsInRussian()
+    {
+        QSet<QString> kept{QStringLiteral("Quobrin"), QStringLiteral("QBus"), QStringLiteral("OK")};
+        for (const QString& preset : QDir(QStringLiteral(":/config/")).entryList())
+            kept << preset;
+        const testsupport::VisibleTexts english = quobrinTexts();
+        QVERIFY(english.size() > 60);
+        QTranslator program;
+        QTranslator qt;
+        QVERIFY(switchTranslation(program, qt, QStringLiteral("Quobrin"), QStringLiteral("ru_RU")));
+        const testsupport::VisibleTexts russian = quobrinTexts();
+        switchTranslation(program, qt, QStringLiteral("Quobrin"), QStringLiteral("en"));
+        QCOMPARE(russian.keys(), english.keys());
+        QCOMPARE(testsupport::untranslatedTexts(english, russian, kept).join('\n'), QString());
     }
 
     void connectionAddressIsStored()

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 using testutil::ToolConfig;
@@ -343,6 +344,27 @@ private slots:
         QString error;
         QVERIFY(!testutil::writeTableText(dir.filePath(QStringLiteral("none/table.txt")), model, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // A file read by other programs does not change with the window's language.
+    void textExportTitlesStayEnglish()
+    {
+        ToolConfig config = sumConfig();
+        config.cols = {"Av"};
+        config.expr = "Av := Av";
+        config.request.clear();
+        ToolDataModel model;
+        QVERIFY(model.load(testFile(dir, config, {"Av:0.1"})));
+        QTranslator russian;
+        QVERIFY(russian.load(QStringLiteral(":/i18n/Quobrin_ru_RU")));
+        QCoreApplication::installTranslator(&russian);
+        const QString path = dir.filePath(QStringLiteral("russian.txt"));
+        const bool written = testutil::writeTableText(path, model);
+        const QString shown = model.headerData(0, Qt::Horizontal).toString();
+        QCoreApplication::removeTranslator(&russian);
+        QVERIFY(written);
+        QCOMPARE(shown, QStringLiteral("Время"));
+        QCOMPARE(texts(QString::fromUtf8(readAll(path))).first(), QStringLiteral("Time\tAv\tRaw"));
     }
 
     void averagesAppendOneLineEach()
