@@ -323,6 +323,7 @@ bool PlotEngine::render(QPagedPaintDevice* device)
             paintPage(&painter, page, QPoint());
         done = painter.end();
     }
+    m_renderedCut = cutLength();
     if (setDevice(parentWidget(), false))
         layout(Everything);
     return done;
