@@ -1,5 +1,6 @@
 #include "logs/LwdMainWindow.h"
 
+#include "base/WindowGeometry.h"
 #include "logs/LwdIcons.h"
 #include "logs/LwdPlotList.h"
 #include "logs/NearestRowSelection.h"
@@ -128,12 +129,13 @@ void LwdMainWindow::restoreSettings()
 {
     QSettings settings;
     settings.beginGroup(SettingsGroup);
-    if (settings.value(QStringLiteral("reset")).toBool()) {
-        settings.remove(QStringLiteral("reset"));
-    } else {
-        restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
+    const bool reset = settings.value(QStringLiteral("reset")).toBool();
+    settings.remove(QStringLiteral("reset"));
+    // The plot docks need the height for their header and tool bar.
+    const QByteArray geometry = reset ? QByteArray() : settings.value(QStringLiteral("geometry")).toByteArray();
+    restoreOrFitGeometry(this, geometry, QSize(1100, 720));
+    if (!reset)
         restoreState(settings.value(QStringLiteral("state")).toByteArray(), StateVersion);
-    }
     m_tabs->setCurrentIndex(settings.value(QStringLiteral("active_tab"), 0).toInt());
 }
 

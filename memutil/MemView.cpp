@@ -1,6 +1,7 @@
 #include "memutil/MemView.h"
 
 #include "base/Settings.h"
+#include "base/WindowGeometry.h"
 #include "memutil/DownholeMemory.h"
 #include "memutil/records/RecordTable.h"
 
@@ -105,7 +106,7 @@ QWidget* MemView::tableWidget(QWidget* current, const QString& name, std::unique
 
 void MemView::showEvent(QShowEvent* event)
 {
-    restoreGeometry(settingValue(geometryKey).toByteArray());
+    restoreOrFitGeometry(this, settingValue(geometryKey).toByteArray(), QSize(900, 600));
     QDialog::showEvent(event);
 }
 
