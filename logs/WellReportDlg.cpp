@@ -9,7 +9,7 @@
 #include "project/MwdSurveys.h"
 #include "project/MwdWell.h"
 #include "project/SurveyParamNames.h"
-#include "wellpath/wpSurveySpreadsheet.h"
+#include "wellpath/gui/wpSurveySpreadsheet.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QApplication>
