@@ -8,11 +8,11 @@
 #include "memutil/DownholeMemory.h"
 #include "memutil/MemView.h"
 #include "tests/support/ProjectFixture.h"
-#include "wellpath/wpMainWindow.h"
+#include "wellpath/gui/wpMainWindow.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QDockWidget>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
