@@ -251,11 +251,19 @@ void PlotEngine::paintMainAxis(QPainter& painter, const QRect& data, double star
     wpSurveyTrack* track = m_sheet.sort_column == MdAxis && m_tvdssShown ? reportTrack() : nullptr;
     const double stepPixels = step * m_pixelsPerUnit;
     const int decimals = stepDecimals(step);
-    // A label that would stand partly under the header, the page edge or the
-    // repeated column headers is left out: it belongs to the neighbouring page.
-    const auto label = [&](const QRect& rect, int flags, const QString& text) {
-        if (data.contains(painter.boundingRect(rect, flags, text)))
-            painter.drawText(rect, flags, text);
+    // A label whose line is on the strip stays wholly on it: near the header, the
+    // page edge or the repeated column headers it moves inside instead of
+    // standing half under them.
+    const auto label = [&](QRect rect, int flags, const QString& text) {
+        const int line = rect.center().y();
+        if (line < data.top() || line > data.bottom())
+            return;
+        const QRect bounds = painter.boundingRect(rect, flags, text);
+        if (bounds.top() < data.top())
+            rect.translate(0, data.top() - bounds.top());
+        else if (bounds.bottom() > data.bottom())
+            rect.translate(0, data.bottom() - bounds.bottom());
+        painter.drawText(rect, flags, text);
     };
     const auto rowOf = [&](double value) {
         return PlotPainter::boundedPixel((value - start) * m_pixelsPerUnit + data.top());
@@ -289,7 +297,9 @@ void PlotEngine::paintMainAxis(QPainter& painter, const QRect& data, double star
             // TVDSS is altitude − TVD: its round values fall between the TVD lines.
             const double t = std::trunc((altitude - v) / step) * step;
             rect.translate(0, PlotPainter::boundedPixel((altitude - t - v) * m_pixelsPerUnit));
-            label(rect, Centred | Single | Unclipped, roundedNumber(t, decimals));
+            // Stands at its own value's height: drawn only where it fits.
+            if (rect.top() > data.top() && rect.bottom() < data.bottom())
+                painter.drawText(rect, Centred | Single | Unclipped, roundedNumber(t, decimals));
         } else if (track) {
             const double tvd = track->interpolateAtMd(v);
             if (tvd != MwdNullValue)

@@ -297,35 +297,39 @@ private slots:
     }
 
     // The first line of the strip is a labelled one (the data start on a step):
-    // its label must not stand half under the header, on any kind of axis.
+    // its label is drawn inside the strip, not half under the header, on any kind of axis.
     void axisLabelsStayInsideTheStrip_data()
     {
         QTest::addColumn<int>("sortColumn");
-        QTest::newRow("MD") << 1;
-        QTest::newRow("TVD") << 2;
-        QTest::newRow("time") << 0;
+        QTest::addColumn<QString>("firstLabel");
+        QTest::newRow("MD") << 1 << "1200";
+        QTest::newRow("TVD") << 2 << "1200";
+        QTest::newRow("time") << 0 << QString();
     }
 
     void axisLabelsStayInsideTheStrip()
     {
         QFETCH(int, sortColumn);
+        QFETCH(QString, firstLabel);
         describeWell(QStringLiteral("F"), 100);
         QVERIFY(setReportStations({{0.0, 0.0}, {1500.0, 0.0}}));
         // 1200 m and a round time: both are on a major line at 1:200.
         appendWholeRows(m_table, {{1.7e9, 1200.0, 1200.0, 50.0}, {1.7e9 + 2000, 1300.0, 1300.0, 60.0}});
         const PlotEngine engine(sheetOf({curve()}, {{"scale", 200}, {"sort_column", sortColumn}}));
         const Page page = paint(engine, 0);
-        int labels = 0;
+        QStringList labels;
         for (const PlotEngine::Span& span : {engine.mainAxis(), engine.tvdssAxis()}) {
             for (const RecordedText& text : textsIn(page, span)) {
                 if (text.baseline.y() <= engine.headerHeight())
                     continue; // the captions of the column header block
-                ++labels;
+                labels << text.text;
                 const double top = text.baseline.y() - QFontMetricsF(text.font).ascent();
                 QVERIFY2(top >= engine.headerHeight() - 1, qPrintable(text.text));
             }
         }
-        QVERIFY(labels >= 3);
+        QVERIFY(labels.size() >= 3);
+        if (!firstLabel.isEmpty())
+            QVERIFY2(labels.contains(firstLabel), qPrintable(labels.join(u'|')));
     }
 
     void wellInformation_data()
