@@ -26,6 +26,15 @@ QString projectFilter()
     return vMainWnd::tr("Velmora Project Files (*.db);;All Files (*)");
 }
 
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
 QString defaultProjectFile()
 {
     const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
@@ -110,11 +119,25 @@ void vMainWnd::openRecentFile()
 
 void vMainWnd::newDatabase()
 {
-    const QString proposal =
-        QFileInfo(MwdDatabase::instance()->fileName()).absoluteDir().filePath(QStringLiteral("default.db"));
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save File"), proposal, projectFilter());
-    if (!fileName.isEmpty())
-        openDatabase(fileName, true);
+    const QString open = MwdDatabase::instance()->fileName();
+    QFileDialog files(this, tr("Save File"), QFileInfo(open).absoluteDir().filePath(QStringLiteral("default.db")),
+                      projectFilter());
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    files.setDefaultSuffix(QStringLiteral("db"));
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().value(0).isEmpty())
+        return;
+    QString fileName = files.selectedFiles().constFirst();
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QLatin1String(".db");
+    // Creating a file empties it: the open project would be wiped.
+    if (sameFile(fileName, open)) {
+        QMessageBox::warning(this, tr("New project"),
+                             tr("\"%1\" is the project open now; a new project cannot be created over it. "
+                                "Please choose another file name.")
+                                 .arg(QDir::toNativeSeparators(fileName)));
+        return;
+    }
+    openDatabase(fileName, true);
 }
 
 void vMainWnd::openDatabaseFile()

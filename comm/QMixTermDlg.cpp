@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "base/WholeFileWrite.h"
+#include "base/WindowGeometry.h"
 #include "comm/QMixContext.h"
 #include "comm/QMixTerminalModel.h"
 #include "comm/QMixWriteGuard.h"
@@ -98,7 +99,7 @@ QMixTermDlg::QMixTermDlg(QWidget* parent, QMixTerminalModel* givenModel)
     layout->addWidget(logView);
     layout->addWidget(buttonBox);
 
-    restoreGeometry(settingValue(geometryKey).toByteArray());
+    restoreOrFitGeometry(this, settingValue(geometryKey).toByteArray(), QSize(640, 480));
     logView->scrollToBottom();
 }
 

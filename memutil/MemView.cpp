@@ -1,6 +1,7 @@
 #include "memutil/MemView.h"
 
 #include "base/Settings.h"
+#include "base/WindowGeometry.h"
 #include "memutil/DownholeMemory.h"
 #include "memutil/records/RecordTable.h"
 
@@ -121,7 +122,7 @@ void MemView::changeEvent(QEvent* event)
 
 void MemView::showEvent(QShowEvent* event)
 {
-    restoreGeometry(settingValue(geometryKey).toByteArray());
+    restoreOrFitGeometry(this, settingValue(geometryKey).toByteArray(), QSize(900, 600));
     QDialog::showEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #include "decoder/gui/MwdToolConfigDlg.h"
 
 #include "base/Settings.h"
+#include "base/WindowGeometry.h"
 #include "base/myButtonLineEdit.h"
 #include "comm/MwdConfigKeys.h"
 #include "comm/MwdConfiguration.h"
@@ -126,11 +127,16 @@ MwdToolConfigDlg::MwdToolConfigDlg(QWidget* parent)
     scrollArea->setObjectName(QStringLiteral("sa"));
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setWidgetResizable(true);
-    scrollArea->setWidget(createForm());
+    QWidget* form = createForm();
+    scrollArea->setWidget(form);
     layout->addWidget(scrollArea);
     setToolTips();
 
-    restoreGeometry(settingValue(geometryKey).toByteArray());
+    // The scroll area's own hint is a small box: the first size is the whole form's.
+    const QMargins margins = layout->contentsMargins();
+    const QSize chrome(margins.left() + margins.right(),
+                       margins.top() + margins.bottom() + (layout->menuBar() ? layout->menuBar()->sizeHint().height() : 0));
+    restoreOrFitGeometry(this, settingValue(geometryKey).toByteArray(), form->sizeHint() + chrome);
 }
 
 MwdToolConfigDlg::~MwdToolConfigDlg() = default;

@@ -106,6 +106,8 @@ BitrunEditDlg::~BitrunEditDlg() = default;
 void BitrunEditDlg::setCalendarClock(std::shared_ptr<const CalendarClock> calendar)
 {
     clock = std::move(calendar);
+    eBegDate->setCalendarClock(clock);
+    eEndDate->setCalendarClock(clock);
 }
 
 BitrunEditDlg::BitrunsModel* BitrunEditDlg::model() const

@@ -543,7 +543,7 @@ void MainWindowTest::decoderDialogsOpenOnTheSessionDecoder()
 }
 
 // "&Resistivity tool test..." opens the diagnostics of the current bit run's
-// resistivity tool, once; nothing for a run without one.
+// resistivity tool, once; for a run without one it says why.
 void MainWindowTest::resistivityDiagnosticsOfTheCurrentBitRun()
 {
     MainWindowFixture f;
@@ -557,7 +557,12 @@ void MainWindowTest::resistivityDiagnosticsOfTheCurrentBitRun()
     };
     MwdBitruns::Item* run = MwdBitruns::instance()->current();
     run->rpModel = 0;
+    f.modal().clickNext(QMessageBox::Ok);
     f.trigger("actionResToolTest");
+    QVERIFY(f.modal().waitAllAnswered());
+    QCOMPARE(f.modal().lastSeenText(),
+             QStringLiteral("Resistivity tool test|Bit run %1 has no resistivity tool: choose the model of its "
+                            "resistivity probe in the bit run settings first.").arg(run->brNo));
     QCOMPARE(openWindows(), QStringList());
 
     run->rpModel = 3;
