@@ -119,6 +119,7 @@ bool LasImport::read(QIODevice& device)
     errorCode = NoError;
     errorDetail.clear();
     m_stepValues = 0;
+    m_expectedValues = 0;
     LasLineReader lines(device, std::size_t(MaxLineBytes));
     int code = readHeader(lines);
     if (code == NoError && importCurves.empty()) {
@@ -294,9 +295,10 @@ int LasImport::reserveValues(std::size_t firstLineBytes, qint64 bytesLeft)
 {
     const double lines = 1.0 + double(std::max<qint64>(bytesLeft, 0)) / double(firstLineBytes);
     const double expected = double(values.size()) * lines;
+    m_expectedValues = std::size_t(expected);
     // Lines differ in length: only a file twice too big by its first line is refused unread.
     if (expected > 2.0 * double(valuesAllowed()))
-        return tooBig(std::size_t(expected));
+        return tooBig(m_expectedValues);
     values.reserve(std::min(std::size_t(expected), valuesAllowed()));
     return NoError;
 }
@@ -359,7 +361,7 @@ int LasImport::readDataLine(std::string_view line, bool wrapped)
     else if (wrapped)
         code = takeWrappedLine(fields, rowStart == 0);
     if (code == NoError && values.size() > valuesAllowed())
-        code = tooBig(std::max(values.size(), values.capacity()));
+        code = tooBig(std::max(values.size(), m_expectedValues));
     if (code != NoError)
         values.resize(rowStart);
     return code;

@@ -85,7 +85,8 @@ private:
     void replaceFileNull();
 
     std::size_t m_maxBytes;
-    std::size_t m_stepValues = 0; // values of the unfinished wrapped depth step
+    std::size_t m_stepValues = 0;     // values of the unfinished wrapped depth step
+    std::size_t m_expectedValues = 0; // in the whole file, judged by its first data line
     bool m_depthAlone = false;    // the wrapped file puts each depth on a line of its own
 };
 
