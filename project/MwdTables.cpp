@@ -2,6 +2,7 @@
 
 #include "project/MwdDatabase.h"
 #include "project/MwdDatabaseTrack.h"
+#include "project/MwdRecord.h"
 #include "project/MwdTable.h"
 #include "project/MwdWell.h"
 #include "project/UnsavedRows.h"
@@ -81,6 +82,26 @@ MwdTable* MwdTables::insert(const MwdTrackHeader& header)
 {
     const int trackId = m_database->track()->insertTrack(header);
     return trackId == -1 ? nullptr : table(trackId);
+}
+
+int MwdTables::insertFilled(const MwdTrackHeader& header, const std::function<void(QList<MwdRecord>&)>& nextBatch)
+{
+    MwdDatabaseTrack* databaseTrack = m_database->track();
+    MwdTrackHeader stored = header;
+    stored.trackId = databaseTrack->insertTrack(header);
+    if (stored.trackId == -1)
+        return -1;
+    QList<MwdRecord> batch;
+    for (;;) {
+        batch.clear();
+        nextBatch(batch);
+        if (batch.isEmpty())
+            return stored.trackId;
+        if (!databaseTrack->saveRecords(stored, batch)) {
+            remove(stored.trackId); // no table with part of the rows
+            return -1;
+        }
+    }
 }
 
 bool MwdTables::remove(int trackId)

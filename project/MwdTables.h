@@ -6,10 +6,12 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class MwdDatabase;
+struct MwdRecord;
 class MwdTable;
 class MwdWell;
 
@@ -25,6 +27,11 @@ public:
     const MwdTrackHeader* header(int trackId) const;
     MwdTable* table(int trackId);
     MwdTable* insert(const MwdTrackHeader& header);
+    // A new logging table written batch after batch, so that its rows are never
+    // all held at once: nextBatch appends the next rows to the empty list it is
+    // given and appends none at the end. The table opens when table() asks for
+    // it. A failed save removes the track again. The new track's id; -1 on failure.
+    int insertFilled(const MwdTrackHeader& header, const std::function<void(QList<MwdRecord>&)>& nextBatch);
     bool remove(int trackId);
     MwdTable* findTableByColumn(QLatin1String name, int* columnIndex);
     MwdTable* findTableWithColumns(const MwdTrackHeader& wanted);

@@ -1,6 +1,7 @@
 #include "testutil/ToolDataModel.h"
 
 #include "base/WholeFileWrite.h"
+#include "base/NullValue.h"
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolEngine.h"
 
@@ -49,6 +50,9 @@ QVariant ToolDataModel::data(const QModelIndex& index, int role) const
     if (column == rawColumn)
         return row.message;
     const std::size_t value = std::size_t(column - 1);
+    // A row whose reply could not be evaluated shows its zeros, but has no values to export.
+    if (role == Qt::UserRole && !row.ok)
+        return MwdNullValue;
     return value < row.values.size() ? row.values[value] : 0.0;
 }
 

@@ -118,10 +118,16 @@ void LasFileDialog::setupUi()
     actions->addStretch();
     actions->addWidget(buttons);
 
+    m_columnLimit = new QLabel(this);
+    m_columnLimit->setObjectName(QStringLiteral("columnLimit"));
+    m_columnLimit->setWordWrap(true);
+    m_columnLimit->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(information);
     layout->addLayout(range);
     layout->addWidget(m_view, 1);
+    layout->addWidget(m_columnLimit);
     layout->addLayout(actions);
 
     setWindowTitle(isReader() ? importTitle() : exportTitle());
@@ -171,6 +177,23 @@ void LasFileDialog::createModel()
     m_model->setItemPrototype(prototype);
     m_view->setModel(m_model);
     m_view->setItemDelegateForColumn(0, m_delegate);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &LasFileDialog::showColumnLimit);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &LasFileDialog::showColumnLimit);
+    showColumnLimit();
+}
+
+void LasFileDialog::showColumnLimit()
+{
+    // Said as soon as the file is shown, not only when OK is refused.
+    const int rows = m_model->rowCount();
+    const bool over = isReader() && rows > MwdRecord::MaxValues;
+    if (over)
+        m_columnLimit->setText(tr("%1 columns, but a logging table holds at most %2 columns: "
+                                  "delete %3 rows before OK.")
+                                   .arg(rows)
+                                   .arg(MwdRecord::MaxValues)
+                                   .arg(rows - MwdRecord::MaxValues));
+    m_columnLimit->setVisible(over);
 }
 
 void LasFileDialog::accept()

@@ -556,6 +556,11 @@ private slots:
             QCOMPARE(sheet.cell(row + 1, 0).type, QStringLiteral("d"));
             for (int column = 1; column <= 3; ++column) {
                 const QModelIndex shown = window.model()->index(row, column);
+                if (row == 1) { // "Zv:4" lacks the requested Xv: the window shows zeros, the workbook nothing
+                    QCOMPARE(shown.data().toDouble(), 0.0);
+                    QVERIFY(!sheet.cell(row + 1, column).value.isValid());
+                    continue;
+                }
                 QCOMPARE(sheet.cell(row + 1, column).type, QStringLiteral("n"));
                 QCOMPARE(sheet.cell(row + 1, column).value.toDouble(), shown.data().toDouble());
             }
