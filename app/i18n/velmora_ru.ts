@@ -49,6 +49,271 @@
     </message>
 </context>
 <context>
+    <name>BitrunEditDlg</name>
+    <message>
+        <source>&amp;Edit</source>
+        <translation type="unfinished">&amp;Изменить</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bitruns</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (Edit)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (Read Only)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Could not update changes&lt;/b&gt;&lt;br&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input data is invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Install the new Run as active?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run #%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Could not insert row&lt;/b&gt;&lt;br&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All data will be lost. Are you sure to continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Could not delete row&lt;/b&gt;&lt;br&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;You can not delete an active Run&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The document has been modified.
+Do you want to save your changes?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Biu03Connection</name>
+    <message>
+        <source>Can&apos;t open serial port %1. %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial port %1 closed: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Biu04TestDlg</name>
+    <message>
+        <source>%1 calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add measurements to calculate linear interpolation coefficients</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove row</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Add...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ca&amp;lculate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measured value, %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid input in row %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At least two measurements are required for calculation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool Power</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pressure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export to &amp;PDF...</source>
+        <translation type="unfinished">Экспорт в &amp;PDF...</translation>
+    </message>
+    <message>
+        <source>Export to &amp;CSV-file...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BIU04 Calibration Utility</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Power:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pulse:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Addinational functions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change serial number...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change capacity bias...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pulse test...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> [hw %1, fw %2]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial: #%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter new serial number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capacity bias</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export to CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV-files (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export to PDF</source>
+        <translation type="unfinished">Экспорт в PDF</translation>
+    </message>
+    <message>
+        <source>PDF-files (*.pdf)</source>
+        <translation type="unfinished">Файлы PDF (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>BiuTools</name>
+    <message>
+        <source>Interface block</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Directional Probe</source>
+        <translation type="unfinished">Инклинометрический зонд</translation>
+    </message>
+    <message>
+        <source>Remote Display Processor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Depth Logging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Personal Computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown device</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CalcDaoDlg</name>
     <message>
         <source>&lt;h1&gt;Driller&apos;s Assembly Offset (DAO) Calculation&lt;/h1&gt;</source>
@@ -73,6 +338,217 @@
     <message>
         <source>DAO Calculation</source>
         <translation>Расчёт DAO</translation>
+    </message>
+</context>
+<context>
+    <name>CompassView</name>
+    <message>
+        <source>Set Toolface target</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool Face Update Order</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inner to Outer (Newest to Oldest)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outer to Inner (Newest to Oldest)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Draw type of Tool Face Angle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sector</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Toolface target</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Change (%1°)...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DbSqlConsoleDlg</name>
+    <message>
+        <source>&amp;Execute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;SQL Query</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SQL Console</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Query OK.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Query OK, number of affected rows: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DecoderFilterDlg</name>
+    <message>
+        <source>Filter Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DC Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low Pass</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Matched</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Experimental impementation</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DigitizeToolBar</name>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished">Открыть файл</translation>
+    </message>
+    <message>
+        <source>MWD Raw Pressure Files (*.vrraw *.uvraw)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A raw pressure file cannot be replayed while the receiver samples the pressure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digitize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation type="unfinished">Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Cannot record to &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replay &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record to &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replay finished</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pos: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rec: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording to &quot;%1&quot; failed: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DownlinkDlg</name>
+    <message>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downlink Procedures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode #%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pumps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Downlink type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ModeNumber</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downlink completed. Shall we change to mode #%1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -253,6 +729,82 @@
     </message>
 </context>
 <context>
+    <name>MwdDatabase</name>
+    <message>
+        <source>File &apos;%1&apos; does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velmora data is not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database version &apos;%1&apos; is not supported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot replace file &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ULVAREK, Ltd</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to create new Well</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MwdRecordEditDlg</name>
+    <message>
+        <source>Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MwdSurveys</name>
+    <message>
+        <source>Plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decoded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation type="unfinished">Отчёт</translation>
+    </message>
+</context>
+<context>
+    <name>MwdTableSchemaEditDlg</name>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alias</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation type="unfinished">Единица</translation>
+    </message>
+    <message>
+        <source>Decimals</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished">Описание</translation>
+    </message>
+    <message>
+        <source>Manage columns</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MwdTableView</name>
     <message>
         <source>Cu&amp;t</source>
@@ -311,6 +863,177 @@
     <message>
         <source>Offset By:</source>
         <translation>Сместить на:</translation>
+    </message>
+</context>
+<context>
+    <name>MwdTables</name>
+    <message>
+        <source>Surface</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MwdToolConfigDlg</name>
+    <message>
+        <source>MWD Configuration Files (*.mwd);;All Files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MWD Configuration</source>
+        <translation type="unfinished">Конфигурация MWD</translation>
+    </message>
+    <message>
+        <source>&amp;Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Receiver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compare Both</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Store</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Receiver &amp;&amp; Tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Advanced</source>
+        <translation type="unfinished">&amp;Дополнительно</translation>
+    </message>
+    <message>
+        <source>Show All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished">Открыть файл</translation>
+    </message>
+    <message>
+        <source>Cannot read file &apos;%1&apos;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No data in file &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The configuration to upload has Inverse Flow Switch (&lt;b&gt;&quot;InvF&quot;&lt;/b&gt;) is &lt;b&gt;ON&lt;/b&gt;.&lt;br&gt;Do not forget to disable &lt;b&gt;&quot;InvF&quot;&lt;/b&gt; before run.&lt;br&gt;Continue the operation?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The operation was cancelled by the user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation type="unfinished">Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Cannot write file &apos;%1&apos;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration file retrieved successfully</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configurations do NOT match</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configurations are identical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration file upload NOT successful!
+Check cable connections and try sending again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration file uploaded successfully</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy this sequence to all survey sequences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy this sequence to all tool face sequences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Recently used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save modified configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The current configuration has been modified.
+Do you wish to save over the existing configuration?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MwdToolConfigHelpers</name>
+    <message>
+        <source>Transmission time: &lt;b&gt;%1&lt;/b&gt; Total pulses: &lt;b&gt;%2&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Average Update Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Survey Sequence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool Face / Logging Sequence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MWD Variables</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Receiver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -591,10 +1314,266 @@ m</source>
     </message>
 </context>
 <context>
+    <name>PressureDecoder</name>
+    <message>
+        <source>Resynchronization</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Override sync position for Seq #%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pumps Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pumps Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PressureEditBox</name>
+    <message>
+        <source>&amp;Unit of measure</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PressureSettings</name>
+    <message>
+        <source>MIDA-DI-13P-Ex-01</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PressureSettingsDlg</name>
+    <message>
+        <source>&amp;Show pumps on waveform</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Auto-scale pumps range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished">Настройки</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decoder settings</source>
+        <translation type="unfinished">Настройки декодера</translation>
+    </message>
+    <message>
+        <source>Pressure Transducer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Pumps Up Threshold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;High Pulse Limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Low Pulse Limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PressureValue</name>
+    <message>
+        <source>atm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>atmosphere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>psi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pounds per square inch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kPa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kilopascal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MPa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>megapascal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>n/a</source>
+        <translation type="unfinished">н/д</translation>
+    </message>
+</context>
+<context>
     <name>PressureView</name>
     <message>
         <source>Pressure, </source>
         <translation>Давление, </translation>
+    </message>
+</context>
+<context>
+    <name>ProjectRowsDialog</name>
+    <message>
+        <source>Database error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QBusNetworkDlg</name>
+    <message>
+        <source>QBus Network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TCP server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TCP client</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QDialog</name>
+    <message>
+        <source>Pulse test</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QMixProgressDlg</name>
+    <message>
+        <source>Download Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compare Configurations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storing Configuration to the Tool...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retrieving Configuration from the Tool...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Please wait. Turning off flow in the Tool...&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Error:&lt;/b&gt; Tool is not communicating with receiver</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QMixTermDlg</name>
+    <message>
+        <source>QBus Tool Communication</source>
+        <translation type="unfinished">Связь с прибором по QBus</translation>
+    </message>
+    <message>
+        <source>&amp;Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <comment>Clear the log window</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;%1&quot;&gt;Sent Messages&lt;/font&gt; and &lt;font color=&quot;%2&quot;&gt;Received Responses&lt;/font&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation type="unfinished">&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation type="unfinished">Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt);;All Files (*)</source>
+        <translation type="unfinished">Текстовые файлы (*.txt);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Cannot save the log to &apos;%1&apos;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QMixTerminalModel</name>
+    <message>
+        <source>Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Header</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SerialSettingsDlg</name>
+    <message>
+        <source>Serial port settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Serial port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SessionManager</name>
+    <message>
+        <source>Pressure sampling cannot start while a raw pressure file is replayed</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -617,6 +1596,13 @@ m</source>
     </message>
 </context>
 <context>
+    <name>SurveyStation</name>
+    <message>
+        <source>Unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TableRowActions</name>
     <message>
         <source>&amp;Insert</source>
@@ -633,6 +1619,669 @@ m</source>
     <message>
         <source>Move &amp;Down</source>
         <translation>Переместить в&amp;низ</translation>
+    </message>
+</context>
+<context>
+    <name>Tabulix</name>
+    <message>
+        <source>Save File</source>
+        <translation type="unfinished">Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx);;All Files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished">Экспорт</translation>
+    </message>
+    <message>
+        <source>Cannot write the file %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TargetEditDlg</name>
+    <message>
+        <source>&amp;Edit</source>
+        <translation type="unfinished">&amp;Изменить</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Could not insert row&lt;/b&gt;&lt;br&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Could not update changes&lt;/b&gt;&lt;br&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input data is invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Target</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All data will be lost. Are you sure to continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;You can not delete an active Target&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Could not delete row&lt;/b&gt;&lt;br&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TensorClbModelDlg</name>
+    <message>
+        <source>Coefficient Files (*.mdl);;All Files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sensor Coefficients</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Load...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Store...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Compare</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;File...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished">Открыть файл</translation>
+    </message>
+    <message>
+        <source>Configuration loaded from file &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation type="unfinished">Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Cannot write file &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration downloaded from tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configurations do NOT match</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configurations are identical</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TensorPressureDecoder</name>
+    <message>
+        <source>No Survey sequence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Synchronized...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Survey sequence number: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decoding Survey sequence #%1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid T/L sequence number: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decoding T/L sequence #%1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TimeDepthDump</name>
+    <message>
+        <source>Cannot write the time-depth dump file %1: %2. Its records are kept for the next try.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolDpTestDlg</name>
+    <message>
+        <source>Diagnostic Tests</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation type="unfinished">Сведения</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manufacturer</source>
+        <translation type="unfinished">Производитель</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date &amp; Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flow Switch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inverse Flow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flow State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery Power</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool Face Offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instrument Mounting Offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drilling Assembly Offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Tool Face to 0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Acquire Sensor Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Warning: DAO and TFO will be changed!&lt;/b&gt;&lt;br&gt;&lt;br&gt;Are you sure to continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolGenVarsTestDlg</name>
+    <message>
+        <source>Tool Generic Variables</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Details...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation type="unfinished">Источник</translation>
+    </message>
+    <message>
+        <source>Tool Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolLinkTestDlg</name>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished">Запуск</translation>
+    </message>
+    <message>
+        <source>%1. &lt;b&gt;(%2)&lt;/b&gt; Transmit %3 packets (errors: %4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolRdpConfigDlg</name>
+    <message>
+        <source>Remote display config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internal Depth Encoder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Disable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show &amp;Azimuth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show &amp;Inclination</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Addinational functions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set toolface</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TF</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolScanDlg</name>
+    <message>
+        <source>Diagnostics</source>
+        <translation type="unfinished">Диагностика</translation>
+    </message>
+    <message>
+        <source>Connecting...(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not connected or comm. error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WARNING: Need to update PSB firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TransducerCalibrationDlg</name>
+    <message>
+        <source>Pressure calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input, mA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculated, %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measured, %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add measurements to calculate linear interpolation coefficients</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At least two measurements are required for calculation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input data is invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pressure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Calculated</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Measured</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TransducerSettingsDlg</name>
+    <message>
+        <source>Pressure Transducer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Name</source>
+        <translation type="unfinished">&amp;Имя</translation>
+    </message>
+    <message>
+        <source>&amp;Measurement range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Scale factor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Bias offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UvrEthConnection</name>
+    <message>
+        <source>Server [%1]: no answer for %2 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connecting to [%1:%2]...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected to [%1:%2]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnected from [%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server [%1]: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VarlogDlg</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation type="unfinished">&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>Last 24 hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only variables</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only toolfaces</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Show:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interval:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decoder Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date Range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;From:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;To:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation type="unfinished">Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt);;All Files (*)</source>
+        <translation type="unfinished">Текстовые файлы (*.txt);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Cannot save the log to &apos;%1&apos;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WaveformView</name>
+    <message>
+        <source>Show pumps on waveform</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pulse amplitude units</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time scale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>x%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resync</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Override sync position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>for Sequence #%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Visual</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WellData</name>
+    <message>
+        <source>True</source>
+        <comment>azimuth</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magnetic</source>
+        <comment>azimuth</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <comment>azimuth</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <comment>azimuth</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WellEditDlg</name>
+    <message>
+        <source>&lt;b&gt;#%1&lt;/b&gt; [DAO:%2°]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt; [TVD=%2 VS=%3 Dir=%4°]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Map</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Could not update changes&lt;/b&gt;&lt;br&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input data is invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;Latitude = &lt;b&gt;%1&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;Longitude = &lt;b&gt;%1&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;Dip Angle (Dip) = &lt;b&gt;%1&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;Earth&apos;s Magnetic Field (Be) = &lt;b&gt;%1&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Geomagnetic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update well data values?</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -752,6 +2401,390 @@ m</source>
     <message>
         <source>ERROR</source>
         <translation>ОШИБКА</translation>
+    </message>
+</context>
+<context>
+    <name>WitsSettingsDlg</name>
+    <message>
+        <source>WITS Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Append EOL to packet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Log...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type of connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TCP client</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TCP server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UDP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP address and port number of the server you want to connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port number on your local machine where Velmora should listen for incoming connections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Common parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Well Identifier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sidetrack/Hole Sect No.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Activity Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Survey Sequences Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Only directional (MD, INC, AZM)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;All (MD, TVD, INC, AZM, NORTH, EAST, DLS)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Send Parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation type="unfinished">Параметр</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished">Описание</translation>
+    </message>
+    <message>
+        <source>IP address: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WITS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset settings to default values?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WITS Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WitsStandard</name>
+    <message>
+        <source>Undefined Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rig Up &amp; Tear Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drilling</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection (drilling)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reaming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hole Opening</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Coring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Condition and/or Circulate mud</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tripping In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tripping Out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lubricate Rig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rig Repair</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cut/Slip Drilling Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deviation Survey</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wireline Logs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run Casing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cementing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plug Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Squeeze Cementing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wait On Cement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drill Cement and/or Float Equipment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nipple Up / Nipple Down BOP Stack</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test BOP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drill Stem Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fishing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Directional Work</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Well Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stuck Pipe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wait on Weather</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subsea</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flow Check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pressure Integrity Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lost Circulation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Short Trip In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Short Trip Out</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>depth::DepthDlg</name>
+    <message>
+        <source>Slips In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable re-logging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write time-depth dump to files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation type="unfinished">&amp;Обзор...</translation>
+    </message>
+    <message>
+        <source>Calibrate &amp;DWKS...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Block Height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ROP Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ROP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bit Depth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hole Depth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DP Depth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GDP Depth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RES Depth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Depth Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select directory to files</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>depth::RopSettingsDlg</name>
+    <message>
+        <source>&amp;Write ROP to database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Distance for update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ROP Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>depth::drawworks::LayersEditDlg</name>
+    <message>
+        <source>Text Files (*.txt);;All Files (*)</source>
+        <translation type="unfinished">Текстовые файлы (*.txt);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Block Height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save to file...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load from file...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibrate Drawworks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished">Открыть файл</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation type="unfinished">Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Cannot write %1:
+%2</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1057,6 +3090,61 @@ This operation will overwrite the previous values. Continue?</source>
     </message>
 </context>
 <context>
+    <name>mwdplot::wpPlot2dView</name>
+    <message>
+        <source>+E/-W [m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+N/-S [m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical Section [m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical Depth [m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation type="unfinished">&amp;Настройки</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation type="unfinished">&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>&amp;Fit Best</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Scale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Export</source>
+        <translation type="unfinished">&amp;Экспорт</translation>
+    </message>
+</context>
+<context>
     <name>myPenEditBox</name>
     <message>
         <source>Line style</source>
@@ -1069,6 +3157,305 @@ This operation will overwrite the previous values. Continue?</source>
     <message>
         <source>Line color</source>
         <translation>Цвет линии</translation>
+    </message>
+</context>
+<context>
+    <name>mySelectImageDlg</name>
+    <message>
+        <source>Service Company Logo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation type="unfinished">&amp;Обзор...</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished">Открыть файл</translation>
+    </message>
+    <message>
+        <source>Image Files (*.png *.jpg *.bmp);;All Files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image browser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t open file: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tool::GammaBhcWidget</name>
+    <message>
+        <source>&amp;Collar Attenuation Factor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Mud potassium add</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tool::ResCenterfireTestDlg</name>
+    <message>
+        <source>Tool information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RTC Clock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last sample information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tool::ResKorvetBhcWidget</name>
+    <message>
+        <source>&amp;Load from file...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save to file...</source>
+        <translation type="unfinished">&amp;Сохранить в файл...</translation>
+    </message>
+    <message>
+        <source>&amp;Reset to defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation type="unfinished">Параметр</translation>
+    </message>
+    <message>
+        <source>Bias</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished">Открыть файл</translation>
+    </message>
+    <message>
+        <source>Cannot read the calibration file &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; holds no calibration (no group &quot;zero&quot;).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resistivity calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation type="unfinished">Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Cannot write the calibration file &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset calibration coefficients to default values?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tool::ResKorvetTestDlg</name>
+    <message>
+        <source>Adapter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Sync</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date &amp; Time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tool::ResVererTestDlg</name>
+    <message>
+        <source>Adapter information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RTC Clock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool information</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tool::ResWprBhcWidget</name>
+    <message>
+        <source>&amp;Collar size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>inches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Hole size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation type="unfinished">мм</translation>
+    </message>
+    <message>
+        <source>&amp;Mud resistivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ω·m</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tool::ResWprTestDlg</name>
+    <message>
+        <source>Adapter information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RTC clock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RTC Clock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last sample information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tool::ResistivityTestDlg</name>
+    <message>
+        <source>LWD diagnostics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Utilities</source>
+        <translation type="unfinished">&amp;Утилиты</translation>
+    </message>
+    <message>
+        <source>&amp;Add LWD track</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation type="unfinished">&amp;Настройки</translation>
+    </message>
+    <message>
+        <source>&amp;Show names</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Broadcast requests</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phase [°]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rp [Ω·m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attenuation [dB]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ra [Ω·m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LWD track already exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot add the LWD track: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LWD track added</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1519,6 +3906,549 @@ This operation will overwrite the previous values. Continue?</source>
     <message>
         <source>Settings</source>
         <translation>Настройки</translation>
+    </message>
+</context>
+<context>
+    <name>wpCompareProfiles</name>
+    <message>
+        <source>%1 (#1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (#2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (e)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profile #1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profile #2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Relocate Section</source>
+        <translation type="unfinished">Сдвиг интервала</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group by parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Export</source>
+        <translation type="unfinished">&amp;Экспорт</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compare surveys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Find...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find depth offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parameter to minimaze errors:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profile #1: &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Profile #2: &lt;b&gt;%2&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wpInterpDlg</name>
+    <message>
+        <source>Interpolation</source>
+        <translation type="unfinished">Интерполяция</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Survey</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Depth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Interval</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TVD: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wpMainWindow</name>
+    <message>
+        <source>Graph</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Directional</source>
+        <translation type="unfinished">Инклинометрия</translation>
+    </message>
+    <message>
+        <source>&amp;New...</source>
+        <translation type="unfinished">&amp;Создать...</translation>
+    </message>
+    <message>
+        <source>Create new well path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Delete...</source>
+        <translation type="unfinished">&amp;Удалить...</translation>
+    </message>
+    <message>
+        <source>&amp;Rename...</source>
+        <translation type="unfinished">&amp;Переименовать...</translation>
+    </message>
+    <message>
+        <source>&amp;Survey details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Interpolated</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation type="unfinished">Создать</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished">Удалить</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete &quot;%1&quot;?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An error occurred while delete path
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished">Переименовать</translation>
+    </message>
+</context>
+<context>
+    <name>wpPlotSettingsDlg</name>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished">Настройки</translation>
+    </message>
+    <message>
+        <source>&amp;Data marker size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Show name label</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wpSurveyDetailsWidget</name>
+    <message>
+        <source>Build</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning: [&lt;b&gt;%1&lt;/b&gt;] is out of range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Tool: &lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Pad:&lt;/b&gt; %1 &lt;b&gt;Well:&lt;/b&gt; %2 &lt;b&gt;Run:&lt;/b&gt; %3. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Be=%1 Dipe=%2° Decl=%3°. </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wpSurveyEditDlg</name>
+    <message>
+        <source>&amp;Tie-in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Full survey</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Magnetic interference compensation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The short collar solution is a mathematical method of reducing azimuth errors caused by magnetic interference from the BHA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Date</source>
+        <translation type="unfinished">Д&amp;ата</translation>
+    </message>
+    <message>
+        <source>&amp;Tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wpSurveyFile</name>
+    <message>
+        <source>UT Files (*.ut);;Text Files (*.txt);;All Files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation type="unfinished">Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished">Открыть файл</translation>
+    </message>
+    <message>
+        <source>Import data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>North reference:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Well</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>North reference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magnetic declination</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magnetic correction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Altitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical section direction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Surveys</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wpSurveyFile::SheetColumn</name>
+    <message>
+        <source>%1 Azimuth [%2]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Datetime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measured Depth [m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inclination [%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical Depth [m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Absolute Depth [m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+N/-S (ZevIda) [m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+E/-W (ZevIda) [m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+N/-S [m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+E/-W [m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical Section [m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dogleg Rate [%1/10m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wpSurveyTableModel</name>
+    <message>
+        <source>&lt;Decoded&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;Interpolation&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;Tie-In&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>wpSurveyTableView</name>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation type="unfinished">Вы&amp;резать</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation type="unfinished">&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation type="unfinished">Вст&amp;авить</translation>
+    </message>
+    <message>
+        <source>&amp;Insert Row</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Delete Row</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Edit current row</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>to Excel...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark As &amp;Valid</source>
+        <translation type="unfinished">Отметить как &amp;достоверные</translation>
+    </message>
+    <message>
+        <source>Mark As &amp;Invalid</source>
+        <translation type="unfinished">Отметить как &amp;недостоверные</translation>
+    </message>
+    <message>
+        <source>Select Interpolated</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Azimuth Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Magnetic interference compensation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Export</source>
+        <translation type="unfinished">&amp;Экспорт</translation>
+    </message>
+    <message>
+        <source>&amp;Import</source>
+        <translation type="unfinished">&amp;Импорт</translation>
+    </message>
+    <message>
+        <source>from Text File...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Recalculate</source>
+        <translation type="unfinished">Пе&amp;ресчитать</translation>
+    </message>
+    <message>
+        <source>Interpolate...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Relocate Selection...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send selected surveys by WITS...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>to Excel with sensors...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>to Excel with sensors (ZORQ)...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>to UT...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Relocate Section</source>
+        <translation type="unfinished">Сдвиг интервала</translation>
+    </message>
+    <message>
+        <source>Offset By:</source>
+        <translation type="unfinished">Сместить на:</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished">Экспорт</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be written.</source>
+        <translation type="unfinished">Не удалось записать файл &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit survey</source>
+        <translation type="unfinished">Изменить инклинометрию</translation>
+    </message>
+    <message>
+        <source>New survey</source>
+        <translation type="unfinished">Новая инклинометрия</translation>
+    </message>
+    <message>
+        <source>Delete surveys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the selected rows?</source>
+        <translation type="unfinished">Удалить выделенные строки?</translation>
     </message>
 </context>
 </TS>
