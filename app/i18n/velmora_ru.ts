@@ -52,265 +52,266 @@
     <name>BitrunEditDlg</name>
     <message>
         <source>&amp;Edit</source>
-        <translation type="unfinished">&amp;Изменить</translation>
+        <translation>&amp;Изменить</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Название</translation>
     </message>
     <message>
         <source>Bitruns</source>
-        <translation type="unfinished"></translation>
+        <translation>Рейсы</translation>
     </message>
     <message>
         <source> (Edit)</source>
-        <translation type="unfinished"></translation>
+        <translation> (правка)</translation>
     </message>
     <message>
         <source> (Read Only)</source>
-        <translation type="unfinished"></translation>
+        <translation> (только чтение)</translation>
     </message>
     <message>
         <source>&lt;b&gt;Could not update changes&lt;/b&gt;&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Не удалось сохранить изменения&lt;/b&gt;&lt;br&gt;</translation>
     </message>
     <message>
         <source>Input data is invalid</source>
-        <translation type="unfinished"></translation>
+        <translation>Введены неверные данные</translation>
     </message>
     <message>
         <source>Question</source>
-        <translation type="unfinished"></translation>
+        <translation>Вопрос</translation>
     </message>
     <message>
         <source>Install the new Run as active?</source>
-        <translation type="unfinished"></translation>
+        <translation>Сделать новый рейс текущим?</translation>
     </message>
     <message>
         <source>Run #%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Рейс №%1</translation>
     </message>
     <message>
         <source>&lt;b&gt;Could not insert row&lt;/b&gt;&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Не удалось добавить строку&lt;/b&gt;&lt;br&gt;</translation>
     </message>
     <message>
         <source>Delete Run</source>
-        <translation type="unfinished"></translation>
+        <translation>Удаление рейса</translation>
     </message>
     <message>
         <source>All data will be lost. Are you sure to continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>Все данные будут потеряны. Продолжить?</translation>
     </message>
     <message>
         <source>&lt;b&gt;Could not delete row&lt;/b&gt;&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Не удалось удалить строку&lt;/b&gt;&lt;br&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;You can not delete an active Run&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Нельзя удалить текущий рейс&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>Предупреждение</translation>
     </message>
     <message>
         <source>The document has been modified.
 Do you want to save your changes?</source>
-        <translation type="unfinished"></translation>
+        <translation>Данные изменены.
+Сохранить изменения?</translation>
     </message>
 </context>
 <context>
     <name>Biu03Connection</name>
     <message>
         <source>Can&apos;t open serial port %1. %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось открыть последовательный порт %1. %2.</translation>
     </message>
     <message>
         <source>Serial port %1 closed: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Последовательный порт %1 закрыт: %2</translation>
     </message>
 </context>
 <context>
     <name>Biu04TestDlg</name>
     <message>
         <source>%1 calibration</source>
-        <translation type="unfinished"></translation>
+        <translation>Калибровка: %1</translation>
     </message>
     <message>
         <source>Add measurements to calculate linear interpolation coefficients</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавьте замеры для расчёта коэффициентов линейной интерполяции</translation>
     </message>
     <message>
         <source>Remove row</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить строку</translation>
     </message>
     <message>
         <source>&amp;Add...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Добавить...</translation>
     </message>
     <message>
         <source>Ca&amp;lculate</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Рассчитать</translation>
     </message>
     <message>
         <source>&amp;Read</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Считать</translation>
     </message>
     <message>
         <source>&amp;Write</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Записать</translation>
     </message>
     <message>
         <source>Calibration</source>
-        <translation type="unfinished"></translation>
+        <translation>Калибровка</translation>
     </message>
     <message>
         <source>Measured value, %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Измеренное значение, %1</translation>
     </message>
     <message>
         <source>Calculate</source>
-        <translation type="unfinished"></translation>
+        <translation>Расчёт</translation>
     </message>
     <message>
         <source>Invalid input in row %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверные данные в строке %1</translation>
     </message>
     <message>
         <source>At least two measurements are required for calculation</source>
-        <translation type="unfinished"></translation>
+        <translation>Для расчёта нужно не меньше двух замеров</translation>
     </message>
     <message>
         <source>Tool Power</source>
-        <translation type="unfinished"></translation>
+        <translation>Питание прибора</translation>
     </message>
     <message>
         <source>Voltage</source>
-        <translation type="unfinished"></translation>
+        <translation>Напряжение</translation>
     </message>
     <message>
         <source>V</source>
-        <translation type="unfinished"></translation>
+        <translation>В</translation>
     </message>
     <message>
         <source>Current</source>
-        <translation type="unfinished"></translation>
+        <translation>Ток</translation>
     </message>
     <message>
         <source>mA</source>
-        <translation type="unfinished"></translation>
+        <translation>мА</translation>
     </message>
     <message>
         <source>Pressure</source>
-        <translation type="unfinished"></translation>
+        <translation>Давление</translation>
     </message>
     <message>
         <source>Export to &amp;PDF...</source>
-        <translation type="unfinished">Экспорт в &amp;PDF...</translation>
+        <translation>Экспорт в &amp;PDF...</translation>
     </message>
     <message>
         <source>Export to &amp;CSV-file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Экспорт в файл &amp;CSV...</translation>
     </message>
     <message>
         <source>BIU04 Calibration Utility</source>
-        <translation type="unfinished"></translation>
+        <translation>Калибровка BIU04</translation>
     </message>
     <message>
         <source>Calibrate</source>
-        <translation type="unfinished"></translation>
+        <translation>Калибровка</translation>
     </message>
     <message>
         <source>On</source>
-        <translation type="unfinished"></translation>
+        <translation>Вкл.</translation>
     </message>
     <message>
         <source>Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Выкл.</translation>
     </message>
     <message>
         <source>Power:</source>
-        <translation type="unfinished"></translation>
+        <translation>Питание:</translation>
     </message>
     <message>
         <source>Pulse:</source>
-        <translation type="unfinished"></translation>
+        <translation>Импульс:</translation>
     </message>
     <message>
         <source>Addinational functions</source>
-        <translation type="unfinished"></translation>
+        <translation>Дополнительные функции</translation>
     </message>
     <message>
         <source>Change serial number...</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить серийный номер...</translation>
     </message>
     <message>
         <source>Change capacity bias...</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить смещение ёмкости...</translation>
     </message>
     <message>
         <source>Pulse test...</source>
-        <translation type="unfinished"></translation>
+        <translation>Тест импульсов...</translation>
     </message>
     <message>
         <source> [hw %1, fw %2]</source>
-        <translation type="unfinished"></translation>
+        <translation> [плата %1, прошивка %2]</translation>
     </message>
     <message>
         <source>Serial: #%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Серийный №%1</translation>
     </message>
     <message>
         <source>Enter new serial number</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите новый серийный номер</translation>
     </message>
     <message>
         <source>Capacity bias</source>
-        <translation type="unfinished"></translation>
+        <translation>Смещение ёмкости</translation>
     </message>
     <message>
         <source>Export to CSV</source>
-        <translation type="unfinished"></translation>
+        <translation>Экспорт в CSV</translation>
     </message>
     <message>
         <source>CSV-files (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>Файлы CSV (*.csv)</translation>
     </message>
     <message>
         <source>Export to PDF</source>
-        <translation type="unfinished">Экспорт в PDF</translation>
+        <translation>Экспорт в PDF</translation>
     </message>
     <message>
         <source>PDF-files (*.pdf)</source>
-        <translation type="unfinished">Файлы PDF (*.pdf)</translation>
+        <translation>Файлы PDF (*.pdf)</translation>
     </message>
 </context>
 <context>
     <name>BiuTools</name>
     <message>
         <source>Interface block</source>
-        <translation type="unfinished"></translation>
+        <translation>Интерфейсный блок</translation>
     </message>
     <message>
         <source>Directional Probe</source>
-        <translation type="unfinished">Инклинометрический зонд</translation>
+        <translation>Инклинометрический зонд</translation>
     </message>
     <message>
         <source>Remote Display Processor</source>
-        <translation type="unfinished"></translation>
+        <translation>Выносное табло</translation>
     </message>
     <message>
         <source>Depth Logging</source>
-        <translation type="unfinished"></translation>
+        <translation>Блок контроля глубины</translation>
     </message>
     <message>
         <source>Personal Computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Компьютер</translation>
     </message>
     <message>
         <source>Unknown device</source>
-        <translation type="unfinished"></translation>
+        <translation>Неизвестное устройство</translation>
     </message>
 </context>
 <context>
@@ -344,211 +345,211 @@ Do you want to save your changes?</source>
     <name>CompassView</name>
     <message>
         <source>Set Toolface target</source>
-        <translation type="unfinished"></translation>
+        <translation>Задать целевое положение отклонителя</translation>
     </message>
     <message>
         <source>Target</source>
-        <translation type="unfinished"></translation>
+        <translation>Цель</translation>
     </message>
     <message>
         <source>Tool Face Update Order</source>
-        <translation type="unfinished"></translation>
+        <translation>Порядок обновления положения отклонителя</translation>
     </message>
     <message>
         <source>Inner to Outer (Newest to Oldest)</source>
-        <translation type="unfinished"></translation>
+        <translation>Изнутри наружу (от новых к старым)</translation>
     </message>
     <message>
         <source>Outer to Inner (Newest to Oldest)</source>
-        <translation type="unfinished"></translation>
+        <translation>Снаружи внутрь (от новых к старым)</translation>
     </message>
     <message>
         <source>Draw type of Tool Face Angle</source>
-        <translation type="unfinished"></translation>
+        <translation>Отображение положения отклонителя</translation>
     </message>
     <message>
         <source>Sector</source>
-        <translation type="unfinished"></translation>
+        <translation>Сектор</translation>
     </message>
     <message>
         <source>Mark</source>
-        <translation type="unfinished"></translation>
+        <translation>Метка</translation>
     </message>
     <message>
         <source>Toolface target</source>
-        <translation type="unfinished"></translation>
+        <translation>Целевое положение отклонителя</translation>
     </message>
     <message>
         <source>&amp;Show</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Показать</translation>
     </message>
     <message>
         <source>&amp;Change (%1°)...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Изменить (%1°)...</translation>
     </message>
 </context>
 <context>
     <name>DbSqlConsoleDlg</name>
     <message>
         <source>&amp;Execute</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Выполнить</translation>
     </message>
     <message>
         <source>&amp;Result</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Результат</translation>
     </message>
     <message>
         <source>&amp;SQL Query</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;SQL-запрос</translation>
     </message>
     <message>
         <source>SQL Console</source>
-        <translation type="unfinished"></translation>
+        <translation>SQL-консоль</translation>
     </message>
     <message>
         <source>Query OK.</source>
-        <translation type="unfinished"></translation>
+        <translation>Запрос выполнен.</translation>
     </message>
     <message>
         <source>Query OK, number of affected rows: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Запрос выполнен, затронуто строк: %1</translation>
     </message>
 </context>
 <context>
     <name>DecoderFilterDlg</name>
     <message>
         <source>Filter Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки фильтров</translation>
     </message>
     <message>
         <source>DC Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Удаление постоянной составляющей</translation>
     </message>
     <message>
         <source>Low Pass</source>
-        <translation type="unfinished"></translation>
+        <translation>Фильтр нижних частот</translation>
     </message>
     <message>
         <source>Matched</source>
-        <translation type="unfinished"></translation>
+        <translation>Согласованный фильтр</translation>
     </message>
     <message>
         <source>Experimental impementation</source>
-        <translation type="unfinished"></translation>
+        <translation>Экспериментальная реализация</translation>
     </message>
 </context>
 <context>
     <name>DigitizeToolBar</name>
     <message>
         <source>Open File</source>
-        <translation type="unfinished">Открыть файл</translation>
+        <translation>Открыть файл</translation>
     </message>
     <message>
         <source>MWD Raw Pressure Files (*.vrraw *.uvraw)</source>
-        <translation type="unfinished"></translation>
+        <translation>Файлы записи давления MWD (*.vrraw *.uvraw)</translation>
     </message>
     <message>
         <source>A raw pressure file cannot be replayed while the receiver samples the pressure</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл записи давления нельзя воспроизводить, пока приёмник измеряет давление</translation>
     </message>
     <message>
         <source>Digitize</source>
-        <translation type="unfinished"></translation>
+        <translation>Оцифровка</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation type="unfinished">Сохранить файл</translation>
+        <translation>Сохранить файл</translation>
     </message>
     <message>
         <source>Cannot record to &quot;%1&quot;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся вести запись в &quot;%1&quot;: %2</translation>
     </message>
     <message>
         <source>Replay &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Воспроизведение &quot;%1&quot;</translation>
     </message>
     <message>
         <source>Record to &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись в &quot;%1&quot;</translation>
     </message>
     <message>
         <source>Replay finished</source>
-        <translation type="unfinished"></translation>
+        <translation>Воспроизведение завершено</translation>
     </message>
     <message>
         <source>Pos: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Поз.: %1</translation>
     </message>
     <message>
         <source>Rec: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Зап.: %1</translation>
     </message>
     <message>
         <source>Recording to &quot;%1&quot; failed: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбой записи в &quot;%1&quot;: %2</translation>
     </message>
     <message>
         <source>Play</source>
-        <translation type="unfinished"></translation>
+        <translation>Воспроизвести</translation>
     </message>
     <message>
         <source>Record</source>
-        <translation type="unfinished"></translation>
+        <translation>Записать</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Стоп</translation>
     </message>
 </context>
 <context>
     <name>DownlinkDlg</name>
     <message>
         <source>Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Выкл.</translation>
     </message>
     <message>
         <source>&amp;Start</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Пуск</translation>
     </message>
     <message>
         <source>Downlink Procedures</source>
-        <translation type="unfinished"></translation>
+        <translation>Команды на прибор</translation>
     </message>
     <message>
         <source>Mode #%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим №%1</translation>
     </message>
     <message>
         <source>Pumps</source>
-        <translation type="unfinished"></translation>
+        <translation>Насосы</translation>
     </message>
     <message>
         <source>&amp;Downlink type</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Тип команды</translation>
     </message>
     <message>
         <source>&amp;Command</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Команда</translation>
     </message>
     <message>
         <source>ModeNumber</source>
-        <translation type="unfinished"></translation>
+        <translation>Номер режима</translation>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Закрыть</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished"></translation>
+        <translation>Готово</translation>
     </message>
     <message>
         <source>Downlink completed. Shall we change to mode #%1?</source>
-        <translation type="unfinished"></translation>
+        <translation>Команда передана. Перейти на режим №%1?</translation>
     </message>
     <message>
         <source>On</source>
-        <translation type="unfinished"></translation>
+        <translation>Вкл.</translation>
     </message>
 </context>
 <context>
@@ -732,76 +733,76 @@ Do you want to save your changes?</source>
     <name>MwdDatabase</name>
     <message>
         <source>File &apos;%1&apos; does not exist</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл &apos;%1&apos; не существует</translation>
     </message>
     <message>
         <source>Velmora data is not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Данные Velmora не найдены</translation>
     </message>
     <message>
         <source>Database version &apos;%1&apos; is not supported</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия базы данных &apos;%1&apos; не поддерживается</translation>
     </message>
     <message>
         <source>Cannot replace file &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось заменить файл &apos;%1&apos;</translation>
     </message>
     <message>
         <source>ULVAREK, Ltd</source>
-        <translation type="unfinished"></translation>
+        <translation>ООО &quot;УЛВАРЕК&quot;</translation>
     </message>
     <message>
         <source>Failed to create new Well</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось создать скважину</translation>
     </message>
 </context>
 <context>
     <name>MwdRecordEditDlg</name>
     <message>
         <source>Value</source>
-        <translation type="unfinished"></translation>
+        <translation>Значение</translation>
     </message>
 </context>
 <context>
     <name>MwdSurveys</name>
     <message>
         <source>Plan</source>
-        <translation type="unfinished"></translation>
+        <translation>План</translation>
     </message>
     <message>
         <source>Decoded</source>
-        <translation type="unfinished"></translation>
+        <translation>Декодированные</translation>
     </message>
     <message>
         <source>Report</source>
-        <translation type="unfinished">Отчёт</translation>
+        <translation>Отчёт</translation>
     </message>
 </context>
 <context>
     <name>MwdTableSchemaEditDlg</name>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя</translation>
     </message>
     <message>
         <source>Alias</source>
-        <translation type="unfinished"></translation>
+        <translation>Псевдоним</translation>
     </message>
     <message>
         <source>Unit</source>
-        <translation type="unfinished">Единица</translation>
+        <translation>Единица</translation>
     </message>
     <message>
         <source>Decimals</source>
-        <translation type="unfinished"></translation>
+        <translation>Знаков после запятой</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Описание</translation>
+        <translation>Описание</translation>
     </message>
     <message>
         <source>Manage columns</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка столбцов</translation>
     </message>
 </context>
 <context>
@@ -869,171 +870,173 @@ Do you want to save your changes?</source>
     <name>MwdTables</name>
     <message>
         <source>Surface</source>
-        <translation type="unfinished"></translation>
+        <translation>Наземные данные</translation>
     </message>
     <message>
         <source>Gamma</source>
-        <translation type="unfinished"></translation>
+        <translation>Гамма</translation>
     </message>
 </context>
 <context>
     <name>MwdToolConfigDlg</name>
     <message>
         <source>MWD Configuration Files (*.mwd);;All Files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Файлы конфигурации MWD (*.mwd);;Все файлы (*)</translation>
     </message>
     <message>
         <source>MWD Configuration</source>
-        <translation type="unfinished">Конфигурация MWD</translation>
+        <translation>Конфигурация MWD</translation>
     </message>
     <message>
         <source>&amp;Load</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Загрузить</translation>
     </message>
     <message>
         <source>Receiver</source>
-        <translation type="unfinished"></translation>
+        <translation>Приёмник</translation>
     </message>
     <message>
         <source>Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>Прибор</translation>
     </message>
     <message>
         <source>Compare Both</source>
-        <translation type="unfinished"></translation>
+        <translation>Сравнить</translation>
     </message>
     <message>
         <source>File...</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл...</translation>
     </message>
     <message>
         <source>&amp;Store</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Записать</translation>
     </message>
     <message>
         <source>Receiver &amp;&amp; Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>Приёмник и прибор</translation>
     </message>
     <message>
         <source>&amp;Advanced</source>
-        <translation type="unfinished">&amp;Дополнительно</translation>
+        <translation>&amp;Дополнительно</translation>
     </message>
     <message>
         <source>Show All</source>
-        <translation type="unfinished"></translation>
+        <translation>Показать все</translation>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Закрыть</translation>
     </message>
     <message>
         <source>Open File</source>
-        <translation type="unfinished">Открыть файл</translation>
+        <translation>Открыть файл</translation>
     </message>
     <message>
         <source>Cannot read file &apos;%1&apos;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось прочитать файл &apos;%1&apos;: %2</translation>
     </message>
     <message>
         <source>No data in file &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>В файле &apos;%1&apos; нет данных</translation>
     </message>
     <message>
         <source>Upload Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись конфигурации</translation>
     </message>
     <message>
         <source>The configuration to upload has Inverse Flow Switch (&lt;b&gt;&quot;InvF&quot;&lt;/b&gt;) is &lt;b&gt;ON&lt;/b&gt;.&lt;br&gt;Do not forget to disable &lt;b&gt;&quot;InvF&quot;&lt;/b&gt; before run.&lt;br&gt;Continue the operation?</source>
-        <translation type="unfinished"></translation>
+        <translation>В записываемой конфигурации инверсия датчика потока (&lt;b&gt;&quot;InvF&quot;&lt;/b&gt;) &lt;b&gt;ВКЛЮЧЕНА&lt;/b&gt;.&lt;br&gt;Не забудьте отключить &lt;b&gt;&quot;InvF&quot;&lt;/b&gt; перед спуском.&lt;br&gt;Продолжить?</translation>
     </message>
     <message>
         <source>The operation was cancelled by the user</source>
-        <translation type="unfinished"></translation>
+        <translation>Операция отменена пользователем</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation type="unfinished">Сохранить файл</translation>
+        <translation>Сохранить файл</translation>
     </message>
     <message>
         <source>Cannot write file &apos;%1&apos;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось записать файл &apos;%1&apos;: %2</translation>
     </message>
     <message>
         <source>Configuration file retrieved successfully</source>
-        <translation type="unfinished"></translation>
+        <translation>Конфигурация успешно считана</translation>
     </message>
     <message>
         <source>Configurations do NOT match</source>
-        <translation type="unfinished"></translation>
+        <translation>Конфигурации НЕ совпадают</translation>
     </message>
     <message>
         <source>Configurations are identical</source>
-        <translation type="unfinished"></translation>
+        <translation>Конфигурации совпадают</translation>
     </message>
     <message>
         <source>Configuration file upload NOT successful!
 Check cable connections and try sending again</source>
-        <translation type="unfinished"></translation>
+        <translation>Конфигурацию записать НЕ удалось!
+Проверьте кабельные соединения и повторите запись</translation>
     </message>
     <message>
         <source>Configuration file uploaded successfully</source>
-        <translation type="unfinished"></translation>
+        <translation>Конфигурация успешно записана</translation>
     </message>
     <message>
         <source>Copy this sequence to all survey sequences</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать эту последовательность во все последовательности замера</translation>
     </message>
     <message>
         <source>Copy this sequence to all tool face sequences</source>
-        <translation type="unfinished"></translation>
+        <translation>Копировать эту последовательность во все последовательности отклонителя</translation>
     </message>
     <message>
         <source>&amp;Recently used</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Последние</translation>
     </message>
     <message>
         <source>Save modified configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранение изменённой конфигурации</translation>
     </message>
     <message>
         <source>The current configuration has been modified.
 Do you wish to save over the existing configuration?</source>
-        <translation type="unfinished"></translation>
+        <translation>Текущая конфигурация изменена.
+Записать её поверх существующей?</translation>
     </message>
 </context>
 <context>
     <name>MwdToolConfigHelpers</name>
     <message>
         <source>Transmission time: &lt;b&gt;%1&lt;/b&gt; Total pulses: &lt;b&gt;%2&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Время передачи: &lt;b&gt;%1&lt;/b&gt; Всего импульсов: &lt;b&gt;%2&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Average Update Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Среднее время обновления</translation>
     </message>
     <message>
         <source>Survey Sequence</source>
-        <translation type="unfinished"></translation>
+        <translation>Последовательность замера</translation>
     </message>
     <message>
         <source>Tool Face / Logging Sequence</source>
-        <translation type="unfinished"></translation>
+        <translation>Последовательность отклонителя / каротажа</translation>
     </message>
     <message>
         <source>MWD Variables</source>
-        <translation type="unfinished"></translation>
+        <translation>Переменные MWD</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя</translation>
     </message>
     <message>
         <source>Receiver</source>
-        <translation type="unfinished"></translation>
+        <translation>Приёмник</translation>
     </message>
     <message>
         <source>Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>Прибор</translation>
     </message>
 </context>
 <context>
@@ -1317,115 +1320,115 @@ m</source>
     <name>PressureDecoder</name>
     <message>
         <source>Resynchronization</source>
-        <translation type="unfinished"></translation>
+        <translation>Повторная синхронизация</translation>
     </message>
     <message>
         <source>Override sync position for Seq #%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Принудительная синхронизация для посл. №%1</translation>
     </message>
     <message>
         <source>Pumps Up</source>
-        <translation type="unfinished"></translation>
+        <translation>Насосы включены</translation>
     </message>
     <message>
         <source>Pumps Down</source>
-        <translation type="unfinished"></translation>
+        <translation>Насосы выключены</translation>
     </message>
 </context>
 <context>
     <name>PressureEditBox</name>
     <message>
         <source>&amp;Unit of measure</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Единица измерения</translation>
     </message>
 </context>
 <context>
     <name>PressureSettings</name>
     <message>
         <source>MIDA-DI-13P-Ex-01</source>
-        <translation type="unfinished"></translation>
+        <translation>MIDA-DI-13P-Ex-01</translation>
     </message>
 </context>
 <context>
     <name>PressureSettingsDlg</name>
     <message>
         <source>&amp;Show pumps on waveform</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Показывать насосы на графике давления</translation>
     </message>
     <message>
         <source>&amp;Auto-scale pumps range</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Автомасштаб диапазона насосов</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished">Настройки</translation>
+        <translation>Настройки</translation>
     </message>
     <message>
         <source>Calibration</source>
-        <translation type="unfinished"></translation>
+        <translation>Калибровка</translation>
     </message>
     <message>
         <source>Decoder settings</source>
-        <translation type="unfinished">Настройки декодера</translation>
+        <translation>Настройки декодера</translation>
     </message>
     <message>
         <source>Pressure Transducer</source>
-        <translation type="unfinished"></translation>
+        <translation>Датчик давления</translation>
     </message>
     <message>
         <source>&amp;Pumps Up Threshold</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Порог включения насосов</translation>
     </message>
     <message>
         <source>&amp;High Pulse Limit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Верхний предел импульса</translation>
     </message>
     <message>
         <source>&amp;Low Pulse Limit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Нижний предел импульса</translation>
     </message>
 </context>
 <context>
     <name>PressureValue</name>
     <message>
         <source>atm</source>
-        <translation type="unfinished"></translation>
+        <translation>атм</translation>
     </message>
     <message>
         <source>atmosphere</source>
-        <translation type="unfinished"></translation>
+        <translation>атмосфера</translation>
     </message>
     <message>
         <source>psi</source>
-        <translation type="unfinished"></translation>
+        <translation>psi</translation>
     </message>
     <message>
         <source>pounds per square inch</source>
-        <translation type="unfinished"></translation>
+        <translation>фунт на кв. дюйм</translation>
     </message>
     <message>
         <source>kPa</source>
-        <translation type="unfinished"></translation>
+        <translation>кПа</translation>
     </message>
     <message>
         <source>kilopascal</source>
-        <translation type="unfinished"></translation>
+        <translation>килопаскаль</translation>
     </message>
     <message>
         <source>MPa</source>
-        <translation type="unfinished"></translation>
+        <translation>МПа</translation>
     </message>
     <message>
         <source>megapascal</source>
-        <translation type="unfinished"></translation>
+        <translation>мегапаскаль</translation>
     </message>
     <message>
         <source>bar</source>
-        <translation type="unfinished"></translation>
+        <translation>бар</translation>
     </message>
     <message>
         <source>n/a</source>
-        <translation type="unfinished">н/д</translation>
+        <translation>н/д</translation>
     </message>
 </context>
 <context>
@@ -1439,141 +1442,141 @@ m</source>
     <name>ProjectRowsDialog</name>
     <message>
         <source>Database error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка базы данных</translation>
     </message>
 </context>
 <context>
     <name>QBusNetworkDlg</name>
     <message>
         <source>QBus Network</source>
-        <translation type="unfinished"></translation>
+        <translation>Сеть QBus</translation>
     </message>
     <message>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет</translation>
     </message>
     <message>
         <source>TCP server</source>
-        <translation type="unfinished"></translation>
+        <translation>TCP-сервер</translation>
     </message>
     <message>
         <source>TCP client</source>
-        <translation type="unfinished"></translation>
+        <translation>TCP-клиент</translation>
     </message>
 </context>
 <context>
     <name>QDialog</name>
     <message>
         <source>Pulse test</source>
-        <translation type="unfinished"></translation>
+        <translation>Тест импульсов</translation>
     </message>
 </context>
 <context>
     <name>QMixProgressDlg</name>
     <message>
         <source>Download Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Чтение конфигурации</translation>
     </message>
     <message>
         <source>Compare Configurations</source>
-        <translation type="unfinished"></translation>
+        <translation>Сравнение конфигураций</translation>
     </message>
     <message>
         <source>Upload Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись конфигурации</translation>
     </message>
     <message>
         <source>Storing Configuration to the Tool...</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись конфигурации в прибор...</translation>
     </message>
     <message>
         <source>Retrieving Configuration from the Tool...</source>
-        <translation type="unfinished"></translation>
+        <translation>Чтение конфигурации из прибора...</translation>
     </message>
     <message>
         <source>&lt;b&gt;Please wait. Turning off flow in the Tool...&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Подождите. Отключение потока в приборе...&lt;/b&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Error:&lt;/b&gt; Tool is not communicating with receiver</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Ошибка:&lt;/b&gt; нет связи прибора с приёмником</translation>
     </message>
 </context>
 <context>
     <name>QMixTermDlg</name>
     <message>
         <source>QBus Tool Communication</source>
-        <translation type="unfinished">Связь с прибором по QBus</translation>
+        <translation>Связь с прибором по QBus</translation>
     </message>
     <message>
         <source>&amp;Address</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Адрес</translation>
     </message>
     <message>
         <source>&amp;Clear</source>
         <comment>Clear the log window</comment>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Очистить</translation>
     </message>
     <message>
         <source>&amp;Send</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Отправить</translation>
     </message>
     <message>
         <source>&lt;font color=&quot;%1&quot;&gt;Sent Messages&lt;/font&gt; and &lt;font color=&quot;%2&quot;&gt;Received Responses&lt;/font&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;font color=&quot;%1&quot;&gt;Отправленные сообщения&lt;/font&gt; и &lt;font color=&quot;%2&quot;&gt;полученные ответы&lt;/font&gt;</translation>
     </message>
     <message>
         <source>&amp;Save...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Сохранить...</translation>
     </message>
     <message>
         <source>&amp;Copy</source>
-        <translation type="unfinished">&amp;Копировать</translation>
+        <translation>&amp;Копировать</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation type="unfinished">Сохранить файл</translation>
+        <translation>Сохранить файл</translation>
     </message>
     <message>
         <source>Text Files (*.txt);;All Files (*)</source>
-        <translation type="unfinished">Текстовые файлы (*.txt);;Все файлы (*)</translation>
+        <translation>Текстовые файлы (*.txt);;Все файлы (*)</translation>
     </message>
     <message>
         <source>Cannot save the log to &apos;%1&apos;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось сохранить журнал в &apos;%1&apos;: %2</translation>
     </message>
 </context>
 <context>
     <name>QMixTerminalModel</name>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Время</translation>
     </message>
     <message>
         <source>Header</source>
-        <translation type="unfinished"></translation>
+        <translation>Заголовок</translation>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Сообщение</translation>
     </message>
 </context>
 <context>
     <name>SerialSettingsDlg</name>
     <message>
         <source>Serial port settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки последовательного порта</translation>
     </message>
     <message>
         <source>&amp;Serial port:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Порт:</translation>
     </message>
 </context>
 <context>
     <name>SessionManager</name>
     <message>
         <source>Pressure sampling cannot start while a raw pressure file is replayed</source>
-        <translation type="unfinished"></translation>
+        <translation>Измерение давления нельзя начать, пока воспроизводится файл записи давления</translation>
     </message>
 </context>
 <context>
@@ -1599,7 +1602,7 @@ m</source>
     <name>SurveyStation</name>
     <message>
         <source>Unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>Неизвестно</translation>
     </message>
 </context>
 <context>
@@ -1625,58 +1628,58 @@ m</source>
     <name>Tabulix</name>
     <message>
         <source>Save File</source>
-        <translation type="unfinished">Сохранить файл</translation>
+        <translation>Сохранить файл</translation>
     </message>
     <message>
         <source>Excel Files (*.xlsx);;All Files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Файлы Excel (*.xlsx);;Все файлы (*)</translation>
     </message>
     <message>
         <source>Export</source>
-        <translation type="unfinished">Экспорт</translation>
+        <translation>Экспорт</translation>
     </message>
     <message>
         <source>Cannot write the file %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось записать файл %1.</translation>
     </message>
 </context>
 <context>
     <name>TargetEditDlg</name>
     <message>
         <source>&amp;Edit</source>
-        <translation type="unfinished">&amp;Изменить</translation>
+        <translation>&amp;Изменить</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Название</translation>
     </message>
     <message>
         <source>&lt;b&gt;Could not insert row&lt;/b&gt;&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Не удалось добавить строку&lt;/b&gt;&lt;br&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Could not update changes&lt;/b&gt;&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Не удалось сохранить изменения&lt;/b&gt;&lt;br&gt;</translation>
     </message>
     <message>
         <source>Input data is invalid</source>
-        <translation type="unfinished"></translation>
+        <translation>Введены неверные данные</translation>
     </message>
     <message>
         <source>Delete Target</source>
-        <translation type="unfinished"></translation>
+        <translation>Удаление цели</translation>
     </message>
     <message>
         <source>All data will be lost. Are you sure to continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>Все данные будут потеряны. Продолжить?</translation>
     </message>
     <message>
         <source>&lt;b&gt;You can not delete an active Target&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Нельзя удалить текущую цель&lt;/b&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Could not delete row&lt;/b&gt;&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Не удалось удалить строку&lt;/b&gt;&lt;br&gt;</translation>
     </message>
 </context>
 <context>
@@ -1703,7 +1706,7 @@ m</source>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">&amp;Закрыть</translation>
     </message>
     <message>
         <source>&amp;Tool</source>
@@ -1735,11 +1738,11 @@ m</source>
     </message>
     <message>
         <source>Configurations do NOT match</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Конфигурации НЕ совпадают</translation>
     </message>
     <message>
         <source>Configurations are identical</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Конфигурации совпадают</translation>
     </message>
 </context>
 <context>
@@ -1800,7 +1803,7 @@ m</source>
     </message>
     <message>
         <source>Calibration</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Калибровка</translation>
     </message>
     <message>
         <source>Date &amp; Time</source>
@@ -1828,7 +1831,7 @@ m</source>
     </message>
     <message>
         <source>Voltage</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Напряжение</translation>
     </message>
     <message>
         <source>Tool Face Offset</source>
@@ -1883,7 +1886,7 @@ m</source>
     </message>
     <message>
         <source>Value</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Значение</translation>
     </message>
     <message>
         <source>Source</source>
@@ -1898,7 +1901,7 @@ m</source>
     <name>ToolLinkTestDlg</name>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Стоп</translation>
     </message>
     <message>
         <source>Start</source>
@@ -1945,7 +1948,7 @@ m</source>
     </message>
     <message>
         <source>Addinational functions</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Дополнительные функции</translation>
     </message>
     <message>
         <source>Set toolface</source>
@@ -1988,7 +1991,7 @@ m</source>
     </message>
     <message>
         <source>Unknown device</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Неизвестное устройство</translation>
     </message>
     <message>
         <source>Version: %1</source>
@@ -2015,23 +2018,23 @@ m</source>
     </message>
     <message>
         <source>Add measurements to calculate linear interpolation coefficients</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Добавьте замеры для расчёта коэффициентов линейной интерполяции</translation>
     </message>
     <message>
         <source>Calibration</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Калибровка</translation>
     </message>
     <message>
         <source>At least two measurements are required for calculation</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Для расчёта нужно не меньше двух замеров</translation>
     </message>
     <message>
         <source>Input data is invalid</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Введены неверные данные</translation>
     </message>
     <message>
         <source>Pressure</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Давление</translation>
     </message>
     <message>
         <source>&amp;Calculated</source>
@@ -2046,7 +2049,7 @@ m</source>
     <name>TransducerSettingsDlg</name>
     <message>
         <source>Pressure Transducer</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Датчик давления</translation>
     </message>
     <message>
         <source>&amp;Name</source>
@@ -2132,7 +2135,7 @@ m</source>
     </message>
     <message>
         <source>&amp;Save...</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">&amp;Сохранить...</translation>
     </message>
     <message>
         <source>Decoder Log</source>
@@ -2148,7 +2151,7 @@ m</source>
     </message>
     <message>
         <source>Current</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Ток</translation>
     </message>
     <message>
         <source>Previous</source>
@@ -2176,7 +2179,7 @@ m</source>
     </message>
     <message>
         <source>Cannot save the log to &apos;%1&apos;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Не удалось сохранить журнал в &apos;%1&apos;: %2</translation>
     </message>
 </context>
 <context>
@@ -2234,7 +2237,7 @@ m</source>
     <message>
         <source>Unknown</source>
         <comment>azimuth</comment>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Неизвестно</translation>
     </message>
 </context>
 <context>
@@ -2253,11 +2256,11 @@ m</source>
     </message>
     <message>
         <source>&lt;b&gt;Could not update changes&lt;/b&gt;&lt;br&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">&lt;b&gt;Не удалось сохранить изменения&lt;/b&gt;&lt;br&gt;</translation>
     </message>
     <message>
         <source>Input data is invalid</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Введены неверные данные</translation>
     </message>
     <message>
         <source>&lt;br&gt;Latitude = &lt;b&gt;%1&lt;/b&gt;</source>
@@ -2423,7 +2426,7 @@ m</source>
     </message>
     <message>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Нет</translation>
     </message>
     <message>
         <source>Serial</source>
@@ -2431,11 +2434,11 @@ m</source>
     </message>
     <message>
         <source>TCP client</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">TCP-клиент</translation>
     </message>
     <message>
         <source>TCP server</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">TCP-сервер</translation>
     </message>
     <message>
         <source>UDP</source>
@@ -3133,7 +3136,7 @@ This operation will overwrite the previous values. Continue?</source>
     </message>
     <message>
         <source>&amp;Show</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">&amp;Показать</translation>
     </message>
     <message>
         <source>&amp;Scale</source>
@@ -3225,7 +3228,7 @@ This operation will overwrite the previous values. Continue?</source>
     </message>
     <message>
         <source>Gamma</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Гамма</translation>
     </message>
 </context>
 <context>
@@ -4090,7 +4093,7 @@ This operation will overwrite the previous values. Continue?</source>
     </message>
     <message>
         <source>Database error</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Ошибка базы данных</translation>
     </message>
     <message>
         <source>An error occurred while delete path
