@@ -3,7 +3,7 @@
 #include "app/CalcDaoDlg.h"
 #include "base/WindowOpening.h"
 #include "app/vMainWnd.h"
-#include "comm/Biu04TestDlg.h"
+#include "comm/charts/Biu04TestDlg.h"
 #include "comm/QBusNetworkDlg.h"
 #include "comm/QMixTermDlg.h"
 #include "comm/ToolLinkTestDlg.h"
@@ -29,9 +29,9 @@
 #include "session/SessionManager.h"
 #include "session/WitsConnection.h"
 #include "session/WitsSettingsDlg.h"
-#include "wellpath/SurveyWitsSink.h"
-#include "wellpath/wpCompareProfiles.h"
-#include "wellpath/wpMainWindow.h"
+#include "wellpath/gui/SurveyWitsSink.h"
+#include "wellpath/gui/wpCompareProfiles.h"
+#include "wellpath/gui/wpMainWindow.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "project/MwdDatabase.h"
 #include "project/MwdSurveys.h"
 #include "project/MwdWell.h"
-#include "wellpath/wpSurveyTableView.h"
+#include "wellpath/gui/wpSurveyTableView.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <benchmark/benchmark.h>

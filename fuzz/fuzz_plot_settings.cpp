@@ -3,7 +3,7 @@
 // whatever the ranges, pens and label places, the axes stay finite.
 #include "fuzz/FuzzCheck.h"
 #include "plot2d/Plot2DWidget.h"
-#include "wellpath/wpPlotSettings.h"
+#include "wellpath/gui/wpPlotSettings.h"
 
 #include <QApplication>
 #include <QImage>

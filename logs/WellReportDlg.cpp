@@ -7,7 +7,7 @@
 #include "logs/plot/PlotEngine.h"
 #include "project/MwdSurveys.h"
 #include "project/MwdWell.h"
-#include "wellpath/wpSurveySpreadsheet.h"
+#include "wellpath/gui/wpSurveySpreadsheet.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "app/vMainWnd.h"
 #include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"
-#include "comm/Biu04TestDlg.h"
+#include "comm/charts/Biu04TestDlg.h"
 #include "comm/BiuDevices.h"
 #include "comm/ToolScanDlg.h"
 #include "decoder/DecoderCommand.h"

@@ -1,5 +1,5 @@
-#include "comm/Biu04CalibrateDlg.h"
-#include "comm/Biu04TestParam.h"
+#include "comm/charts/Biu04CalibrateDlg.h"
+#include "comm/charts/Biu04TestParam.h"
 #include "tests/support/ModalAnswerer.h"
 
 #include <QAction>

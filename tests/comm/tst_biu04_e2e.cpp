@@ -2,9 +2,9 @@
 // ramp on its pressure channel through the real link; the operator holds two
 // reference currents, enters what the meter shows, calculates and writes.
 #include "comm/Biu03Connection.h"
-#include "comm/Biu04CalibrateDlg.h"
-#include "comm/Biu04TestDlg.h"
-#include "comm/Biu04TestParam.h"
+#include "comm/charts/Biu04CalibrateDlg.h"
+#include "comm/charts/Biu04TestDlg.h"
+#include "comm/charts/Biu04TestParam.h"
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/LinkOnBox.h"
 #include "tests/support/ModalAnswerer.h"

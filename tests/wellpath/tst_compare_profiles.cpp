@@ -8,8 +8,8 @@
 #include "tests/wellpath/SurveyPathFile.h"
 #include "tests/wellpath/WellpathFixture.h"
 #include "wellpath/ProfileComparison.h"
-#include "wellpath/wpCompareProfiles.h"
-#include "wellpath/wpCompareSettings.h"
+#include "wellpath/gui/wpCompareProfiles.h"
+#include "wellpath/gui/wpCompareSettings.h"
 #include "wellpath/wpSurveyFile.h"
 #include "wellpath/wpSurveyTrack.h"
 

@@ -9,8 +9,8 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
 #include "plot2d/Plot2DWidget.h"
-#include "wellpath/wpPlot2dView.h"
-#include "wellpath/wpPlotSettingsDlg.h"
+#include "wellpath/gui/wpPlot2dView.h"
+#include "wellpath/gui/wpPlotSettingsDlg.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "wellpath/wpPlotSettings.h"
+#include "wellpath/gui/wpPlotSettings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

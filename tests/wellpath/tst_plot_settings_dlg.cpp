@@ -1,5 +1,5 @@
 #include "base/myPenEditBox.h"
-#include "wellpath/wpPlotSettingsDlg.h"
+#include "wellpath/gui/wpPlotSettingsDlg.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

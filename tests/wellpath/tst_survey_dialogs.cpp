@@ -4,10 +4,10 @@
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/ThemeChoice.h"
 #include "tests/wellpath/WellpathFixture.h"
-#include "wellpath/wpInterpDlg.h"
-#include "wellpath/wpInterpolatedDataModel.h"
-#include "wellpath/wpSurveyDetailsWidget.h"
-#include "wellpath/wpSurveyEditDlg.h"
+#include "wellpath/gui/wpInterpDlg.h"
+#include "wellpath/gui/wpInterpolatedDataModel.h"
+#include "wellpath/gui/wpSurveyDetailsWidget.h"
+#include "wellpath/gui/wpSurveyEditDlg.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QCheckBox>

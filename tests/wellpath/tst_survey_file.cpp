@@ -8,7 +8,7 @@
 #include "tests/wellpath/SurveyPathFile.h"
 #include "tests/wellpath/WellpathFixture.h"
 #include "wellpath/wpSurveyFile.h"
-#include "wellpath/wpSurveySpreadsheet.h"
+#include "wellpath/gui/wpSurveySpreadsheet.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QSqlQuery>

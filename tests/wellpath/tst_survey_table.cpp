@@ -6,9 +6,9 @@
 #include "tests/support/ThemeChoice.h"
 #include "tests/wellpath/WellpathFixture.h"
 #include "wellpath/SurveyStream.h"
-#include "wellpath/SurveyWitsSink.h"
-#include "wellpath/wpSurveyTableModel.h"
-#include "wellpath/wpSurveyTableView.h"
+#include "wellpath/gui/SurveyWitsSink.h"
+#include "wellpath/gui/wpSurveyTableModel.h"
+#include "wellpath/gui/wpSurveyTableView.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QApplication>

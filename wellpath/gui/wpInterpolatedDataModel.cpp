@@ -1,4 +1,4 @@
-#include "wellpath/wpInterpolatedDataModel.h"
+#include "wellpath/gui/wpInterpolatedDataModel.h"
 
 #include "base/NullValue.h"
 #include "base/ValueText.h"

@@ -1,4 +1,4 @@
-#include "wellpath/wpSurveyEditDlg.h"
+#include "wellpath/gui/wpSurveyEditDlg.h"
 
 #include "base/ValueText.h"
 #include "project/SurveyParamNames.h"

@@ -1,4 +1,4 @@
-#include "comm/Biu04PulseTestDlg.h"
+#include "comm/charts/Biu04PulseTestDlg.h"
 
 #include <QDial>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "wellpath/wpPlotSettingsDlg.h"
+#include "wellpath/gui/wpPlotSettingsDlg.h"
 
 #include "base/myPenEditBox.h"
 

@@ -1,4 +1,4 @@
-#include "wellpath/wpSurveySpreadsheet.h"
+#include "wellpath/gui/wpSurveySpreadsheet.h"
 
 #include "base/NullValue.h"
 #include "platform/tabulix/Tabulix.h"

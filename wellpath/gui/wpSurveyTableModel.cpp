@@ -1,4 +1,4 @@
-#include "wellpath/wpSurveyTableModel.h"
+#include "wellpath/gui/wpSurveyTableModel.h"
 
 #include "base/Theme.h"
 #include "base/ValueText.h"

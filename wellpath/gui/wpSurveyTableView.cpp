@@ -1,14 +1,14 @@
-#include "wellpath/wpSurveyTableView.h"
+#include "wellpath/gui/wpSurveyTableView.h"
 
 #include "project/MwdSurveys.h"
 #include "project/MwdWell.h"
 #include "wellpath/SurveyStream.h"
-#include "wellpath/SurveyWitsSink.h"
-#include "wellpath/wpInterpDlg.h"
-#include "wellpath/wpSurveyEditDlg.h"
+#include "wellpath/gui/SurveyWitsSink.h"
+#include "wellpath/gui/wpInterpDlg.h"
+#include "wellpath/gui/wpSurveyEditDlg.h"
 #include "wellpath/wpSurveyFile.h"
-#include "wellpath/wpSurveySpreadsheet.h"
-#include "wellpath/wpSurveyTableModel.h"
+#include "wellpath/gui/wpSurveySpreadsheet.h"
+#include "wellpath/gui/wpSurveyTableModel.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
-#include "comm/Biu04CalibrateDlg.h"
+#include "comm/charts/Biu04CalibrateDlg.h"
 
 #include "base/AsciiText.h"
-#include "comm/Biu04TestParam.h"
+#include "comm/charts/Biu04TestParam.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wellpath/wpSurveyTableModel.h"
+#include "wellpath/gui/wpSurveyTableModel.h"
 
 // One row: the station interpolated at a measured depth on a chosen track,
 // formatted like a survey table row. Its MD cell is editable.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/Biu04TestDlg.h"
+#include "comm/charts/Biu04TestDlg.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "wellpath/wpPlot2dView.h"
-#include "wellpath/wpSurveyTableView.h"
+#include "wellpath/gui/wpPlot2dView.h"
+#include "wellpath/gui/wpSurveyTableView.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wellpath/wpPlotSettings.h"
+#include "wellpath/gui/wpPlotSettings.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "wellpath/wpSurveyDetailsWidget.h"
+#include "wellpath/gui/wpSurveyDetailsWidget.h"
 
 #include "base/Theme.h"
 #include "project/MwdBitruns.h"

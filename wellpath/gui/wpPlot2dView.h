@@ -1,7 +1,7 @@
 #pragma once
 
 #include "plot2d/PlotObject.h"
-#include "wellpath/wpPlotSettings.h"
+#include "wellpath/gui/wpPlotSettings.h"
 
 #include <QPen>
 #include <QPointF>

@@ -1,4 +1,4 @@
-#include "wellpath/wpPlot2dView.h"
+#include "wellpath/gui/wpPlot2dView.h"
 
 #include "base/Theme.h"
 #include "project/MwdDatabase.h"
@@ -7,7 +7,7 @@
 #include "project/ProjectSettings.h"
 #include "plot2d/Plot2DWidget.h"
 #include "wellpath/SurveyStation.h"
-#include "wellpath/wpPlotSettingsDlg.h"
+#include "wellpath/gui/wpPlotSettingsDlg.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QAction>

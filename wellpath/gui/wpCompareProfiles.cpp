@@ -1,4 +1,4 @@
-#include "wellpath/wpCompareProfiles.h"
+#include "wellpath/gui/wpCompareProfiles.h"
 
 #include "base/NullValue.h"
 #include "base/Theme.h"
@@ -7,7 +7,7 @@
 #include "project/MwdSurveys.h"
 #include "project/ProjectSettings.h"
 #include "project/SurveyParamNames.h"
-#include "wellpath/wpCompareSettings.h"
+#include "wellpath/gui/wpCompareSettings.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QCheckBox>

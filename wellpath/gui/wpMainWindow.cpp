@@ -1,9 +1,9 @@
-#include "wellpath/wpMainWindow.h"
+#include "wellpath/gui/wpMainWindow.h"
 
 #include "project/MwdSurveys.h"
-#include "wellpath/wpInterpolatedDataModel.h"
-#include "wellpath/wpPlot2dView.h"
-#include "wellpath/wpSurveyDetailsWidget.h"
+#include "wellpath/gui/wpInterpolatedDataModel.h"
+#include "wellpath/gui/wpPlot2dView.h"
+#include "wellpath/gui/wpSurveyDetailsWidget.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QComboBox>

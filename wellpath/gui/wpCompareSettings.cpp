@@ -1,4 +1,4 @@
-#include "wellpath/wpCompareSettings.h"
+#include "wellpath/gui/wpCompareSettings.h"
 
 #include <QJsonDocument>
 

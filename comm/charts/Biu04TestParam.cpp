@@ -1,4 +1,4 @@
-#include "comm/Biu04TestParam.h"
+#include "comm/charts/Biu04TestParam.h"
 
 #include "comm/BiuUnitCommands.h"
 #include "comm/PsbService.h"

@@ -1,4 +1,4 @@
-#include "wellpath/wpInterpDlg.h"
+#include "wellpath/gui/wpInterpDlg.h"
 
 #include "base/NullValue.h"
 #include "base/ValueText.h"

@@ -1,9 +1,9 @@
-#include "comm/Biu04TestDlg.h"
+#include "comm/charts/Biu04TestDlg.h"
 
 #include "comm/Biu03Connection.h"
-#include "comm/Biu04CalibrateDlg.h"
-#include "comm/Biu04PulseTestDlg.h"
-#include "comm/Biu04TestParam.h"
+#include "comm/charts/Biu04CalibrateDlg.h"
+#include "comm/charts/Biu04PulseTestDlg.h"
+#include "comm/charts/Biu04TestParam.h"
 #include "comm/BiuDevices.h"
 #include "comm/PsbService.h"
 
