@@ -23,10 +23,10 @@ constexpr uint8_t kVersionCommand = 0x00;
 constexpr int kReplyTimeoutMs = 300;
 constexpr uint8_t kUnits[] = {kBiuInterfaceBlock, kBiuRemoteDisplay, kBiuDepthLogging};
 
-QString formText(const char* text)
-{
-    return QCoreApplication::translate("ToolLinkTestDlgClass", text);
-}
+// The texts of the form, in a translation context of their own.
+struct ToolLinkTestDlgClass {
+    Q_DECLARE_TR_FUNCTIONS(ToolLinkTestDlgClass)
+};
 
 } // namespace
 
@@ -59,7 +59,7 @@ void ToolLinkTestDlg::buildForm()
 {
     setObjectName(QStringLiteral("ToolLinkTestDlgClass"));
     resize(380, 400);
-    setWindowTitle(formText("Communication test"));
+    setWindowTitle(ToolLinkTestDlgClass::tr("Communication test"));
     cbDevice->setObjectName(QStringLiteral("cbDevice"));
     pb->setObjectName(QStringLiteral("pb"));
     pb->setValue(0);
@@ -68,14 +68,14 @@ void ToolLinkTestDlg::buildForm()
     log->setReadOnly(true);
     log->setAcceptRichText(true);
     btnStartStop->setObjectName(QStringLiteral("btnStartStop"));
-    btnStartStop->setText(formText("&Start"));
+    btnStartStop->setText(ToolLinkTestDlgClass::tr("&Start"));
     cbLoop->setObjectName(QStringLiteral("cbLoop"));
-    cbLoop->setText(formText("&Loop"));
+    cbLoop->setText(ToolLinkTestDlgClass::tr("&Loop"));
     buttonBox->setObjectName(QStringLiteral("buttonBox"));
 
-    auto* deviceGroup = new QGroupBox(formText("Device"), this);
+    auto* deviceGroup = new QGroupBox(ToolLinkTestDlgClass::tr("Device"), this);
     (new QVBoxLayout(deviceGroup))->addWidget(cbDevice);
-    auto* resultGroup = new QGroupBox(formText("Result"), this);
+    auto* resultGroup = new QGroupBox(ToolLinkTestDlgClass::tr("Result"), this);
     auto* result = new QVBoxLayout(resultGroup);
     result->addWidget(pb);
     result->addWidget(log);

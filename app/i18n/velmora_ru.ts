@@ -122,6 +122,85 @@ Do you want to save your changes?</source>
     </message>
 </context>
 <context>
+    <name>BitrunEditDlgClass</name>
+    <message>
+        <source>Bitruns</source>
+        <translation type="unfinished">Рейсы</translation>
+    </message>
+    <message>
+        <source>Create new Run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Run</source>
+        <translation type="unfinished">Удаление рейса</translation>
+    </message>
+    <message>
+        <source>Make active</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Directional Probe</source>
+        <translation type="unfinished">Инклинометрический зонд</translation>
+    </message>
+    <message>
+        <source>Drilling Assembly Offset (&lt;b&gt;DAO&lt;/b&gt;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DAO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drilling Assembly Offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Distance to bit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool Azimuth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gamma-Ray Probe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resistivity Probe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation type="unfinished">Модель</translation>
+    </message>
+</context>
+<context>
     <name>Biu03Connection</name>
     <message>
         <source>Can&apos;t open serial port %1. %2.</source>
@@ -285,6 +364,22 @@ Do you want to save your changes?</source>
     <message>
         <source>PDF-files (*.pdf)</source>
         <translation>Файлы PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>y = %1 × ADC + %2 (%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ADC code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculated, %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measured, %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -550,6 +645,17 @@ Do you want to save your changes?</source>
     <message>
         <source>On</source>
         <translation>Вкл.</translation>
+    </message>
+</context>
+<context>
+    <name>GammaBhcWidget</name>
+    <message>
+        <source>&amp;Collar Attenuation Factor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Mud potassium add</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1562,6 +1668,88 @@ m</source>
     </message>
 </context>
 <context>
+    <name>ResKorvetBhcWidget</name>
+    <message>
+        <source>&amp;Load from file...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save to file...</source>
+        <translation type="unfinished">&amp;Сохранить в файл...</translation>
+    </message>
+    <message>
+        <source>&amp;Reset to defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation type="unfinished">Параметр</translation>
+    </message>
+    <message>
+        <source>Bias</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished">Открыть файл</translation>
+    </message>
+    <message>
+        <source>Cannot read the calibration file &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; holds no calibration (no group &quot;zero&quot;).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resistivity calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation type="unfinished">Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Cannot write the calibration file &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset calibration coefficients to default values?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ResWprBhcWidget</name>
+    <message>
+        <source>&amp;Collar size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>inches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Hole size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation type="unfinished">мм</translation>
+    </message>
+    <message>
+        <source>&amp;Mud resistivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ω·m</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SerialSettingsDlg</name>
     <message>
         <source>Serial port settings</source>
@@ -1596,6 +1784,108 @@ m</source>
     <message>
         <source>Cannot save file &quot;%1&quot;: %2</source>
         <translation>Не удалось сохранить файл &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SheetTex</name>
+    <message>
+        <source>%1 Azimuth [%2]</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SheetTexts</name>
+    <message>
+        <source>Datetime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measured Depth [m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inclination [%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical Depth [m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Absolute Depth [m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+N/-S (ZevIda) [m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+E/-W (ZevIda) [m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+N/-S [m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+E/-W [m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical Section [m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dogleg Rate [%1/10m]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Well</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>North reference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magnetic declination</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magnetic correction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Altitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical section direction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Surveys</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1680,6 +1970,73 @@ m</source>
     <message>
         <source>&lt;b&gt;Could not delete row&lt;/b&gt;&lt;br&gt;</source>
         <translation>&lt;b&gt;Не удалось удалить строку&lt;/b&gt;&lt;br&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TargetEditDlgClass</name>
+    <message>
+        <source>Target editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Well Targets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create new Target</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Target</source>
+        <translation type="unfinished">Удаление цели</translation>
+    </message>
+    <message>
+        <source>Set as Active</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Name</source>
+        <translation type="unfinished">&amp;Имя</translation>
+    </message>
+    <message>
+        <source>&amp;Vertical Depth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Radius</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Coordinates</source>
+        <translation type="unfinished">Координаты</translation>
+    </message>
+    <message>
+        <source>Polar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cartesian</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Directional</source>
+        <translation type="unfinished">&amp;Инклинометрия</translation>
+    </message>
+    <message>
+        <source>&amp;Distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+N/-S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+E/-W</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1909,6 +2266,29 @@ m</source>
     </message>
     <message>
         <source>%1. &lt;b&gt;(%2)&lt;/b&gt; Transmit %3 packets (errors: %4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolLinkTestDlgClass</name>
+    <message>
+        <source>Communication test</source>
+        <translation type="unfinished">Проверка связи</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation type="unfinished">&amp;Пуск</translation>
+    </message>
+    <message>
+        <source>&amp;Loop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Result</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2284,6 +2664,93 @@ m</source>
     </message>
     <message>
         <source>Update well data values?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WellEditDlgClass</name>
+    <message>
+        <source>Well settings</source>
+        <translation type="unfinished">Настройки скважины</translation>
+    </message>
+    <message>
+        <source>Advanced settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Service Company</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Well</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latitude/Longitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Altitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>meters</source>
+        <translation type="unfinished">м</translation>
+    </message>
+    <message>
+        <source>North Reference (&lt;b&gt;North&lt;/b&gt;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Declination Angle (&lt;b&gt;Dec&lt;/b&gt;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>degrees</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dip Angle (&lt;b&gt;Dip&lt;/b&gt;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Earth&apos;s Magnetic Field (&lt;b&gt;Be&lt;/b&gt;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gausses</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Target</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Run</source>
+        <translation type="unfinished">&amp;Выполнить</translation>
+    </message>
+    <message>
+        <source>Wellhead origin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dogleg reference distance</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3190,17 +3657,6 @@ This operation will overwrite the previous values. Continue?</source>
     </message>
 </context>
 <context>
-    <name>tool::GammaBhcWidget</name>
-    <message>
-        <source>&amp;Collar Attenuation Factor</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Mud potassium add</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>tool::ResCenterfireTestDlg</name>
     <message>
         <source>Tool information</source>
@@ -3229,61 +3685,6 @@ This operation will overwrite the previous values. Continue?</source>
     <message>
         <source>Gamma</source>
         <translation type="unfinished">Гамма</translation>
-    </message>
-</context>
-<context>
-    <name>tool::ResKorvetBhcWidget</name>
-    <message>
-        <source>&amp;Load from file...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Save to file...</source>
-        <translation type="unfinished">&amp;Сохранить в файл...</translation>
-    </message>
-    <message>
-        <source>&amp;Reset to defaults</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Parameter</source>
-        <translation type="unfinished">Параметр</translation>
-    </message>
-    <message>
-        <source>Bias</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Offset</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open File</source>
-        <translation type="unfinished">Открыть файл</translation>
-    </message>
-    <message>
-        <source>Cannot read the calibration file &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The file &quot;%1&quot; holds no calibration (no group &quot;zero&quot;).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Resistivity calibration</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save File</source>
-        <translation type="unfinished">Сохранить файл</translation>
-    </message>
-    <message>
-        <source>Cannot write the calibration file &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Reset calibration coefficients to default values?</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -3325,33 +3726,6 @@ This operation will overwrite the previous values. Continue?</source>
     </message>
     <message>
         <source>Tool information</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>tool::ResWprBhcWidget</name>
-    <message>
-        <source>&amp;Collar size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>inches</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Hole size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>mm</source>
-        <translation type="unfinished">мм</translation>
-    </message>
-    <message>
-        <source>&amp;Mud resistivity</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ω·m</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4194,105 +4568,6 @@ This operation will overwrite the previous values. Continue?</source>
     </message>
     <message>
         <source>North reference:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Field</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Pad</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Well</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Customer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>North reference</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Magnetic declination</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Magnetic correction</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Altitude</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>m</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Vertical section direction</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Surveys</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>wpSurveyFile::SheetColumn</name>
-    <message>
-        <source>%1 Azimuth [%2]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Datetime</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Measured Depth [m]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Inclination [%1]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Vertical Depth [m]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Absolute Depth [m]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>+N/-S (ZevIda) [m]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>+E/-W (ZevIda) [m]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>+N/-S [m]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>+E/-W [m]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Vertical Section [m]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dogleg Rate [%1/10m]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Comment</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
