@@ -125,79 +125,79 @@ Do you want to save your changes?</source>
     <name>BitrunEditDlgClass</name>
     <message>
         <source>Bitruns</source>
-        <translation type="unfinished">Рейсы</translation>
+        <translation>Рейсы</translation>
     </message>
     <message>
         <source>Create new Run</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать рейс</translation>
     </message>
     <message>
         <source>Delete Run</source>
-        <translation type="unfinished">Удаление рейса</translation>
+        <translation>Удалить рейс</translation>
     </message>
     <message>
         <source>Make active</source>
-        <translation type="unfinished"></translation>
+        <translation>Сделать текущим</translation>
     </message>
     <message>
         <source>Details</source>
-        <translation type="unfinished"></translation>
+        <translation>Подробности</translation>
     </message>
     <message>
         <source>Run number</source>
-        <translation type="unfinished"></translation>
+        <translation>Номер рейса</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Название</translation>
     </message>
     <message>
         <source>Start Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Дата начала</translation>
     </message>
     <message>
         <source>End Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Дата окончания</translation>
     </message>
     <message>
         <source>Directional Probe</source>
-        <translation type="unfinished">Инклинометрический зонд</translation>
+        <translation>Инклинометрический зонд</translation>
     </message>
     <message>
         <source>Drilling Assembly Offset (&lt;b&gt;DAO&lt;/b&gt;)</source>
-        <translation type="unfinished"></translation>
+        <translation>Смещение компоновки (&lt;b&gt;DAO&lt;/b&gt;)</translation>
     </message>
     <message>
         <source>DAO</source>
-        <translation type="unfinished"></translation>
+        <translation>DAO</translation>
     </message>
     <message>
         <source>Drilling Assembly Offset</source>
-        <translation type="unfinished"></translation>
+        <translation>Смещение компоновки</translation>
     </message>
     <message>
         <source>Serial Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Серийный номер</translation>
     </message>
     <message>
         <source>Distance to bit</source>
-        <translation type="unfinished"></translation>
+        <translation>Расстояние до долота</translation>
     </message>
     <message>
         <source>Tool Azimuth</source>
-        <translation type="unfinished"></translation>
+        <translation>Азимут прибора</translation>
     </message>
     <message>
         <source>Gamma-Ray Probe</source>
-        <translation type="unfinished"></translation>
+        <translation>Зонд гамма-каротажа</translation>
     </message>
     <message>
         <source>Resistivity Probe</source>
-        <translation type="unfinished"></translation>
+        <translation>Зонд сопротивления</translation>
     </message>
     <message>
         <source>Model</source>
-        <translation type="unfinished">Модель</translation>
+        <translation>Модель</translation>
     </message>
 </context>
 <context>
@@ -367,19 +367,19 @@ Do you want to save your changes?</source>
     </message>
     <message>
         <source>y = %1 × ADC + %2 (%3)</source>
-        <translation type="unfinished"></translation>
+        <translation>y = %1 × АЦП + %2 (%3)</translation>
     </message>
     <message>
         <source>ADC code</source>
-        <translation type="unfinished"></translation>
+        <translation>Код АЦП</translation>
     </message>
     <message>
         <source>Calculated, %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Расчётное, %1</translation>
     </message>
     <message>
         <source>Measured, %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Измеренное, %1</translation>
     </message>
 </context>
 <context>
@@ -651,11 +651,11 @@ Do you want to save your changes?</source>
     <name>GammaBhcWidget</name>
     <message>
         <source>&amp;Collar Attenuation Factor</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Коэффициент ослабления УБТ</translation>
     </message>
     <message>
         <source>&amp;Mud potassium add</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Поправка на калий в растворе</translation>
     </message>
 </context>
 <context>
@@ -1671,82 +1671,82 @@ m</source>
     <name>ResKorvetBhcWidget</name>
     <message>
         <source>&amp;Load from file...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Загрузить из файла...</translation>
     </message>
     <message>
         <source>&amp;Save to file...</source>
-        <translation type="unfinished">&amp;Сохранить в файл...</translation>
+        <translation>&amp;Сохранить в файл...</translation>
     </message>
     <message>
         <source>&amp;Reset to defaults</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Сбросить по умолчанию</translation>
     </message>
     <message>
         <source>Parameter</source>
-        <translation type="unfinished">Параметр</translation>
+        <translation>Параметр</translation>
     </message>
     <message>
         <source>Bias</source>
-        <translation type="unfinished"></translation>
+        <translation>Смещение</translation>
     </message>
     <message>
         <source>Offset</source>
-        <translation type="unfinished"></translation>
+        <translation>Поправка</translation>
     </message>
     <message>
         <source>Open File</source>
-        <translation type="unfinished">Открыть файл</translation>
+        <translation>Открыть файл</translation>
     </message>
     <message>
         <source>Cannot read the calibration file &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось прочитать файл калибровки &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>The file &quot;%1&quot; holds no calibration (no group &quot;zero&quot;).</source>
-        <translation type="unfinished"></translation>
+        <translation>В файле &quot;%1&quot; нет калибровки (нет группы &quot;zero&quot;).</translation>
     </message>
     <message>
         <source>Resistivity calibration</source>
-        <translation type="unfinished"></translation>
+        <translation>Калибровка сопротивления</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation type="unfinished">Сохранить файл</translation>
+        <translation>Сохранить файл</translation>
     </message>
     <message>
         <source>Cannot write the calibration file &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось записать файл калибровки &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Reset calibration coefficients to default values?</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбросить калибровочные коэффициенты к значениям по умолчанию?</translation>
     </message>
 </context>
 <context>
     <name>ResWprBhcWidget</name>
     <message>
         <source>&amp;Collar size</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Диаметр УБТ</translation>
     </message>
     <message>
         <source>inches</source>
-        <translation type="unfinished"></translation>
+        <translation>дюйм</translation>
     </message>
     <message>
         <source>&amp;Hole size</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Диаметр скважины</translation>
     </message>
     <message>
         <source>mm</source>
-        <translation type="unfinished">мм</translation>
+        <translation>мм</translation>
     </message>
     <message>
         <source>&amp;Mud resistivity</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Сопротивление раствора</translation>
     </message>
     <message>
         <source>Ω·m</source>
-        <translation type="unfinished"></translation>
+        <translation>Ом·м</translation>
     </message>
 </context>
 <context>
@@ -1784,108 +1784,6 @@ m</source>
     <message>
         <source>Cannot save file &quot;%1&quot;: %2</source>
         <translation>Не удалось сохранить файл &quot;%1&quot;: %2</translation>
-    </message>
-</context>
-<context>
-    <name>SheetTex</name>
-    <message>
-        <source>%1 Azimuth [%2]</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>SheetTexts</name>
-    <message>
-        <source>Datetime</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Measured Depth [m]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Inclination [%1]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Vertical Depth [m]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Absolute Depth [m]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>+N/-S (ZevIda) [m]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>+E/-W (ZevIda) [m]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>+N/-S [m]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>+E/-W [m]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Vertical Section [m]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dogleg Rate [%1/10m]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Comment</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Field</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Pad</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Well</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Customer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>North reference</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Magnetic declination</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Magnetic correction</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Altitude</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>m</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Vertical section direction</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Surveys</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1976,625 +1874,625 @@ m</source>
     <name>TargetEditDlgClass</name>
     <message>
         <source>Target editor</source>
-        <translation type="unfinished"></translation>
+        <translation>Цели бурения</translation>
     </message>
     <message>
         <source>Current Well Targets</source>
-        <translation type="unfinished"></translation>
+        <translation>Цели текущей скважины</translation>
     </message>
     <message>
         <source>Create new Target</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать цель</translation>
     </message>
     <message>
         <source>Delete Target</source>
-        <translation type="unfinished">Удаление цели</translation>
+        <translation>Удалить цель</translation>
     </message>
     <message>
         <source>Set as Active</source>
-        <translation type="unfinished"></translation>
+        <translation>Сделать текущей</translation>
     </message>
     <message>
         <source>Details</source>
-        <translation type="unfinished"></translation>
+        <translation>Подробности</translation>
     </message>
     <message>
         <source>&amp;Name</source>
-        <translation type="unfinished">&amp;Имя</translation>
+        <translation>&amp;Название</translation>
     </message>
     <message>
         <source>&amp;Vertical Depth</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Глубина по вертикали</translation>
     </message>
     <message>
         <source>&amp;Radius</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Радиус</translation>
     </message>
     <message>
         <source>Coordinates</source>
-        <translation type="unfinished">Координаты</translation>
+        <translation>Координаты</translation>
     </message>
     <message>
         <source>Polar</source>
-        <translation type="unfinished"></translation>
+        <translation>Полярные</translation>
     </message>
     <message>
         <source>Cartesian</source>
-        <translation type="unfinished"></translation>
+        <translation>Прямоугольные</translation>
     </message>
     <message>
         <source>&amp;Directional</source>
-        <translation type="unfinished">&amp;Инклинометрия</translation>
+        <translation>&amp;Азимут</translation>
     </message>
     <message>
         <source>&amp;Distance</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Смещение</translation>
     </message>
     <message>
         <source>+N/-S</source>
-        <translation type="unfinished"></translation>
+        <translation>+С/-Ю</translation>
     </message>
     <message>
         <source>+E/-W</source>
-        <translation type="unfinished"></translation>
+        <translation>+В/-З</translation>
     </message>
 </context>
 <context>
     <name>TensorClbModelDlg</name>
     <message>
         <source>Coefficient Files (*.mdl);;All Files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Файлы коэффициентов (*.mdl);;Все файлы (*)</translation>
     </message>
     <message>
         <source>Sensor Coefficients</source>
-        <translation type="unfinished"></translation>
+        <translation>Коэффициенты датчиков</translation>
     </message>
     <message>
         <source>&amp;Load...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Загрузить...</translation>
     </message>
     <message>
         <source>&amp;Store...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Записать...</translation>
     </message>
     <message>
         <source>&amp;Compare</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Сравнить</translation>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation type="unfinished">&amp;Закрыть</translation>
+        <translation>&amp;Закрыть</translation>
     </message>
     <message>
         <source>&amp;Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Прибор</translation>
     </message>
     <message>
         <source>&amp;File...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Файл...</translation>
     </message>
     <message>
         <source>Open File</source>
-        <translation type="unfinished">Открыть файл</translation>
+        <translation>Открыть файл</translation>
     </message>
     <message>
         <source>Configuration loaded from file &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Конфигурация загружена из файла &quot;%1&quot;</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation type="unfinished">Сохранить файл</translation>
+        <translation>Сохранить файл</translation>
     </message>
     <message>
         <source>Cannot write file &quot;%1&quot;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось записать файл &quot;%1&quot;: %2</translation>
     </message>
     <message>
         <source>Configuration downloaded from tool</source>
-        <translation type="unfinished"></translation>
+        <translation>Конфигурация считана из прибора</translation>
     </message>
     <message>
         <source>Configurations do NOT match</source>
-        <translation type="unfinished">Конфигурации НЕ совпадают</translation>
+        <translation>Конфигурации НЕ совпадают</translation>
     </message>
     <message>
         <source>Configurations are identical</source>
-        <translation type="unfinished">Конфигурации совпадают</translation>
+        <translation>Конфигурации совпадают</translation>
     </message>
 </context>
 <context>
     <name>TensorPressureDecoder</name>
     <message>
         <source>No Survey sequence</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет последовательности замера</translation>
     </message>
     <message>
         <source>Synchronized...</source>
-        <translation type="unfinished"></translation>
+        <translation>Синхронизировано...</translation>
     </message>
     <message>
         <source>Invalid Survey sequence number: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный номер последовательности замера: %1</translation>
     </message>
     <message>
         <source>Decoding Survey sequence #%1...</source>
-        <translation type="unfinished"></translation>
+        <translation>Декодирование последовательности замера №%1...</translation>
     </message>
     <message>
         <source>Invalid T/L sequence number: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный номер последовательности отклонителя/каротажа: %1</translation>
     </message>
     <message>
         <source>Decoding T/L sequence #%1...</source>
-        <translation type="unfinished"></translation>
+        <translation>Декодирование последовательности отклонителя/каротажа №%1...</translation>
     </message>
 </context>
 <context>
     <name>TimeDepthDump</name>
     <message>
         <source>Cannot write the time-depth dump file %1: %2. Its records are kept for the next try.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось записать файл время-глубина %1: %2. Записи сохранены до следующей попытки.</translation>
     </message>
 </context>
 <context>
     <name>ToolDpTestDlg</name>
     <message>
         <source>Diagnostic Tests</source>
-        <translation type="unfinished"></translation>
+        <translation>Диагностические тесты</translation>
     </message>
     <message>
         <source>Information</source>
-        <translation type="unfinished">Сведения</translation>
+        <translation>Сведения</translation>
     </message>
     <message>
         <source>Serial Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Серийный номер</translation>
     </message>
     <message>
         <source>Manufacturer</source>
-        <translation type="unfinished">Производитель</translation>
+        <translation>Производитель</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия</translation>
     </message>
     <message>
         <source>Calibration</source>
-        <translation type="unfinished">Калибровка</translation>
+        <translation>Калибровка</translation>
     </message>
     <message>
         <source>Date &amp; Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Дата и время</translation>
     </message>
     <message>
         <source>Flow Switch</source>
-        <translation type="unfinished"></translation>
+        <translation>Датчик потока</translation>
     </message>
     <message>
         <source>Inverse Flow</source>
-        <translation type="unfinished"></translation>
+        <translation>Инверсия потока</translation>
     </message>
     <message>
         <source>Flow State</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние потока</translation>
     </message>
     <message>
         <source>Battery Power</source>
-        <translation type="unfinished"></translation>
+        <translation>Питание от батареи</translation>
     </message>
     <message>
         <source>Battery 2</source>
-        <translation type="unfinished"></translation>
+        <translation>Батарея 2</translation>
     </message>
     <message>
         <source>Voltage</source>
-        <translation type="unfinished">Напряжение</translation>
+        <translation>Напряжение</translation>
     </message>
     <message>
         <source>Tool Face Offset</source>
-        <translation type="unfinished"></translation>
+        <translation>Смещение отклонителя</translation>
     </message>
     <message>
         <source>Instrument Mounting Offset</source>
-        <translation type="unfinished"></translation>
+        <translation>Смещение установки прибора</translation>
     </message>
     <message>
         <source>Drilling Assembly Offset</source>
-        <translation type="unfinished"></translation>
+        <translation>Смещение компоновки</translation>
     </message>
     <message>
         <source>Set Tool Face to 0</source>
-        <translation type="unfinished"></translation>
+        <translation>Установить отклонитель в 0</translation>
     </message>
     <message>
         <source>Acquire Sensor Data</source>
-        <translation type="unfinished"></translation>
+        <translation>Считать данные датчиков</translation>
     </message>
     <message>
         <source>Turn Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Выключить</translation>
     </message>
     <message>
         <source>Turn On</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить</translation>
     </message>
     <message>
         <source>&lt;b&gt;Warning: DAO and TFO will be changed!&lt;/b&gt;&lt;br&gt;&lt;br&gt;Are you sure to continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Внимание: DAO и TFO будут изменены!&lt;/b&gt;&lt;br&gt;&lt;br&gt;Продолжить?</translation>
     </message>
 </context>
 <context>
     <name>ToolGenVarsTestDlg</name>
     <message>
         <source>Tool Generic Variables</source>
-        <translation type="unfinished"></translation>
+        <translation>Общие переменные прибора</translation>
     </message>
     <message>
         <source>&amp;Details...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Подробнее...</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя</translation>
     </message>
     <message>
         <source>Display</source>
-        <translation type="unfinished"></translation>
+        <translation>Отображение</translation>
     </message>
     <message>
         <source>Value</source>
-        <translation type="unfinished">Значение</translation>
+        <translation>Значение</translation>
     </message>
     <message>
         <source>Source</source>
-        <translation type="unfinished">Источник</translation>
+        <translation>Источник</translation>
     </message>
     <message>
         <source>Tool Information</source>
-        <translation type="unfinished"></translation>
+        <translation>Сведения о приборе</translation>
     </message>
 </context>
 <context>
     <name>ToolLinkTestDlg</name>
     <message>
         <source>Stop</source>
-        <translation type="unfinished">Стоп</translation>
+        <translation>Стоп</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished">Запуск</translation>
+        <translation>Пуск</translation>
     </message>
     <message>
         <source>%1. &lt;b&gt;(%2)&lt;/b&gt; Transmit %3 packets (errors: %4)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1. &lt;b&gt;(%2)&lt;/b&gt; Передано пакетов: %3 (ошибок: %4)</translation>
     </message>
 </context>
 <context>
     <name>ToolLinkTestDlgClass</name>
     <message>
         <source>Communication test</source>
-        <translation type="unfinished">Проверка связи</translation>
+        <translation>Проверка связи</translation>
     </message>
     <message>
         <source>&amp;Start</source>
-        <translation type="unfinished">&amp;Пуск</translation>
+        <translation>&amp;Пуск</translation>
     </message>
     <message>
         <source>&amp;Loop</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Циклически</translation>
     </message>
     <message>
         <source>Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство</translation>
     </message>
     <message>
         <source>Result</source>
-        <translation type="unfinished"></translation>
+        <translation>Результат</translation>
     </message>
 </context>
 <context>
     <name>ToolRdpConfigDlg</name>
     <message>
         <source>Remote display config</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выносного табло</translation>
     </message>
     <message>
         <source>Brightness</source>
-        <translation type="unfinished"></translation>
+        <translation>Яркость</translation>
     </message>
     <message>
         <source>&amp;Set</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Установить</translation>
     </message>
     <message>
         <source>Internal Depth Encoder</source>
-        <translation type="unfinished"></translation>
+        <translation>Встроенный датчик глубины</translation>
     </message>
     <message>
         <source>&amp;Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Включить</translation>
     </message>
     <message>
         <source>&amp;Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Отключить</translation>
     </message>
     <message>
         <source>Show &amp;Azimuth</source>
-        <translation type="unfinished"></translation>
+        <translation>Показывать &amp;азимут</translation>
     </message>
     <message>
         <source>Show &amp;Inclination</source>
-        <translation type="unfinished"></translation>
+        <translation>Показывать &amp;зенитный угол</translation>
     </message>
     <message>
         <source>Addinational functions</source>
-        <translation type="unfinished">Дополнительные функции</translation>
+        <translation>Дополнительные функции</translation>
     </message>
     <message>
         <source>Set toolface</source>
-        <translation type="unfinished"></translation>
+        <translation>Задать положение отклонителя</translation>
     </message>
     <message>
         <source>TF</source>
-        <translation type="unfinished"></translation>
+        <translation>TF</translation>
     </message>
 </context>
 <context>
     <name>ToolScanDlg</name>
     <message>
         <source>Diagnostics</source>
-        <translation type="unfinished">Диагностика</translation>
+        <translation>Диагностика</translation>
     </message>
     <message>
         <source>Connecting...(%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Подключение...(%1)</translation>
     </message>
     <message>
         <source>Not connected or comm. error</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет подключения или ошибка связи</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished"></translation>
+        <translation>Да</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет</translation>
     </message>
     <message>
         <source>WARNING: Need to update PSB firmware</source>
-        <translation type="unfinished"></translation>
+        <translation>ВНИМАНИЕ: требуется обновить прошивку PSB</translation>
     </message>
     <message>
         <source>Serial: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Серийный номер: %1</translation>
     </message>
     <message>
         <source>Unknown device</source>
-        <translation type="unfinished">Неизвестное устройство</translation>
+        <translation>Неизвестное устройство</translation>
     </message>
     <message>
         <source>Version: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия: %1</translation>
     </message>
 </context>
 <context>
     <name>TransducerCalibrationDlg</name>
     <message>
         <source>Pressure calibration</source>
-        <translation type="unfinished"></translation>
+        <translation>Калибровка давления</translation>
     </message>
     <message>
         <source>Input, mA</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход, мА</translation>
     </message>
     <message>
         <source>Calculated, %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Расчётное, %1</translation>
     </message>
     <message>
         <source>Measured, %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Измеренное, %1</translation>
     </message>
     <message>
         <source>Add measurements to calculate linear interpolation coefficients</source>
-        <translation type="unfinished">Добавьте замеры для расчёта коэффициентов линейной интерполяции</translation>
+        <translation>Добавьте замеры для расчёта коэффициентов линейной интерполяции</translation>
     </message>
     <message>
         <source>Calibration</source>
-        <translation type="unfinished">Калибровка</translation>
+        <translation>Калибровка</translation>
     </message>
     <message>
         <source>At least two measurements are required for calculation</source>
-        <translation type="unfinished">Для расчёта нужно не меньше двух замеров</translation>
+        <translation>Для расчёта нужно не меньше двух замеров</translation>
     </message>
     <message>
         <source>Input data is invalid</source>
-        <translation type="unfinished">Введены неверные данные</translation>
+        <translation>Введены неверные данные</translation>
     </message>
     <message>
         <source>Pressure</source>
-        <translation type="unfinished">Давление</translation>
+        <translation>Давление</translation>
     </message>
     <message>
         <source>&amp;Calculated</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Расчётное</translation>
     </message>
     <message>
         <source>&amp;Measured</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Измеренное</translation>
     </message>
 </context>
 <context>
     <name>TransducerSettingsDlg</name>
     <message>
         <source>Pressure Transducer</source>
-        <translation type="unfinished">Датчик давления</translation>
+        <translation>Датчик давления</translation>
     </message>
     <message>
         <source>&amp;Name</source>
-        <translation type="unfinished">&amp;Имя</translation>
+        <translation>&amp;Название</translation>
     </message>
     <message>
         <source>&amp;Measurement range</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Диапазон измерения</translation>
     </message>
     <message>
         <source>&amp;Scale factor</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Масштабный коэффициент</translation>
     </message>
     <message>
         <source>&amp;Bias offset</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Смещение нуля</translation>
     </message>
 </context>
 <context>
     <name>UvrEthConnection</name>
     <message>
         <source>Server [%1]: no answer for %2 s</source>
-        <translation type="unfinished"></translation>
+        <translation>Сервер [%1]: нет ответа %2 с</translation>
     </message>
     <message>
         <source>Connecting to [%1:%2]...</source>
-        <translation type="unfinished"></translation>
+        <translation>Подключение к [%1:%2]...</translation>
     </message>
     <message>
         <source>Connected to [%1:%2]</source>
-        <translation type="unfinished"></translation>
+        <translation>Подключено к [%1:%2]</translation>
     </message>
     <message>
         <source>Disconnected from [%1]</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключено от [%1]</translation>
     </message>
     <message>
         <source>Server [%1]: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Сервер [%1]: %2</translation>
     </message>
 </context>
 <context>
     <name>VarlogDlg</name>
     <message>
         <source>&amp;Copy</source>
-        <translation type="unfinished">&amp;Копировать</translation>
+        <translation>&amp;Копировать</translation>
     </message>
     <message>
         <source>Last 24 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>Последние 24 часа</translation>
     </message>
     <message>
         <source>Last week</source>
-        <translation type="unfinished"></translation>
+        <translation>Последняя неделя</translation>
     </message>
     <message>
         <source>Custom...</source>
-        <translation type="unfinished"></translation>
+        <translation>Задать...</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Все</translation>
     </message>
     <message>
         <source>Only variables</source>
-        <translation type="unfinished"></translation>
+        <translation>Только переменные</translation>
     </message>
     <message>
         <source>Only toolfaces</source>
-        <translation type="unfinished"></translation>
+        <translation>Только положение отклонителя</translation>
     </message>
     <message>
         <source>Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>Фильтр</translation>
     </message>
     <message>
         <source>&amp;Show:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Показать:</translation>
     </message>
     <message>
         <source>Interval:</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал:</translation>
     </message>
     <message>
         <source>&amp;Save...</source>
-        <translation type="unfinished">&amp;Сохранить...</translation>
+        <translation>&amp;Сохранить...</translation>
     </message>
     <message>
         <source>Decoder Log</source>
-        <translation type="unfinished"></translation>
+        <translation>Журнал декодера</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Дата</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя</translation>
     </message>
     <message>
         <source>Current</source>
-        <translation type="unfinished">Ток</translation>
+        <translation>Текущее</translation>
     </message>
     <message>
         <source>Previous</source>
-        <translation type="unfinished"></translation>
+        <translation>Предыдущее</translation>
     </message>
     <message>
         <source>Date Range</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал дат</translation>
     </message>
     <message>
         <source>&amp;From:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;С:</translation>
     </message>
     <message>
         <source>&amp;To:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;По:</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation type="unfinished">Сохранить файл</translation>
+        <translation>Сохранить файл</translation>
     </message>
     <message>
         <source>Text Files (*.txt);;All Files (*)</source>
-        <translation type="unfinished">Текстовые файлы (*.txt);;Все файлы (*)</translation>
+        <translation>Текстовые файлы (*.txt);;Все файлы (*)</translation>
     </message>
     <message>
         <source>Cannot save the log to &apos;%1&apos;: %2</source>
-        <translation type="unfinished">Не удалось сохранить журнал в &apos;%1&apos;: %2</translation>
+        <translation>Не удалось сохранить журнал в &apos;%1&apos;: %2</translation>
     </message>
 </context>
 <context>
     <name>WaveformView</name>
     <message>
         <source>Show pumps on waveform</source>
-        <translation type="unfinished"></translation>
+        <translation>Показывать насосы на графике давления</translation>
     </message>
     <message>
         <source>Pulse amplitude units</source>
-        <translation type="unfinished"></translation>
+        <translation>Единицы амплитуды импульса</translation>
     </message>
     <message>
         <source>Time scale</source>
-        <translation type="unfinished"></translation>
+        <translation>Масштаб времени</translation>
     </message>
     <message>
         <source>x%1</source>
-        <translation type="unfinished"></translation>
+        <translation>×%1</translation>
     </message>
     <message>
         <source>Resync</source>
-        <translation type="unfinished"></translation>
+        <translation>Пересинхронизация</translation>
     </message>
     <message>
         <source>Override sync position</source>
-        <translation type="unfinished"></translation>
+        <translation>Принудительная синхронизация</translation>
     </message>
     <message>
         <source>for Sequence #%1</source>
-        <translation type="unfinished"></translation>
+        <translation>для последовательности №%1</translation>
     </message>
     <message>
         <source>Visual</source>
-        <translation type="unfinished"></translation>
+        <translation>Вид</translation>
     </message>
 </context>
 <context>
@@ -2602,156 +2500,156 @@ m</source>
     <message>
         <source>True</source>
         <comment>azimuth</comment>
-        <translation type="unfinished"></translation>
+        <translation>Истинный</translation>
     </message>
     <message>
         <source>Magnetic</source>
         <comment>azimuth</comment>
-        <translation type="unfinished"></translation>
+        <translation>Магнитный</translation>
     </message>
     <message>
         <source>Grid</source>
         <comment>azimuth</comment>
-        <translation type="unfinished"></translation>
+        <translation>Дирекционный</translation>
     </message>
     <message>
         <source>Unknown</source>
         <comment>azimuth</comment>
-        <translation type="unfinished">Неизвестно</translation>
+        <translation>Неизвестный</translation>
     </message>
 </context>
 <context>
     <name>WellEditDlg</name>
     <message>
         <source>&lt;b&gt;#%1&lt;/b&gt; [DAO:%2°]</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;№%1&lt;/b&gt; [DAO:%2°]</translation>
     </message>
     <message>
         <source>&lt;b&gt;%1&lt;/b&gt; [TVD=%2 VS=%3 Dir=%4°]</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;%1&lt;/b&gt; [TVD=%2 VS=%3 Азимут=%4°]</translation>
     </message>
     <message>
         <source>Map</source>
-        <translation type="unfinished"></translation>
+        <translation>Карта</translation>
     </message>
     <message>
         <source>&lt;b&gt;Could not update changes&lt;/b&gt;&lt;br&gt;</source>
-        <translation type="unfinished">&lt;b&gt;Не удалось сохранить изменения&lt;/b&gt;&lt;br&gt;</translation>
+        <translation>&lt;b&gt;Не удалось сохранить изменения&lt;/b&gt;&lt;br&gt;</translation>
     </message>
     <message>
         <source>Input data is invalid</source>
-        <translation type="unfinished">Введены неверные данные</translation>
+        <translation>Введены неверные данные</translation>
     </message>
     <message>
         <source>&lt;br&gt;Latitude = &lt;b&gt;%1&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;br&gt;Широта = &lt;b&gt;%1&lt;/b&gt;</translation>
     </message>
     <message>
         <source>&lt;br&gt;Longitude = &lt;b&gt;%1&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;br&gt;Долгота = &lt;b&gt;%1&lt;/b&gt;</translation>
     </message>
     <message>
         <source>&lt;br&gt;Dip Angle (Dip) = &lt;b&gt;%1&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;br&gt;Магнитное наклонение (Dip) = &lt;b&gt;%1&lt;/b&gt;</translation>
     </message>
     <message>
         <source>&lt;br&gt;Earth&apos;s Magnetic Field (Be) = &lt;b&gt;%1&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;br&gt;Магнитное поле Земли (Be) = &lt;b&gt;%1&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Geomagnetic</source>
-        <translation type="unfinished"></translation>
+        <translation>Геомагнитные данные</translation>
     </message>
     <message>
         <source>Update well data values?</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновить данные скважины?</translation>
     </message>
 </context>
 <context>
     <name>WellEditDlgClass</name>
     <message>
         <source>Well settings</source>
-        <translation type="unfinished">Настройки скважины</translation>
+        <translation>Настройки скважины</translation>
     </message>
     <message>
         <source>Advanced settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Дополнительные настройки</translation>
     </message>
     <message>
         <source>Service Company</source>
-        <translation type="unfinished"></translation>
+        <translation>Сервисная компания</translation>
     </message>
     <message>
         <source>Customer</source>
-        <translation type="unfinished"></translation>
+        <translation>Заказчик</translation>
     </message>
     <message>
         <source>Location</source>
-        <translation type="unfinished"></translation>
+        <translation>Местоположение</translation>
     </message>
     <message>
         <source>Field</source>
-        <translation type="unfinished"></translation>
+        <translation>Месторождение</translation>
     </message>
     <message>
         <source>Pad</source>
-        <translation type="unfinished"></translation>
+        <translation>Куст</translation>
     </message>
     <message>
         <source>Well</source>
-        <translation type="unfinished"></translation>
+        <translation>Скважина</translation>
     </message>
     <message>
         <source>Latitude/Longitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Широта/долгота</translation>
     </message>
     <message>
         <source>Altitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Альтитуда</translation>
     </message>
     <message>
         <source>meters</source>
-        <translation type="unfinished">м</translation>
+        <translation>м</translation>
     </message>
     <message>
         <source>North Reference (&lt;b&gt;North&lt;/b&gt;)</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип азимута (&lt;b&gt;North&lt;/b&gt;)</translation>
     </message>
     <message>
         <source>Declination Angle (&lt;b&gt;Dec&lt;/b&gt;)</source>
-        <translation type="unfinished"></translation>
+        <translation>Магнитное склонение (&lt;b&gt;Dec&lt;/b&gt;)</translation>
     </message>
     <message>
         <source>degrees</source>
-        <translation type="unfinished"></translation>
+        <translation>градусы</translation>
     </message>
     <message>
         <source>Dip Angle (&lt;b&gt;Dip&lt;/b&gt;)</source>
-        <translation type="unfinished"></translation>
+        <translation>Магнитное наклонение (&lt;b&gt;Dip&lt;/b&gt;)</translation>
     </message>
     <message>
         <source>Earth&apos;s Magnetic Field (&lt;b&gt;Be&lt;/b&gt;)</source>
-        <translation type="unfinished"></translation>
+        <translation>Магнитное поле Земли (&lt;b&gt;Be&lt;/b&gt;)</translation>
     </message>
     <message>
         <source>Gausses</source>
-        <translation type="unfinished"></translation>
+        <translation>Гс</translation>
     </message>
     <message>
         <source>&amp;Target</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Цель</translation>
     </message>
     <message>
         <source>&amp;Run</source>
-        <translation type="unfinished">&amp;Выполнить</translation>
+        <translation>&amp;Рейс</translation>
     </message>
     <message>
         <source>Wellhead origin</source>
-        <translation type="unfinished"></translation>
+        <translation>Координаты устья</translation>
     </message>
     <message>
         <source>Dogleg reference distance</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал интенсивности искривления</translation>
     </message>
 </context>
 <context>
@@ -2877,384 +2775,385 @@ m</source>
     <name>WitsSettingsDlg</name>
     <message>
         <source>WITS Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки WITS</translation>
     </message>
     <message>
         <source>Append EOL to packet</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавлять конец строки к пакету</translation>
     </message>
     <message>
         <source>&amp;Log...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Журнал...</translation>
     </message>
     <message>
         <source>Type of connection</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип подключения</translation>
     </message>
     <message>
         <source>None</source>
-        <translation type="unfinished">Нет</translation>
+        <translation>Нет</translation>
     </message>
     <message>
         <source>Serial</source>
-        <translation type="unfinished"></translation>
+        <translation>Последовательный порт</translation>
     </message>
     <message>
         <source>TCP client</source>
-        <translation type="unfinished">TCP-клиент</translation>
+        <translation>TCP-клиент</translation>
     </message>
     <message>
         <source>TCP server</source>
-        <translation type="unfinished">TCP-сервер</translation>
+        <translation>TCP-сервер</translation>
     </message>
     <message>
         <source>UDP</source>
-        <translation type="unfinished"></translation>
+        <translation>UDP</translation>
     </message>
     <message>
         <source>IP address and port number of the server you want to connect</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес и порт сервера для подключения</translation>
     </message>
     <message>
         <source>Port number on your local machine where Velmora should listen for incoming connections</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт этого компьютера, на котором Velmora ждёт входящих подключений</translation>
     </message>
     <message>
         <source>Common parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>Общие параметры</translation>
     </message>
     <message>
         <source>Well Identifier</source>
-        <translation type="unfinished"></translation>
+        <translation>Идентификатор скважины</translation>
     </message>
     <message>
         <source>Sidetrack/Hole Sect No.</source>
-        <translation type="unfinished"></translation>
+        <translation>Номер ствола/секции</translation>
     </message>
     <message>
         <source>Activity Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Код операции</translation>
     </message>
     <message>
         <source>Survey Sequences Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Формат передачи замеров</translation>
     </message>
     <message>
         <source>&amp;Only directional (MD, INC, AZM)</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Только инклинометрия (MD, INC, AZM)</translation>
     </message>
     <message>
         <source>&amp;All (MD, TVD, INC, AZM, NORTH, EAST, DLS)</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Все (MD, TVD, INC, AZM, NORTH, EAST, DLS)</translation>
     </message>
     <message>
         <source>Auto Send Parameters</source>
-        <translation type="unfinished"></translation>
+        <translation>Автоматически передаваемые параметры</translation>
     </message>
     <message>
         <source>Parameter</source>
-        <translation type="unfinished">Параметр</translation>
+        <translation>Параметр</translation>
     </message>
     <message>
         <source>Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Код</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Описание</translation>
+        <translation>Описание</translation>
     </message>
     <message>
         <source>IP address: </source>
-        <translation type="unfinished"></translation>
+        <translation>IP-адрес: </translation>
     </message>
     <message>
         <source>WITS</source>
-        <translation type="unfinished"></translation>
+        <translation>WITS</translation>
     </message>
     <message>
         <source>Reset settings to default values?</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбросить настройки к значениям по умолчанию?</translation>
     </message>
     <message>
         <source>WITS Log</source>
-        <translation type="unfinished"></translation>
+        <translation>Журнал WITS</translation>
     </message>
 </context>
 <context>
     <name>WitsStandard</name>
     <message>
         <source>Undefined Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние не определено</translation>
     </message>
     <message>
         <source>Rig Up &amp; Tear Down</source>
-        <translation type="unfinished"></translation>
+        <translation>Монтаж и демонтаж буровой</translation>
     </message>
     <message>
         <source>Drilling</source>
-        <translation type="unfinished"></translation>
+        <translation>Бурение</translation>
     </message>
     <message>
         <source>Connection (drilling)</source>
-        <translation type="unfinished"></translation>
+        <translation>Наращивание (бурение)</translation>
     </message>
     <message>
         <source>Reaming</source>
-        <translation type="unfinished"></translation>
+        <translation>Проработка ствола</translation>
     </message>
     <message>
         <source>Hole Opening</source>
-        <translation type="unfinished"></translation>
+        <translation>Расширение ствола</translation>
     </message>
     <message>
         <source>Coring</source>
-        <translation type="unfinished"></translation>
+        <translation>Отбор керна</translation>
     </message>
     <message>
         <source>Condition and/or Circulate mud</source>
-        <translation type="unfinished"></translation>
+        <translation>Обработка и/или промывка раствора</translation>
     </message>
     <message>
         <source>Tripping In</source>
-        <translation type="unfinished"></translation>
+        <translation>Спуск инструмента</translation>
     </message>
     <message>
         <source>Tripping Out</source>
-        <translation type="unfinished"></translation>
+        <translation>Подъём инструмента</translation>
     </message>
     <message>
         <source>Lubricate Rig</source>
-        <translation type="unfinished"></translation>
+        <translation>Смазка оборудования буровой</translation>
     </message>
     <message>
         <source>Rig Repair</source>
-        <translation type="unfinished"></translation>
+        <translation>Ремонт буровой</translation>
     </message>
     <message>
         <source>Cut/Slip Drilling Line</source>
-        <translation type="unfinished"></translation>
+        <translation>Перепуск/отрезка талевого каната</translation>
     </message>
     <message>
         <source>Deviation Survey</source>
-        <translation type="unfinished"></translation>
+        <translation>Инклинометрический замер</translation>
     </message>
     <message>
         <source>Wireline Logs</source>
-        <translation type="unfinished"></translation>
+        <translation>ГИС на кабеле</translation>
     </message>
     <message>
         <source>Run Casing</source>
-        <translation type="unfinished"></translation>
+        <translation>Спуск обсадной колонны</translation>
     </message>
     <message>
         <source>Cementing</source>
-        <translation type="unfinished"></translation>
+        <translation>Цементирование</translation>
     </message>
     <message>
         <source>Plug Back</source>
-        <translation type="unfinished"></translation>
+        <translation>Установка цементного моста</translation>
     </message>
     <message>
         <source>Squeeze Cementing</source>
-        <translation type="unfinished"></translation>
+        <translation>Цементирование под давлением</translation>
     </message>
     <message>
         <source>Wait On Cement</source>
-        <translation type="unfinished"></translation>
+        <translation>ОЗЦ</translation>
     </message>
     <message>
         <source>Drill Cement and/or Float Equipment</source>
-        <translation type="unfinished"></translation>
+        <translation>Разбуривание цемента и/или оснастки</translation>
     </message>
     <message>
         <source>Nipple Up / Nipple Down BOP Stack</source>
-        <translation type="unfinished"></translation>
+        <translation>Монтаж/демонтаж ПВО</translation>
     </message>
     <message>
         <source>Test BOP</source>
-        <translation type="unfinished"></translation>
+        <translation>Опрессовка ПВО</translation>
     </message>
     <message>
         <source>Drill Stem Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Испытание пласта на трубах</translation>
     </message>
     <message>
         <source>Fishing</source>
-        <translation type="unfinished"></translation>
+        <translation>Ловильные работы</translation>
     </message>
     <message>
         <source>Directional Work</source>
-        <translation type="unfinished"></translation>
+        <translation>Работы по ННБ</translation>
     </message>
     <message>
         <source>Well Control</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление скважиной</translation>
     </message>
     <message>
         <source>Stuck Pipe</source>
-        <translation type="unfinished"></translation>
+        <translation>Прихват инструмента</translation>
     </message>
     <message>
         <source>Wait on Weather</source>
-        <translation type="unfinished"></translation>
+        <translation>Ожидание погоды</translation>
     </message>
     <message>
         <source>Subsea</source>
-        <translation type="unfinished"></translation>
+        <translation>Подводные работы</translation>
     </message>
     <message>
         <source>Flow Check</source>
-        <translation type="unfinished"></translation>
+        <translation>Проверка на перелив</translation>
     </message>
     <message>
         <source>Pressure Integrity Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Испытание на приёмистость</translation>
     </message>
     <message>
         <source>Lost Circulation</source>
-        <translation type="unfinished"></translation>
+        <translation>Поглощение раствора</translation>
     </message>
     <message>
         <source>Short Trip In</source>
-        <translation type="unfinished"></translation>
+        <translation>Короткий спуск</translation>
     </message>
     <message>
         <source>Short Trip Out</source>
-        <translation type="unfinished"></translation>
+        <translation>Короткий подъём</translation>
     </message>
 </context>
 <context>
     <name>depth::DepthDlg</name>
     <message>
         <source>Slips In</source>
-        <translation type="unfinished"></translation>
+        <translation>На клиньях</translation>
     </message>
     <message>
         <source>Enable re-logging</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешить повторную запись</translation>
     </message>
     <message>
         <source>Write time-depth dump to files</source>
-        <translation type="unfinished"></translation>
+        <translation>Записывать время-глубину в файлы</translation>
     </message>
     <message>
         <source>&amp;Browse...</source>
-        <translation type="unfinished">&amp;Обзор...</translation>
+        <translation>&amp;Обзор...</translation>
     </message>
     <message>
         <source>Calibrate &amp;DWKS...</source>
-        <translation type="unfinished"></translation>
+        <translation>Калибровка &amp;лебёдки...</translation>
     </message>
     <message>
         <source>Block Height</source>
-        <translation type="unfinished"></translation>
+        <translation>Высота талевого блока</translation>
     </message>
     <message>
         <source>ROP Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки мех. скорости</translation>
     </message>
     <message>
         <source>ROP</source>
-        <translation type="unfinished"></translation>
+        <translation>Мех. скорость</translation>
     </message>
     <message>
         <source>Bit Depth</source>
-        <translation type="unfinished"></translation>
+        <translation>Глубина долота</translation>
     </message>
     <message>
         <source>Hole Depth</source>
-        <translation type="unfinished"></translation>
+        <translation>Забой</translation>
     </message>
     <message>
         <source>DP Depth</source>
-        <translation type="unfinished"></translation>
+        <translation>Глубина инклинометра</translation>
     </message>
     <message>
         <source>GDP Depth</source>
-        <translation type="unfinished"></translation>
+        <translation>Глубина GDP</translation>
     </message>
     <message>
         <source>RES Depth</source>
-        <translation type="unfinished"></translation>
+        <translation>Глубина зонда сопротивления</translation>
     </message>
     <message>
         <source>Depth Control</source>
-        <translation type="unfinished"></translation>
+        <translation>Контроль глубины</translation>
     </message>
     <message>
         <source>Select directory to files</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите папку для файлов</translation>
     </message>
 </context>
 <context>
     <name>depth::RopSettingsDlg</name>
     <message>
         <source>&amp;Write ROP to database</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Записывать мех. скорость в базу данных</translation>
     </message>
     <message>
         <source> m</source>
-        <translation type="unfinished"></translation>
+        <translation> м</translation>
     </message>
     <message>
         <source>&amp;Distance for update</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Интервал обновления</translation>
     </message>
     <message>
         <source>ROP Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки мех. скорости</translation>
     </message>
 </context>
 <context>
     <name>depth::drawworks::LayersEditDlg</name>
     <message>
         <source>Text Files (*.txt);;All Files (*)</source>
-        <translation type="unfinished">Текстовые файлы (*.txt);;Все файлы (*)</translation>
+        <translation>Текстовые файлы (*.txt);;Все файлы (*)</translation>
     </message>
     <message>
         <source>Counter</source>
-        <translation type="unfinished"></translation>
+        <translation>Счётчик</translation>
     </message>
     <message>
         <source>Block Height</source>
-        <translation type="unfinished"></translation>
+        <translation>Высота талевого блока</translation>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Save to file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить в файл...</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузить</translation>
     </message>
     <message>
         <source>Load from file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузить из файла...</translation>
     </message>
     <message>
         <source>Calibrate Drawworks</source>
-        <translation type="unfinished"></translation>
+        <translation>Калибровка лебёдки</translation>
     </message>
     <message>
         <source>Open File</source>
-        <translation type="unfinished">Открыть файл</translation>
+        <translation>Открыть файл</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation type="unfinished">Сохранить файл</translation>
+        <translation>Сохранить файл</translation>
     </message>
     <message>
         <source>Cannot write %1:
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось записать %1:
+%2</translation>
     </message>
 </context>
 <context>
@@ -3563,55 +3462,55 @@ This operation will overwrite the previous values. Continue?</source>
     <name>mwdplot::wpPlot2dView</name>
     <message>
         <source>+E/-W [m]</source>
-        <translation type="unfinished"></translation>
+        <translation>+В/-З [м]</translation>
     </message>
     <message>
         <source>+N/-S [m]</source>
-        <translation type="unfinished"></translation>
+        <translation>+С/-Ю [м]</translation>
     </message>
     <message>
         <source>Vertical Section [m]</source>
-        <translation type="unfinished"></translation>
+        <translation>Вертикальная проекция [м]</translation>
     </message>
     <message>
         <source>Vertical Depth [m]</source>
-        <translation type="unfinished"></translation>
+        <translation>Глубина по вертикали [м]</translation>
     </message>
     <message>
         <source>&amp;Settings</source>
-        <translation type="unfinished">&amp;Настройки</translation>
+        <translation>&amp;Настройки</translation>
     </message>
     <message>
         <source>&amp;Copy</source>
-        <translation type="unfinished">&amp;Копировать</translation>
+        <translation>&amp;Копировать</translation>
     </message>
     <message>
         <source>&amp;Fit Best</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Вписать</translation>
     </message>
     <message>
         <source>Zoom &amp;In</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Увеличить</translation>
     </message>
     <message>
         <source>Zoom &amp;Out</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Уменьшить</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Правка</translation>
     </message>
     <message>
         <source>&amp;Show</source>
-        <translation type="unfinished">&amp;Показать</translation>
+        <translation>&amp;Показать</translation>
     </message>
     <message>
         <source>&amp;Scale</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Масштаб</translation>
     </message>
     <message>
         <source>&amp;Export</source>
-        <translation type="unfinished">&amp;Экспорт</translation>
+        <translation>&amp;Экспорт</translation>
     </message>
 </context>
 <context>
@@ -3633,206 +3532,206 @@ This operation will overwrite the previous values. Continue?</source>
     <name>mySelectImageDlg</name>
     <message>
         <source>Service Company Logo</source>
-        <translation type="unfinished"></translation>
+        <translation>Логотип сервисной компании</translation>
     </message>
     <message>
         <source>&amp;Browse...</source>
-        <translation type="unfinished">&amp;Обзор...</translation>
+        <translation>&amp;Обзор...</translation>
     </message>
     <message>
         <source>Open File</source>
-        <translation type="unfinished">Открыть файл</translation>
+        <translation>Открыть файл</translation>
     </message>
     <message>
         <source>Image Files (*.png *.jpg *.bmp);;All Files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Изображения (*.png *.jpg *.bmp);;Все файлы (*)</translation>
     </message>
     <message>
         <source>Image browser</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбор изображения</translation>
     </message>
     <message>
         <source>Can&apos;t open file: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось открыть файл: %1</translation>
     </message>
 </context>
 <context>
     <name>tool::ResCenterfireTestDlg</name>
     <message>
         <source>Tool information</source>
-        <translation type="unfinished"></translation>
+        <translation>Сведения о приборе</translation>
     </message>
     <message>
         <source>Serial</source>
-        <translation type="unfinished"></translation>
+        <translation>Серийный номер</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия</translation>
     </message>
     <message>
         <source>RTC Clock</source>
-        <translation type="unfinished"></translation>
+        <translation>Часы прибора</translation>
     </message>
     <message>
         <source>Last sample information</source>
-        <translation type="unfinished"></translation>
+        <translation>Последний отсчёт</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние</translation>
     </message>
     <message>
         <source>Gamma</source>
-        <translation type="unfinished">Гамма</translation>
+        <translation>Гамма</translation>
     </message>
 </context>
 <context>
     <name>tool::ResKorvetTestDlg</name>
     <message>
         <source>Adapter:</source>
-        <translation type="unfinished"></translation>
+        <translation>Адаптер:</translation>
     </message>
     <message>
         <source>Tool:</source>
-        <translation type="unfinished"></translation>
+        <translation>Прибор:</translation>
     </message>
     <message>
         <source>&amp;Sync</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Синхронизировать</translation>
     </message>
     <message>
         <source>Date &amp; Time:</source>
-        <translation type="unfinished"></translation>
+        <translation>Дата и время:</translation>
     </message>
 </context>
 <context>
     <name>tool::ResVererTestDlg</name>
     <message>
         <source>Adapter information</source>
-        <translation type="unfinished"></translation>
+        <translation>Сведения об адаптере</translation>
     </message>
     <message>
         <source>Serial</source>
-        <translation type="unfinished"></translation>
+        <translation>Серийный номер</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия</translation>
     </message>
     <message>
         <source>RTC Clock</source>
-        <translation type="unfinished"></translation>
+        <translation>Часы прибора</translation>
     </message>
     <message>
         <source>Tool information</source>
-        <translation type="unfinished"></translation>
+        <translation>Сведения о приборе</translation>
     </message>
 </context>
 <context>
     <name>tool::ResWprTestDlg</name>
     <message>
         <source>Adapter information</source>
-        <translation type="unfinished"></translation>
+        <translation>Сведения об адаптере</translation>
     </message>
     <message>
         <source>Serial</source>
-        <translation type="unfinished"></translation>
+        <translation>Серийный номер</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия</translation>
     </message>
     <message>
         <source>RTC clock</source>
-        <translation type="unfinished"></translation>
+        <translation>Часы прибора</translation>
     </message>
     <message>
         <source>Tool information</source>
-        <translation type="unfinished"></translation>
+        <translation>Сведения о приборе</translation>
     </message>
     <message>
         <source>RTC Clock</source>
-        <translation type="unfinished"></translation>
+        <translation>Часы прибора</translation>
     </message>
     <message>
         <source>Last sample information</source>
-        <translation type="unfinished"></translation>
+        <translation>Последний отсчёт</translation>
     </message>
     <message>
         <source>Timestamp</source>
-        <translation type="unfinished"></translation>
+        <translation>Время отсчёта</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние</translation>
     </message>
     <message>
         <source>Temperature</source>
-        <translation type="unfinished"></translation>
+        <translation>Температура</translation>
     </message>
 </context>
 <context>
     <name>tool::ResistivityTestDlg</name>
     <message>
         <source>LWD diagnostics</source>
-        <translation type="unfinished"></translation>
+        <translation>Диагностика LWD</translation>
     </message>
     <message>
         <source>&amp;Utilities</source>
-        <translation type="unfinished">&amp;Утилиты</translation>
+        <translation>&amp;Утилиты</translation>
     </message>
     <message>
         <source>&amp;Add LWD track</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Добавить таблицу LWD</translation>
     </message>
     <message>
         <source>&amp;Settings</source>
-        <translation type="unfinished">&amp;Настройки</translation>
+        <translation>&amp;Настройки</translation>
     </message>
     <message>
         <source>&amp;Show names</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Показывать имена</translation>
     </message>
     <message>
         <source>&amp;Broadcast requests</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Широковещательные запросы</translation>
     </message>
     <message>
         <source>Phase [°]</source>
-        <translation type="unfinished"></translation>
+        <translation>Фаза [°]</translation>
     </message>
     <message>
         <source>Rp [Ω·m]</source>
-        <translation type="unfinished"></translation>
+        <translation>Rp [Ом·м]</translation>
     </message>
     <message>
         <source>Attenuation [dB]</source>
-        <translation type="unfinished"></translation>
+        <translation>Затухание [дБ]</translation>
     </message>
     <message>
         <source>Ra [Ω·m]</source>
-        <translation type="unfinished"></translation>
+        <translation>Ra [Ом·м]</translation>
     </message>
     <message>
         <source>&amp;Set</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Установить</translation>
     </message>
     <message>
         <source>not found</source>
-        <translation type="unfinished"></translation>
+        <translation>не найден</translation>
     </message>
     <message>
         <source>LWD track already exists</source>
-        <translation type="unfinished"></translation>
+        <translation>Таблица LWD уже существует</translation>
     </message>
     <message>
         <source>Cannot add the LWD track: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось добавить таблицу LWD: %1</translation>
     </message>
     <message>
         <source>LWD track added</source>
-        <translation type="unfinished"></translation>
+        <translation>Таблица LWD добавлена</translation>
     </message>
 </context>
 <context>
@@ -4289,444 +4188,544 @@ This operation will overwrite the previous values. Continue?</source>
     <name>wpCompareProfiles</name>
     <message>
         <source>%1 (#1)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (№1)</translation>
     </message>
     <message>
         <source>%1 (#2)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (№2)</translation>
     </message>
     <message>
         <source>%1 (e)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (разн.)</translation>
     </message>
     <message>
         <source>Profile #1</source>
-        <translation type="unfinished"></translation>
+        <translation>Профиль №1</translation>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>От</translation>
     </message>
     <message>
         <source>To</source>
-        <translation type="unfinished"></translation>
+        <translation>До</translation>
     </message>
     <message>
         <source>Profile #2</source>
-        <translation type="unfinished"></translation>
+        <translation>Профиль №2</translation>
     </message>
     <message>
         <source>Relocate Section</source>
-        <translation type="unfinished">Сдвиг интервала</translation>
+        <translation>Сдвиг интервала</translation>
     </message>
     <message>
         <source>Result</source>
-        <translation type="unfinished"></translation>
+        <translation>Результат</translation>
     </message>
     <message>
         <source>Group by parameter</source>
-        <translation type="unfinished"></translation>
+        <translation>Группировать по параметру</translation>
     </message>
     <message>
         <source>&amp;Export</source>
-        <translation type="unfinished">&amp;Экспорт</translation>
+        <translation>&amp;Экспорт</translation>
     </message>
     <message>
         <source>&amp;Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Обновить</translation>
     </message>
     <message>
         <source>Compare surveys</source>
-        <translation type="unfinished"></translation>
+        <translation>Сравнение замеров</translation>
     </message>
     <message>
         <source>&amp;Find...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Найти...</translation>
     </message>
     <message>
         <source>MD</source>
-        <translation type="unfinished"></translation>
+        <translation>MD</translation>
     </message>
     <message>
         <source>Find depth offset</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск смещения по глубине</translation>
     </message>
     <message>
         <source>Parameter to minimaze errors:</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметр для минимизации расхождений:</translation>
     </message>
     <message>
         <source>Calculation</source>
-        <translation type="unfinished"></translation>
+        <translation>Расчёт</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Отмена</translation>
     </message>
     <message>
         <source>Profile #1: &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Profile #2: &lt;b&gt;%2&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Профиль №1: &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Профиль №2: &lt;b&gt;%2&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Compare</source>
-        <translation type="unfinished"></translation>
+        <translation>Сравнение</translation>
     </message>
 </context>
 <context>
     <name>wpInterpDlg</name>
     <message>
         <source>Interpolation</source>
-        <translation type="unfinished">Интерполяция</translation>
+        <translation>Интерполяция</translation>
     </message>
     <message>
         <source>Single</source>
-        <translation type="unfinished"></translation>
+        <translation>Одна точка</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>Все</translation>
     </message>
     <message>
         <source>&amp;Survey</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Замер</translation>
     </message>
     <message>
         <source>&amp;Depth</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Глубина</translation>
     </message>
     <message>
         <source>&amp;Interval</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Шаг</translation>
     </message>
     <message>
         <source>TVD: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>TVD: %1</translation>
     </message>
 </context>
 <context>
     <name>wpMainWindow</name>
     <message>
         <source>Graph</source>
-        <translation type="unfinished"></translation>
+        <translation>График</translation>
     </message>
     <message>
         <source>Directional</source>
-        <translation type="unfinished">Инклинометрия</translation>
+        <translation>Инклинометрия</translation>
     </message>
     <message>
         <source>&amp;New...</source>
-        <translation type="unfinished">&amp;Создать...</translation>
+        <translation>&amp;Создать...</translation>
     </message>
     <message>
         <source>Create new well path</source>
-        <translation type="unfinished"></translation>
+        <translation>Создать траекторию</translation>
     </message>
     <message>
         <source>&amp;Delete...</source>
-        <translation type="unfinished">&amp;Удалить...</translation>
+        <translation>&amp;Удалить...</translation>
     </message>
     <message>
         <source>&amp;Rename...</source>
-        <translation type="unfinished">&amp;Переименовать...</translation>
+        <translation>&amp;Переименовать...</translation>
     </message>
     <message>
         <source>&amp;Survey details</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Подробности замера</translation>
     </message>
     <message>
         <source>&amp;Interpolated</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Интерполированные</translation>
     </message>
     <message>
         <source>&amp;Path</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Траектория</translation>
     </message>
     <message>
         <source>&amp;View</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Вид</translation>
     </message>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>Вид</translation>
     </message>
     <message>
         <source>New</source>
-        <translation type="unfinished">Создать</translation>
+        <translation>Создать</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Название</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Удалить</translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>Are you sure to delete &quot;%1&quot;?</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить &quot;%1&quot;?</translation>
     </message>
     <message>
         <source>Database error</source>
-        <translation type="unfinished">Ошибка базы данных</translation>
+        <translation>Ошибка базы данных</translation>
     </message>
     <message>
         <source>An error occurred while delete path
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка при удалении траектории
+</translation>
     </message>
     <message>
         <source>Rename</source>
-        <translation type="unfinished">Переименовать</translation>
+        <translation>Переименовать</translation>
     </message>
 </context>
 <context>
     <name>wpPlotSettingsDlg</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished">Настройки</translation>
+        <translation>Настройки</translation>
     </message>
     <message>
         <source>&amp;Data marker size</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Размер маркера точек</translation>
     </message>
     <message>
         <source>&amp;Show name label</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Показывать подпись</translation>
     </message>
 </context>
 <context>
     <name>wpSurveyDetailsWidget</name>
     <message>
         <source>Build</source>
-        <translation type="unfinished"></translation>
+        <translation>Набор</translation>
     </message>
     <message>
         <source>Turn</source>
-        <translation type="unfinished"></translation>
+        <translation>Разворот</translation>
     </message>
     <message>
         <source>Warning: [&lt;b&gt;%1&lt;/b&gt;] is out of range</source>
-        <translation type="unfinished"></translation>
+        <translation>Внимание: [&lt;b&gt;%1&lt;/b&gt;] вне допустимого диапазона</translation>
     </message>
     <message>
         <source>&lt;b&gt;Tool: &lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Прибор: &lt;/b&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Pad:&lt;/b&gt; %1 &lt;b&gt;Well:&lt;/b&gt; %2 &lt;b&gt;Run:&lt;/b&gt; %3. </source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Куст:&lt;/b&gt; %1 &lt;b&gt;Скважина:&lt;/b&gt; %2 &lt;b&gt;Рейс:&lt;/b&gt; %3. </translation>
     </message>
     <message>
         <source>Be=%1 Dipe=%2° Decl=%3°. </source>
-        <translation type="unfinished"></translation>
+        <translation>Be=%1 Dipe=%2° Скл.=%3°. </translation>
     </message>
 </context>
 <context>
     <name>wpSurveyEditDlg</name>
     <message>
         <source>&amp;Tie-in</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Точка привязки</translation>
     </message>
     <message>
         <source>&amp;Full survey</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Полный замер</translation>
     </message>
     <message>
         <source>&amp;Magnetic interference compensation</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Компенсация магнитных помех</translation>
     </message>
     <message>
         <source>The short collar solution is a mathematical method of reducing azimuth errors caused by magnetic interference from the BHA</source>
-        <translation type="unfinished"></translation>
+        <translation>Метод короткой немагнитной УБТ: расчётное уменьшение ошибок азимута, вызванных магнитными помехами от КНБК</translation>
     </message>
     <message>
         <source>&amp;Date</source>
-        <translation type="unfinished">Д&amp;ата</translation>
+        <translation>Д&amp;ата</translation>
     </message>
     <message>
         <source>&amp;Tool</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Прибор</translation>
     </message>
 </context>
 <context>
     <name>wpSurveyFile</name>
     <message>
         <source>UT Files (*.ut);;Text Files (*.txt);;All Files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Файлы UT (*.ut);;Текстовые файлы (*.txt);;Все файлы (*)</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation type="unfinished">Сохранить файл</translation>
+        <translation>Сохранить файл</translation>
     </message>
     <message>
         <source>Open File</source>
-        <translation type="unfinished">Открыть файл</translation>
+        <translation>Открыть файл</translation>
     </message>
     <message>
         <source>Import data</source>
-        <translation type="unfinished"></translation>
+        <translation>Импорт данных</translation>
     </message>
     <message>
         <source>North reference:</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип азимута:</translation>
+    </message>
+</context>
+<context>
+    <name>wpSurveySpreadsheet</name>
+    <message>
+        <source>%1 Azimuth [%2]</source>
+        <translation>%1 азимут [%2]</translation>
+    </message>
+    <message>
+        <source>Datetime</source>
+        <translation>Дата и время</translation>
+    </message>
+    <message>
+        <source>Measured Depth [m]</source>
+        <translation>Глубина по стволу [м]</translation>
+    </message>
+    <message>
+        <source>Inclination [%1]</source>
+        <translation>Зенитный угол [%1]</translation>
+    </message>
+    <message>
+        <source>Vertical Depth [m]</source>
+        <translation>Глубина по вертикали [м]</translation>
+    </message>
+    <message>
+        <source>Absolute Depth [m]</source>
+        <translation>Абсолютная отметка [м]</translation>
+    </message>
+    <message>
+        <source>+N/-S (ZevIda) [m]</source>
+        <translation>+С/-Ю (ZevIda) [м]</translation>
+    </message>
+    <message>
+        <source>+E/-W (ZevIda) [m]</source>
+        <translation>+В/-З (ZevIda) [м]</translation>
+    </message>
+    <message>
+        <source>+N/-S [m]</source>
+        <translation>+С/-Ю [м]</translation>
+    </message>
+    <message>
+        <source>+E/-W [m]</source>
+        <translation>+В/-З [м]</translation>
+    </message>
+    <message>
+        <source>Vertical Section [m]</source>
+        <translation>Вертикальная проекция [м]</translation>
+    </message>
+    <message>
+        <source>Dogleg Rate [%1/10m]</source>
+        <translation>Интенсивность искривления [%1/10м]</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Комментарий</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Месторождение</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>Куст</translation>
+    </message>
+    <message>
+        <source>Well</source>
+        <translation>Скважина</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Заказчик</translation>
+    </message>
+    <message>
+        <source>North reference</source>
+        <translation>Тип азимута</translation>
+    </message>
+    <message>
+        <source>Magnetic declination</source>
+        <translation>Магнитное склонение</translation>
+    </message>
+    <message>
+        <source>Magnetic correction</source>
+        <translation>Магнитная поправка</translation>
+    </message>
+    <message>
+        <source>Altitude</source>
+        <translation>Альтитуда</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>м</translation>
+    </message>
+    <message>
+        <source>Vertical section direction</source>
+        <translation>Азимут вертикальной проекции</translation>
+    </message>
+    <message>
+        <source>Surveys</source>
+        <translation>Замеры</translation>
     </message>
 </context>
 <context>
     <name>wpSurveyTableModel</name>
     <message>
         <source>&lt;Decoded&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;Декодированный&gt;</translation>
     </message>
     <message>
         <source>&lt;Interpolation&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;Интерполяция&gt;</translation>
     </message>
     <message>
         <source>&lt;Tie-In&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;Привязка&gt;</translation>
     </message>
 </context>
 <context>
     <name>wpSurveyTableView</name>
     <message>
         <source>Cu&amp;t</source>
-        <translation type="unfinished">Вы&amp;резать</translation>
+        <translation>Вы&amp;резать</translation>
     </message>
     <message>
         <source>&amp;Copy</source>
-        <translation type="unfinished">&amp;Копировать</translation>
+        <translation>&amp;Копировать</translation>
     </message>
     <message>
         <source>&amp;Paste</source>
-        <translation type="unfinished">Вст&amp;авить</translation>
+        <translation>Вст&amp;авить</translation>
     </message>
     <message>
         <source>&amp;Insert Row</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Вставить строку</translation>
     </message>
     <message>
         <source>&amp;Delete Row</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Удалить строку</translation>
     </message>
     <message>
         <source>&amp;Edit current row</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Изменить текущую строку</translation>
     </message>
     <message>
         <source>to Excel...</source>
-        <translation type="unfinished"></translation>
+        <translation>в Excel...</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Правка</translation>
     </message>
     <message>
         <source>Mark As &amp;Valid</source>
-        <translation type="unfinished">Отметить как &amp;достоверные</translation>
+        <translation>Отметить как &amp;достоверные</translation>
     </message>
     <message>
         <source>Mark As &amp;Invalid</source>
-        <translation type="unfinished">Отметить как &amp;недостоверные</translation>
+        <translation>Отметить как &amp;недостоверные</translation>
     </message>
     <message>
         <source>Select Interpolated</source>
-        <translation type="unfinished"></translation>
+        <translation>Выделить интерполированные</translation>
     </message>
     <message>
         <source>Show Azimuth Details</source>
-        <translation type="unfinished"></translation>
+        <translation>Подробности азимута</translation>
     </message>
     <message>
         <source>&amp;Magnetic interference compensation</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Компенсация магнитных помех</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить</translation>
     </message>
     <message>
         <source>Disable</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключить</translation>
     </message>
     <message>
         <source>&amp;Export</source>
-        <translation type="unfinished">&amp;Экспорт</translation>
+        <translation>&amp;Экспорт</translation>
     </message>
     <message>
         <source>&amp;Import</source>
-        <translation type="unfinished">&amp;Импорт</translation>
+        <translation>&amp;Импорт</translation>
     </message>
     <message>
         <source>from Text File...</source>
-        <translation type="unfinished"></translation>
+        <translation>из текстового файла...</translation>
     </message>
     <message>
         <source>&amp;Recalculate</source>
-        <translation type="unfinished">Пе&amp;ресчитать</translation>
+        <translation>Пе&amp;ресчитать</translation>
     </message>
     <message>
         <source>Interpolate...</source>
-        <translation type="unfinished"></translation>
+        <translation>Интерполировать...</translation>
     </message>
     <message>
         <source>Relocate Selection...</source>
-        <translation type="unfinished"></translation>
+        <translation>Сдвинуть выделенное...</translation>
     </message>
     <message>
         <source>Send selected surveys by WITS...</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить выделенные замеры по WITS...</translation>
     </message>
     <message>
         <source>to Excel with sensors...</source>
-        <translation type="unfinished"></translation>
+        <translation>в Excel с данными датчиков...</translation>
     </message>
     <message>
         <source>to Excel with sensors (ZORQ)...</source>
-        <translation type="unfinished"></translation>
+        <translation>в Excel с данными датчиков (ZORQ)...</translation>
     </message>
     <message>
         <source>to UT...</source>
-        <translation type="unfinished"></translation>
+        <translation>в UT...</translation>
     </message>
     <message>
         <source>Relocate Section</source>
-        <translation type="unfinished">Сдвиг интервала</translation>
+        <translation>Сдвиг интервала</translation>
     </message>
     <message>
         <source>Offset By:</source>
-        <translation type="unfinished">Сместить на:</translation>
+        <translation>Сместить на:</translation>
     </message>
     <message>
         <source>Export</source>
-        <translation type="unfinished">Экспорт</translation>
+        <translation>Экспорт</translation>
     </message>
     <message>
         <source>The file &quot;%1&quot; could not be written.</source>
-        <translation type="unfinished">Не удалось записать файл &quot;%1&quot;.</translation>
+        <translation>Не удалось записать файл &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Import</source>
-        <translation type="unfinished"></translation>
+        <translation>Импорт</translation>
     </message>
     <message>
         <source>The file &quot;%1&quot; could not be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось прочитать файл &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Edit survey</source>
-        <translation type="unfinished">Изменить инклинометрию</translation>
+        <translation>Изменить замер</translation>
     </message>
     <message>
         <source>New survey</source>
-        <translation type="unfinished">Новая инклинометрия</translation>
+        <translation>Новый замер</translation>
     </message>
     <message>
         <source>Delete surveys</source>
-        <translation type="unfinished"></translation>
+        <translation>Удаление замеров</translation>
     </message>
     <message>
         <source>Are you sure to delete the selected rows?</source>
-        <translation type="unfinished">Удалить выделенные строки?</translation>
+        <translation>Удалить выделенные строки?</translation>
     </message>
 </context>
 </TS>

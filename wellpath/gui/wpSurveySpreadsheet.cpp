@@ -19,8 +19,13 @@ namespace wpSurveyFile {
 
 namespace {
 
+// The texts of the survey sheets.
+struct SheetTexts {
+    Q_DECLARE_TR_FUNCTIONS(wpSurveySpreadsheet)
+};
+
 // Columns that are no station value.
-enum ExtraColumn : int {
+enum ExtraColumn {
     AbsoluteDepth = 1024, // the well's altitude less TVD
     SiteNorth = 1025,     // +N/-S from the site origin
     SiteEast = 1026,      // +E/-W from the site origin
@@ -33,11 +38,6 @@ constexpr int GridReference = 2;
 struct SheetColumn {
     int id;
     QString header;
-};
-
-// The sheets share the survey files' texts.
-struct SheetTexts {
-    Q_DECLARE_TR_FUNCTIONS(wpSurveyFile)
 };
 
 // Layouts with the time and the sensors.
