@@ -595,6 +595,12 @@ Do you want to save your changes?</source>
         <source>Stop</source>
         <translation>Стоп</translation>
     </message>
+    <message>
+        <source>The current receiver configuration is not match with replay file.
+Load receiver confiration from replay file?</source>
+        <translation>Текущая конфигурация приёмника не совпадает с файлом воспроизведения.
+Загрузить конфигурацию приёмника из файла воспроизведения?</translation>
+    </message>
 </context>
 <context>
     <name>DownlinkDlg</name>
@@ -833,6 +839,371 @@ Do you want to save your changes?</source>
     <message>
         <source>Extended petrophysics functions</source>
         <translation>Расширенные петрофизические функции</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Invalid source/destination columns</source>
+        <translation>Неверные столбцы источника или назначения</translation>
+    </message>
+    <message>
+        <source>Invalid depth range</source>
+        <translation>Неверный интервал глубин</translation>
+    </message>
+    <message>
+        <source>Copy columns</source>
+        <translation>Копирование столбцов</translation>
+    </message>
+    <message>
+        <source>Copy data from source to destination?
+WARNING: destination data will be LOST</source>
+        <translation>Скопировать данные из источника в назначение?
+ВНИМАНИЕ: данные назначения будут ПОТЕРЯНЫ</translation>
+    </message>
+</context>
+<context>
+    <name>MwdConfigKeys</name>
+    <message>
+        <source>Accelerometer Full Scale</source>
+        <translation>Полная шкала акселерометров</translation>
+    </message>
+    <message>
+        <source>Allowed Data Acquisition Time for Mode #</source>
+        <translation>Допустимое время сбора данных для режима №</translation>
+    </message>
+    <message>
+        <source>Sensor Correction Coefficients</source>
+        <translation>Коэффициенты коррекции датчика</translation>
+    </message>
+    <message>
+        <source>Secondary Battery On</source>
+        <translation>Вторая батарея включена</translation>
+    </message>
+    <message>
+        <source>Battery Voltage Averaging Time</source>
+        <translation>Время усреднения напряжения батареи</translation>
+    </message>
+    <message>
+        <source>Battery Full Scale</source>
+        <translation>Полная шкала батареи</translation>
+    </message>
+    <message>
+        <source>Low Battery Voltage Threshold</source>
+        <translation>Порог низкого напряжения батареи</translation>
+    </message>
+    <message>
+        <source>Calculate Magnetic Tool Faces</source>
+        <translation>Расчёт магнитного положения отклонителя</translation>
+    </message>
+    <message>
+        <source>Last Sensor Calibration</source>
+        <translation>Последняя калибровка датчиков</translation>
+    </message>
+    <message>
+        <source>Directional Automatic Formatting String</source>
+        <translation>Строка автоформатирования инклинометрии</translation>
+    </message>
+    <message>
+        <source>Directional Automatic Acquisition Switch</source>
+        <translation>Автоматический сбор данных инклинометрии</translation>
+    </message>
+    <message>
+        <source>Directional Automatic Formatting Switch</source>
+        <translation>Автоформатирование данных инклинометрии</translation>
+    </message>
+    <message>
+        <source>Dip Angle Tolerance</source>
+        <translation>Допуск магнитного наклонения</translation>
+    </message>
+    <message>
+        <source>Saving Down Link Control Commands</source>
+        <translation>Сохранение команд управления с поверхности</translation>
+    </message>
+    <message>
+        <source>Down Link Command Time Period</source>
+        <translation>Период команды с поверхности</translation>
+    </message>
+    <message>
+        <source>Down Link Type</source>
+        <translation>Тип команд с поверхности</translation>
+    </message>
+    <message>
+        <source>Directional Sensor Manufacturer</source>
+        <translation>Производитель инклинометрического датчика</translation>
+    </message>
+    <message>
+        <source>Manufacturers Code Number</source>
+        <translation>Код производителя</translation>
+    </message>
+    <message>
+        <source>Sensor Power Control</source>
+        <translation>Управление питанием датчика</translation>
+    </message>
+    <message>
+        <source>Directional Sensor Part Number</source>
+        <translation>Номер модели инклинометрического датчика</translation>
+    </message>
+    <message>
+        <source>Directional Sensor Serial Number</source>
+        <translation>Серийный номер инклинометрического датчика</translation>
+    </message>
+    <message>
+        <source>Down Link Control</source>
+        <translation>Управление командами с поверхности</translation>
+    </message>
+    <message>
+        <source>Directional Sensor Warmup Time </source>
+        <translation>Время прогрева инклинометрического датчика </translation>
+    </message>
+    <message>
+        <source>Inclination Evaluation</source>
+        <translation>Оценка зенитного угла</translation>
+    </message>
+    <message>
+        <source>Flow Detection Method</source>
+        <translation>Способ определения потока</translation>
+    </message>
+    <message>
+        <source>Flow Evaluation Time</source>
+        <translation>Время оценки потока</translation>
+    </message>
+    <message>
+        <source>Gamma Automatic Data Acquisition Switch</source>
+        <translation>Автоматический сбор данных гамма-каротажа</translation>
+    </message>
+    <message>
+        <source>Gamma Automatic Data Formatting Switch</source>
+        <translation>Автоформатирование данных гамма-каротажа</translation>
+    </message>
+    <message>
+        <source>Gamma Auto Output Format String</source>
+        <translation>Строка автоформатирования гамма-каротажа</translation>
+    </message>
+    <message>
+        <source>Maximum Gamma Sampling Time</source>
+        <translation>Наибольшее время измерения гамма</translation>
+    </message>
+    <message>
+        <source>Minimum Gamma Sampling Time</source>
+        <translation>Наименьшее время измерения гамма</translation>
+    </message>
+    <message>
+        <source>Gravity Tolerance</source>
+        <translation>Допуск силы тяжести</translation>
+    </message>
+    <message>
+        <source>Gamma Scale Factor</source>
+        <translation>Масштабный коэффициент гамма</translation>
+    </message>
+    <message>
+        <source>Gamma Sensor Power Control</source>
+        <translation>Управление питанием датчика гамма</translation>
+    </message>
+    <message>
+        <source>Gamma Data Update Time</source>
+        <translation>Время обновления данных гамма</translation>
+    </message>
+    <message>
+        <source>Gamma Sensor Warm up Time</source>
+        <translation>Время прогрева датчика гамма</translation>
+    </message>
+    <message>
+        <source>Gamma High Limit for Pulsing</source>
+        <translation>Верхний предел гамма для передачи</translation>
+    </message>
+    <message>
+        <source>Header Check</source>
+        <translation>Проверка заголовка</translation>
+    </message>
+    <message>
+        <source>Receiver High Pulse Amplitude Limit</source>
+        <translation>Верхний предел амплитуды импульса приёмника</translation>
+    </message>
+    <message>
+        <source>Inclination Threshold</source>
+        <translation>Порог зенитного угла</translation>
+    </message>
+    <message>
+        <source>Invert Flow Switch</source>
+        <translation>Инверсия датчика потока</translation>
+    </message>
+    <message>
+        <source>Job Site Location Information Block</source>
+        <translation>Сведения о месте работ</translation>
+    </message>
+    <message>
+        <source>Receiver Low Pulse Amplitude Limit</source>
+        <translation>Нижний предел амплитуды импульса приёмника</translation>
+    </message>
+    <message>
+        <source>Magnetic Field Tolerance</source>
+        <translation>Допуск магнитного поля</translation>
+    </message>
+    <message>
+        <source>Magnetic Declination</source>
+        <translation>Магнитное склонение</translation>
+    </message>
+    <message>
+        <source>Magnetometer Full Scale</source>
+        <translation>Полная шкала магнитометров</translation>
+    </message>
+    <message>
+        <source>Mode Number</source>
+        <translation>Номер режима</translation>
+    </message>
+    <message>
+        <source>Magnetic Tool Face Type Control</source>
+        <translation>Тип магнитного положения отклонителя</translation>
+    </message>
+    <message>
+        <source>x-y Magnetic Field Tolerance</source>
+        <translation>Допуск магнитного поля по x-y</translation>
+    </message>
+    <message>
+        <source>Nominal Dip Angle</source>
+        <translation>Номинальное магнитное наклонение</translation>
+    </message>
+    <message>
+        <source>Nominal Gravity</source>
+        <translation>Номинальная сила тяжести</translation>
+    </message>
+    <message>
+        <source>Nominal Magnetic Field</source>
+        <translation>Номинальное магнитное поле</translation>
+    </message>
+    <message>
+        <source>Number of Survey Sequence Transmissions</source>
+        <translation>Число передач последовательности замера</translation>
+    </message>
+    <message>
+        <source>Number of Sync Pulses</source>
+        <translation>Число импульсов синхронизации</translation>
+    </message>
+    <message>
+        <source>Pumps-On/Off Evaluation Time</source>
+        <translation>Время определения включения/выключения насосов</translation>
+    </message>
+    <message>
+        <source>Pumps-On Threshold</source>
+        <translation>Порог включения насосов</translation>
+    </message>
+    <message>
+        <source>Pressure Transducer Nominal Full Scale</source>
+        <translation>Номинальная полная шкала датчика давления</translation>
+    </message>
+    <message>
+        <source>Pressure Transducer Gain Correction Factor</source>
+        <translation>Поправочный коэффициент усиления датчика давления</translation>
+    </message>
+    <message>
+        <source>Pulser Type</source>
+        <translation>Тип пульсатора</translation>
+    </message>
+    <message>
+        <source>Pulse Width for Mode #</source>
+        <translation>Ширина импульса для режима №</translation>
+    </message>
+    <message>
+        <source>Pulse Width Values</source>
+        <translation>Значения ширины импульса</translation>
+    </message>
+    <message>
+        <source>Repeat Sync Word On/Off</source>
+        <translation>Повтор слова синхронизации вкл./выкл.</translation>
+    </message>
+    <message>
+        <source>Receive Delay Time</source>
+        <translation>Задержка приёма</translation>
+    </message>
+    <message>
+        <source>Survey Header Size</source>
+        <translation>Размер заголовка замера</translation>
+    </message>
+    <message>
+        <source>Processor Hardware Serial Number</source>
+        <translation>Серийный номер процессорной платы</translation>
+    </message>
+    <message>
+        <source>Sensor Signs</source>
+        <translation>Знаки датчиков</translation>
+    </message>
+    <message>
+        <source>Survey Sequence Number for Mode #</source>
+        <translation>Номер последовательности замера для режима №</translation>
+    </message>
+    <message>
+        <source>Survey Sequence Definition String #</source>
+        <translation>Строка последовательности замера №</translation>
+    </message>
+    <message>
+        <source>Steering Sample Rate</source>
+        <translation>Частота измерений при ориентировании</translation>
+    </message>
+    <message>
+        <source>Steering Sample Time</source>
+        <translation>Время измерения при ориентировании</translation>
+    </message>
+    <message>
+        <source>Survey Acquisition Mode</source>
+        <translation>Режим сбора замера</translation>
+    </message>
+    <message>
+        <source>Survey Delay Time</source>
+        <translation>Задержка замера</translation>
+    </message>
+    <message>
+        <source>Survey Sample Rate</source>
+        <translation>Частота измерений замера</translation>
+    </message>
+    <message>
+        <source>Survey Sample Time</source>
+        <translation>Время измерения замера</translation>
+    </message>
+    <message>
+        <source>Sync Type</source>
+        <translation>Тип синхронизации</translation>
+    </message>
+    <message>
+        <source>Sync Window Factor</source>
+        <translation>Коэффициент окна синхронизации</translation>
+    </message>
+    <message>
+        <source>Temperature Correction Order</source>
+        <translation>Порядок температурной коррекции</translation>
+    </message>
+    <message>
+        <source>Temperature Full Scale</source>
+        <translation>Полная шкала температуры</translation>
+    </message>
+    <message>
+        <source>Tool Face Header Size</source>
+        <translation>Размер заголовка отклонителя</translation>
+    </message>
+    <message>
+        <source>Transmission Time Limit for Mode #</source>
+        <translation>Предел времени передачи для режима №</translation>
+    </message>
+    <message>
+        <source>High Temperature Threshold</source>
+        <translation>Порог высокой температуры</translation>
+    </message>
+    <message>
+        <source>True Magnetic ToolFace Angle</source>
+        <translation>Магнитное положение отклонителя</translation>
+    </message>
+    <message>
+        <source>Toolface/Logging Sequence Number for Mode #</source>
+        <translation>Номер последовательности отклонителя/каротажа для режима №</translation>
+    </message>
+    <message>
+        <source>Toolface/Logging Sequence Definition String #</source>
+        <translation>Строка последовательности отклонителя/каротажа №</translation>
+    </message>
+    <message>
+        <source>Transmit Delay Time</source>
+        <translation>Задержка передачи</translation>
     </message>
 </context>
 <context>
@@ -1108,6 +1479,150 @@ Check cable connections and try sending again</source>
 Do you wish to save over the existing configuration?</source>
         <translation>Текущая конфигурация изменена.
 Записать её поверх существующей?</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Отключено</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Включено</translation>
+    </message>
+    <message>
+        <source>Survey Sequences</source>
+        <translation>Последовательности замера</translation>
+    </message>
+    <message>
+        <source>T/L Sequences</source>
+        <translation>Последовательности отклонителя/каротажа</translation>
+    </message>
+    <message>
+        <source>Telemetry Transmission Options</source>
+        <translation>Параметры передачи телеметрии</translation>
+    </message>
+    <message>
+        <source>Transmit Delay Time</source>
+        <translation>Задержка передачи</translation>
+    </message>
+    <message>
+        <source>Inclination Threshold</source>
+        <translation>Порог зенитного угла</translation>
+    </message>
+    <message>
+        <source>Number of Sync Pulses</source>
+        <translation>Число импульсов синхронизации</translation>
+    </message>
+    <message>
+        <source>Resync</source>
+        <translation>Повтор синхронизации</translation>
+    </message>
+    <message>
+        <source>Mode Settings</source>
+        <translation>Настройки режимов</translation>
+    </message>
+    <message>
+        <source>Mode #</source>
+        <translation>Режим №</translation>
+    </message>
+    <message>
+        <source>Pulse Width</source>
+        <translation>Ширина импульса</translation>
+    </message>
+    <message>
+        <source>Survey Seq. #</source>
+        <translation>Посл. замера №</translation>
+    </message>
+    <message>
+        <source>Tool Face Seq. #</source>
+        <translation>Посл. отклонителя №</translation>
+    </message>
+    <message>
+        <source>Acq. Time</source>
+        <translation>Время сбора</translation>
+    </message>
+    <message>
+        <source>T/L Transmit</source>
+        <translation>Передача отклонителя/каротажа</translation>
+    </message>
+    <message>
+        <source>Location Specific Data</source>
+        <translation>Данные места работ</translation>
+    </message>
+    <message>
+        <source>Nominal Dip Angle</source>
+        <translation>Номинальное магнитное наклонение</translation>
+    </message>
+    <message>
+        <source>Nominal Magnetic Field</source>
+        <translation>Номинальное магнитное поле</translation>
+    </message>
+    <message>
+        <source>Total Magnetic Correction</source>
+        <translation>Полная магнитная поправка</translation>
+    </message>
+    <message>
+        <source>Flow &amp;&amp; Battery</source>
+        <translation>Поток и батарея</translation>
+    </message>
+    <message>
+        <source>Low Voltage Threshold</source>
+        <translation>Порог низкого напряжения</translation>
+    </message>
+    <message>
+        <source>Invert Flow Switch</source>
+        <translation>Инверсия датчика потока</translation>
+    </message>
+    <message>
+        <source>Flow Evaluation Time</source>
+        <translation>Время оценки потока</translation>
+    </message>
+    <message>
+        <source>Gamma Settings</source>
+        <translation>Настройки гамма</translation>
+    </message>
+    <message>
+        <source>Scale Factor</source>
+        <translation>Масштабный коэффициент</translation>
+    </message>
+    <message>
+        <source>%1 (%2 bits)</source>
+        <translation>%1 (%2 бит)</translation>
+    </message>
+    <message>
+        <source>High Limit</source>
+        <translation>Верхний предел</translation>
+    </message>
+    <message>
+        <source>Downlink Settings</source>
+        <translation>Настройки команд с поверхности</translation>
+    </message>
+    <message>
+        <source>Downlink Control</source>
+        <translation>Команды с поверхности</translation>
+    </message>
+    <message>
+        <source>Time Period</source>
+        <translation>Период</translation>
+    </message>
+    <message>
+        <source>ModeNumber</source>
+        <translation>Номер режима</translation>
+    </message>
+    <message>
+        <source>Rate/Sequence</source>
+        <translation>Скорость/последовательность</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
     </message>
 </context>
 <context>
@@ -2120,6 +2635,14 @@ m</source>
         <source>&lt;b&gt;Warning: DAO and TFO will be changed!&lt;/b&gt;&lt;br&gt;&lt;br&gt;Are you sure to continue?</source>
         <translation>&lt;b&gt;Внимание: DAO и TFO будут изменены!&lt;/b&gt;&lt;br&gt;&lt;br&gt;Продолжить?</translation>
     </message>
+    <message>
+        <source>Pumps On</source>
+        <translation>Насосы включены</translation>
+    </message>
+    <message>
+        <source>Pumps Off</source>
+        <translation>Насосы выключены</translation>
+    </message>
 </context>
 <context>
     <name>ToolGenVarsTestDlg</name>
@@ -2274,6 +2797,10 @@ m</source>
     <message>
         <source>Version: %1</source>
         <translation>Версия: %1</translation>
+    </message>
+    <message>
+        <source>Hardware ver:%1, Software ver: %2</source>
+        <translation>Версия платы: %1, версия ПО: %2</translation>
     </message>
 </context>
 <context>

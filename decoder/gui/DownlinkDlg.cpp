@@ -93,7 +93,7 @@ QWidget* DownlinkDlg::commandPanel()
     auto* layout = new QVBoxLayout(panel);
     auto* form = new QFormLayout;
     auto* kind = new QComboBox(panel);
-    kind->addItem(QStringLiteral("ModeNumber"));
+    kind->addItem(tr("ModeNumber"));
     kind->setEnabled(false);
     form->addRow(tr("&Downlink type"), kind);
     form->addRow(tr("&Command"), m_command);
