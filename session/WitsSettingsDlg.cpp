@@ -247,6 +247,14 @@ void WitsSettingsDlg::describeRow(int row)
     describing = false;
 }
 
+// The server's address is shown after a translated caption.
+void WitsSettingsDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        showTransportWidgets();
+    QDialog::changeEvent(event);
+}
+
 void WitsSettingsDlg::showTransportWidgets()
 {
     const auto transport = WitsTransport(transportCombo->currentData().toInt());

@@ -38,6 +38,9 @@ public:
 
     void done(int result) override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QWidget* buildTransportGroup();
     QWidget* buildCommonGroup();

@@ -108,6 +108,14 @@ void BitrunEditDlg::setCalendarClock(std::shared_ptr<const CalendarClock> calend
     clock = std::move(calendar);
 }
 
+// The title names the mode in the language of the texts.
+void BitrunEditDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && editButton)
+        updateUi();
+    ProjectRowsDialog::changeEvent(event);
+}
+
 BitrunEditDlg::BitrunsModel* BitrunEditDlg::model() const
 {
     return static_cast<BitrunsModel*>(rowModel());

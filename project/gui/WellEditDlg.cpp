@@ -352,6 +352,16 @@ void WellEditDlg::refreshCurrentItems()
                               QString::number(target->direction, 'f', 2)));
 }
 
+// The current run and target are described in the language of the texts.
+void WellEditDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && mapLink) {
+        refreshCurrentItems();
+        updateMapLink();
+    }
+    QDialog::changeEvent(event);
+}
+
 void WellEditDlg::updateMapLink()
 {
     mapLink->setText(QStringLiteral("<a href=\"%1\">%2</a>")

@@ -266,7 +266,10 @@ void WindowTranslationTest::everyWindowReadsRussian()
     MainWindowFixture f;
     MwdBitruns::instance()->current()->rpModel = 0;
     QStringList left;
-    const ShownTexts mainEnglish = TextCollector(&f.window()).collect();
+    // The main window's title names the program and the open file.
+    const QString title = QStringLiteral(":title");
+    ShownTexts mainEnglish = TextCollector(&f.window()).collect();
+    mainEnglish.remove(title);
     switchTo(f, QStringLiteral("Russian"));
     left += leftInEnglish(QStringLiteral("vMainWnd"), mainEnglish, TextCollector(&f.window()).collect());
     switchTo(f, QStringLiteral("English"));
