@@ -13,11 +13,12 @@
 #include <QMenu>
 #include <QMutexLocker>
 #include <QSpinBox>
-#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolBox>
 #include <QTreeWidget>
+
+#include <utility>
 
 TextTranslator::TextTranslator(QObject* parent)
     : QTranslator(parent)
@@ -91,14 +92,16 @@ void retranslateAction(QAction* action, const TextTranslator& t)
     redo(t, [&] { return action->statusTip(); }, [&](const QString& s) { action->setStatusTip(s); });
 }
 
-void retranslateHeaders(QStandardItemModel* model, const TextTranslator& t)
+// Headers a model was given (a model that makes its headers itself asks for
+// them again when it paints, and refuses to have them set).
+void retranslateHeaders(QAbstractItemModel* model, const TextTranslator& t)
 {
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (QStandardItem* item = model->horizontalHeaderItem(c))
-            redo(t, [&] { return item->text(); }, [&](const QString& s) { item->setText(s); });
-    for (int r = 0; r < model->rowCount(); ++r)
-        if (QStandardItem* item = model->verticalHeaderItem(r))
-            redo(t, [&] { return item->text(); }, [&](const QString& s) { item->setText(s); });
+    for (const auto [orientation, count] : {std::pair{Qt::Horizontal, model->columnCount()},
+                                            std::pair{Qt::Vertical, model->rowCount()}}) {
+        for (int section = 0; section < count; ++section)
+            redo(t, [&] { return model->headerData(section, orientation).toString(); },
+                 [&](const QString& s) { model->setHeaderData(section, orientation, s); });
+    }
 }
 
 // Items of the views that hold their own items: captions, choices and headers
@@ -132,9 +135,8 @@ void retranslateItems(QWidget* w, const TextTranslator& t)
             QListWidgetItem* item = list->item(r);
             redo(t, [&] { return item->text(); }, [&](const QString& s) { item->setText(s); });
         }
-    } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
-        if (auto* model = qobject_cast<QStandardItemModel*>(view->model()))
-            retranslateHeaders(model, t);
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+        retranslateHeaders(view->model(), t);
     }
 }
 

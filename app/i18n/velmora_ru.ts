@@ -532,6 +532,18 @@ Do you want to save your changes?</source>
         <source>Experimental impementation</source>
         <translation>Экспериментальная реализация</translation>
     </message>
+    <message>
+        <source>&amp;Gain</source>
+        <translation>&amp;Усиление</translation>
+    </message>
+    <message>
+        <source>&amp;Cutoff</source>
+        <translation>&amp;Частота среза</translation>
+    </message>
+    <message>
+        <source>&amp;Width</source>
+        <translation>&amp;Ширина</translation>
+    </message>
 </context>
 <context>
     <name>DigitizeToolBar</name>
@@ -2758,6 +2770,26 @@ m</source>
     <message>
         <source>TF</source>
         <translation>TF</translation>
+    </message>
+    <message>
+        <source>&amp;ICC inverse ON</source>
+        <translation>&amp;Инверсия ICC вкл.</translation>
+    </message>
+    <message>
+        <source>&amp;ICC inverse OFF</source>
+        <translation>И&amp;нверсия ICC выкл.</translation>
+    </message>
+    <message>
+        <source>&amp;Set device clock</source>
+        <translation>&amp;Установить часы устройства</translation>
+    </message>
+    <message>
+        <source>&amp;Set toolface...</source>
+        <translation>&amp;Задать положение отклонителя...</translation>
+    </message>
+    <message>
+        <source>&amp;Reset device</source>
+        <translation>&amp;Перезапустить устройство</translation>
     </message>
 </context>
 <context>
