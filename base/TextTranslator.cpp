@@ -31,12 +31,14 @@ bool TextTranslator::loadCatalogue(const QString& name, const QString& folder)
 {
     auto loaded = std::make_unique<QTranslator>();
     const bool ok = loaded->load(name, folder);
+    const QMutexLocker lock(&mutex);
     catalogue = ok ? std::move(loaded) : nullptr;
     return ok;
 }
 
 void TextTranslator::unloadCatalogue()
 {
+    const QMutexLocker lock(&mutex);
     catalogue.reset();
 }
 
@@ -45,9 +47,9 @@ QString TextTranslator::translate(const char* context, const char* sourceText, c
 {
     if (!context || !sourceText)
         return {};
+    const QMutexLocker lock(&mutex);
     const QString found = catalogue ? catalogue->translate(context, sourceText, disambiguation, n) : QString();
     const QString shown = found.isNull() ? QString::fromUtf8(sourceText) : found;
-    const QMutexLocker lock(&originsLock);
     origins.insert(shown, {context, sourceText, disambiguation, n});
     return found;
 }
@@ -56,7 +58,7 @@ QString TextTranslator::retranslated(const QString& shown) const
 {
     Origin origin;
     {
-        const QMutexLocker lock(&originsLock);
+        const QMutexLocker lock(&mutex);
         const auto it = origins.constFind(shown);
         if (it == origins.constEnd())
             return shown;

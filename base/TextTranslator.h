@@ -42,8 +42,8 @@ private:
         int n = -1;
     };
 
+    mutable QMutex mutex; // any thread may translate
     std::unique_ptr<QTranslator> catalogue;
-    mutable QMutex originsLock; // any thread may translate
     mutable QHash<QString, Origin> origins;
 };
 

@@ -287,6 +287,7 @@ QString Biu04TestDlg::proposedFileName(const char* suffix) const
 
 QString Biu04TestDlg::csvText() const
 {
+    // The file's column names stay English in every language: programs read them.
     QString text = QStringLiteral("Voltage;Current;Pressure\n");
     for (int i = 0; i < Biu04TestParam::chartLength; ++i)
         text += QString::asprintf("%.4f;%.4f;%.4f\n", m_voltage->chartValue(i), m_current->chartValue(i),

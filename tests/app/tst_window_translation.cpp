@@ -46,7 +46,7 @@ const QSet<QString> kKeptWords{
     // mnemonics of logs and directional quantities
     "MD", "TVD", "TVDSS", "GR", "GRC", "ROP", "RPM", "WOB", "SPP", "INC", "AZM", "AZI", "TF", "GTF", "MTF",
     "DLS", "BHC", "GV", "RSS", "MWD", "LWD", "NS", "EW", "Bx", "By", "Bz", "Gx", "Gy", "Gz", "Gt", "Bt",
-    "Dip", "TFO", "VS", "RES", "ROS", "RAD", "RPD", "RPS", "PH", "AT", "BIT", "OK",
+    "Dip", "TFO", "VS", "RES", "ROS", "RAD", "RPD", "RPS", "PH", "AT", "BIT", "OK", "Mu", "P", "Be", "Dec",
     // names of products, companies and tools
     "Velmora", "ULVAREK", "Korvet", "VERER", "APS", "WPR", "Centerfire", "Tensor", "MIDA", "DI", "Ex",
     "English", "Russian", "Windows", "Fusion", "Qt",
@@ -54,6 +54,9 @@ const QSet<QString> kKeptWords{
 
 bool isKept(const QString& text)
 {
+    // Paths of files and devices are names.
+    if (text.contains(QLatin1String("/dev/")) || text.startsWith(QLatin1Char('/')))
+        return true;
     static const QRegularExpression word(QStringLiteral("[A-Za-z]+[0-9]*"));
     for (auto it = word.globalMatch(text); it.hasNext();) {
         if (!kKeptWords.contains(it.next().captured()))
