@@ -86,8 +86,9 @@ void redo(const TextTranslator& translator, Get get, Set set)
 
 void retranslateAction(QAction* action, const TextTranslator& t)
 {
-    // A tool tip or status tip never set follows the text by itself.
-    const bool ownToolTip = action->toolTip() != QString(action->text()).remove(QLatin1Char('&'));
+    // A tool tip never set is the text without accelerator and ellipsis, and follows it by itself.
+    const QString plainText = QString(action->text()).remove(QLatin1String("...")).remove(QLatin1Char('&')).trimmed();
+    const bool ownToolTip = action->toolTip() != plainText;
     redo(t, [&] { return action->text(); }, [&](const QString& s) { action->setText(s); });
     if (ownToolTip)
         redo(t, [&] { return action->toolTip(); }, [&](const QString& s) { action->setToolTip(s); });
