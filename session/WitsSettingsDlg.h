@@ -51,6 +51,7 @@ private:
     void describeRow(int row);
     void onRouteChanged(QStandardItem* item);
     void showTransportWidgets();
+    void showActivityNames();
     void onButton(QAbstractButton* button);
     void restoreDefaults();
     void apply();
