@@ -361,6 +361,16 @@ void MwdToolConfigDlg::registerWidget(QObject* object, const QString& key)
     widgets[keyOf(key)] = object;
 }
 
+// The keys' descriptions and the sequences' summaries are composed texts.
+void MwdToolConfigDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && !widgets.empty()) {
+        setToolTips();
+        updateAllSequenceInfo();
+    }
+    QDialog::changeEvent(event);
+}
+
 void MwdToolConfigDlg::setToolTips()
 {
     for (const auto& [key, object] : widgets) {
