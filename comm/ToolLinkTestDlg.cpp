@@ -43,7 +43,8 @@ ToolLinkTestDlg::ToolLinkTestDlg(QWidget* parent, Biu03Connection* link)
 {
     buildForm();
     for (const uint8_t unit : kUnits)
-        cbDevice->addItem(biuDeviceName(unit, true) + QStringLiteral(" - ") + biuDeviceName(unit, false), uint(unit));
+        cbDevice->addItem(QString(), uint(unit));
+    showDeviceNames();
     pb->setRange(0, int(requestsPerPass));
 
     timer->setSingleShot(true);
@@ -53,6 +54,22 @@ ToolLinkTestDlg::ToolLinkTestDlg(QWidget* parent, Biu03Connection* link)
     connect(timer, &QTimer::timeout, this, &ToolLinkTestDlg::onTimeout);
     connect(btnStartStop, &QPushButton::clicked, this, &ToolLinkTestDlg::onStartStop);
     connect(buttonBox, &QDialogButtonBox::clicked, this, &ToolLinkTestDlg::onButtonClicked);
+}
+
+// The short name and the long name in the language of the texts.
+void ToolLinkTestDlg::showDeviceNames()
+{
+    for (int index = 0; index < cbDevice->count(); ++index) {
+        const auto unit = uint8_t(cbDevice->itemData(index).toUInt());
+        cbDevice->setItemText(index, biuDeviceName(unit, true) + QStringLiteral(" - ") + biuDeviceName(unit, false));
+    }
+}
+
+void ToolLinkTestDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        showDeviceNames();
+    QDialog::changeEvent(event);
 }
 
 void ToolLinkTestDlg::buildForm()

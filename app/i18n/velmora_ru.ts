@@ -381,6 +381,18 @@ Do you want to save your changes?</source>
         <source>Measured, %1</source>
         <translation>Измеренное, %1</translation>
     </message>
+    <message>
+        <source>Voltage:</source>
+        <translation>Напряжение:</translation>
+    </message>
+    <message>
+        <source>Current:</source>
+        <translation>Ток:</translation>
+    </message>
+    <message>
+        <source>Pressure:</source>
+        <translation>Давление:</translation>
+    </message>
 </context>
 <context>
     <name>BiuTools</name>
@@ -4162,6 +4174,10 @@ This operation will overwrite the previous values. Continue?</source>
     <message>
         <source>Date &amp; Time:</source>
         <translation>Дата и время:</translation>
+    </message>
+    <message>
+        <source>n/a</source>
+        <translation>н/д</translation>
     </message>
 </context>
 <context>

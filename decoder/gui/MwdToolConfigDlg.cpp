@@ -294,10 +294,8 @@ QGroupBox* MwdToolConfigDlg::createGammaGroup()
     // Six decimals, as the tool keeps it: fewer would round the factor on every store.
     form->addRow(tr("Scale Factor"), doubleSpinBox(QStringLiteral("Gsf"), 0.000001, 1000000.0, 6));
     QList<ComboItem> limits;
-    for (int bits = 7; bits <= 10; ++bits) {
-        const int limit = (1 << bits) - 1;
-        limits.append({tr("%1 (%2 bits)").arg(limit).arg(bits), limit});
-    }
+    for (int bits = kFirstGammaLimitBits; bits <= 10; ++bits)
+        limits.append({gammaLimitText(bits), (1 << bits) - 1});
     form->addRow(tr("High Limit"), comboBox(QStringLiteral("GaHL"), limits));
     group->setLayout(form);
     return group;
@@ -367,8 +365,22 @@ void MwdToolConfigDlg::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange && !widgets.empty()) {
         setToolTips();
         updateAllSequenceInfo();
+        showGammaLimits();
     }
     QDialog::changeEvent(event);
+}
+
+// Each limit with its width in bits, as the combo box of "GaHL" offers them: 7 bits first.
+QString MwdToolConfigDlg::gammaLimitText(int bits)
+{
+    return tr("%1 (%2 bits)").arg((1 << bits) - 1).arg(bits);
+}
+
+void MwdToolConfigDlg::showGammaLimits()
+{
+    auto* combo = qobject_cast<QComboBox*>(widgets.at("GaHL"));
+    for (int index = 0; index < combo->count(); ++index)
+        combo->setItemText(index, gammaLimitText(kFirstGammaLimitBits + index));
 }
 
 void MwdToolConfigDlg::setToolTips()

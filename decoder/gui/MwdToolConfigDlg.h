@@ -99,6 +99,9 @@ private:
     myButtonLineEdit* sequenceEdit(const QString& key);
     void registerWidget(QObject* object, const QString& key);
     void setToolTips();
+    static constexpr int kFirstGammaLimitBits = 7;
+    static QString gammaLimitText(int bits);
+    void showGammaLimits();
 
     QList<ComboItem> switchItems;
     QList<ComboItem> enableItems;

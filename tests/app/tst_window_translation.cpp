@@ -47,7 +47,12 @@ const QSet<QString> kKeptWords{
     "MD", "TVD", "TVDSS", "GR", "GRC", "ROP", "RPM", "WOB", "SPP", "INC", "AZM", "AZI", "TF", "GTF", "MTF",
     "DLS", "BHC", "GV", "RSS", "MWD", "LWD", "NS", "EW", "Bx", "By", "Bz", "Gx", "Gy", "Gz", "Gt", "Bt",
     "Dip", "TFO", "VS", "RES", "ROS", "RAD", "RPD", "RPS", "PH", "AT", "BIT", "OK", "Mu", "P", "Be", "Dec",
-    // names of products, companies and tools
+    // mnemonics of the survey tables
+    "Inc", "AZabs", "AZraw", "AZa", "r", "AZwrk", "VSect", "N", "S", "E", "W", "e",
+    // names of the project's tables, stored in its file
+    "Surface", "Gamma", "Plan", "Decoded", "Report",
+    // names of products, companies, devices and tools
+    "BIU", "COM",
     "Velmora", "ULVAREK", "Korvet", "VERER", "APS", "WPR", "Centerfire", "Tensor", "MIDA", "DI", "Ex",
     "English", "Russian", "Windows", "Fusion", "Qt",
 };
@@ -59,7 +64,11 @@ bool isKept(const QString& text)
         return true;
     static const QRegularExpression word(QStringLiteral("[A-Za-z]+[0-9]*"));
     for (auto it = word.globalMatch(text); it.hasNext();) {
-        if (!kKeptWords.contains(it.next().captured()))
+        QString found = it.next().captured();
+        // A device or port keeps its number: BIU04, COM1.
+        while (!found.isEmpty() && found.back().isDigit())
+            found.chop(1);
+        if (!kKeptWords.contains(found))
             return false;
     }
     return true;
@@ -131,7 +140,9 @@ private:
             for (int i = 0; i < combo->count(); ++i)
                 add(w, QStringLiteral("item%1").arg(i), combo->itemText(i));
         }
-        if (auto* view = qobject_cast<const QAbstractItemView*>(w); view && view->model())
+        // The columns of the project's tables are named in its file.
+        const bool projectTable = w->inherits("lwdTableView") || w->inherits("wpSurveyTableView");
+        if (auto* view = qobject_cast<const QAbstractItemView*>(w); view && view->model() && !projectTable)
             addHeaders(view);
         const QList<QAction*> actions = w->actions();
         for (int i = 0; i < actions.size(); ++i) {
@@ -296,8 +307,10 @@ void WindowTranslationTest::everyWindowReadsRussian()
         switchTo(f, QStringLiteral("English"));
         ++windows;
     }
+    for (const QString& text : std::as_const(left))
+        qInfo("%s", qPrintable(text));
     qInfo("%d windows, %lld texts left in English", windows, qsizetype(left.size()));
-    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('\n'))));
+    QVERIFY(left.isEmpty());
 }
 
 QTEST_MAIN(WindowTranslationTest)
