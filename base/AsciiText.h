@@ -9,6 +9,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -31,6 +32,14 @@ inline bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+// Whether `text` equals one of `candidates`, ignoring ASCII case.
+template <typename Candidates>
+bool isOneOfIgnoringCase(std::string_view text, const Candidates& candidates)
+{
+    return std::any_of(std::begin(candidates), std::end(candidates),
+                       [text](std::string_view c) { return equalsIgnoringCase(text, c); });
 }
 
 inline bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)

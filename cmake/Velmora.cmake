@@ -18,14 +18,21 @@ function(velmora_use_pch target)
   target_precompile_headers(${target} REUSE_FROM velmora_pch)
 endfunction()
 
-# velmora_library(name SOURCES ... LIBS ...): a static library of one folder.
+# velmora_library(name [UNITY] SOURCES ... LIBS ...): a static library of one
+# folder. UNITY compiles its sources together in batches (with VELMORA_UNITY):
+# only for folders whose files keep no file-local names in common.
 function(velmora_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY VELMORA_LIBRARIES ${name})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} fmt::fmt)
   velmora_use_pch(${name})
+  if(ARG_UNITY AND VELMORA_UNITY)
+    # Sources that cannot share a translation unit with others carry
+    # SKIP_UNITY_BUILD_INCLUSION in their folder's CMakeLists.txt.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
 endfunction()
 
 # velmora_program(name SOURCES ... LIBS ...): one of the suite's programs.
@@ -53,6 +60,11 @@ function(velmora_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  # End-to-end tests run in the Release tree too (label e2e): faults that only
+  # show optimised must not pass unseen.
+  if(name MATCHES "_e2e$")
+    list(APPEND ARG_LABELS e2e)
+  endif()
   # Under ThreadSanitizer only accesses of instrumented code are checked: Qt is
   # not instrumented, and what it allocates in one thread and hands to another
   # (queued signals' arguments, image work of its thread pool) passes through
@@ -67,6 +79,10 @@ endfunction()
 function(velmora_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  if(NOT TARGET velmora_benchmarks)
+    add_custom_target(velmora_benchmarks)
+  endif()
+  add_dependencies(velmora_benchmarks ${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
   velmora_use_pch(${name})
 endfunction()

@@ -13,6 +13,9 @@ constexpr uint8_t kBiuRemoteDisplay = 0x40;      // '@', RDP
 constexpr uint8_t kBiuDepthLogging = 0x4D;       // 'M', ICC
 constexpr uint8_t kBiuInterfaceBlock = 0x4E;     // 'N', PSB
 
+// The command every unit answers with its identity and versions.
+constexpr uint8_t kBiuVersionCommand = 0x00;
+
 // Hardware and software version of a unit, each major * 65536 + minor * 256 + patch.
 struct BiuVersion {
     uint32_t hardware = 0;

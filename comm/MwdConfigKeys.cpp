@@ -24,19 +24,13 @@ constexpr std::array<std::string_view, 12> kOptionalKeys = {
 constexpr std::array<std::string_view, 2> kToleranceKeys = {"NDip", "NMag"};
 constexpr double kTolerance = 0.002;
 
-template <std::size_t N>
-bool isOneOf(std::string_view key, const std::array<std::string_view, N>& keys)
-{
-    return std::any_of(keys.begin(), keys.end(), [key](std::string_view k) { return equalsIgnoringCase(key, k); });
-}
-
 bool entryMatches(std::string_view key, const QMixValue& expected, const QMixValue& actual)
 {
     if (qmixValueEquals(expected, actual))
         return true;
     if (isQMixSwitchKey(key))
         return qmixValueTruth(expected) == qmixValueTruth(actual);
-    if (isOneOf(key, kToleranceKeys))
+    if (isOneOfIgnoringCase(key, kToleranceKeys))
         return std::abs(qmixValueToDouble(expected, 0.0) - qmixValueToDouble(actual, 0.0)) < kTolerance;
     return false;
 }
@@ -163,7 +157,7 @@ DescriptionTable buildDescriptionTable()
 
 bool isQMixSwitchKey(std::string_view key)
 {
-    return isOneOf(key, kSwitchKeys);
+    return isOneOfIgnoringCase(key, kSwitchKeys);
 }
 
 bool isQMixSequenceKey(std::string_view key)
@@ -182,7 +176,7 @@ bool compareToolConfigs(const QMixValueMap& expected, const QMixValueMap& actual
 {
     for (const auto& [key, param] : expected) {
         const auto found = actual.find(key);
-        const bool matched = found == actual.end() ? isOneOf(key, kOptionalKeys)
+        const bool matched = found == actual.end() ? isOneOfIgnoringCase(key, kOptionalKeys)
                                                    : entryMatches(key, param.value, found->second.value);
         if (!matched)
             return false;

@@ -14,21 +14,15 @@ namespace {
 constexpr std::array<std::string_view, 6> coefficientKeys = {"MxK", "MyK", "MzK", "AxK", "AyK", "AzK"};
 constexpr std::array<std::string_view, 2> longTextKeys = {"DFmt", "DLTy"};
 
-template <std::size_t N>
-bool isOneOf(std::string_view key, const std::array<std::string_view, N>& keys)
-{
-    return std::any_of(keys.begin(), keys.end(), [key](std::string_view k) { return equalsIgnoringCase(key, k); });
-}
-
 bool isCoefficientKey(std::string_view key)
 {
-    return isOneOf(key, coefficientKeys);
+    return isOneOfIgnoringCase(key, coefficientKeys);
 }
 
 // A large value travels in a request of its own.
 bool isLargeKey(std::string_view key)
 {
-    return isCoefficientKey(key) || isOneOf(key, longTextKeys) || isQMixSequenceKey(key);
+    return isCoefficientKey(key) || isOneOfIgnoringCase(key, longTextKeys) || isQMixSequenceKey(key);
 }
 
 struct CoefficientElements {

@@ -19,9 +19,8 @@
 
 namespace {
 
-constexpr uint8_t kVersionCommand = 0x00;
 constexpr int kReplyTimeoutMs = 300;
-constexpr uint8_t kUnits[] = {kBiuInterfaceBlock, kBiuRemoteDisplay, kBiuDepthLogging};
+constexpr uint8_t kTestedUnits[] = {kBiuInterfaceBlock, kBiuRemoteDisplay, kBiuDepthLogging};
 
 // The texts of the form, in a translation context of their own.
 struct ToolLinkTestDlgClass {
@@ -42,7 +41,7 @@ ToolLinkTestDlg::ToolLinkTestDlg(QWidget* parent, Biu03Connection* link)
     , buttonBox(new QDialogButtonBox(QDialogButtonBox::Close, this))
 {
     buildForm();
-    for (const uint8_t unit : kUnits)
+    for (const uint8_t unit : kTestedUnits)
         cbDevice->addItem(QString(), uint(unit));
     showDeviceNames();
     pb->setRange(0, int(requestsPerPass));
@@ -140,7 +139,7 @@ void ToolLinkTestDlg::setRunning(bool on)
 // Any identity answer of the unit under test counts, a late one too.
 void ToolLinkTestDlg::onPacket(const ZezozeMessage& frame)
 {
-    if (frame.size() > 2 && uint8_t(frame[1]) == device && uint8_t(frame[2]) == kVersionCommand)
+    if (frame.size() > 2 && uint8_t(frame[1]) == device && uint8_t(frame[2]) == kBiuVersionCommand)
         tick();
 }
 
@@ -175,7 +174,7 @@ void ToolLinkTestDlg::tick()
         count = 0;
     }
     if (connection)
-        connection->queueFrame(buildBiuRequest(device, kVersionCommand));
+        connection->queueFrame(buildBiuRequest(device, kBiuVersionCommand));
     timer->start();
 }
 

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint8_t kVersionCommand = 0x00;
 constexpr uint32_t kToolBusHardware = 0x030000; // interface blocks that report their tool-bus flag
 constexpr uint32_t kSerialSoftware = 0x02030A;  // interface block software that reports its serial number
 constexpr uint32_t kProbeOnToolBus = 0x10000000;
@@ -113,7 +112,7 @@ void ToolScanDlg::nextStep()
     }
     setEntryText(request.unit, tr("Connecting...(%1)").arg(retries + 1));
     if (connection)
-        connection->queueFrame(buildBiuRequest(request.unit, kVersionCommand));
+        connection->queueFrame(buildBiuRequest(request.unit, kBiuVersionCommand));
     timer->start(request.unit == kBiuInterfaceBlock ? timings.interfaceBlockMs : timings.otherUnitMs);
 }
 

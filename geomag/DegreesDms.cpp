@@ -6,12 +6,6 @@
 #include <cstdio>
 #include <limits>
 
-namespace {
-
-constexpr QChar kDegreeSign(0x00B0);
-
-} // namespace
-
 QString degreesToDms(double value)
 {
     if (!std::isfinite(value))

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+inline constexpr QChar kDegreeSign(0x00B0);
+
 // "  55° 45' 06''": degrees, minutes and whole seconds (truncated, at most 59),
 // the sign on the first part that is not zero.
 QString degreesToDms(double degrees);

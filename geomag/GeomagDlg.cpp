@@ -32,7 +32,6 @@ constexpr ModelChoice kModels[] = {
     {"WMM2025", ":resources/WMM2025.COF"},
 };
 
-constexpr QChar kDegreeSign(0x00B0);
 const char* const kUnreadableStyle = "QLineEdit { background: rgb(255, 97, 92) }";
 
 QDoubleSpinBox* degreesBox(const char* name, double limit, QWidget* parent)

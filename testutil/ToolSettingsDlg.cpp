@@ -28,7 +28,7 @@ namespace testutil {
 
 namespace {
 
-constexpr QByteArrayView geometryKey = "gui/setup/geometry";
+constexpr QByteArrayView setupGeometryKey = "gui/setup/geometry";
 constexpr QByteArrayView splitterKey = "gui/setup/hs";
 constexpr int maxColumns = 1000;
 constexpr double maxIntervalSeconds = 99999999.0;
@@ -311,13 +311,13 @@ void ToolSettingsDlg::done(int result)
 
 void ToolSettingsDlg::restoreSettings()
 {
-    restoreGeometry(settingValue(geometryKey).toByteArray());
+    restoreGeometry(settingValue(setupGeometryKey).toByteArray());
     hs->restoreState(settingValue(splitterKey).toByteArray());
 }
 
 void ToolSettingsDlg::storeSettings()
 {
-    setSettingValue(geometryKey, saveGeometry());
+    setSettingValue(setupGeometryKey, saveGeometry());
     setSettingValue(splitterKey, hs->saveState());
 }
 

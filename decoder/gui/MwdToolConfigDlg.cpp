@@ -32,7 +32,7 @@
 namespace {
 
 constexpr QByteArrayView geometryKey = "gui/mwd_config2/geometry";
-constexpr QByteArrayView lastFileKey = "gui/mwd_config/last_file";
+constexpr QByteArrayView lastConfigFileKey = "gui/mwd_config/last_file";
 
 const QStringList surveyPresets{
     QStringLiteral("Ax:i12.-10:P Ay:i12.-10:P Az:i12.-10:P Mx:i12.-11:P My:i12.-11:P Mz:i12.-11:P Bat2 BatV:6"),
@@ -510,7 +510,7 @@ void MwdToolConfigDlg::load(int source)
 
 void MwdToolConfigDlg::loadFile()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), settingValue(lastFileKey).toString(),
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), settingValue(lastConfigFileKey).toString(),
                                                       fileFilter());
     if (path.isEmpty())
         return;
@@ -520,7 +520,7 @@ void MwdToolConfigDlg::loadFile()
         QMessageBox::critical(this, tr("Open File"), tr("Cannot read file '%1': %2").arg(path, error));
         return;
     }
-    setSettingValue(lastFileKey, path);
+    setSettingValue(lastConfigFileKey, path);
     if (opened.empty()) {
         QMessageBox::critical(this, tr("Open File"), tr("No data in file '%1'").arg(path));
         return;
@@ -568,7 +568,7 @@ bool MwdToolConfigDlg::confirmInvertedFlow()
 
 void MwdToolConfigDlg::saveFile()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save File"), settingValue(lastFileKey).toString(),
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save File"), settingValue(lastConfigFileKey).toString(),
                                                       fileFilter());
     if (path.isEmpty())
         return;
@@ -577,7 +577,7 @@ void MwdToolConfigDlg::saveFile()
         QMessageBox::critical(this, tr("Save File"), tr("Cannot write file '%1': %2").arg(path, error));
         return;
     }
-    setSettingValue(lastFileKey, path);
+    setSettingValue(lastConfigFileKey, path);
 }
 
 void MwdToolConfigDlg::startTransfer(const std::string& text, int mode)
