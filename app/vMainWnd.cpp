@@ -1,4 +1,5 @@
 #include "app/vMainWnd.h"
+#include "base/TextTranslator.h"
 
 #include "app/Logger.h"
 #include "app/WindowBindings.h"
@@ -92,7 +93,8 @@ vMainWnd::vMainWnd(QWidget* parent, std::shared_ptr<const SessionClock> clock)
     ui->setupUi(this);
     QGuiApplication::setWindowIcon(windowIcon());
     createStatusLabels();
-    appTranslator = new QTranslator(this);
+    appTranslator = new TextTranslator(this);
+    QCoreApplication::installTranslator(appTranslator);
     qtTranslator = new QTranslator(this);
     buildLanguageMenu();
     buildStyleMenu();

@@ -21,6 +21,7 @@ class QTranslator;
 class SessionClock;
 class SessionManager;
 class SessionView;
+class TextTranslator;
 class vMainWndClass;
 struct DecodedValue;
 struct SurveyStation;
@@ -156,7 +157,7 @@ private:
     QLabel* witsLabel = nullptr;
     QToolBar* terminalBar = nullptr;
     QTranslator* qtTranslator = nullptr;
-    QTranslator* appTranslator = nullptr;
+    TextTranslator* appTranslator = nullptr;
     QString appTranslationFolder = QStringLiteral(":/i18n/");
     QActionGroup* genericVariablesGroup = nullptr;
     QStringList recentFiles;

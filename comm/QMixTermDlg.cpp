@@ -75,9 +75,8 @@ QMixTermDlg::QMixTermDlg(QWidget* parent, QMixTerminalModel* givenModel)
     commandRow->addWidget(commandEdit);
     commandRow->addWidget(sendButton);
 
-    auto* legend = new QLabel(tr("<font color=\"%1\">Sent Messages</font> and <font color=\"%2\">Received Responses</font>")
-                                  .arg(QMixTerminalModel::sentColor().name(), QMixTerminalModel::receivedColor().name()),
-                              this);
+    legend = new QLabel(this);
+    showLegend();
     legend->setAlignment(Qt::AlignCenter);
 
     auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Close, Qt::Horizontal, this);
@@ -215,6 +214,20 @@ void QMixTermDlg::saveLog()
 void QMixTermDlg::reject()
 {
     close();
+}
+
+void QMixTermDlg::showLegend()
+{
+    legend->setText(tr("<font color=\"%1\">Sent Messages</font> and <font color=\"%2\">Received Responses</font>")
+                        .arg(QMixTerminalModel::sentColor().name(), QMixTerminalModel::receivedColor().name()));
+}
+
+// The legend is composed with the colours of the messages.
+void QMixTermDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && legend)
+        showLegend();
+    QDialog::changeEvent(event);
 }
 
 void QMixTermDlg::closeEvent(QCloseEvent* event)
