@@ -10,9 +10,7 @@ class UvrTcpSocket;
 namespace boxserver {
 
 // The clients of the bus server: address and port, and the node name the
-// client gives in its first control frame. Each client that comes or goes is
-// one row inserted or removed, so that a crowd of connections costs no more
-// than each of its rows.
+// client gives in its first control frame.
 class ClientTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -28,15 +26,10 @@ public:
 
 private:
     struct ClientRow {
-        const UvrTcpSocket* socket = nullptr;
+        qintptr descriptor = -1;
         QString address;
         QString application;
     };
-
-    static ClientRow rowOf(UvrTcpSocket* socket);
-    void addClient(UvrTcpSocket* socket);
-    void removeClient(UvrTcpSocket* socket);
-    qsizetype rowIndex(const UvrTcpSocket* socket) const;
 
     void watchFirstControlFrame(UvrTcpSocket* socket);
     void updateApplication(UvrTcpSocket* socket);

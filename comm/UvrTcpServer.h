@@ -17,26 +17,22 @@ class UvrTcpSocket;
 // program's message hub, forwards the hub's traffic to the clients that
 // want it and answers control commands. A client that stops reading is
 // dropped once more than maxPendingBytes wait for it, so that it can neither
-// hold the server's memory nor the other clients back. At most maxClients
-// are served at once: a connection beyond them is closed at once, so that a
-// flood of idle connections cannot use up the program's file descriptors.
+// hold the server's memory nor the other clients back.
 class UvrTcpServer : public QTcpServer {
     Q_OBJECT
 public:
     static constexpr qint64 maxPendingBytes = 1 << 20;
-    static constexpr qsizetype maxClients = 100;
 
-    // Makes the discovery responder bound to the given UDP port; does not
-    // listen yet, and so announces nothing yet.
+    // Registers the service with a discovery responder bound to the given
+    // UDP port; does not listen yet.
     explicit UvrTcpServer(std::string nodeName, QObject* parent = nullptr,
                           std::uint16_t discoveryPort = DiscoveryServer::defaultPort);
     ~UvrTcpServer() override;
 
     // Drops every client when already listening, then listens on all
     // interfaces and announces the port actually bound (port 0 picks one).
-    // A port that cannot be listened on is announced by no one.
     bool listen(std::uint16_t port);
-    // Drops every client, stops listening and announcing.
+    // Drops every client and stops listening.
     void closeAll();
 
     const QList<UvrTcpSocket*>& clients() const { return clientList; }
@@ -45,9 +41,6 @@ public:
     const std::string& name() const { return nodeName; }
 
 signals:
-    // One client came or went; clientsChanged follows each.
-    void clientAdded(UvrTcpSocket* client);
-    void clientRemoved(UvrTcpSocket* client);
     void clientsChanged();
 
 protected:
@@ -55,8 +48,6 @@ protected:
 
 private:
     void removeClient(UvrTcpSocket* client);
-    // Closes a connection beyond maxClients; logged once until room is made again.
-    void refuseClient(qintptr socketDescriptor);
     // Drops the client, logged, when more than maxPendingBytes wait for it.
     void dropIfBacklogged(UvrTcpSocket* client);
     void onBusFrame(UvrTcpSocket* client, const QByteArray& qmixFrame);
@@ -69,5 +60,4 @@ private:
     QList<UvrTcpSocket*> clientList;
     DiscoveryServer* discoveryServer;
     bool busConnected = false;
-    bool fullLogged = false;
 };

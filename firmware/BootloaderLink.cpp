@@ -212,10 +212,8 @@ bool BootloaderLink::version()
 {
     if (command(CommandVersion, 0, 0) != AnswerDone)
         return false;
-    // A reply of fewer than 12 bytes tells nothing. One of 12 bytes carries two
-    // data words: its device id is then read from the closing word, which
-    // still lies within the reply.
-    if (m_reply.size() < firstDataWord + versionWords)
+    // A reply without all three words is an answer that tells nothing.
+    if (m_reply.size() < firstDataWord + versionWords + 1 || m_reply[2] < versionWords)
         return true;
     m_bootloader = BootloaderVersion::fromWord(m_reply[firstDataWord]);
     m_firmware = BootloaderVersion::fromWord(m_reply[firstDataWord + 1]);

@@ -1,10 +1,7 @@
-#include "base/QtTranslation.h"
 #include "base/TerminationSignals.h"
-#include "firmware/FirmwareSettings.h"
 #include "firmware/MainDialog.h"
 
 #include <QApplication>
-#include <QTranslator>
 
 int main(int argc, char** argv)
 {
@@ -12,9 +9,6 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Orrimex"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1"));
     QApplication application(argc, argv);
-    QTranslator translation;
-    QTranslator qtTranslation;
-    switchTranslation(translation, qtTranslation, QStringLiteral("orrimex"), firmware::languageCode());
     firmware::MainDialog dialog;
     // SIGTERM and SIGINT act as Close: a run is broken off, the port closes.
     TerminationSignals termination;

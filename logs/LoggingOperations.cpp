@@ -40,7 +40,7 @@ QList<TimeDepthPair> timeDepthPairs(const MwdTable* table, double offset)
     return pairs;
 }
 
-bool computeRop(MwdTable* table, const std::vector<int>& rows)
+void computeRop(MwdTable* table, const std::vector<int>& rows)
 {
     QList<TimeDepthPair> pairs;
     for (const int row : rows) {
@@ -48,12 +48,12 @@ bool computeRop(MwdTable* table, const std::vector<int>& rows)
             pairs.append(rowPair(table->record(row), 0.0));
     }
     if (pairs.size() < 2)
-        return true;
+        return;
     sortByTime(pairs);
     int ropColumn = -1;
     MwdTable* target = MwdTables::instance()->findTableByColumn(QLatin1String("ROP"), &ropColumn);
     if (!target)
-        return true;
+        return;
     const double offset = sessionDepthOffset(table->header().trackId);
     QList<MwdRecord> made;
     for (qsizetype i = 1; i < pairs.size(); ++i) {
@@ -68,10 +68,11 @@ bool computeRop(MwdTable* table, const std::vector<int>& rows)
         record.values[size_t(ropColumn)] = stepDepth / (stepTime / 3600.0);
         made.append(record);
     }
-    return made.isEmpty() || target->appendRecords(made);
+    if (!made.isEmpty())
+        target->appendRecords(made);
 }
 
-bool calculateTvd(MwdTable& table, const QList<int>& rows, wpSurveyTrack& track, double altitude)
+void calculateTvd(MwdTable& table, const QList<int>& rows, wpSurveyTrack& track, double altitude)
 {
     const int tvdss = table.header().indexOf(systemColumnName(3));
     for (const int row : rows) {
@@ -83,10 +84,10 @@ bool calculateTvd(MwdTable& table, const QList<int>& rows, wpSurveyTrack& track,
         record.flags |= MwdRecord::Modified;
         table.setRecord(row, record);
     }
-    return table.save();
+    table.save();
 }
 
-bool correctRows(MwdTable& table, const QList<int>& rows, const QJsonValue& bhcSettings)
+void correctRows(MwdTable& table, const QList<int>& rows, const QJsonValue& bhcSettings)
 {
     const std::vector<DerivedMapping> mappings = buildDerivedMappings(table.header(), bhcSettings);
     for (const int row : rows) {
@@ -95,13 +96,13 @@ bool correctRows(MwdTable& table, const QList<int>& rows, const QJsonValue& bhcS
         record.flags |= MwdRecord::Modified;
         table.setRecord(row, record);
     }
-    return table.save();
+    table.save();
 }
 
-bool shiftTimes(MwdTable& table, int firstRow, int64_t seconds)
+void shiftTimes(MwdTable& table, int firstRow, int64_t seconds)
 {
     if (seconds == 0 || firstRow < 0)
-        return true;
+        return;
     for (int row = firstRow; row < table.rowCount(); ++row) {
         MwdRecord record = table.record(row);
         if (record.values[0] == MwdNullValue)
@@ -110,5 +111,5 @@ bool shiftTimes(MwdTable& table, int firstRow, int64_t seconds)
         record.flags |= MwdRecord::Modified;
         table.setRecord(row, record);
     }
-    return table.save();
+    table.save();
 }

@@ -1,7 +1,6 @@
 #include "logs/TimeDepth.h"
 
 #include "base/AsciiText.h"
-#include "base/WholeFileWrite.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -156,7 +155,7 @@ bool writeTimeDepthFile(const QString& fileName, const QList<TimeDepthPair>& pai
         return false;
     for (const TimeDepthPair& pair : pairs)
         file.write(timeDepthFileLine(pair) + '\n');
-    return commitWhole(file);
+    return file.commit();
 }
 
 TimeDepthStats timeDepthStats(const QList<TimeDepthPair>& pairs)

@@ -10,7 +10,6 @@
 #include "logs/las/LasTableModel.h"
 #include "platform/tabulix/Tabulix.h"
 #include "project/gui/MwdRecordEditDlg.h"
-#include "project/gui/UnsavedRowsWarning.h"
 #include "project/MwdSurveys.h"
 #include "project/MwdTable.h"
 #include "project/MwdWell.h"
@@ -101,7 +100,7 @@ void lwdTableView::newRecord()
     MwdRecordEditDlg dialog(&shown->header(), &record, 1, this);
     dialog.setWindowTitle(tr("New survey"));
     if (dialog.exec() == QDialog::Accepted)
-        warnIfUnsaved(this, shown->appendRecords({dialog.record}));
+        shown->appendRecords({dialog.record});
 }
 
 void lwdTableView::editRecord(const QModelIndex& index)
@@ -114,7 +113,7 @@ void lwdTableView::editRecord(const QModelIndex& index)
     if (dialog.exec() != QDialog::Accepted)
         return;
     shown->setRecord(index.row(), dialog.record);
-    warnIfUnsaved(this, shown->save());
+    shown->save();
 }
 
 void lwdTableView::selectNearestRow(int id, double value)
@@ -143,7 +142,7 @@ void lwdTableView::interpolateDepth()
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes)
         return;
-    warnIfUnsaved(this, shown->interpolateDepth(first, last, dialog->beginDepth, dialog->endDepth));
+    shown->interpolateDepth(first, last, dialog->beginDepth, dialog->endDepth);
 }
 
 void lwdTableView::calculateTvd()
@@ -157,7 +156,7 @@ void lwdTableView::calculateTvd()
                              tr("The well has no \"Report\" survey track: there is no trajectory to take TVD from."));
         return;
     }
-    warnIfUnsaved(this, ::calculateTvd(*shown, selectedRows(), *track, MwdWell::instance()->data.altitude));
+    ::calculateTvd(*shown, selectedRows(), *track, MwdWell::instance()->data.altitude);
 }
 
 void lwdTableView::boreholeCorrection()
@@ -167,7 +166,7 @@ void lwdTableView::boreholeCorrection()
         return;
     lwdBhcDlg dialog(sessionBhcSettings(), this);
     if (dialog.exec() == QDialog::Accepted)
-        warnIfUnsaved(this, correctRows(*shown, selectedRows(), dialog.settings()));
+        correctRows(*shown, selectedRows(), dialog.settings());
 }
 
 void lwdTableView::exportExcel()
@@ -233,7 +232,7 @@ void lwdTableView::makeRop()
     if (!shown)
         return;
     const QList<int> rows = selectedRows();
-    warnIfUnsaved(this, computeRop(shown, std::vector<int>(rows.begin(), rows.end())));
+    computeRop(shown, std::vector<int>(rows.begin(), rows.end()));
 }
 
 void lwdTableView::timeSync()
@@ -257,7 +256,7 @@ void lwdTableView::timeSync()
     layout->addWidget(buttons);
     if (dialog.exec() != QDialog::Accepted || !start.isValid())
         return;
-    warnIfUnsaved(this, shiftTimes(*shown, row, start.secsTo(edit->dateTime())));
+    shiftTimes(*shown, row, start.secsTo(edit->dateTime()));
 }
 
 void lwdTableView::remapColumns()

@@ -34,9 +34,6 @@ public:
     void setProgress(std::uint64_t fileBytes);
     void fileDone();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     struct ScaledBar {
         QProgressBar* bar;
@@ -55,8 +52,6 @@ private:
     QLabel* lblTo;
     QLabel* lblTotalCounts;
     QLabel* lblTotalSizes;
-    QLabel* fromCaption;
-    QLabel* toCaption;
     ScaledBar current;
     ScaledBar total;
     QDateTime startTime;

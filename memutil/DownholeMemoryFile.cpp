@@ -1,7 +1,5 @@
 #include "memutil/DownholeMemory.h"
 
-#include "base/WholeFileWrite.h"
-
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborStreamWriter>
@@ -13,14 +11,11 @@ namespace memutil {
 bool DownholeMemory::loadFile(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && loadBytes(file.readAll());
-}
-
-bool DownholeMemory::loadBytes(const QByteArray& bytes)
-{
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
     // A truncated file decodes to what came before the cut: not a project.
     QCborParserError error;
-    const QCborValue value = QCborValue::fromCbor(bytes, &error);
+    const QCborValue value = QCborValue::fromCbor(file.readAll(), &error);
     return error.error == QCborError::NoError && fromCbor(value);
 }
 
@@ -30,7 +25,7 @@ bool DownholeMemory::saveFile(const QString& path) const
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray content = toCbor();
-    return file.write(content) == content.size() && commitWhole(file);
+    return file.write(content) == content.size() && file.commit();
 }
 
 // Decoded aside and taken only when the file is a project: a refused file

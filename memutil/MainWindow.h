@@ -81,7 +81,6 @@ private:
     void setUpFileTable();
     void connectActions();
     void setLanguage(QAction* entry);
-    void retranslate();
     void onToolConnected(bool isConnected);
     void onToolTime(const QDateTime& time);
     void startTask();
@@ -105,7 +104,7 @@ private:
     QLabel* linkLabel;
     QTranslator* qtTranslator;
     QTranslator* appTranslator;
-    QActionGroup* languages = nullptr;
+    QActionGroup* languages;
     std::shared_ptr<const CalendarClock> clock = systemCalendarClock();
     MyRecentFileList* recent = nullptr;
     QString projectPath;

@@ -1,11 +1,9 @@
 #include "memutil/MemView.h"
 
 #include "base/Settings.h"
-#include "base/WindowGeometry.h"
 #include "memutil/DownholeMemory.h"
 #include "memutil/records/RecordTable.h"
 
-#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
@@ -19,7 +17,6 @@ namespace memutil {
 namespace {
 
 constexpr QByteArrayView geometryKey = "gui/memView";
-constexpr const char* outcomeProperty = "undecoded";
 
 int stampColumnWidth(const QFontMetrics& metrics)
 {
@@ -52,7 +49,7 @@ void MemView::showFile(std::string_view fileName)
     QWidget* shown = decoded.outcome == DecodedRecords::Outcome::Decoded
         ? tableWidget(current, name,
                       std::make_unique<RecordTableModel>(std::move(decoded.columns), std::move(decoded.rows)))
-        : undecodedWidget(current, decoded.outcome);
+        : undecodedWidget(current, undecodedText(decoded.outcome));
     if (shown != current) {
         const int index = tab >= 0 ? tab : tabWidget->count();
         if (tab >= 0)
@@ -71,16 +68,14 @@ int MemView::tabOf(const QString& name) const
     return -1;
 }
 
-// The label keeps why the file was not decoded, to tell it again in another language.
-QWidget* MemView::undecodedWidget(QWidget* current, DecodedRecords::Outcome outcome)
+QWidget* MemView::undecodedWidget(QWidget* current, const QString& text)
 {
     auto* label = qobject_cast<QLabel*>(current);
     if (!label) {
         label = new QLabel;
         label->setAlignment(Qt::AlignCenter);
     }
-    label->setProperty(outcomeProperty, int(outcome));
-    label->setText(undecodedText(outcome));
+    label->setText(text);
     return label;
 }
 
@@ -108,21 +103,9 @@ QWidget* MemView::tableWidget(QWidget* current, const QString& name, std::unique
     return view;
 }
 
-// The records' columns and texts are the files' own and stay as they are.
-void MemView::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        setWindowTitle(tr("Memory Viewer"));
-        for (int i = 0; i < tabWidget->count(); ++i)
-            if (auto* label = qobject_cast<QLabel*>(tabWidget->widget(i)))
-                label->setText(undecodedText(DecodedRecords::Outcome(label->property(outcomeProperty).toInt())));
-    }
-    QDialog::changeEvent(event);
-}
-
 void MemView::showEvent(QShowEvent* event)
 {
-    restoreOrFitGeometry(this, settingValue(geometryKey).toByteArray(), QSize(900, 600));
+    restoreGeometry(settingValue(geometryKey).toByteArray());
     QDialog::showEvent(event);
 }
 

@@ -89,11 +89,11 @@ QString memFileFlagsText(std::uint32_t state)
 {
     QString text = QStringLiteral("[");
     if (state & MemFileFault)
-        text += u' ' + QCoreApplication::translate("MemFile", "Fault");
+        text += QLatin1String(" Fault");
     if (state & MemFileFull)
-        text += u' ' + QCoreApplication::translate("MemFile", "Full");
+        text += QLatin1String(" Full");
     if (state & MemFileOverflow)
-        text += u' ' + QCoreApplication::translate("MemFile", "Overflow");
+        text += QLatin1String(" Overflow");
     return text + QLatin1String(" ]");
 }
 

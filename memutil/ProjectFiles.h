@@ -5,8 +5,7 @@
 
 namespace memutil {
 
-// Marked for translation; the window shows it through tr().
-inline constexpr auto projectFileFilter = QT_TRANSLATE_NOOP("memutil::MainWindow", "Tamrisk Project Files (*.tamk);;All Files (*)");
+inline constexpr auto projectFileFilter = "Tamrisk Project Files (*.tamk);;All Files (*)";
 
 // "<documents>/Recorded Tool Data", made with its parents when asked and missing.
 QString recordedDataFolder(bool create);

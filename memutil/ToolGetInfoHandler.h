@@ -30,13 +30,11 @@ private:
     bool takeFileList(const RecorderReply& reply);
     bool takeStatus(const RecorderReply& reply);
     void sendBinaryMode();
-    QString stepText() const;
-    void report();
+    void report(const QString& text);
 
     Step current = ReadVersion;
     ProgressDialog* window;
     QString versionText;
-    QString statusName; // of the file whose status is read
 };
 
 } // namespace memutil

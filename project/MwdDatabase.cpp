@@ -417,12 +417,6 @@ void MwdDatabase::recordError(const QString& text)
     qCritical().noquote() << text;
 }
 
-void MwdDatabase::recordSaveError(const QString& text)
-{
-    recordError(text);
-    emit saveFailed(text);
-}
-
 bool MwdDatabase::connectTo(const QString& fileName)
 {
     disconnectAll();

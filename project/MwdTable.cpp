@@ -31,12 +31,12 @@ MwdTable::MwdTable(QObject* parent, const MwdTrackHeader& header, QList<MwdRecor
 
 MwdTable::~MwdTable() = default;
 
-bool MwdTable::appendRecords(const QList<MwdRecord>& records)
+void MwdTable::appendRecords(const QList<MwdRecord>& records)
 {
     m_records.reserve(m_records.size() + records.size());
     for (const MwdRecord& record : records)
         appendRecord(record);
-    return save();
+    save();
 }
 
 void MwdTable::appendRecord(const MwdRecord& record)
@@ -45,20 +45,12 @@ void MwdTable::appendRecord(const MwdRecord& record)
     m_records.back().id = -1;
 }
 
-bool MwdTable::save()
+void MwdTable::save()
 {
-    const bool saved = !m_databaseTrack || m_databaseTrack->saveRecords(m_header, m_records);
+    if (m_databaseTrack)
+        m_databaseTrack->saveRecords(m_header, m_records);
     sort();
     emit dataChanged();
-    return saved;
-}
-
-int MwdTable::unsavedCount() const
-{
-    if (!m_databaseTrack)
-        return 0;
-    return int(std::count_if(m_records.begin(), m_records.end(),
-                             [](const MwdRecord& r) { return r.id == -1 || (r.flags & MwdRecord::Modified); }));
 }
 
 void MwdTable::sort()
@@ -85,10 +77,10 @@ bool MwdTable::setSortColumn(int column)
     return true;
 }
 
-bool MwdTable::setColumns(const QList<MwdParam>& newColumns, const QList<int>& mapping)
+void MwdTable::setColumns(const QList<MwdParam>& newColumns, const QList<int>& mapping)
 {
     if (newColumns == m_header.columns)
-        return true;
+        return;
     const int mapped = std::min<int>(int(mapping.size()), MwdRecord::MaxValues);
     bool identity = true;
     for (int j = 0; j < std::min<int>(int(newColumns.size()), mapped); ++j)
@@ -104,8 +96,9 @@ bool MwdTable::setColumns(const QList<MwdParam>& newColumns, const QList<int>& m
         }
     }
     m_header.setColumns(newColumns);
-    const bool headerStored = !m_databaseTrack || m_databaseTrack->updateTrack(m_header);
-    return save() && headerStored;
+    if (m_databaseTrack)
+        m_databaseTrack->updateTrack(m_header);
+    save();
 }
 
 bool MwdTable::rename(const QString& name)
@@ -191,19 +184,19 @@ void MwdTable::columnRange(int column, double* min, double* max) const
         *max = high;
 }
 
-bool MwdTable::interpolateDepth(int first, int last, double depthFirst, double depthLast)
+void MwdTable::interpolateDepth(int first, int last, double depthFirst, double depthLast)
 {
     if (first < 0 || last >= rowCount())
-        return true;
+        return;
     const double timeFirst = m_records[first].values[0];
     const double timeLast = m_records[last].values[0];
     if (depthFirst == MwdNullValue || depthLast == MwdNullValue || std::abs(depthLast - depthFirst) <= 1e-12
         || std::abs(timeLast - timeFirst) <= 1e-12)
-        return true;
+        return;
     for (int r = first; r <= last; ++r) {
         MwdRecord& record = m_records[r];
         record.values[1] = (record.values[0] - timeFirst) / (timeLast - timeFirst) * (depthLast - depthFirst) + depthFirst;
         record.flags |= MwdRecord::Modified;
     }
-    return save();
+    save();
 }

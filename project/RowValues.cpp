@@ -102,7 +102,7 @@ QList<RowValues> readRowValues(const QByteArray& bytes)
     return rows;
 }
 
-bool mergeRowValues(MwdTable& table, const QList<RowValues>& rows)
+void mergeRowValues(MwdTable& table, const QList<RowValues>& rows)
 {
     const MwdTrackHeader& header = table.header();
     bool merged = false;
@@ -134,5 +134,6 @@ bool mergeRowValues(MwdTable& table, const QList<RowValues>& rows)
         merged = true;
     }
     // Entries that fit no column paste nothing, and so change nothing.
-    return !merged || table.save();
+    if (merged)
+        table.save();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "project/SqliteStatement.h"
-
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -11,7 +9,11 @@
 class SqlTransaction {
 public:
     SqlTransaction() : m_db(QSqlDatabase::database()), m_open(m_db.isValid() && m_db.transaction()) {}
-    ~SqlTransaction() { rollback(); }
+    ~SqlTransaction()
+    {
+        if (m_open)
+            m_db.rollback();
+    }
     SqlTransaction(const SqlTransaction&) = delete;
     SqlTransaction& operator=(const SqlTransaction&) = delete;
 
@@ -22,13 +24,6 @@ public:
             return false;
         m_open = false;
         return true;
-    }
-    // SQLite may already have rolled back by itself (a full disk): then there is nothing left to undo.
-    void rollback()
-    {
-        if (m_open && defaultConnectionInTransaction())
-            m_db.rollback();
-        m_open = false;
     }
     QString errorText() const { return m_db.lastError().text(); }
 

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+namespace {
+
 sqlite3* defaultConnectionHandle()
 {
     const QSqlDatabase db = QSqlDatabase::database();
@@ -17,11 +19,7 @@ sqlite3* defaultConnectionHandle()
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 
-bool defaultConnectionInTransaction()
-{
-    sqlite3* db = defaultConnectionHandle();
-    return db && sqlite3_get_autocommit(db) == 0;
-}
+} // namespace
 
 SqliteStatement::SqliteStatement(std::string_view sql) : m_db(defaultConnectionHandle())
 {

@@ -43,8 +43,7 @@ MwdRecord newDepthStampedRow(int tableNumber, depth::DepthController& depth, int
 } // namespace
 
 std::map<int, MwdRecord> collectDecodedRows(const std::vector<VarValue>& values, MwdTables& tables,
-                                            depth::DepthController& depth, int64_t secondsSinceEpoch,
-                                            bool checkFailed)
+                                            depth::DepthController& depth, int64_t secondsSinceEpoch)
 {
     std::map<int, MwdRecord> rows;
     for (const VarValue& value : values) {
@@ -55,11 +54,8 @@ std::map<int, MwdRecord> collectDecodedRows(const std::vector<VarValue>& values,
             continue;
         const int tableId = table->header().trackId;
         auto found = rows.find(tableId);
-        if (found == rows.end()) {
+        if (found == rows.end())
             found = rows.emplace(tableId, newDepthStampedRow(table->header().number, depth, secondsSinceEpoch)).first;
-            if (checkFailed)
-                found->second.flags |= MwdRecord::Invalid;
-        }
         found->second.values[size_t(column)] = value.value;
     }
     return rows;

@@ -2,7 +2,6 @@
 
 #include "base/EditableTableView.h"
 #include "base/Theme.h"
-#include "base/WholeFileWrite.h"
 #include "base/WidgetHelpers.h"
 
 #include <QAction>
@@ -185,7 +184,7 @@ void LayersEditDlg::saveToFile()
         return;
     QSaveFile file(fileName);
     const QByteArray text = drawworksLayersFileText(m_layers.layers());
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !commitWhole(file))
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         QMessageBox::warning(this, tr("Save File"), tr("Cannot write %1:\n%2").arg(fileName, file.errorString()));
 }
 

@@ -1,6 +1,5 @@
 #include "session/SessionView.h"
 
-#include "base/WholeFileWrite.h"
 #include "downhole/AbstractTool.h"
 #include "session/SessionViewItemModel.h"
 
@@ -140,7 +139,7 @@ bool SessionView::writeTo(const QString& fileName, QString* error) const
     for (const QString& line : logLines())
         out << line << '\n';
     out.flush();
-    if (!commitWhole(file)) {
+    if (!file.commit()) {
         *error = file.errorString();
         return false;
     }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "session/WitsChannel.h"
-
 #include <QList>
 #include <QTcpServer>
 
@@ -9,14 +7,11 @@ class QTcpSocket;
 
 // A TCP server for any number of WITS receiving stations; every packet goes
 // to all of them. What a station sends is read and dropped. A station that
-// does not take its data (over 1 MiB unsent) is dropped. Stations beyond
-// maxStations are turned away, so that a peer cannot use up the program's
-// file descriptors.
+// does not take its data (over 1 MiB unsent) is dropped.
 class WitsServer : public QTcpServer {
     Q_OBJECT
 public:
-    static constexpr qint64 maxUnsentBytes = WitsChannel::maxUnsentBytes;
-    static constexpr qsizetype maxStations = 32;
+    static constexpr qint64 maxUnsentBytes = 1 << 20;
 
     using QTcpServer::QTcpServer;
     ~WitsServer() override;
@@ -37,6 +32,4 @@ private:
     void removeStation(QTcpSocket* station, const QString& text);
 
     QList<QTcpSocket*> m_stations;
-    // Turned-away stations since the limit was last reached: logged once, then counted.
-    int m_turnedAway = 0;
 };

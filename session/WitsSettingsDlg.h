@@ -38,9 +38,6 @@ public:
 
     void done(int result) override;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     QWidget* buildTransportGroup();
     QWidget* buildCommonGroup();
@@ -51,7 +48,6 @@ private:
     void describeRow(int row);
     void onRouteChanged(QStandardItem* item);
     void showTransportWidgets();
-    void showActivityNames();
     void onButton(QAbstractButton* button);
     void restoreDefaults();
     void apply();

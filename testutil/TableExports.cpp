@@ -1,7 +1,5 @@
 #include "testutil/TableExports.h"
 
-#include "base/WholeFileWrite.h"
-
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QSaveFile>
@@ -63,10 +61,8 @@ bool writeTableText(const QString& path, const QAbstractItemModel& model, QStrin
     if (!file.open(QIODevice::WriteOnly))
         return reportFailure(file, error);
     QStringList texts;
-    for (int column = 0; column < model.columnCount(); ++column) {
-        const QVariant stored = model.headerData(column, Qt::Horizontal, Qt::UserRole);
-        texts.append(stored.isValid() ? stored.toString() : model.headerData(column, Qt::Horizontal).toString());
-    }
+    for (int column = 0; column < model.columnCount(); ++column)
+        texts.append(model.headerData(column, Qt::Horizontal).toString());
     file.write(lineOf(texts));
     for (int row = 0; row < model.rowCount(); ++row) {
         texts.clear();
@@ -74,7 +70,7 @@ bool writeTableText(const QString& path, const QAbstractItemModel& model, QStrin
             texts.append(model.index(row, column).data().toString());
         file.write(lineOf(texts));
     }
-    if (!commitWhole(file))
+    if (!file.commit())
         return reportFailure(file, error);
     return true;
 }

@@ -1,7 +1,5 @@
 #include "testutil/ToolDataModel.h"
 
-#include "base/WholeFileWrite.h"
-#include "base/NullValue.h"
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolEngine.h"
 
@@ -50,25 +48,18 @@ QVariant ToolDataModel::data(const QModelIndex& index, int role) const
     if (column == rawColumn)
         return row.message;
     const std::size_t value = std::size_t(column - 1);
-    // A row whose reply could not be evaluated shows its zeros, but has no values to export.
-    if (role == Qt::UserRole && !row.ok)
-        return MwdNullValue;
     return value < row.values.size() ? row.values[value] : 0.0;
 }
 
 QVariant ToolDataModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::UserRole))
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    // The user role gives the titles as files keep them, in English whatever the window shows.
-    static constexpr const char* timeTitle = QT_TR_NOOP("Time");
-    static constexpr const char* rawTitle = QT_TR_NOOP("Raw");
-    const auto title = [role](const char* text) { return role == Qt::UserRole ? QString::fromLatin1(text) : tr(text); };
     if (section == 0)
-        return title(timeTitle);
+        return tr("Time");
     if (section <= configuration.cols.size())
         return configuration.cols[section - 1];
-    return title(rawTitle);
+    return tr("Raw");
 }
 
 bool ToolDataModel::removeRows(int row, int count, const QModelIndex& parent)
@@ -87,16 +78,19 @@ void ToolDataModel::addReply(const QByteArray& reply)
     if (!engine)
         newEngine();
     ToolDataRow row(reply, QDateTime::currentDateTime());
-    const ToolEngine::Result result = engine->evaluate(row);
-    if (result == ToolEngine::MissingName)
-        return;
-    // Kept with its error mark, as a file's rows are, so that a mended script computes it.
-    beginInsertRows({}, int(rows.size()), int(rows.size()));
-    rows.append(std::move(row));
-    endInsertRows();
-    setModified(true);
-    if (result == ToolEngine::NotCompiled)
+    switch (engine->evaluate(row)) {
+    case ToolEngine::Valid:
+        beginInsertRows({}, int(rows.size()), int(rows.size()));
+        rows.append(std::move(row));
+        endInsertRows();
+        setModified(true);
+        break;
+    case ToolEngine::MissingName:
+        break;
+    case ToolEngine::NotCompiled:
         emit parserError(errorText());
+        break;
+    }
 }
 
 bool ToolDataModel::load(const QString& path, QString* error)
@@ -115,7 +109,7 @@ bool ToolDataModel::load(const QString& path, QString* error)
     std::optional<TestScript> script = readTestScript(file.readAll());
     if (!script) {
         if (error)
-            *error = tr("The file is not a quobrin test script.");
+            *error = tr("The file is not a test script.");
         return false;
     }
     beginResetModel();
@@ -132,7 +126,7 @@ bool ToolDataModel::load(const QString& path, QString* error)
 bool ToolDataModel::save(const QString& path, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(writeTestScript(configuration, rows)) < 0 || !commitWhole(file)) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(writeTestScript(configuration, rows)) < 0 || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;

@@ -49,17 +49,14 @@ ToolGenVarsTestDlg::ToolGenVarsTestDlg(QWidget* parent)
     connect(details, &QPushButton::clicked, this, &ToolGenVarsTestDlg::showDetails);
     if (QMixContext* hub = qmixInstance())
         connect(hub, &QMixContext::received, this, &ToolGenVarsTestDlg::onMessageReceived);
-    connect(m_tools, &QComboBox::currentIndexChanged, this, &ToolGenVarsTestDlg::chooseTool);
+    connect(m_tools, &QComboBox::currentIndexChanged, this, &ToolGenVarsTestDlg::refresh);
     m_tools->setCurrentIndex(m_tools->findData(QStringLiteral("rss_dt"), Qt::UserRole, Qt::MatchExactly));
 }
 
-ToolGenVarsTestDlg::~ToolGenVarsTestDlg() = default;
-
-void ToolGenVarsTestDlg::chooseTool()
+tool::AbstractTool* ToolGenVarsTestDlg::currentTool() const
 {
     const QByteArray key = m_tools->currentData().toString().toLatin1();
-    m_tool = tool::createToolByKey(tool::toolRegistryInstance().entries, std::string_view(key.data(), size_t(key.size())));
-    refresh();
+    return tool::findToolByName(tool::toolRegistryInstance(), std::string_view(key.data(), size_t(key.size())));
 }
 
 void ToolGenVarsTestDlg::onMessageReceived(const QMixMessage& message)

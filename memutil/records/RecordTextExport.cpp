@@ -1,7 +1,5 @@
 #include "memutil/records/RecordTextExport.h"
 
-#include "base/WholeFileWrite.h"
-
 #include <QSaveFile>
 
 namespace memutil {
@@ -86,7 +84,7 @@ bool exportRecordsText(const DecodedRecords& decoded, const QString& path, QStri
         setError(error, file.errorString());
         return false;
     }
-    if (!writeRecordsText(decoded, file) || !commitWhole(file)) {
+    if (!writeRecordsText(decoded, file) || !file.commit()) {
         setError(error, file.errorString());
         file.cancelWriting();
         return false;

@@ -4,7 +4,6 @@
 #include "project/MwdTable.h"
 #include "project/gui/MwdTableHeaderView.h"
 #include "project/gui/MwdTableModel.h"
-#include "project/gui/UnsavedRowsWarning.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -174,7 +173,7 @@ void MwdTableView::pasteRows()
     // Any program may put bytes under this type: a payload that does not read whole pastes nothing.
     const QList<RowValues> rows = readRowValues(mime->data(QLatin1String(RowValuesMimeType)));
     if (MwdTable* target = table(); target && !rows.isEmpty())
-        warnIfUnsaved(this, mergeRowValues(*target, rows));
+        mergeRowValues(*target, rows);
 }
 
 void MwdTableView::cutSelection()
@@ -252,7 +251,7 @@ void MwdTableView::clearSelectedItems(const QModelIndexList& indexes)
         record.flags = MwdRecord::Modified;
         shown->setRecord(row, record);
     }
-    warnIfUnsaved(this, shown->save());
+    shown->save();
 }
 
 void MwdTableView::relocateSelection()
@@ -273,7 +272,7 @@ void MwdTableView::relocateSelection()
         record.flags |= MwdRecord::Modified;
         shown->setRecord(row, record);
     }
-    warnIfUnsaved(this, shown->save());
+    shown->save();
 }
 
 void MwdTableView::setSelectionFlags(uint set, uint clear)
@@ -289,7 +288,7 @@ void MwdTableView::setSelectionFlags(uint set, uint clear)
         record.flags = flags | MwdRecord::Modified;
         shown->setRecord(row, record);
     }
-    warnIfUnsaved(this, shown->save());
+    shown->save();
 }
 
 void MwdTableView::sortByColumn(int logicalIndex)

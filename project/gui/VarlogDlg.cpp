@@ -1,6 +1,5 @@
 #include "project/gui/VarlogDlg.h"
 
-#include "base/WholeFileWrite.h"
 #include "project/gui/VarlLogModel.h"
 
 #include <QAction>
@@ -234,7 +233,7 @@ void VarlogDlg::saveToFile()
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         file.write(storedRowsText(*model));
-        if (commitWhole(file))
+        if (file.commit())
             return;
     }
     // The operator must not take a log for saved that is not on disk.
