@@ -64,7 +64,7 @@ private slots:
         QTest::addColumn<QString>("release");
         QTest::addColumn<QStringList>("row");
         for (const char* release : kReleases) {
-            QFile csv(testsupport::testDataPath(QStringLiteral("app/data/wmm/%1_TEST_VALUES.csv").arg(QLatin1String(release))));
+            QFile csv(testsupport::testDataPath(QStringLiteral("geomag/data/wmm/%1_TEST_VALUES.csv").arg(QLatin1String(release))));
             QVERIFY2(csv.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(csv.fileName()));
             csv.readLine(); // header
             int line = 1;
