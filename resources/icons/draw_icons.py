@@ -448,6 +448,61 @@ def lwd_functions(c):
     gear(c, 23, 23, 7, (90, 96, 104, 255))
 
 
+def arc(cx, cy, radius, width, start, end):
+    """A ring segment from angle start to end (degrees, counter-clockwise, y down)."""
+    def inside(x, y):
+        if abs(math.hypot(x - cx, y - cy) - radius) > width / 2:
+            return False
+        angle = math.degrees(math.atan2(cy - y, x - cx)) % 360
+        return (angle - start) % 360 <= (end - start) % 360
+    return inside
+
+
+def refresh(c):
+    """Two arrows chasing each other round a circle: list again."""
+    for start, tip in ((20, 160), (200, 340)):
+        c.fill(arc(16, 16, 10, 3.4, start, tip), BLUE)
+        a = math.radians(tip)
+        x, y = 16 + 10 * math.cos(a), 16 - 10 * math.sin(a)
+        # The head points along the turn (counter-clockwise).
+        tx, ty = -math.sin(a), -math.cos(a)
+        nx, ny = math.cos(a), -math.sin(a)
+        c.fill(polygon([(x + 5 * nx, y + 5 * ny), (x - 5 * nx, y - 5 * ny), (x + 6 * tx, y + 6 * ty)]), BLUE)
+
+
+def dev_usb(c):
+    """A USB plug with the trident mark: a port on a USB adapter."""
+    grey = (90, 96, 104, 255)
+    c.fill(rounded(9, 2, 23, 13, 1.5), (176, 182, 190, 255))
+    c.fill(polygon([(11.5, 5), (14.5, 5), (14.5, 8), (11.5, 8)]), grey)
+    c.fill(polygon([(17.5, 5), (20.5, 5), (20.5, 8), (17.5, 8)]), grey)
+    c.fill(rounded(7, 12, 25, 22, 2.5), grey)
+    c.fill(line(16, 22, 16, 30, 3), grey)
+    c.fill(line(16, 20, 16, 14, 1.4), (250, 250, 250, 255))
+    c.fill(line(16, 18, 12, 15.5, 1.2), (250, 250, 250, 255))
+    c.fill(line(16, 17, 20, 15, 1.2), (250, 250, 250, 255))
+
+
+def dev_bluetooth(c):
+    """The bluetooth rune on a blue oval: a port over bluetooth."""
+    c.fill(rounded(7, 2, 25, 30, 8), BLUE)
+    white = (250, 250, 250, 255)
+    for ax, ay, bx, by in ((16, 6, 16, 26), (16, 6, 21, 11), (21, 11, 11, 21), (16, 26, 21, 21), (21, 21, 11, 11)):
+        c.fill(line(ax, ay, bx, by, 2.2), white)
+
+
+def dev_card(c):
+    """A serial port (DE-9) on a card: a port of the machine itself."""
+    c.fill(rounded(2, 8, 30, 26, 2), GREEN)
+    c.fill(polygon([(6, 11), (26, 11), (23, 22), (9, 22)]), (70, 76, 84, 255))
+    for i in range(5):
+        c.fill(circle(9.5 + 3.25 * i, 14.5, 1.1), (230, 230, 230, 255))
+    for i in range(4):
+        c.fill(circle(11.1 + 3.25 * i, 18.5, 1.1), (230, 230, 230, 255))
+    c.fill(circle(4.5, 17, 1.3), (250, 250, 250, 255))
+    c.fill(circle(27.5, 17, 1.3), (250, 250, 250, 255))
+
+
 def png(rows):
     raw = b"".join(b"\0" + row for row in rows)
     chunk = lambda tag, data: struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data))
@@ -507,6 +562,10 @@ def main():
         "ui-text-field-small-select.png": text_field_select,
         "fallbackStd/16x16/printer.png": printer,
         "lwd_functions.png": lwd_functions,
+        "refresh.png": refresh,
+        "dev_usb.png": dev_usb,
+        "dev_bluetooth.png": dev_bluetooth,
+        "dev_card.png": dev_card,
     }
     for name, draw in icons.items():
         c = Canvas()
