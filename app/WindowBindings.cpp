@@ -33,6 +33,8 @@
 #include "wellpath/gui/wpCompareProfiles.h"
 #include "wellpath/gui/wpMainWindow.h"
 
+#include <QMessageBox>
+
 namespace {
 
 PressureDecoder* sessionDecoder()
@@ -130,12 +132,19 @@ QWidget* showWitsSettingsDlg(vMainWnd& main, bool)
         [&] { return new WitsSettingsDlg(SessionManager::instance()->witsConnection(), &main); });
 }
 
-// The diagnostics of the current bit run's resistivity tool; nothing without one.
-QWidget* showResistivityTestDlg(vMainWnd&, bool)
+// The diagnostics of the current bit run's resistivity tool; without one the operator is told why.
+QWidget* showResistivityTestDlg(vMainWnd& main, bool)
 {
     const MwdBitruns::Item* run = MwdBitruns::instance()->existingCurrent();
     const QMetaObject* meta = run ? tool::resistivityTestDlgMeta(run->rpModel) : nullptr;
-    return meta ? showWindowByMeta(meta) : nullptr;
+    if (meta)
+        return showWindowByMeta(meta);
+    const QString why = run ? vMainWnd::tr("Bit run %1 has no resistivity tool: choose the model of its resistivity "
+                                           "probe in the bit run settings first.")
+                                  .arg(run->brNo)
+                            : vMainWnd::tr("No bit run is current: add one in the bit run settings first.");
+    QMessageBox::information(&main, vMainWnd::tr("Resistivity tool test"), why);
+    return nullptr;
 }
 
 // Each sample of the probe reaches the compass.
@@ -160,11 +169,10 @@ QWidget* editBoreholeCorrection(vMainWnd& main, bool)
     return nullptr;
 }
 
-// A page for the browser, no window of ours.
-QWidget* showSupportedTools(vMainWnd&, bool)
+// A page for the browser; a window of ours only where there is no browser.
+QWidget* showSupportedTools(vMainWnd& main, bool)
 {
-    writeToolInfoPage();
-    return nullptr;
+    return writeToolInfoPage(&main);
 }
 
 // One line per window; keep the form's order of actions.

@@ -1,4 +1,5 @@
 #include "app/vMainWnd.h"
+#include "base/TextTranslator.h"
 
 #include "app/Logger.h"
 #include "app/WindowBindings.h"
@@ -14,6 +15,8 @@
 #include "decoder/PressureSettings.h"
 #include "downhole/well/ToolSetup.h"
 #include "project/MwdDatabase.h"
+#include "project/MwdSurveys.h"
+#include "project/MwdTables.h"
 #include "session/CompassView.h"
 #include "session/DepthController.h"
 #include "session/PressureView.h"
@@ -90,7 +93,8 @@ vMainWnd::vMainWnd(QWidget* parent, std::shared_ptr<const SessionClock> clock)
     ui->setupUi(this);
     QGuiApplication::setWindowIcon(windowIcon());
     createStatusLabels();
-    appTranslator = new QTranslator(this);
+    appTranslator = new TextTranslator(this);
+    QCoreApplication::installTranslator(appTranslator);
     qtTranslator = new QTranslator(this);
     buildLanguageMenu();
     buildStyleMenu();
@@ -99,6 +103,7 @@ vMainWnd::vMainWnd(QWidget* parent, std::shared_ptr<const SessionClock> clock)
     gvModeKey = settingValue("decoder/gv_mode_45").toString().toStdString();
     fillGenericVariablesMenu();
     connect(MwdDatabase::instance(), &MwdDatabase::currentWellChanged, this, &vMainWnd::onCurrentWellChanged);
+    connectSaveReports();
     restoreSettings();
     SessionManager* session = SessionManager::instance();
     connect(session->witsConnection(), &WitsConnection::stateChanged, this, &vMainWnd::updateWitsStatus);
@@ -277,11 +282,41 @@ void vMainWnd::saveSettings()
     settings.endGroup();
 }
 
+void vMainWnd::connectSaveReports()
+{
+    const auto show = [this](const QStringList& lines) {
+        for (const QString& line : lines)
+            sessionView()->addError(line);
+    };
+    connect(MwdDatabase::instance(), &MwdDatabase::saveFailed, this,
+            [this, show](const QString& reason) { show(saveFailures.failed(reason)); });
+    // The first save that goes through after failures takes every table's refused rows along.
+    connect(MwdDatabase::instance(), &MwdDatabase::rowsSaved, this, [this, show] {
+        const QStringList lines = saveFailures.saved();
+        show(lines);
+        if (!lines.isEmpty())
+            QTimer::singleShot(0, this, [this] { retryUnsavedRows(); }); // not inside the save that reports
+    });
+}
+
+int vMainWnd::retryUnsavedRows()
+{
+    MwdTables::instance()->saveUnsaved();
+    MwdSurveys::instance()->saveUnsaved();
+    return MwdTables::instance()->unsavedRowCount() + MwdSurveys::instance()->unsavedStationCount();
+}
+
 void vMainWnd::closeEvent(QCloseEvent* event)
 {
+    const int unsaved = retryUnsavedRows();
     if (!quittingWithoutQuestion) {
-        const auto answer = QMessageBox::question(this, tr("Quit"), tr("Are you sure to quit?"),
-                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        // Rows the file refused are lost with the program: that is the question then.
+        const QString question =
+            unsaved > 0 ? tr("Rows that could not be saved to the project file: %1.\nThey will be lost. Quit anyway?")
+                              .arg(unsaved)
+                        : tr("Are you sure to quit?");
+        const auto answer = QMessageBox::question(this, tr("Quit"), question, QMessageBox::Yes | QMessageBox::No,
+                                                  QMessageBox::No);
         if (answer != QMessageBox::Yes) {
             event->ignore();
             return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/SaveFailureDigest.h"
+
 #include <QMainWindow>
 #include <QStringList>
 
@@ -19,6 +21,7 @@ class QTranslator;
 class SessionClock;
 class SessionManager;
 class SessionView;
+class TextTranslator;
 class vMainWndClass;
 struct DecodedValue;
 struct SurveyStation;
@@ -66,8 +69,9 @@ public:
     // One decoded value of the decoder, in the GUI thread.
     void onDecodedValue(const DecodedValue& dv);
     // Writes one value into the static survey being collected (a new one for
-    // id -1); ids of 31 and more are not station values.
-    void onStaticSurvey(int id, double value);
+    // id -1); ids of 31 and more are not station values. A value of a word
+    // that failed its check leaves the station not valid.
+    void onStaticSurvey(int id, double value, bool checkFailed = false);
     void setSyncState(const std::string& text, bool synced);
     // What of a value goes to the rig-floor remote display.
     void sendToRemoteDisplay(int id, double value);
@@ -110,8 +114,11 @@ private:
     void fillGenericVariablesMenu();
     void restoreSettings();
     void openDefaultDatabase();
-    bool writeBackup(const QString& fileName, const QString& entryName, QString* error);
     void saveSettings();
+    // Failed and resumed saves of project rows, in the session log.
+    void connectSaveReports();
+    // Tries the rows and stations the file has refused once more; how many stay unsaved.
+    int retryUnsavedRows();
     void addDigitizeToolBar(SessionManager* session);
     void addTerminalToolBar();
     // The texts the window sets itself, in the current language.
@@ -127,7 +134,7 @@ private:
     void decodeGenericVariable(const std::string& name, std::vector<VarValue>& values, int& id, double& v);
     void followSequence(const DecodedValue& dv);
     void reportStationValue(SurveyStation& station, int id, double azimuthCorrection);
-    void reportInclination(double inclination);
+    void reportInclination(double inclination, bool doubtful);
     // No value went to the remote display for the pressure's pause.
     bool remoteDisplayPaused() const;
     void sendRemoteDisplayValue(int id, double value);
@@ -150,12 +157,13 @@ private:
     QLabel* witsLabel = nullptr;
     QToolBar* terminalBar = nullptr;
     QTranslator* qtTranslator = nullptr;
-    QTranslator* appTranslator = nullptr;
+    TextTranslator* appTranslator = nullptr;
     QString appTranslationFolder = QStringLiteral(":/i18n/");
     QActionGroup* genericVariablesGroup = nullptr;
     QStringList recentFiles;
 
     bool lastPumpsOn = false;
     bool quittingWithoutQuestion = false;
+    SaveFailureDigest saveFailures;
     SoundPlayer soundPlayer;
 };

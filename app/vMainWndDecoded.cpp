@@ -107,11 +107,13 @@ void vMainWnd::onDecodedValue(const DecodedValue& dv)
     sessionView()->addDecodedValues(values, dv.quality, dv.complete);
     if (!dv.complete)
         return;
-    session().storeDecodedValues(values);
-    ui->compassView->setValue(id, v);
+    // A word that failed its check is kept, but not taken for a good one.
+    const bool checkFailed = dv.quality == 0;
+    session().storeDecodedValues(values, checkFailed);
+    ui->compassView->setValue(id, v, checkFailed);
     sendToRemoteDisplay(id, v);
     if (staticSurveyStationId >= 0)
-        onStaticSurvey(id, v);
+        onStaticSurvey(id, v, checkFailed);
     followSequence(dv);
 }
 
@@ -184,7 +186,7 @@ void vMainWnd::followSequence(const DecodedValue& dv)
     }
 }
 
-void vMainWnd::onStaticSurvey(int id, double value)
+void vMainWnd::onStaticSurvey(int id, double value, bool checkFailed)
 {
     if (id < 0 || id >= SurveyStation::ValueCount)
         return;
@@ -198,8 +200,12 @@ void vMainWnd::onStaticSurvey(int id, double value)
     if (station.id != staticSurveyStationId) {
         staticSurveyStationId = station.id;
         station.time = session().clock()->localDateTime();
+        station.flags |= SurveyFlag::Valid;
     }
-    station.flags |= SurveyFlag::Valid | SurveyFlag::Decoded | SurveyFlag::Modified;
+    // Once it holds a word that failed its check, only the operator makes it valid again.
+    if (checkFailed)
+        station.flags &= ~SurveyFlag::Valid;
+    station.flags |= SurveyFlag::Decoded | SurveyFlag::Modified;
     station.setSensorType(SurveyFlag::SensorUvk);
     station.brId = well.currentBitrunId();
     station.values[size_t(id)] = value;
@@ -217,6 +223,7 @@ void vMainWnd::reportStationValue(SurveyStation& station, int id, double azimuth
             view.addErrorText(tr(text));
     };
     const auto fromSensors = [&] { station.flags |= SurveyFlag::FromSensors; };
+    const bool doubtful = !(station.flags & SurveyFlag::Valid);
     switch (id) {
     case SurveyParam::AZwrk:
         if (station.has(SurveyParam::AZwrk))
@@ -247,7 +254,7 @@ void vMainWnd::reportStationValue(SurveyStation& station, int id, double azimuth
                               withDecimals(station.value(SurveyParam::Gt), 4)));
         warnIf(SurveyFlag::GtotalOutOfRange, QT_TR_NOOP("Warning! Gtotal out of range"));
         if (station.has(SurveyParam::Inc))
-            reportInclination(station.value(SurveyParam::Inc));
+            reportInclination(station.value(SurveyParam::Inc), doubtful);
         break;
     case SurveyParam::By:
         fromSensors();
@@ -264,7 +271,7 @@ void vMainWnd::reportStationValue(SurveyStation& station, int id, double azimuth
                              .arg(withDecimals(station.value(SurveyParam::Bt), 4),
                                   withDecimals(station.value(SurveyParam::AZraw), 1)));
             warnIf(SurveyFlag::BtotalOutOfRange, QT_TR_NOOP("Warning! Btotal out of range"));
-            ui->compassView->setValue(SurveyParam::AZwrk, azimuth);
+            ui->compassView->setValue(SurveyParam::AZwrk, azimuth, doubtful);
             if (remoteDisplayEnabled && remoteDisplayShowAzimuth)
                 sendRemoteDisplayValue(SurveyParam::AZwrk, azimuth);
         }
@@ -274,12 +281,12 @@ void vMainWnd::reportStationValue(SurveyStation& station, int id, double azimuth
     }
 }
 
-void vMainWnd::reportInclination(double inclination)
+void vMainWnd::reportInclination(double inclination, bool doubtful)
 {
     if (PressureDecoder* decoder = session().pressureDecoder())
         decoder->updateInclination(inclination);
     sessionView()->addText(QStringLiteral("Inc=%1").arg(withDecimals(inclination, 1)));
-    ui->compassView->setValue(SurveyParam::Inc, inclination);
+    ui->compassView->setValue(SurveyParam::Inc, inclination, doubtful);
     if (remoteDisplayEnabled && remoteDisplayShowInclination)
         sendRemoteDisplayValue(SurveyParam::Inc, inclination);
 }

@@ -3,6 +3,7 @@
 #include "base/QtTranslation.h"
 #include "base/Settings.h"
 #include "app/vMainWnd.h"
+#include "base/TextTranslator.h"
 #include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"
 #include "downhole/ToolRegistry.h"
@@ -62,14 +63,18 @@ void vMainWnd::setLanguage(QAction* action)
     setSettingValue(kLanguageKey, code);
     QCoreApplication::removeTranslator(appTranslator);
     QCoreApplication::removeTranslator(qtTranslator);
+    appTranslator->unloadCatalogue();
     if (code != QLatin1String("en")) {
         if (loadQtTranslation(*qtTranslator, code))
             QCoreApplication::installTranslator(qtTranslator);
-        if (appTranslator->load(QStringLiteral("velmora_") + code, appTranslationFolder))
-            QCoreApplication::installTranslator(appTranslator);
-        else
+        if (!appTranslator->loadCatalogue(QStringLiteral("velmora_") + code, appTranslationFolder))
             action->setChecked(false);
     }
+    // Installed last, so that it is asked first; in English too, so that it
+    // remembers where the texts of the windows came from.
+    QCoreApplication::installTranslator(appTranslator);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        retranslateWindow(window, *appTranslator);
     const QString title = windowTitle();
     ui->retranslateUi(this);
     setWindowTitle(title);

@@ -2,10 +2,10 @@
 #include "app/vMainWnd.h"
 
 #include "app/Logger.h"
-#include "base/BackupZip.h"
 #include "base/WindowOpening.h"
 #include "app/vMainWndClass.h"
 #include "project/MwdDatabase.h"
+#include "project/gui/ProjectBackup.h"
 #include "session/SessionManager.h"
 
 #include <QAction>
@@ -15,9 +15,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
-#include <QFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 namespace {
 
@@ -26,6 +24,15 @@ constexpr int kMaxRecentFiles = 10;
 QString projectFilter()
 {
     return vMainWnd::tr("Velmora Project Files (*.db);;All Files (*)");
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
 QString defaultProjectFile()
@@ -112,11 +119,25 @@ void vMainWnd::openRecentFile()
 
 void vMainWnd::newDatabase()
 {
-    const QString proposal =
-        QFileInfo(MwdDatabase::instance()->fileName()).absoluteDir().filePath(QStringLiteral("default.db"));
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save File"), proposal, projectFilter());
-    if (!fileName.isEmpty())
-        openDatabase(fileName, true);
+    const QString open = MwdDatabase::instance()->fileName();
+    QFileDialog files(this, tr("Save File"), QFileInfo(open).absoluteDir().filePath(QStringLiteral("default.db")),
+                      projectFilter());
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    files.setDefaultSuffix(QStringLiteral("db"));
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().value(0).isEmpty())
+        return;
+    QString fileName = files.selectedFiles().constFirst();
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QLatin1String(".db");
+    // Creating a file empties it: the open project would be wiped.
+    if (sameFile(fileName, open)) {
+        QMessageBox::warning(this, tr("New project"),
+                             tr("\"%1\" is the project open now; a new project cannot be created over it. "
+                                "Please choose another file name.")
+                                 .arg(QDir::toNativeSeparators(fileName)));
+        return;
+    }
+    openDatabase(fileName, true);
 }
 
 void vMainWnd::openDatabaseFile()
@@ -138,38 +159,6 @@ void vMainWnd::makeBackup()
     if (fileName.isEmpty())
         return;
     QString error;
-    if (!writeBackup(fileName, project.fileName(), &error))
+    if (!writeProjectBackup(this, fileName, project.fileName(), &error))
         QMessageBox::critical(this, tr("Cannot make backup"), error, QMessageBox::Ok);
-}
-
-// The archive appears whole under its name, or not at all.
-bool vMainWnd::writeBackup(const QString& fileName, const QString& entryName, QString* error)
-{
-    QTemporaryFile copy;
-    if (!copy.open()) {
-        *error = tr("Cannot make a temporary file: %1").arg(copy.errorString());
-        return false;
-    }
-    MwdDatabase* database = MwdDatabase::instance();
-    if (!database->saveCopy(copy.fileName())) {
-        *error = database->lastError();
-        return false;
-    }
-    // Written beside the target under a passing name, renamed when complete.
-    QTemporaryFile partial(fileName + QStringLiteral(".XXXXXX"));
-    if (!partial.open()) {
-        *error = partial.errorString();
-        return false;
-    }
-    const QString partialName = partial.fileName();
-    partial.setAutoRemove(false);
-    partial.close();
-    BackupZip zip(partialName);
-    const bool written = zip.addFile(entryName, &copy) && zip.close();
-    if (!written || (QFileInfo::exists(fileName) && !QFile::remove(fileName)) || !QFile::rename(partialName, fileName)) {
-        QFile::remove(partialName);
-        *error = tr("Cannot write \"%1\"").arg(QDir::toNativeSeparators(fileName));
-        return false;
-    }
-    return true;
 }

@@ -1,35 +1,145 @@
 #include "base/BackupZip.h"
 
-#include <QIODevice>
-#include <QtGui/private/qzipwriter_p.h>
+#include "base/WholeFileWrite.h"
 
-BackupZip::BackupZip(const QString& filePath)
-    : writer(std::make_unique<QZipWriter>(filePath, QIODevice::WriteOnly))
+#include <QDateTime>
+#include <QIODevice>
+#include <QSaveFile>
+
+#include <zip.h>
+
+namespace {
+
+constexpr qint64 kBlockBytes = 1 << 20;
+
+// minizip's file calls on the QSaveFile the archive is written through.
+QSaveFile* fileOf(voidpf stream)
 {
-    writer->setCompressionPolicy(QZipWriter::AutoCompress);
+    return static_cast<QSaveFile*>(stream);
 }
 
-BackupZip::~BackupZip() = default;
-
-bool BackupZip::addFile(const QString& entryName, QIODevice* device)
+voidpf ZCALLBACK openFile(voidpf opaque, const void*, int)
 {
-    if (!device || writer->status() != QZipWriter::NoError)
+    return opaque;
+}
+
+uLong ZCALLBACK readFile(voidpf, voidpf, void*, uLong)
+{
+    return 0; // written only
+}
+
+uLong ZCALLBACK writeFile(voidpf, voidpf stream, const void* bytes, uLong size)
+{
+    const qint64 written = fileOf(stream)->write(static_cast<const char*>(bytes), qint64(size));
+    return written < 0 ? 0 : uLong(written);
+}
+
+ZPOS64_T ZCALLBACK tellFile(voidpf, voidpf stream)
+{
+    return ZPOS64_T(fileOf(stream)->pos());
+}
+
+long ZCALLBACK seekFile(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    QSaveFile* file = fileOf(stream);
+    qint64 base = 0;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        base = file->pos();
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        base = file->size();
+    return file->seek(base + qint64(offset)) ? 0 : -1;
+}
+
+int ZCALLBACK closeFile(voidpf, voidpf)
+{
+    return 0; // committed by BackupZip::close
+}
+
+int ZCALLBACK fileError(voidpf, voidpf stream)
+{
+    return fileOf(stream)->error() == QFileDevice::NoError ? 0 : 1;
+}
+
+zip_fileinfo entryInfo()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    zip_fileinfo info{};
+    info.tmz_date.tm_sec = uInt(now.time().second());
+    info.tmz_date.tm_min = uInt(now.time().minute());
+    info.tmz_date.tm_hour = uInt(now.time().hour());
+    info.tmz_date.tm_mday = uInt(now.date().day());
+    info.tmz_date.tm_mon = uInt(now.date().month() - 1);
+    info.tmz_date.tm_year = uInt(now.date().year());
+    return info;
+}
+
+} // namespace
+
+BackupZip::BackupZip(const QString& filePath) : m_file(std::make_unique<QSaveFile>(filePath))
+{
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        fail(m_file->errorString());
+        return;
+    }
+    zlib_filefunc64_def calls{openFile, readFile, writeFile, tellFile, seekFile, closeFile, fileError, m_file.get()};
+    m_zip = zipOpen2_64(nullptr, APPEND_STATUS_CREATE, nullptr, &calls);
+    if (!m_zip)
+        fail(QStringLiteral("cannot start the archive"));
+}
+
+BackupZip::~BackupZip()
+{
+    if (m_zip)
+        zipClose(m_zip, nullptr);
+    // Not committed: the file of that name stays as it was.
+}
+
+bool BackupZip::addFile(const QString& entryName, QIODevice* device, std::atomic<qint64>* done)
+{
+    if (!m_zip || !device)
         return false;
-    // QZipWriter would open a closed device itself but cannot tell us it failed.
     const bool openedHere = !device->isOpen();
     if (openedHere && !device->open(QIODevice::ReadOnly))
         return false;
     // A device handed over open may stand anywhere, at its end after being written.
     if (!device->isSequential())
         device->seek(0);
-    writer->addFile(entryName, device);
+    const zip_fileinfo info = entryInfo();
+    const int zip64 = device->size() >= 0xffffffffLL ? 1 : 0;
+    bool written = zipOpenNewFileInZip64(m_zip, entryName.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                         Z_DEFLATED, Z_BEST_SPEED, zip64)
+                   == ZIP_OK;
+    QByteArray block(kBlockBytes, Qt::Uninitialized);
+    while (written) {
+        const qint64 read = device->read(block.data(), kBlockBytes);
+        if (read <= 0) {
+            written = read == 0;
+            break;
+        }
+        written = zipWriteInFileInZip(m_zip, block.data(), unsigned(read)) == ZIP_OK;
+        if (done)
+            done->fetch_add(read, std::memory_order_relaxed);
+    }
+    written = zipCloseFileInZip(m_zip) == ZIP_OK && written;
     if (openedHere)
         device->close();
-    return writer->status() == QZipWriter::NoError;
+    return written || fail(m_file->error() != QFileDevice::NoError ? m_file->errorString() : device->errorString());
 }
 
 bool BackupZip::close()
 {
-    writer->close();
-    return writer->status() == QZipWriter::NoError;
+    if (!m_zip)
+        return false;
+    const bool finished = zipClose(m_zip, nullptr) == ZIP_OK;
+    m_zip = nullptr;
+    if (!finished)
+        return fail(m_file->errorString());
+    return commitWhole(*m_file) || fail(m_file->errorString());
+}
+
+bool BackupZip::fail(const QString& text)
+{
+    if (m_error.isEmpty())
+        m_error = text;
+    return false;
 }

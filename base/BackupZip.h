@@ -2,12 +2,16 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 class QIODevice;
-class QZipWriter;
+class QSaveFile;
 
-// A zip archive written entry by entry, for project backups.
+// A zip archive written entry by entry, for project backups. Entries are read
+// and deflated in blocks, so that a file of any size takes little memory; the
+// archive is written through QSaveFile, so that a file of that name stays as it
+// was until the new archive is complete and on disk. Usable from any one thread.
 class BackupZip {
 public:
     explicit BackupZip(const QString& filePath);
@@ -16,12 +20,19 @@ public:
     BackupZip& operator=(const BackupZip&) = delete;
 
     // Adds one entry with the device's whole content; false when the archive
-    // cannot be written or the device cannot be read.
-    bool addFile(const QString& entryName, QIODevice* device);
+    // cannot be written or the device cannot be read. The bytes read so far
+    // are counted in done, when given, for another thread to show.
+    bool addFile(const QString& entryName, QIODevice* device, std::atomic<qint64>* done = nullptr);
 
-    // Finishes the archive; false when it was not written completely.
+    // Finishes the archive and puts it in place; false when it was not written completely.
     bool close();
+    // Why the archive could not be written.
+    QString errorString() const { return m_error; }
 
 private:
-    std::unique_ptr<QZipWriter> writer;
+    bool fail(const QString& text);
+
+    std::unique_ptr<QSaveFile> m_file;
+    void* m_zip = nullptr;
+    QString m_error;
 };

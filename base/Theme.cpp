@@ -20,8 +20,12 @@ void updateDarkTheme(ThemeRecord& theme)
     theme.dark = theme.base.lightness() < 128;
 }
 
+QColor warningColor(bool darkBackground)
+{
+    return darkBackground ? QColor(0xEF5350) : QColor(0xC62828);
+}
+
 QString coloredText(const ThemeRecord& theme, const QString& text)
 {
-    const QColor warning = theme.dark ? QColor(0xEF5350) : QColor(0xC62828);
-    return QStringLiteral("<font color=\"%1\">%2</font>").arg(warning.name(QColor::HexRgb), text);
+    return QStringLiteral("<font color=\"%1\">%2</font>").arg(warningColor(theme.dark).name(QColor::HexRgb), text);
 }

@@ -15,5 +15,8 @@ ThemeRecord& isDarkTheme();
 // Recomputes the record from the current palette; GUI thread, on a theme change.
 void updateDarkTheme(ThemeRecord& theme);
 
+// The colour of warnings that reads well on a dark or a light background.
+QColor warningColor(bool darkBackground);
+
 // Rich text in the warning colour that reads well on the theme.
 QString coloredText(const ThemeRecord& theme, const QString& text);

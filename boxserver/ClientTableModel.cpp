@@ -9,7 +9,8 @@ ClientTableModel::ClientTableModel(UvrTcpServer* server, QObject* parent)
     : QAbstractTableModel(parent)
     , server(server)
 {
-    connect(server, &UvrTcpServer::clientsChanged, this, &ClientTableModel::refill);
+    connect(server, &UvrTcpServer::clientAdded, this, &ClientTableModel::addClient);
+    connect(server, &UvrTcpServer::clientRemoved, this, &ClientTableModel::removeClient);
     refill();
 }
 
@@ -42,41 +43,65 @@ QVariant ClientTableModel::headerData(int section, Qt::Orientation orientation, 
     return {};
 }
 
+ClientTableModel::ClientRow ClientTableModel::rowOf(UvrTcpSocket* socket)
+{
+    return {socket, QStringLiteral("%1 [%2]").arg(socket->peerAddressText()).arg(socket->peerPort()),
+            QString::fromStdString(socket->peerNodeName())};
+}
+
 void ClientTableModel::refill()
 {
     beginResetModel();
     rows.clear();
     for (UvrTcpSocket* socket : server->clients()) {
-        rows.append({socket->socketDescriptor(),
-                     QStringLiteral("%1 [%2]").arg(socket->peerAddressText()).arg(socket->peerPort()),
-                     QString::fromStdString(socket->peerNodeName())});
+        rows.append(rowOf(socket));
         watchFirstControlFrame(socket);
     }
     endResetModel();
 }
 
+void ClientTableModel::addClient(UvrTcpSocket* socket)
+{
+    const int row = int(rows.size());
+    beginInsertRows({}, row, row);
+    rows.append(rowOf(socket));
+    endInsertRows();
+    watchFirstControlFrame(socket);
+}
+
+void ClientTableModel::removeClient(UvrTcpSocket* socket)
+{
+    const qsizetype row = rowIndex(socket);
+    if (row < 0)
+        return;
+    beginRemoveRows({}, int(row), int(row));
+    rows.remove(row);
+    endRemoveRows();
+}
+
+qsizetype ClientTableModel::rowIndex(const UvrTcpSocket* socket) const
+{
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows[i].socket == socket)
+            return i;
+    return -1;
+}
+
 // The name comes with the first control frame: one update per socket.
 void ClientTableModel::watchFirstControlFrame(UvrTcpSocket* socket)
 {
-    static constexpr char watchedProperty[] = "boxserverNameWatched";
-    if (socket->property(watchedProperty).toBool())
-        return;
-    socket->setProperty(watchedProperty, true);
     connect(socket, &UvrTcpSocket::receivedMessage, this, [this, socket] { updateApplication(socket); },
             Qt::SingleShotConnection);
 }
 
 void ClientTableModel::updateApplication(UvrTcpSocket* socket)
 {
-    const qintptr descriptor = socket->socketDescriptor();
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows[i].descriptor != descriptor)
-            continue;
-        rows[i].application = QString::fromStdString(socket->peerNodeName());
-        const QModelIndex cell = index(int(i), 1);
-        emit dataChanged(cell, cell, {Qt::DisplayRole});
+    const qsizetype row = rowIndex(socket);
+    if (row < 0)
         return;
-    }
+    rows[row].application = QString::fromStdString(socket->peerNodeName());
+    const QModelIndex cell = index(int(row), 1);
+    emit dataChanged(cell, cell, {Qt::DisplayRole});
 }
 
 } // namespace boxserver

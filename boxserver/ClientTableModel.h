@@ -10,7 +10,9 @@ class UvrTcpSocket;
 namespace boxserver {
 
 // The clients of the bus server: address and port, and the node name the
-// client gives in its first control frame.
+// client gives in its first control frame. Each client that comes or goes is
+// one row inserted or removed, so that a crowd of connections costs no more
+// than each of its rows.
 class ClientTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -26,10 +28,15 @@ public:
 
 private:
     struct ClientRow {
-        qintptr descriptor = -1;
+        const UvrTcpSocket* socket = nullptr;
         QString address;
         QString application;
     };
+
+    static ClientRow rowOf(UvrTcpSocket* socket);
+    void addClient(UvrTcpSocket* socket);
+    void removeClient(UvrTcpSocket* socket);
+    qsizetype rowIndex(const UvrTcpSocket* socket) const;
 
     void watchFirstControlFrame(UvrTcpSocket* socket);
     void updateApplication(UvrTcpSocket* socket);

@@ -166,9 +166,15 @@ void MainWindow::createLayout()
     clientView->horizontalHeader()->setStretchLastSection(true);
     clientView->resizeColumnsToContents();
     clientView->resizeRowsToContents();
-    connect(clientModel, &QAbstractItemModel::modelReset, clientView, [this] {
-        clientView->resizeColumnsToContents();
-        clientView->resizeRowsToContents();
+    // Only the new rows are measured: sizing every row at each connection
+    // made a crowd of clients cost the square of its number.
+    connect(clientModel, &QAbstractItemModel::rowsInserted, clientView, [this](const QModelIndex&, int first, int last) {
+        for (int row = first; row <= last; ++row) {
+            clientView->resizeRowToContents(row);
+            const int addressWidth = clientView->sizeHintForIndex(clientModel->index(row, 0)).width();
+            if (addressWidth > clientView->columnWidth(0))
+                clientView->setColumnWidth(0, addressWidth);
+        }
     });
 
     auto* layout = new QVBoxLayout(this);

@@ -69,9 +69,12 @@ QBusMaster::QBusMaster(QObject* receiver, const QBusSettings& settings, std::uni
     goIdle();
 }
 
+// An engine that goes (a restart, a stop) takes the line with it: the window
+// and the bus clients must not keep showing a link that nothing carries.
 QBusMaster::~QBusMaster()
 {
     port->close();
+    setLinkState(false);
 }
 
 int QBusMaster::step()

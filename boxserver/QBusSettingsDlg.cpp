@@ -78,7 +78,7 @@ QWidget* QBusSettingsDlg::createTimeoutGroup()
         {"WAIT_TX_ACK", &QBusSettings::waitTxAck},
         {"WAIT_RX_END", &QBusSettings::waitRxEnd},
         {"WAIT_POLL_ANSWER", &QBusSettings::waitPoll},
-        {"ACQURE_MASTER", &QBusSettings::acquireMaster},
+        {"ACQUIRE_MASTER", &QBusSettings::acquireMaster},
         {"RX_PACKET", &QBusSettings::waitRxPacket},
     };
     auto* group = new QGroupBox(tr("Timeouts"), this);
@@ -100,13 +100,13 @@ void QBusSettingsDlg::syncWidgets(bool toWidgets)
         baudRateBox->setChecked(edited.brChange);
         for (const auto& [spin, field] : timeBoxes)
             spin->setValue(edited.*field);
-        // A port that is not plugged in is not listed: the dialog falls back to searching.
-        const int listed = edited.device.isEmpty() ? -1 : portPicker->findPort(edited.device);
-        if (listed >= 0) {
+        // A configured port stays the choice even while the system does not list it.
+        if (edited.device.isEmpty()) {
+            automatic->setChecked(true);
+        } else {
+            portPicker->keepPort(edited.device);
             custom->setChecked(true);
             portPicker->setCurrentPort(edited.device);
-        } else {
-            automatic->setChecked(true);
         }
         return;
     }

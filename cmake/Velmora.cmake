@@ -60,8 +60,8 @@ function(velmora_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  # End-to-end tests carry the label e2e, so that a tree can run them by
-  # themselves (a Release tree: faults that only show optimised).
+  # End-to-end tests run in the Release tree too (label e2e): faults that only
+  # show optimised must not pass unseen.
   if(name MATCHES "_e2e$")
     list(APPEND ARG_LABELS e2e)
   endif()

@@ -25,6 +25,11 @@ void DiscoveryServer::registerService(const std::string& name, std::uint16_t por
     serviceMap[name] = port;
 }
 
+void DiscoveryServer::unregisterService(const std::string& name)
+{
+    serviceMap.erase(name);
+}
+
 std::uint16_t DiscoveryServer::port() const
 {
     return udpSocket->localPort();

@@ -22,6 +22,8 @@ public:
 
     // Inserts the service or replaces the port of one with the same name.
     void registerService(const std::string& name, std::uint16_t port);
+    // Announces the service no more (its server does not listen).
+    void unregisterService(const std::string& name);
 
     const std::map<std::string, std::uint16_t>& services() const { return serviceMap; }
     // The UDP port actually bound, 0 when binding failed.

@@ -1,5 +1,7 @@
 #include "comm/MwdConfiguration.h"
 
+#include "base/WholeFileWrite.h"
+
 #include <QFile>
 
 // One empty line first, then one entry per line; the key order is the tool's.
@@ -125,15 +127,8 @@ bool sameMwdConfiguration(const QMixValueMap& a, const QMixValueMap& b)
 
 bool writeMwdConfigFile(const QString& path, const QMixValueMap& configuration, QString* error)
 {
-    QFile file(path);
     const std::string text = qmixCommandText(configuration, "\n");
-    // The bytes reach the disk only at the flush; a full disk shows there.
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)
-        && file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size())
-        && file.flush();
-    if (!written && error)
-        *error = file.errorString();
-    return written;
+    return writeWholeFile(path, QByteArray::fromStdString(text), error, QIODevice::Text);
 }
 
 bool readMwdConfigFile(const QString& path, QMixValueMap& configuration, QString* error)

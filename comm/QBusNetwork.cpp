@@ -63,8 +63,9 @@ void QBusNetwork::applyServer()
         busServer = new UvrTcpServer(qbus::nodeName, this);
     else if (busServer->isListening() && busServer->serverPort() == port)
         return;
-    // A port that cannot be listened on is not reported; the settings stay.
-    busServer->listen(port);
+    // The settings stay: another port can be chosen, or the port freed and the settings applied again.
+    if (!busServer->listen(port))
+        emit serverFailed(tr("The bus server cannot listen on port %1: %2").arg(port).arg(busServer->errorString()));
 }
 
 void QBusNetwork::applyClient()

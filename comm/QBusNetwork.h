@@ -32,6 +32,11 @@ public:
     UvrTcpServer* server() const { return busServer; }
     UvrEthConnection* client() const { return busClient; }
 
+signals:
+    // The server could not listen on its port (taken, not allowed): the text
+    // names the port and the system's reason.
+    void serverFailed(const QString& text);
+
 private:
     void apply();
     void applyServer();

@@ -1,6 +1,8 @@
 #include "comm/QMixTermDlg.h"
 
 #include "base/Settings.h"
+#include "base/WholeFileWrite.h"
+#include "base/WindowGeometry.h"
 #include "comm/QMixContext.h"
 #include "comm/QMixTerminalModel.h"
 #include "comm/QMixWriteGuard.h"
@@ -12,7 +14,6 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -74,9 +75,8 @@ QMixTermDlg::QMixTermDlg(QWidget* parent, QMixTerminalModel* givenModel)
     commandRow->addWidget(commandEdit);
     commandRow->addWidget(sendButton);
 
-    auto* legend = new QLabel(tr("<font color=\"%1\">Sent Messages</font> and <font color=\"%2\">Received Responses</font>")
-                                  .arg(QMixTerminalModel::sentColor().name(), QMixTerminalModel::receivedColor().name()),
-                              this);
+    legend = new QLabel(this);
+    showLegend();
     legend->setAlignment(Qt::AlignCenter);
 
     auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Close, Qt::Horizontal, this);
@@ -98,7 +98,7 @@ QMixTermDlg::QMixTermDlg(QWidget* parent, QMixTerminalModel* givenModel)
     layout->addWidget(logView);
     layout->addWidget(buttonBox);
 
-    restoreGeometry(settingValue(geometryKey).toByteArray());
+    restoreOrFitGeometry(this, settingValue(geometryKey).toByteArray(), QSize(640, 480));
     logView->scrollToBottom();
 }
 
@@ -205,18 +205,29 @@ void QMixTermDlg::saveLog()
     QString log;
     for (int row = 0; row < model->rowCount(); ++row)
         log += rowText(*model, row);
-    QFile file(path);
-    const QByteArray bytes = log.toLocal8Bit();
-    // A longer log saved there before must not show through at the end.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) || file.write(bytes) != bytes.size()
-        || !file.flush())
-        QMessageBox::warning(this, tr("Save File"), tr("Cannot save the log to '%1': %2").arg(path, file.errorString()));
+    QString error;
+    if (!writeWholeFile(path, log.toLocal8Bit(), &error, QIODevice::Text))
+        QMessageBox::warning(this, tr("Save File"), tr("Cannot save the log to '%1': %2").arg(path, error));
 }
 
 // Escape closes as the Close button does, so the geometry is kept either way.
 void QMixTermDlg::reject()
 {
     close();
+}
+
+void QMixTermDlg::showLegend()
+{
+    legend->setText(tr("<font color=\"%1\">Sent Messages</font> and <font color=\"%2\">Received Responses</font>")
+                        .arg(QMixTerminalModel::sentColor().name(), QMixTerminalModel::receivedColor().name()));
+}
+
+// The legend is composed with the colours of the messages.
+void QMixTermDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && legend)
+        showLegend();
+    QDialog::changeEvent(event);
 }
 
 void QMixTermDlg::closeEvent(QCloseEvent* event)

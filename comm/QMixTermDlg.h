@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMixTerminalModel;
 class QTableView;
@@ -29,8 +30,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void showLegend();
+    QLabel* legend = nullptr;
     QComboBox* createAddressBox();
     QTableView* createLogView();
     void followNewRows();

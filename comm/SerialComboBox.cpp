@@ -60,6 +60,12 @@ void SerialComboBox::setShowDescription(bool show)
     refresh();
 }
 
+void SerialComboBox::keepPort(const QString& name)
+{
+    m_keptPort = name;
+    refresh();
+}
+
 void SerialComboBox::refresh()
 {
     m_combo->clear();
@@ -68,4 +74,6 @@ void SerialComboBox::refresh()
         const QString described = QStringLiteral("%1 (%2)").arg(name, QString::fromStdWString(port.description));
         m_combo->addItem(QIcon(iconFor(described)), m_showDescription ? described : name, name);
     }
+    if (!m_keptPort.isEmpty() && findPort(m_keptPort) < 0)
+        m_combo->addItem(QIcon(iconFor(m_keptPort)), m_showDescription ? tr("%1 (not found)").arg(m_keptPort) : m_keptPort, m_keptPort);
 }

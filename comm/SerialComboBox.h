@@ -23,6 +23,10 @@ public:
     // Selects the port of that name, in any letter case; the first port when none matches.
     void setCurrentPort(const QString& name);
     void setShowDescription(bool show);
+    // Lists the port of that name even while the system does not (a
+    // pseudo-terminal, an adapter unplugged for now), so that a configured
+    // port is shown and kept instead of silently replaced.
+    void keepPort(const QString& name);
 
     // Where the ports come from; tests put a fake system here.
     static std::function<std::vector<SerialPortInfo>()> listPorts;
@@ -32,6 +36,7 @@ public slots:
 
 private:
     bool m_showDescription = true;
+    QString m_keptPort;
     QComboBox* m_combo;
     QToolButton* m_refreshButton;
 };

@@ -22,10 +22,10 @@ namespace {
 constexpr int kReplyTimeoutMs = 300;
 constexpr uint8_t kTestedUnits[] = {kBiuInterfaceBlock, kBiuRemoteDisplay, kBiuDepthLogging};
 
-QString formText(const char* text)
-{
-    return QCoreApplication::translate("ToolLinkTestDlgClass", text);
-}
+// The texts of the form, in a translation context of their own.
+struct ToolLinkTestDlgClass {
+    Q_DECLARE_TR_FUNCTIONS(ToolLinkTestDlgClass)
+};
 
 } // namespace
 
@@ -42,7 +42,8 @@ ToolLinkTestDlg::ToolLinkTestDlg(QWidget* parent, Biu03Connection* link)
 {
     buildForm();
     for (const uint8_t unit : kTestedUnits)
-        cbDevice->addItem(biuDeviceName(unit, true) + QStringLiteral(" - ") + biuDeviceName(unit, false), uint(unit));
+        cbDevice->addItem(QString(), uint(unit));
+    showDeviceNames();
     pb->setRange(0, int(requestsPerPass));
 
     timer->setSingleShot(true);
@@ -54,11 +55,27 @@ ToolLinkTestDlg::ToolLinkTestDlg(QWidget* parent, Biu03Connection* link)
     connect(buttonBox, &QDialogButtonBox::clicked, this, &ToolLinkTestDlg::onButtonClicked);
 }
 
+// The short name and the long name in the language of the texts.
+void ToolLinkTestDlg::showDeviceNames()
+{
+    for (int index = 0; index < cbDevice->count(); ++index) {
+        const auto unit = uint8_t(cbDevice->itemData(index).toUInt());
+        cbDevice->setItemText(index, biuDeviceName(unit, true) + QStringLiteral(" - ") + biuDeviceName(unit, false));
+    }
+}
+
+void ToolLinkTestDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        showDeviceNames();
+    QDialog::changeEvent(event);
+}
+
 void ToolLinkTestDlg::buildForm()
 {
     setObjectName(QStringLiteral("ToolLinkTestDlgClass"));
     resize(380, 400);
-    setWindowTitle(formText("Communication test"));
+    setWindowTitle(ToolLinkTestDlgClass::tr("Communication test"));
     cbDevice->setObjectName(QStringLiteral("cbDevice"));
     pb->setObjectName(QStringLiteral("pb"));
     pb->setValue(0);
@@ -67,14 +84,14 @@ void ToolLinkTestDlg::buildForm()
     log->setReadOnly(true);
     log->setAcceptRichText(true);
     btnStartStop->setObjectName(QStringLiteral("btnStartStop"));
-    btnStartStop->setText(formText("&Start"));
+    btnStartStop->setText(ToolLinkTestDlgClass::tr("&Start"));
     cbLoop->setObjectName(QStringLiteral("cbLoop"));
-    cbLoop->setText(formText("&Loop"));
+    cbLoop->setText(ToolLinkTestDlgClass::tr("&Loop"));
     buttonBox->setObjectName(QStringLiteral("buttonBox"));
 
-    auto* deviceGroup = new QGroupBox(formText("Device"), this);
+    auto* deviceGroup = new QGroupBox(ToolLinkTestDlgClass::tr("Device"), this);
     (new QVBoxLayout(deviceGroup))->addWidget(cbDevice);
-    auto* resultGroup = new QGroupBox(formText("Result"), this);
+    auto* resultGroup = new QGroupBox(ToolLinkTestDlgClass::tr("Result"), this);
     auto* result = new QVBoxLayout(resultGroup);
     result->addWidget(pb);
     result->addWidget(log);

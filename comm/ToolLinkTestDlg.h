@@ -29,7 +29,11 @@ public:
     // How long each request waits for its answer; 300 ms by default.
     void setReplyTimeout(int ms);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void showDeviceNames();
     void buildForm();
     void onStartStop();
     void onPacket(const ZezozeMessage& frame);

@@ -85,17 +85,17 @@ QLayout* ToolRdpConfigDlg::createOptionsRow()
     flags->addWidget(flagBox(tr("Show &Inclination"), remoteDisplayShowInclination, this));
 
     auto* menu = new QMenu(this);
-    menu->addAction(QStringLiteral("&ICC inverse ON"), this, [this] {
+    menu->addAction(tr("&ICC inverse ON"), this, [this] {
         if (connection)
             connection->setIccInverse(true);
     });
-    menu->addAction(QStringLiteral("&ICC inverse OFF"), this, [this] {
+    menu->addAction(tr("&ICC inverse OFF"), this, [this] {
         if (connection)
             connection->setIccInverse(false);
     });
-    menu->addAction(QStringLiteral("&Set device clock"), this, &ToolRdpConfigDlg::setDeviceClock);
-    menu->addAction(QStringLiteral("&Set toolface..."), this, &ToolRdpConfigDlg::askToolface);
-    menu->addAction(QStringLiteral("&Reset device"), this, [this] { sendText("~RST"); });
+    menu->addAction(tr("&Set device clock"), this, &ToolRdpConfigDlg::setDeviceClock);
+    menu->addAction(tr("&Set toolface..."), this, &ToolRdpConfigDlg::askToolface);
+    menu->addAction(tr("&Reset device"), this, [this] { sendText("~RST"); });
 
     auto* more = new QToolButton(this);
     more->setText(QStringLiteral("..."));

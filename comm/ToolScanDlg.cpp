@@ -136,7 +136,7 @@ void ToolScanDlg::onBiuPacket(const ZezozeMessage& frame)
     timer->stop();
     const uint8_t unit = identity->unit;
     const BiuVersion& version = identity->version;
-    QString text = QStringLiteral("Hardware ver:%1, Software ver: %2")
+    QString text = tr("Hardware ver:%1, Software ver: %2")
                        .arg(biuVersionText(version.hardware), biuVersionText(version.software));
     // The depth-logging unit is asked only when a remote display answered.
     if (unit == kBiuRemoteDisplay && !isPending(kBiuDepthLogging))

@@ -13,6 +13,18 @@ constexpr int firstTickMs = 100;
 constexpr std::string_view subscription = "subscribe_tool=1;subscribe_decoder=1;subscribe_pressure=1";
 constexpr std::string_view keepAlive = "alive?;BUSACTIVE?";
 constexpr std::string_view busActiveKey = "busactive:";
+
+struct Endpoint {
+    QString host;
+    quint16 port = 0;
+};
+
+// A bare "host:port" as a user types it; 9020 when no port is given.
+Endpoint endpointOf(const QString& address)
+{
+    const QUrl url = QUrl::fromUserInput(address);
+    return {url.host(), quint16(url.port(uvrDefaultServerPort))};
+}
 } // namespace
 
 UvrEthConnection::UvrEthConnection(std::string nodeName, QObject* parent)
@@ -97,12 +109,17 @@ void UvrEthConnection::sendKeepAlive()
 
 void UvrEthConnection::connectToServer()
 {
-    const QUrl url = QUrl::fromUserInput(serverAddress);
-    if (url.host().isEmpty())
+    const Endpoint server = endpointOf(serverAddress);
+    if (server.host.isEmpty())
         return;
-    const auto port = quint16(url.port(uvrDefaultServerPort));
-    socket->connectToHost(url.host(), port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
-    emit logText(tr("Connecting to [%1:%2]...").arg(url.host()).arg(port));
+    socket->connectToHost(server.host, server.port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    emit logText(tr("Connecting to [%1:%2]...").arg(server.host).arg(server.port));
+}
+
+QString UvrEthConnection::serverEndpoint() const
+{
+    const Endpoint server = endpointOf(serverAddress);
+    return server.host.isEmpty() ? QString() : QStringLiteral("%1:%2").arg(server.host).arg(server.port);
 }
 
 void UvrEthConnection::onConnected()

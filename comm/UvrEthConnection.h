@@ -32,6 +32,8 @@ public:
     void setServer(const QString& address);
     void stop();
     QString server() const { return serverAddress; }
+    // Where the client looks for the server, "host:port"; empty without a host.
+    QString serverEndpoint() const;
     // The time between keep-alives and between connection attempts.
     void setKeepAlivePeriod(int ms) { keepAliveMs = ms; }
     bool isConnected() const;

@@ -6,6 +6,8 @@
 #include <array>
 #include <utility>
 
+#include <unistd.h>
+
 namespace {
 
 // The name under which the server forwards tool-bus traffic to its clients.
@@ -49,7 +51,6 @@ UvrTcpServer::UvrTcpServer(std::string nodeName, QObject* parent, std::uint16_t 
 {
     connect(hub, &QMixConnection::received, this, &UvrTcpServer::forwardToClients);
     connect(hub, &QMixConnection::stateChanged, this, [this](bool connected) { busConnected = connected; });
-    discoveryServer->registerService(this->nodeName, uvrDefaultServerPort);
 }
 
 UvrTcpServer::~UvrTcpServer()
@@ -61,9 +62,13 @@ bool UvrTcpServer::listen(std::uint16_t port)
 {
     if (isListening())
         closeAll();
-    const bool listening = QTcpServer::listen(QHostAddress::Any, port);
-    discoveryServer->registerService(nodeName, listening ? serverPort() : port);
-    return listening;
+    // Other computers must never be sent to a port that someone else may hold.
+    if (!QTcpServer::listen(QHostAddress::Any, port)) {
+        discoveryServer->unregisterService(nodeName);
+        return false;
+    }
+    discoveryServer->registerService(nodeName, serverPort());
+    return true;
 }
 
 void UvrTcpServer::closeAll()
@@ -74,14 +79,21 @@ void UvrTcpServer::closeAll()
         client->disconnect(this);
         client->disconnectFromHost();
         client->deleteLater();
+        emit clientRemoved(client);
     }
+    fullLogged = false;
     close();
+    discoveryServer->unregisterService(nodeName);
     if (!dropped.isEmpty())
         emit clientsChanged();
 }
 
 void UvrTcpServer::incomingConnection(qintptr socketDescriptor)
 {
+    if (clientList.size() >= maxClients) {
+        refuseClient(socketDescriptor);
+        return;
+    }
     auto* client = new UvrTcpSocket(this);
     if (!client->setSocketDescriptor(socketDescriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) {
         delete client;
@@ -94,7 +106,18 @@ void UvrTcpServer::incomingConnection(qintptr socketDescriptor)
     connect(client, &UvrTcpSocket::receivedQBus, this,
             [this, client](const QByteArray& qmixFrame) { onBusFrame(client, qmixFrame); });
     clientList.append(client);
+    emit clientAdded(client);
     emit clientsChanged();
+}
+
+void UvrTcpServer::refuseClient(qintptr socketDescriptor)
+{
+    ::close(int(socketDescriptor));
+    if (std::exchange(fullLogged, true))
+        return;
+    qWarning().noquote() << QStringLiteral("Bus server on port %1: %2 clients, the most it serves; further connections are closed")
+                                .arg(serverPort())
+                                .arg(maxClients);
 }
 
 void UvrTcpServer::removeClient(UvrTcpSocket* client)
@@ -103,6 +126,9 @@ void UvrTcpServer::removeClient(UvrTcpSocket* client)
         return;
     client->disconnect(this);
     client->deleteLater();
+    if (clientList.size() < maxClients)
+        fullLogged = false;
+    emit clientRemoved(client);
     emit clientsChanged();
 }
 

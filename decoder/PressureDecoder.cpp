@@ -98,13 +98,23 @@ void PressureDecoder::setToolConfiguration(const std::string& text)
     pushDecoderCommand(DecoderCommand::ToolConfiguration, 0, bytes);
 }
 
+// Another project file: its well's values are not the previous well's, so the
+// remembered ones ("Inc" picks the tool face kind) are forgotten too.
 void PressureDecoder::reloadSettings()
 {
+    m_tensor->forgetValues();
     loadPressureSettings();
     pushDecoderCommand(DecoderCommand::ToolConfiguration, 0,
                        m_logger->value("tensor", AbstractLogger::Raw).toByteArray());
     pushDecoderCommand(DecoderCommand::FilterSettings, 0,
                        jsonObjectOf(m_logger->value("filter", AbstractLogger::Json)));
+}
+
+void PressureDecoder::setTimedBySignal(bool on)
+{
+    if (!on && m_timedBySignal.load(std::memory_order_relaxed))
+        m_signalTimedEnd.store(m_raw.count(), std::memory_order_relaxed);
+    m_timedBySignal.store(on, std::memory_order_release);
 }
 
 void PressureDecoder::updateInclination(double inclination)
@@ -230,16 +240,17 @@ void PressureDecoder::processUpTo(uint64_t count)
     m_filtered.publish(count);
 }
 
-void PressureDecoder::checkPressure(PumpClock& times)
+// Returns the nanoseconds until the next report is due, 0 when it was made now.
+int64_t PressureDecoder::checkPressure(PumpClock& times, int64_t now)
 {
-    const int64_t now = m_clock->nanoseconds();
-    if (now - times.pressureReport < pressureReportInterval)
-        return;
+    const int64_t sinceReport = now - times.pressureReport;
+    if (sinceReport < pressureReportInterval)
+        return pressureReportInterval - sinceReport;
     times.pressureReport = now;
     const double level = m_chain->level();
     m_logger->pressure(level);
     if (now - times.pumpTest < pumpTestInterval)
-        return;
+        return 0;
     times.pumpTest = now;
     const bool on = level >= m_pumpsThreshold;
     if (on == m_pumpsOn) {
@@ -252,15 +263,47 @@ void PressureDecoder::checkPressure(PumpClock& times)
         m_tensor->notice(on ? tr("Pumps Up") : tr("Pumps Down"));
     }
     m_logger->pumps(m_pumpsOn, static_cast<int>((now - times.lastChange) / 1'000'000'000));
+    return 0;
+}
+
+// The samples count as checked only once their level has been reported:
+// after a burst that ends within 200 ms of the last report, the last level
+// is reported when it is due, and not lost because no sample follows.
+void PressureDecoder::takeLiveSamples(uint64_t count, PumpClock& times, DecoderTimeline& timeline)
+{
+    processUpTo(count);
+    if (count - m_checkCount < m_reportEvery) {
+        QThread::msleep(idleSleepMs);
+        return;
+    }
+    const int64_t wait = checkPressure(times, timeline.live());
+    if (wait > 0) {
+        QThread::msleep(static_cast<unsigned long>(std::min<int64_t>(wait / millisecond + 1, idleSleepMs)));
+        return;
+    }
+    m_checkCount = count;
+}
+
+// Checked every 200 ms of signal, so that the pump rules see the signal as a
+// live feed of it would, however fast the samples come.
+void PressureDecoder::takeSignalTimedSamples(uint64_t end, PumpClock& times, DecoderTimeline& timeline)
+{
+    while (m_checkCount + m_reportEvery <= end && !isInterruptionRequested()) {
+        const uint64_t next = m_checkCount + m_reportEvery;
+        processUpTo(next);
+        checkPressure(times, timeline.advanceBySignal(m_reportEvery));
+        m_checkCount = next;
+    }
 }
 
 void PressureDecoder::run()
 {
+    DecoderTimeline timeline(m_clock, sampleRate());
     PumpClock times;
-    times.lastChange = m_clock->nanoseconds();
+    times.lastChange = timeline.live();
     for (uint64_t i = 0; i < m_chain->delay(); ++i)
         m_chain->process(zeroPressureCurrent);
-    const uint64_t reportEvery = sampleRate() * 200 / 1000;
+    m_reportEvery = std::max<uint64_t>(sampleRate() * 200 / 1000, 1);
     while (!isInterruptionRequested()) {
         DecoderCommand command;
         if (takeCommand(command)) {
@@ -268,13 +311,13 @@ void PressureDecoder::run()
             finishCommand();
             continue;
         }
+        const bool replaying = m_timedBySignal.load(std::memory_order_acquire);
         const uint64_t count = m_raw.count();
-        processUpTo(count);
-        if (count - m_checkCount < reportEvery) {
-            QThread::msleep(idleSleepMs);
-            continue;
-        }
-        m_checkCount = count;
-        checkPressure(times);
+        // A replay's samples keep their own time after it has ended.
+        const uint64_t signalEnd = replaying ? count : m_signalTimedEnd.load(std::memory_order_relaxed);
+        if (m_checkCount + m_reportEvery <= signalEnd)
+            takeSignalTimedSamples(signalEnd, times, timeline);
+        else
+            takeLiveSamples(count, times, timeline);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "decoder/DecoderClock.h"
 #include "decoder/DecoderCommand.h"
+#include "decoder/DecoderTimeline.h"
 #include "decoder/SampleRing.h"
 
 #include <QJsonObject>
@@ -26,7 +27,8 @@ class TensorPressureDecoder;
 //
 // Raw ring writers (the receiver link or the replay, one at a time) append to
 // rawRing(); the GUI thread pushes commands and may read both rings and the
-// accessors below while the thread runs.
+// accessors below while the thread runs. Live samples are timed by the clock;
+// while timed by the signal (a replay), each 200 ms of samples is one check.
 class PressureDecoder : public QThread {
     Q_OBJECT
 
@@ -50,6 +52,10 @@ public:
     void setToolConfiguration(const std::string& text);
     void reloadSettings();
     void updateInclination(double inclination);
+    // On during a replay, which feeds samples faster than real time: until
+    // switched off, and for the samples written until then, each 200 ms of
+    // signal is one check. The writer of the ring calls it, between appends.
+    void setTimedBySignal(bool on);
 
     QJsonObject filterSettings() const;
     uint64_t filterDelay() const;
@@ -77,7 +83,9 @@ private:
     void processUpTo(uint64_t count);
     void filterUpTo(uint64_t count);
     void decodeUpTo(uint64_t count);
-    void checkPressure(PumpClock& times);
+    void takeLiveSamples(uint64_t count, PumpClock& times, DecoderTimeline& timeline);
+    void takeSignalTimedSamples(uint64_t end, PumpClock& times, DecoderTimeline& timeline);
+    int64_t checkPressure(PumpClock& times, int64_t now);
     void pushThreshold(const PressureRange* range, uint32_t type);
     void loadPressureSettings();
 
@@ -96,4 +104,7 @@ private:
     uint64_t m_filterCursor = 0;
     std::atomic<uint64_t> m_decodeCursor{0};
     uint64_t m_checkCount = 0;
+    uint64_t m_reportEvery = 10; // samples in 200 ms
+    std::atomic<bool> m_timedBySignal{false};
+    std::atomic<uint64_t> m_signalTimedEnd{0}; // raw count when the last replay ended
 };

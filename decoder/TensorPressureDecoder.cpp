@@ -65,6 +65,12 @@ void TensorPressureDecoder::storeValue(const std::string& name, double value)
     m_values.push_back({name, value, ticksSince1970()});
 }
 
+void TensorPressureDecoder::forgetValues()
+{
+    std::lock_guard lock(m_valuesMutex);
+    m_values.clear();
+}
+
 bool TensorPressureDecoder::lastValue(const std::string& name, double& value) const
 {
     std::lock_guard lock(m_valuesMutex);

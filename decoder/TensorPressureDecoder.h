@@ -23,8 +23,8 @@ struct DecodedValue;
 // Reads the filtered standpipe signal sample by sample: finds pulses and the
 // sync pattern, then reads the survey header, the survey sequence, the T/L
 // header and the repeating T/L sequence, reporting every word as it arrives.
-// Runs in the decoder thread; configurationText() and storeValue() may be
-// called from any thread.
+// Runs in the decoder thread; configurationText(), storeValue() and
+// forgetValues() may be called from any thread.
 class TensorPressureDecoder : public QObject {
     Q_OBJECT
 
@@ -59,6 +59,8 @@ public:
     // The last complete value of each variable ("Inc" also from the GUI).
     void storeValue(const std::string& name, double value);
     bool lastValue(const std::string& name, double& value) const;
+    // Another well's values must not choose how this one's are read.
+    void forgetValues();
 
 signals:
     void pulseWidthChanged(double seconds);

@@ -1,7 +1,18 @@
 #include "downhole/GammaBhcWidget.h"
 
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+
+namespace {
+
+// The editors of the borehole corrections keep the translation context of
+// their class name without the namespace.
+struct GammaBhcTexts {
+    Q_DECLARE_TR_FUNCTIONS(GammaBhcWidget)
+};
+
+} // namespace
 
 namespace tool {
 
@@ -23,8 +34,8 @@ GammaBhcWidget::GammaBhcWidget(const GammaParameters& parameters, QWidget* paren
     m_mudAdd->setValue(parameters.mud_add);
 
     auto* layout = new QFormLayout(this);
-    layout->addRow(tr("&Collar Attenuation Factor"), m_scale);
-    layout->addRow(tr("&Mud potassium add"), m_mudAdd);
+    layout->addRow(GammaBhcTexts::tr("&Collar Attenuation Factor"), m_scale);
+    layout->addRow(GammaBhcTexts::tr("&Mud potassium add"), m_mudAdd);
 }
 
 QJsonValue GammaBhcWidget::parameters() const

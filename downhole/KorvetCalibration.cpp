@@ -1,6 +1,7 @@
 #include "downhole/KorvetCalibration.h"
 
 #include "base/AsciiText.h"
+#include "base/WholeFileWrite.h"
 #include "downhole/BhcNumber.h"
 #include "downhole/ResKorvetTool.h"
 
@@ -106,7 +107,7 @@ bool writeKorvetCalFile(const QString& path, const std::array<double, KorvetCali
         text += QByteArray::number(bias[size_t(channel.pair.id)], 'g', QLocale::FloatingPointShortest) + '\n';
     }
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && commitWhole(file);
 }
 
 } // namespace tool

@@ -1,5 +1,8 @@
 #include "downhole/MemoryLasWriter.h"
 
+#include "base/AsciiText.h"
+#include "base/LasMnemonic.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@ constexpr std::string_view kHead = "~Version Information\n"
                                    "~Curve Information Block\n";
 constexpr std::string_view kDateCurve = "DATE    .SEC       : Unix Timestamp (GMT)\n";
 constexpr std::string_view kNull = "-999.25";
+constexpr std::string_view kDateMnemonic = "DATE";
 constexpr size_t FlushSize = 64 * 1024;
 
 // Collects the text and hands it to the device in large writes.
@@ -60,7 +64,8 @@ private:
 };
 
 // Record lines left out for a wrong number of fields, counted by the file's
-// lines: a line too long for the buffer comes in pieces.
+// lines (a line too long for the buffer comes in pieces), and fields written
+// as -999.25 because they are no number.
 class SkippedLines {
 public:
     void seen(int64_t line)
@@ -74,12 +79,22 @@ public:
             m_first = line;
         m_lastSkipped = line;
     }
-    // Empty when none was left out.
+    void replace(int64_t line)
+    {
+        if (m_replaced++ == 0)
+            m_firstReplaced = line;
+    }
+    // Empty when nothing was left out or replaced.
     std::string message() const
     {
-        if (m_skipped == 0)
-            return {};
-        return fmt::format("{} of {} record lines skipped, the first at line {}", m_skipped, m_lines, m_first);
+        std::string text;
+        if (m_skipped != 0)
+            text = fmt::format("{} of {} record lines skipped, the first at line {}", m_skipped, m_lines, m_first);
+        if (m_replaced != 0)
+            fmt::format_to(std::back_inserter(text), "{}{} {} no number and written as {}, the first at line {}",
+                           text.empty() ? "" : "; ", m_replaced, m_replaced == 1 ? "value was" : "values were",
+                           kNull, m_firstReplaced);
+        return text;
     }
 
 private:
@@ -88,6 +103,8 @@ private:
     int64_t m_first = 0;
     int64_t m_lastSeen = 0;
     int64_t m_lastSkipped = 0;
+    int64_t m_replaced = 0;
+    int64_t m_firstReplaced = 0;
 };
 
 bool contains(const std::vector<std::string_view>& list, std::string_view name)
@@ -102,6 +119,30 @@ std::string_view mnemonicOf(const MemoryLasLayout& layout, std::string_view name
     return it == layout.renames.end() ? name : it->second;
 }
 
+// Mnemonics the LAS import reads back as written, each once: the import makes
+// table columns of them, and two columns of one name would be one.
+class CurveMnemonics {
+public:
+    std::string add(std::string_view name)
+    {
+        const std::string mnemonic = lasMnemonic(name);
+        std::string unique = mnemonic;
+        for (int n = 2; taken(unique); ++n)
+            unique = fmt::format("{}_{}", mnemonic, n);
+        m_taken.push_back(unique);
+        return unique;
+    }
+
+private:
+    bool taken(std::string_view mnemonic) const
+    {
+        return std::any_of(m_taken.begin(), m_taken.end(),
+                           [&](const std::string& other) { return equalsIgnoringCase(other, mnemonic); });
+    }
+
+    std::vector<std::string> m_taken;
+};
+
 void writeCurveLines(std::string& text, const std::vector<MemoryLasCurve>& curves, int64_t dateIndex)
 {
     for (const MemoryLasCurve& curve : curves) {
@@ -112,8 +153,21 @@ void writeCurveLines(std::string& text, const std::vector<MemoryLasCurve>& curve
     }
 }
 
+// The field when it is a finite number as the LAS import reads one; else the NULL value, counted.
+void writeValue(std::string& text, std::string_view field, int64_t line, SkippedLines& counts)
+{
+    const std::string_view value = trimmedAscii(field);
+    if (doubleText(value)) {
+        text += value;
+    } else {
+        text += kNull;
+        counts.replace(line);
+    }
+}
+
 void writeRecord(std::string& text, std::span<const std::string_view> fields,
-                 const std::vector<MemoryLasCurve>& curves, int64_t dateIndex, RecordTime& time)
+                 const std::vector<MemoryLasCurve>& curves, int64_t dateIndex, RecordTime& time, int64_t line,
+                 SkippedLines& counts)
 {
     bool first = true;
     for (const MemoryLasCurve& curve : curves) {
@@ -129,7 +183,7 @@ void writeRecord(std::string& text, std::span<const std::string_view> fields,
             else
                 text += kNull;
         } else {
-            text += fields[size_t(curve.source)];
+            writeValue(text, fields[size_t(curve.source)], line, counts);
         }
     }
     text += '\n';
@@ -152,15 +206,22 @@ bool writeLasFromMemory(MemoryFileReader& reader, QIODevice& out, const MemoryLa
     }
 
     int64_t dateIndex = -1;
-    std::vector<MemoryLasCurve> curves;
     for (size_t i = 0; i < names.size(); ++i) {
         if (names[i] == layout.date_column)
             dateIndex = int64_t(i);
-        if (!contains(layout.skip_columns, names[i]))
-            curves.push_back({int64_t(i), mnemonicOf(layout, names[i])});
+    }
+    CurveMnemonics mnemonics;
+    if (dateIndex >= 0 && !contains(layout.skip_columns, names[size_t(dateIndex)]))
+        mnemonics.add(kDateMnemonic);
+    std::vector<MemoryLasCurve> curves;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (contains(layout.skip_columns, names[i]))
+            continue;
+        const bool isDate = int64_t(i) == dateIndex;
+        curves.push_back({int64_t(i), isDate ? std::string(kDateMnemonic) : mnemonics.add(mnemonicOf(layout, names[i]))});
     }
     for (const std::string& extra : layout.extra_curves)
-        curves.push_back({-1, extra});
+        curves.push_back({-1, mnemonics.add(extra)});
 
     LasOutput output(out);
     std::string& text = output.text();
@@ -180,7 +241,7 @@ bool writeLasFromMemory(MemoryFileReader& reader, QIODevice& out, const MemoryLa
             skipped.skip(reader.lineNumber());
             continue;
         }
-        writeRecord(text, fields, curves, dateIndex, time);
+        writeRecord(text, fields, curves, dateIndex, time, reader.lineNumber(), skipped);
         written = output.flushIfFull();
     }
     if (!written || !output.flush()) {

@@ -27,13 +27,14 @@ struct MemoryLasLayout {
 // One LAS curve while writing: a source column, or -1 for an extra curve.
 struct MemoryLasCurve {
     int64_t source = -1;
-    std::string_view mnemonic;
+    std::string mnemonic; // as the LAS import reads it back, and unlike every other curve's
 };
 
 // Converts the rest of the file into LAS 2.0 text. Fewer than two columns:
 // false, "Error: invalid source file." and nothing written. Record lines with
-// the wrong number of fields are left out and counted: when any were, the
-// result is still true and message says how many.
+// the wrong number of fields are left out, and fields that are no finite
+// number are written as -999.25; both are counted: when any were, the result
+// is still true and message says how many.
 bool writeLasFromMemory(MemoryFileReader& reader, QIODevice& out, const MemoryLasLayout& layout);
 
 } // namespace tool

@@ -3,6 +3,7 @@
 #include "base/AsciiText.h"
 #include "downhole/ResKorvetTool.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -12,6 +13,16 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+
+// The editors of the borehole corrections keep the translation context of
+// their class name without the namespace.
+struct KorvetBhcTexts {
+    Q_DECLARE_TR_FUNCTIONS(ResKorvetBhcWidget)
+};
+
+} // namespace
 
 namespace tool {
 
@@ -56,9 +67,9 @@ ResKorvetBhcWidget::ResKorvetBhcWidget(const QJsonValue& parameters, QWidget* pa
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_view->verticalHeader()->hide();
 
-    auto* load = new QPushButton(tr("&Load from file..."), this);
-    auto* save = new QPushButton(tr("&Save to file..."), this);
-    auto* reset = new QPushButton(tr("&Reset to defaults"), this);
+    auto* load = new QPushButton(KorvetBhcTexts::tr("&Load from file..."), this);
+    auto* save = new QPushButton(KorvetBhcTexts::tr("&Save to file..."), this);
+    auto* reset = new QPushButton(KorvetBhcTexts::tr("&Reset to defaults"), this);
     load->setObjectName(QStringLiteral("loadFromFile"));
     save->setObjectName(QStringLiteral("saveToFile"));
     reset->setObjectName(QStringLiteral("resetToDefaults"));
@@ -81,7 +92,8 @@ ResKorvetBhcWidget::ResKorvetBhcWidget(const QJsonValue& parameters, QWidget* pa
 void ResKorvetBhcWidget::fill(const KorvetCalibration& calibration)
 {
     auto* model = new QStandardItemModel(0, 3, this);
-    model->setHorizontalHeaderLabels({tr("Parameter"), tr("Bias"), tr("Offset")});
+    model->setHorizontalHeaderLabels(
+        {KorvetBhcTexts::tr("Parameter"), KorvetBhcTexts::tr("Bias"), KorvetBhcTexts::tr("Offset")});
     for (const KorvetChannel& channel : korvetChannels()) {
         auto* name = new QStandardItem(QString::fromLatin1(channel.pair.input.data(), qsizetype(channel.pair.input.size())));
         name->setEditable(false);
@@ -109,15 +121,16 @@ QJsonValue ResKorvetBhcWidget::parameters() const
 
 void ResKorvetBhcWidget::loadFromFile()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), QString(), kFileFilter);
+    const QString path = QFileDialog::getOpenFileName(this, KorvetBhcTexts::tr("Open File"), QString(), kFileFilter);
     if (path.isEmpty())
         return;
     const CalFileBiases file = readKorvetCalFile(path);
     if (file.error != CalFileError::None) {
         const QString text = file.error == CalFileError::Unreadable
-            ? tr("Cannot read the calibration file \"%1\".")
-            : tr("The file \"%1\" holds no calibration (no group \"zero\").");
-        QMessageBox::warning(this, tr("Resistivity calibration"), text.arg(QDir::toNativeSeparators(path)));
+            ? KorvetBhcTexts::tr("Cannot read the calibration file \"%1\".")
+            : KorvetBhcTexts::tr("The file \"%1\" holds no calibration (no group \"zero\").");
+        QMessageBox::warning(this, KorvetBhcTexts::tr("Resistivity calibration"),
+                             text.arg(QDir::toNativeSeparators(path)));
         return;
     }
     KorvetCalibration calibration;
@@ -128,18 +141,19 @@ void ResKorvetBhcWidget::loadFromFile()
 void ResKorvetBhcWidget::saveToFile()
 {
     const KorvetCalibration calibration = KorvetCalibration::fromJson(parameters());
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save File"), QString(), kFileFilter);
+    const QString path = QFileDialog::getSaveFileName(this, KorvetBhcTexts::tr("Save File"), QString(), kFileFilter);
     if (path.isEmpty())
         return;
     if (!writeKorvetCalFile(path, calibration.bias))
-        QMessageBox::warning(this, tr("Resistivity calibration"),
-                             tr("Cannot write the calibration file \"%1\".").arg(QDir::toNativeSeparators(path)));
+        QMessageBox::warning(
+            this, KorvetBhcTexts::tr("Resistivity calibration"),
+            KorvetBhcTexts::tr("Cannot write the calibration file \"%1\".").arg(QDir::toNativeSeparators(path)));
 }
 
 void ResKorvetBhcWidget::resetToDefaults()
 {
-    const auto answer = QMessageBox::question(this, tr("Resistivity calibration"),
-                                              tr("Reset calibration coefficients to default values?"),
+    const auto answer = QMessageBox::question(this, KorvetBhcTexts::tr("Resistivity calibration"),
+                                              KorvetBhcTexts::tr("Reset calibration coefficients to default values?"),
                                               QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
         fill(KorvetCalibration());

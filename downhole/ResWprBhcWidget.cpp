@@ -1,10 +1,21 @@
 #include "downhole/ResWprBhcWidget.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+namespace {
+
+// The editors of the borehole corrections keep the translation context of
+// their class name without the namespace.
+struct WprBhcTexts {
+    Q_DECLARE_TR_FUNCTIONS(ResWprBhcWidget)
+};
+
+} // namespace
 
 namespace tool {
 
@@ -50,9 +61,9 @@ ResWprBhcWidget::ResWprBhcWidget(const QJsonValue& parameters, QWidget* parent)
         grid->addWidget(field, row, 1);
         grid->addWidget(new QLabel(unit, this), row, 2);
     };
-    addRow(0, tr("&Collar size"), m_collar, tr("inches"));
-    addRow(1, tr("&Hole size"), m_hole, tr("mm"));
-    addRow(2, tr("&Mud resistivity"), m_mud, tr("Ω·m"));
+    addRow(0, WprBhcTexts::tr("&Collar size"), m_collar, WprBhcTexts::tr("inches"));
+    addRow(1, WprBhcTexts::tr("&Hole size"), m_hole, WprBhcTexts::tr("mm"));
+    addRow(2, WprBhcTexts::tr("&Mud resistivity"), m_mud, WprBhcTexts::tr("Ω·m"));
     grid->setColumnStretch(2, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

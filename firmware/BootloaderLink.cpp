@@ -212,8 +212,10 @@ bool BootloaderLink::version()
 {
     if (command(CommandVersion, 0, 0) != AnswerDone)
         return false;
-    // A reply without all three words is an answer that tells nothing.
-    if (m_reply.size() < firstDataWord + versionWords + 1 || m_reply[2] < versionWords)
+    // A reply of fewer than 12 bytes tells nothing. One of 12 bytes carries two
+    // data words: its device id is then read from the closing word, which
+    // still lies within the reply.
+    if (m_reply.size() < firstDataWord + versionWords)
         return true;
     m_bootloader = BootloaderVersion::fromWord(m_reply[firstDataWord]);
     m_firmware = BootloaderVersion::fromWord(m_reply[firstDataWord + 1]);

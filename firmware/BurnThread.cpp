@@ -13,7 +13,6 @@ namespace firmware {
 
 namespace {
 
-constexpr int64_t stateDeadlineMs = 1000;
 constexpr int64_t never = std::numeric_limits<int64_t>::max();
 
 QString versionText(const QString& format, BootloaderVersion version)
@@ -59,6 +58,7 @@ void BurnThread::run()
     m_finished = false;
     m_succeeded = false;
     m_mismatch = false;
+    m_erases = 0;
     const QString refusal = settingsRefusal();
     if (!refusal.isEmpty()) {
         postError(refusal);
@@ -129,12 +129,14 @@ void BurnThread::setState(uint32_t state, FirmwareImage& image)
 {
     m_state = state;
     m_advance = true;
+    m_retries = 0;
     image.blocks.reset(0);
     postProgress(BurnProgressEvent::Value, 0);
-    setDeadline(stateDeadlineMs);
-    // An erase or a write cut half-way would leave the board without a program.
-    const bool breakable = state != Erase && state != BlankCheck && state != Program;
-    postProgress(BurnProgressEvent::BreakEnabled, breakable ? 1 : 0);
+    setDeadline(stepDeadlineMs);
+    // Break is offered in every state: a board left half-written keeps its
+    // bootloader and is programmed again, while one that stops answering must
+    // never hold the operator.
+    postProgress(BurnProgressEvent::BreakEnabled, 1);
     switch (state) {
     case Stop:
         postLabel({});
@@ -201,7 +203,9 @@ void BurnThread::waitDevice(FirmwareImage& image, BootloaderLink& link)
     postLog(versionText(tr("Found device bootloader: v%1.%2.%3"), link.bootloaderVersion()));
     postLog(versionText(tr("Existing firmware: v%1.%2.%3"), link.firmwareVersion()));
     if (link.deviceId() != image.device) {
-        postError(tr("Device is not support"));
+        postError(tr("Device is not supported: the device reports id %1, the file is made for id %2")
+                      .arg(link.deviceId())
+                      .arg(image.device));
         finish(false, image);
         return;
     }
@@ -219,8 +223,11 @@ void BurnThread::powerUpStep(FirmwareImage& image, BootloaderLink& link)
 
 void BurnThread::eraseStep(FirmwareImage& image, BootloaderLink& link)
 {
-    if (!link.erase())
+    if (!link.erase()) {
+        retryOrGiveUp(tr("Erase"), image);
         return;
+    }
+    ++m_erases;
     postLog(tr("Erase successful"));
     setState(BlankCheck, image);
 }
@@ -248,10 +255,20 @@ void BurnThread::blankCheckStep(FirmwareImage& image, BootloaderLink& link)
     postProgress(BurnProgressEvent::Value, int(image.blocks.address()));
     const BootloaderLink::BlankCheck check = link.blankCheck(image.blocks.address(), uint32_t(image.blocks.bytes().size()));
     m_advance = check.answered;
-    if (check.answered && !check.blank) {
-        postError(tr("Found bad memory block %1").arg(blockText(image)));
-        setState(Erase, image);
+    if (!check.answered) {
+        retryOrGiveUp(tr("Blank check of %1").arg(blockText(image)), image);
+        return;
     }
+    stepSucceeded();
+    if (check.blank)
+        return;
+    postError(tr("Found bad memory block %1").arg(blockText(image)));
+    if (m_erases > maxRetries) {
+        postError(tr("The device is still not blank after %1 erases").arg(m_erases));
+        finish(false, image);
+        return;
+    }
+    setState(Erase, image);
 }
 
 void BurnThread::programStep(FirmwareImage& image, BootloaderLink& link)
@@ -263,8 +280,12 @@ void BurnThread::programStep(FirmwareImage& image, BootloaderLink& link)
     }
     postProgress(BurnProgressEvent::Value, int(image.blocks.address()));
     m_advance = link.write(image.blocks.address(), image.blocks.bytes());
-    if (!m_advance)
-        postError(tr("Error while writing memory block %1").arg(blockText(image)));
+    if (m_advance) {
+        stepSucceeded();
+        return;
+    }
+    postError(tr("Error while writing memory block %1").arg(blockText(image)));
+    retryOrGiveUp(tr("Writing memory block %1").arg(blockText(image)), image);
 }
 
 void BurnThread::verifyStep(FirmwareImage& image, BootloaderLink& link)
@@ -284,10 +305,35 @@ void BurnThread::verifyStep(FirmwareImage& image, BootloaderLink& link)
     m_advance = !bytes.empty();
     if (!m_advance) {
         postError(tr("Error while verifying %1").arg(blockText(image)));
-    } else if (bytes != image.blocks.bytes()) {
+        retryOrGiveUp(tr("Verifying %1").arg(blockText(image)), image);
+        return;
+    }
+    stepSucceeded();
+    if (bytes != image.blocks.bytes()) {
         postError(tr("Data no match %1").arg(blockText(image)));
         m_mismatch = true;
     }
+}
+
+void BurnThread::retryOrGiveUp(const QString& step, FirmwareImage& image)
+{
+    if (!deadlinePassed())
+        return;
+    if (++m_retries <= maxRetries) {
+        setDeadline(stepDeadlineMs);
+        return;
+    }
+    postError(tr("%1: no valid answer from the device within %2 s, %3 times; the run is given up")
+                  .arg(step)
+                  .arg(stepDeadlineMs / 1000)
+                  .arg(m_retries));
+    finish(false, image);
+}
+
+void BurnThread::stepSucceeded()
+{
+    m_retries = 0;
+    setDeadline(stepDeadlineMs);
 }
 
 // Texts are rich text for the log; what comes from outside is escaped where it is put in.

@@ -32,6 +32,11 @@ public:
 
     static constexpr uint32_t blockSize = 512;
     static constexpr int64_t powerUpMs = 3000;
+    // A command of a step that fails is sent again until the step's deadline;
+    // each deadline that passes without success uses one retry, and when none
+    // is left the run fails. A device that stays not blank is erased as often.
+    static constexpr int64_t stepDeadlineMs = 1000;
+    static constexpr int maxRetries = 3;
 
     explicit BurnThread(QObject* parent, std::shared_ptr<const LinkClock> clock = steadyLinkClock());
     ~BurnThread() override;
@@ -58,6 +63,9 @@ private:
     // Moves to the next block when the last step succeeded; false when there is none.
     bool nextBlock(FirmwareImage& image);
     QString blockText(const FirmwareImage& image) const;
+    // After a failed command: the command is sent again, or the run fails once no retry is left.
+    void retryOrGiveUp(const QString& step, FirmwareImage& image);
+    void stepSucceeded();
 
     void postLog(const QString& text);
     void postError(const QString& text);
@@ -74,6 +82,8 @@ private:
     uint32_t m_state = Stop;
     int64_t m_deadline = 0;           // clock nanoseconds; INT64_MAX never passes
     bool m_advance = true;
+    int m_retries = 0;                // deadlines passed in this step without success
+    int m_erases = 0;                 // erases of this run
     bool m_mismatch = false;          // a verified block read back different
     bool m_finished = false;          // the run came to its end, good or bad
     bool m_succeeded = false;         // ... verified and reset

@@ -23,9 +23,9 @@ QString invalidFormat()
     return QCoreApplication::translate("firmware", "Invalid format");
 }
 
-QString wrongFile()
+QString wrongFile(const QString& reason)
 {
-    return QCoreApplication::translate("firmware", "Wrong firmware file");
+    return QCoreApplication::translate("firmware", "Wrong firmware file: %1").arg(reason);
 }
 
 // A whole number within [low, high]; absent gives the default, anything else none.
@@ -82,13 +82,16 @@ bool loadFirmwareContent(FirmwareImage& image, const QByteArray& content, const 
     QByteArray hexText;
     switch (FirmwareCipher(key).decipher(decoded.decoded, hexText)) {
     case FirmwareCipher::Result::BadLength: return fail(image, invalidFormat());
-    case FirmwareCipher::Result::NoPadding: return fail(image, wrongFile());
+    case FirmwareCipher::Result::NoPadding:
+        return fail(image, wrongFile(QCoreApplication::translate(
+                               "firmware", "the image does not decipher; the key (setting \"firmware/key\") may "
+                                           "differ from the one the file was made with")));
     case FirmwareCipher::Result::Ok: break;
     }
     QBuffer buffer(&hexText);
     buffer.open(QIODevice::ReadOnly);
     if (!parseIntelHex(image, buffer))
-        return fail(image, wrongFile());
+        return fail(image, wrongFile(image.error));
     image.error.clear();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "base/Settings.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -24,6 +25,11 @@ std::optional<QByteArray> firmwareKey()
     if (text.size() != keyLength || !plain)
         return std::nullopt;
     return text.toLatin1();
+}
+
+QString languageCode()
+{
+    return settingValue(languageSetting, QLocale::system().name()).toString();
 }
 
 std::optional<uint16_t> eraseGuard()

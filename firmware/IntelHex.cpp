@@ -2,6 +2,7 @@
 
 #include "base/AsciiText.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QtDebug>
 
@@ -43,27 +44,36 @@ std::vector<uint8_t> recordBytes(const QByteArray& line)
 
 } // namespace
 
+// The reading stops at the first fault; its line goes to the critical log and,
+// as the reason, to the image's error text.
 bool parseIntelHex(FirmwareImage& image, QIODevice& text)
 {
     image.clear();
+    const auto refuse = [&image](int lineNumber, const char* what) {
+        qCritical("line:%.4d %s", lineNumber, what);
+        image.error = QCoreApplication::translate("firmware", "line %1: %2").arg(lineNumber).arg(QLatin1StringView(what));
+        return false;
+    };
     uint64_t base = 0;
     int lineNumber = 0;
+    bool ended = false;
     while (!text.atEnd()) {
         const QByteArray line = text.readLine();
         ++lineNumber;
-        if (!line.startsWith(':')) {
-            qCritical("line:%.4d is not intel-hex", lineNumber);
-            return false;
+        // Nothing may follow the end of the image but blank lines: a text cut or
+        // joined before enciphering would otherwise be burned as whole.
+        if (ended) {
+            if (!line.trimmed().isEmpty())
+                return refuse(lineNumber, "follows the end-of-file record");
+            continue;
         }
+        if (!line.startsWith(':'))
+            return refuse(lineNumber, "is not intel-hex");
         const std::vector<uint8_t> bytes = recordBytes(line);
-        if (bytes.size() < recordFrame || bytes.size() < recordFrame + bytes[0]) {
-            qCritical("line:%.4d too short", lineNumber);
-            return false;
-        }
-        if (std::accumulate(bytes.begin(), bytes.end(), uint8_t(0)) != 0) {
-            qCritical("line:%.4d invalid checksum", lineNumber);
-            return false;
-        }
+        if (bytes.size() < recordFrame || bytes.size() < recordFrame + bytes[0])
+            return refuse(lineNumber, "too short");
+        if (std::accumulate(bytes.begin(), bytes.end(), uint8_t(0)) != 0)
+            return refuse(lineNumber, "invalid checksum");
         const size_t count = bytes[0];
         const uint16_t address = uint16_t(bytes[1] << 8 | bytes[2]);
         const uint8_t type = bytes[3];
@@ -83,6 +93,8 @@ bool parseIntelHex(FirmwareImage& image, QIODevice& text)
                 base = baseValue << 16;
             break;
         case EndOfFile:
+            ended = true;
+            break;
         case StartSegmentAddress:
             break;
         default:
@@ -90,7 +102,11 @@ bool parseIntelHex(FirmwareImage& image, QIODevice& text)
             break;
         }
     }
-    return true;
+    if (!ended) {
+        qCritical("no end-of-file record");
+        image.error = QCoreApplication::translate("firmware", "no end-of-file record: the image may be cut short");
+    }
+    return ended;
 }
 
 } // namespace firmware

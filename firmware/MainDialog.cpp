@@ -129,7 +129,7 @@ bool MainDialog::mayClose()
 {
     if (!m_thread->isRunning())
         return true;
-    return QMessageBox::question(this, tr("Close"), tr("An operation is still in progress.\nAre you to exit?"),
+    return QMessageBox::question(this, tr("Close"), tr("An operation is still in progress.\nAre you sure you want to exit?"),
                                  QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
 }

@@ -1,7 +1,10 @@
+#include "base/QtTranslation.h"
 #include "base/TerminationSignals.h"
+#include "firmware/FirmwareSettings.h"
 #include "firmware/MainDialog.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 int main(int argc, char** argv)
 {
@@ -9,6 +12,9 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Orrimex"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1"));
     QApplication application(argc, argv);
+    QTranslator translation;
+    QTranslator qtTranslation;
+    switchTranslation(translation, qtTranslation, QStringLiteral("orrimex"), firmware::languageCode());
     firmware::MainDialog dialog;
     // SIGTERM and SIGINT act as Close: a run is broken off, the port closes.
     TerminationSignals termination;

@@ -1,6 +1,7 @@
 // Intel HEX text as a firmware file carries it: the reader, then the image
 // cut into blocks as the burn thread does. Nothing undefined; blocks lie
-// within the image, never overlap and hold at most 512 bytes of even length.
+// within the image, never overlap and hold at most 512 bytes of even length;
+// a text refused names its reason.
 #include "FuzzCheck.h"
 
 #include "firmware/FirmwareImage.h"
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QBuffer buffer(&text);
     buffer.open(QIODevice::ReadOnly);
     firmware::FirmwareImage image;
-    firmware::parseIntelHex(image, buffer);
+    const bool read = firmware::parseIntelHex(image, buffer);
+    fuzzRequire(read || !image.error.isEmpty());
 
     const auto [first, last] = image.range();
     uint64_t end = 0;

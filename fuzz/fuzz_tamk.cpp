@@ -4,7 +4,6 @@
 
 #include "memutil/DownholeMemory.h"
 
-#include <QCborValue>
 #include <QCoreApplication>
 
 #include <cstdint>
@@ -18,13 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     document.setStatus("KEEP", QByteArray(66, '\x01'));
     const QByteArray before = document.toCbor();
 
-    if (!document.fromCbor(QCborValue::fromCbor(bytes))) {
+    // As loadFile reads a file: a value that does not parse whole is refused there.
+    if (!document.loadBytes(bytes)) {
         fuzzRequire(document.toCbor() == before);
         return 0;
     }
     const QByteArray saved = document.toCbor();
     memutil::DownholeMemory reloaded;
-    fuzzRequire(reloaded.fromCbor(QCborValue::fromCbor(saved)));
+    fuzzRequire(reloaded.loadBytes(saved));
     fuzzRequire(reloaded.rowCount() == document.rowCount());
     fuzzRequire(reloaded.toCbor() == saved);
     for (int row = 0; row < reloaded.rowCount(); ++row) {

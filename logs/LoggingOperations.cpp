@@ -40,7 +40,7 @@ QList<TimeDepthPair> timeDepthPairs(const MwdTable* table, double offset)
     return pairs;
 }
 
-void computeRop(MwdTable* table, const std::vector<int>& rows)
+bool computeRop(MwdTable* table, const std::vector<int>& rows)
 {
     QList<TimeDepthPair> pairs;
     for (const int row : rows) {
@@ -48,12 +48,12 @@ void computeRop(MwdTable* table, const std::vector<int>& rows)
             pairs.append(rowPair(table->record(row), 0.0));
     }
     if (pairs.size() < 2)
-        return;
+        return true;
     sortByTime(pairs);
     int ropColumn = -1;
     MwdTable* target = MwdTables::instance()->findTableByColumn(QLatin1String("ROP"), &ropColumn);
     if (!target)
-        return;
+        return true;
     const double offset = sessionDepthOffset(table->header().trackId);
     QList<MwdRecord> made;
     for (qsizetype i = 1; i < pairs.size(); ++i) {
@@ -68,11 +68,10 @@ void computeRop(MwdTable* table, const std::vector<int>& rows)
         record.values[size_t(ropColumn)] = stepDepth / (stepTime / 3600.0);
         made.append(record);
     }
-    if (!made.isEmpty())
-        target->appendRecords(made);
+    return made.isEmpty() || target->appendRecords(made);
 }
 
-void calculateTvd(MwdTable& table, const QList<int>& rows, wpSurveyTrack& track, double altitude)
+bool calculateTvd(MwdTable& table, const QList<int>& rows, wpSurveyTrack& track, double altitude)
 {
     const int tvdss = table.header().indexOf(systemColumnName(3));
     for (const int row : rows) {
@@ -84,10 +83,10 @@ void calculateTvd(MwdTable& table, const QList<int>& rows, wpSurveyTrack& track,
         record.flags |= MwdRecord::Modified;
         table.setRecord(row, record);
     }
-    table.save();
+    return table.save();
 }
 
-void correctRows(MwdTable& table, const QList<int>& rows, const QJsonValue& bhcSettings)
+bool correctRows(MwdTable& table, const QList<int>& rows, const QJsonValue& bhcSettings)
 {
     const std::vector<DerivedMapping> mappings = buildDerivedMappings(table.header(), bhcSettings);
     for (const int row : rows) {
@@ -96,13 +95,13 @@ void correctRows(MwdTable& table, const QList<int>& rows, const QJsonValue& bhcS
         record.flags |= MwdRecord::Modified;
         table.setRecord(row, record);
     }
-    table.save();
+    return table.save();
 }
 
-void shiftTimes(MwdTable& table, int firstRow, int64_t seconds)
+bool shiftTimes(MwdTable& table, int firstRow, int64_t seconds)
 {
     if (seconds == 0 || firstRow < 0)
-        return;
+        return true;
     for (int row = firstRow; row < table.rowCount(); ++row) {
         MwdRecord record = table.record(row);
         if (record.values[0] == MwdNullValue)
@@ -111,5 +110,5 @@ void shiftTimes(MwdTable& table, int firstRow, int64_t seconds)
         record.flags |= MwdRecord::Modified;
         table.setRecord(row, record);
     }
-    table.save();
+    return table.save();
 }

@@ -17,16 +17,17 @@ QList<TimeDepthPair> timeDepthPairs(const MwdTable* table, double offset);
 // Rate of penetration between consecutive rows (by time) of the given rows,
 // appended as rows of the first table with an "ROP" column: time, MD plus
 // the table's sensor offset, depth units per hour. Steps back in depth, steps
-// without time and depths the target already holds make no row.
-void computeRop(MwdTable* table, const std::vector<int>& rows);
+// without time and depths the target already holds make no row. False when
+// the file refused the new rows.
+bool computeRop(MwdTable* table, const std::vector<int>& rows);
 
 // TVD of the rows from the survey track's MD, and TVDSS = altitude - TVD where
-// the table has that column; the rows are saved.
-void calculateTvd(MwdTable& table, const QList<int>& rows, wpSurveyTrack& track, double altitude);
+// the table has that column; the rows are saved (false when the file refused them).
+bool calculateTvd(MwdTable& table, const QList<int>& rows, wpSurveyTrack& track, double altitude);
 
 // The borehole corrections of these settings applied to the rows, which are saved.
-void correctRows(MwdTable& table, const QList<int>& rows, const QJsonValue& bhcSettings);
+bool correctRows(MwdTable& table, const QList<int>& rows, const QJsonValue& bhcSettings);
 
 // Moves the time of the row and every later one with a time by the seconds;
 // nothing is saved for 0.
-void shiftTimes(MwdTable& table, int firstRow, int64_t seconds);
+bool shiftTimes(MwdTable& table, int firstRow, int64_t seconds);

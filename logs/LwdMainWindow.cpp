@@ -1,5 +1,6 @@
 #include "logs/LwdMainWindow.h"
 
+#include "base/WindowGeometry.h"
 #include "logs/LwdIcons.h"
 #include "logs/LwdPlotList.h"
 #include "logs/NearestRowSelection.h"
@@ -13,6 +14,7 @@
 #include "project/gui/MwdTableModel.h"
 #include "project/gui/MwdTableSchemaEditDlg.h"
 #include "project/gui/MwdTableView.h"
+#include "project/gui/UnsavedRowsWarning.h"
 #include "project/MwdTables.h"
 
 #include "base/Settings.h"
@@ -62,6 +64,10 @@ LwdMainWindow::LwdMainWindow(QWidget* parent) : MainWindowBase(parent), m_tabs(n
         addPlotDock(QJsonObject{{QStringLiteral("name"), tr("Report")}});
     for (const QJsonValue& entry : plots)
         addPlotDock(entry);
+    // From here on every change of the plots is stored at once: the well
+    // report reads the list while this window is open.
+    m_storedPlots = plotList();
+    m_plotsLoaded = true;
 
     if (MwdTables* tables = MwdTables::instance()) {
         for (const MwdTrackHeader& header : tables->headers())
@@ -124,12 +130,13 @@ void LwdMainWindow::restoreSettings()
 {
     QSettings settings;
     settings.beginGroup(SettingsGroup);
-    if (settings.value(QStringLiteral("reset")).toBool()) {
-        settings.remove(QStringLiteral("reset"));
-    } else {
-        restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
+    const bool reset = settings.value(QStringLiteral("reset")).toBool();
+    settings.remove(QStringLiteral("reset"));
+    // The plot docks need the height for their header and tool bar.
+    const QByteArray geometry = reset ? QByteArray() : settings.value(QStringLiteral("geometry")).toByteArray();
+    restoreOrFitGeometry(this, geometry, QSize(1100, 720));
+    if (!reset)
         restoreState(settings.value(QStringLiteral("state")).toByteArray(), StateVersion);
-    }
     m_tabs->setCurrentIndex(settings.value(QStringLiteral("active_tab"), 0).toInt());
 }
 
@@ -161,8 +168,30 @@ PlotterWindow* LwdMainWindow::addPlotDock(const QJsonValue& entry)
     plot->setObjectName(QStringLiteral("plotterView_%1").arg(widgetCount()));
     connect(this, &LwdMainWindow::trackDataChanged, plot->engine(), &PlotEngine::invalidateTrack);
     connect(plot, &PlotterWindow::mainAxisClicked, this, &LwdMainWindow::onMainAxisClicked);
+    connect(plot->engine(), &PlotEngine::changed, this, &LwdMainWindow::storePlots);
     addDock(plot->name(), Qt::RightDockWidgetArea, plot);
+    storePlots();
     return plot;
+}
+
+QJsonArray LwdMainWindow::plotList() const
+{
+    QJsonArray plots;
+    for (const PlotterWindow* plot : findChildren<PlotterWindow*>())
+        plots.append(plot->toJson());
+    return plots;
+}
+
+// Data changes re-lay the plots out too: only a changed list is written.
+void LwdMainWindow::storePlots()
+{
+    if (!m_plotsLoaded)
+        return;
+    const QJsonArray plots = plotList();
+    if (plots == m_storedPlots)
+        return;
+    if (lwdplots::store(plots))
+        m_storedPlots = plots;
 }
 
 MwdTableView* LwdMainWindow::findTableView(const MwdTable* table) const
@@ -296,6 +325,7 @@ void LwdMainWindow::onRename()
     if (plot)
         plot->setName(name);
     setWidgetTitle(widget, name);
+    storePlots();
 }
 
 void LwdMainWindow::onDelete()
@@ -312,6 +342,7 @@ void LwdMainWindow::onDelete()
         return;
     if (plot) {
         removeWidget(plot);
+        storePlots();
         return;
     }
     MwdTables* tables = MwdTables::instance();
@@ -336,7 +367,7 @@ void LwdMainWindow::onManageColumns()
     if (!m_menuWidget)
         return;
     if (MwdTable* table = view->table())
-        table->setColumns(dialog.columns(), dialog.columnMapping());
+        warnIfUnsaved(this, table->setColumns(dialog.columns(), dialog.columnMapping()));
 }
 
 void LwdMainWindow::onResetLayout()
@@ -349,9 +380,6 @@ void LwdMainWindow::onResetLayout()
 void LwdMainWindow::closeEvent(QCloseEvent* event)
 {
     saveSettings();
-    QJsonArray plots;
-    for (const PlotterWindow* plot : findChildren<PlotterWindow*>())
-        plots.append(plot->toJson());
-    lwdplots::store(plots);
+    lwdplots::store(plotList());
     MainWindowBase::closeEvent(event);
 }

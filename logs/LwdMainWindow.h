@@ -2,6 +2,7 @@
 
 #include "logs/MainWindowBase.h"
 
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QPointer>
 
@@ -63,7 +64,11 @@ private:
     MwdTableView* menuTableView() const;
     PlotterWindow* menuPlotWindow() const;
     int plotWindowCount() const;
+    QJsonArray plotList() const;
+    void storePlots();
 
     QTabWidget* m_tabs;
     QPointer<QWidget> m_menuWidget;
+    QJsonArray m_storedPlots;
+    bool m_plotsLoaded = false;
 };

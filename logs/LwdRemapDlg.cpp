@@ -4,6 +4,7 @@
 #include "downhole/well/DerivedMappings.h"
 #include "logs/LoggingSession.h"
 #include "project/MwdTable.h"
+#include "project/gui/UnsavedRowsWarning.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -127,15 +128,15 @@ bool LwdRemapDlg::apply()
     const double md0 = m_md0->value();
     const double md1 = m_md1->value();
     if (src < 0 || dst < 0) {
-        QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("Invalid source/destination columns"));
+        QMessageBox::critical(this, tr("Error"), tr("Invalid source/destination columns"));
         return false;
     }
     if (md1 - md0 <= 0) {
-        QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("Invalid depth range"));
+        QMessageBox::critical(this, tr("Error"), tr("Invalid depth range"));
         return false;
     }
-    if (QMessageBox::question(this, QStringLiteral("Copy columns"),
-                              QStringLiteral("Copy data from source to destination?\nWARNING: destination data will be LOST"),
+    if (QMessageBox::question(this, tr("Copy columns"),
+                              tr("Copy data from source to destination?\nWARNING: destination data will be LOST"),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
         != QMessageBox::Yes)
         return false;
@@ -162,6 +163,7 @@ bool LwdRemapDlg::apply()
         applyDerivedMappings(mappings, record);
         m_table->setRecord(row, record);
     }
-    m_table->save();
-    return true;
+    const bool saved = m_table->save();
+    warnIfUnsaved(this, saved);
+    return saved;
 }

@@ -1,6 +1,7 @@
 #include "logs/TimeDepth.h"
 
 #include "base/AsciiText.h"
+#include "base/WholeFileWrite.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -155,7 +156,7 @@ bool writeTimeDepthFile(const QString& fileName, const QList<TimeDepthPair>& pai
         return false;
     for (const TimeDepthPair& pair : pairs)
         file.write(timeDepthFileLine(pair) + '\n');
-    return file.commit();
+    return commitWhole(file);
 }
 
 TimeDepthStats timeDepthStats(const QList<TimeDepthPair>& pairs)

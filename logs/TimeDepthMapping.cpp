@@ -40,7 +40,7 @@ std::vector<bool> TimeDepthMapping::map(std::span<const double> times, std::span
     return changed;
 }
 
-void TimeDepthMapping::apply(MwdTable& table, QList<TimeDepthPair> source) const
+bool TimeDepthMapping::apply(MwdTable& table, QList<TimeDepthPair> source) const
 {
     std::stable_sort(source.begin(), source.end(),
                      [](const TimeDepthPair& a, const TimeDepthPair& b) { return a.time < b.time; });
@@ -63,5 +63,5 @@ void TimeDepthMapping::apply(MwdTable& table, QList<TimeDepthPair> source) const
         record.flags |= MwdRecord::Modified;
         table.setRecord(order[i], record);
     }
-    table.save();
+    return table.save();
 }

@@ -23,6 +23,6 @@ struct TimeDepthMapping {
     std::vector<bool> map(std::span<const double> times, std::span<double> depths,
                           const QList<TimeDepthPair>& source) const;
     // The same on the table's rows in time order (value 0 time, value 1 MD);
-    // changed rows are marked modified and the table is saved.
-    void apply(MwdTable& table, QList<TimeDepthPair> source) const;
+    // changed rows are marked modified and the table is saved (false when refused).
+    bool apply(MwdTable& table, QList<TimeDepthPair> source) const;
 };

@@ -5,8 +5,10 @@
 #include "logs/LwdPlotList.h"
 #include "logs/ReportName.h"
 #include "logs/plot/PlotEngine.h"
+#include "project/ColumnPoints.h"
 #include "project/MwdSurveys.h"
 #include "project/MwdWell.h"
+#include "project/SurveyParamNames.h"
 #include "wellpath/gui/wpSurveySpreadsheet.h"
 #include "wellpath/wpSurveyTrack.h"
 
@@ -54,10 +56,19 @@ wpSurveyTrack* reportTrack()
 
 enum PlotAxis { MdAxis = 1, TvdAxis = 2 };
 
-bool plotPdf(PlotEngine& engine, PlotAxis axis, const QString& fileName)
+// A plot whose curves stand in tables without a single TVD value has nothing to draw by TVD.
+bool curvesHaveTvd(const PlotSheet& sheet)
 {
-    engine.setSortColumn(axis);
-    return engine.exportPdf(fileName);
+    bool anyCurve = false;
+    const QString tvd = systemColumnName(TvdAxis);
+    for (const PlotColumn& column : sheet.columns) {
+        for (const PlotCurve& curve : column.curves) {
+            if (!tableColumnPoints(curve.item.track, tvd, tvd).isEmpty())
+                return true;
+            anyCurve = true;
+        }
+    }
+    return !anyCurve;
 }
 
 class WaitCursor {
@@ -316,6 +327,15 @@ QString WellReportDlg::writeStatus(const QString& fileName, const std::function<
     return write(fileName) ? QStringLiteral("OK") : tr("ERROR");
 }
 
+// A plot cut by the page limit says so instead of "OK".
+QString WellReportDlg::plotStatus(PlotEngine& engine, int axis, const QString& fileName)
+{
+    engine.setSortColumn(axis);
+    const QString status = writeStatus(fileName, [&](const QString& file) { return engine.exportPdf(file); });
+    const QString cut = engine.cutNote(engine.renderedCut());
+    return status == QLatin1String("OK") && !cut.isEmpty() ? cut : status;
+}
+
 QString WellReportDlg::produce(Output output, const QString& base, PlotEngine& engine)
 {
     switch (output) {
@@ -332,9 +352,11 @@ QString WellReportDlg::produce(Output output, const QString& base, PlotEngine& e
     case LogLas:
         return writeStatus(base + QLatin1String(".las"), [&](const QString& file) { return engine.exportLas(file); });
     case PlotByMd:
-        return writeStatus(base + QLatin1String("_MD.pdf"), [&](const QString& file) { return plotPdf(engine, MdAxis, file); });
+        return plotStatus(engine, MdAxis, base + QLatin1String("_MD.pdf"));
     case PlotByTvd:
-        return writeStatus(base + QLatin1String("_TVD.pdf"), [&](const QString& file) { return plotPdf(engine, TvdAxis, file); });
+        if (!curvesHaveTvd(engine.sheet()))
+            return tr("ERROR: no TVD; run Calculate TVD");
+        return plotStatus(engine, TvdAxis, base + QLatin1String("_TVD.pdf"));
     }
     return tr("Skip");
 }

@@ -55,6 +55,7 @@ private:
     QString produce(Output output, const QString& base, PlotEngine& engine);
     // "Cancel" when the file may not be written, else "OK" or "ERROR" by what write says.
     QString writeStatus(const QString& fileName, const std::function<bool(const QString&)>& write);
+    QString plotStatus(PlotEngine& engine, int axis, const QString& fileName);
     void setRunning(bool running);
 
     QLineEdit* m_name = nullptr;

@@ -10,6 +10,7 @@
 #include "logs/las/LasTableModel.h"
 #include "platform/tabulix/Tabulix.h"
 #include "project/gui/MwdRecordEditDlg.h"
+#include "project/gui/UnsavedRowsWarning.h"
 #include "project/MwdSurveys.h"
 #include "project/MwdTable.h"
 #include "project/MwdWell.h"
@@ -100,7 +101,7 @@ void lwdTableView::newRecord()
     MwdRecordEditDlg dialog(&shown->header(), &record, 1, this);
     dialog.setWindowTitle(tr("New survey"));
     if (dialog.exec() == QDialog::Accepted)
-        shown->appendRecords({dialog.record});
+        warnIfUnsaved(this, shown->appendRecords({dialog.record}));
 }
 
 void lwdTableView::editRecord(const QModelIndex& index)
@@ -113,7 +114,7 @@ void lwdTableView::editRecord(const QModelIndex& index)
     if (dialog.exec() != QDialog::Accepted)
         return;
     shown->setRecord(index.row(), dialog.record);
-    shown->save();
+    warnIfUnsaved(this, shown->save());
 }
 
 void lwdTableView::selectNearestRow(int id, double value)
@@ -142,7 +143,7 @@ void lwdTableView::interpolateDepth()
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes)
         return;
-    shown->interpolateDepth(first, last, dialog->beginDepth, dialog->endDepth);
+    warnIfUnsaved(this, shown->interpolateDepth(first, last, dialog->beginDepth, dialog->endDepth));
 }
 
 void lwdTableView::calculateTvd()
@@ -156,7 +157,7 @@ void lwdTableView::calculateTvd()
                              tr("The well has no \"Report\" survey track: there is no trajectory to take TVD from."));
         return;
     }
-    ::calculateTvd(*shown, selectedRows(), *track, MwdWell::instance()->data.altitude);
+    warnIfUnsaved(this, ::calculateTvd(*shown, selectedRows(), *track, MwdWell::instance()->data.altitude));
 }
 
 void lwdTableView::boreholeCorrection()
@@ -166,7 +167,7 @@ void lwdTableView::boreholeCorrection()
         return;
     lwdBhcDlg dialog(sessionBhcSettings(), this);
     if (dialog.exec() == QDialog::Accepted)
-        correctRows(*shown, selectedRows(), dialog.settings());
+        warnIfUnsaved(this, correctRows(*shown, selectedRows(), dialog.settings()));
 }
 
 void lwdTableView::exportExcel()
@@ -232,7 +233,7 @@ void lwdTableView::makeRop()
     if (!shown)
         return;
     const QList<int> rows = selectedRows();
-    computeRop(shown, std::vector<int>(rows.begin(), rows.end()));
+    warnIfUnsaved(this, computeRop(shown, std::vector<int>(rows.begin(), rows.end())));
 }
 
 void lwdTableView::timeSync()
@@ -256,7 +257,7 @@ void lwdTableView::timeSync()
     layout->addWidget(buttons);
     if (dialog.exec() != QDialog::Accepted || !start.isValid())
         return;
-    shiftTimes(*shown, row, start.secsTo(edit->dateTime()));
+    warnIfUnsaved(this, shiftTimes(*shown, row, start.secsTo(edit->dateTime())));
 }
 
 void lwdTableView::remapColumns()

@@ -3,6 +3,7 @@
 #include "base/WidgetHelpers.h"
 #include "logs/LoggingSession.h"
 #include "logs/TimeDepthMapping.h"
+#include "project/gui/UnsavedRowsWarning.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
 
@@ -149,5 +150,5 @@ void lwdTimeDepthMapDlg::apply(MwdTable* destination)
     mapping.maxDepthStep = m_maxDepth->value();
     mapping.maxTimeStep = m_maxTime->value();
     mapping.resetUndefined = m_resetUndefined->isChecked();
-    mapping.apply(*destination, sourcePairs);
+    warnIfUnsaved(this, mapping.apply(*destination, sourcePairs));
 }

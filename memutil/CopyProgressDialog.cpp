@@ -3,6 +3,7 @@
 #include "base/WidgetHelpers.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -57,6 +58,8 @@ CopyProgressDialog::CopyProgressDialog(std::shared_ptr<const CalendarClock> cloc
     , lblTo(new QLabel(this))
     , lblTotalCounts(new QLabel(QStringLiteral("0 / 0"), this))
     , lblTotalSizes(new QLabel(this))
+    , fromCaption(new QLabel(tr("From:"), this))
+    , toCaption(new QLabel(tr("To:"), this))
     , current{new QProgressBar(this)}
     , total{new QProgressBar(this)}
 {
@@ -69,9 +72,9 @@ CopyProgressDialog::CopyProgressDialog(std::shared_ptr<const CalendarClock> cloc
     lblTo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     auto* files = new QGridLayout;
-    files->addWidget(new QLabel(tr("From:"), this), 0, 0);
+    files->addWidget(fromCaption, 0, 0);
     files->addWidget(lblFrom, 0, 1);
-    files->addWidget(new QLabel(tr("To:"), this), 1, 0);
+    files->addWidget(toCaption, 1, 0);
     files->addWidget(lblTo, 1, 1);
     auto* totals = new QHBoxLayout;
     totals->addWidget(lblTotalCounts);
@@ -138,6 +141,15 @@ QString CopyProgressDialog::speedText(std::uint64_t copied) const
     const QString left = speed <= 0.0 ? QStringLiteral("--")
                                       : formatDuration(std::llround(double(expectedBytes > copied ? expectedBytes - copied : 0) / speed));
     return tr("%1 %2/s, %3").arg(baseText, formatSize(std::round(speed)), left);
+}
+
+void CopyProgressDialog::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        fromCaption->setText(tr("From:"));
+        toCaption->setText(tr("To:"));
+    }
+    TaskWindow::changeEvent(event);
 }
 
 void CopyProgressDialog::fileDone()

@@ -34,6 +34,9 @@ public:
     void setProgress(std::uint64_t fileBytes);
     void fileDone();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     struct ScaledBar {
         QProgressBar* bar;
@@ -52,6 +55,8 @@ private:
     QLabel* lblTo;
     QLabel* lblTotalCounts;
     QLabel* lblTotalSizes;
+    QLabel* fromCaption;
+    QLabel* toCaption;
     ScaledBar current;
     ScaledBar total;
     QDateTime startTime;

@@ -133,6 +133,8 @@ public:
 
     // A project file. A file that is refused changes nothing.
     bool loadFile(const QString& path);
+    // The content of a project file, refused unless it is one whole CBOR value.
+    bool loadBytes(const QByteArray& bytes);
     bool saveFile(const QString& path) const;
     bool fromCbor(const QCborValue& value);
     QByteArray toCbor() const;

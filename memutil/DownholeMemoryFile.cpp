@@ -1,5 +1,7 @@
 #include "memutil/DownholeMemory.h"
 
+#include "base/WholeFileWrite.h"
+
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborStreamWriter>
@@ -11,11 +13,14 @@ namespace memutil {
 bool DownholeMemory::loadFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    return file.open(QIODevice::ReadOnly) && loadBytes(file.readAll());
+}
+
+bool DownholeMemory::loadBytes(const QByteArray& bytes)
+{
     // A truncated file decodes to what came before the cut: not a project.
     QCborParserError error;
-    const QCborValue value = QCborValue::fromCbor(file.readAll(), &error);
+    const QCborValue value = QCborValue::fromCbor(bytes, &error);
     return error.error == QCborError::NoError && fromCbor(value);
 }
 
@@ -25,7 +30,7 @@ bool DownholeMemory::saveFile(const QString& path) const
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray content = toCbor();
-    return file.write(content) == content.size() && file.commit();
+    return file.write(content) == content.size() && commitWhole(file);
 }
 
 // Decoded aside and taken only when the file is a project: a refused file

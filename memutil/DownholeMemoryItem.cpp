@@ -186,10 +186,13 @@ bool DownholeMemory::Item::fromCbor(const QCborValue& value)
     copiedStatus.clear();
     const QCborMap stored = map.value(QLatin1String("blocks")).toMap();
     for (auto block = stored.constBegin(); block != stored.constEnd(); ++block) {
-        // Block numbers are 32-bit: a key outside them names no block.
+        // Block numbers are 32-bit: a key outside them names no block. The type comes
+        // first: a key beyond the 64-bit integers is a double, whose conversion is undefined.
         const QCborValue key = block.key();
-        const qint64 number = key.toInteger(-1);
-        if (key.isInteger() && number >= 0 && number <= qint64(UINT32_MAX))
+        if (!key.isInteger())
+            continue;
+        const qint64 number = key.toInteger();
+        if (number >= 0 && number <= qint64(UINT32_MAX))
             blocks.insert_or_assign(std::uint32_t(number), block.value().toByteArray());
     }
     // Projects written before the copy's own status was kept: their blocks

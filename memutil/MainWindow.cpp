@@ -34,6 +34,7 @@ namespace memutil {
 
 namespace {
 
+// Spelt so in the settings files already written.
 constexpr QByteArrayView startupAcquireKey = "startup_acqure";
 constexpr QByteArrayView languageKey = "language";
 constexpr QByteArrayView recorderTypeKey = "recorder_type";
@@ -133,19 +134,21 @@ MainWindow::~MainWindow()
     QCoreApplication::removeTranslator(appTranslator);
 }
 
+// The names are shown as they are, in every language, as velmora shows them.
+constexpr std::pair<const char*, const char*> languageEntries[] = {{"English", "en"}, {"Russian", "ru"}};
+
 void MainWindow::buildLanguageMenu()
 {
     languages = new QActionGroup(this);
     languages->setExclusive(true);
     const QString current = settingValue(languageKey, QStringLiteral("en")).toString();
     QAction* chosen = nullptr;
-    const std::pair<QString, QString> entries[] = {{tr("English"), QStringLiteral("en")}, {tr("Russian"), QStringLiteral("ru")}};
-    for (const auto& [name, code] : entries) {
-        QAction* entry = ui->menuLanguage->addAction(name);
+    for (const auto& [name, code] : languageEntries) {
+        QAction* entry = ui->menuLanguage->addAction(QLatin1String(name));
         entry->setCheckable(true);
-        entry->setData(code);
+        entry->setData(QLatin1String(code));
         languages->addAction(entry);
-        if (code == current)
+        if (QLatin1String(code) == current)
             chosen = entry;
     }
     connect(languages, &QActionGroup::triggered, this, &MainWindow::setLanguage);
@@ -158,18 +161,21 @@ void MainWindow::setLanguage(QAction* entry)
     entry->setChecked(true);
     const QString code = entry->data().toString();
     setSettingValue(languageKey, code);
-    QCoreApplication::removeTranslator(qtTranslator);
-    QCoreApplication::removeTranslator(appTranslator);
-    if (code != QLatin1String("en")) {
-        if (loadQtTranslation(*qtTranslator, code))
-            QCoreApplication::installTranslator(qtTranslator);
-        if (appTranslator->load(QStringLiteral("tamrisk_") + code, QStringLiteral(":/i18n/")))
-            QCoreApplication::installTranslator(appTranslator);
-        else
-            entry->setChecked(false);
-    }
+    if (!switchTranslation(*appTranslator, *qtTranslator, QStringLiteral("tamrisk"), code))
+        entry->setChecked(false);
+    retranslate();
+}
+
+// Every open window of the program receives LanguageChange; this one redoes
+// its form, its title, the tool types of the Recorder menu and the table's header.
+void MainWindow::retranslate()
+{
     ui->retranslateUi(this);
     updateTitle();
+    const std::map<int, QString> typeNames = ToolInfo::typeNames();
+    for (QAction* entry : ui->menuRecorder->actions())
+        entry->setText(typeNames.at(entry->data().toInt()));
+    emit memoryModel->headerDataChanged(Qt::Horizontal, 0, memoryModel->columnCount() - 1);
 }
 
 void MainWindow::buildRecorderMenu()
@@ -449,6 +455,8 @@ void MainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ThemeChange || event->type() == QEvent::PaletteChange)
         updateDarkTheme(isDarkTheme());
+    if (event->type() == QEvent::LanguageChange && languages)
+        retranslate();
     QMainWindow::changeEvent(event);
 }
 

@@ -81,6 +81,7 @@ private:
     void setUpFileTable();
     void connectActions();
     void setLanguage(QAction* entry);
+    void retranslate();
     void onToolConnected(bool isConnected);
     void onToolTime(const QDateTime& time);
     void startTask();
@@ -104,7 +105,7 @@ private:
     QLabel* linkLabel;
     QTranslator* qtTranslator;
     QTranslator* appTranslator;
-    QActionGroup* languages;
+    QActionGroup* languages = nullptr;
     std::shared_ptr<const CalendarClock> clock = systemCalendarClock();
     MyRecentFileList* recent = nullptr;
     QString projectPath;

@@ -201,9 +201,9 @@ void MainWindowForm::retranslateUi(QMainWindow*)
     actionQuit->setText(tr("&Quit"));
     actionQuit->setStatusTip(tr("Quit from application"));
     actionConnectionSetup->setText(tr("&Connection..."));
-    actionAcqureOnStartup->setText(tr("&Acqure on startup"));
-    actionAcqureOnStartup->setToolTip(tr("Acqure all data status on startup"));
-    actionAcqureAllDataStatus->setText(tr("&Acqure All Data Status"));
+    actionAcqureOnStartup->setText(tr("&Acquire on startup"));
+    actionAcqureOnStartup->setToolTip(tr("Acquire all data status on startup"));
+    actionAcqureAllDataStatus->setText(tr("&Acquire All Data Status"));
     actionFormatToolMemory->setText(tr("&Format Tool Memory"));
     actionSyncTime->setText(tr("&Sync Tool Time"));
     actionSyncTime->setIconText(QStringLiteral("..."));

@@ -37,7 +37,7 @@ void MainWindow::onOpenProject()
     QString start = recent->current();
     if (start.isEmpty())
         start = recordedDataFolder(true);
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open project"), start, QString::fromLatin1(projectFileFilter));
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open project"), start, tr(projectFileFilter));
     if (!path.isEmpty())
         openProject(path);
 }
@@ -47,7 +47,7 @@ void MainWindow::saveProject()
     const QString proposed = projectPath.isEmpty()
         ? proposedProjectPath(recordedDataFolder(true), memoryModel->toolInfo().tool_serial, clock->now().date())
         : projectPath;
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save project"), proposed, QString::fromLatin1(projectFileFilter));
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save project"), proposed, tr(projectFileFilter));
     if (path.isEmpty())
         return;
     if (memoryModel->saveFile(path)) {

@@ -1,9 +1,11 @@
 #include "memutil/MemView.h"
 
 #include "base/Settings.h"
+#include "base/WindowGeometry.h"
 #include "memutil/DownholeMemory.h"
 #include "memutil/records/RecordTable.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
@@ -17,6 +19,7 @@ namespace memutil {
 namespace {
 
 constexpr QByteArrayView geometryKey = "gui/memView";
+constexpr const char* outcomeProperty = "undecoded";
 
 int stampColumnWidth(const QFontMetrics& metrics)
 {
@@ -49,7 +52,7 @@ void MemView::showFile(std::string_view fileName)
     QWidget* shown = decoded.outcome == DecodedRecords::Outcome::Decoded
         ? tableWidget(current, name,
                       std::make_unique<RecordTableModel>(std::move(decoded.columns), std::move(decoded.rows)))
-        : undecodedWidget(current, undecodedText(decoded.outcome));
+        : undecodedWidget(current, decoded.outcome);
     if (shown != current) {
         const int index = tab >= 0 ? tab : tabWidget->count();
         if (tab >= 0)
@@ -68,14 +71,16 @@ int MemView::tabOf(const QString& name) const
     return -1;
 }
 
-QWidget* MemView::undecodedWidget(QWidget* current, const QString& text)
+// The label keeps why the file was not decoded, to tell it again in another language.
+QWidget* MemView::undecodedWidget(QWidget* current, DecodedRecords::Outcome outcome)
 {
     auto* label = qobject_cast<QLabel*>(current);
     if (!label) {
         label = new QLabel;
         label->setAlignment(Qt::AlignCenter);
     }
-    label->setText(text);
+    label->setProperty(outcomeProperty, int(outcome));
+    label->setText(undecodedText(outcome));
     return label;
 }
 
@@ -103,9 +108,21 @@ QWidget* MemView::tableWidget(QWidget* current, const QString& name, std::unique
     return view;
 }
 
+// The records' columns and texts are the files' own and stay as they are.
+void MemView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        setWindowTitle(tr("Memory Viewer"));
+        for (int i = 0; i < tabWidget->count(); ++i)
+            if (auto* label = qobject_cast<QLabel*>(tabWidget->widget(i)))
+                label->setText(undecodedText(DecodedRecords::Outcome(label->property(outcomeProperty).toInt())));
+    }
+    QDialog::changeEvent(event);
+}
+
 void MemView::showEvent(QShowEvent* event)
 {
-    restoreGeometry(settingValue(geometryKey).toByteArray());
+    restoreOrFitGeometry(this, settingValue(geometryKey).toByteArray(), QSize(900, 600));
     QDialog::showEvent(event);
 }
 

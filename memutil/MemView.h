@@ -1,5 +1,7 @@
 #pragma once
 
+#include "memutil/records/RecordTable.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -25,12 +27,13 @@ public:
     int dateColumnWidth() const { return dateWidth; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     int tabOf(const QString& name) const;
-    QWidget* undecodedWidget(QWidget* current, const QString& text);
+    QWidget* undecodedWidget(QWidget* current, DecodedRecords::Outcome outcome);
     QWidget* tableWidget(QWidget* current, const QString& name, std::unique_ptr<QAbstractItemModel> model);
 
     std::shared_ptr<DownholeMemory> memory;

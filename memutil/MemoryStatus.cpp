@@ -89,11 +89,11 @@ QString memFileFlagsText(std::uint32_t state)
 {
     QString text = QStringLiteral("[");
     if (state & MemFileFault)
-        text += QLatin1String(" Fault");
+        text += u' ' + QCoreApplication::translate("MemFile", "Fault");
     if (state & MemFileFull)
-        text += QLatin1String(" Full");
+        text += u' ' + QCoreApplication::translate("MemFile", "Full");
     if (state & MemFileOverflow)
-        text += QLatin1String(" Overflow");
+        text += u' ' + QCoreApplication::translate("MemFile", "Overflow");
     return text + QLatin1String(" ]");
 }
 

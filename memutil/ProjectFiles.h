@@ -5,7 +5,8 @@
 
 namespace memutil {
 
-inline constexpr auto projectFileFilter = "Tamrisk Project Files (*.tamk);;All Files (*)";
+// Marked for translation; the window shows it through tr().
+inline constexpr auto projectFileFilter = QT_TRANSLATE_NOOP("memutil::MainWindow", "Tamrisk Project Files (*.tamk);;All Files (*)");
 
 // "<documents>/Recorded Tool Data", made with its parents when asked and missing.
 QString recordedDataFolder(bool create);

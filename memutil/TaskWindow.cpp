@@ -1,6 +1,7 @@
 #include "memutil/TaskWindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 
 namespace memutil {
 
@@ -12,6 +13,23 @@ void TaskWindow::reject()
 void TaskWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
+}
+
+void TaskWindow::setTitle(const char* context, const char* source)
+{
+    titleContext = context;
+    titleSource = source;
+    setWindowTitle(QCoreApplication::translate(context, source));
+}
+
+void TaskWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        if (titleSource)
+            setWindowTitle(QCoreApplication::translate(titleContext, titleSource));
+        emit languageChanged();
+    }
+    QDialog::changeEvent(event);
 }
 
 } // namespace memutil

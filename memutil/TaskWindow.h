@@ -12,12 +12,22 @@ public:
     using QDialog::QDialog;
 
     void reject() override;
+    // The title in the language in force, also after a switch: the text as
+    // marked for translation in the context given (both kept, not copied).
+    void setTitle(const char* context, const char* source);
 
 signals:
     void requestToBreak();
+    // After a language switch, for the texts the task puts in the window.
+    void languageChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    const char* titleContext = nullptr;
+    const char* titleSource = nullptr;
 };
 
 } // namespace memutil

@@ -13,7 +13,7 @@ ToolFileControlHander::ToolFileControlHander(const QString& operation, std::shar
     , window(new ProgressDialog)
     , operationName(operation)
 {
-    window->setWindowTitle(tr("File Control"));
+    window->setTitle(staticMetaObject.className(), QT_TR_NOOP("File Control"));
     showWindow(window);
 }
 

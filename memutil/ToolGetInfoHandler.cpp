@@ -33,12 +33,28 @@ ToolGetInfoHandler::ToolGetInfoHandler(std::shared_ptr<DownholeMemory> memory, Q
     : AbstractTaskHander(std::move(memory), parent)
     , window(new ProgressDialog)
 {
-    window->setWindowTitle(tr("Acqure All Data Status"));
+    window->setTitle(staticMetaObject.className(), QT_TR_NOOP("Acquire All Data Status"));
+    connect(window, &TaskWindow::languageChanged, this, [this] { window->setLabelText(stepText()); });
     showWindow(window);
 }
 
-void ToolGetInfoHandler::report(const QString& text)
+// What the window says of the step under way, in the language in force.
+QString ToolGetInfoHandler::stepText() const
 {
+    switch (current) {
+    case ReadVersion: return tr("Read tool version...");
+    case ReadSerial:
+    case OpenAccess: return tr("Read tool serial number...");
+    case ReadRecorderVersion: return tr("Read recorder version...");
+    case ReadFileList: return tr("Read available files...");
+    case ReadStatuses: return tr("Read status of '%1'...").arg(statusName);
+    }
+    return {};
+}
+
+void ToolGetInfoHandler::report()
+{
+    const QString text = stepText();
     window->setLabelText(text);
     emit message(text);
 }
@@ -47,22 +63,22 @@ void ToolGetInfoHandler::step(bool)
 {
     switch (current) {
     case ReadVersion:
-        report(tr("Read tool version..."));
+        report();
         requestVersion();
         break;
     case ReadSerial:
-        report(tr("Read tool serial number..."));
+        report();
         sendToTool(toolInfo().serialKey + '?');
         break;
     case OpenAccess:
         sendToTool(qmixWriteGuardEntry() + ";CCod?;BMM:1;BMM?");
         break;
     case ReadRecorderVersion:
-        report(tr("Read recorder version..."));
+        report();
         sendRecorderCall("/V");
         break;
     case ReadFileList:
-        report(tr("Read avaiable files..."));
+        report();
         sendRecorderCall("/L");
         break;
     case ReadStatuses:
@@ -100,7 +116,8 @@ void ToolGetInfoHandler::requestNextStatus()
         // A file gone from the tool, or one whose name would change the call, is not asked for.
         if (item->statusKnown || !item->onTool || !isRequestableFileName(item->name))
             continue;
-        report(tr("Read status of '%1'...").arg(QString::fromLatin1(item->name)));
+        statusName = QString::fromLatin1(item->name);
+        report();
         sendRecorderCall(item->name + "/S");
         return;
     }

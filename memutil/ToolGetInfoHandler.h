@@ -30,11 +30,13 @@ private:
     bool takeFileList(const RecorderReply& reply);
     bool takeStatus(const RecorderReply& reply);
     void sendBinaryMode();
-    void report(const QString& text);
+    QString stepText() const;
+    void report();
 
     Step current = ReadVersion;
     ProgressDialog* window;
     QString versionText;
+    QString statusName; // of the file whose status is read
 };
 
 } // namespace memutil

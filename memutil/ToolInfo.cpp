@@ -84,7 +84,9 @@ std::string_view ToolInfo::recorderNode() const
 void ToolInfo::fromCbor(const QCborValue& value)
 {
     const QCborMap map = value.toMap();
-    const qint64 storedType = map.value(QLatin1String("type")).toInteger();
+    // Only a whole number is a type: converting a double out of range would be undefined.
+    const QCborValue typeValue = map.value(QLatin1String("type"));
+    const qint64 storedType = typeValue.isInteger() ? typeValue.toInteger() : 0;
     setRecorderType(storedType >= INT_MIN && storedType <= INT_MAX ? int(storedType) : 0);
     const QString asw = cborText(map, QLatin1String("mpu_asw"));
     setVersion(cborText(map, QLatin1String("mpu_version")), asw);

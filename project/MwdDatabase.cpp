@@ -417,6 +417,12 @@ void MwdDatabase::recordError(const QString& text)
     qCritical().noquote() << text;
 }
 
+void MwdDatabase::recordSaveError(const QString& text)
+{
+    recordError(text);
+    emit saveFailed(text);
+}
+
 bool MwdDatabase::connectTo(const QString& fileName)
 {
     disconnectAll();

@@ -58,9 +58,16 @@ public:
 
     void recordSqlError(const QSqlQuery& query);
     void recordError(const QString& text);
+    // A save of rows that left them unsaved: recorded and announced by saveFailed.
+    void recordSaveError(const QString& text);
+    void announceSaved() { emit rowsSaved(); }
 
 signals:
     void currentWellChanged();
+    // A batch of rows or stations stayed unsaved, and why.
+    void saveFailed(const QString& reason);
+    // A batch of rows or stations was stored whole.
+    void rowsSaved();
 
 private:
     MwdDatabase();

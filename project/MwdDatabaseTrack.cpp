@@ -73,6 +73,25 @@ void restore(const std::vector<SavedState<Row>>& states)
     }
 }
 
+// A batch is whole or not at all: the first failed statement ends it, nothing of it
+// stays in the file, and every row it wrote is unsaved again for the next save.
+template <class Row>
+bool abandon(MwdDatabase* database, SqlTransaction& transaction, const QString& reason,
+             const std::vector<SavedState<Row>>& written)
+{
+    database->recordSaveError(QStringLiteral("SqlError: ") + reason);
+    transaction.rollback();
+    restore(written);
+    return false;
+}
+
+// A transaction that could not start (one left open on the connection, a locked file).
+bool refusedTransaction(MwdDatabase* database, const SqlTransaction& transaction)
+{
+    database->recordSaveError(QStringLiteral("SqlError: ") + transaction.errorText());
+    return false;
+}
+
 } // namespace
 
 const QList<MwdTrackHeader>& MwdDatabaseTrack::tracks()
@@ -199,7 +218,7 @@ bool MwdDatabaseTrack::allPrepared(std::initializer_list<const SqliteStatement*>
 {
     for (const SqliteStatement* statement : statements) {
         if (!statement->isValid()) {
-            database()->recordError(QStringLiteral("SqlError: ") + statement->errorText());
+            database()->recordSaveError(QStringLiteral("SqlError: ") + statement->errorText());
             return false;
         }
     }
@@ -216,7 +235,7 @@ bool MwdDatabaseTrack::saveRecords(const MwdTrackHeader& header, std::span<MwdRe
         return false;
     SqlTransaction transaction;
     if (!transaction.isOpen())
-        return false;
+        return refusedTransaction(database(), transaction);
     const int columnCount = int(header.columns.size());
     const int currentRun = database()->well()->currentBitrunId();
     std::vector<SavedState<MwdRecord>> written;
@@ -236,20 +255,16 @@ bool MwdDatabaseTrack::saveRecords(const MwdTrackHeader& header, std::span<MwdRe
         statement.bindInt(first, record.flags & MwdRecord::StoredFlags);
         statement.bindText(first + 1, record.comment);
         statement.bindBlob(first + 2, data);
-        if (!statement.run()) {
-            database()->recordError(QStringLiteral("SqlError: ") + statement.errorText());
-            continue;
-        }
+        if (!statement.run())
+            return abandon(database(), transaction, statement.errorText(), written);
         written.push_back({&record, record.id, record.flags});
         if (isNew)
             record.id = int32_t(insert.lastInsertId());
         record.flags &= ~MwdRecord::Modified;
     }
-    if (!transaction.commit()) {
-        database()->recordError(QStringLiteral("SqlError: ") + transaction.errorText());
-        restore(written);
-        return false;
-    }
+    if (!transaction.commit())
+        return abandon(database(), transaction, transaction.errorText(), written);
+    database()->announceSaved();
     return true;
 }
 
@@ -320,15 +335,13 @@ bool MwdDatabaseTrack::saveStations(int trackId, std::span<SurveyStation> statio
         return false;
     SqlTransaction transaction;
     if (!transaction.isOpen())
-        return false;
+        return refusedTransaction(database(), transaction);
     std::vector<SavedState<SurveyStation>> written;
     for (SurveyStation& station : stations) {
         const SavedState<SurveyStation> before{&station, station.id, station.flags};
         if (station.id == -1) {
-            if (!insert.run()) {
-                database()->recordError(QStringLiteral("SqlError: ") + insert.errorText());
-                continue;
-            }
+            if (!insert.run())
+                return abandon(database(), transaction, insert.errorText(), written);
             station.id = int32_t(insert.lastInsertId());
             station.flags |= SurveyFlag::Modified;
             written.push_back(before);
@@ -336,19 +349,15 @@ bool MwdDatabaseTrack::saveStations(int trackId, std::span<SurveyStation> statio
         if (!(station.flags & SurveyFlag::Modified))
             continue;
         bindStation(update, station);
-        if (!update.run()) {
-            database()->recordError(QStringLiteral("SqlError: ") + update.errorText());
-            continue;
-        }
+        if (!update.run())
+            return abandon(database(), transaction, update.errorText(), written);
         if (written.empty() || written.back().row != &station)
             written.push_back(before);
         station.flags &= ~uint32_t(SurveyFlag::Modified);
     }
-    if (!transaction.commit()) {
-        database()->recordError(QStringLiteral("SqlError: ") + transaction.errorText());
-        restore(written);
-        return false;
-    }
+    if (!transaction.commit())
+        return abandon(database(), transaction, transaction.errorText(), written);
+    database()->announceSaved();
     return true;
 }
 

@@ -40,11 +40,14 @@ public:
 
     QList<MwdRecord> readRecords(int trackId);
     // Inserts new rows and updates modified ones in one transaction; ids and flags change in place.
+    // All or nothing: on the first failure nothing is stored, the rows stay new or modified
+    // for the next save, and the failure is announced (MwdDatabase::saveFailed).
     bool saveRecords(const MwdTrackHeader& header, std::span<MwdRecord> records);
     bool removeRecords(std::span<const MwdRecord> records);
 
     QList<SurveyStation> readStations(int trackId);
-    // Inserts new stations and updates modified ones in one transaction; ids and flags change in place.
+    // Inserts new stations and updates modified ones in one transaction, all or nothing as
+    // saveRecords; ids and flags change in place.
     bool saveStations(int trackId, std::span<SurveyStation> stations);
     bool removeStations(const QList<int>& stationIds);
 

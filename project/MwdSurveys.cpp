@@ -3,6 +3,7 @@
 #include "project/MwdDatabase.h"
 #include "project/MwdDatabaseTrack.h"
 #include "project/MwdWell.h"
+#include "project/UnsavedRows.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QCoreApplication>
@@ -97,6 +98,16 @@ void MwdSurveys::recalculateAll()
 {
     for (const auto& track : m_tracks)
         track->recalculate();
+}
+
+int MwdSurveys::unsavedStationCount() const
+{
+    return unsavedIn(m_tracks);
+}
+
+bool MwdSurveys::saveUnsaved()
+{
+    return saveUnsavedIn(m_tracks);
 }
 
 QString MwdSurveys::lastError() const

@@ -33,6 +33,10 @@ public:
     bool remove(int trackId);
     void clear();
     void recalculateAll();
+    // Stations of the open tracks that are not in the file yet.
+    int unsavedStationCount() const;
+    // Saves every open track that holds such stations; false when some stay unsaved.
+    bool saveUnsaved();
     QString lastError() const;
     void ensureSystemTracks();
 

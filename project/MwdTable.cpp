@@ -31,12 +31,12 @@ MwdTable::MwdTable(QObject* parent, const MwdTrackHeader& header, QList<MwdRecor
 
 MwdTable::~MwdTable() = default;
 
-void MwdTable::appendRecords(const QList<MwdRecord>& records)
+bool MwdTable::appendRecords(const QList<MwdRecord>& records)
 {
     m_records.reserve(m_records.size() + records.size());
     for (const MwdRecord& record : records)
         appendRecord(record);
-    save();
+    return save();
 }
 
 void MwdTable::appendRecord(const MwdRecord& record)
@@ -45,12 +45,20 @@ void MwdTable::appendRecord(const MwdRecord& record)
     m_records.back().id = -1;
 }
 
-void MwdTable::save()
+bool MwdTable::save()
 {
-    if (m_databaseTrack)
-        m_databaseTrack->saveRecords(m_header, m_records);
+    const bool saved = !m_databaseTrack || m_databaseTrack->saveRecords(m_header, m_records);
     sort();
     emit dataChanged();
+    return saved;
+}
+
+int MwdTable::unsavedCount() const
+{
+    if (!m_databaseTrack)
+        return 0;
+    return int(std::count_if(m_records.begin(), m_records.end(),
+                             [](const MwdRecord& r) { return r.id == -1 || (r.flags & MwdRecord::Modified); }));
 }
 
 void MwdTable::sort()
@@ -77,10 +85,10 @@ bool MwdTable::setSortColumn(int column)
     return true;
 }
 
-void MwdTable::setColumns(const QList<MwdParam>& newColumns, const QList<int>& mapping)
+bool MwdTable::setColumns(const QList<MwdParam>& newColumns, const QList<int>& mapping)
 {
     if (newColumns == m_header.columns)
-        return;
+        return true;
     const int mapped = std::min<int>(int(mapping.size()), MwdRecord::MaxValues);
     bool identity = true;
     for (int j = 0; j < std::min<int>(int(newColumns.size()), mapped); ++j)
@@ -96,9 +104,8 @@ void MwdTable::setColumns(const QList<MwdParam>& newColumns, const QList<int>& m
         }
     }
     m_header.setColumns(newColumns);
-    if (m_databaseTrack)
-        m_databaseTrack->updateTrack(m_header);
-    save();
+    const bool headerStored = !m_databaseTrack || m_databaseTrack->updateTrack(m_header);
+    return save() && headerStored;
 }
 
 bool MwdTable::rename(const QString& name)
@@ -184,19 +191,19 @@ void MwdTable::columnRange(int column, double* min, double* max) const
         *max = high;
 }
 
-void MwdTable::interpolateDepth(int first, int last, double depthFirst, double depthLast)
+bool MwdTable::interpolateDepth(int first, int last, double depthFirst, double depthLast)
 {
     if (first < 0 || last >= rowCount())
-        return;
+        return true;
     const double timeFirst = m_records[first].values[0];
     const double timeLast = m_records[last].values[0];
     if (depthFirst == MwdNullValue || depthLast == MwdNullValue || std::abs(depthLast - depthFirst) <= 1e-12
         || std::abs(timeLast - timeFirst) <= 1e-12)
-        return;
+        return true;
     for (int r = first; r <= last; ++r) {
         MwdRecord& record = m_records[r];
         record.values[1] = (record.values[0] - timeFirst) / (timeLast - timeFirst) * (depthLast - depthFirst) + depthFirst;
         record.flags |= MwdRecord::Modified;
     }
-    save();
+    return save();
 }

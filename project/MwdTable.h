@@ -21,14 +21,18 @@ public:
     int rowCount() const { return int(m_records.size()); }
     const MwdRecord& record(int row) const { return m_records.at(row); }
 
-    // Appends copies as new rows, then save.
-    void appendRecords(const QList<MwdRecord>& records);
+    // Appends copies as new rows, then save; false when they could not be stored.
+    bool appendRecords(const QList<MwdRecord>& records);
     void appendRecord(const MwdRecord& record);
-    // Writes new and modified rows, sorts and emits dataChanged.
-    void save();
+    // Writes new and modified rows, sorts and emits dataChanged. False, with the
+    // reason in MwdDatabase::lastError, when the file refused them: they stay
+    // unsaved in memory and are written by the next save.
+    bool save();
+    // Rows that are new or changed and not in the file yet.
+    int unsavedCount() const;
     void sort();
     bool setSortColumn(int column);
-    void setColumns(const QList<MwdParam>& newColumns, const QList<int>& mapping);
+    bool setColumns(const QList<MwdParam>& newColumns, const QList<int>& mapping);
     bool rename(const QString& name);
     void setRecord(int row, const MwdRecord& record);
     // Deletes rows first..first+count-1 from the file and from memory; false (rows kept)
@@ -39,7 +43,7 @@ public:
     int findNearestRow(const QString& name, double value, double* distance = nullptr) const;
     double firstValidValue(const QString& name, int first, int count) const;
     void columnRange(int column, double* min, double* max) const;
-    void interpolateDepth(int first, int last, double depthFirst, double depthLast);
+    bool interpolateDepth(int first, int last, double depthFirst, double depthLast);
 
 signals:
     void dataChanged();

@@ -2,8 +2,10 @@
 
 #include "project/MwdDatabase.h"
 #include "project/MwdDatabaseTrack.h"
+#include "project/MwdRecord.h"
 #include "project/MwdTable.h"
 #include "project/MwdWell.h"
+#include "project/UnsavedRows.h"
 
 #include <QCoreApplication>
 
@@ -82,12 +84,42 @@ MwdTable* MwdTables::insert(const MwdTrackHeader& header)
     return trackId == -1 ? nullptr : table(trackId);
 }
 
+int MwdTables::insertFilled(const MwdTrackHeader& header, const std::function<void(QList<MwdRecord>&)>& nextBatch)
+{
+    MwdDatabaseTrack* databaseTrack = m_database->track();
+    MwdTrackHeader stored = header;
+    stored.trackId = databaseTrack->insertTrack(header);
+    if (stored.trackId == -1)
+        return -1;
+    QList<MwdRecord> batch;
+    for (;;) {
+        batch.clear();
+        nextBatch(batch);
+        if (batch.isEmpty())
+            return stored.trackId;
+        if (!databaseTrack->saveRecords(stored, batch)) {
+            remove(stored.trackId); // no table with part of the rows
+            return -1;
+        }
+    }
+}
+
 bool MwdTables::remove(int trackId)
 {
     if (!m_database->track()->removeTrack(trackId))
         return false;
     std::erase_if(m_tables, [trackId](const auto& t) { return t->header().trackId == trackId; });
     return true;
+}
+
+int MwdTables::unsavedRowCount() const
+{
+    return unsavedIn(m_tables);
+}
+
+bool MwdTables::saveUnsaved()
+{
+    return saveUnsavedIn(m_tables);
 }
 
 MwdTable* MwdTables::findTableByColumn(QLatin1String name, int* columnIndex)

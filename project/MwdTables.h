@@ -6,10 +6,12 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class MwdDatabase;
+struct MwdRecord;
 class MwdTable;
 class MwdWell;
 
@@ -25,12 +27,21 @@ public:
     const MwdTrackHeader* header(int trackId) const;
     MwdTable* table(int trackId);
     MwdTable* insert(const MwdTrackHeader& header);
+    // A new logging table written batch after batch, so that its rows are never
+    // all held at once: nextBatch appends the next rows to the empty list it is
+    // given and appends none at the end. The table opens when table() asks for
+    // it. A failed save removes the track again. The new track's id; -1 on failure.
+    int insertFilled(const MwdTrackHeader& header, const std::function<void(QList<MwdRecord>&)>& nextBatch);
     bool remove(int trackId);
     MwdTable* findTableByColumn(QLatin1String name, int* columnIndex);
     MwdTable* findTableWithColumns(const MwdTrackHeader& wanted);
     int trackNumber(int trackId) const; // 200 for an unknown track
     void clear();
     void ensureSystemTables();
+    // Rows of the open tables that are not in the file yet.
+    int unsavedRowCount() const;
+    // Saves every open table that holds such rows; false when some stay unsaved.
+    bool saveUnsaved();
 
 signals:
     void trackInserted(int trackId);

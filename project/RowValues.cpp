@@ -102,7 +102,7 @@ QList<RowValues> readRowValues(const QByteArray& bytes)
     return rows;
 }
 
-void mergeRowValues(MwdTable& table, const QList<RowValues>& rows)
+bool mergeRowValues(MwdTable& table, const QList<RowValues>& rows)
 {
     const MwdTrackHeader& header = table.header();
     bool merged = false;
@@ -134,6 +134,5 @@ void mergeRowValues(MwdTable& table, const QList<RowValues>& rows)
         merged = true;
     }
     // Entries that fit no column paste nothing, and so change nothing.
-    if (merged)
-        table.save();
+    return !merged || table.save();
 }

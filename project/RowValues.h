@@ -27,6 +27,7 @@ QByteArray writeRowValues(const QList<RowValues>& rows);
 QList<RowValues> readRowValues(const QByteArray& bytes);
 
 // Fills each entry's cells into the first row at the same time and depth that
-// has a gap there and no conflicting value, or into a new row; then saves.
+// has a gap there and no conflicting value, or into a new row; then saves
+// (false when the file refused the rows).
 // Entries without a known column, or without time and depth, are passed over.
-void mergeRowValues(MwdTable& table, const QList<RowValues>& rows);
+bool mergeRowValues(MwdTable& table, const QList<RowValues>& rows);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/SqliteStatement.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -9,11 +11,7 @@
 class SqlTransaction {
 public:
     SqlTransaction() : m_db(QSqlDatabase::database()), m_open(m_db.isValid() && m_db.transaction()) {}
-    ~SqlTransaction()
-    {
-        if (m_open)
-            m_db.rollback();
-    }
+    ~SqlTransaction() { rollback(); }
     SqlTransaction(const SqlTransaction&) = delete;
     SqlTransaction& operator=(const SqlTransaction&) = delete;
 
@@ -24,6 +22,13 @@ public:
             return false;
         m_open = false;
         return true;
+    }
+    // SQLite may already have rolled back by itself (a full disk): then there is nothing left to undo.
+    void rollback()
+    {
+        if (m_open && defaultConnectionInTransaction())
+            m_db.rollback();
+        m_open = false;
     }
     QString errorText() const { return m_db.lastError().text(); }
 

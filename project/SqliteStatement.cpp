@@ -6,8 +6,6 @@
 
 #include <sqlite3.h>
 
-namespace {
-
 sqlite3* defaultConnectionHandle()
 {
     const QSqlDatabase db = QSqlDatabase::database();
@@ -19,7 +17,11 @@ sqlite3* defaultConnectionHandle()
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 
-} // namespace
+bool defaultConnectionInTransaction()
+{
+    sqlite3* db = defaultConnectionHandle();
+    return db && sqlite3_get_autocommit(db) == 0;
+}
 
 SqliteStatement::SqliteStatement(std::string_view sql) : m_db(defaultConnectionHandle())
 {

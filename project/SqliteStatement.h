@@ -9,6 +9,11 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// The SQLite connection behind Qt's default database; null when none is open.
+sqlite3* defaultConnectionHandle();
+// True while a transaction is open on that connection.
+bool defaultConnectionInTransaction();
+
 // A statement prepared straight on the SQLite connection behind Qt's default
 // database, for saves of many rows: Qt's binding costs more per row than SQLite
 // takes to store one. It runs inside the transactions Qt opens on that connection.

@@ -2,6 +2,7 @@
 
 #include "base/NullValue.h"
 #include "base/Settings.h"
+#include "base/Theme.h"
 #include "base/ValueText.h"
 #include "decoder/NearlyEqual.h"
 #include "project/SurveyParamNames.h"
@@ -79,9 +80,9 @@ struct CompassView::Impl {
                 infoRow("DAO", Qt::gray, Qt::AlignRight, false)};
     }
 
-    bool setValue(int id, double value);
+    bool setValue(int id, double value, bool warning);
     void pushToolFace(int id, double value);
-    void setRow(int row, double value);
+    void setRow(int row, double value, bool warning);
     void resize(QSize size);
     const QBrush& brushOf(int entry) const;
     void drawRings(QPainter& painter) const;
@@ -97,6 +98,7 @@ struct CompassView::Impl {
     QBrush backgroundBrush{kBackground};
     QPen slipsOutPen{Qt::green};
     QPen slipsInPen{Qt::red};
+    QPen warningPen{warningColor(true)};
     QFont scaleFont;
     QFont historyFont;
     QBrush ghsBrush;
@@ -114,7 +116,7 @@ struct CompassView::Impl {
     double target = settingValue("gui/compass/tf_target/value", 0.0).toDouble();
 };
 
-bool CompassView::Impl::setValue(int id, double value)
+bool CompassView::Impl::setValue(int id, double value, bool warning)
 {
     if (!std::isfinite(value))
         value = MwdNullValue;
@@ -123,19 +125,19 @@ bool CompassView::Impl::setValue(int id, double value)
     case kMhs:
     case kRssTf:
         pushToolFace(id, value);
-        setRow(ToolFaceRow, value);
+        setRow(ToolFaceRow, value, warning);
         break;
     case kInc:
-        setRow(IncRow, value);
+        setRow(IncRow, value, warning);
         break;
     case kAzi:
-        setRow(AziRow, value);
+        setRow(AziRow, value, warning);
         break;
     case kDepth:
-        setRow(DepthRow, value);
+        setRow(DepthRow, value, warning);
         break;
     case kDao:
-        setRow(DaoRow, value);
+        setRow(DaoRow, value, warning);
         break;
     default:
         return false;
@@ -160,13 +162,14 @@ void CompassView::Impl::pushToolFace(int id, double value)
     }
 }
 
-void CompassView::Impl::setRow(int index, double value)
+void CompassView::Impl::setRow(int index, double value, bool warning)
 {
     CompassInfoRow& row = rows[index];
     const int64_t now = clock->monotonicNanoseconds();
-    if (row.value == value && row.time.isValid() && now - row.stampNanoseconds < kOneSecond)
+    if (row.value == value && row.warning == warning && row.time.isValid() && now - row.stampNanoseconds < kOneSecond)
         return;
     row.value = value;
+    row.warning = warning;
     row.time = clock->localDateTime().time();
     row.stampNanoseconds = now;
     row.dirty = true;
@@ -298,7 +301,7 @@ void CompassView::Impl::drawCell(QPainter& painter, CompassInfoRow& row, QPointF
         cell.drawText(QRect(0, 0, s, h), across | Qt::AlignBottom | Qt::TextSingleLine | Qt::TextDontClip, row.caption);
         if (row.showTime && row.time.isValid())
             cell.drawText(QRect(0, s - h, s, h), across | Qt::AlignTop, row.time.toString(QStringLiteral("hh:mm:ss")));
-        cell.setPen(row.pen);
+        cell.setPen(row.warning ? warningPen : row.pen);
         cell.setFont(valueFont);
         cell.drawText(QRect(0, h, s, s - 2 * h), across | Qt::AlignVCenter, row.valueText());
     }
@@ -324,15 +327,15 @@ void CompassView::setClock(std::shared_ptr<const SessionClock> clock)
     d->clock = clock ? std::move(clock) : systemSessionClock();
 }
 
-void CompassView::setValue(int id, double value)
+void CompassView::setValue(int id, double value, bool warning)
 {
-    if (d->setValue(id, value))
+    if (d->setValue(id, value, warning))
         update();
 }
 
 void CompassView::setDepth(double bitDepth, bool slipsIn)
 {
-    d->setValue(kDepth, bitDepth);
+    d->setValue(kDepth, bitDepth, false);
     CompassInfoRow& row = d->rows[DepthRow];
     row.pen = slipsIn ? d->slipsInPen : d->slipsOutPen;
     row.dirty = true;

@@ -20,6 +20,7 @@ struct CompassInfoRow {
     Qt::Alignment alignment;
     bool showTime = true;
     bool dirty = true;
+    bool warning = false; // the value came from a word that failed its check
     double value = -999.25;
     QTime time;
     QPixmap cache;
@@ -54,8 +55,9 @@ public:
 
     void setClock(std::shared_ptr<const SessionClock> clock);
     // A survey parameter: tool faces 8 (GHS), 9 (MHS), 263 (rss_TF), Inc 0,
-    // AZwrk 1, MD 25 and DAO 262; others are ignored.
-    void setValue(int id, double value);
+    // AZwrk 1, MD 25 and DAO 262; others are ignored. A value of a word that
+    // failed its check is shown in the warning colour.
+    void setValue(int id, double value, bool warning = false);
     void setDepth(double bitDepth, bool slipsIn);
     void beginUpdate();
     void endUpdate();

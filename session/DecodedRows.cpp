@@ -43,7 +43,8 @@ MwdRecord newDepthStampedRow(int tableNumber, depth::DepthController& depth, int
 } // namespace
 
 std::map<int, MwdRecord> collectDecodedRows(const std::vector<VarValue>& values, MwdTables& tables,
-                                            depth::DepthController& depth, int64_t secondsSinceEpoch)
+                                            depth::DepthController& depth, int64_t secondsSinceEpoch,
+                                            bool checkFailed)
 {
     std::map<int, MwdRecord> rows;
     for (const VarValue& value : values) {
@@ -54,8 +55,11 @@ std::map<int, MwdRecord> collectDecodedRows(const std::vector<VarValue>& values,
             continue;
         const int tableId = table->header().trackId;
         auto found = rows.find(tableId);
-        if (found == rows.end())
+        if (found == rows.end()) {
             found = rows.emplace(tableId, newDepthStampedRow(table->header().number, depth, secondsSinceEpoch)).first;
+            if (checkFailed)
+                found->second.flags |= MwdRecord::Invalid;
+        }
         found->second.values[size_t(column)] = value.value;
     }
     return rows;

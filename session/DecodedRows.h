@@ -27,6 +27,8 @@ int offsetDepthKind(int tableNumber);
 // ignored, first table in track order), keyed by table id. A later value of
 // the same name overwrites an earlier one. Each new row takes the time and
 // its table's depth kind from the controller once, in value order; a depth
-// taken off bottom while re-logging is off marks the row invalid.
+// taken off bottom while re-logging is off marks the row invalid, and so do
+// values of a word that failed its check (kept, for the operator to judge).
 std::map<int, MwdRecord> collectDecodedRows(const std::vector<VarValue>& values, MwdTables& tables,
-                                            depth::DepthController& depth, int64_t secondsSinceEpoch);
+                                            depth::DepthController& depth, int64_t secondsSinceEpoch,
+                                            bool checkFailed = false);

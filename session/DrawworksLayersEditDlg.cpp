@@ -2,6 +2,7 @@
 
 #include "base/EditableTableView.h"
 #include "base/Theme.h"
+#include "base/WholeFileWrite.h"
 #include "base/WidgetHelpers.h"
 
 #include <QAction>
@@ -184,7 +185,7 @@ void LayersEditDlg::saveToFile()
         return;
     QSaveFile file(fileName);
     const QByteArray text = drawworksLayersFileText(m_layers.layers());
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !commitWhole(file))
         QMessageBox::warning(this, tr("Save File"), tr("Cannot write %1:\n%2").arg(fileName, file.errorString()));
 }
 

@@ -47,7 +47,11 @@ SessionManager::SessionManager(std::shared_ptr<AbstractLogger> logger, QObject* 
     m_link->setSampleSink([gate = m_rawGate.get()](std::span<const float> samples) { gate->appendLive(samples); });
     m_link->setModeGate([this] { return mayStartLiveSamples(); });
     connect(m_link.get(), &Biu03Connection::modeFlagsChanged, m_rawGate.get(), &RawRingGate::liveSamplesSwitched);
+    // A replay comes faster than real time: its own samples time the decoder's rules.
+    connect(m_rawGate.get(), &RawRingGate::writersChanged, this,
+            [this] { m_decoder->setTimedBySignal(m_rawGate->replaying()); });
     BiuConnectable::setSessionLink(m_link.get());
+    connect(m_bus.get(), &QBusNetwork::serverFailed, this, [this](const QString& text) { m_logger->error(text); });
     applyStoredBusSettings();
 }
 
@@ -133,11 +137,11 @@ double SessionManager::depthOffset(int tableId)
     return depthController()->sensorOffset(offsetDepthKind(number));
 }
 
-void SessionManager::storeDecodedValues(const std::vector<VarValue>& values)
+void SessionManager::storeDecodedValues(const std::vector<VarValue>& values, bool checkFailed)
 {
     MwdTables* tables = MwdTables::instance();
     const int64_t now = m_clock->localDateTime().toSecsSinceEpoch();
-    for (auto& [tableId, row] : collectDecodedRows(values, *tables, *depthController(), now)) {
+    for (auto& [tableId, row] : collectDecodedRows(values, *tables, *depthController(), now, checkFailed)) {
         const MwdTable* table = tables->table(tableId);
         if (!table)
             continue;

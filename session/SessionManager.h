@@ -69,8 +69,9 @@ public:
 
     // At most one row per logging table of a complete decoded batch, stamped
     // with the session's time and its sensor's depth, corrected for the
-    // borehole, sent on by the automatic WITS routes and stored.
-    void storeDecodedValues(const std::vector<VarValue>& values);
+    // borehole, sent on by the automatic WITS routes and stored; stored not
+    // valid when the word failed its check.
+    void storeDecodedValues(const std::vector<VarValue>& values, bool checkFailed = false);
     // One row of the first table with a "ROP" column at the depth controller's
     // last ROP point; dropped when the well has no such table.
     void appendRopRecord();

@@ -1,5 +1,6 @@
 #include "session/SessionView.h"
 
+#include "base/WholeFileWrite.h"
 #include "downhole/AbstractTool.h"
 #include "session/SessionViewItemModel.h"
 
@@ -139,7 +140,7 @@ bool SessionView::writeTo(const QString& fileName, QString* error) const
     for (const QString& line : logLines())
         out << line << '\n';
     out.flush();
-    if (!file.commit()) {
+    if (!commitWhole(file)) {
         *error = file.errorString();
         return false;
     }

@@ -17,6 +17,9 @@ class WitsLogModel;
 class WitsChannel : public QObject {
     Q_OBJECT
 public:
+    // What a receiver may leave untaken on a TCP connection before packets are dropped.
+    static constexpr qint64 maxUnsentBytes = 1 << 20;
+
     WitsChannel(std::shared_ptr<WitsLogModel> log, QObject* parent);
     ~WitsChannel() override;
 

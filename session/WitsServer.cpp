@@ -24,6 +24,17 @@ WitsServer::~WitsServer()
 void WitsServer::incomingConnection(qintptr descriptor)
 {
     auto* station = new QTcpSocket(this);
+    if (m_stations.size() >= maxStations) {
+        // Taken and closed at once: a connection left waiting would still hold a descriptor.
+        station->setSocketDescriptor(descriptor);
+        if (m_turnedAway++ == 0)
+            emit message(QStringLiteral("station(%1) refused - the limit of %2 stations is reached")
+                             .arg(stationAddress(station))
+                             .arg(maxStations));
+        station->abort();
+        delete station;
+        return;
+    }
     if (!station->setSocketDescriptor(descriptor)) {
         emit message(QStringLiteral("station error - %1").arg(station->errorString()));
         delete station;
@@ -50,6 +61,12 @@ void WitsServer::removeStation(QTcpSocket* station, const QString& text)
     station->disconnect(this);
     station->deleteLater();
     emit message(text);
+    if (m_turnedAway > 0) {
+        emit message(QStringLiteral("%1 station(s) refused while the limit of %2 stations was reached")
+                         .arg(m_turnedAway)
+                         .arg(maxStations));
+        m_turnedAway = 0;
+    }
 }
 
 bool WitsServer::broadcast(const QByteArray& bytes)

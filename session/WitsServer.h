@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/WitsChannel.h"
+
 #include <QList>
 #include <QTcpServer>
 
@@ -7,11 +9,14 @@ class QTcpSocket;
 
 // A TCP server for any number of WITS receiving stations; every packet goes
 // to all of them. What a station sends is read and dropped. A station that
-// does not take its data (over 1 MiB unsent) is dropped.
+// does not take its data (over 1 MiB unsent) is dropped. Stations beyond
+// maxStations are turned away, so that a peer cannot use up the program's
+// file descriptors.
 class WitsServer : public QTcpServer {
     Q_OBJECT
 public:
-    static constexpr qint64 maxUnsentBytes = 1 << 20;
+    static constexpr qint64 maxUnsentBytes = WitsChannel::maxUnsentBytes;
+    static constexpr qsizetype maxStations = 32;
 
     using QTcpServer::QTcpServer;
     ~WitsServer() override;
@@ -32,4 +37,6 @@ private:
     void removeStation(QTcpSocket* station, const QString& text);
 
     QList<QTcpSocket*> m_stations;
+    // Turned-away stations since the limit was last reached: logged once, then counted.
+    int m_turnedAway = 0;
 };

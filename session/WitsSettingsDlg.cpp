@@ -149,7 +149,8 @@ QWidget* WitsSettingsDlg::buildCommonGroup()
     activityCombo = new QComboBox(group);
     activityCombo->setMinimumContentsLength(10);
     for (const auto& [code, text] : witsActivityCodes())
-        activityCombo->addItem(QStringLiteral("%1 - %2").arg(code).arg(QCoreApplication::translate("WitsStandard", qPrintable(text))), code);
+        activityCombo->addItem(QString(), code);
+    showActivityNames();
     nameWidgets({{wellIdField, "wellId"}, {stkNumField, "stkNum"}, {activityCombo, "actCod"}});
     auto* form = new QFormLayout(group);
     form->addRow(tr("Well Identifier"), wellIdField);
@@ -245,6 +246,27 @@ void WitsSettingsDlg::describeRow(int row)
         description += QStringLiteral(" [MD: %1]").arg(code - 3, 4, 10, QLatin1Char('0'));
     routes->item(row, DescriptionColumn)->setText(description);
     describing = false;
+}
+
+// Each activity as its code and its name in the language of the texts.
+void WitsSettingsDlg::showActivityNames()
+{
+    const QList<QPair<int, QString>> codes = witsActivityCodes();
+    for (int index = 0; index < activityCombo->count() && index < codes.size(); ++index) {
+        const auto& [code, text] = codes[index];
+        activityCombo->setItemText(
+            index, QStringLiteral("%1 - %2").arg(code).arg(QCoreApplication::translate("WitsStandard", qPrintable(text))));
+    }
+}
+
+// The activities and the server's address are shown with translated names.
+void WitsSettingsDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        showActivityNames();
+        showTransportWidgets();
+    }
+    QDialog::changeEvent(event);
 }
 
 void WitsSettingsDlg::showTransportWidgets()

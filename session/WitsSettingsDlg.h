@@ -38,6 +38,9 @@ public:
 
     void done(int result) override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QWidget* buildTransportGroup();
     QWidget* buildCommonGroup();
@@ -48,6 +51,7 @@ private:
     void describeRow(int row);
     void onRouteChanged(QStandardItem* item);
     void showTransportWidgets();
+    void showActivityNames();
     void onButton(QAbstractButton* button);
     void restoreDefaults();
     void apply();

@@ -59,7 +59,22 @@ bool WitsTcpChannel::send(const QByteArray& packet)
             reopenAfter(kRetryMs);
         return false;
     }
-    return m_socket->write(packet) == packet.size();
+    return fitsUnsent(packet) && m_socket->write(packet) == packet.size();
+}
+
+bool WitsTcpChannel::fitsUnsent(const QByteArray& packet)
+{
+    if (m_socket->bytesToWrite() + packet.size() > maxUnsentBytes) {
+        if (m_dropped++ == 0)
+            logError(QStringLiteral("receiver does not take its data - %1 bytes not sent, packets dropped")
+                         .arg(m_socket->bytesToWrite()));
+        return false;
+    }
+    if (m_dropped > 0) {
+        logError(QStringLiteral("%1 packet(s) dropped while the receiver did not take its data").arg(m_dropped));
+        m_dropped = 0;
+    }
+    return true;
 }
 
 bool WitsTcpChannel::isWorking() const

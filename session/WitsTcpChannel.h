@@ -7,7 +7,8 @@
 
 // WITS over one TCP connection to a receiving system ("host:port", 9001 by
 // default). A lost or refused connection is made again after 1 s; packets
-// while it is down are dropped.
+// while it is down are dropped, and so are packets that would leave more than
+// maxUnsentBytes untaken by a receiver that stopped reading (counted and logged).
 class WitsTcpChannel : public WitsChannel {
     Q_OBJECT
 public:
@@ -24,5 +25,10 @@ private:
     void makeSocket();
     void onError();
 
+    // Whether the packet fits beside what the receiver has not taken yet; a drop is logged
+    // when dropping starts, and the count when packets go out again.
+    bool fitsUnsent(const QByteArray& packet);
+
     QPointer<QTcpSocket> m_socket;
+    int m_dropped = 0;
 };

@@ -27,8 +27,6 @@ class ToolDataModel;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // The period never polls faster than this.
-    static constexpr int minPollMs = 1000;
     // Requests go from this program's node "vTst01", with the reply suffix.
     static constexpr char sourceSuffix[] = "vTst01/?";
 
@@ -58,6 +56,8 @@ public:
     void exportExcel();
     void updateTitle(bool modified);
     void showParserError(const QString& text);
+    // The tool label's icon: whether the bus server reports the tool bus up.
+    void showToolBusState(bool connected);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -52,7 +52,7 @@ void MainWindow::editProperties()
 void MainWindow::openFileDialog()
 {
     const QString path = QFileDialog::getOpenFileName(this, tr("Open"), document->fileName(),
-                                                      QString::fromLatin1(testScriptFilter));
+                                                      tr(testScriptFilter));
     if (!path.isEmpty())
         openFile(path);
 }
@@ -82,7 +82,7 @@ void MainWindow::saveFileAs()
 {
     const QString current = document->fileName();
     const QString start = isResource(current) ? QFileInfo(current).fileName() : current;
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save"), start, QString::fromLatin1(testScriptFilter));
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save"), start, tr(testScriptFilter));
     if (!path.isEmpty() && saveTo(path))
         recentFiles->add(path);
 }

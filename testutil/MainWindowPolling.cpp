@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 
@@ -32,6 +33,14 @@ void MainWindow::connectBus()
     connect(bus, &UvrEthConnection::logError, linkLabel, &QLabel::setText);
     hub = new QMixConnection(this);
     connect(hub, &QMixConnection::received, this, &MainWindow::onMessageReceived);
+    connect(hub, &QMixConnection::stateChanged, this, &MainWindow::showToolBusState);
+}
+
+void MainWindow::showToolBusState(bool connected)
+{
+    const char* icon = connected ? ":/icons/link-connect.png" : ":/icons/tool_not_connected.png";
+    toolLabel->setPixmap(QIcon(QLatin1StringView(icon)).pixmap(16, 16));
+    toolLabel->setToolTip(connected ? tr("The tool bus is connected") : tr("The tool bus is not connected"));
 }
 
 void MainWindow::pollTool()
@@ -39,12 +48,20 @@ void MainWindow::pollTool()
     pollTimer->stop();
     if (!actionStart->isChecked())
         return;
+    // The requests go out all the same and arrive once a server answers; till then the operator is told.
+    if (!bus->isConnected()) {
+        const QString server = bus->serverEndpoint();
+        statusBar()->showMessage(server.isEmpty() ? tr("No bus server is chosen: choose one under Connection.")
+                                                  : tr("No bus server answers at %1: start zuberan or velmora there, "
+                                                       "or choose another server under Connection.")
+                                                        .arg(server));
+    }
     const ToolConfig& config = document->toolConfig();
     destination = config.destination();
     if (config.poll_mode != ToolConfig::Period)
         return;
     qmixSendText((destination + sourceSuffix).toStdString(), config.request.toStdString());
-    pollTimer->start(std::max(config.poll_ms, minPollMs));
+    pollTimer->start(std::max(config.poll_ms, ToolConfig::minPollMs));
 }
 
 void MainWindow::onMessageReceived(const QMixMessage& message)

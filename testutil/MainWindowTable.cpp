@@ -16,7 +16,7 @@ namespace testutil {
 
 namespace {
 
-constexpr auto textFilter = "Text Files (*.txt);;All Files (*)";
+constexpr auto textFilter = QT_TRANSLATE_NOOP("testutil::MainWindow", "Text Files (*.txt);;All Files (*)");
 
 } // namespace
 
@@ -44,7 +44,7 @@ void MainWindow::deleteSelectedRows()
 
 QString MainWindow::askExportFile()
 {
-    return QFileDialog::getSaveFileName(this, tr("Export to CSV"), QString(), QString::fromLatin1(textFilter));
+    return QFileDialog::getSaveFileName(this, tr("Export to CSV"), QString(), tr(textFilter));
 }
 
 void MainWindow::exportText()

@@ -1,5 +1,7 @@
 #include "testutil/TableExports.h"
 
+#include "base/WholeFileWrite.h"
+
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QSaveFile>
@@ -61,8 +63,10 @@ bool writeTableText(const QString& path, const QAbstractItemModel& model, QStrin
     if (!file.open(QIODevice::WriteOnly))
         return reportFailure(file, error);
     QStringList texts;
-    for (int column = 0; column < model.columnCount(); ++column)
-        texts.append(model.headerData(column, Qt::Horizontal).toString());
+    for (int column = 0; column < model.columnCount(); ++column) {
+        const QVariant stored = model.headerData(column, Qt::Horizontal, Qt::UserRole);
+        texts.append(stored.isValid() ? stored.toString() : model.headerData(column, Qt::Horizontal).toString());
+    }
     file.write(lineOf(texts));
     for (int row = 0; row < model.rowCount(); ++row) {
         texts.clear();
@@ -70,7 +74,7 @@ bool writeTableText(const QString& path, const QAbstractItemModel& model, QStrin
             texts.append(model.index(row, column).data().toString());
         file.write(lineOf(texts));
     }
-    if (!file.commit())
+    if (!commitWhole(file))
         return reportFailure(file, error);
     return true;
 }

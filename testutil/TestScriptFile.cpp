@@ -1,14 +1,33 @@
 #include "testutil/TestScriptFile.h"
 
 #include <QCborArray>
+#include <QCborMap>
 
 namespace testutil {
+
+namespace {
+
+bool isTestScriptMap(const QCborValue& item)
+{
+    if (!item.isMap())
+        return false;
+    const QCborMap map = item.toMap();
+    if (map.contains(QLatin1StringView("rows")))
+        return true;
+    const QCborMap scriptKeys = ToolConfig().toCbor();
+    for (auto key = scriptKeys.cbegin(); key != scriptKeys.cend(); ++key)
+        if (map.contains(key.key()))
+            return true;
+    return false;
+}
+
+} // namespace
 
 std::optional<TestScript> readTestScript(const QByteArray& bytes)
 {
     QCborParserError error;
     const QCborValue file = QCborValue::fromCbor(bytes, &error);
-    if (error.error != QCborError::NoError)
+    if (error.error != QCborError::NoError || !isTestScriptMap(file))
         return std::nullopt;
     TestScript script{ToolConfig::fromCbor(file), {}};
     const QCborArray rows = file.toMap().value(QLatin1StringView("rows")).toArray();

@@ -18,10 +18,12 @@ struct TestScript {
     QList<ToolDataRow> rows;
 };
 
-inline constexpr char testScriptFilter[] = "Quobrin Files (*.qbs);;All Files (*)";
+// Marked for translation; the window shows it through tr().
+inline constexpr char testScriptFilter[] = QT_TRANSLATE_NOOP("testutil::MainWindow", "Quobrin Files (*.qbs);;All Files (*)");
 
-// None when the bytes are no CBOR item. An item that is no map is an empty
-// default script; rows come only from a "rows" array.
+// None when the bytes are no CBOR item, or an item that is no map holding a
+// key of a test script (any file reads as some CBOR item, and saving it would
+// replace it). Rows come only from a "rows" array.
 std::optional<TestScript> readTestScript(const QByteArray& bytes);
 QByteArray writeTestScript(const ToolConfig& config, const QList<ToolDataRow>& rows);
 

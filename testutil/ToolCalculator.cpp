@@ -1,5 +1,7 @@
 #include "testutil/ToolCalculator.h"
 
+#include "base/AsciiText.h"
+
 // The one file that includes the expression library: it is large, so only
 // what the scripts use is compiled in (no strings, file or vector routines,
 // enhanced nodes or unrolled loops), and names match case-sensitively.
@@ -15,6 +17,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -35,19 +38,30 @@ constexpr std::size_t compileOptions = 127;
 Parser::settings_t parserSettings()
 {
     // Nothing bounds a loop's turns across nesting, so a script has none.
+    // The compiler and the run recurse along the expression's depth.
     Parser::settings_t settings(compileOptions);
     settings.disable_control_structure(Parser::settings_t::e_ctrl_for_loop)
         .disable_control_structure(Parser::settings_t::e_ctrl_while_loop)
         .disable_control_structure(Parser::settings_t::e_ctrl_repeat_loop);
+    settings.set_max_stack_depth(ToolCalculator::maxNesting * 4);
+    settings.set_max_node_depth(ToolCalculator::maxExpressionDepth);
     return settings;
 }
 
 // The value of a text that folds to a constant on its own, without symbols.
-std::optional<double> constantValue(const std::string& text)
+// A plain whole number, the usual index, is read without the compiler, whose
+// making costs more than the rest of a short script.
+std::optional<double> constantValue(const std::string& text, std::optional<Parser>& parser)
 {
+    const std::string_view digits = trimmedAscii(text);
+    std::uint32_t number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error == std::errc() && end == digits.data() + digits.size() && !digits.empty())
+        return double(number);
+    if (!parser)
+        parser.emplace(parserSettings());
     Expression expression;
-    Parser parser(parserSettings());
-    if (!parser.compile(text, expression) || !exprtk::expression_helper<double>::is_constant(expression))
+    if (!parser->compile(text, expression) || !exprtk::expression_helper<double>::is_constant(expression))
         return std::nullopt;
     return expression.value();
 }
@@ -65,29 +79,64 @@ std::optional<std::size_t> closingBracket(exprtk::lexer::generator& tokens, std:
     return std::nullopt;
 }
 
-// Why the script is refused before compiling, or an empty text. The library
-// checks a constant index against the vector's length but reads any other
-// index unchecked, so every "name[...]" must fold to a constant; local
-// vectors ("var name[size]") are bounded together.
-std::string refusal(const std::string& script)
+bool opens(const Token& token)
+{
+    return token.type == Token::e_lbracket || token.type == Token::e_lsqrbracket || token.type == Token::e_lcrlbracket;
+}
+
+bool closes(const Token& token)
+{
+    return token.type == Token::e_rbracket || token.type == Token::e_rsqrbracket || token.type == Token::e_rcrlbracket;
+}
+
+// Why the script is refused before compiling, or an empty text.
+//
+// The library checks a constant index against the vector's length but reads
+// any other index unchecked, so every "name[...]" must fold to a constant;
+// local vectors ("var name[size]") are bounded together.
+//
+// Without loops a script runs each statement once, so what one evaluation
+// costs follows from its text: its size, its statements, its nesting, and
+// the vector elements its whole-vector operands touch (each such operand also
+// costs a temporary vector of its length when compiled).
+std::string refusal(const std::string& script, std::unordered_map<std::string, std::size_t> vectorSizes)
 {
     constexpr double indexLimit = 2147483648.0; // the library reads indexes as 32-bit integers
+    if (script.size() > ToolCalculator::maxScriptBytes)
+        return fmt::format("The script is longer than {} bytes", ToolCalculator::maxScriptBytes);
     exprtk::lexer::generator tokens;
     if (!tokens.process(script))
         return {}; // the compiler reports it
+    std::optional<Parser> indexParser;
     double localElements = 0;
-    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    double touched = 0;
+    std::size_t statements = 1;
+    std::size_t depth = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].type == Token::e_eof && ++statements > ToolCalculator::maxStatements)
+            return fmt::format("The script has more than {} statements", ToolCalculator::maxStatements);
+        if (opens(tokens[i]) && ++depth > ToolCalculator::maxNesting)
+            return fmt::format("The script nests deeper than {} brackets", ToolCalculator::maxNesting);
+        if (closes(tokens[i]) && depth > 0)
+            --depth;
         const std::string& name = tokens[i].value;
-        if (tokens[i].type != Token::e_symbol || tokens[i + 1].type != Token::e_lsqrbracket
-            || exprtk::details::is_reserved_word(name))
+        if (tokens[i].type != Token::e_symbol || exprtk::details::is_reserved_word(name))
             continue;
+        const bool indexed = i + 1 < tokens.size() && tokens[i + 1].type == Token::e_lsqrbracket;
+        if (!indexed) {
+            if (const auto vector = vectorSizes.find(name); vector != vectorSizes.end())
+                touched += double(vector->second);
+            if (touched > ToolCalculator::maxElementsTouched)
+                return fmt::format("The script touches more than {} vector values", ToolCalculator::maxElementsTouched);
+            continue;
+        }
         const std::optional<std::size_t> close = closingBracket(tokens, i + 1);
         if (!close)
             return {};
         if (*close == i + 2)
             continue; // "name[]", the vector's length
         const std::size_t from = tokens[i + 2].position;
-        const std::optional<double> index = constantValue(script.substr(from, tokens[*close].position - from));
+        const std::optional<double> index = constantValue(script.substr(from, tokens[*close].position - from), indexParser);
         if (!index)
             return fmt::format("Index of '{}' is not a constant", name);
         if (!(*index >= 0 && *index < indexLimit))
@@ -96,6 +145,8 @@ std::string refusal(const std::string& script)
             localElements += *index;
             if (localElements > ToolCalculator::maxLocalVectorElements)
                 return fmt::format("Local vectors hold more than {} values", ToolCalculator::maxLocalVectorElements);
+            vectorSizes[name] = std::size_t(*index);
+            touched += *index;
         }
     }
     return {};
@@ -173,7 +224,10 @@ void ToolCalculator::Library::compile(const QStringList& columnNames, const std:
         columns.push_back(variable == variables.end() ? nullptr : variable->second);
     }
     expression.register_symbol_table(symbols);
-    refused = refusal(script);
+    std::unordered_map<std::string, std::size_t> vectorSizes;
+    for (const auto& [name, slice] : vectors)
+        vectorSizes.emplace(name, slice.size);
+    refused = refusal(script, std::move(vectorSizes));
     compiled = refused.empty() && parser.compile(script, expression);
 }
 

@@ -18,13 +18,22 @@ namespace testutil {
 // A script comes from a file, so it must neither crash nor hang the program:
 // loops are refused, an index in square brackets must be a constant (the
 // compiler checks it against the vector's length), local vectors are bounded,
-// and nothing is thrown out of it.
+// what one evaluation may cost is bounded (below), and nothing is thrown out
+// of it. Within these bounds a script compiles and runs in milliseconds.
 class ToolCalculator {
 public:
     // The store that reply lists share; at most vectorSlots - 1 slots are filled.
     static constexpr std::size_t vectorSlots = 256;
     // All local vectors of a script together.
     static constexpr double maxLocalVectorElements = 65536;
+    // The script's text, its statements, its brackets inside each other.
+    static constexpr std::size_t maxScriptBytes = 32 * 1024;
+    static constexpr std::size_t maxStatements = 1000;
+    static constexpr std::size_t maxNesting = 32;
+    // The depth of the compiled expression, which the run recurses along.
+    static constexpr std::size_t maxExpressionDepth = 1000;
+    // Vector values that whole-vector operands touch in one run, together.
+    static constexpr double maxElementsTouched = 1 << 20;
 
     ToolCalculator(const QStringList& columnNames, std::string_view script, const QMixTokenList& firstReply);
     ~ToolCalculator();

@@ -12,6 +12,8 @@ namespace testutil {
 // Texts are UTF-8 bytes.
 struct ToolConfig {
     static constexpr int defaultPollMs = 3000;
+    // The period never polls faster than this.
+    static constexpr int minPollMs = 1000;
     enum PollMode : int { Listen = 0, Period = 1 };
 
     QByteArray request;  // e.g. "Ax?;Ay?;AcqS!": queries end in '?', actions in '!'

@@ -1,5 +1,7 @@
 #include "testutil/ToolDataModel.h"
 
+#include "base/WholeFileWrite.h"
+#include "base/NullValue.h"
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolEngine.h"
 
@@ -48,18 +50,25 @@ QVariant ToolDataModel::data(const QModelIndex& index, int role) const
     if (column == rawColumn)
         return row.message;
     const std::size_t value = std::size_t(column - 1);
+    // A row whose reply could not be evaluated shows its zeros, but has no values to export.
+    if (role == Qt::UserRole && !row.ok)
+        return MwdNullValue;
     return value < row.values.size() ? row.values[value] : 0.0;
 }
 
 QVariant ToolDataModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::UserRole))
         return QAbstractTableModel::headerData(section, orientation, role);
+    // The user role gives the titles as files keep them, in English whatever the window shows.
+    static constexpr const char* timeTitle = QT_TR_NOOP("Time");
+    static constexpr const char* rawTitle = QT_TR_NOOP("Raw");
+    const auto title = [role](const char* text) { return role == Qt::UserRole ? QString::fromLatin1(text) : tr(text); };
     if (section == 0)
-        return tr("Time");
+        return title(timeTitle);
     if (section <= configuration.cols.size())
         return configuration.cols[section - 1];
-    return tr("Raw");
+    return title(rawTitle);
 }
 
 bool ToolDataModel::removeRows(int row, int count, const QModelIndex& parent)
@@ -78,19 +87,16 @@ void ToolDataModel::addReply(const QByteArray& reply)
     if (!engine)
         newEngine();
     ToolDataRow row(reply, QDateTime::currentDateTime());
-    switch (engine->evaluate(row)) {
-    case ToolEngine::Valid:
-        beginInsertRows({}, int(rows.size()), int(rows.size()));
-        rows.append(std::move(row));
-        endInsertRows();
-        setModified(true);
-        break;
-    case ToolEngine::MissingName:
-        break;
-    case ToolEngine::NotCompiled:
+    const ToolEngine::Result result = engine->evaluate(row);
+    if (result == ToolEngine::MissingName)
+        return;
+    // Kept with its error mark, as a file's rows are, so that a mended script computes it.
+    beginInsertRows({}, int(rows.size()), int(rows.size()));
+    rows.append(std::move(row));
+    endInsertRows();
+    setModified(true);
+    if (result == ToolEngine::NotCompiled)
         emit parserError(errorText());
-        break;
-    }
 }
 
 bool ToolDataModel::load(const QString& path, QString* error)
@@ -109,7 +115,7 @@ bool ToolDataModel::load(const QString& path, QString* error)
     std::optional<TestScript> script = readTestScript(file.readAll());
     if (!script) {
         if (error)
-            *error = tr("The file is not a test script.");
+            *error = tr("The file is not a quobrin test script.");
         return false;
     }
     beginResetModel();
@@ -126,7 +132,7 @@ bool ToolDataModel::load(const QString& path, QString* error)
 bool ToolDataModel::save(const QString& path, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(writeTestScript(configuration, rows)) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(writeTestScript(configuration, rows)) < 0 || !commitWhole(file)) {
         if (error)
             *error = file.errorString();
         return false;

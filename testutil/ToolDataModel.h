@@ -17,7 +17,8 @@ class ToolEngine;
 
 // The document of the tool test utility: the test script's configuration,
 // the engine that evaluates replies with it and the replies received so far.
-// Columns: "Time", one per column name, "Raw". Every stored reply is
+// Columns: "Time", one per column name, "Raw" (translated on screen; the
+// header's user role keeps them in English for the text export). Every stored reply is
 // evaluated again when a file is loaded or the configuration changes.
 class ToolDataModel : public QAbstractTableModel {
     Q_OBJECT
@@ -32,8 +33,9 @@ public:
     // False, removing nothing, unless every row of the range exists.
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
 
-    // Evaluates the reply; a valid one becomes the last row. A script that
-    // does not compile drops it and reports its diagnostic.
+    // Evaluates the reply, which becomes the last row unless it lacks a
+    // requested name. Under a script that does not compile the row holds no
+    // values and the diagnostic is reported.
     void addReply(const QByteArray& reply);
     // Replaces the document by the file's; the document stays as it is and
     // `error` says why when the file cannot be read or is no test script.

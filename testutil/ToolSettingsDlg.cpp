@@ -106,7 +106,8 @@ QLayout* ToolSettingsDlg::createPollRow()
     ePollInterval = new QDoubleSpinBox(this);
     ePollInterval->setObjectName(QStringLiteral("ePollInterval"));
     ePollInterval->setDecimals(2);
-    ePollInterval->setRange(0, maxIntervalSeconds);
+    // What is shown is what is polled: no interval shorter than the shortest period.
+    ePollInterval->setRange(ToolConfig::minPollMs / 1000.0, maxIntervalSeconds);
     ePollInterval->setSingleStep(0.1);
     ePollInterval->setStepType(QAbstractSpinBox::AdaptiveDecimalStepType);
 

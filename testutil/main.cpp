@@ -1,3 +1,4 @@
+#include "base/QtTranslation.h"
 #include "base/TerminationSignals.h"
 #include "testutil/MainWindow.h"
 
@@ -5,26 +6,16 @@
 #include <QLocale>
 #include <QTranslator>
 
-namespace {
-
-void installTranslation(QTranslator& translator, const QString& name, const QString& folder)
-{
-    if (translator.load(QLocale(), name, QStringLiteral("_"), folder))
-        QCoreApplication::installTranslator(&translator);
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("UVK"));
     QCoreApplication::setApplicationName(QStringLiteral("Quobrin"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.3"));
     QApplication application(argc, argv);
+    // The system's language: the resources hold "Quobrin_ru_RU".
     QTranslator translation;
-    installTranslation(translation, QStringLiteral("Quobrin"), QStringLiteral(":/i18n"));
     QTranslator qtTranslation;
-    installTranslation(qtTranslation, QStringLiteral("qt"), QStringLiteral("translations"));
+    switchTranslation(translation, qtTranslation, QStringLiteral("Quobrin"), QLocale().name());
     // Caught before the window exists; delivered once the loop runs.
     TerminationSignals termination;
     const QStringList arguments = QCoreApplication::arguments();

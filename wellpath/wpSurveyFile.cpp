@@ -3,6 +3,7 @@
 #include "base/NullValue.h"
 #include "base/Settings.h"
 #include "base/ValueText.h"
+#include "base/WholeFileWrite.h"
 #include "project/MwdWell.h"
 #include "wellpath/wpSurveyTrack.h"
 
@@ -25,14 +26,14 @@ constexpr int UtFieldWidth = 11;
 constexpr int UtDecimals = 4;
 constexpr int MagneticReference = 1;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("wpSurveyFile", text);
-}
+// The texts of the survey files' dialogs.
+struct SurveyFileTexts {
+    Q_DECLARE_TR_FUNCTIONS(wpSurveyFile)
+};
 
 QString fileFilter()
 {
-    return tr("UT Files (*.ut);;Text Files (*.txt);;All Files (*)");
+    return SurveyFileTexts::tr("UT Files (*.ut);;Text Files (*.txt);;All Files (*)");
 }
 
 QString utNumber(double value)
@@ -100,7 +101,7 @@ bool writeUt(wpSurveyTrack* track, const QString& fileName)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     const QByteArray text = utText(*track);
-    return file.write(text) == text.size() && file.commit();
+    return file.write(text) == text.size() && commitWhole(file);
 }
 
 bool exportUt(wpSurveyTrack* track, const QString& fileName, QWidget* parent)
@@ -113,8 +114,9 @@ bool exportUt(wpSurveyTrack* track, const QString& fileName, QWidget* parent)
 
 QString askUtFileName(const wpSurveyTrack& track, QWidget* parent)
 {
-    const QString chosen = QFileDialog::getSaveFileName(
-        parent, tr("Save File"), exchangeDirFilePath(defaultUtFileName(track.well()->data)), fileFilter());
+    const QString chosen =
+        QFileDialog::getSaveFileName(parent, SurveyFileTexts::tr("Save File"),
+                                     exchangeDirFilePath(defaultUtFileName(track.well()->data)), fileFilter());
     if (!chosen.isEmpty())
         rememberExchangeDir(chosen);
     return chosen;
@@ -122,8 +124,8 @@ QString askUtFileName(const wpSurveyTrack& track, QWidget* parent)
 
 QString askImportFileName(QWidget* parent)
 {
-    const QString chosen =
-        QFileDialog::getOpenFileName(parent, tr("Open File"), exchangeDirFilePath(QString()), fileFilter());
+    const QString chosen = QFileDialog::getOpenFileName(parent, SurveyFileTexts::tr("Open File"),
+                                                        exchangeDirFilePath(QString()), fileFilter());
     if (!chosen.isEmpty())
         rememberExchangeDir(chosen);
     return chosen;
@@ -180,7 +182,8 @@ double askNorthReference(wpSurveyTrack* track, QWidget* parent)
     for (const auto& reference : references)
         names.append(reference.second);
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(parent, tr("Import data"), tr("North reference:"), names, 0, false, &ok);
+    const QString chosen = QInputDialog::getItem(parent, SurveyFileTexts::tr("Import data"),
+                                                 SurveyFileTexts::tr("North reference:"), names, 0, false, &ok);
     const qsizetype index = names.indexOf(chosen);
     if (!ok || index < 0)
         return MwdNullValue;

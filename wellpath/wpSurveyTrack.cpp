@@ -68,6 +68,15 @@ bool wpSurveyTrack::save()
     return saved;
 }
 
+int wpSurveyTrack::unsavedCount() const
+{
+    if (!m_database)
+        return 0;
+    return int(std::count_if(m_stations.begin(), m_stations.end(), [](const SurveyStation& s) {
+        return s.id == -1 || (s.flags & SurveyFlag::Modified);
+    }));
+}
+
 bool wpSurveyTrack::appendStations(const QList<SurveyStation>& stations)
 {
     for (const SurveyStation& station : stations)

@@ -41,6 +41,8 @@ public:
     bool recomputeTrajectory(bool fromSensors);
     // Stores new and modified stations (true without a database), then dataChanged.
     bool save();
+    // Stations that are new or changed and not in the file yet (none without a database).
+    int unsavedCount() const;
 
     bool appendStations(const QList<SurveyStation>& stations);
     // Appends and stores one station; returns its new id (-1 without a database).

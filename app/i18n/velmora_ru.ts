@@ -49,6 +49,379 @@
     </message>
 </context>
 <context>
+    <name>BitrunEditDlg</name>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Изменить</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Bitruns</source>
+        <translation>Рейсы</translation>
+    </message>
+    <message>
+        <source> (Edit)</source>
+        <translation> (правка)</translation>
+    </message>
+    <message>
+        <source> (Read Only)</source>
+        <translation> (только чтение)</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Could not update changes&lt;/b&gt;&lt;br&gt;</source>
+        <translation>&lt;b&gt;Не удалось сохранить изменения&lt;/b&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Input data is invalid</source>
+        <translation>Введены неверные данные</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Вопрос</translation>
+    </message>
+    <message>
+        <source>Install the new Run as active?</source>
+        <translation>Сделать новый рейс текущим?</translation>
+    </message>
+    <message>
+        <source>Run #%1</source>
+        <translation>Рейс №%1</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Could not insert row&lt;/b&gt;&lt;br&gt;</source>
+        <translation>&lt;b&gt;Не удалось добавить строку&lt;/b&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Delete Run</source>
+        <translation>Удаление рейса</translation>
+    </message>
+    <message>
+        <source>All data will be lost. Are you sure to continue?</source>
+        <translation>Все данные будут потеряны. Продолжить?</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Could not delete row&lt;/b&gt;&lt;br&gt;</source>
+        <translation>&lt;b&gt;Не удалось удалить строку&lt;/b&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;You can not delete an active Run&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Нельзя удалить текущий рейс&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>The document has been modified.
+Do you want to save your changes?</source>
+        <translation>Данные изменены.
+Сохранить изменения?</translation>
+    </message>
+</context>
+<context>
+    <name>BitrunEditDlgClass</name>
+    <message>
+        <source>Bitruns</source>
+        <translation>Рейсы</translation>
+    </message>
+    <message>
+        <source>Create new Run</source>
+        <translation>Создать рейс</translation>
+    </message>
+    <message>
+        <source>Delete Run</source>
+        <translation>Удалить рейс</translation>
+    </message>
+    <message>
+        <source>Make active</source>
+        <translation>Сделать текущим</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Подробности</translation>
+    </message>
+    <message>
+        <source>Run number</source>
+        <translation>Номер рейса</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Start Date</source>
+        <translation>Дата начала</translation>
+    </message>
+    <message>
+        <source>End Date</source>
+        <translation>Дата окончания</translation>
+    </message>
+    <message>
+        <source>Directional Probe</source>
+        <translation>Инклинометрический зонд</translation>
+    </message>
+    <message>
+        <source>Drilling Assembly Offset (&lt;b&gt;DAO&lt;/b&gt;)</source>
+        <translation>Смещение компоновки (&lt;b&gt;DAO&lt;/b&gt;)</translation>
+    </message>
+    <message>
+        <source>DAO</source>
+        <translation>DAO</translation>
+    </message>
+    <message>
+        <source>Drilling Assembly Offset</source>
+        <translation>Смещение компоновки</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Серийный номер</translation>
+    </message>
+    <message>
+        <source>Distance to bit</source>
+        <translation>Расстояние до долота</translation>
+    </message>
+    <message>
+        <source>Tool Azimuth</source>
+        <translation>Азимут прибора</translation>
+    </message>
+    <message>
+        <source>Gamma-Ray Probe</source>
+        <translation>Зонд гамма-каротажа</translation>
+    </message>
+    <message>
+        <source>Resistivity Probe</source>
+        <translation>Зонд сопротивления</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Модель</translation>
+    </message>
+</context>
+<context>
+    <name>Biu03Connection</name>
+    <message>
+        <source>Can&apos;t open serial port %1. %2.</source>
+        <translation>Не удалось открыть последовательный порт %1. %2.</translation>
+    </message>
+    <message>
+        <source>Serial port %1 closed: %2</source>
+        <translation>Последовательный порт %1 закрыт: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Biu04TestDlg</name>
+    <message>
+        <source>%1 calibration</source>
+        <translation>Калибровка: %1</translation>
+    </message>
+    <message>
+        <source>Add measurements to calculate linear interpolation coefficients</source>
+        <translation>Добавьте замеры для расчёта коэффициентов линейной интерполяции</translation>
+    </message>
+    <message>
+        <source>Remove row</source>
+        <translation>Удалить строку</translation>
+    </message>
+    <message>
+        <source>&amp;Add...</source>
+        <translation>&amp;Добавить...</translation>
+    </message>
+    <message>
+        <source>Ca&amp;lculate</source>
+        <translation>&amp;Рассчитать</translation>
+    </message>
+    <message>
+        <source>&amp;Read</source>
+        <translation>&amp;Считать</translation>
+    </message>
+    <message>
+        <source>&amp;Write</source>
+        <translation>&amp;Записать</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>Калибровка</translation>
+    </message>
+    <message>
+        <source>Measured value, %1</source>
+        <translation>Измеренное значение, %1</translation>
+    </message>
+    <message>
+        <source>Calculate</source>
+        <translation>Расчёт</translation>
+    </message>
+    <message>
+        <source>Invalid input in row %1</source>
+        <translation>Неверные данные в строке %1</translation>
+    </message>
+    <message>
+        <source>At least two measurements are required for calculation</source>
+        <translation>Для расчёта нужно не меньше двух замеров</translation>
+    </message>
+    <message>
+        <source>Tool Power</source>
+        <translation>Питание прибора</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>Напряжение</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>В</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>Ток</translation>
+    </message>
+    <message>
+        <source>mA</source>
+        <translation>мА</translation>
+    </message>
+    <message>
+        <source>Pressure</source>
+        <translation>Давление</translation>
+    </message>
+    <message>
+        <source>Export to &amp;PDF...</source>
+        <translation>Экспорт в &amp;PDF...</translation>
+    </message>
+    <message>
+        <source>Export to &amp;CSV-file...</source>
+        <translation>Экспорт в файл &amp;CSV...</translation>
+    </message>
+    <message>
+        <source>BIU04 Calibration Utility</source>
+        <translation>Калибровка BIU04</translation>
+    </message>
+    <message>
+        <source>Calibrate</source>
+        <translation>Калибровка</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>Power:</source>
+        <translation>Питание:</translation>
+    </message>
+    <message>
+        <source>Pulse:</source>
+        <translation>Импульс:</translation>
+    </message>
+    <message>
+        <source>Addinational functions</source>
+        <translation>Дополнительные функции</translation>
+    </message>
+    <message>
+        <source>Change serial number...</source>
+        <translation>Изменить серийный номер...</translation>
+    </message>
+    <message>
+        <source>Change capacity bias...</source>
+        <translation>Изменить смещение ёмкости...</translation>
+    </message>
+    <message>
+        <source>Pulse test...</source>
+        <translation>Тест импульсов...</translation>
+    </message>
+    <message>
+        <source> [hw %1, fw %2]</source>
+        <translation> [плата %1, прошивка %2]</translation>
+    </message>
+    <message>
+        <source>Serial: #%1</source>
+        <translation>Серийный №%1</translation>
+    </message>
+    <message>
+        <source>Enter new serial number</source>
+        <translation>Введите новый серийный номер</translation>
+    </message>
+    <message>
+        <source>Capacity bias</source>
+        <translation>Смещение ёмкости</translation>
+    </message>
+    <message>
+        <source>Export to CSV</source>
+        <translation>Экспорт в CSV</translation>
+    </message>
+    <message>
+        <source>CSV-files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Export to PDF</source>
+        <translation>Экспорт в PDF</translation>
+    </message>
+    <message>
+        <source>PDF-files (*.pdf)</source>
+        <translation>Файлы PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>y = %1 × ADC + %2 (%3)</source>
+        <translation>y = %1 × АЦП + %2 (%3)</translation>
+    </message>
+    <message>
+        <source>ADC code</source>
+        <translation>Код АЦП</translation>
+    </message>
+    <message>
+        <source>Calculated, %1</source>
+        <translation>Расчётное, %1</translation>
+    </message>
+    <message>
+        <source>Measured, %1</source>
+        <translation>Измеренное, %1</translation>
+    </message>
+    <message>
+        <source>Voltage:</source>
+        <translation>Напряжение:</translation>
+    </message>
+    <message>
+        <source>Current:</source>
+        <translation>Ток:</translation>
+    </message>
+    <message>
+        <source>Pressure:</source>
+        <translation>Давление:</translation>
+    </message>
+</context>
+<context>
+    <name>BiuTools</name>
+    <message>
+        <source>Interface block</source>
+        <translation>Интерфейсный блок</translation>
+    </message>
+    <message>
+        <source>Directional Probe</source>
+        <translation>Инклинометрический зонд</translation>
+    </message>
+    <message>
+        <source>Remote Display Processor</source>
+        <translation>Выносное табло</translation>
+    </message>
+    <message>
+        <source>Depth Logging</source>
+        <translation>Блок контроля глубины</translation>
+    </message>
+    <message>
+        <source>Personal Computer</source>
+        <translation>Компьютер</translation>
+    </message>
+    <message>
+        <source>Unknown device</source>
+        <translation>Неизвестное устройство</translation>
+    </message>
+</context>
+<context>
     <name>CalcDaoDlg</name>
     <message>
         <source>&lt;h1&gt;Driller&apos;s Assembly Offset (DAO) Calculation&lt;/h1&gt;</source>
@@ -73,6 +446,246 @@
     <message>
         <source>DAO Calculation</source>
         <translation>Расчёт DAO</translation>
+    </message>
+</context>
+<context>
+    <name>CompassView</name>
+    <message>
+        <source>Set Toolface target</source>
+        <translation>Задать целевое положение отклонителя</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>Цель</translation>
+    </message>
+    <message>
+        <source>Tool Face Update Order</source>
+        <translation>Порядок обновления положения отклонителя</translation>
+    </message>
+    <message>
+        <source>Inner to Outer (Newest to Oldest)</source>
+        <translation>Изнутри наружу (от новых к старым)</translation>
+    </message>
+    <message>
+        <source>Outer to Inner (Newest to Oldest)</source>
+        <translation>Снаружи внутрь (от новых к старым)</translation>
+    </message>
+    <message>
+        <source>Draw type of Tool Face Angle</source>
+        <translation>Отображение положения отклонителя</translation>
+    </message>
+    <message>
+        <source>Sector</source>
+        <translation>Сектор</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>Метка</translation>
+    </message>
+    <message>
+        <source>Toolface target</source>
+        <translation>Целевое положение отклонителя</translation>
+    </message>
+    <message>
+        <source>&amp;Show</source>
+        <translation>&amp;Показать</translation>
+    </message>
+    <message>
+        <source>&amp;Change (%1°)...</source>
+        <translation>&amp;Изменить (%1°)...</translation>
+    </message>
+</context>
+<context>
+    <name>DbSqlConsoleDlg</name>
+    <message>
+        <source>&amp;Execute</source>
+        <translation>&amp;Выполнить</translation>
+    </message>
+    <message>
+        <source>&amp;Result</source>
+        <translation>&amp;Результат</translation>
+    </message>
+    <message>
+        <source>&amp;SQL Query</source>
+        <translation>&amp;SQL-запрос</translation>
+    </message>
+    <message>
+        <source>SQL Console</source>
+        <translation>SQL-консоль</translation>
+    </message>
+    <message>
+        <source>Query OK.</source>
+        <translation>Запрос выполнен.</translation>
+    </message>
+    <message>
+        <source>Query OK, number of affected rows: %1</source>
+        <translation>Запрос выполнен, затронуто строк: %1</translation>
+    </message>
+</context>
+<context>
+    <name>DecoderFilterDlg</name>
+    <message>
+        <source>Filter Settings</source>
+        <translation>Настройки фильтров</translation>
+    </message>
+    <message>
+        <source>DC Remove</source>
+        <translation>Удаление постоянной составляющей</translation>
+    </message>
+    <message>
+        <source>Low Pass</source>
+        <translation>Фильтр нижних частот</translation>
+    </message>
+    <message>
+        <source>Matched</source>
+        <translation>Согласованный фильтр</translation>
+    </message>
+    <message>
+        <source>Experimental impementation</source>
+        <translation>Экспериментальная реализация</translation>
+    </message>
+    <message>
+        <source>&amp;Gain</source>
+        <translation>&amp;Усиление</translation>
+    </message>
+    <message>
+        <source>&amp;Cutoff</source>
+        <translation>&amp;Частота среза</translation>
+    </message>
+    <message>
+        <source>&amp;Width</source>
+        <translation>&amp;Ширина</translation>
+    </message>
+</context>
+<context>
+    <name>DigitizeToolBar</name>
+    <message>
+        <source>Open File</source>
+        <translation>Открыть файл</translation>
+    </message>
+    <message>
+        <source>MWD Raw Pressure Files (*.vrraw *.uvraw)</source>
+        <translation>Файлы записи давления MWD (*.vrraw *.uvraw)</translation>
+    </message>
+    <message>
+        <source>A raw pressure file cannot be replayed while the receiver samples the pressure</source>
+        <translation>Файл записи давления нельзя воспроизводить, пока приёмник измеряет давление</translation>
+    </message>
+    <message>
+        <source>Digitize</source>
+        <translation>Оцифровка</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Cannot record to &quot;%1&quot;: %2</source>
+        <translation>Не удаётся вести запись в &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Replay &quot;%1&quot;</source>
+        <translation>Воспроизведение &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Record to &quot;%1&quot;</source>
+        <translation>Запись в &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Replay finished</source>
+        <translation>Воспроизведение завершено</translation>
+    </message>
+    <message>
+        <source>Pos: %1</source>
+        <translation>Поз.: %1</translation>
+    </message>
+    <message>
+        <source>Rec: %1</source>
+        <translation>Зап.: %1</translation>
+    </message>
+    <message>
+        <source>Recording to &quot;%1&quot; failed: %2</source>
+        <translation>Сбой записи в &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Воспроизвести</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Записать</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>The current receiver configuration is not match with replay file.
+Load receiver confiration from replay file?</source>
+        <translation>Текущая конфигурация приёмника не совпадает с файлом воспроизведения.
+Загрузить конфигурацию приёмника из файла воспроизведения?</translation>
+    </message>
+</context>
+<context>
+    <name>DownlinkDlg</name>
+    <message>
+        <source>Off</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Пуск</translation>
+    </message>
+    <message>
+        <source>Downlink Procedures</source>
+        <translation>Команды на прибор</translation>
+    </message>
+    <message>
+        <source>Mode #%1</source>
+        <translation>Режим №%1</translation>
+    </message>
+    <message>
+        <source>Pumps</source>
+        <translation>Насосы</translation>
+    </message>
+    <message>
+        <source>&amp;Downlink type</source>
+        <translation>&amp;Тип команды</translation>
+    </message>
+    <message>
+        <source>&amp;Command</source>
+        <translation>&amp;Команда</translation>
+    </message>
+    <message>
+        <source>ModeNumber</source>
+        <translation>Номер режима</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>Downlink completed. Shall we change to mode #%1?</source>
+        <translation>Команда передана. Перейти на режим №%1?</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Вкл.</translation>
+    </message>
+</context>
+<context>
+    <name>GammaBhcWidget</name>
+    <message>
+        <source>&amp;Collar Attenuation Factor</source>
+        <translation>&amp;Коэффициент ослабления УБТ</translation>
+    </message>
+    <message>
+        <source>&amp;Mud potassium add</source>
+        <translation>&amp;Поправка на калий в растворе</translation>
     </message>
 </context>
 <context>
@@ -251,6 +864,447 @@
         <source>Extended petrophysics functions</source>
         <translation>Расширенные петрофизические функции</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Invalid source/destination columns</source>
+        <translation>Неверные столбцы источника или назначения</translation>
+    </message>
+    <message>
+        <source>Invalid depth range</source>
+        <translation>Неверный интервал глубин</translation>
+    </message>
+    <message>
+        <source>Copy columns</source>
+        <translation>Копирование столбцов</translation>
+    </message>
+    <message>
+        <source>Copy data from source to destination?
+WARNING: destination data will be LOST</source>
+        <translation>Скопировать данные из источника в назначение?
+ВНИМАНИЕ: данные назначения будут ПОТЕРЯНЫ</translation>
+    </message>
+</context>
+<context>
+    <name>MwdConfigKeys</name>
+    <message>
+        <source>Accelerometer Full Scale</source>
+        <translation>Полная шкала акселерометров</translation>
+    </message>
+    <message>
+        <source>Allowed Data Acquisition Time for Mode #</source>
+        <translation>Допустимое время сбора данных для режима №</translation>
+    </message>
+    <message>
+        <source>Sensor Correction Coefficients</source>
+        <translation>Коэффициенты коррекции датчика</translation>
+    </message>
+    <message>
+        <source>Secondary Battery On</source>
+        <translation>Вторая батарея включена</translation>
+    </message>
+    <message>
+        <source>Battery Voltage Averaging Time</source>
+        <translation>Время усреднения напряжения батареи</translation>
+    </message>
+    <message>
+        <source>Battery Full Scale</source>
+        <translation>Полная шкала батареи</translation>
+    </message>
+    <message>
+        <source>Low Battery Voltage Threshold</source>
+        <translation>Порог низкого напряжения батареи</translation>
+    </message>
+    <message>
+        <source>Calculate Magnetic Tool Faces</source>
+        <translation>Расчёт магнитного положения отклонителя</translation>
+    </message>
+    <message>
+        <source>Last Sensor Calibration</source>
+        <translation>Последняя калибровка датчиков</translation>
+    </message>
+    <message>
+        <source>Directional Automatic Formatting String</source>
+        <translation>Строка автоформатирования инклинометрии</translation>
+    </message>
+    <message>
+        <source>Directional Automatic Acquisition Switch</source>
+        <translation>Автоматический сбор данных инклинометрии</translation>
+    </message>
+    <message>
+        <source>Directional Automatic Formatting Switch</source>
+        <translation>Автоформатирование данных инклинометрии</translation>
+    </message>
+    <message>
+        <source>Dip Angle Tolerance</source>
+        <translation>Допуск магнитного наклонения</translation>
+    </message>
+    <message>
+        <source>Saving Down Link Control Commands</source>
+        <translation>Сохранение команд управления с поверхности</translation>
+    </message>
+    <message>
+        <source>Down Link Command Time Period</source>
+        <translation>Период команды с поверхности</translation>
+    </message>
+    <message>
+        <source>Down Link Type</source>
+        <translation>Тип команд с поверхности</translation>
+    </message>
+    <message>
+        <source>Directional Sensor Manufacturer</source>
+        <translation>Производитель инклинометрического датчика</translation>
+    </message>
+    <message>
+        <source>Manufacturers Code Number</source>
+        <translation>Код производителя</translation>
+    </message>
+    <message>
+        <source>Sensor Power Control</source>
+        <translation>Управление питанием датчика</translation>
+    </message>
+    <message>
+        <source>Directional Sensor Part Number</source>
+        <translation>Номер модели инклинометрического датчика</translation>
+    </message>
+    <message>
+        <source>Directional Sensor Serial Number</source>
+        <translation>Серийный номер инклинометрического датчика</translation>
+    </message>
+    <message>
+        <source>Down Link Control</source>
+        <translation>Управление командами с поверхности</translation>
+    </message>
+    <message>
+        <source>Directional Sensor Warmup Time </source>
+        <translation>Время прогрева инклинометрического датчика </translation>
+    </message>
+    <message>
+        <source>Inclination Evaluation</source>
+        <translation>Оценка зенитного угла</translation>
+    </message>
+    <message>
+        <source>Flow Detection Method</source>
+        <translation>Способ определения потока</translation>
+    </message>
+    <message>
+        <source>Flow Evaluation Time</source>
+        <translation>Время оценки потока</translation>
+    </message>
+    <message>
+        <source>Gamma Automatic Data Acquisition Switch</source>
+        <translation>Автоматический сбор данных гамма-каротажа</translation>
+    </message>
+    <message>
+        <source>Gamma Automatic Data Formatting Switch</source>
+        <translation>Автоформатирование данных гамма-каротажа</translation>
+    </message>
+    <message>
+        <source>Gamma Auto Output Format String</source>
+        <translation>Строка автоформатирования гамма-каротажа</translation>
+    </message>
+    <message>
+        <source>Maximum Gamma Sampling Time</source>
+        <translation>Наибольшее время измерения гамма</translation>
+    </message>
+    <message>
+        <source>Minimum Gamma Sampling Time</source>
+        <translation>Наименьшее время измерения гамма</translation>
+    </message>
+    <message>
+        <source>Gravity Tolerance</source>
+        <translation>Допуск силы тяжести</translation>
+    </message>
+    <message>
+        <source>Gamma Scale Factor</source>
+        <translation>Масштабный коэффициент гамма</translation>
+    </message>
+    <message>
+        <source>Gamma Sensor Power Control</source>
+        <translation>Управление питанием датчика гамма</translation>
+    </message>
+    <message>
+        <source>Gamma Data Update Time</source>
+        <translation>Время обновления данных гамма</translation>
+    </message>
+    <message>
+        <source>Gamma Sensor Warm up Time</source>
+        <translation>Время прогрева датчика гамма</translation>
+    </message>
+    <message>
+        <source>Gamma High Limit for Pulsing</source>
+        <translation>Верхний предел гамма для передачи</translation>
+    </message>
+    <message>
+        <source>Header Check</source>
+        <translation>Проверка заголовка</translation>
+    </message>
+    <message>
+        <source>Receiver High Pulse Amplitude Limit</source>
+        <translation>Верхний предел амплитуды импульса приёмника</translation>
+    </message>
+    <message>
+        <source>Inclination Threshold</source>
+        <translation>Порог зенитного угла</translation>
+    </message>
+    <message>
+        <source>Invert Flow Switch</source>
+        <translation>Инверсия датчика потока</translation>
+    </message>
+    <message>
+        <source>Job Site Location Information Block</source>
+        <translation>Сведения о месте работ</translation>
+    </message>
+    <message>
+        <source>Receiver Low Pulse Amplitude Limit</source>
+        <translation>Нижний предел амплитуды импульса приёмника</translation>
+    </message>
+    <message>
+        <source>Magnetic Field Tolerance</source>
+        <translation>Допуск магнитного поля</translation>
+    </message>
+    <message>
+        <source>Magnetic Declination</source>
+        <translation>Магнитное склонение</translation>
+    </message>
+    <message>
+        <source>Magnetometer Full Scale</source>
+        <translation>Полная шкала магнитометров</translation>
+    </message>
+    <message>
+        <source>Mode Number</source>
+        <translation>Номер режима</translation>
+    </message>
+    <message>
+        <source>Magnetic Tool Face Type Control</source>
+        <translation>Тип магнитного положения отклонителя</translation>
+    </message>
+    <message>
+        <source>x-y Magnetic Field Tolerance</source>
+        <translation>Допуск магнитного поля по x-y</translation>
+    </message>
+    <message>
+        <source>Nominal Dip Angle</source>
+        <translation>Номинальное магнитное наклонение</translation>
+    </message>
+    <message>
+        <source>Nominal Gravity</source>
+        <translation>Номинальная сила тяжести</translation>
+    </message>
+    <message>
+        <source>Nominal Magnetic Field</source>
+        <translation>Номинальное магнитное поле</translation>
+    </message>
+    <message>
+        <source>Number of Survey Sequence Transmissions</source>
+        <translation>Число передач последовательности замера</translation>
+    </message>
+    <message>
+        <source>Number of Sync Pulses</source>
+        <translation>Число импульсов синхронизации</translation>
+    </message>
+    <message>
+        <source>Pumps-On/Off Evaluation Time</source>
+        <translation>Время определения включения/выключения насосов</translation>
+    </message>
+    <message>
+        <source>Pumps-On Threshold</source>
+        <translation>Порог включения насосов</translation>
+    </message>
+    <message>
+        <source>Pressure Transducer Nominal Full Scale</source>
+        <translation>Номинальная полная шкала датчика давления</translation>
+    </message>
+    <message>
+        <source>Pressure Transducer Gain Correction Factor</source>
+        <translation>Поправочный коэффициент усиления датчика давления</translation>
+    </message>
+    <message>
+        <source>Pulser Type</source>
+        <translation>Тип пульсатора</translation>
+    </message>
+    <message>
+        <source>Pulse Width for Mode #</source>
+        <translation>Ширина импульса для режима №</translation>
+    </message>
+    <message>
+        <source>Pulse Width Values</source>
+        <translation>Значения ширины импульса</translation>
+    </message>
+    <message>
+        <source>Repeat Sync Word On/Off</source>
+        <translation>Повтор слова синхронизации вкл./выкл.</translation>
+    </message>
+    <message>
+        <source>Receive Delay Time</source>
+        <translation>Задержка приёма</translation>
+    </message>
+    <message>
+        <source>Survey Header Size</source>
+        <translation>Размер заголовка замера</translation>
+    </message>
+    <message>
+        <source>Processor Hardware Serial Number</source>
+        <translation>Серийный номер процессорной платы</translation>
+    </message>
+    <message>
+        <source>Sensor Signs</source>
+        <translation>Знаки датчиков</translation>
+    </message>
+    <message>
+        <source>Survey Sequence Number for Mode #</source>
+        <translation>Номер последовательности замера для режима №</translation>
+    </message>
+    <message>
+        <source>Survey Sequence Definition String #</source>
+        <translation>Строка последовательности замера №</translation>
+    </message>
+    <message>
+        <source>Steering Sample Rate</source>
+        <translation>Частота измерений при ориентировании</translation>
+    </message>
+    <message>
+        <source>Steering Sample Time</source>
+        <translation>Время измерения при ориентировании</translation>
+    </message>
+    <message>
+        <source>Survey Acquisition Mode</source>
+        <translation>Режим сбора замера</translation>
+    </message>
+    <message>
+        <source>Survey Delay Time</source>
+        <translation>Задержка замера</translation>
+    </message>
+    <message>
+        <source>Survey Sample Rate</source>
+        <translation>Частота измерений замера</translation>
+    </message>
+    <message>
+        <source>Survey Sample Time</source>
+        <translation>Время измерения замера</translation>
+    </message>
+    <message>
+        <source>Sync Type</source>
+        <translation>Тип синхронизации</translation>
+    </message>
+    <message>
+        <source>Sync Window Factor</source>
+        <translation>Коэффициент окна синхронизации</translation>
+    </message>
+    <message>
+        <source>Temperature Correction Order</source>
+        <translation>Порядок температурной коррекции</translation>
+    </message>
+    <message>
+        <source>Temperature Full Scale</source>
+        <translation>Полная шкала температуры</translation>
+    </message>
+    <message>
+        <source>Tool Face Header Size</source>
+        <translation>Размер заголовка отклонителя</translation>
+    </message>
+    <message>
+        <source>Transmission Time Limit for Mode #</source>
+        <translation>Предел времени передачи для режима №</translation>
+    </message>
+    <message>
+        <source>High Temperature Threshold</source>
+        <translation>Порог высокой температуры</translation>
+    </message>
+    <message>
+        <source>True Magnetic ToolFace Angle</source>
+        <translation>Магнитное положение отклонителя</translation>
+    </message>
+    <message>
+        <source>Toolface/Logging Sequence Number for Mode #</source>
+        <translation>Номер последовательности отклонителя/каротажа для режима №</translation>
+    </message>
+    <message>
+        <source>Toolface/Logging Sequence Definition String #</source>
+        <translation>Строка последовательности отклонителя/каротажа №</translation>
+    </message>
+    <message>
+        <source>Transmit Delay Time</source>
+        <translation>Задержка передачи</translation>
+    </message>
+</context>
+<context>
+    <name>MwdDatabase</name>
+    <message>
+        <source>File &apos;%1&apos; does not exist</source>
+        <translation>Файл &apos;%1&apos; не существует</translation>
+    </message>
+    <message>
+        <source>Velmora data is not found</source>
+        <translation>Данные Velmora не найдены</translation>
+    </message>
+    <message>
+        <source>Database version &apos;%1&apos; is not supported</source>
+        <translation>Версия базы данных &apos;%1&apos; не поддерживается</translation>
+    </message>
+    <message>
+        <source>Cannot replace file &apos;%1&apos;</source>
+        <translation>Не удалось заменить файл &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>ULVAREK, Ltd</source>
+        <translation>ООО &quot;УЛВАРЕК&quot;</translation>
+    </message>
+    <message>
+        <source>Failed to create new Well</source>
+        <translation>Не удалось создать скважину</translation>
+    </message>
+</context>
+<context>
+    <name>MwdRecordEditDlg</name>
+    <message>
+        <source>Value</source>
+        <translation>Значение</translation>
+    </message>
+</context>
+<context>
+    <name>MwdSurveys</name>
+    <message>
+        <source>Plan</source>
+        <translation>План</translation>
+    </message>
+    <message>
+        <source>Decoded</source>
+        <translation>Декодированные</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Отчёт</translation>
+    </message>
+</context>
+<context>
+    <name>MwdTableSchemaEditDlg</name>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Alias</source>
+        <translation>Псевдоним</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Единица</translation>
+    </message>
+    <message>
+        <source>Decimals</source>
+        <translation>Знаков после запятой</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>Manage columns</source>
+        <translation>Настройка столбцов</translation>
+    </message>
 </context>
 <context>
     <name>MwdTableView</name>
@@ -311,6 +1365,323 @@
     <message>
         <source>Offset By:</source>
         <translation>Сместить на:</translation>
+    </message>
+</context>
+<context>
+    <name>MwdTables</name>
+    <message>
+        <source>Surface</source>
+        <translation>Наземные данные</translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <translation>Гамма</translation>
+    </message>
+</context>
+<context>
+    <name>MwdToolConfigDlg</name>
+    <message>
+        <source>MWD Configuration Files (*.mwd);;All Files (*)</source>
+        <translation>Файлы конфигурации MWD (*.mwd);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>MWD Configuration</source>
+        <translation>Конфигурация MWD</translation>
+    </message>
+    <message>
+        <source>&amp;Load</source>
+        <translation>&amp;Загрузить</translation>
+    </message>
+    <message>
+        <source>Receiver</source>
+        <translation>Приёмник</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>Прибор</translation>
+    </message>
+    <message>
+        <source>Compare Both</source>
+        <translation>Сравнить</translation>
+    </message>
+    <message>
+        <source>File...</source>
+        <translation>Файл...</translation>
+    </message>
+    <message>
+        <source>&amp;Store</source>
+        <translation>&amp;Записать</translation>
+    </message>
+    <message>
+        <source>Receiver &amp;&amp; Tool</source>
+        <translation>Приёмник и прибор</translation>
+    </message>
+    <message>
+        <source>&amp;Advanced</source>
+        <translation>&amp;Дополнительно</translation>
+    </message>
+    <message>
+        <source>Show All</source>
+        <translation>Показать все</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Открыть файл</translation>
+    </message>
+    <message>
+        <source>Cannot read file &apos;%1&apos;: %2</source>
+        <translation>Не удалось прочитать файл &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>No data in file &apos;%1&apos;</source>
+        <translation>В файле &apos;%1&apos; нет данных</translation>
+    </message>
+    <message>
+        <source>Upload Configuration</source>
+        <translation>Запись конфигурации</translation>
+    </message>
+    <message>
+        <source>The configuration to upload has Inverse Flow Switch (&lt;b&gt;&quot;InvF&quot;&lt;/b&gt;) is &lt;b&gt;ON&lt;/b&gt;.&lt;br&gt;Do not forget to disable &lt;b&gt;&quot;InvF&quot;&lt;/b&gt; before run.&lt;br&gt;Continue the operation?</source>
+        <translation>В записываемой конфигурации инверсия датчика потока (&lt;b&gt;&quot;InvF&quot;&lt;/b&gt;) &lt;b&gt;ВКЛЮЧЕНА&lt;/b&gt;.&lt;br&gt;Не забудьте отключить &lt;b&gt;&quot;InvF&quot;&lt;/b&gt; перед спуском.&lt;br&gt;Продолжить?</translation>
+    </message>
+    <message>
+        <source>The operation was cancelled by the user</source>
+        <translation>Операция отменена пользователем</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Cannot write file &apos;%1&apos;: %2</source>
+        <translation>Не удалось записать файл &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>Configuration file retrieved successfully</source>
+        <translation>Конфигурация успешно считана</translation>
+    </message>
+    <message>
+        <source>Configurations do NOT match</source>
+        <translation>Конфигурации НЕ совпадают</translation>
+    </message>
+    <message>
+        <source>Configurations are identical</source>
+        <translation>Конфигурации совпадают</translation>
+    </message>
+    <message>
+        <source>Configuration file upload NOT successful!
+Check cable connections and try sending again</source>
+        <translation>Конфигурацию записать НЕ удалось!
+Проверьте кабельные соединения и повторите запись</translation>
+    </message>
+    <message>
+        <source>Configuration file uploaded successfully</source>
+        <translation>Конфигурация успешно записана</translation>
+    </message>
+    <message>
+        <source>Copy this sequence to all survey sequences</source>
+        <translation>Копировать эту последовательность во все последовательности замера</translation>
+    </message>
+    <message>
+        <source>Copy this sequence to all tool face sequences</source>
+        <translation>Копировать эту последовательность во все последовательности отклонителя</translation>
+    </message>
+    <message>
+        <source>&amp;Recently used</source>
+        <translation>&amp;Последние</translation>
+    </message>
+    <message>
+        <source>Save modified configuration</source>
+        <translation>Сохранение изменённой конфигурации</translation>
+    </message>
+    <message>
+        <source>The current configuration has been modified.
+Do you wish to save over the existing configuration?</source>
+        <translation>Текущая конфигурация изменена.
+Записать её поверх существующей?</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Отключено</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Включено</translation>
+    </message>
+    <message>
+        <source>Survey Sequences</source>
+        <translation>Последовательности замера</translation>
+    </message>
+    <message>
+        <source>T/L Sequences</source>
+        <translation>Последовательности отклонителя/каротажа</translation>
+    </message>
+    <message>
+        <source>Telemetry Transmission Options</source>
+        <translation>Параметры передачи телеметрии</translation>
+    </message>
+    <message>
+        <source>Transmit Delay Time</source>
+        <translation>Задержка передачи</translation>
+    </message>
+    <message>
+        <source>Inclination Threshold</source>
+        <translation>Порог зенитного угла</translation>
+    </message>
+    <message>
+        <source>Number of Sync Pulses</source>
+        <translation>Число импульсов синхронизации</translation>
+    </message>
+    <message>
+        <source>Resync</source>
+        <translation>Повтор синхронизации</translation>
+    </message>
+    <message>
+        <source>Mode Settings</source>
+        <translation>Настройки режимов</translation>
+    </message>
+    <message>
+        <source>Mode #</source>
+        <translation>Режим №</translation>
+    </message>
+    <message>
+        <source>Pulse Width</source>
+        <translation>Ширина импульса</translation>
+    </message>
+    <message>
+        <source>Survey Seq. #</source>
+        <translation>Посл. замера №</translation>
+    </message>
+    <message>
+        <source>Tool Face Seq. #</source>
+        <translation>Посл. отклонителя №</translation>
+    </message>
+    <message>
+        <source>Acq. Time</source>
+        <translation>Время сбора</translation>
+    </message>
+    <message>
+        <source>T/L Transmit</source>
+        <translation>Передача отклонителя/каротажа</translation>
+    </message>
+    <message>
+        <source>Location Specific Data</source>
+        <translation>Данные места работ</translation>
+    </message>
+    <message>
+        <source>Nominal Dip Angle</source>
+        <translation>Номинальное магнитное наклонение</translation>
+    </message>
+    <message>
+        <source>Nominal Magnetic Field</source>
+        <translation>Номинальное магнитное поле</translation>
+    </message>
+    <message>
+        <source>Total Magnetic Correction</source>
+        <translation>Полная магнитная поправка</translation>
+    </message>
+    <message>
+        <source>Flow &amp;&amp; Battery</source>
+        <translation>Поток и батарея</translation>
+    </message>
+    <message>
+        <source>Low Voltage Threshold</source>
+        <translation>Порог низкого напряжения</translation>
+    </message>
+    <message>
+        <source>Invert Flow Switch</source>
+        <translation>Инверсия датчика потока</translation>
+    </message>
+    <message>
+        <source>Flow Evaluation Time</source>
+        <translation>Время оценки потока</translation>
+    </message>
+    <message>
+        <source>Gamma Settings</source>
+        <translation>Настройки гамма</translation>
+    </message>
+    <message>
+        <source>Scale Factor</source>
+        <translation>Масштабный коэффициент</translation>
+    </message>
+    <message>
+        <source>%1 (%2 bits)</source>
+        <translation>%1 (%2 бит)</translation>
+    </message>
+    <message>
+        <source>High Limit</source>
+        <translation>Верхний предел</translation>
+    </message>
+    <message>
+        <source>Downlink Settings</source>
+        <translation>Настройки команд с поверхности</translation>
+    </message>
+    <message>
+        <source>Downlink Control</source>
+        <translation>Команды с поверхности</translation>
+    </message>
+    <message>
+        <source>Time Period</source>
+        <translation>Период</translation>
+    </message>
+    <message>
+        <source>ModeNumber</source>
+        <translation>Номер режима</translation>
+    </message>
+    <message>
+        <source>Rate/Sequence</source>
+        <translation>Скорость/последовательность</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+</context>
+<context>
+    <name>MwdToolConfigHelpers</name>
+    <message>
+        <source>Transmission time: &lt;b&gt;%1&lt;/b&gt; Total pulses: &lt;b&gt;%2&lt;/b&gt;</source>
+        <translation>Время передачи: &lt;b&gt;%1&lt;/b&gt; Всего импульсов: &lt;b&gt;%2&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Average Update Time</source>
+        <translation>Среднее время обновления</translation>
+    </message>
+    <message>
+        <source>Survey Sequence</source>
+        <translation>Последовательность замера</translation>
+    </message>
+    <message>
+        <source>Tool Face / Logging Sequence</source>
+        <translation>Последовательность отклонителя / каротажа</translation>
+    </message>
+    <message>
+        <source>MWD Variables</source>
+        <translation>Переменные MWD</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Receiver</source>
+        <translation>Приёмник</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>Прибор</translation>
     </message>
 </context>
 <context>
@@ -591,10 +1962,348 @@ m</source>
     </message>
 </context>
 <context>
+    <name>PressureDecoder</name>
+    <message>
+        <source>Resynchronization</source>
+        <translation>Повторная синхронизация</translation>
+    </message>
+    <message>
+        <source>Override sync position for Seq #%1</source>
+        <translation>Принудительная синхронизация для посл. №%1</translation>
+    </message>
+    <message>
+        <source>Pumps Up</source>
+        <translation>Насосы включены</translation>
+    </message>
+    <message>
+        <source>Pumps Down</source>
+        <translation>Насосы выключены</translation>
+    </message>
+</context>
+<context>
+    <name>PressureEditBox</name>
+    <message>
+        <source>&amp;Unit of measure</source>
+        <translation>&amp;Единица измерения</translation>
+    </message>
+</context>
+<context>
+    <name>PressureSettings</name>
+    <message>
+        <source>MIDA-DI-13P-Ex-01</source>
+        <translation>MIDA-DI-13P-Ex-01</translation>
+    </message>
+</context>
+<context>
+    <name>PressureSettingsDlg</name>
+    <message>
+        <source>&amp;Show pumps on waveform</source>
+        <translation>&amp;Показывать насосы на графике давления</translation>
+    </message>
+    <message>
+        <source>&amp;Auto-scale pumps range</source>
+        <translation>&amp;Автомасштаб диапазона насосов</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>Калибровка</translation>
+    </message>
+    <message>
+        <source>Decoder settings</source>
+        <translation>Настройки декодера</translation>
+    </message>
+    <message>
+        <source>Pressure Transducer</source>
+        <translation>Датчик давления</translation>
+    </message>
+    <message>
+        <source>&amp;Pumps Up Threshold</source>
+        <translation>&amp;Порог включения насосов</translation>
+    </message>
+    <message>
+        <source>&amp;High Pulse Limit</source>
+        <translation>&amp;Верхний предел импульса</translation>
+    </message>
+    <message>
+        <source>&amp;Low Pulse Limit</source>
+        <translation>&amp;Нижний предел импульса</translation>
+    </message>
+</context>
+<context>
+    <name>PressureValue</name>
+    <message>
+        <source>atm</source>
+        <translation>атм</translation>
+    </message>
+    <message>
+        <source>atmosphere</source>
+        <translation>атмосфера</translation>
+    </message>
+    <message>
+        <source>psi</source>
+        <translation>psi</translation>
+    </message>
+    <message>
+        <source>pounds per square inch</source>
+        <translation>фунт на кв. дюйм</translation>
+    </message>
+    <message>
+        <source>kPa</source>
+        <translation>кПа</translation>
+    </message>
+    <message>
+        <source>kilopascal</source>
+        <translation>килопаскаль</translation>
+    </message>
+    <message>
+        <source>MPa</source>
+        <translation>МПа</translation>
+    </message>
+    <message>
+        <source>megapascal</source>
+        <translation>мегапаскаль</translation>
+    </message>
+    <message>
+        <source>bar</source>
+        <translation>бар</translation>
+    </message>
+    <message>
+        <source>n/a</source>
+        <translation>н/д</translation>
+    </message>
+</context>
+<context>
     <name>PressureView</name>
     <message>
         <source>Pressure, </source>
         <translation>Давление, </translation>
+    </message>
+</context>
+<context>
+    <name>ProjectRowsDialog</name>
+    <message>
+        <source>Database error</source>
+        <translation>Ошибка базы данных</translation>
+    </message>
+</context>
+<context>
+    <name>QBusNetworkDlg</name>
+    <message>
+        <source>QBus Network</source>
+        <translation>Сеть QBus</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>TCP server</source>
+        <translation>TCP-сервер</translation>
+    </message>
+    <message>
+        <source>TCP client</source>
+        <translation>TCP-клиент</translation>
+    </message>
+</context>
+<context>
+    <name>QDialog</name>
+    <message>
+        <source>Pulse test</source>
+        <translation>Тест импульсов</translation>
+    </message>
+</context>
+<context>
+    <name>QMixProgressDlg</name>
+    <message>
+        <source>Download Configuration</source>
+        <translation>Чтение конфигурации</translation>
+    </message>
+    <message>
+        <source>Compare Configurations</source>
+        <translation>Сравнение конфигураций</translation>
+    </message>
+    <message>
+        <source>Upload Configuration</source>
+        <translation>Запись конфигурации</translation>
+    </message>
+    <message>
+        <source>Storing Configuration to the Tool...</source>
+        <translation>Запись конфигурации в прибор...</translation>
+    </message>
+    <message>
+        <source>Retrieving Configuration from the Tool...</source>
+        <translation>Чтение конфигурации из прибора...</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Please wait. Turning off flow in the Tool...&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Подождите. Отключение потока в приборе...&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Error:&lt;/b&gt; Tool is not communicating with receiver</source>
+        <translation>&lt;b&gt;Ошибка:&lt;/b&gt; нет связи прибора с приёмником</translation>
+    </message>
+</context>
+<context>
+    <name>QMixTermDlg</name>
+    <message>
+        <source>QBus Tool Communication</source>
+        <translation>Связь с прибором по QBus</translation>
+    </message>
+    <message>
+        <source>&amp;Address</source>
+        <translation>&amp;Адрес</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <comment>Clear the log window</comment>
+        <translation>&amp;Очистить</translation>
+    </message>
+    <message>
+        <source>&amp;Send</source>
+        <translation>&amp;Отправить</translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;%1&quot;&gt;Sent Messages&lt;/font&gt; and &lt;font color=&quot;%2&quot;&gt;Received Responses&lt;/font&gt;</source>
+        <translation>&lt;font color=&quot;%1&quot;&gt;Отправленные сообщения&lt;/font&gt; и &lt;font color=&quot;%2&quot;&gt;полученные ответы&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Сохранить...</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt);;All Files (*)</source>
+        <translation>Текстовые файлы (*.txt);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Cannot save the log to &apos;%1&apos;: %2</source>
+        <translation>Не удалось сохранить журнал в &apos;%1&apos;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>QMixTerminalModel</name>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Header</source>
+        <translation>Заголовок</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Сообщение</translation>
+    </message>
+</context>
+<context>
+    <name>ResKorvetBhcWidget</name>
+    <message>
+        <source>&amp;Load from file...</source>
+        <translation>&amp;Загрузить из файла...</translation>
+    </message>
+    <message>
+        <source>&amp;Save to file...</source>
+        <translation>&amp;Сохранить в файл...</translation>
+    </message>
+    <message>
+        <source>&amp;Reset to defaults</source>
+        <translation>&amp;Сбросить по умолчанию</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Параметр</translation>
+    </message>
+    <message>
+        <source>Bias</source>
+        <translation>Смещение</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Поправка</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Открыть файл</translation>
+    </message>
+    <message>
+        <source>Cannot read the calibration file &quot;%1&quot;.</source>
+        <translation>Не удалось прочитать файл калибровки &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; holds no calibration (no group &quot;zero&quot;).</source>
+        <translation>В файле &quot;%1&quot; нет калибровки (нет группы &quot;zero&quot;).</translation>
+    </message>
+    <message>
+        <source>Resistivity calibration</source>
+        <translation>Калибровка сопротивления</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Cannot write the calibration file &quot;%1&quot;.</source>
+        <translation>Не удалось записать файл калибровки &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Reset calibration coefficients to default values?</source>
+        <translation>Сбросить калибровочные коэффициенты к значениям по умолчанию?</translation>
+    </message>
+</context>
+<context>
+    <name>ResWprBhcWidget</name>
+    <message>
+        <source>&amp;Collar size</source>
+        <translation>&amp;Диаметр УБТ</translation>
+    </message>
+    <message>
+        <source>inches</source>
+        <translation>дюйм</translation>
+    </message>
+    <message>
+        <source>&amp;Hole size</source>
+        <translation>&amp;Диаметр скважины</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>мм</translation>
+    </message>
+    <message>
+        <source>&amp;Mud resistivity</source>
+        <translation>&amp;Сопротивление раствора</translation>
+    </message>
+    <message>
+        <source>Ω·m</source>
+        <translation>Ом·м</translation>
+    </message>
+</context>
+<context>
+    <name>SerialSettingsDlg</name>
+    <message>
+        <source>Serial port settings</source>
+        <translation>Настройки последовательного порта</translation>
+    </message>
+    <message>
+        <source>&amp;Serial port:</source>
+        <translation>&amp;Порт:</translation>
+    </message>
+</context>
+<context>
+    <name>SessionManager</name>
+    <message>
+        <source>Pressure sampling cannot start while a raw pressure file is replayed</source>
+        <translation>Измерение давления нельзя начать, пока воспроизводится файл записи давления</translation>
     </message>
 </context>
 <context>
@@ -617,6 +2326,13 @@ m</source>
     </message>
 </context>
 <context>
+    <name>SurveyStation</name>
+    <message>
+        <source>Unknown</source>
+        <translation>Неизвестно</translation>
+    </message>
+</context>
+<context>
     <name>TableRowActions</name>
     <message>
         <source>&amp;Insert</source>
@@ -633,6 +2349,878 @@ m</source>
     <message>
         <source>Move &amp;Down</source>
         <translation>Переместить в&amp;низ</translation>
+    </message>
+</context>
+<context>
+    <name>Tabulix</name>
+    <message>
+        <source>Save File</source>
+        <translation>Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Excel Files (*.xlsx);;All Files (*)</source>
+        <translation>Файлы Excel (*.xlsx);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Экспорт</translation>
+    </message>
+    <message>
+        <source>Cannot write the file %1.</source>
+        <translation>Не удалось записать файл %1.</translation>
+    </message>
+</context>
+<context>
+    <name>TargetEditDlg</name>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Изменить</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Could not insert row&lt;/b&gt;&lt;br&gt;</source>
+        <translation>&lt;b&gt;Не удалось добавить строку&lt;/b&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Could not update changes&lt;/b&gt;&lt;br&gt;</source>
+        <translation>&lt;b&gt;Не удалось сохранить изменения&lt;/b&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Input data is invalid</source>
+        <translation>Введены неверные данные</translation>
+    </message>
+    <message>
+        <source>Delete Target</source>
+        <translation>Удаление цели</translation>
+    </message>
+    <message>
+        <source>All data will be lost. Are you sure to continue?</source>
+        <translation>Все данные будут потеряны. Продолжить?</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;You can not delete an active Target&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Нельзя удалить текущую цель&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Could not delete row&lt;/b&gt;&lt;br&gt;</source>
+        <translation>&lt;b&gt;Не удалось удалить строку&lt;/b&gt;&lt;br&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TargetEditDlgClass</name>
+    <message>
+        <source>Target editor</source>
+        <translation>Цели бурения</translation>
+    </message>
+    <message>
+        <source>Current Well Targets</source>
+        <translation>Цели текущей скважины</translation>
+    </message>
+    <message>
+        <source>Create new Target</source>
+        <translation>Создать цель</translation>
+    </message>
+    <message>
+        <source>Delete Target</source>
+        <translation>Удалить цель</translation>
+    </message>
+    <message>
+        <source>Set as Active</source>
+        <translation>Сделать текущей</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Подробности</translation>
+    </message>
+    <message>
+        <source>&amp;Name</source>
+        <translation>&amp;Название</translation>
+    </message>
+    <message>
+        <source>&amp;Vertical Depth</source>
+        <translation>&amp;Глубина по вертикали</translation>
+    </message>
+    <message>
+        <source>&amp;Radius</source>
+        <translation>&amp;Радиус</translation>
+    </message>
+    <message>
+        <source>Coordinates</source>
+        <translation>Координаты</translation>
+    </message>
+    <message>
+        <source>Polar</source>
+        <translation>Полярные</translation>
+    </message>
+    <message>
+        <source>Cartesian</source>
+        <translation>Прямоугольные</translation>
+    </message>
+    <message>
+        <source>&amp;Directional</source>
+        <translation>&amp;Азимут</translation>
+    </message>
+    <message>
+        <source>&amp;Distance</source>
+        <translation>&amp;Смещение</translation>
+    </message>
+    <message>
+        <source>+N/-S</source>
+        <translation>+С/-Ю</translation>
+    </message>
+    <message>
+        <source>+E/-W</source>
+        <translation>+В/-З</translation>
+    </message>
+</context>
+<context>
+    <name>TensorClbModelDlg</name>
+    <message>
+        <source>Coefficient Files (*.mdl);;All Files (*)</source>
+        <translation>Файлы коэффициентов (*.mdl);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Sensor Coefficients</source>
+        <translation>Коэффициенты датчиков</translation>
+    </message>
+    <message>
+        <source>&amp;Load...</source>
+        <translation>&amp;Загрузить...</translation>
+    </message>
+    <message>
+        <source>&amp;Store...</source>
+        <translation>&amp;Записать...</translation>
+    </message>
+    <message>
+        <source>&amp;Compare</source>
+        <translation>&amp;Сравнить</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+    <message>
+        <source>&amp;Tool</source>
+        <translation>&amp;Прибор</translation>
+    </message>
+    <message>
+        <source>&amp;File...</source>
+        <translation>&amp;Файл...</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Открыть файл</translation>
+    </message>
+    <message>
+        <source>Configuration loaded from file &quot;%1&quot;</source>
+        <translation>Конфигурация загружена из файла &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Cannot write file &quot;%1&quot;: %2</source>
+        <translation>Не удалось записать файл &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Configuration downloaded from tool</source>
+        <translation>Конфигурация считана из прибора</translation>
+    </message>
+    <message>
+        <source>Configurations do NOT match</source>
+        <translation>Конфигурации НЕ совпадают</translation>
+    </message>
+    <message>
+        <source>Configurations are identical</source>
+        <translation>Конфигурации совпадают</translation>
+    </message>
+</context>
+<context>
+    <name>TensorPressureDecoder</name>
+    <message>
+        <source>No Survey sequence</source>
+        <translation>Нет последовательности замера</translation>
+    </message>
+    <message>
+        <source>Synchronized...</source>
+        <translation>Синхронизировано...</translation>
+    </message>
+    <message>
+        <source>Invalid Survey sequence number: %1</source>
+        <translation>Неверный номер последовательности замера: %1</translation>
+    </message>
+    <message>
+        <source>Decoding Survey sequence #%1...</source>
+        <translation>Декодирование последовательности замера №%1...</translation>
+    </message>
+    <message>
+        <source>Invalid T/L sequence number: %1</source>
+        <translation>Неверный номер последовательности отклонителя/каротажа: %1</translation>
+    </message>
+    <message>
+        <source>Decoding T/L sequence #%1...</source>
+        <translation>Декодирование последовательности отклонителя/каротажа №%1...</translation>
+    </message>
+</context>
+<context>
+    <name>TimeDepthDump</name>
+    <message>
+        <source>Cannot write the time-depth dump file %1: %2. Its records are kept for the next try.</source>
+        <translation>Не удалось записать файл время-глубина %1: %2. Записи сохранены до следующей попытки.</translation>
+    </message>
+</context>
+<context>
+    <name>ToolDpTestDlg</name>
+    <message>
+        <source>Diagnostic Tests</source>
+        <translation>Диагностические тесты</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Сведения</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Серийный номер</translation>
+    </message>
+    <message>
+        <source>Manufacturer</source>
+        <translation>Производитель</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Версия</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>Калибровка</translation>
+    </message>
+    <message>
+        <source>Date &amp; Time</source>
+        <translation>Дата и время</translation>
+    </message>
+    <message>
+        <source>Flow Switch</source>
+        <translation>Датчик потока</translation>
+    </message>
+    <message>
+        <source>Inverse Flow</source>
+        <translation>Инверсия потока</translation>
+    </message>
+    <message>
+        <source>Flow State</source>
+        <translation>Состояние потока</translation>
+    </message>
+    <message>
+        <source>Battery Power</source>
+        <translation>Питание от батареи</translation>
+    </message>
+    <message>
+        <source>Battery 2</source>
+        <translation>Батарея 2</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>Напряжение</translation>
+    </message>
+    <message>
+        <source>Tool Face Offset</source>
+        <translation>Смещение отклонителя</translation>
+    </message>
+    <message>
+        <source>Instrument Mounting Offset</source>
+        <translation>Смещение установки прибора</translation>
+    </message>
+    <message>
+        <source>Drilling Assembly Offset</source>
+        <translation>Смещение компоновки</translation>
+    </message>
+    <message>
+        <source>Set Tool Face to 0</source>
+        <translation>Установить отклонитель в 0</translation>
+    </message>
+    <message>
+        <source>Acquire Sensor Data</source>
+        <translation>Считать данные датчиков</translation>
+    </message>
+    <message>
+        <source>Turn Off</source>
+        <translation>Выключить</translation>
+    </message>
+    <message>
+        <source>Turn On</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Warning: DAO and TFO will be changed!&lt;/b&gt;&lt;br&gt;&lt;br&gt;Are you sure to continue?</source>
+        <translation>&lt;b&gt;Внимание: DAO и TFO будут изменены!&lt;/b&gt;&lt;br&gt;&lt;br&gt;Продолжить?</translation>
+    </message>
+    <message>
+        <source>Pumps On</source>
+        <translation>Насосы включены</translation>
+    </message>
+    <message>
+        <source>Pumps Off</source>
+        <translation>Насосы выключены</translation>
+    </message>
+</context>
+<context>
+    <name>ToolGenVarsTestDlg</name>
+    <message>
+        <source>Tool Generic Variables</source>
+        <translation>Общие переменные прибора</translation>
+    </message>
+    <message>
+        <source>&amp;Details...</source>
+        <translation>&amp;Подробнее...</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Отображение</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Значение</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Источник</translation>
+    </message>
+    <message>
+        <source>Tool Information</source>
+        <translation>Сведения о приборе</translation>
+    </message>
+</context>
+<context>
+    <name>ToolLinkTestDlg</name>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Пуск</translation>
+    </message>
+    <message>
+        <source>%1. &lt;b&gt;(%2)&lt;/b&gt; Transmit %3 packets (errors: %4)</source>
+        <translation>%1. &lt;b&gt;(%2)&lt;/b&gt; Передано пакетов: %3 (ошибок: %4)</translation>
+    </message>
+</context>
+<context>
+    <name>ToolLinkTestDlgClass</name>
+    <message>
+        <source>Communication test</source>
+        <translation>Проверка связи</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Пуск</translation>
+    </message>
+    <message>
+        <source>&amp;Loop</source>
+        <translation>&amp;Циклически</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Устройство</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Результат</translation>
+    </message>
+</context>
+<context>
+    <name>ToolRdpConfigDlg</name>
+    <message>
+        <source>Remote display config</source>
+        <translation>Настройка выносного табло</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Яркость</translation>
+    </message>
+    <message>
+        <source>&amp;Set</source>
+        <translation>&amp;Установить</translation>
+    </message>
+    <message>
+        <source>Internal Depth Encoder</source>
+        <translation>Встроенный датчик глубины</translation>
+    </message>
+    <message>
+        <source>&amp;Enable</source>
+        <translation>&amp;Включить</translation>
+    </message>
+    <message>
+        <source>&amp;Disable</source>
+        <translation>&amp;Отключить</translation>
+    </message>
+    <message>
+        <source>Show &amp;Azimuth</source>
+        <translation>Показывать &amp;азимут</translation>
+    </message>
+    <message>
+        <source>Show &amp;Inclination</source>
+        <translation>Показывать &amp;зенитный угол</translation>
+    </message>
+    <message>
+        <source>Addinational functions</source>
+        <translation>Дополнительные функции</translation>
+    </message>
+    <message>
+        <source>Set toolface</source>
+        <translation>Задать положение отклонителя</translation>
+    </message>
+    <message>
+        <source>TF</source>
+        <translation>TF</translation>
+    </message>
+    <message>
+        <source>&amp;ICC inverse ON</source>
+        <translation>&amp;Инверсия ICC вкл.</translation>
+    </message>
+    <message>
+        <source>&amp;ICC inverse OFF</source>
+        <translation>И&amp;нверсия ICC выкл.</translation>
+    </message>
+    <message>
+        <source>&amp;Set device clock</source>
+        <translation>&amp;Установить часы устройства</translation>
+    </message>
+    <message>
+        <source>&amp;Set toolface...</source>
+        <translation>&amp;Задать положение отклонителя...</translation>
+    </message>
+    <message>
+        <source>&amp;Reset device</source>
+        <translation>&amp;Перезапустить устройство</translation>
+    </message>
+</context>
+<context>
+    <name>ToolScanDlg</name>
+    <message>
+        <source>Diagnostics</source>
+        <translation>Диагностика</translation>
+    </message>
+    <message>
+        <source>Connecting...(%1)</source>
+        <translation>Подключение...(%1)</translation>
+    </message>
+    <message>
+        <source>Not connected or comm. error</source>
+        <translation>Нет подключения или ошибка связи</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>WARNING: Need to update PSB firmware</source>
+        <translation>ВНИМАНИЕ: требуется обновить прошивку PSB</translation>
+    </message>
+    <message>
+        <source>Serial: %1</source>
+        <translation>Серийный номер: %1</translation>
+    </message>
+    <message>
+        <source>Unknown device</source>
+        <translation>Неизвестное устройство</translation>
+    </message>
+    <message>
+        <source>Version: %1</source>
+        <translation>Версия: %1</translation>
+    </message>
+    <message>
+        <source>Hardware ver:%1, Software ver: %2</source>
+        <translation>Версия платы: %1, версия ПО: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TransducerCalibrationDlg</name>
+    <message>
+        <source>Pressure calibration</source>
+        <translation>Калибровка давления</translation>
+    </message>
+    <message>
+        <source>Input, mA</source>
+        <translation>Вход, мА</translation>
+    </message>
+    <message>
+        <source>Calculated, %1</source>
+        <translation>Расчётное, %1</translation>
+    </message>
+    <message>
+        <source>Measured, %1</source>
+        <translation>Измеренное, %1</translation>
+    </message>
+    <message>
+        <source>Add measurements to calculate linear interpolation coefficients</source>
+        <translation>Добавьте замеры для расчёта коэффициентов линейной интерполяции</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>Калибровка</translation>
+    </message>
+    <message>
+        <source>At least two measurements are required for calculation</source>
+        <translation>Для расчёта нужно не меньше двух замеров</translation>
+    </message>
+    <message>
+        <source>Input data is invalid</source>
+        <translation>Введены неверные данные</translation>
+    </message>
+    <message>
+        <source>Pressure</source>
+        <translation>Давление</translation>
+    </message>
+    <message>
+        <source>&amp;Calculated</source>
+        <translation>&amp;Расчётное</translation>
+    </message>
+    <message>
+        <source>&amp;Measured</source>
+        <translation>&amp;Измеренное</translation>
+    </message>
+</context>
+<context>
+    <name>TransducerSettingsDlg</name>
+    <message>
+        <source>Pressure Transducer</source>
+        <translation>Датчик давления</translation>
+    </message>
+    <message>
+        <source>&amp;Name</source>
+        <translation>&amp;Название</translation>
+    </message>
+    <message>
+        <source>&amp;Measurement range</source>
+        <translation>&amp;Диапазон измерения</translation>
+    </message>
+    <message>
+        <source>&amp;Scale factor</source>
+        <translation>&amp;Масштабный коэффициент</translation>
+    </message>
+    <message>
+        <source>&amp;Bias offset</source>
+        <translation>&amp;Смещение нуля</translation>
+    </message>
+</context>
+<context>
+    <name>UvrEthConnection</name>
+    <message>
+        <source>Server [%1]: no answer for %2 s</source>
+        <translation>Сервер [%1]: нет ответа %2 с</translation>
+    </message>
+    <message>
+        <source>Connecting to [%1:%2]...</source>
+        <translation>Подключение к [%1:%2]...</translation>
+    </message>
+    <message>
+        <source>Connected to [%1:%2]</source>
+        <translation>Подключено к [%1:%2]</translation>
+    </message>
+    <message>
+        <source>Disconnected from [%1]</source>
+        <translation>Отключено от [%1]</translation>
+    </message>
+    <message>
+        <source>Server [%1]: %2</source>
+        <translation>Сервер [%1]: %2</translation>
+    </message>
+</context>
+<context>
+    <name>VarlogDlg</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>Last 24 hours</source>
+        <translation>Последние 24 часа</translation>
+    </message>
+    <message>
+        <source>Last week</source>
+        <translation>Последняя неделя</translation>
+    </message>
+    <message>
+        <source>Custom...</source>
+        <translation>Задать...</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Only variables</source>
+        <translation>Только переменные</translation>
+    </message>
+    <message>
+        <source>Only toolfaces</source>
+        <translation>Только положение отклонителя</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message>
+        <source>&amp;Show:</source>
+        <translation>&amp;Показать:</translation>
+    </message>
+    <message>
+        <source>Interval:</source>
+        <translation>Интервал:</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Сохранить...</translation>
+    </message>
+    <message>
+        <source>Decoder Log</source>
+        <translation>Журнал декодера</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>Текущее</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Предыдущее</translation>
+    </message>
+    <message>
+        <source>Date Range</source>
+        <translation>Интервал дат</translation>
+    </message>
+    <message>
+        <source>&amp;From:</source>
+        <translation>&amp;С:</translation>
+    </message>
+    <message>
+        <source>&amp;To:</source>
+        <translation>&amp;По:</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt);;All Files (*)</source>
+        <translation>Текстовые файлы (*.txt);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Cannot save the log to &apos;%1&apos;: %2</source>
+        <translation>Не удалось сохранить журнал в &apos;%1&apos;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>WaveformView</name>
+    <message>
+        <source>Show pumps on waveform</source>
+        <translation>Показывать насосы на графике давления</translation>
+    </message>
+    <message>
+        <source>Pulse amplitude units</source>
+        <translation>Единицы амплитуды импульса</translation>
+    </message>
+    <message>
+        <source>Time scale</source>
+        <translation>Масштаб времени</translation>
+    </message>
+    <message>
+        <source>x%1</source>
+        <translation>×%1</translation>
+    </message>
+    <message>
+        <source>Resync</source>
+        <translation>Пересинхронизация</translation>
+    </message>
+    <message>
+        <source>Override sync position</source>
+        <translation>Принудительная синхронизация</translation>
+    </message>
+    <message>
+        <source>for Sequence #%1</source>
+        <translation>для последовательности №%1</translation>
+    </message>
+    <message>
+        <source>Visual</source>
+        <translation>Вид</translation>
+    </message>
+</context>
+<context>
+    <name>WellData</name>
+    <message>
+        <source>True</source>
+        <comment>azimuth</comment>
+        <translation>Истинный</translation>
+    </message>
+    <message>
+        <source>Magnetic</source>
+        <comment>azimuth</comment>
+        <translation>Магнитный</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <comment>azimuth</comment>
+        <translation>Дирекционный</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <comment>azimuth</comment>
+        <translation>Неизвестный</translation>
+    </message>
+</context>
+<context>
+    <name>WellEditDlg</name>
+    <message>
+        <source>&lt;b&gt;#%1&lt;/b&gt; [DAO:%2°]</source>
+        <translation>&lt;b&gt;№%1&lt;/b&gt; [DAO:%2°]</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt; [TVD=%2 VS=%3 Dir=%4°]</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt; [TVD=%2 VS=%3 Азимут=%4°]</translation>
+    </message>
+    <message>
+        <source>Map</source>
+        <translation>Карта</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Could not update changes&lt;/b&gt;&lt;br&gt;</source>
+        <translation>&lt;b&gt;Не удалось сохранить изменения&lt;/b&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Input data is invalid</source>
+        <translation>Введены неверные данные</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;Latitude = &lt;b&gt;%1&lt;/b&gt;</source>
+        <translation>&lt;br&gt;Широта = &lt;b&gt;%1&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;Longitude = &lt;b&gt;%1&lt;/b&gt;</source>
+        <translation>&lt;br&gt;Долгота = &lt;b&gt;%1&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;Dip Angle (Dip) = &lt;b&gt;%1&lt;/b&gt;</source>
+        <translation>&lt;br&gt;Магнитное наклонение (Dip) = &lt;b&gt;%1&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;Earth&apos;s Magnetic Field (Be) = &lt;b&gt;%1&lt;/b&gt;</source>
+        <translation>&lt;br&gt;Магнитное поле Земли (Be) = &lt;b&gt;%1&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Geomagnetic</source>
+        <translation>Геомагнитные данные</translation>
+    </message>
+    <message>
+        <source>Update well data values?</source>
+        <translation>Обновить данные скважины?</translation>
+    </message>
+</context>
+<context>
+    <name>WellEditDlgClass</name>
+    <message>
+        <source>Well settings</source>
+        <translation>Настройки скважины</translation>
+    </message>
+    <message>
+        <source>Advanced settings</source>
+        <translation>Дополнительные настройки</translation>
+    </message>
+    <message>
+        <source>Service Company</source>
+        <translation>Сервисная компания</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Заказчик</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Местоположение</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Месторождение</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>Куст</translation>
+    </message>
+    <message>
+        <source>Well</source>
+        <translation>Скважина</translation>
+    </message>
+    <message>
+        <source>Latitude/Longitude</source>
+        <translation>Широта/долгота</translation>
+    </message>
+    <message>
+        <source>Altitude</source>
+        <translation>Альтитуда</translation>
+    </message>
+    <message>
+        <source>meters</source>
+        <translation>м</translation>
+    </message>
+    <message>
+        <source>North Reference (&lt;b&gt;North&lt;/b&gt;)</source>
+        <translation>Тип азимута (&lt;b&gt;North&lt;/b&gt;)</translation>
+    </message>
+    <message>
+        <source>Declination Angle (&lt;b&gt;Dec&lt;/b&gt;)</source>
+        <translation>Магнитное склонение (&lt;b&gt;Dec&lt;/b&gt;)</translation>
+    </message>
+    <message>
+        <source>degrees</source>
+        <translation>градусы</translation>
+    </message>
+    <message>
+        <source>Dip Angle (&lt;b&gt;Dip&lt;/b&gt;)</source>
+        <translation>Магнитное наклонение (&lt;b&gt;Dip&lt;/b&gt;)</translation>
+    </message>
+    <message>
+        <source>Earth&apos;s Magnetic Field (&lt;b&gt;Be&lt;/b&gt;)</source>
+        <translation>Магнитное поле Земли (&lt;b&gt;Be&lt;/b&gt;)</translation>
+    </message>
+    <message>
+        <source>Gausses</source>
+        <translation>Гс</translation>
+    </message>
+    <message>
+        <source>&amp;Target</source>
+        <translation>&amp;Цель</translation>
+    </message>
+    <message>
+        <source>&amp;Run</source>
+        <translation>&amp;Рейс</translation>
+    </message>
+    <message>
+        <source>Wellhead origin</source>
+        <translation>Координаты устья</translation>
+    </message>
+    <message>
+        <source>Dogleg reference distance</source>
+        <translation>Интервал интенсивности искривления</translation>
     </message>
 </context>
 <context>
@@ -752,6 +3340,391 @@ m</source>
     <message>
         <source>ERROR</source>
         <translation>ОШИБКА</translation>
+    </message>
+</context>
+<context>
+    <name>WitsSettingsDlg</name>
+    <message>
+        <source>WITS Settings</source>
+        <translation>Настройки WITS</translation>
+    </message>
+    <message>
+        <source>Append EOL to packet</source>
+        <translation>Добавлять конец строки к пакету</translation>
+    </message>
+    <message>
+        <source>&amp;Log...</source>
+        <translation>&amp;Журнал...</translation>
+    </message>
+    <message>
+        <source>Type of connection</source>
+        <translation>Тип подключения</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation>Последовательный порт</translation>
+    </message>
+    <message>
+        <source>TCP client</source>
+        <translation>TCP-клиент</translation>
+    </message>
+    <message>
+        <source>TCP server</source>
+        <translation>TCP-сервер</translation>
+    </message>
+    <message>
+        <source>UDP</source>
+        <translation>UDP</translation>
+    </message>
+    <message>
+        <source>IP address and port number of the server you want to connect</source>
+        <translation>IP-адрес и порт сервера для подключения</translation>
+    </message>
+    <message>
+        <source>Port number on your local machine where Velmora should listen for incoming connections</source>
+        <translation>Порт этого компьютера, на котором Velmora ждёт входящих подключений</translation>
+    </message>
+    <message>
+        <source>Common parameters</source>
+        <translation>Общие параметры</translation>
+    </message>
+    <message>
+        <source>Well Identifier</source>
+        <translation>Идентификатор скважины</translation>
+    </message>
+    <message>
+        <source>Sidetrack/Hole Sect No.</source>
+        <translation>Номер ствола/секции</translation>
+    </message>
+    <message>
+        <source>Activity Code</source>
+        <translation>Код операции</translation>
+    </message>
+    <message>
+        <source>Survey Sequences Format</source>
+        <translation>Формат передачи замеров</translation>
+    </message>
+    <message>
+        <source>&amp;Only directional (MD, INC, AZM)</source>
+        <translation>&amp;Только инклинометрия (MD, INC, AZM)</translation>
+    </message>
+    <message>
+        <source>&amp;All (MD, TVD, INC, AZM, NORTH, EAST, DLS)</source>
+        <translation>&amp;Все (MD, TVD, INC, AZM, NORTH, EAST, DLS)</translation>
+    </message>
+    <message>
+        <source>Auto Send Parameters</source>
+        <translation>Автоматически передаваемые параметры</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Параметр</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Код</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>IP address: </source>
+        <translation>IP-адрес: </translation>
+    </message>
+    <message>
+        <source>WITS</source>
+        <translation>WITS</translation>
+    </message>
+    <message>
+        <source>Reset settings to default values?</source>
+        <translation>Сбросить настройки к значениям по умолчанию?</translation>
+    </message>
+    <message>
+        <source>WITS Log</source>
+        <translation>Журнал WITS</translation>
+    </message>
+</context>
+<context>
+    <name>WitsStandard</name>
+    <message>
+        <source>Undefined Status</source>
+        <translation>Состояние не определено</translation>
+    </message>
+    <message>
+        <source>Rig Up &amp; Tear Down</source>
+        <translation>Монтаж и демонтаж буровой</translation>
+    </message>
+    <message>
+        <source>Drilling</source>
+        <translation>Бурение</translation>
+    </message>
+    <message>
+        <source>Connection (drilling)</source>
+        <translation>Наращивание (бурение)</translation>
+    </message>
+    <message>
+        <source>Reaming</source>
+        <translation>Проработка ствола</translation>
+    </message>
+    <message>
+        <source>Hole Opening</source>
+        <translation>Расширение ствола</translation>
+    </message>
+    <message>
+        <source>Coring</source>
+        <translation>Отбор керна</translation>
+    </message>
+    <message>
+        <source>Condition and/or Circulate mud</source>
+        <translation>Обработка и/или промывка раствора</translation>
+    </message>
+    <message>
+        <source>Tripping In</source>
+        <translation>Спуск инструмента</translation>
+    </message>
+    <message>
+        <source>Tripping Out</source>
+        <translation>Подъём инструмента</translation>
+    </message>
+    <message>
+        <source>Lubricate Rig</source>
+        <translation>Смазка оборудования буровой</translation>
+    </message>
+    <message>
+        <source>Rig Repair</source>
+        <translation>Ремонт буровой</translation>
+    </message>
+    <message>
+        <source>Cut/Slip Drilling Line</source>
+        <translation>Перепуск/отрезка талевого каната</translation>
+    </message>
+    <message>
+        <source>Deviation Survey</source>
+        <translation>Инклинометрический замер</translation>
+    </message>
+    <message>
+        <source>Wireline Logs</source>
+        <translation>ГИС на кабеле</translation>
+    </message>
+    <message>
+        <source>Run Casing</source>
+        <translation>Спуск обсадной колонны</translation>
+    </message>
+    <message>
+        <source>Cementing</source>
+        <translation>Цементирование</translation>
+    </message>
+    <message>
+        <source>Plug Back</source>
+        <translation>Установка цементного моста</translation>
+    </message>
+    <message>
+        <source>Squeeze Cementing</source>
+        <translation>Цементирование под давлением</translation>
+    </message>
+    <message>
+        <source>Wait On Cement</source>
+        <translation>ОЗЦ</translation>
+    </message>
+    <message>
+        <source>Drill Cement and/or Float Equipment</source>
+        <translation>Разбуривание цемента и/или оснастки</translation>
+    </message>
+    <message>
+        <source>Nipple Up / Nipple Down BOP Stack</source>
+        <translation>Монтаж/демонтаж ПВО</translation>
+    </message>
+    <message>
+        <source>Test BOP</source>
+        <translation>Опрессовка ПВО</translation>
+    </message>
+    <message>
+        <source>Drill Stem Test</source>
+        <translation>Испытание пласта на трубах</translation>
+    </message>
+    <message>
+        <source>Fishing</source>
+        <translation>Ловильные работы</translation>
+    </message>
+    <message>
+        <source>Directional Work</source>
+        <translation>Работы по ННБ</translation>
+    </message>
+    <message>
+        <source>Well Control</source>
+        <translation>Управление скважиной</translation>
+    </message>
+    <message>
+        <source>Stuck Pipe</source>
+        <translation>Прихват инструмента</translation>
+    </message>
+    <message>
+        <source>Wait on Weather</source>
+        <translation>Ожидание погоды</translation>
+    </message>
+    <message>
+        <source>Subsea</source>
+        <translation>Подводные работы</translation>
+    </message>
+    <message>
+        <source>Flow Check</source>
+        <translation>Проверка на перелив</translation>
+    </message>
+    <message>
+        <source>Pressure Integrity Test</source>
+        <translation>Испытание на приёмистость</translation>
+    </message>
+    <message>
+        <source>Lost Circulation</source>
+        <translation>Поглощение раствора</translation>
+    </message>
+    <message>
+        <source>Short Trip In</source>
+        <translation>Короткий спуск</translation>
+    </message>
+    <message>
+        <source>Short Trip Out</source>
+        <translation>Короткий подъём</translation>
+    </message>
+</context>
+<context>
+    <name>depth::DepthDlg</name>
+    <message>
+        <source>Slips In</source>
+        <translation>На клиньях</translation>
+    </message>
+    <message>
+        <source>Enable re-logging</source>
+        <translation>Разрешить повторную запись</translation>
+    </message>
+    <message>
+        <source>Write time-depth dump to files</source>
+        <translation>Записывать время-глубину в файлы</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Обзор...</translation>
+    </message>
+    <message>
+        <source>Calibrate &amp;DWKS...</source>
+        <translation>Калибровка &amp;лебёдки...</translation>
+    </message>
+    <message>
+        <source>Block Height</source>
+        <translation>Высота талевого блока</translation>
+    </message>
+    <message>
+        <source>ROP Settings</source>
+        <translation>Настройки мех. скорости</translation>
+    </message>
+    <message>
+        <source>ROP</source>
+        <translation>Мех. скорость</translation>
+    </message>
+    <message>
+        <source>Bit Depth</source>
+        <translation>Глубина долота</translation>
+    </message>
+    <message>
+        <source>Hole Depth</source>
+        <translation>Забой</translation>
+    </message>
+    <message>
+        <source>DP Depth</source>
+        <translation>Глубина инклинометра</translation>
+    </message>
+    <message>
+        <source>GDP Depth</source>
+        <translation>Глубина GDP</translation>
+    </message>
+    <message>
+        <source>RES Depth</source>
+        <translation>Глубина зонда сопротивления</translation>
+    </message>
+    <message>
+        <source>Depth Control</source>
+        <translation>Контроль глубины</translation>
+    </message>
+    <message>
+        <source>Select directory to files</source>
+        <translation>Выберите папку для файлов</translation>
+    </message>
+</context>
+<context>
+    <name>depth::RopSettingsDlg</name>
+    <message>
+        <source>&amp;Write ROP to database</source>
+        <translation>&amp;Записывать мех. скорость в базу данных</translation>
+    </message>
+    <message>
+        <source> m</source>
+        <translation> м</translation>
+    </message>
+    <message>
+        <source>&amp;Distance for update</source>
+        <translation>&amp;Интервал обновления</translation>
+    </message>
+    <message>
+        <source>ROP Settings</source>
+        <translation>Настройки мех. скорости</translation>
+    </message>
+</context>
+<context>
+    <name>depth::drawworks::LayersEditDlg</name>
+    <message>
+        <source>Text Files (*.txt);;All Files (*)</source>
+        <translation>Текстовые файлы (*.txt);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Счётчик</translation>
+    </message>
+    <message>
+        <source>Block Height</source>
+        <translation>Высота талевого блока</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сброс</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Save to file...</source>
+        <translation>Сохранить в файл...</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Load from file...</source>
+        <translation>Загрузить из файла...</translation>
+    </message>
+    <message>
+        <source>Calibrate Drawworks</source>
+        <translation>Калибровка лебёдки</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Открыть файл</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Cannot write %1:
+%2</source>
+        <translation>Не удалось записать %1:
+%2</translation>
     </message>
 </context>
 <context>
@@ -1057,6 +4030,61 @@ This operation will overwrite the previous values. Continue?</source>
     </message>
 </context>
 <context>
+    <name>mwdplot::wpPlot2dView</name>
+    <message>
+        <source>+E/-W [m]</source>
+        <translation>+В/-З [м]</translation>
+    </message>
+    <message>
+        <source>+N/-S [m]</source>
+        <translation>+С/-Ю [м]</translation>
+    </message>
+    <message>
+        <source>Vertical Section [m]</source>
+        <translation>Вертикальная проекция [м]</translation>
+    </message>
+    <message>
+        <source>Vertical Depth [m]</source>
+        <translation>Глубина по вертикали [м]</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Настройки</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>&amp;Fit Best</source>
+        <translation>&amp;Вписать</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>&amp;Увеличить</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>&amp;Уменьшить</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Правка</translation>
+    </message>
+    <message>
+        <source>&amp;Show</source>
+        <translation>&amp;Показать</translation>
+    </message>
+    <message>
+        <source>&amp;Scale</source>
+        <translation>&amp;Масштаб</translation>
+    </message>
+    <message>
+        <source>&amp;Export</source>
+        <translation>&amp;Экспорт</translation>
+    </message>
+</context>
+<context>
     <name>myPenEditBox</name>
     <message>
         <source>Line style</source>
@@ -1069,6 +4097,216 @@ This operation will overwrite the previous values. Continue?</source>
     <message>
         <source>Line color</source>
         <translation>Цвет линии</translation>
+    </message>
+</context>
+<context>
+    <name>mySelectImageDlg</name>
+    <message>
+        <source>Service Company Logo</source>
+        <translation>Логотип сервисной компании</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Обзор...</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Открыть файл</translation>
+    </message>
+    <message>
+        <source>Image Files (*.png *.jpg *.bmp);;All Files (*)</source>
+        <translation>Изображения (*.png *.jpg *.bmp);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Image browser</source>
+        <translation>Выбор изображения</translation>
+    </message>
+    <message>
+        <source>Can&apos;t open file: %1</source>
+        <translation>Не удалось открыть файл: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tool::ResCenterfireTestDlg</name>
+    <message>
+        <source>Tool information</source>
+        <translation>Сведения о приборе</translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation>Серийный номер</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Версия</translation>
+    </message>
+    <message>
+        <source>RTC Clock</source>
+        <translation>Часы прибора</translation>
+    </message>
+    <message>
+        <source>Last sample information</source>
+        <translation>Последний отсчёт</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <translation>Гамма</translation>
+    </message>
+</context>
+<context>
+    <name>tool::ResKorvetTestDlg</name>
+    <message>
+        <source>Adapter:</source>
+        <translation>Адаптер:</translation>
+    </message>
+    <message>
+        <source>Tool:</source>
+        <translation>Прибор:</translation>
+    </message>
+    <message>
+        <source>&amp;Sync</source>
+        <translation>&amp;Синхронизировать</translation>
+    </message>
+    <message>
+        <source>Date &amp; Time:</source>
+        <translation>Дата и время:</translation>
+    </message>
+    <message>
+        <source>n/a</source>
+        <translation>н/д</translation>
+    </message>
+</context>
+<context>
+    <name>tool::ResVererTestDlg</name>
+    <message>
+        <source>Adapter information</source>
+        <translation>Сведения об адаптере</translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation>Серийный номер</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Версия</translation>
+    </message>
+    <message>
+        <source>RTC Clock</source>
+        <translation>Часы прибора</translation>
+    </message>
+    <message>
+        <source>Tool information</source>
+        <translation>Сведения о приборе</translation>
+    </message>
+</context>
+<context>
+    <name>tool::ResWprTestDlg</name>
+    <message>
+        <source>Adapter information</source>
+        <translation>Сведения об адаптере</translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation>Серийный номер</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Версия</translation>
+    </message>
+    <message>
+        <source>RTC clock</source>
+        <translation>Часы прибора</translation>
+    </message>
+    <message>
+        <source>Tool information</source>
+        <translation>Сведения о приборе</translation>
+    </message>
+    <message>
+        <source>RTC Clock</source>
+        <translation>Часы прибора</translation>
+    </message>
+    <message>
+        <source>Last sample information</source>
+        <translation>Последний отсчёт</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Время отсчёта</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Температура</translation>
+    </message>
+</context>
+<context>
+    <name>tool::ResistivityTestDlg</name>
+    <message>
+        <source>LWD diagnostics</source>
+        <translation>Диагностика LWD</translation>
+    </message>
+    <message>
+        <source>&amp;Utilities</source>
+        <translation>&amp;Утилиты</translation>
+    </message>
+    <message>
+        <source>&amp;Add LWD track</source>
+        <translation>&amp;Добавить таблицу LWD</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Настройки</translation>
+    </message>
+    <message>
+        <source>&amp;Show names</source>
+        <translation>&amp;Показывать имена</translation>
+    </message>
+    <message>
+        <source>&amp;Broadcast requests</source>
+        <translation>&amp;Широковещательные запросы</translation>
+    </message>
+    <message>
+        <source>Phase [°]</source>
+        <translation>Фаза [°]</translation>
+    </message>
+    <message>
+        <source>Rp [Ω·m]</source>
+        <translation>Rp [Ом·м]</translation>
+    </message>
+    <message>
+        <source>Attenuation [dB]</source>
+        <translation>Затухание [дБ]</translation>
+    </message>
+    <message>
+        <source>Ra [Ω·m]</source>
+        <translation>Ra [Ом·м]</translation>
+    </message>
+    <message>
+        <source>&amp;Set</source>
+        <translation>&amp;Установить</translation>
+    </message>
+    <message>
+        <source>not found</source>
+        <translation>не найден</translation>
+    </message>
+    <message>
+        <source>LWD track already exists</source>
+        <translation>Таблица LWD уже существует</translation>
+    </message>
+    <message>
+        <source>Cannot add the LWD track: %1</source>
+        <translation>Не удалось добавить таблицу LWD: %1</translation>
+    </message>
+    <message>
+        <source>LWD track added</source>
+        <translation>Таблица LWD добавлена</translation>
     </message>
 </context>
 <context>
@@ -1519,6 +4757,550 @@ This operation will overwrite the previous values. Continue?</source>
     <message>
         <source>Settings</source>
         <translation>Настройки</translation>
+    </message>
+</context>
+<context>
+    <name>wpCompareProfiles</name>
+    <message>
+        <source>%1 (#1)</source>
+        <translation>%1 (№1)</translation>
+    </message>
+    <message>
+        <source>%1 (#2)</source>
+        <translation>%1 (№2)</translation>
+    </message>
+    <message>
+        <source>%1 (e)</source>
+        <translation>%1 (разн.)</translation>
+    </message>
+    <message>
+        <source>Profile #1</source>
+        <translation>Профиль №1</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>От</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>До</translation>
+    </message>
+    <message>
+        <source>Profile #2</source>
+        <translation>Профиль №2</translation>
+    </message>
+    <message>
+        <source>Relocate Section</source>
+        <translation>Сдвиг интервала</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Результат</translation>
+    </message>
+    <message>
+        <source>Group by parameter</source>
+        <translation>Группировать по параметру</translation>
+    </message>
+    <message>
+        <source>&amp;Export</source>
+        <translation>&amp;Экспорт</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation>&amp;Обновить</translation>
+    </message>
+    <message>
+        <source>Compare surveys</source>
+        <translation>Сравнение замеров</translation>
+    </message>
+    <message>
+        <source>&amp;Find...</source>
+        <translation>&amp;Найти...</translation>
+    </message>
+    <message>
+        <source>MD</source>
+        <translation>MD</translation>
+    </message>
+    <message>
+        <source>Find depth offset</source>
+        <translation>Поиск смещения по глубине</translation>
+    </message>
+    <message>
+        <source>Parameter to minimaze errors:</source>
+        <translation>Параметр для минимизации расхождений:</translation>
+    </message>
+    <message>
+        <source>Calculation</source>
+        <translation>Расчёт</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Отмена</translation>
+    </message>
+    <message>
+        <source>Profile #1: &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Profile #2: &lt;b&gt;%2&lt;/b&gt;</source>
+        <translation>Профиль №1: &lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Профиль №2: &lt;b&gt;%2&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Сравнение</translation>
+    </message>
+</context>
+<context>
+    <name>wpInterpDlg</name>
+    <message>
+        <source>Interpolation</source>
+        <translation>Интерполяция</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>Одна точка</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>&amp;Survey</source>
+        <translation>&amp;Замер</translation>
+    </message>
+    <message>
+        <source>&amp;Depth</source>
+        <translation>&amp;Глубина</translation>
+    </message>
+    <message>
+        <source>&amp;Interval</source>
+        <translation>&amp;Шаг</translation>
+    </message>
+    <message>
+        <source>TVD: %1</source>
+        <translation>TVD: %1</translation>
+    </message>
+</context>
+<context>
+    <name>wpMainWindow</name>
+    <message>
+        <source>Graph</source>
+        <translation>График</translation>
+    </message>
+    <message>
+        <source>Directional</source>
+        <translation>Инклинометрия</translation>
+    </message>
+    <message>
+        <source>&amp;New...</source>
+        <translation>&amp;Создать...</translation>
+    </message>
+    <message>
+        <source>Create new well path</source>
+        <translation>Создать траекторию</translation>
+    </message>
+    <message>
+        <source>&amp;Delete...</source>
+        <translation>&amp;Удалить...</translation>
+    </message>
+    <message>
+        <source>&amp;Rename...</source>
+        <translation>&amp;Переименовать...</translation>
+    </message>
+    <message>
+        <source>&amp;Survey details</source>
+        <translation>&amp;Подробности замера</translation>
+    </message>
+    <message>
+        <source>&amp;Interpolated</source>
+        <translation>&amp;Интерполированные</translation>
+    </message>
+    <message>
+        <source>&amp;Path</source>
+        <translation>&amp;Траектория</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Вид</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete &quot;%1&quot;?</source>
+        <translation>Удалить &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>Database error</source>
+        <translation>Ошибка базы данных</translation>
+    </message>
+    <message>
+        <source>An error occurred while delete path
+</source>
+        <translation>Ошибка при удалении траектории
+</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Переименовать</translation>
+    </message>
+</context>
+<context>
+    <name>wpPlotSettingsDlg</name>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>&amp;Data marker size</source>
+        <translation>&amp;Размер маркера точек</translation>
+    </message>
+    <message>
+        <source>&amp;Show name label</source>
+        <translation>&amp;Показывать подпись</translation>
+    </message>
+</context>
+<context>
+    <name>wpSurveyDetailsWidget</name>
+    <message>
+        <source>Build</source>
+        <translation>Набор</translation>
+    </message>
+    <message>
+        <source>Turn</source>
+        <translation>Разворот</translation>
+    </message>
+    <message>
+        <source>Warning: [&lt;b&gt;%1&lt;/b&gt;] is out of range</source>
+        <translation>Внимание: [&lt;b&gt;%1&lt;/b&gt;] вне допустимого диапазона</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Tool: &lt;/b&gt;</source>
+        <translation>&lt;b&gt;Прибор: &lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Pad:&lt;/b&gt; %1 &lt;b&gt;Well:&lt;/b&gt; %2 &lt;b&gt;Run:&lt;/b&gt; %3. </source>
+        <translation>&lt;b&gt;Куст:&lt;/b&gt; %1 &lt;b&gt;Скважина:&lt;/b&gt; %2 &lt;b&gt;Рейс:&lt;/b&gt; %3. </translation>
+    </message>
+    <message>
+        <source>Be=%1 Dipe=%2° Decl=%3°. </source>
+        <translation>Be=%1 Dipe=%2° Скл.=%3°. </translation>
+    </message>
+</context>
+<context>
+    <name>wpSurveyEditDlg</name>
+    <message>
+        <source>&amp;Tie-in</source>
+        <translation>&amp;Точка привязки</translation>
+    </message>
+    <message>
+        <source>&amp;Full survey</source>
+        <translation>&amp;Полный замер</translation>
+    </message>
+    <message>
+        <source>&amp;Magnetic interference compensation</source>
+        <translation>&amp;Компенсация магнитных помех</translation>
+    </message>
+    <message>
+        <source>The short collar solution is a mathematical method of reducing azimuth errors caused by magnetic interference from the BHA</source>
+        <translation>Метод короткой немагнитной УБТ: расчётное уменьшение ошибок азимута, вызванных магнитными помехами от КНБК</translation>
+    </message>
+    <message>
+        <source>&amp;Date</source>
+        <translation>Д&amp;ата</translation>
+    </message>
+    <message>
+        <source>&amp;Tool</source>
+        <translation>&amp;Прибор</translation>
+    </message>
+</context>
+<context>
+    <name>wpSurveyFile</name>
+    <message>
+        <source>UT Files (*.ut);;Text Files (*.txt);;All Files (*)</source>
+        <translation>Файлы UT (*.ut);;Текстовые файлы (*.txt);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Открыть файл</translation>
+    </message>
+    <message>
+        <source>Import data</source>
+        <translation>Импорт данных</translation>
+    </message>
+    <message>
+        <source>North reference:</source>
+        <translation>Тип азимута:</translation>
+    </message>
+</context>
+<context>
+    <name>wpSurveySpreadsheet</name>
+    <message>
+        <source>%1 Azimuth [%2]</source>
+        <translation>%1 азимут [%2]</translation>
+    </message>
+    <message>
+        <source>Datetime</source>
+        <translation>Дата и время</translation>
+    </message>
+    <message>
+        <source>Measured Depth [m]</source>
+        <translation>Глубина по стволу [м]</translation>
+    </message>
+    <message>
+        <source>Inclination [%1]</source>
+        <translation>Зенитный угол [%1]</translation>
+    </message>
+    <message>
+        <source>Vertical Depth [m]</source>
+        <translation>Глубина по вертикали [м]</translation>
+    </message>
+    <message>
+        <source>Absolute Depth [m]</source>
+        <translation>Абсолютная отметка [м]</translation>
+    </message>
+    <message>
+        <source>+N/-S (ZevIda) [m]</source>
+        <translation>+С/-Ю (ZevIda) [м]</translation>
+    </message>
+    <message>
+        <source>+E/-W (ZevIda) [m]</source>
+        <translation>+В/-З (ZevIda) [м]</translation>
+    </message>
+    <message>
+        <source>+N/-S [m]</source>
+        <translation>+С/-Ю [м]</translation>
+    </message>
+    <message>
+        <source>+E/-W [m]</source>
+        <translation>+В/-З [м]</translation>
+    </message>
+    <message>
+        <source>Vertical Section [m]</source>
+        <translation>Вертикальная проекция [м]</translation>
+    </message>
+    <message>
+        <source>Dogleg Rate [%1/10m]</source>
+        <translation>Интенсивность искривления [%1/10м]</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Комментарий</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Месторождение</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>Куст</translation>
+    </message>
+    <message>
+        <source>Well</source>
+        <translation>Скважина</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Заказчик</translation>
+    </message>
+    <message>
+        <source>North reference</source>
+        <translation>Тип азимута</translation>
+    </message>
+    <message>
+        <source>Magnetic declination</source>
+        <translation>Магнитное склонение</translation>
+    </message>
+    <message>
+        <source>Magnetic correction</source>
+        <translation>Магнитная поправка</translation>
+    </message>
+    <message>
+        <source>Altitude</source>
+        <translation>Альтитуда</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>м</translation>
+    </message>
+    <message>
+        <source>Vertical section direction</source>
+        <translation>Азимут вертикальной проекции</translation>
+    </message>
+    <message>
+        <source>Surveys</source>
+        <translation>Замеры</translation>
+    </message>
+</context>
+<context>
+    <name>wpSurveyTableModel</name>
+    <message>
+        <source>&lt;Decoded&gt;</source>
+        <translation>&lt;Декодированный&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;Interpolation&gt;</source>
+        <translation>&lt;Интерполяция&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;Tie-In&gt;</source>
+        <translation>&lt;Привязка&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>wpSurveyTableView</name>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Вы&amp;резать</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Вст&amp;авить</translation>
+    </message>
+    <message>
+        <source>&amp;Insert Row</source>
+        <translation>&amp;Вставить строку</translation>
+    </message>
+    <message>
+        <source>&amp;Delete Row</source>
+        <translation>&amp;Удалить строку</translation>
+    </message>
+    <message>
+        <source>&amp;Edit current row</source>
+        <translation>&amp;Изменить текущую строку</translation>
+    </message>
+    <message>
+        <source>to Excel...</source>
+        <translation>в Excel...</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Правка</translation>
+    </message>
+    <message>
+        <source>Mark As &amp;Valid</source>
+        <translation>Отметить как &amp;достоверные</translation>
+    </message>
+    <message>
+        <source>Mark As &amp;Invalid</source>
+        <translation>Отметить как &amp;недостоверные</translation>
+    </message>
+    <message>
+        <source>Select Interpolated</source>
+        <translation>Выделить интерполированные</translation>
+    </message>
+    <message>
+        <source>Show Azimuth Details</source>
+        <translation>Подробности азимута</translation>
+    </message>
+    <message>
+        <source>&amp;Magnetic interference compensation</source>
+        <translation>&amp;Компенсация магнитных помех</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Отключить</translation>
+    </message>
+    <message>
+        <source>&amp;Export</source>
+        <translation>&amp;Экспорт</translation>
+    </message>
+    <message>
+        <source>&amp;Import</source>
+        <translation>&amp;Импорт</translation>
+    </message>
+    <message>
+        <source>from Text File...</source>
+        <translation>из текстового файла...</translation>
+    </message>
+    <message>
+        <source>&amp;Recalculate</source>
+        <translation>Пе&amp;ресчитать</translation>
+    </message>
+    <message>
+        <source>Interpolate...</source>
+        <translation>Интерполировать...</translation>
+    </message>
+    <message>
+        <source>Relocate Selection...</source>
+        <translation>Сдвинуть выделенное...</translation>
+    </message>
+    <message>
+        <source>Send selected surveys by WITS...</source>
+        <translation>Отправить выделенные замеры по WITS...</translation>
+    </message>
+    <message>
+        <source>to Excel with sensors...</source>
+        <translation>в Excel с данными датчиков...</translation>
+    </message>
+    <message>
+        <source>to Excel with sensors (ZORQ)...</source>
+        <translation>в Excel с данными датчиков (ZORQ)...</translation>
+    </message>
+    <message>
+        <source>to UT...</source>
+        <translation>в UT...</translation>
+    </message>
+    <message>
+        <source>Relocate Section</source>
+        <translation>Сдвиг интервала</translation>
+    </message>
+    <message>
+        <source>Offset By:</source>
+        <translation>Сместить на:</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Экспорт</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be written.</source>
+        <translation>Не удалось записать файл &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Импорт</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be read.</source>
+        <translation>Не удалось прочитать файл &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Edit survey</source>
+        <translation>Изменить замер</translation>
+    </message>
+    <message>
+        <source>New survey</source>
+        <translation>Новый замер</translation>
+    </message>
+    <message>
+        <source>Delete surveys</source>
+        <translation>Удаление замеров</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the selected rows?</source>
+        <translation>Удалить выделенные строки?</translation>
     </message>
 </context>
 </TS>

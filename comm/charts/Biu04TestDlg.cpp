@@ -1,5 +1,6 @@
 #include "comm/charts/Biu04TestDlg.h"
 
+#include "base/WholeFileWrite.h"
 #include "comm/Biu03Connection.h"
 #include "comm/charts/Biu04CalibrateDlg.h"
 #include "comm/charts/Biu04PulseTestDlg.h"
@@ -10,7 +11,6 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
-#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -90,8 +90,10 @@ QWidget* Biu04TestDlg::makeControls()
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     int row = 0;
-    for (Biu04TestParam* channel : {m_voltage, m_current, m_pressure}) {
-        grid->addWidget(new QLabel(QStringLiteral("%1:").arg(channel->name()), controls), row, 0, right);
+    const std::pair<Biu04TestParam*, QString> channels[] = {
+        {m_voltage, tr("Voltage:")}, {m_current, tr("Current:")}, {m_pressure, tr("Pressure:")}};
+    for (const auto& [channel, caption] : channels) {
+        grid->addWidget(new QLabel(caption, controls), row, 0, right);
         channel->valueLabel()->setAlignment(right);
         grid->addWidget(channel->valueLabel(), row, 1, right);
         auto* calibrate = new QToolButton(controls);
@@ -287,6 +289,7 @@ QString Biu04TestDlg::proposedFileName(const char* suffix) const
 
 QString Biu04TestDlg::csvText() const
 {
+    // The file's column names stay English in every language: programs read them.
     QString text = QStringLiteral("Voltage;Current;Pressure\n");
     for (int i = 0; i < Biu04TestParam::chartLength; ++i)
         text += QString::asprintf("%.4f;%.4f;%.4f\n", m_voltage->chartValue(i), m_current->chartValue(i),
@@ -296,11 +299,7 @@ QString Biu04TestDlg::csvText() const
 
 bool Biu04TestDlg::writeCsv(const QString& fileName) const
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    const QByteArray bytes = csvText().toLocal8Bit();
-    return file.write(bytes) == bytes.size() && file.flush();
+    return writeWholeFile(fileName, csvText().toLocal8Bit(), nullptr, QIODevice::Text);
 }
 
 void Biu04TestDlg::exportCsv()

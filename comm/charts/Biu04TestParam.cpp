@@ -15,10 +15,10 @@
 
 namespace {
 
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("Biu04TestDlg", text);
-}
+// The texts of the window's parameters belong to the window.
+struct Biu04TestTexts {
+    Q_DECLARE_TR_FUNCTIONS(Biu04TestDlg)
+};
 
 } // namespace
 
@@ -105,7 +105,7 @@ std::string Biu04TestParam::coefficientsPayload() const
 
 QString Biu04TestParam::formulaText() const
 {
-    return translated("y = %1 × ADC + %2 (%3)").arg(m_slope, 0, 'E', 4).arg(m_offset, 0, 'E', 4).arg(m_unit);
+    return Biu04TestTexts::tr("y = %1 × ADC + %2 (%3)").arg(m_slope, 0, 'E', 4).arg(m_offset, 0, 'E', 4).arg(m_unit);
 }
 
 void Biu04TestParam::setColor(const QColor& color)
@@ -123,8 +123,9 @@ QStandardItemModel* Biu04TestParam::measurements()
 {
     if (!m_measurements) {
         m_measurements = new QStandardItemModel(0, 3, this);
-        m_measurements->setHorizontalHeaderLabels({translated("ADC code"), translated("Calculated, %1").arg(m_unit),
-                                                   translated("Measured, %1").arg(m_unit)});
+        m_measurements->setHorizontalHeaderLabels({Biu04TestTexts::tr("ADC code"),
+                                                   Biu04TestTexts::tr("Calculated, %1").arg(m_unit),
+                                                   Biu04TestTexts::tr("Measured, %1").arg(m_unit)});
     }
     return m_measurements;
 }

@@ -42,12 +42,12 @@ DecoderFilterDlg::DecoderFilterDlg(const QJsonObject& json, QWidget* parent)
                   {experimental, &DecoderFilterSettings::experimental}};
 
     auto* dcForm = new QFormLayout(dc);
-    dcForm->addRow(QStringLiteral("&Gain"), valueBox(&DecoderFilterSettings::dcFeedback, 0.0));
+    dcForm->addRow(tr("&Gain"), valueBox(&DecoderFilterSettings::dcFeedback, 0.0));
     auto* lowPassForm = new QFormLayout(lowPass);
-    lowPassForm->addRow(QStringLiteral("&Cutoff"), valueBox(&DecoderFilterSettings::lpCutoff, 0.0));
+    lowPassForm->addRow(tr("&Cutoff"), valueBox(&DecoderFilterSettings::lpCutoff, 0.0));
     auto* matchedForm = new QFormLayout(matched);
     matchedForm->addRow(QStringLiteral("&Mu"), valueBox(&DecoderFilterSettings::matchMu, smallestMu));
-    matchedForm->addRow(QStringLiteral("&Width"), valueBox(&DecoderFilterSettings::matchWidth, 0.0));
+    matchedForm->addRow(tr("&Width"), valueBox(&DecoderFilterSettings::matchWidth, 0.0));
 
     auto* layout = new QVBoxLayout(this);
     auto* groups = new QHBoxLayout;

@@ -109,8 +109,8 @@ bool DigitizeToolBar::acceptFileConfiguration()
         return true;
     const QMessageBox::StandardButton answer = QMessageBox::question(
         this, tr("Digitize"),
-        QStringLiteral("The current receiver configuration is not match with replay file.\n"
-                       "Load receiver confiration from replay file?"),
+        tr("The current receiver configuration is not match with replay file.\n"
+           "Load receiver confiration from replay file?"),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
     if (answer == QMessageBox::Cancel)
         return false;

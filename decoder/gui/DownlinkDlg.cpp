@@ -49,7 +49,8 @@ DownlinkDlg::DownlinkDlg(QWidget* parent)
     setWindowTitle(tr("Downlink Procedures"));
     setMinimumWidth(500);
     for (int mode = 1; mode <= modeCount; ++mode)
-        m_command->addItem(tr("Mode #%1").arg(mode), mode);
+        m_command->addItem(QString(), mode);
+    showCommandNames();
     m_countdown->setMinimumSize(133, 133);
     m_countdown->display(int(preambleStart));
 
@@ -87,13 +88,26 @@ QWidget* DownlinkDlg::pumpPanel()
     return panel;
 }
 
+void DownlinkDlg::showCommandNames()
+{
+    for (int index = 0; index < m_command->count(); ++index)
+        m_command->setItemText(index, tr("Mode #%1").arg(m_command->itemData(index).toInt()));
+}
+
+void DownlinkDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        showCommandNames();
+    QDialog::changeEvent(event);
+}
+
 QWidget* DownlinkDlg::commandPanel()
 {
     QFrame* panel = raisedBox(this);
     auto* layout = new QVBoxLayout(panel);
     auto* form = new QFormLayout;
     auto* kind = new QComboBox(panel);
-    kind->addItem(QStringLiteral("ModeNumber"));
+    kind->addItem(tr("ModeNumber"));
     kind->setEnabled(false);
     form->addRow(tr("&Downlink type"), kind);
     form->addRow(tr("&Command"), m_command);

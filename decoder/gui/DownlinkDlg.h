@@ -39,7 +39,11 @@ public slots:
     void toggleRun();
     void onTimer();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void showCommandNames();
     void buildDownlinkSchedule();
     QWidget* pumpPanel();
     QWidget* commandPanel();

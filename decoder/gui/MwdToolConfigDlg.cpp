@@ -1,6 +1,7 @@
 #include "decoder/gui/MwdToolConfigDlg.h"
 
 #include "base/Settings.h"
+#include "base/WindowGeometry.h"
 #include "base/myButtonLineEdit.h"
 #include "comm/MwdConfigKeys.h"
 #include "comm/MwdConfiguration.h"
@@ -28,7 +29,6 @@
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
-#include <fmt/format.h>
 
 namespace {
 
@@ -111,8 +111,8 @@ void showComboValue(QComboBox& box, std::string_view key, const QMixValue& value
 
 MwdToolConfigDlg::MwdToolConfigDlg(QWidget* parent)
     : QDialog(parent)
-    , switchItems{{QStringLiteral("Off"), QByteArray("Off")}, {QStringLiteral("On"), QByteArray("On")}}
-    , enableItems{{QStringLiteral("Disable"), QByteArray("Disable")}, {QStringLiteral("Enable"), QByteArray("Enable")}}
+    , switchItems{{tr("Off"), QByteArray("Off")}, {tr("On"), QByteArray("On")}}
+    , enableItems{{tr("Disable"), QByteArray("Disable")}, {tr("Enable"), QByteArray("Enable")}}
     , informationIcon(QStringLiteral(":icons/information-balloon.png"))
     , exclamationIcon(QStringLiteral(":icons/exclamation.png"))
 {
@@ -126,11 +126,16 @@ MwdToolConfigDlg::MwdToolConfigDlg(QWidget* parent)
     scrollArea->setObjectName(QStringLiteral("sa"));
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setWidgetResizable(true);
-    scrollArea->setWidget(createForm());
+    QWidget* form = createForm();
+    scrollArea->setWidget(form);
     layout->addWidget(scrollArea);
     setToolTips();
 
-    restoreGeometry(settingValue(geometryKey).toByteArray());
+    // The scroll area's own hint is a small box: the first size is the whole form's.
+    const QMargins margins = layout->contentsMargins();
+    const QSize chrome(margins.left() + margins.right(),
+                       margins.top() + margins.bottom() + (layout->menuBar() ? layout->menuBar()->sizeHint().height() : 0));
+    restoreOrFitGeometry(this, settingValue(geometryKey).toByteArray(), form->sizeHint() + chrome);
 }
 
 MwdToolConfigDlg::~MwdToolConfigDlg() = default;
@@ -178,8 +183,8 @@ QWidget* MwdToolConfigDlg::createForm()
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->addWidget(createTransmissionGroup());
-    column->addWidget(createSequenceGroup(QStringLiteral("Survey Sequences"), QStringLiteral("SSq")));
-    column->addWidget(createSequenceGroup(QStringLiteral("T/L Sequences"), QStringLiteral("TSq")));
+    column->addWidget(createSequenceGroup(tr("Survey Sequences"), QStringLiteral("SSq")));
+    column->addWidget(createSequenceGroup(tr("T/L Sequences"), QStringLiteral("TSq")));
     column->addWidget(createModeGroup());
     auto* sharedRow = new QHBoxLayout;
     sharedRow->addWidget(createLocationGroup());
@@ -202,13 +207,13 @@ QFormLayout* MwdToolConfigDlg::createFormLayout()
 
 QGroupBox* MwdToolConfigDlg::createTransmissionGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("Telemetry Transmission Options"));
+    auto* group = new QGroupBox(tr("Telemetry Transmission Options"));
     QFormLayout* left = createFormLayout();
-    left->addRow(QStringLiteral("Transmit Delay Time"), spinBox(QStringLiteral("TxDT"), 15, 120));
-    left->addRow(QStringLiteral("Inclination Threshold"), doubleSpinBox(QStringLiteral("IncT"), 0.0, 45.0));
+    left->addRow(tr("Transmit Delay Time"), spinBox(QStringLiteral("TxDT"), 15, 120));
+    left->addRow(tr("Inclination Threshold"), doubleSpinBox(QStringLiteral("IncT"), 0.0, 45.0));
     QFormLayout* right = createFormLayout();
-    right->addRow(QStringLiteral("Number of Sync Pulses"), spinBox(QStringLiteral("NSyP"), 3, 6));
-    right->addRow(QStringLiteral("Resync"), comboBox(QStringLiteral("ReSy"), switchItems));
+    right->addRow(tr("Number of Sync Pulses"), spinBox(QStringLiteral("NSyP"), 3, 6));
+    right->addRow(tr("Resync"), comboBox(QStringLiteral("ReSy"), switchItems));
     auto* row = new QHBoxLayout(group);
     row->addLayout(left);
     row->addStretch();
@@ -228,9 +233,10 @@ QGroupBox* MwdToolConfigDlg::createSequenceGroup(const QString& title, const QSt
 
 QGroupBox* MwdToolConfigDlg::createModeGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("Mode Settings"));
+    auto* group = new QGroupBox(tr("Mode Settings"));
     auto* grid = new QGridLayout(group);
-    const QStringList columns{"Mode #", "Pulse Width", "Survey Seq. #", "Tool Face Seq. #", "Acq. Time", "T/L Transmit"};
+    const QStringList columns{tr("Mode #"), tr("Pulse Width"), tr("Survey Seq. #"),
+                              tr("Tool Face Seq. #"), tr("Acq. Time"), tr("T/L Transmit")};
     for (int column = 0; column < columns.size(); ++column)
         grid->addWidget(new QLabel(columns[column]), 0, column);
 
@@ -265,53 +271,51 @@ QGroupBox* MwdToolConfigDlg::createModeGroup()
 
 QGroupBox* MwdToolConfigDlg::createLocationGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("Location Specific Data"));
+    auto* group = new QGroupBox(tr("Location Specific Data"));
     QFormLayout* form = createFormLayout();
-    form->addRow(QStringLiteral("Nominal Dip Angle"), doubleSpinBox(QStringLiteral("NDip"), -90.0, 90.0));
+    form->addRow(tr("Nominal Dip Angle"), doubleSpinBox(QStringLiteral("NDip"), -90.0, 90.0));
     QDoubleSpinBox* field = doubleSpinBox(QStringLiteral("NMag"), 0.1, 0.9, 4);
     field->setSingleStep(0.01);
-    form->addRow(QStringLiteral("Nominal Magnetic Field"), field);
-    form->addRow(QStringLiteral("Total Magnetic Correction"), doubleSpinBox(QStringLiteral("MDec"), -180.0, 180.0));
+    form->addRow(tr("Nominal Magnetic Field"), field);
+    form->addRow(tr("Total Magnetic Correction"), doubleSpinBox(QStringLiteral("MDec"), -180.0, 180.0));
     group->setLayout(form);
     return group;
 }
 
 QGroupBox* MwdToolConfigDlg::createFlowGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("Flow && Battery"));
+    auto* group = new QGroupBox(tr("Flow && Battery"));
     QFormLayout* form = createFormLayout();
-    form->addRow(QStringLiteral("Low Voltage Threshold"), doubleSpinBox(QStringLiteral("BThr"), 5.0, 51.2));
-    form->addRow(QStringLiteral("Invert Flow Switch"), comboBox(QStringLiteral("InvF"), switchItems));
-    form->addRow(QStringLiteral("Flow Evaluation Time"), spinBox(QStringLiteral("FEvT"), 1, 240));
+    form->addRow(tr("Low Voltage Threshold"), doubleSpinBox(QStringLiteral("BThr"), 5.0, 51.2));
+    form->addRow(tr("Invert Flow Switch"), comboBox(QStringLiteral("InvF"), switchItems));
+    form->addRow(tr("Flow Evaluation Time"), spinBox(QStringLiteral("FEvT"), 1, 240));
     group->setLayout(form);
     return group;
 }
 
 QGroupBox* MwdToolConfigDlg::createGammaGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("Gamma Settings"));
+    auto* group = new QGroupBox(tr("Gamma Settings"));
     QFormLayout* form = createFormLayout();
     // Six decimals, as the tool keeps it: fewer would round the factor on every store.
-    form->addRow(QStringLiteral("Scale Factor"), doubleSpinBox(QStringLiteral("Gsf"), 0.000001, 1000000.0, 6));
+    form->addRow(tr("Scale Factor"), doubleSpinBox(QStringLiteral("Gsf"), 0.000001, 1000000.0, 6));
     QList<ComboItem> limits;
-    for (int bits = 7; bits <= 10; ++bits) {
-        const int limit = (1 << bits) - 1;
-        limits.append({QStringLiteral("%1 (%2 bits)").arg(limit).arg(bits), limit});
-    }
-    form->addRow(QStringLiteral("High Limit"), comboBox(QStringLiteral("GaHL"), limits));
+    for (int bits = kFirstGammaLimitBits; bits <= 10; ++bits)
+        limits.append({gammaLimitText(bits), (1 << bits) - 1});
+    form->addRow(tr("High Limit"), comboBox(QStringLiteral("GaHL"), limits));
     group->setLayout(form);
     return group;
 }
 
 QGroupBox* MwdToolConfigDlg::createDownlinkGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("Downlink Settings"));
+    auto* group = new QGroupBox(tr("Downlink Settings"));
     QFormLayout* form = createFormLayout();
-    form->addRow(QStringLiteral("Downlink Control"), comboBox(QStringLiteral("DwnL"), enableItems));
-    form->addRow(QStringLiteral("Time Period"), spinBox(QStringLiteral("DLTP"), 10, 60));
-    const QList<ComboItem> types{{QStringLiteral("ModeNumber"), QByteArray("ModeNumber")},
-                                 {QStringLiteral("Rate/Sequence"), QByteArray("Rate/Sequence")}};
-    form->addRow(QStringLiteral("Type"), comboBox(QStringLiteral("DLTy"), types));
+    form->addRow(tr("Downlink Control"), comboBox(QStringLiteral("DwnL"), enableItems));
+    form->addRow(tr("Time Period"), spinBox(QStringLiteral("DLTP"), 10, 60));
+    const QList<ComboItem> types{{tr("ModeNumber"), QByteArray("ModeNumber")},
+                                 {tr("Rate/Sequence"), QByteArray("Rate/Sequence")}};
+    form->addRow(tr("Type"), comboBox(QStringLiteral("DLTy"), types));
     group->setLayout(form);
     return group;
 }
@@ -361,14 +365,38 @@ void MwdToolConfigDlg::registerWidget(QObject* object, const QString& key)
     widgets[keyOf(key)] = object;
 }
 
+// The keys' descriptions and the sequences' summaries are composed texts.
+void MwdToolConfigDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && !widgets.empty()) {
+        setToolTips();
+        updateAllSequenceInfo();
+        showGammaLimits();
+    }
+    QDialog::changeEvent(event);
+}
+
+// Each limit with its width in bits, as the combo box of "GaHL" offers them: 7 bits first.
+QString MwdToolConfigDlg::gammaLimitText(int bits)
+{
+    return tr("%1 (%2 bits)").arg((1 << bits) - 1).arg(bits);
+}
+
+void MwdToolConfigDlg::showGammaLimits()
+{
+    auto* combo = qobject_cast<QComboBox*>(widgets.at("GaHL"));
+    for (int index = 0; index < combo->count(); ++index)
+        combo->setItemText(index, gammaLimitText(kFirstGammaLimitBits + index));
+}
+
 void MwdToolConfigDlg::setToolTips()
 {
     for (const auto& [key, object] : widgets) {
         auto* widget = qobject_cast<QWidget*>(object);
         if (!widget)
             continue;
-        const std::string_view description = mwdParameterDescription(key);
-        widget->setToolTip(QString::fromStdString(fmt::format("<b>{}</b><br>{}", key, description)));
+        widget->setToolTip(QStringLiteral("<b>%1</b><br>%2")
+                               .arg(QString::fromStdString(key), MwdToolConfigHelpers::parameterDescription(key)));
     }
 }
 

@@ -68,6 +68,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct ComboItem {
@@ -98,6 +99,9 @@ private:
     myButtonLineEdit* sequenceEdit(const QString& key);
     void registerWidget(QObject* object, const QString& key);
     void setToolTips();
+    static constexpr int kFirstGammaLimitBits = 7;
+    static QString gammaLimitText(int bits);
+    void showGammaLimits();
 
     QList<ComboItem> switchItems;
     QList<ComboItem> enableItems;

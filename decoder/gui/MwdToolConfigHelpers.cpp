@@ -8,6 +8,7 @@
 #include "decoder/gui/SequenceTiming.h"
 #include "decoder/TelemetryConfiguration.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -16,7 +17,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cctype>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -79,6 +82,21 @@ QString formatMinutesSeconds(double seconds)
     return QStringLiteral("%1:%2").arg(whole / 60, 2, 10, QLatin1Char('0')).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
+// A family's description ends in the key's digit, which is no part of the text translated.
+QString MwdToolConfigHelpers::parameterDescription(std::string_view key)
+{
+    std::string description(mwdParameterDescription(key));
+    std::string digit;
+    if (!description.empty() && std::isdigit(static_cast<unsigned char>(description.back())) && description.size() > 1
+        && description[description.size() - 2] == '#') {
+        digit = description.substr(description.size() - 1);
+        description.pop_back();
+    }
+    if (description.empty())
+        return {};
+    return QCoreApplication::translate("MwdConfigKeys", description.c_str()) + QString::fromStdString(digit);
+}
+
 QString MwdToolConfigHelpers::sequenceSummary(const QString& key, const QByteArray& text, double slot, bool* valid)
 {
     SequenceFormat format;
@@ -122,11 +140,11 @@ void MwdToolConfigHelpers::showVariablesTable(QWidget* parent, const QMixValueMa
         if (toolValue && qmixValueEquals(*toolValue, param.value))
             continue;
         auto* name = new QStandardItem(QString::fromStdString(key));
-        const std::string_view description = mwdParameterDescription(key);
-        if (description.empty())
+        const QString description = parameterDescription(key);
+        if (description.isEmpty())
             name->setBackground(QColor(Qt::darkRed));
         else
-            name->setToolTip(QString::fromUtf8(description.data(), qsizetype(description.size())));
+            name->setToolTip(description);
         QList<QStandardItem*> row{name, new QStandardItem(valueText(param.value))};
         if (tool) {
             auto* toolCell = new QStandardItem(toolValue ? valueText(*toolValue) : QString());

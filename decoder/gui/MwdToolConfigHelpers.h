@@ -23,6 +23,10 @@ public:
     static void showVariablesTable(QWidget* parent, const QMixValueMap& configuration,
                                    const QMixValueMap* toolConfiguration = nullptr);
 
+    // The operator's description of a configuration key in the language of the
+    // texts; empty when the key is unknown.
+    static QString parameterDescription(std::string_view key);
+
     // The summary text (rich text) of a sequence at a slot length in seconds.
     static QString sequenceSummary(const QString& key, const QByteArray& text, double slotSeconds, bool* valid = nullptr);
 };

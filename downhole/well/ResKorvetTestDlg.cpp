@@ -15,7 +15,7 @@ namespace {
 
 QLabel* valueLabel(const QString& objectName, QWidget* parent)
 {
-    auto* label = new QLabel(QStringLiteral("n/a"), parent);
+    auto* label = new QLabel(ResKorvetTestDlg::tr("n/a"), parent);
     label->setObjectName(objectName);
     label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     label->setMinimumWidth(150);

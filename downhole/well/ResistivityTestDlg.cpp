@@ -85,7 +85,7 @@ ResistivityTestDlg::ResistivityTestDlg(QWidget* parent)
     , m_calendar(systemCalendarClock())
     , m_monotonic(steadyLinkClock())
 {
-    setWindowTitle(tr("LWD diagnostics"));
+    showTitle();
 
     auto* menus = new QMenuBar(this);
     QMenu* utilities = menus->addMenu(tr("&Utilities"));
@@ -145,7 +145,23 @@ void ResistivityTestDlg::setTool(std::unique_ptr<AbstractTool> tool)
     m_header->setColumnsFromJson(columns);
     buildTable();
     setMinimumSize(600, sizeHint().height());
-    setWindowTitle(windowTitle() + QStringLiteral(" - ") + name);
+    showTitle();
+}
+
+// "LWD diagnostics - " and the tool's name, in the language of the texts.
+void ResistivityTestDlg::showTitle()
+{
+    QString title = tr("LWD diagnostics");
+    if (m_tool)
+        title += QStringLiteral(" - ") + translatedDisplayName(m_tool->info());
+    setWindowTitle(title);
+}
+
+void ResistivityTestDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        showTitle();
+    QDialog::changeEvent(event);
 }
 
 void ResistivityTestDlg::buildTable()

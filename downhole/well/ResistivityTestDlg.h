@@ -84,6 +84,7 @@ public slots:
     void setBroadcast(bool on);
 
 protected:
+    void changeEvent(QEvent* event) override;
     // At each tick, with the number of ticks before it; the window restarts the timer.
     virtual void sendRequests(int step);
     // Each reply of the tool's address, read into items.
@@ -104,6 +105,7 @@ protected:
 
 private:
     void buildTable();
+    void showTitle();
 
     QTimer* m_requestTimer;
     bool m_showNames = false;

@@ -1,6 +1,7 @@
 #include "downhole/well/TensorClbModelDlg.h"
 
 #include "base/Settings.h"
+#include "base/WholeFileWrite.h"
 #include "comm/QMixProgressDlg.h"
 #include "downhole/well/SensorCoefficientModel.h"
 
@@ -148,11 +149,9 @@ void TensorClbModelDlg::storeFile()
     const QString path = QFileDialog::getSaveFileName(this, tr("Save File"), m_fileName, fileFilter());
     if (path.isEmpty())
         return;
-    QFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(m_model) == m_model.size()
-                         && file.flush();
-    if (!written)
-        QMessageBox::critical(this, windowTitle(), tr("Cannot write file \"%1\": %2").arg(path, file.errorString()));
+    QString error;
+    if (!writeWholeFile(path, m_model, &error))
+        QMessageBox::critical(this, windowTitle(), tr("Cannot write file \"%1\": %2").arg(path, error));
 }
 
 bool TensorClbModelDlg::runTransfer(QMixProgressDlg* transfer)

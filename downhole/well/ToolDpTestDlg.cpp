@@ -310,7 +310,7 @@ void ToolDpTestDlg::processStatus(const QMixTokenList& tokens)
     if (const QMixToken* token = findQMixToken(tokens, "Bat2"))
         showSwitch(m_battery2, *token);
     if (const QMixToken* token = findQMixToken(tokens, "Flow"))
-        m_flowState->setText(tokenIsOn(*token) ? QStringLiteral("Pumps On") : QStringLiteral("Pumps Off"));
+        m_flowState->setText(tokenIsOn(*token) ? tr("Pumps On") : tr("Pumps Off"));
     if (const QMixToken* token = findQMixToken(tokens, "InvF"))
         showSwitch(m_inverseFlow, *token);
     if (const QMixToken* token = findQMixToken(tokens, "TFO"))

@@ -49,14 +49,17 @@ ToolGenVarsTestDlg::ToolGenVarsTestDlg(QWidget* parent)
     connect(details, &QPushButton::clicked, this, &ToolGenVarsTestDlg::showDetails);
     if (QMixContext* hub = qmixInstance())
         connect(hub, &QMixContext::received, this, &ToolGenVarsTestDlg::onMessageReceived);
-    connect(m_tools, &QComboBox::currentIndexChanged, this, &ToolGenVarsTestDlg::refresh);
+    connect(m_tools, &QComboBox::currentIndexChanged, this, &ToolGenVarsTestDlg::chooseTool);
     m_tools->setCurrentIndex(m_tools->findData(QStringLiteral("rss_dt"), Qt::UserRole, Qt::MatchExactly));
 }
 
-tool::AbstractTool* ToolGenVarsTestDlg::currentTool() const
+ToolGenVarsTestDlg::~ToolGenVarsTestDlg() = default;
+
+void ToolGenVarsTestDlg::chooseTool()
 {
     const QByteArray key = m_tools->currentData().toString().toLatin1();
-    return tool::findToolByName(tool::toolRegistryInstance(), std::string_view(key.data(), size_t(key.size())));
+    m_tool = tool::createToolByKey(tool::toolRegistryInstance().entries, std::string_view(key.data(), size_t(key.size())));
+    refresh();
 }
 
 void ToolGenVarsTestDlg::onMessageReceived(const QMixMessage& message)

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QComboBox;
 class QStandardItemModel;
 struct QMixMessage;
@@ -14,12 +16,16 @@ class AbstractTool;
 
 // "Tool Generic Variables": listens to all tool-bus traffic, keeps the last
 // value of every generic variable and shows what the chosen tool decodes.
+// It decodes on a tool object of its own: the registry's are the live job's,
+// and a tool may remember values from one variable to the next.
 class ToolGenVarsTestDlg : public QDialog {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit ToolGenVarsTestDlg(QWidget* parent = nullptr);
 
-    tool::AbstractTool* currentTool() const;
+    ~ToolGenVarsTestDlg() override;
+
+    tool::AbstractTool* currentTool() const { return m_tool.get(); }
 
 public slots:
     void onMessageReceived(const QMixMessage& message);
@@ -27,7 +33,10 @@ public slots:
     void showDetails();
 
 private:
+    void chooseTool();
+
     QComboBox* m_tools = nullptr;
     QStandardItemModel* m_model = nullptr;
     tool::GenericVarTable m_vars;
+    std::unique_ptr<tool::AbstractTool> m_tool;
 };

@@ -4,9 +4,12 @@
 #include "downhole/ToolRegistry.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QPointer>
 #include <QTemporaryFile>
+#include <QTextBrowser>
 #include <QTextStream>
 
 #include <fmt/format.h>
@@ -28,11 +31,47 @@ void writeToolHeading(QTextStream& out, const tool::ToolDesc& desc)
         << "<p>QBUS: <b>\"" << latin1(desc.qbus) << "\"</b></p>\n";
 }
 
+// The file of the page last handed to the browser; removed with its object.
+QPointer<QTemporaryFile>& pageFile()
+{
+    static QPointer<QTemporaryFile> file;
+    return file;
+}
+
+// A new file only this user can have made, not a fixed name in the shared
+// folder; it belongs to the application, so that it goes when the program ends.
+QTemporaryFile* writtenPageFile(const QString& html)
+{
+    delete pageFile().data();
+    auto* file = new QTemporaryFile(QDir::tempPath() + QStringLiteral("/velmora_tool_info_XXXXXX.html"),
+                                    QCoreApplication::instance());
+    if (!file->open() || file->write(html.toUtf8()) < 0 || !file->flush()) {
+        delete file;
+        return nullptr;
+    }
+    file->close();
+    pageFile() = file;
+    return file;
+}
+
+QWidget* pageWindow(const QString& html, QWidget* parent)
+{
+    auto* browser = new QTextBrowser(parent);
+    browser->setWindowFlag(Qt::Window);
+    browser->setAttribute(Qt::WA_DeleteOnClose);
+    browser->setObjectName(QStringLiteral("toolInfoBrowser"));
+    browser->setWindowTitle(QCoreApplication::translate("ToolInfoPage", "Supported tools"));
+    browser->setHtml(html);
+    browser->resize(900, 700);
+    browser->show();
+    return browser;
+}
+
 } // namespace
 
 ToolInfoPageOpener& toolInfoPageOpener()
 {
-    static ToolInfoPageOpener opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    static ToolInfoPageOpener opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     return opener;
 }
 
@@ -121,25 +160,25 @@ QString toolGenVarsHtml(tool::AbstractTool* tool)
     return html;
 }
 
-void writeToolInfoPage()
+QString toolInfoPageHtml()
 {
-    // A new file only this user can have made, not a fixed name in the shared folder.
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/velmora_tool_info_XXXXXX.html"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return;
-    const std::vector<tool::AbstractTool*> tools = tool::allToolInstances(tool::toolRegistryInstance());
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Utf8);
+    const tool::ToolRegistry& registry = tool::toolRegistryInstance();
+    std::vector<std::unique_ptr<tool::AbstractTool>> tools;
+    for (const tool::ToolEntry& entry : registry.entries) {
+        if (auto made = tool::createToolByKey(registry.entries, entry.desc.key))
+            tools.push_back(std::move(made));
+    }
+    QString html;
+    QTextStream out(&html);
     out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<title>Information about supported tools</title>\n"
         << kTableStyle << "\n</head>\n<body>\n<h1>Supported tools</h1>\n<ul>\n";
-    for (const tool::AbstractTool* tool : tools) {
+    for (const auto& tool : tools) {
         const tool::ToolDesc& desc = tool->info();
         out << "<li><a href=\"#" << latin1(desc.key) << "\">" << latin1(desc.display) << "</a></li>\n";
     }
     out << "</ul>\n";
-    for (tool::AbstractTool* tool : tools) {
+    for (const auto& tool : tools) {
         out << "\n<hr>\n<h2 id=\"" << latin1(tool->info().key) << "\">";
         writeToolHeading(out, tool->info());
         writeToolVariablesHtml(out, *tool);
@@ -148,6 +187,16 @@ void writeToolInfoPage()
     }
     out << "</body></html>";
     out.flush();
-    file.close();
-    toolInfoPageOpener()(QUrl::fromLocalFile(file.fileName()));
+    return html;
+}
+
+QWidget* writeToolInfoPage(QWidget* parent)
+{
+    const QString html = toolInfoPageHtml();
+    if (QTemporaryFile* file = writtenPageFile(html)) {
+        if (toolInfoPageOpener()(QUrl::fromLocalFile(file->fileName())))
+            return nullptr;
+        delete file;
+    }
+    return pageWindow(html, parent);
 }

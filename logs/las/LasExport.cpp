@@ -1,6 +1,7 @@
 #include "logs/las/LasExport.h"
 
 #include "logs/CurvePoints.h"
+#include "logs/las/LasDataField.h"
 #include "logs/las/LasHeaderLine.h"
 #include "logs/las/LasHeaderSections.h"
 #include "logs/las/LasTextFile.h"
@@ -22,7 +23,6 @@ namespace {
 enum SystemColumn { Date = 0, MD = 1, TVD = 2, TVDSS = 3 };
 
 constexpr double SmallestStep = 0.05;
-constexpr int ValueWidth = 16;
 // Depths are cut to the grid with this allowance, so that 1000.3 / 0.1 = 10002.999... stays on row 10003.
 constexpr double GridTolerance = 1e-9;
 
@@ -80,14 +80,8 @@ private:
 
 void writeValue(QTextStream& stream, double value, int decimals, double null)
 {
-    stream.setFieldWidth(ValueWidth);
-    if (value == MwdNullValue) {
-        stream.setRealNumberPrecision(2);
-        stream << null;
-    } else {
-        stream.setRealNumberPrecision(decimals);
-        stream << value;
-    }
+    const bool absent = value == MwdNullValue;
+    stream << dataField(QString::number(absent ? null : value, 'f', absent ? 2 : decimals));
 }
 
 } // namespace
@@ -164,7 +158,7 @@ void LasExport::writeCurveSection(QTextStream& stream, bool comments) const
     QString titles;
     for (const Curve& curve : m_curves) {
         stream << formatCurveLine(curve.param.las_name, curve.param.las_unit, curve.param.desc);
-        titles += curve.param.las_name.rightJustified(ValueWidth);
+        titles += dataField(curve.param.las_name);
     }
     if (comments && !titles.isEmpty()) {
         titles[0] = u'#';
@@ -206,7 +200,6 @@ void LasExport::write(QTextStream& stream)
     writeCurveSection(stream, options.comments);
     ReportTvd reportTvd;
     stream << "~Ascii\n";
-    stream.setFieldAlignment(QTextStream::AlignRight);
     const qint64 rows = gridRows(wellInfo.start, wellInfo.stop, wellInfo.step);
     for (qint64 row = 0; row < rows; ++row) {
         const double depth = wellInfo.start + double(row) * wellInfo.step;
@@ -231,7 +224,6 @@ void LasExport::write(QTextStream& stream)
             }
             writeValue(stream, value, curve.param.decimals, wellInfo.null);
         }
-        stream.setFieldWidth(0);
         stream << '\n';
     }
     if (options.lf_eof)

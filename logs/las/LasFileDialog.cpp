@@ -10,6 +10,7 @@
 #include "logs/las/LasExportOptionsDlg.h"
 #include "logs/las/LasImport.h"
 #include "project/gui/MwdParameterDelegate.h"
+#include "project/MwdDatabase.h"
 #include "project/MwdRecord.h"
 
 #include <QDialogButtonBox>
@@ -117,10 +118,16 @@ void LasFileDialog::setupUi()
     actions->addStretch();
     actions->addWidget(buttons);
 
+    m_columnLimit = new QLabel(this);
+    m_columnLimit->setObjectName(QStringLiteral("columnLimit"));
+    m_columnLimit->setWordWrap(true);
+    m_columnLimit->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(information);
     layout->addLayout(range);
     layout->addWidget(m_view, 1);
+    layout->addWidget(m_columnLimit);
     layout->addLayout(actions);
 
     setWindowTitle(isReader() ? importTitle() : exportTitle());
@@ -170,6 +177,23 @@ void LasFileDialog::createModel()
     m_model->setItemPrototype(prototype);
     m_view->setModel(m_model);
     m_view->setItemDelegateForColumn(0, m_delegate);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &LasFileDialog::showColumnLimit);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &LasFileDialog::showColumnLimit);
+    showColumnLimit();
+}
+
+void LasFileDialog::showColumnLimit()
+{
+    // Said as soon as the file is shown, not only when OK is refused.
+    const int rows = m_model->rowCount();
+    const bool over = isReader() && rows > MwdRecord::MaxValues;
+    if (over)
+        m_columnLimit->setText(tr("%1 columns, but a logging table holds at most %2 columns: "
+                                  "delete %3 rows before OK.")
+                                   .arg(rows)
+                                   .arg(MwdRecord::MaxValues)
+                                   .arg(rows - MwdRecord::MaxValues));
+    m_columnLimit->setVisible(over);
 }
 
 void LasFileDialog::accept()
@@ -264,7 +288,8 @@ bool LasFileDialog::importLas(QWidget* parent, QIODevice& device, const QString&
     if (!ok || name.isEmpty())
         return false;
     if (!reader.store(name)) {
-        QMessageBox::warning(parent, importTitle(), tr("The table %1 could not be stored.").arg(name));
+        QMessageBox::warning(parent, importTitle(),
+                             tr("The table %1 could not be stored.\n%2").arg(name, MwdDatabase::instance()->lastError()));
         return false;
     }
     return true;

@@ -7,6 +7,7 @@ class MwdParameterDelegate;
 class QDoubleSpinBox;
 class QHBoxLayout;
 class QIODevice;
+class QLabel;
 class QLineEdit;
 class QStandardItemModel;
 
@@ -38,6 +39,8 @@ private:
     QDoubleSpinBox* addSpinBox(QHBoxLayout* layout, const QString& label, const char* name);
     void createModel();
     bool isReader() const;
+    // A reader with more curves than a logging table holds says so below the curve list.
+    void showColumnLimit();
 
     LasBase& m_las;
     QDoubleSpinBox* m_start = nullptr;
@@ -51,6 +54,7 @@ private:
     EditableTableView* m_view = nullptr;
     QStandardItemModel* m_model = nullptr;
     MwdParameterDelegate* m_delegate = nullptr;
+    QLabel* m_columnLimit = nullptr;
 };
 
 } // namespace las

@@ -1,5 +1,7 @@
 #include "logs/las/LasHeaderLine.h"
 
+#include "base/LasMnemonic.h"
+
 namespace las {
 
 namespace {
@@ -52,7 +54,8 @@ QString formatHeaderLine(const QString& mnemonic, const QString& unit, const QVa
 
 QString formatCurveLine(const QString& mnemonic, const QString& unit, const QString& description)
 {
-    return formatHeaderLine(readableField(mnemonic, u" \t.:"), readableField(unit, u" \t"), QVariant(), description);
+    return formatHeaderLine(QString::fromStdString(lasMnemonic(mnemonic.toStdString())), readableField(unit, u" \t"),
+                            QVariant(), description);
 }
 
 bool parseHeaderLine(const QString& line, HeaderLine& out)

@@ -4,7 +4,6 @@
 #include "logs/las/LasHeaderLine.h"
 #include "logs/las/LasLineReader.h"
 #include "project/MwdRecord.h"
-#include "project/MwdTable.h"
 #include "project/MwdTables.h"
 #include "project/MwdTrackHeader.h"
 #include "project/SurveyParamNames.h"
@@ -27,6 +26,8 @@ enum ErrorCode {
     NoCurves = 5,
     NoAsciiSection = 6,
     TooManyValues = 7,
+    UnsupportedVersion = 8,
+    Utf16Text = 9,
 };
 
 // The column a curve mnemonic goes to, for the names other logging software writes.
@@ -61,12 +62,35 @@ std::string_view withoutTrailingBlanks(std::string_view line)
     return last == std::string_view::npos ? std::string_view{} : line.substr(0, last + 1);
 }
 
-QStringView withoutLineEnd(const QString& line)
+// The text of a header line: blanks before it and the line end after it left out.
+QStringView headerContent(const QString& line)
 {
     QStringView content(line);
     while (content.endsWith(u'\n') || content.endsWith(u'\r'))
         content.chop(1);
+    while (content.startsWith(u' ') || content.startsWith(u'\t'))
+        content = content.mid(1);
     return content;
+}
+
+// UTF-16 text starts with its byte order mark, or has a zero byte beside each ASCII character.
+bool isUtf16(std::string_view firstLine)
+{
+    return firstLine.starts_with("\xFF\xFE") || firstLine.starts_with("\xFE\xFF")
+           || firstLine.substr(0, 2).find('\0') != std::string_view::npos;
+}
+
+// LAS 3.0 changed the data section (delimiters, arrays, several data sections); it is read as nothing else.
+bool isLas3(const HeaderLine& header)
+{
+    bool ok = false;
+    const double version = header.data.toDouble(&ok);
+    return header.mnemonic == QLatin1String("VERS") && ok && version >= 3.0;
+}
+
+QString countText(std::size_t count, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
 }
 
 const char* fieldEnd(const char* field, const char* end)
@@ -77,10 +101,16 @@ const char* fieldEnd(const char* field, const char* end)
 
 } // namespace
 
-LasImport::LasImport(std::size_t maxValues)
-    : m_maxValues(maxValues)
+LasImport::LasImport(std::size_t maxBytes)
+    : m_maxBytes(maxBytes)
 {
     direction = Import;
+}
+
+std::size_t LasImport::memoryFor(std::size_t values, std::size_t curves)
+{
+    const std::size_t rows = curves == 0 ? values : (values + curves - 1) / curves;
+    return values * sizeof(double) + rows * sizeof(MwdRecord);
 }
 
 bool LasImport::read(QIODevice& device)
@@ -88,6 +118,8 @@ bool LasImport::read(QIODevice& device)
     lineNumber = 0;
     errorCode = NoError;
     errorDetail.clear();
+    m_stepValues = 0;
+    m_expectedValues = 0;
     LasLineReader lines(device, std::size_t(MaxLineBytes));
     int code = readHeader(lines);
     if (code == NoError && importCurves.empty()) {
@@ -98,7 +130,6 @@ bool LasImport::read(QIODevice& device)
         code = readData(lines, wellInfo.wrap);
     if (code != NoError) {
         errorCode = code;
-        errorDetail = QStringLiteral("Invalid format. Line %1").arg(lineNumber);
         values = std::vector<double>(); // a refused big file gives its memory back
         return false;
     }
@@ -112,23 +143,21 @@ bool LasImport::read(QIODevice& device)
 QString LasImport::errorText() const
 {
     switch (errorCode) {
-    case UnreadableLine:
-        return QStringLiteral("Can't open file ") + errorDetail;
-    case BadNumber:
-        return QStringLiteral("Bad real number format.\n") + errorDetail;
-    case BadHeaderLine:
-        return QStringLiteral("Invalid LAS record format.\n") + errorDetail;
-    case FieldCountMismatch:
-        return QStringLiteral("Column sizes is not match.\n") + errorDetail;
+    case NoError:
+        return {};
     case NoCurves:
         return QStringLiteral("Curve data is not found");
     case NoAsciiSection:
         return QStringLiteral("Ascii data is not found");
-    case TooManyValues:
-        return QStringLiteral("The file holds more values than can be imported.\n") + errorDetail;
     default:
-        return {};
+        return errorDetail;
     }
+}
+
+int LasImport::lineError(int code, const QString& problem)
+{
+    errorDetail = QStringLiteral("Line %1: %2").arg(lineNumber).arg(problem);
+    return code;
 }
 
 int LasImport::readHeader(LasLineReader& lines)
@@ -142,11 +171,16 @@ int LasImport::readHeader(LasLineReader& lines)
         ++lineNumber;
         const LasLineReader::Next next = lines.next(bytes);
         if (next == LasLineReader::Next::TooLong)
-            return UnreadableLine;
+            return lineError(UnreadableLine, QStringLiteral("longer than %1 bytes").arg(MaxLineBytes));
         if (next != LasLineReader::Next::Line)
             return NoAsciiSection;
+        if (lineNumber == 1 && isUtf16(bytes)) {
+            errorDetail = QStringLiteral("The file is UTF-16 text, not a LAS text: LAS files are 8-bit text "
+                                         "(save it as ANSI or UTF-8 and import it again)");
+            return Utf16Text;
+        }
         const QString line = QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size()));
-        const QStringView content = withoutLineEnd(line);
+        const QStringView content = headerContent(line);
         if (content.isEmpty() || content.startsWith(u'#')) {
             // comment or blank line
         } else if (content.startsWith(u'~')) {
@@ -169,14 +203,20 @@ int LasImport::readHeaderLine(const QString& line, Section section)
 {
     HeaderLine header;
     if (!parseHeaderLine(line, header))
-        return BadHeaderLine;
+        return lineError(BadHeaderLine, QStringLiteral("no header line of the form MNEM.UNIT DATA : DESCRIPTION"));
     switch (section) {
     case Section::Version:
+        if (isLas3(header)) {
+            errorDetail = QStringLiteral("LAS 3.0 is not supported (VERS %1)").arg(header.data);
+            return UnsupportedVersion;
+        }
         if (header.mnemonic == QLatin1String("WRAP"))
             wellInfo.wrap = header.data.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0;
         return NoError;
     case Section::Well:
-        return readWellInformation(header.mnemonic, header.data) ? NoError : BadNumber;
+        if (!readWellInformation(header.mnemonic, header.data))
+            return lineError(BadNumber, QStringLiteral("%1 \"%2\" is no number").arg(header.mnemonic, header.data));
+        return NoError;
     case Section::Curve:
         addCurve(header.mnemonic, header.unit, header.description);
         return NoError;
@@ -229,22 +269,57 @@ int LasImport::readData(LasLineReader& lines, bool wrapped)
     for (;;) {
         const LasLineReader::Next next = lines.next(line);
         if (next == LasLineReader::Next::End)
-            return NoError;
+            break;
         ++lineNumber;
+        if (next == LasLineReader::Next::TooLong)
+            return lineError(UnreadableLine, QStringLiteral("longer than %1 bytes").arg(MaxLineBytes));
         if (next != LasLineReader::Next::Line)
-            return UnreadableLine;
+            return lineError(UnreadableLine, QStringLiteral("could not be read"));
         const bool first = values.empty();
         if (const int code = readDataLine(line, wrapped))
             return code;
-        if (first && !values.empty())
-            reserveValues(line.size(), lines.bytesLeft());
+        if (first && !values.empty()) {
+            if (const int code = reserveValues(line.size(), lines.bytesLeft()))
+                return code;
+        }
     }
+    // Values after the last whole depth step belong to no row: the file is cut or a value is missing.
+    if (m_stepValues != 0)
+        return lineError(FieldCountMismatch, QStringLiteral("the last depth step holds %1, the curve section has %2")
+                                                 .arg(countText(m_stepValues, "value", "values"))
+                                                 .arg(importCurves.size()));
+    return NoError;
 }
 
-void LasImport::reserveValues(std::size_t firstLineBytes, qint64 bytesLeft)
+int LasImport::reserveValues(std::size_t firstLineBytes, qint64 bytesLeft)
 {
     const double lines = 1.0 + double(std::max<qint64>(bytesLeft, 0)) / double(firstLineBytes);
-    values.reserve(std::size_t(std::min(double(values.size()) * lines, double(m_maxValues))));
+    const double expected = double(values.size()) * lines;
+    m_expectedValues = std::size_t(expected);
+    // Lines differ in length: only a file twice too big by its first line is refused unread.
+    if (expected > 2.0 * double(valuesAllowed()))
+        return tooBig(m_expectedValues);
+    values.reserve(std::min(std::size_t(expected), valuesAllowed()));
+    return NoError;
+}
+
+std::size_t LasImport::valuesAllowed() const
+{
+    const std::size_t curves = std::max<std::size_t>(importCurves.size(), 1);
+    return m_maxBytes / (curves * sizeof(double) + sizeof(MwdRecord)) * curves;
+}
+
+int LasImport::tooBig(std::size_t expectedValues)
+{
+    const std::size_t curves = std::max<std::size_t>(importCurves.size(), 1);
+    constexpr double MB = 1024.0 * 1024.0;
+    errorDetail = QStringLiteral("The file is too big to import: about %1 rows of %2 curves need about %3 MB "
+                                 "of memory, more than the %4 MB an import may take")
+                      .arg(expectedValues / curves)
+                      .arg(curves)
+                      .arg(std::ceil(double(memoryFor(expectedValues, curves)) / MB), 0, 'f', 0)
+                      .arg(double(m_maxBytes) / MB, 0, 'f', 0);
+    return TooManyValues;
 }
 
 int LasImport::readDataLine(std::string_view line, bool wrapped)
@@ -253,7 +328,7 @@ int LasImport::readDataLine(std::string_view line, bool wrapped)
     if (line.empty())
         return NoError;
     const std::size_t rowStart = values.size();
-    bool badField = false;
+    std::string_view badField;
     const char* p = line.data();
     const char* const end = p + line.size();
     while (p < end) {
@@ -265,8 +340,9 @@ int LasImport::readDataLine(std::string_view line, bool wrapped)
         auto [parsedTo, error] = std::from_chars(p, end, value);
         // "12,5" or "0x10" would silently become 12 or 0: a field is a number up to the blank.
         if (error != std::errc() || (parsedTo != end && *parsedTo != ' ')) {
-            badField = true;
             parsedTo = fieldEnd(p, end);
+            if (badField.empty())
+                badField = std::string_view(p, std::size_t(parsedTo - p));
         } else if (!std::isfinite(value)) {
             value = MwdNullValue; // "nan", "inf" mean no reading
         }
@@ -276,21 +352,60 @@ int LasImport::readDataLine(std::string_view line, bool wrapped)
     const std::size_t fields = values.size() - rowStart;
     int code = NoError;
     if (!wrapped && fields != importCurves.size())
-        code = FieldCountMismatch;
-    else if (badField)
-        code = BadNumber;
-    else if (values.size() > m_maxValues)
-        code = TooManyValues;
+        code = lineError(FieldCountMismatch, QStringLiteral("%1, the curve section has %2")
+                                                 .arg(countText(fields, "value", "values"))
+                                                 .arg(importCurves.size()));
+    else if (!badField.empty())
+        code = lineError(BadNumber, QStringLiteral("\"%1\" is no number")
+                                        .arg(QString::fromLocal8Bit(badField.data(), qsizetype(badField.size()))));
+    else if (wrapped)
+        code = takeWrappedLine(fields, rowStart == 0);
+    if (code == NoError && values.size() > valuesAllowed())
+        code = tooBig(std::max(values.size(), m_expectedValues));
     if (code != NoError)
         values.resize(rowStart);
     return code;
 }
 
+int LasImport::takeWrappedLine(std::size_t fields, bool firstLine)
+{
+    const std::size_t curves = importCurves.size();
+    if (firstLine)
+        m_depthAlone = fields == 1 && curves > 1;
+    if (m_stepValues == 0) {
+        // A line may begin a step and hold whole steps, but a step never spills into the next one.
+        if (m_depthAlone && fields != 1)
+            return lineError(FieldCountMismatch,
+                             QStringLiteral("%1 where a depth step begins; in this file a depth line holds "
+                                            "the depth alone, so the step before it is one or more values short")
+                                 .arg(countText(fields, "value", "values")));
+        if (fields > curves && fields % curves != 0)
+            return lineError(FieldCountMismatch, QStringLiteral("%1, not a whole number of depth steps of %2")
+                                                     .arg(countText(fields, "value", "values"))
+                                                     .arg(curves));
+    } else if (m_stepValues + fields > curves) {
+        return lineError(FieldCountMismatch, QStringLiteral("the depth step holds %1 values, the curve section has %2")
+                                                 .arg(m_stepValues + fields)
+                                                 .arg(curves));
+    }
+    m_stepValues = (m_stepValues + fields) % curves;
+    return NoError;
+}
+
 void LasImport::replaceFileNull()
 {
-    if (wellInfo.null == MwdNullValue)
+    const double null = wellInfo.null;
+    if (null == MwdNullValue || importCurves.empty())
         return;
-    std::replace(values.begin(), values.end(), wellInfo.null, MwdNullValue);
+    // A depth that happens to equal the NULL value is still a depth; only curve values become absent.
+    std::vector<char> isDepth(importCurves.size());
+    for (std::size_t i = 0; i < importCurves.size(); ++i)
+        isDepth[i] = importCurves[i].param.name == systemColumnName(1);
+    const std::size_t width = importCurves.size();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i] == null && !isDepth[i % width])
+            values[i] = MwdNullValue;
+    }
 }
 
 std::vector<MwdParam> LasImport::curves() const
@@ -340,6 +455,18 @@ void LasImport::moveCurve(const QString& name, int position)
         std::rotate(importCurves.begin() + position, found, found + 1);
 }
 
+MwdRecord LasImport::record(std::size_t row) const
+{
+    const double* rowValues = values.data() + row * valuesPerRow;
+    MwdRecord record;
+    for (std::size_t j = 0; j < importCurves.size(); ++j) {
+        const int column = importCurves[j].column;
+        if (column >= 0 && std::size_t(column) < valuesPerRow)
+            record.values[j] = rowValues[column];
+    }
+    return record;
+}
+
 bool LasImport::store(const QString& tableName)
 {
     MwdTables* tables = MwdTables::instance();
@@ -352,26 +479,17 @@ bool LasImport::store(const QString& tableName)
     header.number = 100;
     const std::vector<MwdParam> params = curves();
     header.setColumns(QList<MwdParam>(params.begin(), params.end()));
-    MwdTable* table = tables->insert(header);
-    if (!table)
+    // Rows stay at the file's width until a batch of them is written.
+    constexpr qsizetype BatchRows = 4096;
+    const std::size_t rows = valuesPerRow > 0 ? values.size() / valuesPerRow : 0;
+    std::size_t row = 0;
+    const int trackId = tables->insertFilled(header, [&](QList<MwdRecord>& batch) {
+        for (; row < rows && batch.size() < BatchRows; ++row)
+            batch.append(record(row));
+    });
+    if (trackId == -1)
         return false;
-    QList<MwdRecord> records;
-    if (valuesPerRow > 0 && valuesPerRow <= values.size()) {
-        const std::size_t rows = values.size() / valuesPerRow;
-        records.reserve(qsizetype(rows));
-        for (std::size_t row = 0; row < rows; ++row) {
-            const double* rowValues = values.data() + row * valuesPerRow;
-            MwdRecord record;
-            for (std::size_t j = 0; j < importCurves.size(); ++j) {
-                const int column = importCurves[j].column;
-                if (column >= 0 && std::size_t(column) < valuesPerRow)
-                    record.values[j] = rowValues[column];
-            }
-            records.append(record);
-        }
-    }
-    table->appendRecords(records);
-    emit tables->trackInserted(table->header().trackId);
+    emit tables->trackInserted(trackId);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logs/las/LasBase.h"
+#include "project/MwdRecord.h"
 
 #include <QString>
 
@@ -25,11 +26,15 @@ public:
 
     // Longer lines are refused instead of split, so a row never shifts.
     static constexpr qsizetype MaxLineBytes = 1 << 20;
-    // About 1 GB of doubles; a bigger file is refused, not read into memory.
-    static constexpr std::size_t MaxValues = std::size_t(1) << 27;
+    // The memory a file may take: its values while read, and the rows of the table
+    // made of them, which the program holds whole (55 values a row) while it is shown.
+    static constexpr std::size_t MaxBytes = std::size_t(1) << 30;
 
-    // maxValues: the most values a file may hold (tests make it small).
-    explicit LasImport(std::size_t maxValues = MaxValues);
+    // maxBytes: the memory a file may take (tests make it small).
+    explicit LasImport(std::size_t maxBytes = MaxBytes);
+
+    // The memory a file of these many values in rows of these many curves takes.
+    static std::size_t memoryFor(std::size_t values, std::size_t curves);
 
     // True when a header with at least one curve and a data section were read.
     bool read(QIODevice& device);
@@ -44,12 +49,13 @@ public:
     // curve without values is put there when none has it.
     void moveCurve(const QString& name, int position);
 
-    // A new logging table of the open well with one row per complete data row.
-    // False, with nothing stored, when there are more curves than a row holds or no table was made.
+    // A new logging table of the open well with one row per data row, written to
+    // the project file a batch at a time. False, with nothing stored, when there
+    // are more curves than a row holds or the table or its rows could not be saved.
     bool store(const QString& tableName);
 
     int errorCode = 0;
-    QString errorDetail;
+    QString errorDetail; // what is wrong, "Line N: ..." where a line is to blame
     int lineNumber = 0;
     std::vector<Curve> importCurves;
     std::vector<double> values;
@@ -64,11 +70,24 @@ private:
     void addCurve(const QString& mnemonic, const QString& unit, const QString& description);
     int readData(LasLineReader& lines, bool wrapped);
     int readDataLine(std::string_view line, bool wrapped);
-    // Room for the values the rest of the device holds, judged by the first data line.
-    void reserveValues(std::size_t firstLineBytes, qint64 bytesLeft);
+    // Checks that a wrapped line completes or continues the depth step it belongs to.
+    int takeWrappedLine(std::size_t fields, bool firstLine);
+    // The code, with errorDetail "Line N: problem".
+    int lineError(int code, const QString& problem);
+    // Room for the values the rest of the device holds, judged by the first data
+    // line; a file that plainly needs more memory than allowed is refused there.
+    int reserveValues(std::size_t firstLineBytes, qint64 bytesLeft);
+    // Whole rows of values whose memory stays within the allowed.
+    std::size_t valuesAllowed() const;
+    int tooBig(std::size_t expectedValues);
+    // One table row of the file's data row.
+    MwdRecord record(std::size_t row) const;
     void replaceFileNull();
 
-    std::size_t m_maxValues;
+    std::size_t m_maxBytes;
+    std::size_t m_stepValues = 0;     // values of the unfinished wrapped depth step
+    std::size_t m_expectedValues = 0; // in the whole file, judged by its first data line
+    bool m_depthAlone = false;    // the wrapped file puts each depth on a line of its own
 };
 
 } // namespace las

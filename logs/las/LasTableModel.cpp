@@ -1,5 +1,6 @@
 #include "logs/las/LasTableModel.h"
 
+#include "logs/las/LasDataField.h"
 #include "logs/las/LasHeaderLine.h"
 #include "logs/las/LasHeaderSections.h"
 #include "logs/las/LasTextFile.h"
@@ -13,8 +14,6 @@ namespace las {
 
 namespace {
 
-constexpr int ValueWidth = 16;
-
 void writeCurves(QTextStream& stream, const QAbstractItemModel& model)
 {
     stream << "~Curve Information\n";
@@ -23,23 +22,21 @@ void writeCurves(QTextStream& stream, const QAbstractItemModel& model)
         stream << formatCurveLine(model.headerData(column, Qt::Horizontal).toString(), {}, {});
 }
 
+// The model's values with the stream's two decimals; column 0 holds times, written as epoch seconds.
 void writeCell(QTextStream& stream, const QVariant& value, bool isTime)
 {
-    stream.setFieldWidth(ValueWidth);
     if (isTime)
-        stream << value.toDateTime().toSecsSinceEpoch();
+        stream << dataField(QString::number(value.toDateTime().toSecsSinceEpoch()));
     else
-        stream << value.toDouble();
+        stream << dataField(QString::number(value.toDouble(), 'f', stream.realNumberPrecision()));
 }
 
 void writeRows(QTextStream& stream, const QAbstractItemModel& model)
 {
     stream << "~Ascii\n";
-    stream.setFieldAlignment(QTextStream::AlignRight);
     for (int row = 0; row < model.rowCount(); ++row) {
         for (int column = 0; column < model.columnCount(); ++column)
             writeCell(stream, model.index(row, column).data(Qt::UserRole), column == 0);
-        stream.setFieldWidth(0);
         stream << '\n';
     }
 }

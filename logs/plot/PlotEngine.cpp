@@ -273,6 +273,7 @@ void PlotEngine::layoutCurveData()
         m_start = 0;
         m_end = EmptyStripEnd;
     }
+    m_dataStart = m_start;
 }
 
 void PlotEngine::layoutStrip()
@@ -335,6 +336,20 @@ QRect PlotEngine::itemRect(const PlotItemKey& key) const
 double PlotEngine::valueAt(int y) const
 {
     return (y - m_headerHeight) / m_pixelsPerUnit + m_start;
+}
+
+double PlotEngine::cutLength() const
+{
+    return std::max(0.0, m_start - m_dataStart);
+}
+
+QString PlotEngine::cutNote(double cut) const
+{
+    if (!(cut > 0))
+        return {};
+    if (m_sheet.sort_column == TimeAxis)
+        return tr("first %1 h not drawn: page limit").arg(QString::number(cut / 3600, 'f', 1));
+    return tr("first %1 m not drawn: page limit").arg(QString::number(std::ceil(cut), 'f', 0));
 }
 
 QSize PlotEngine::totalSize() const

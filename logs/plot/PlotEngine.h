@@ -85,6 +85,12 @@ public:
     int sortColumn() const { return m_sheet.sort_column; }
     int scale() const { return m_sheet.scale; }
     double startValue() const { return m_start; }
+    // The axis units at the top of the data that the page limit leaves out (0: none).
+    double cutLength() const;
+    // The same for the last render (PDF or printer pages), and as a note for the operator:
+    // empty when nothing was left out.
+    double renderedCut() const { return m_renderedCut; }
+    QString cutNote(double cut) const;
     double endValue() const { return m_end; }
     double pixelsPerUnit() const { return m_pixelsPerUnit; }
     const TextStyle& textStyle(int id) const { return m_styles[size_t(id)]; }
@@ -150,6 +156,8 @@ private:
     unsigned m_nesting = 0;
     int m_pending = Everything;
     double m_start = 0;
+    double m_dataStart = 0; // where the data would start the strip without the page limit
+    double m_renderedCut = 0;
     double m_end = 0;
     double m_pixelsPerUnit = 0;
     bool m_tvdssShown = false;

@@ -53,6 +53,25 @@ QString axisNumber(double value)
     return QString::number(value, 'g', 6);
 }
 
+// The decimals of the major step, so that TVDSS labels read like the main axis.
+int stepDecimals(double step)
+{
+    constexpr int MostDecimals = 6;
+    int decimals = 0;
+    for (double scaled = step; decimals < MostDecimals; scaled *= 10, ++decimals) {
+        if (std::abs(scaled - std::round(scaled)) < 1e-9 * std::max(1.0, std::abs(scaled)))
+            break;
+    }
+    return decimals;
+}
+
+QString roundedNumber(double value, int decimals)
+{
+    const double factor = std::pow(10.0, decimals);
+    const double rounded = std::round(value * factor) / factor;
+    return QString::number(rounded == 0 ? 0.0 : rounded, 'f', decimals); // no "-0"
+}
+
 QString timeLabel(double seconds)
 {
     const qint64 time = std::isfinite(seconds) ? qint64(std::clamp(seconds, -TimeLimit, TimeLimit)) : 0;
@@ -231,6 +250,21 @@ void PlotEngine::paintMainAxis(QPainter& painter, const QRect& data, double star
     const double altitude = wellData().altitude;
     wpSurveyTrack* track = m_sheet.sort_column == MdAxis && m_tvdssShown ? reportTrack() : nullptr;
     const double stepPixels = step * m_pixelsPerUnit;
+    const int decimals = stepDecimals(step);
+    // A label whose line is on the strip stays wholly on it: near the header, the
+    // page edge or the repeated column headers it moves inside instead of
+    // standing half under them.
+    const auto label = [&](QRect rect, int flags, const QString& text) {
+        const int line = rect.center().y();
+        if (line < data.top() || line > data.bottom())
+            return;
+        const QRect bounds = painter.boundingRect(rect, flags, text);
+        if (bounds.top() < data.top())
+            rect.translate(0, data.top() - bounds.top());
+        else if (bounds.bottom() > data.bottom())
+            rect.translate(0, data.bottom() - bounds.bottom());
+        painter.drawText(rect, flags, text);
+    };
     const auto rowOf = [&](double value) {
         return PlotPainter::boundedPixel((value - start) * m_pixelsPerUnit + data.top());
     };
@@ -252,23 +286,24 @@ void PlotEngine::paintMainAxis(QPainter& painter, const QRect& data, double star
             tick(y);
         }
         painter.setPen(m_borderPen);
-        QRect label(main.left(), y - half, main.width(), 2 * half);
+        QRect rect(main.left(), y - half, main.width(), 2 * half);
         if (m_sheet.sort_column == TimeAxis)
-            painter.drawText(label, Centred | Unclipped, timeLabel(v));
+            label(rect, Centred | Unclipped, timeLabel(v));
         else
-            painter.drawText(label, Centred | Single | Unclipped, axisNumber(v));
-        label.setLeft(tvdss.left());
-        label.setRight(tvdss.right());
+            label(rect, Centred | Single | Unclipped, axisNumber(v));
+        rect.setLeft(tvdss.left());
+        rect.setRight(tvdss.right());
         if (m_sheet.sort_column == TvdAxis) {
             // TVDSS is altitude − TVD: its round values fall between the TVD lines.
             const double t = std::trunc((altitude - v) / step) * step;
-            label.translate(0, PlotPainter::boundedPixel((altitude - t - v) * m_pixelsPerUnit));
-            if (label.top() > data.top() && label.bottom() < data.bottom())
-                painter.drawText(label, Centred | Single | Unclipped, axisNumber(t));
+            rect.translate(0, PlotPainter::boundedPixel((altitude - t - v) * m_pixelsPerUnit));
+            // Stands at its own value's height: drawn only where it fits.
+            if (rect.top() > data.top() && rect.bottom() < data.bottom())
+                painter.drawText(rect, Centred | Single | Unclipped, roundedNumber(t, decimals));
         } else if (track) {
             const double tvd = track->interpolateAtMd(v);
             if (tvd != MwdNullValue)
-                painter.drawText(label, Centred | Single | Unclipped, axisNumber(altitude - tvd));
+                label(rect, Centred | Single | Unclipped, roundedNumber(altitude - tvd, decimals));
         }
         painter.setPen(m_minorPen);
         for (int i = 1; i < MinorPerMajor; ++i) {
@@ -323,6 +358,7 @@ bool PlotEngine::render(QPagedPaintDevice* device)
             paintPage(&painter, page, QPoint());
         done = painter.end();
     }
+    m_renderedCut = cutLength();
     if (setDevice(parentWidget(), false))
         layout(Everything);
     return done;

@@ -206,6 +206,11 @@ void PlotterWindow::exportPdf()
         return;
     const QString fileName = dialog.selectedFiles().constFirst();
     rememberExchangeDir(fileName);
-    if (!engine()->exportPdf(fileName))
+    if (!engine()->exportPdf(fileName)) {
         QMessageBox::warning(this, tr("Export to PDF"), tr("The file \"%1\" could not be written.").arg(fileName));
+        return;
+    }
+    const QString cut = engine()->cutNote(engine()->renderedCut());
+    if (!cut.isEmpty())
+        QMessageBox::warning(this, tr("Export to PDF"), tr("The file \"%1\" was written, but the plot is cut: %2.").arg(fileName, cut));
 }

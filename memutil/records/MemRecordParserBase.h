@@ -21,6 +21,8 @@ using RecordRows = std::vector<RecordRow>;
 class MemRecordParserBase {
 public:
     struct Column {
+        // Never translated: the viewer shows and the text export writes the
+        // same titles, which velmora reads by name when it converts the export to LAS.
         QString title;
         Qt::Alignment alignment = Qt::AlignLeft;
         // Decimals of floating-point values.

@@ -1,5 +1,7 @@
 #include "memutil/records/RecordTextExport.h"
 
+#include "base/WholeFileWrite.h"
+
 #include <QSaveFile>
 
 namespace memutil {
@@ -84,7 +86,7 @@ bool exportRecordsText(const DecodedRecords& decoded, const QString& path, QStri
         setError(error, file.errorString());
         return false;
     }
-    if (!writeRecordsText(decoded, file) || !file.commit()) {
+    if (!writeRecordsText(decoded, file) || !commitWhole(file)) {
         setError(error, file.errorString());
         file.cancelWriting();
         return false;

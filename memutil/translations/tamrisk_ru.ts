@@ -15,12 +15,24 @@
         <source>Unknown</source>
         <translation>Неизвестно</translation>
     </message>
+    <message>
+        <source>Fault</source>
+        <translation>Сбой</translation>
+    </message>
+    <message>
+        <source>Full</source>
+        <translation>Заполнен</translation>
+    </message>
+    <message>
+        <source>Overflow</source>
+        <translation>Переполнение</translation>
+    </message>
 </context>
 <context>
     <name>ToolInfo</name>
     <message>
         <source>Directional probe</source>
-        <translation>Инклинометрический зонд</translation>
+        <translation>Инклинометр</translation>
     </message>
     <message>
         <source>Rezaveveva Devezaveziz</source>
@@ -37,6 +49,29 @@
     <message>
         <source>Memory Bridge</source>
         <translation>Адаптер памяти Bridge</translation>
+    </message>
+</context>
+<context>
+    <name>UvrEthConnection</name>
+    <message>
+        <source>Server [%1]: no answer for %2 s</source>
+        <translation>Сервер [%1]: нет ответа %2 с</translation>
+    </message>
+    <message>
+        <source>Connecting to [%1:%2]...</source>
+        <translation>Подключение к [%1:%2]...</translation>
+    </message>
+    <message>
+        <source>Connected to [%1:%2]</source>
+        <translation>Подключено к [%1:%2]</translation>
+    </message>
+    <message>
+        <source>Disconnected from [%1]</source>
+        <translation>Отключено от [%1]</translation>
+    </message>
+    <message>
+        <source>Server [%1]: %2</source>
+        <translation>Сервер [%1]: %2</translation>
     </message>
 </context>
 <context>
@@ -158,14 +193,6 @@
     <message>
         <source>Do you wish to erase the selected files?</source>
         <translation>Стереть выбранные файлы?</translation>
-    </message>
-    <message>
-        <source>English</source>
-        <translation>English</translation>
-    </message>
-    <message>
-        <source>Russian</source>
-        <translation>Русский</translation>
     </message>
     <message>
         <source>Format Tool Memory</source>
@@ -296,18 +323,6 @@
         <translation>&amp;Подключение...</translation>
     </message>
     <message>
-        <source>&amp;Acqure on startup</source>
-        <translation>&amp;Опрос при запуске</translation>
-    </message>
-    <message>
-        <source>Acqure all data status on startup</source>
-        <translation>Опрашивать состояние всех данных при запуске</translation>
-    </message>
-    <message>
-        <source>&amp;Acqure All Data Status</source>
-        <translation>&amp;Опросить состояние всех данных</translation>
-    </message>
-    <message>
         <source>&amp;Format Tool Memory</source>
         <translation>&amp;Форматировать память прибора</translation>
     </message>
@@ -325,7 +340,7 @@
     </message>
     <message>
         <source>Tool &amp;Serial</source>
-        <translation>&amp;Номер прибора</translation>
+        <translation>&amp;Серийный номер</translation>
     </message>
     <message>
         <source>&amp;Time</source>
@@ -361,15 +376,15 @@
     </message>
     <message>
         <source>Failed to load file:
-'%1'</source>
+&apos;%1&apos;</source>
         <translation>Не удалось загрузить файл:
-'%1'</translation>
+&apos;%1&apos;</translation>
     </message>
     <message>
         <source>Failed to save file:
-'%1'</source>
+&apos;%1&apos;</source>
         <translation>Не удалось сохранить файл:
-'%1'</translation>
+&apos;%1&apos;</translation>
     </message>
     <message>
         <source>Close project</source>
@@ -382,16 +397,50 @@ Do you want to save your changes?</source>
 Сохранить изменения?</translation>
     </message>
     <message>
-        <source>Could not keep the project in '%1'</source>
-        <translation>Не удалось сохранить проект в '%1'</translation>
+        <source>Could not keep the project in &apos;%1&apos;</source>
+        <translation>Не удалось сохранить проект в &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>Project kept in '%1'</source>
-        <translation>Проект сохранён в '%1'</translation>
+        <source>Project kept in &apos;%1&apos;</source>
+        <translation>Проект сохранён в &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Not fully copied and saved: %1</source>
         <translation>Не полностью скопированы и сохранены: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Acquire on startup</source>
+        <translation>&amp;Считывать при запуске</translation>
+    </message>
+    <message>
+        <source>Acquire all data status on startup</source>
+        <translation>Считывать состояние всех данных при запуске</translation>
+    </message>
+    <message>
+        <source>&amp;Acquire All Data Status</source>
+        <translation>&amp;Считать состояние всех данных</translation>
+    </message>
+    <message>
+        <source>Tamrisk Project Files (*.tamk);;All Files (*)</source>
+        <translation>Проекты Tamrisk (*.tamk);;Все файлы (*)</translation>
+    </message>
+</context>
+<context>
+    <name>memutil::MemView</name>
+    <message>
+        <source>Memory Viewer</source>
+        <translation>Просмотр памяти</translation>
+    </message>
+</context>
+<context>
+    <name>memutil::RecordTableModel</name>
+    <message>
+        <source>File too large to decode</source>
+        <translation>Файл слишком велик для декодирования</translation>
+    </message>
+    <message>
+        <source>Unsupported format</source>
+        <translation>Неподдерживаемый формат</translation>
     </message>
 </context>
 <context>
@@ -422,53 +471,26 @@ Do you want to save your changes?</source>
     </message>
 </context>
 <context>
-    <name>memutil::ToolGetInfoHandler</name>
-    <message>
-        <source>Acqure All Data Status</source>
-        <translation>Опрос состояния всех данных</translation>
-    </message>
-    <message>
-        <source>Read tool version...</source>
-        <translation>Чтение версии прибора...</translation>
-    </message>
-    <message>
-        <source>Read tool serial number...</source>
-        <translation>Чтение номера прибора...</translation>
-    </message>
-    <message>
-        <source>Read recorder version...</source>
-        <translation>Чтение версии регистратора...</translation>
-    </message>
-    <message>
-        <source>Read avaiable files...</source>
-        <translation>Чтение списка файлов...</translation>
-    </message>
-    <message>
-        <source>Read status of &apos;%1&apos;...</source>
-        <translation>Чтение состояния &apos;%1&apos;...</translation>
-    </message>
-</context>
-<context>
     <name>memutil::ToolCopyFilesHandler</name>
     <message>
         <source>Copying</source>
         <translation>Копирование</translation>
     </message>
     <message>
-        <source>'%1' skipped: its name cannot be sent to the tool</source>
-        <translation>'%1' пропущен: его имя нельзя передать прибору</translation>
+        <source>&apos;%1&apos; skipped: its name cannot be sent to the tool</source>
+        <translation>&apos;%1&apos; пропущен: его имя нельзя передать прибору</translation>
     </message>
     <message>
-        <source>Read status of '%1'...</source>
-        <translation>Чтение состояния '%1'...</translation>
+        <source>Read status of &apos;%1&apos;...</source>
+        <translation>Чтение состояния &apos;%1&apos;...</translation>
     </message>
     <message>
-        <source>'%1' given up: no more blocks came</source>
-        <translation>'%1' оставлен: блоки больше не приходят</translation>
+        <source>&apos;%1&apos; given up: no more blocks came</source>
+        <translation>&apos;%1&apos; оставлен: блоки больше не приходят</translation>
     </message>
     <message>
-        <source>Reading '%1'...</source>
-        <translation>Чтение '%1'...</translation>
+        <source>Reading &apos;%1&apos;...</source>
+        <translation>Чтение &apos;%1&apos;...</translation>
     </message>
     <message>
         <source>Current project</source>
@@ -483,8 +505,8 @@ Do you want to save your changes?</source>
         <translation>Не скопирован: %1</translation>
     </message>
     <message>
-        <source>Reading '%1': %2 of %3 blocks</source>
-        <translation>Чтение '%1': %2 из %3 блоков</translation>
+        <source>Reading &apos;%1&apos;: %2 of %3 blocks</source>
+        <translation>Чтение &apos;%1&apos;: %2 из %3 блоков</translation>
     </message>
     <message>
         <source>%1 %2/%3 blocks</source>
@@ -506,8 +528,8 @@ Do you want to save your changes?</source>
         <translation>Управление файлами</translation>
     </message>
     <message>
-        <source>'%1' skipped: its name cannot be sent to the tool</source>
-        <translation>'%1' пропущен: его имя нельзя передать прибору</translation>
+        <source>&apos;%1&apos; skipped: its name cannot be sent to the tool</source>
+        <translation>&apos;%1&apos; пропущен: его имя нельзя передать прибору</translation>
     </message>
     <message>
         <source>skipped: %1</source>
@@ -515,21 +537,30 @@ Do you want to save your changes?</source>
     </message>
 </context>
 <context>
-    <name>memutil::MemView</name>
+    <name>memutil::ToolGetInfoHandler</name>
     <message>
-        <source>Memory Viewer</source>
-        <translation>Просмотр памяти</translation>
-    </message>
-</context>
-<context>
-    <name>memutil::RecordTableModel</name>
-    <message>
-        <source>File too large to decode</source>
-        <translation>Файл слишком велик для декодирования</translation>
+        <source>Read tool version...</source>
+        <translation>Чтение версии прибора...</translation>
     </message>
     <message>
-        <source>Unsupported format</source>
-        <translation>Неподдерживаемый формат</translation>
+        <source>Read tool serial number...</source>
+        <translation>Чтение номера прибора...</translation>
+    </message>
+    <message>
+        <source>Read recorder version...</source>
+        <translation>Чтение версии регистратора...</translation>
+    </message>
+    <message>
+        <source>Read status of &apos;%1&apos;...</source>
+        <translation>Чтение состояния &apos;%1&apos;...</translation>
+    </message>
+    <message>
+        <source>Acquire All Data Status</source>
+        <translation>Считывание состояния всех данных</translation>
+    </message>
+    <message>
+        <source>Read available files...</source>
+        <translation>Чтение списка файлов...</translation>
     </message>
 </context>
 </TS>

@@ -14,7 +14,8 @@ class QAbstractItemModel;
 // text (a row per "<br>", tags dropped), a bold row of the model's horizontal
 // headers and then one row per model row of its Qt::UserRole values: a QDateTime
 // becomes a date cell, a number a number cell, anything else a text cell (never
-// a formula).
+// a formula). The suite's absent value (-999.25) and numbers that are not finite
+// become empty cells.
 class Tabulix {
     Q_DECLARE_TR_FUNCTIONS(Tabulix)
 public:

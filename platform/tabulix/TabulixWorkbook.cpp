@@ -1,5 +1,7 @@
 #include "platform/tabulix/TabulixWorkbook.h"
 
+#include "base/NullValue.h"
+
 #include <QAbstractItemModel>
 #include <QBuffer>
 #include <QColor>
@@ -139,7 +141,8 @@ void writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const QVarian
     }
     if (isNumber(value)) {
         const double number = value.toDouble();
-        if (std::isfinite(number))
+        // An absent value as a number would poison every sum, average and chart of the sheet.
+        if (std::isfinite(number) && number != MwdNullValue)
             worksheet_write_number(sheet, row, col, number, formats.cell);
         else
             worksheet_write_blank(sheet, row, col, formats.cell);

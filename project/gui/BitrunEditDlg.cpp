@@ -36,10 +36,10 @@
 
 namespace {
 
-QString formText(const char* text)
-{
-    return QCoreApplication::translate("BitrunEditDlgClass", text);
-}
+// The texts of the form, in a translation context of their own.
+struct BitrunEditDlgClass {
+    Q_DECLARE_TR_FUNCTIONS(BitrunEditDlgClass)
+};
 
 QDoubleSpinBox* distanceBox(QWidget* parent)
 {
@@ -106,6 +106,16 @@ BitrunEditDlg::~BitrunEditDlg() = default;
 void BitrunEditDlg::setCalendarClock(std::shared_ptr<const CalendarClock> calendar)
 {
     clock = std::move(calendar);
+    eBegDate->setCalendarClock(clock);
+    eEndDate->setCalendarClock(clock);
+}
+
+// The title names the mode in the language of the texts.
+void BitrunEditDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && editButton)
+        updateUi();
+    ProjectRowsDialog::changeEvent(event);
 }
 
 BitrunEditDlg::BitrunsModel* BitrunEditDlg::model() const
@@ -118,17 +128,17 @@ void BitrunEditDlg::buildForm()
     setWindowIcon(QIcon(QStringLiteral(":/icons/edit-bitrun.ico")));
     resize(691, 427);
 
-    auto* listGroup = new QGroupBox(formText("Bitruns"), this);
+    auto* listGroup = new QGroupBox(BitrunEditDlgClass::tr("Bitruns"), this);
     listGroup->setMinimumWidth(200);
     tvBitruns = rowListView(listGroup);
     tvBitruns->verticalHeader()->hide();
-    bAdd = rowActionButton(":/icons/tbl-record-add.png", formText("Create new Run"), listGroup);
-    bDel = rowActionButton(":/icons/tbl-record-del.png", formText("Delete Run"), listGroup);
-    bSelect = rowActionButton(":/icons/tbl-record-set-active.png", formText("Make active"), listGroup);
+    bAdd = rowActionButton(":/icons/tbl-record-add.png", BitrunEditDlgClass::tr("Create new Run"), listGroup);
+    bDel = rowActionButton(":/icons/tbl-record-del.png", BitrunEditDlgClass::tr("Delete Run"), listGroup);
+    bSelect = rowActionButton(":/icons/tbl-record-set-active.png", BitrunEditDlgClass::tr("Make active"), listGroup);
     layOutRowList(listGroup, tvBitruns, {bAdd, bDel, bSelect});
 
     QFormLayout* form = nullptr;
-    gbDetails = formGroup(formText("Details"), form, this);
+    gbDetails = formGroup(BitrunEditDlgClass::tr("Details"), form, this);
     eNo = new QSpinBox(gbDetails);
     // Every number the column holds, so that editing a run never renumbers it.
     eNo->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
@@ -136,40 +146,40 @@ void BitrunEditDlg::buildForm()
     eBegDate = new NullableDateTimeEdit(gbDetails);
     eEndDate = new NullableDateTimeEdit(gbDetails);
     eComment = new QPlainTextEdit(gbDetails);
-    form->addRow(formText("Run number"), eNo);
-    form->addRow(formText("Name"), eName);
-    form->addRow(formText("Start Date"), eBegDate);
-    form->addRow(formText("End Date"), eEndDate);
+    form->addRow(BitrunEditDlgClass::tr("Run number"), eNo);
+    form->addRow(BitrunEditDlgClass::tr("Name"), eName);
+    form->addRow(BitrunEditDlgClass::tr("Start Date"), eBegDate);
+    form->addRow(BitrunEditDlgClass::tr("End Date"), eEndDate);
     form->addRow(eComment);
 
-    gbDp = formGroup(formText("Directional Probe"), form, this);
+    gbDp = formGroup(BitrunEditDlgClass::tr("Directional Probe"), form, this);
     dpSerial = new QLineEdit(gbDp);
     dpToBit = distanceBox(gbDp);
     dpDao = new QDoubleSpinBox(gbDp);
     dpDao->setDecimals(2);
     dpDao->setRange(0, 359.9);
-    dpDao->setToolTip(formText("Drilling Assembly Offset (<b>DAO</b>)"));
+    dpDao->setToolTip(BitrunEditDlgClass::tr("Drilling Assembly Offset (<b>DAO</b>)"));
     dpAzmType = new QComboBox(gbDp);
-    auto* daoLabel = new QLabel(formText("DAO"), gbDp);
-    daoLabel->setToolTip(formText("Drilling Assembly Offset"));
-    form->addRow(formText("Serial Number"), dpSerial);
-    form->addRow(formText("Distance to bit"), dpToBit);
+    auto* daoLabel = new QLabel(BitrunEditDlgClass::tr("DAO"), gbDp);
+    daoLabel->setToolTip(BitrunEditDlgClass::tr("Drilling Assembly Offset"));
+    form->addRow(BitrunEditDlgClass::tr("Serial Number"), dpSerial);
+    form->addRow(BitrunEditDlgClass::tr("Distance to bit"), dpToBit);
     form->addRow(daoLabel, dpDao);
-    form->addRow(formText("Tool Azimuth"), dpAzmType);
+    form->addRow(BitrunEditDlgClass::tr("Tool Azimuth"), dpAzmType);
 
-    gbGp = formGroup(formText("Gamma-Ray Probe"), form, this);
+    gbGp = formGroup(BitrunEditDlgClass::tr("Gamma-Ray Probe"), form, this);
     gpSerial = new QLineEdit(gbGp);
     gpToBit = distanceBox(gbGp);
-    form->addRow(formText("Serial Number"), gpSerial);
-    form->addRow(formText("Distance to bit"), gpToBit);
+    form->addRow(BitrunEditDlgClass::tr("Serial Number"), gpSerial);
+    form->addRow(BitrunEditDlgClass::tr("Distance to bit"), gpToBit);
 
-    gbRp = formGroup(formText("Resistivity Probe"), form, this);
+    gbRp = formGroup(BitrunEditDlgClass::tr("Resistivity Probe"), form, this);
     rpSerial = new QLineEdit(gbRp);
     rpModel = new QComboBox(gbRp);
     rpToBitA = distanceBox(gbRp);
-    form->addRow(formText("Serial Number"), rpSerial);
-    form->addRow(formText("Model"), rpModel);
-    form->addRow(formText("Distance to bit"), rpToBitA);
+    form->addRow(BitrunEditDlgClass::tr("Serial Number"), rpSerial);
+    form->addRow(BitrunEditDlgClass::tr("Model"), rpModel);
+    form->addRow(BitrunEditDlgClass::tr("Distance to bit"), rpToBitA);
 
     buttonBox = new QDialogButtonBox(QDialogButtonBox::Apply | QDialogButtonBox::Cancel, this);
 

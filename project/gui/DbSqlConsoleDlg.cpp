@@ -1,5 +1,7 @@
 #include "project/gui/DbSqlConsoleDlg.h"
 
+#include "project/ConnectionStateGuard.h"
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,7 +73,9 @@ void DbSqlConsoleDlg::executeQuery()
     // Runs at once on the default connection. SQLite keeps the count of the last
     // INSERT, UPDATE or DELETE through other statements: one that changed nothing reports 0.
     const qint64 changesBefore = totalChanges();
+    ConnectionStateGuard guard;
     QSqlQuery query(queryEdit->toPlainText());
+    const bool refused = guard.refused();
     const bool isSelect = query.isSelect();
     const int affectedRows = totalChanges() == changesBefore ? 0 : query.numRowsAffected();
     auto* model = new QSqlQueryModel(resultView);
@@ -79,7 +83,11 @@ void DbSqlConsoleDlg::executeQuery()
     resultView->setModel(model);
 
     const QSqlError error = model->lastError();
-    if (error.type() != QSqlError::NoError)
+    if (refused)
+        emit statusMessage(tr("Not run: transactions (BEGIN, COMMIT, ROLLBACK, SAVEPOINT, RELEASE), ATTACH, DETACH and "
+                              "PRAGMAs that set a value are refused here, as they would hold back the program's own "
+                              "saves. Every statement is saved on its own."));
+    else if (error.type() != QSqlError::NoError)
         emit statusMessage(error.text());
     else if (isSelect)
         emit statusMessage(tr("Query OK."));

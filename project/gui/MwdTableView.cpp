@@ -4,6 +4,7 @@
 #include "project/MwdTable.h"
 #include "project/gui/MwdTableHeaderView.h"
 #include "project/gui/MwdTableModel.h"
+#include "project/gui/UnsavedRowsWarning.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -173,7 +174,7 @@ void MwdTableView::pasteRows()
     // Any program may put bytes under this type: a payload that does not read whole pastes nothing.
     const QList<RowValues> rows = readRowValues(mime->data(QLatin1String(RowValuesMimeType)));
     if (MwdTable* target = table(); target && !rows.isEmpty())
-        mergeRowValues(*target, rows);
+        warnIfUnsaved(this, mergeRowValues(*target, rows));
 }
 
 void MwdTableView::cutSelection()
@@ -251,7 +252,7 @@ void MwdTableView::clearSelectedItems(const QModelIndexList& indexes)
         record.flags = MwdRecord::Modified;
         shown->setRecord(row, record);
     }
-    shown->save();
+    warnIfUnsaved(this, shown->save());
 }
 
 void MwdTableView::relocateSelection()
@@ -272,7 +273,7 @@ void MwdTableView::relocateSelection()
         record.flags |= MwdRecord::Modified;
         shown->setRecord(row, record);
     }
-    shown->save();
+    warnIfUnsaved(this, shown->save());
 }
 
 void MwdTableView::setSelectionFlags(uint set, uint clear)
@@ -288,7 +289,7 @@ void MwdTableView::setSelectionFlags(uint set, uint clear)
         record.flags = flags | MwdRecord::Modified;
         shown->setRecord(row, record);
     }
-    shown->save();
+    warnIfUnsaved(this, shown->save());
 }
 
 void MwdTableView::sortByColumn(int logicalIndex)

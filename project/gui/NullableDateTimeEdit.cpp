@@ -1,14 +1,36 @@
 #include "project/gui/NullableDateTimeEdit.h"
 
-NullableDateTimeEdit::NullableDateTimeEdit(QWidget* parent) : QDateTimeEdit(parent)
+#include "base/CalendarClock.h"
+
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+NullableDateTimeEdit::NullableDateTimeEdit(QWidget* parent)
+    : QDateTimeEdit(parent), m_clock(systemCalendarClock())
 {
+    // A four-digit year: a two-digit one refuses "2026".
+    setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
     setSpecialValueText(QStringLiteral(" "));
     setCalendarPopup(true);
+    calendarWidget()->installEventFilter(this);
+}
+
+NullableDateTimeEdit::~NullableDateTimeEdit() = default;
+
+void NullableDateTimeEdit::setCalendarClock(std::shared_ptr<const CalendarClock> clock)
+{
+    m_clock = std::move(clock);
+}
+
+bool NullableDateTimeEdit::isBlank() const
+{
+    return dateTime() == minimumDateTime();
 }
 
 QVariant NullableDateTimeEdit::nullableDateTime() const
 {
-    if (dateTime() == minimumDateTime())
+    if (isBlank())
         return QVariant(QMetaType::fromType<QDateTime>());
     return dateTime();
 }
@@ -17,4 +39,37 @@ void NullableDateTimeEdit::setNullableDateTime(const QVariant& value)
 {
     const QDateTime time = value.toDateTime();
     setDateTime(value.isNull() || !time.isValid() ? minimumDateTime() : time);
+}
+
+void NullableDateTimeEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool digit = typed.size() == 1 && typed.front().isDigit();
+    // The blank text has no sections: digits would land wherever the cursor
+    // stands (a year in the time). Typing starts a date of today at its first section.
+    if (isBlank() && digit) {
+        setDateTime(QDateTime(m_clock->today(), QTime(0, 0)));
+        setSelectedSection(sectionAt(0));
+    }
+    // A full section moves on by itself: the separator typed after it ("03.11.2026")
+    // must not skip the next one.
+    if (!isBlank() && !digit && typed.size() == 1 && typed.front().isPrint()) {
+        const QLineEdit* line = lineEdit();
+        const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+        if (at > 0 && !line->text().at(at - 1).isDigit()) {
+            event->accept();
+            return;
+        }
+    }
+    QDateTimeEdit::keyPressEvent(event);
+}
+
+bool NullableDateTimeEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    // The popup shows the editor's date: for a blank one that is the minimum (1752).
+    if (watched == calendarWidget() && event->type() == QEvent::Show && isBlank()) {
+        const QDate today = m_clock->today();
+        calendarWidget()->setCurrentPage(today.year(), today.month());
+    }
+    return QDateTimeEdit::eventFilter(watched, event);
 }

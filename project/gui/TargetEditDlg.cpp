@@ -31,10 +31,10 @@ namespace {
 
 constexpr double kFar = 999999999.0;
 
-QString formText(const char* text)
-{
-    return QCoreApplication::translate("TargetEditDlgClass", text);
-}
+// The texts of the form, in a translation context of their own.
+struct TargetEditDlgClass {
+    Q_DECLARE_TR_FUNCTIONS(TargetEditDlgClass)
+};
 
 QDoubleSpinBox* numberBox(int decimals, double low, double high, QWidget* parent)
 {
@@ -102,44 +102,45 @@ void TargetEditDlg::buildForm()
 {
     setObjectName(QStringLiteral("TargetEditDlgClass"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/target.png")));
-    setWindowTitle(formText("Target editor"));
+    setWindowTitle(TargetEditDlgClass::tr("Target editor"));
     resize(450, 406);
 
-    tableGroupBox = new QGroupBox(formText("Current Well Targets"), this);
+    tableGroupBox = new QGroupBox(TargetEditDlgClass::tr("Current Well Targets"), this);
     tv = rowListView(tableGroupBox);
     tv->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    bAdd = rowActionButton(":/icons/tbl-record-add.png", formText("Create new Target"), tableGroupBox);
-    bDel = rowActionButton(":/icons/tbl-record-del.png", formText("Delete Target"), tableGroupBox);
-    bSelect = rowActionButton(":/icons/tbl-record-set-active.png", formText("Set as Active"), tableGroupBox);
+    bAdd = rowActionButton(":/icons/tbl-record-add.png", TargetEditDlgClass::tr("Create new Target"), tableGroupBox);
+    bDel = rowActionButton(":/icons/tbl-record-del.png", TargetEditDlgClass::tr("Delete Target"), tableGroupBox);
+    bSelect =
+        rowActionButton(":/icons/tbl-record-set-active.png", TargetEditDlgClass::tr("Set as Active"), tableGroupBox);
     layOutRowList(tableGroupBox, tv, {bAdd, bDel, bSelect});
 
-    detailsBox = new QGroupBox(formText("Details"), this);
+    detailsBox = new QGroupBox(TargetEditDlgClass::tr("Details"), this);
     eName = new QLineEdit(detailsBox);
     eVd = numberBox(2, -kFar, kFar, detailsBox);
     eRadius = numberBox(2, 0, 1000, detailsBox);
     auto* details = new QFormLayout(detailsBox);
     details->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    details->addRow(buddyLabel(formText("&Name"), eName, detailsBox), eName);
-    details->addRow(buddyLabel(formText("&Vertical Depth"), eVd, detailsBox), eVd);
-    details->addRow(buddyLabel(formText("&Radius"), eRadius, detailsBox), eRadius);
+    details->addRow(buddyLabel(TargetEditDlgClass::tr("&Name"), eName, detailsBox), eName);
+    details->addRow(buddyLabel(TargetEditDlgClass::tr("&Vertical Depth"), eVd, detailsBox), eVd);
+    details->addRow(buddyLabel(TargetEditDlgClass::tr("&Radius"), eRadius, detailsBox), eRadius);
 
-    coordinatesBox = new QGroupBox(formText("Coordinates"), this);
-    rbPolar = new QRadioButton(formText("Polar"), coordinatesBox);
-    rbCartesian = new QRadioButton(formText("Cartesian"), coordinatesBox);
+    coordinatesBox = new QGroupBox(TargetEditDlgClass::tr("Coordinates"), this);
+    rbPolar = new QRadioButton(TargetEditDlgClass::tr("Polar"), coordinatesBox);
+    rbCartesian = new QRadioButton(TargetEditDlgClass::tr("Cartesian"), coordinatesBox);
     eDir = numberBox(3, 0, 360, coordinatesBox);
     eVs = numberBox(3, 0, kFar, coordinatesBox);
     eNS = numberBox(2, -kFar, kFar, coordinatesBox);
     eEW = numberBox(2, -kFar, kFar, coordinatesBox);
     auto* coordinates = new QGridLayout(coordinatesBox);
     coordinates->addWidget(rbPolar, 0, 0, 1, 2);
-    coordinates->addWidget(buddyLabel(formText("&Directional"), eDir, coordinatesBox), 1, 0);
+    coordinates->addWidget(buddyLabel(TargetEditDlgClass::tr("&Directional"), eDir, coordinatesBox), 1, 0);
     coordinates->addWidget(eDir, 1, 1);
-    coordinates->addWidget(buddyLabel(formText("&Distance"), eVs, coordinatesBox), 2, 0);
+    coordinates->addWidget(buddyLabel(TargetEditDlgClass::tr("&Distance"), eVs, coordinatesBox), 2, 0);
     coordinates->addWidget(eVs, 2, 1);
     coordinates->addWidget(rbCartesian, 3, 0, 1, 2);
-    coordinates->addWidget(new QLabel(formText("+N/-S"), coordinatesBox), 4, 0);
+    coordinates->addWidget(new QLabel(TargetEditDlgClass::tr("+N/-S"), coordinatesBox), 4, 0);
     coordinates->addWidget(eNS, 4, 1);
-    coordinates->addWidget(new QLabel(formText("+E/-W"), coordinatesBox), 5, 0);
+    coordinates->addWidget(new QLabel(TargetEditDlgClass::tr("+E/-W"), coordinatesBox), 5, 0);
     coordinates->addWidget(eEW, 5, 1);
 
     bb = new QDialogButtonBox(QDialogButtonBox::Apply | QDialogButtonBox::Cancel, this);

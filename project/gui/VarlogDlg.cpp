@@ -1,5 +1,6 @@
 #include "project/gui/VarlogDlg.h"
 
+#include "base/WholeFileWrite.h"
 #include "project/gui/VarlLogModel.h"
 
 #include <QAction>
@@ -233,7 +234,7 @@ void VarlogDlg::saveToFile()
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         file.write(storedRowsText(*model));
-        if (file.commit())
+        if (commitWhole(file))
             return;
     }
     // The operator must not take a log for saved that is not on disk.

@@ -47,10 +47,10 @@ constexpr double kFar = 999999999.0;
 constexpr double kDefaultDoglegReference = 10.0;
 constexpr double kNanoteslaPerGauss = 100000.0;
 
-QString formText(const char* text)
-{
-    return QCoreApplication::translate("WellEditDlgClass", text);
-}
+// The texts of the form, in a translation context of their own.
+struct WellEditDlgClass {
+    Q_DECLARE_TR_FUNCTIONS(WellEditDlgClass)
+};
 
 QDoubleSpinBox* numberBox(int decimals, double low, double high, double step, QWidget* parent)
 {
@@ -161,7 +161,7 @@ void WellEditDlg::buildForm()
 {
     setObjectName(QStringLiteral("WellEditDlgClass"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/edit-well.ico")));
-    setWindowTitle(formText("Well settings"));
+    setWindowTitle(WellEditDlgClass::tr("Well settings"));
     resize(540, 604);
 
     eService = new QLineEdit(this);
@@ -188,28 +188,32 @@ void WellEditDlg::buildForm()
     bTrgEdit = moreButton(this);
     lCurRun = panelLabel(this);
     bRunEdit = moreButton(this);
-    cbAdvanced = new QCheckBox(formText("Advanced settings"), this);
+    cbAdvanced = new QCheckBox(WellEditDlgClass::tr("Advanced settings"), this);
     wAdvanced = buildAdvancedGroup();
     bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
 
     auto* form = new QFormLayout(this);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->addRow(formText("Service Company"), rowOf({eService, bLogo}));
-    form->addRow(formText("Customer"), eCustomer);
-    form->addRow(formText("Location"), eLocation);
-    form->addRow(formText("Field"), eField);
-    form->addRow(formText("Pad"), ePad);
-    form->addRow(formText("Well"), eWell);
-    form->addRow(formText("Latitude/Longitude"), rowOf({eLat, eLon, bGeomag, mapLink}));
-    form->addRow(formText("Altitude"), rowOf({eAltitude, new QLabel(formText("meters"), this)}));
-    form->addRow(formText("North Reference (<b>North</b>)"), eNorthRef);
-    form->addRow(formText("Declination Angle (<b>Dec</b>)"), rowOf({eDec, new QLabel(formText("degrees"), this)}));
-    form->addRow(formText("Dip Angle (<b>Dip</b>)"), rowOf({eDip, new QLabel(formText("degrees"), this)}));
-    form->addRow(formText("Earth's Magnetic Field (<b>Be</b>)"), rowOf({eBe, new QLabel(formText("Gausses"), this)}));
-    auto* targetLabel = new QLabel(formText("&Target"), this);
+    form->addRow(WellEditDlgClass::tr("Service Company"), rowOf({eService, bLogo}));
+    form->addRow(WellEditDlgClass::tr("Customer"), eCustomer);
+    form->addRow(WellEditDlgClass::tr("Location"), eLocation);
+    form->addRow(WellEditDlgClass::tr("Field"), eField);
+    form->addRow(WellEditDlgClass::tr("Pad"), ePad);
+    form->addRow(WellEditDlgClass::tr("Well"), eWell);
+    form->addRow(WellEditDlgClass::tr("Latitude/Longitude"), rowOf({eLat, eLon, bGeomag, mapLink}));
+    form->addRow(WellEditDlgClass::tr("Altitude"),
+                 rowOf({eAltitude, new QLabel(WellEditDlgClass::tr("meters"), this)}));
+    form->addRow(WellEditDlgClass::tr("North Reference (<b>North</b>)"), eNorthRef);
+    form->addRow(WellEditDlgClass::tr("Declination Angle (<b>Dec</b>)"),
+                 rowOf({eDec, new QLabel(WellEditDlgClass::tr("degrees"), this)}));
+    form->addRow(WellEditDlgClass::tr("Dip Angle (<b>Dip</b>)"),
+                 rowOf({eDip, new QLabel(WellEditDlgClass::tr("degrees"), this)}));
+    form->addRow(WellEditDlgClass::tr("Earth's Magnetic Field (<b>Be</b>)"),
+                 rowOf({eBe, new QLabel(WellEditDlgClass::tr("Gausses"), this)}));
+    auto* targetLabel = new QLabel(WellEditDlgClass::tr("&Target"), this);
     targetLabel->setBuddy(bTrgEdit);
     form->addRow(targetLabel, rowOf({lCurTrg, bTrgEdit}));
-    auto* runLabel = new QLabel(formText("&Run"), this);
+    auto* runLabel = new QLabel(WellEditDlgClass::tr("&Run"), this);
     runLabel->setBuddy(bRunEdit);
     form->addRow(runLabel, rowOf({lCurRun, bRunEdit}));
     form->addRow(cbAdvanced);
@@ -257,8 +261,8 @@ QWidget* WellEditDlg::buildAdvancedGroup()
     eDLRD = numberBox(2, -9999, 9999, 0.5, group);
     auto* form = new QFormLayout(group);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->addRow(formText("Wellhead origin"), rowOf({eWhNS, eWhEW}));
-    form->addRow(formText("Dogleg reference distance"), eDLRD);
+    form->addRow(WellEditDlgClass::tr("Wellhead origin"), rowOf({eWhNS, eWhEW}));
+    form->addRow(WellEditDlgClass::tr("Dogleg reference distance"), eDLRD);
     return group;
 }
 
@@ -346,6 +350,16 @@ void WellEditDlg::refreshCurrentItems()
     lCurTrg->setText(tr("<b>%1</b> [TVD=%2 VS=%3 Dir=%4\u00B0]")
                          .arg(target->name.toHtmlEscaped(), shortest(target->tvd), shortest(target->vs),
                               QString::number(target->direction, 'f', 2)));
+}
+
+// The current run and target are described in the language of the texts.
+void WellEditDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && mapLink) {
+        refreshCurrentItems();
+        updateMapLink();
+    }
+    QDialog::changeEvent(event);
 }
 
 void WellEditDlg::updateMapLink()

@@ -35,6 +35,9 @@ public:
     // The link of the map label for a position.
     static QString mapUrl(double latitude, double longitude);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void buildForm();
     QWidget* buildAdvancedGroup();

@@ -5,7 +5,9 @@
 #include "app/Logger.h"
 #include "base/NullValue.h"
 #include "base/Settings.h"
+#include "base/Theme.h"
 #include "app/vMainWnd.h"
+#include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"
 #include "comm/BiuDevices.h"
 #include "comm/BiuUnitCommands.h"
@@ -24,6 +26,7 @@
 #include "project/MwdTables.h"
 #include "project/MwdWell.h"
 #include "project/SurveyParamNames.h"
+#include "session/CompassView.h"
 #include "session/DepthController.h"
 #include "session/SessionManager.h"
 #include "session/SessionView.h"
@@ -204,6 +207,7 @@ private slots:
     void staticSurveyFromSequenceToSequence();
     void stationReportsItsSensors();
     void noDecodedTrackReportsTheFailure();
+    void checkFailedWordsAreKeptNotValid();
     void remoteDisplayRules();
 };
 
@@ -464,6 +468,54 @@ void DecodedValuesTest::noDecodedTrackReportsTheFailure()
     QCOMPARE(w.f.sessionLines().filter("Static survey write failed!").size(), 1);
     // The value was stored before.
     QCOMPARE(MwdTables::instance()->table(rows)->rowCount(), 1);
+}
+
+// A word that failed its parity check keeps its value, but the row and the
+// station that hold it are stored not valid and the compass warns of it.
+void DecodedValuesTest::checkFailedWordsAreKeptNotValid()
+{
+    DecodedWindow w;
+    const auto failed = [](DecodedValue dv) {
+        dv.quality = 0;
+        return dv;
+    };
+    const int gamma = TempProject::addLoggingTable("Gamma", 1, {"Gama"});
+    w.send(named("Gama", 88.0));
+    w.send(failed(named("Gama", 120.0)));
+    const MwdTable* rows = MwdTables::instance()->table(gamma);
+    QCOMPARE(rows->rowCount(), 2);
+    QCOMPARE(rows->record(0).flags & MwdRecord::Invalid, 0u);
+    QCOMPARE(rows->record(1).values[3], 120.0);
+    QCOMPARE(rows->record(1).flags & MwdRecord::Invalid, MwdRecord::Invalid);
+
+    const CompassView& compass = *w.f.window().form()->compassView;
+    w.send(named("SSq", 1.0));
+    const int id = decodedTrack()->stations().last().id;
+    const auto stored = [id] {
+        return sqlValue(QStringLiteral("SELECT mwdFlags FROM mwd WHERE mwdId=%1").arg(id)).toUInt() & SurveyFlag::Valid;
+    };
+    w.send(word(SurveyParam::Inc, 45.0));
+    QCOMPARE(stored(), uint32_t(SurveyFlag::Valid));
+    QVERIFY(!compass.row(CompassView::IncRow).warning);
+    w.send(failed(word(SurveyParam::Inc, 47.84)));
+    QCOMPARE(stored(), 0u);
+    QVERIFY(compass.row(CompassView::IncRow).warning);
+    // A good word after it leaves the station for the operator to judge.
+    w.send(word(SurveyParam::AZraw, 100.0));
+    QCOMPARE(stored(), 0u);
+    QVERIFY(!compass.row(CompassView::AziRow).warning);
+    const SurveyStation& station = decodedTrack()->stations().at(decodedTrack()->rowOfId(id));
+    QCOMPARE(station.value(SurveyParam::Inc), 47.84);
+    QCOMPARE(station.value(SurveyParam::AZwrk), 110.0);
+
+    // The warning is drawn in its own colour.
+    w.f.window().form()->compassView->resize(400, 400);
+    const QImage shot = w.f.window().form()->compassView->grab().toImage();
+    bool warned = false;
+    for (int y = 0; y < shot.height() && !warned; ++y)
+        for (int x = 0; x < shot.width() && !warned; ++x)
+            warned = shot.pixelColor(x, y) == warningColor(true);
+    QVERIFY(warned);
 }
 
 void DecodedValuesTest::remoteDisplayRules()

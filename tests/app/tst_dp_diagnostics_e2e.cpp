@@ -140,7 +140,7 @@ void DpDiagnosticsEndToEndTest::diagnosticsFeedTheCompass()
     QVERIFY(shown.contains(QLatin1String("           MxK           MyK           MzK           AxK           AyK           AzK")));
     QVERIFY(shown.contains(QLatin1String("  2.000000e-03  2.000000e-03")));
 
-    fixture.modal().answerNext([](QWidget*) {}); // the transfer window closes itself
+    // The transfer window closes itself; the answer waits for the box.
     fixture.modal().clickNext(QMessageBox::Ok);
     coefficients->findChildren<QToolButton*>().at(2)->click();
     QVERIFY(fixture.modal().waitAllAnswered(20000));

@@ -21,10 +21,13 @@
 #include "downhole/well/ToolInfoPage.h"
 #include "project/MwdBitruns.h"
 #include "project/MwdDatabase.h"
+#include "project/MwdTable.h"
+#include "project/MwdTables.h"
 #include "session/SessionManager.h"
 #include "session/SessionView.h"
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/ProjectFixture.h"
 
 #include <QDialogButtonBox>
 #include <QMenu>
@@ -86,6 +89,8 @@ private slots:
     void adminRightsShowAdvancedActions();
     void quitNoKeepsEverything();
     void quitYesSavesBeforeClosing();
+    void failedSavesShowOnceInRedThenACount();
+    void quitWithUnsavedRowsNamesTheirCount();
     void reportsFromAThreadArriveInOrder();
     void messageOfUnknownLevelIsDropped();
     void pumpReportsPlayOnChangeAndUpdateTheLabel_data();
@@ -176,6 +181,62 @@ void MainWindowTest::quitYesSavesBeforeClosing()
     // The next start takes the saved size.
     f.build();
     QCOMPARE(f.window().size(), QSize(700, 420));
+}
+
+// Rows of a full disk: one red line for the cause however often it fails, the
+// count when the saves go through again, and every row stored once.
+void MainWindowTest::failedSavesShowOnceInRedThenACount()
+{
+    MainWindowFixture f;
+    MwdTable* gamma = MwdTables::instance()->table(MwdTables::instance()->headers().at(1).trackId);
+    QVERIFY(gamma);
+    const int before = int(f.sessionLines().size());
+    {
+        testsupport::FullDisk full;
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!gamma->appendRecords(QList<MwdRecord>(300)));
+    }
+    QStringList lines = f.sessionLines().mid(before);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(withoutStamp(lines[0]).startsWith(QStringLiteral("Rows could not be saved to the project file; they are kept "
+                                                              "and saved again with the next save: SqlError: ")),
+             qPrintable(lines[0]));
+    QCOMPARE(rowColour(f.sessionView(), before), QColor(Qt::red));
+
+    QVERIFY(gamma->appendRecords(QList<MwdRecord>(1)));
+    lines = f.sessionLines().mid(before + 1);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(withoutStamp(lines[0]).startsWith(QStringLiteral("Saves that failed again for the same cause: 2 (SqlError: ")),
+             qPrintable(lines[0]));
+    QCOMPARE(withoutStamp(lines[1]), QStringLiteral("Rows are saved to the project file again."));
+    QCOMPARE(testsupport::committedValue(MwdDatabase::instance()->fileName(), QStringLiteral("SELECT count(*) FROM nv")).toInt(),
+             901);
+}
+
+// Rows the file still refuses at quit are lost with the program: the question says how many.
+void MainWindowTest::quitWithUnsavedRowsNamesTheirCount()
+{
+    MainWindowFixture f;
+    f.window().show();
+    MwdTable* gamma = MwdTables::instance()->table(MwdTables::instance()->headers().at(1).trackId);
+    QVERIFY(gamma);
+    {
+        testsupport::FullDisk full;
+        QVERIFY(!gamma->appendRecords(QList<MwdRecord>(300)));
+        f.modal().clickNext(QMessageBox::No);
+        QVERIFY(!f.window().close());
+        QVERIFY(f.modal().waitAllAnswered());
+        QCOMPARE(f.modal().lastSeenText(),
+                 QStringLiteral("Quit|Rows that could not be saved to the project file: 300.\nThey will be lost. Quit anyway?"));
+        QVERIFY(f.window().isVisible());
+    }
+    // With room again the quit saves them first and asks as always.
+    f.modal().clickNext(QMessageBox::Yes);
+    QVERIFY(f.window().close());
+    QVERIFY(f.modal().waitAllAnswered());
+    QCOMPARE(f.modal().lastSeenText(), QStringLiteral("Quit|Are you sure to quit?"));
+    QCOMPARE(testsupport::committedValue(MwdDatabase::instance()->fileName(), QStringLiteral("SELECT count(*) FROM nv")).toInt(),
+             300);
 }
 
 void MainWindowTest::reportsFromAThreadArriveInOrder()
@@ -482,7 +543,7 @@ void MainWindowTest::decoderDialogsOpenOnTheSessionDecoder()
 }
 
 // "&Resistivity tool test..." opens the diagnostics of the current bit run's
-// resistivity tool, once; nothing for a run without one.
+// resistivity tool, once; for a run without one it says why.
 void MainWindowTest::resistivityDiagnosticsOfTheCurrentBitRun()
 {
     MainWindowFixture f;
@@ -496,7 +557,12 @@ void MainWindowTest::resistivityDiagnosticsOfTheCurrentBitRun()
     };
     MwdBitruns::Item* run = MwdBitruns::instance()->current();
     run->rpModel = 0;
+    f.modal().clickNext(QMessageBox::Ok);
     f.trigger("actionResToolTest");
+    QVERIFY(f.modal().waitAllAnswered());
+    QCOMPARE(f.modal().lastSeenText(),
+             QStringLiteral("Resistivity tool test|Bit run %1 has no resistivity tool: choose the model of its "
+                            "resistivity probe in the bit run settings first.").arg(run->brNo));
     QCOMPARE(openWindows(), QStringList());
 
     run->rpModel = 3;
@@ -590,13 +656,15 @@ void MainWindowTest::supportedToolsPageGoesToTheBrowser()
 {
     MainWindowFixture f;
     QList<QUrl> opened;
-    const ToolInfoPageOpener previous = std::exchange(toolInfoPageOpener(), [&](const QUrl& url) { opened << url; });
+    const ToolInfoPageOpener previous = std::exchange(toolInfoPageOpener(), [&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
     const auto restore = qScopeGuard([&] { toolInfoPageOpener() = previous; });
     QVERIFY(f.window().form()->menuHelp->actions().contains(f.action("actionShowSupportedTools")));
     f.trigger("actionShowSupportedTools");
     QCOMPARE(opened.size(), 1);
     QFile page(opened.front().toLocalFile());
-    const auto remove = qScopeGuard([&] { page.remove(); });
     QVERIFY(page.open(QIODevice::ReadOnly));
     const QByteArray html = page.readAll();
     QVERIFY(html.contains("<h1>Supported tools</h1>"));

@@ -73,6 +73,9 @@ private slots:
     void storedSettingsOfAnyShapeAreSurvived_data();
     void storedSettingsOfAnyShapeAreSurvived();
     void newCreatesAndOpenClosesApplets();
+    void newOverTheOpenProjectIsRefused_data();
+    void newOverTheOpenProjectIsRefused();
+    void newFileWithoutSuffixGetsDb();
     void wellEditorsCloseBeforeAnotherFileOpens();
     void backupHoldsAConsistentCopy();
     void backupThatCannotBeWrittenIsReported();
@@ -236,6 +239,50 @@ void ProjectFilesTest::newCreatesAndOpenClosesApplets()
     f.trigger("actionFileNew");
     QVERIFY(f.modal().waitAllAnswered());
     QCOMPARE(MwdDatabase::instance()->fileName(), MainWindowFixture::defaultProjectFile());
+}
+
+void ProjectFilesTest::newOverTheOpenProjectIsRefused_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("its own name") << "well7.db";
+    QTest::newRow("without the suffix") << "well7";
+    QTest::newRow("by another path") << "sub/../well7.db";
+}
+
+// Creating a file empties it: the open project is never the new one.
+void ProjectFilesTest::newOverTheOpenProjectIsRefused()
+{
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    const QString well7 = dir.filePath(QStringLiteral("well7.db"));
+    MainWindowFixture f;
+    f.modal().chooseNextFile(well7);
+    f.trigger("actionFileNew");
+    QVERIFY(f.modal().waitAllAnswered());
+    QCOMPARE(MwdDatabase::instance()->fileName(), well7);
+    QVERIFY(testsupport::sqlExec(QStringLiteral("UPDATE wl SET wlName='kept'")));
+
+    f.modal().chooseNextFile(dir.filePath(chosen));
+    f.modal().clickNext(QMessageBox::Ok);
+    f.trigger("actionFileNew");
+    QVERIFY(f.modal().waitAllAnswered());
+    QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("New project|\"")), qPrintable(f.modal().lastSeenText()));
+    QVERIFY(f.modal().lastSeenText().contains(QStringLiteral("is the project open now")));
+    QCOMPARE(MwdDatabase::instance()->fileName(), well7);
+    QCOMPARE(testsupport::committedValue(well7, QStringLiteral("SELECT wlName FROM wl")).toString(), QStringLiteral("kept"));
+}
+
+void ProjectFilesTest::newFileWithoutSuffixGetsDb()
+{
+    QTemporaryDir dir;
+    MainWindowFixture f;
+    f.modal().chooseNextFile(dir.filePath(QStringLiteral("well9")));
+    f.trigger("actionFileNew");
+    QVERIFY(f.modal().waitAllAnswered());
+    QCOMPARE(MwdDatabase::instance()->fileName(), dir.filePath(QStringLiteral("well9.db")));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("well9.db"))));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("well9"))));
 }
 
 // The well settings open the run and target editors and the calculator; a new

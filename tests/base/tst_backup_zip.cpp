@@ -1,12 +1,14 @@
 #include <QtTest>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include "base/BackupZip.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -79,6 +81,62 @@ private slots:
             QVERIFY(zip.close());
         }
         QCOMPARE(unzipEntry(archive, QStringLiteral("well.db")), content);
+    }
+
+    // The archive of that name stays byte for byte until a new one is complete.
+    void oldArchiveStaysUntilTheNewIsComplete()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString archive = tmp.filePath(QStringLiteral("backup.zip"));
+        QByteArray first("the first backup");
+        QBuffer firstBuffer(&first);
+        {
+            BackupZip zip(archive);
+            QVERIFY(zip.addFile(QStringLiteral("well.db"), &firstBuffer));
+            QVERIFY(zip.close());
+        }
+        QFile written(archive);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray before = written.readAll();
+        written.close();
+
+        // Random bytes do not deflate: the new archive outgrows the limit half-way.
+        QByteArray second;
+        for (int i = 0; i < 300000; ++i)
+            second.append(char(QRandomGenerator::global()->generate()));
+        QBuffer secondBuffer(&second);
+        {
+            testsupport::FileSizeLimit full(100000);
+            BackupZip zip(archive);
+            QVERIFY(!zip.addFile(QStringLiteral("well.db"), &secondBuffer) || !zip.close());
+            QVERIFY2(zip.errorString().contains(QLatin1String("too large")), qPrintable(zip.errorString()));
+        }
+        {
+            BackupZip unfinished(archive); // never closed
+            QVERIFY(unfinished.addFile(QStringLiteral("well.db"), &secondBuffer));
+        }
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), before);
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("backup.zip")});
+    }
+
+    // An entry is read in blocks, and the bytes read are counted as they go.
+    void bigEntryIsCountedAsItGoes()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        QByteArray content(5 * 1024 * 1024 + 17, 'z');
+        QBuffer buffer(&content);
+        std::atomic<qint64> done{0};
+        const QString archive = tmp.filePath(QStringLiteral("big.zip"));
+        {
+            BackupZip zip(archive);
+            QVERIFY(zip.addFile(QStringLiteral("big.db"), &buffer, &done));
+            QVERIFY(zip.close());
+        }
+        QCOMPARE(done.load(), qint64(content.size()));
+        QCOMPARE(unzipEntry(archive, QStringLiteral("big.db")), content);
     }
 
     void failuresAreReported()

@@ -139,6 +139,7 @@ private slots:
     void vrMasterRestartsOnlyOnAChange();
     void busMessagesGoThroughTheBox();
     void engineEventsAreShown();
+    void aRestartTakesTheLinkDown();
     void clientsAreListed();
     void thePortPrompt_data();
     void thePortPrompt();
@@ -281,6 +282,30 @@ void ServerWindowTest::engineEventsAreShown()
     QCoreApplication::sendEvent(&window, &down);
     QVERIFY(labelText(window, "statusLabel").contains(QStringLiteral(">Off</font>")));
     QCOMPARE(state.size(), 2);
+}
+
+// A restart (here as slave, which no master polls) leaves nothing on the line:
+// the window and the bus clients must see the link go down.
+void ServerWindowTest::aRestartTakesTheLinkDown()
+{
+    WindowRig rig(true);
+    rig.bus.addNode("20");
+    MainWindow& window = rig.open();
+    QTRY_VERIFY_WITH_TIMEOUT(labelText(window, "statusLabel").startsWith(QStringLiteral("Status: <b>On</b>")), kLong);
+    UvrTcpSocket client;
+    QSignalSpy replies(&client, &UvrTcpSocket::receivedMessage);
+    client.connectToHost(QHostAddress::LocalHost, rig.port);
+    QVERIFY(client.waitForConnected(kLong));
+    client.send("quobrin", "busactive?");
+    QTRY_COMPARE(replies.size(), 1);
+    QCOMPARE(replies[0][0].toByteArray(), QByteArray("busactive: 1"));
+
+    qmixSendText("____01WCom01", "vr_master=0");
+    QTRY_VERIFY_WITH_TIMEOUT(labelText(window, "statusLabel").contains(QStringLiteral(">Off</font>")), kLong);
+    QVERIFY(!qmixInstance()->isConnected());
+    client.send("quobrin", "busactive?");
+    QTRY_COMPARE(replies.size(), 2);
+    QCOMPARE(replies[1][0].toByteArray(), QByteArray("busactive: 0"));
 }
 
 void ServerWindowTest::clientsAreListed()
@@ -452,8 +477,10 @@ void ServerWindowTest::settingsDialogShowsTheStoredLink()
     struct Case {
         QString device;
         bool custom;
+        QString port;
     };
-    for (const Case& c : {Case{"TTYUSB0", true}, Case{"ttyUSB7", false}, Case{"", false}}) {
+    // A port the system does not list (unplugged, a pseudo-terminal) stays the choice.
+    for (const Case& c : {Case{"TTYUSB0", true, "ttyUSB0"}, Case{"ttyUSB7", true, "ttyUSB7"}, Case{"", false, "ttyUSB0"}}) {
         WindowRig rig(false, [&](QJsonObject& qbus) {
             qbus["device"] = c.device;
             qbus["timing"] = QJsonObject{{"wait_poll", 0}};
@@ -476,11 +503,10 @@ void ServerWindowTest::settingsDialogShowsTheStoredLink()
         QVERIFY(modal.waitAllAnswered());
         QCOMPARE(custom, c.custom);
         QCOMPARE(automatic, !c.custom);
-        QCOMPARE(port, QStringLiteral("ttyUSB0"));
+        QCOMPARE(port, c.port);
         QCOMPARE(waitPoll, 1);
         const QJsonObject stored = QJsonDocument::fromJson(storedQBus().toUtf8()).object();
-        // An unplugged custom port falls back to searching, stored as "".
-        QCOMPARE(stored["device"].toString(), c.custom ? QStringLiteral("ttyUSB0") : QString());
+        QCOMPARE(stored["device"].toString(), c.custom ? c.port : QString());
         QCOMPARE(stored["timing"].toObject()["wait_poll"].toInt(), 1);
         QVERIFY(window.serialThread()->settings().master);
     }
@@ -489,23 +515,25 @@ void ServerWindowTest::settingsDialogShowsTheStoredLink()
 void ServerWindowTest::settingsDialogStoresAndRestartsOnChangesOnly_data()
 {
     QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<bool>("listed");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("Baudrate commands alone") << QStringList{"br_change", "OK"} << true;
-    QTest::newRow("a time-out") << QStringList{"RX_PACKET", "OK"} << true;
-    QTest::newRow("nothing changed") << QStringList{"OK"} << false;
-    QTest::newRow("Restore Defaults, then Cancel") << QStringList{"Restore Defaults", "Cancel"} << false;
-    QTest::newRow("a change, then Cancel") << QStringList{"br_change", "Cancel"} << false;
+    QTest::newRow("Baudrate commands alone") << QStringList{"br_change", "OK"} << true << true;
+    QTest::newRow("a time-out") << QStringList{"RX_PACKET", "OK"} << true << true;
+    QTest::newRow("nothing changed") << QStringList{"OK"} << true << false;
+    QTest::newRow("nothing changed, port not listed") << QStringList{"OK"} << false << false;
+    QTest::newRow("Restore Defaults, then Cancel") << QStringList{"Restore Defaults", "Cancel"} << true << false;
+    QTest::newRow("a change, then Cancel") << QStringList{"br_change", "Cancel"} << true << false;
 }
 
 void ServerWindowTest::settingsDialogStoresAndRestartsOnChangesOnly()
 {
     QFETCH(QStringList, clicks);
+    QFETCH(bool, listed);
     QFETCH(bool, changed);
-    // The bus's port is listed, so that the dialog keeps it as the custom port.
     WindowRig rig(true);
-    SerialPortInfo listed;
-    listed.portName = rig.bus.portPath().toStdWString();
-    SerialComboBox::listPorts = [listed] { return std::vector<SerialPortInfo>{listed}; };
+    SerialPortInfo busPort;
+    busPort.portName = rig.bus.portPath().toStdWString();
+    SerialComboBox::listPorts = [busPort, listed] { return std::vector<SerialPortInfo>(listed ? 1 : 0, busPort); };
     MainWindow& window = rig.open();
     QTRY_COMPARE_WITH_TIMEOUT(rig.wakeUps(), 1, kLong);
     const QString before = storedQBus();

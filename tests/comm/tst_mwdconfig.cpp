@@ -1,6 +1,7 @@
 #include "comm/MwdConfigKeys.h"
 #include "comm/MwdConfiguration.h"
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestPrinters.h"
 
 #include <QtTest>
@@ -125,6 +126,27 @@ private slots:
     {
         // The device takes the open and refuses the bytes.
         QVERIFY(!writeMwdConfigFile("/dev/full", mergeMwdDefaultConfig("")));
+    }
+
+    // A write that fails half-way leaves the earlier file as it was, and says why.
+    void failedWriteKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tool.mwd");
+        QVERIFY(writeMwdConfigFile(path, parseQMixCommands("PW1:1.5;RxDT:30")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        QString error;
+        {
+            testsupport::FileSizeLimit full(256);
+            QVERIFY(!writeMwdConfigFile(path, mergeMwdDefaultConfig(""), &error));
+        }
+        QVERIFY2(error.contains("too large"), qPrintable(error));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"tool.mwd"}); // no leftover
     }
 
     void fileErrorsAreHandedBack()

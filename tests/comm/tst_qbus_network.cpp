@@ -26,6 +26,7 @@ private slots:
     void modeChanges();
     void equalSettingsKeepConnections();
     void portChangeRelistens();
+    void aTakenPortIsReportedAndNotAnnounced();
     void clientModeFollowsAddress();
     void knowsItsInstance();
 };
@@ -143,6 +144,26 @@ void TestQBusNetwork::portChangeRelistens()
     QCOMPARE(network.server()->serverPort(), second);
     QCOMPARE(network.server()->discovery().services().at("Velmora"), second);
     QTRY_COMPARE(connected.socket.state(), QAbstractSocket::UnconnectedState);
+}
+
+// Another program holds the port: the operator is told, and no one is sent there.
+void TestQBusNetwork::aTakenPortIsReportedAndNotAnnounced()
+{
+    QTcpServer other;
+    QVERIFY(other.listen(QHostAddress::Any, 0));
+    QBusNetwork network(nullptr);
+    QSignalSpy failures(&network, &QBusNetwork::serverFailed);
+    network.setSettings({{"local_server", other.serverPort()}});
+    QCOMPARE(failures.size(), 1);
+    const QString text = failures[0][0].toString();
+    QVERIFY2(text.contains(QString::number(other.serverPort())), qPrintable(text));
+    QVERIFY(!network.server()->isListening());
+    QVERIFY(network.server()->discovery().services().empty());
+
+    const quint16 free = freeTcpPort();
+    network.setSettings({{"local_server", free}});
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(network.server()->discovery().services().at("Velmora"), free);
 }
 
 void TestQBusNetwork::clientModeFollowsAddress()

@@ -62,6 +62,8 @@ private slots:
     void toolTrafficReachesSubscribers();
     void invalidToolFramesAreDropped();
     void listenAnnouncesPortAndDropsClients();
+    void onlyAListenedPortIsAnnounced();
+    void clientsBeyondTheLimitAreClosed();
     void refusesOversizeFrames();
     void survivesMisbehavingClient();
     void clientChurnLeavesNothingBehind();
@@ -203,6 +205,56 @@ void TestUvrTcpServer::listenAnnouncesPortAndDropsClients()
 
     server->closeAll();
     QVERIFY(!server->isListening());
+}
+
+void TestUvrTcpServer::onlyAListenedPortIsAnnounced()
+{
+    UvrTcpServer notListening("zuberan", nullptr, 0);
+    QVERIFY(notListening.discovery().services().empty());
+    // The port another server holds.
+    QVERIFY(!notListening.listen(server->serverPort()));
+    QVERIFY(notListening.discovery().services().empty());
+    QVERIFY(notListening.listen(0));
+    QCOMPARE(notListening.discovery().services().at("zuberan"), notListening.serverPort());
+    QVERIFY(!notListening.listen(server->serverPort()));
+    QVERIFY(notListening.discovery().services().empty());
+    QVERIFY(notListening.listen(0));
+    notListening.closeAll();
+    QVERIFY(notListening.discovery().services().empty());
+}
+
+// A flood of idle connections must leave the program its descriptors: those
+// beyond the limit are closed at once, and the clients it serves are still answered.
+void TestUvrTcpServer::clientsBeyondTheLimitAreClosed()
+{
+    // In batches the listening backlog holds: a connect beyond it would wait for the server.
+    std::vector<std::unique_ptr<StalledClient>> idle;
+    while (qsizetype(idle.size()) < UvrTcpServer::maxClients) {
+        for (int i = 0; i < 20 && qsizetype(idle.size()) < UvrTcpServer::maxClients; ++i)
+            idle.push_back(std::make_unique<StalledClient>(server->serverPort()));
+        QTRY_COMPARE(server->clients().size(), qsizetype(idle.size()));
+    }
+    const int descriptors = openFileDescriptors();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Bus server on port \\d+: 100 clients"));
+    std::vector<std::unique_ptr<TestBusClient>> refused;
+    for (int i = 0; i < 20; ++i) {
+        refused.push_back(std::make_unique<TestBusClient>());
+        QVERIFY(refused.back()->connectTo(server->serverPort()));
+    }
+    for (const auto& client : refused)
+        QTRY_COMPARE(client->socket.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(server->clients().size(), UvrTcpServer::maxClients);
+    // The refused clients' own sockets are closed too: the server holds none of theirs.
+    refused.clear();
+    QTRY_VERIFY(openFileDescriptors() <= descriptors);
+
+    // A served client leaves: there is room again.
+    idle.pop_back();
+    QTRY_COMPARE(server->clients().size(), UvrTcpServer::maxClients - 1);
+    TestBusClient served;
+    QVERIFY(served.connectTo(server->serverPort()));
+    QTRY_COMPARE(server->clients().size(), UvrTcpServer::maxClients);
+    QVERIFY(served.socket.state() == QAbstractSocket::ConnectedState);
 }
 
 void TestUvrTcpServer::refusesOversizeFrames()

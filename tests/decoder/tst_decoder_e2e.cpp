@@ -129,6 +129,7 @@ private slots:
     void cleanSignalDecodes();
     void noisySignalDecodes();
     void resyncReplaysPattern();
+    void inclinationFromSurveyChoosesToolFace_data();
     void inclinationFromSurveyChoosesToolFace();
 };
 
@@ -208,17 +209,31 @@ void DecoderEndToEndTest::resyncReplaysPattern()
     QVERIFY(running.logger->infos().contains("Resynchronization"));
 }
 
+void DecoderEndToEndTest::inclinationFromSurveyChoosesToolFace_data()
+{
+    QTest::addColumn<bool>("otherProject");
+    QTest::addColumn<uint>("toolFaceId");
+    // Inc 2 is below IncT 5: magnetic tool faces.
+    QTest::newRow("same project") << false << 9u;
+    // Another well knows no inclination yet: gravity tool faces, as before any survey.
+    QTest::newRow("another project opened") << true << 8u;
+}
+
 void DecoderEndToEndTest::inclinationFromSurveyChoosesToolFace()
 {
+    QFETCH(bool, otherProject);
+    QFETCH(uint, toolFaceId);
     const Recording signal = recording(MudPulseSignal{}, 1, false);
     RunningDecoder running(signal.generator.tool());
-    running.decoder->updateInclination(2.0); // below IncT 5: magnetic tool face
+    running.decoder->updateInclination(2.0);
+    if (otherProject)
+        running.decoder->reloadSettings();
     QVERIFY(running.feedRecording(signal.generator.samples(), signal));
     QVERIFY(running.logger->infos().contains("No Survey sequence"));
     const auto toolFaces = running.logger->completeValues("aTFA");
     QCOMPARE(toolFaces.size(), size_t(20));
     for (const DecodedValue& value : toolFaces)
-        QCOMPARE(value.parameterId, 9u);
+        QCOMPARE(value.parameterId, toolFaceId);
 }
 
 QTEST_GUILESS_MAIN(DecoderEndToEndTest)

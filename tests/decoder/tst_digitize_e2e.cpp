@@ -7,6 +7,8 @@
 
 #include "base/Settings.h"
 #include "decoder/PressureDecoder.h"
+#include "decoder/RawPressureFile.h"
+#include "decoder/RawRingGate.h"
 #include "session/SessionManager.h"
 #include "tests/support/DecoderTestClocks.h"
 #include "tests/support/ModalAnswerer.h"
@@ -14,6 +16,7 @@
 #include "tests/support/RecordingLogger.h"
 #include "tests/support/ToolWellSettings.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -57,6 +60,37 @@ bool caughtUp(PressureDecoder& decoder)
     return QTest::qWaitFor([&] { return decoder.filteredRing().count() == decoder.rawRing().count(); }, 20000);
 }
 
+// Two short pumping periods, each with a frame sent 12 s after the pumps
+// started, and between them a pause of the pumps of 18 s.
+MudPulseGenerator quickSurveys()
+{
+    MudPulseTool tool;
+    tool.surveyText = "Inc:11:P";
+    tool.toolFaceText = "aTFA:6:P";
+    MudPulseGenerator generator(tool);
+    generator.pumpsOff(10.0);
+    for (int period = 0; period < 2; ++period) {
+        generator.rampUp(2.0);
+        generator.quiet(10.0);
+        generator.frame({{"Inc", {45.0 + period}}, {"aTFA", {10.0 + 100 * period}}}, 1, true);
+        generator.quiet(2.0);
+        generator.rampDown(2.0);
+        generator.pumpsOff(16.0);
+    }
+    return generator;
+}
+
+QStringList pumpNotices(const RecordingLogger& logger)
+{
+    return logger.infos().filter(QRegularExpression("^Pumps "));
+}
+
+// The decoder of a session until it has taken every sample and seen the pumps stop twice.
+bool decodedToTheEnd(const RecordingLogger& logger, PressureDecoder& decoder)
+{
+    return caughtUp(decoder) && QTest::qWaitFor([&] { return pumpNotices(logger).count("Pumps Down") == 2; }, 20000);
+}
+
 } // namespace
 
 class DigitizeEndToEndTest : public QObject {
@@ -64,6 +98,7 @@ class DigitizeEndToEndTest : public QObject {
 private slots:
     void initTestCase() { setSettingValue("qbus_network", R"({"mode":0})"); }
     void recordedSituationDecodesAgain();
+    void replayDecodesAsTheLiveFeed();
 };
 
 void DigitizeEndToEndTest::recordedSituationDecodesAgain()
@@ -133,6 +168,68 @@ void DigitizeEndToEndTest::recordedSituationDecodesAgain()
     QVERIFY(QTest::qWaitFor([&] { return logger->infos().contains("Pumps Down"); }, 20000));
 
     compareDecodedWords(generator.words(), logger->completeWords());
+}
+
+// The replay comes 16 times as fast as the signal and faster: its pump rules
+// must still see every pumps-on and the pause, as a live feed in real time does.
+void DigitizeEndToEndTest::replayDecodesAsTheLiveFeed()
+{
+    const MudPulseGenerator generator = quickSurveys();
+    const std::vector<float> samples = generator.samples();
+
+    auto liveLogger = toolWellLogger(generator.tool());
+    std::string configuration;
+    {
+        auto clock = std::make_shared<SignalDecoderClock>();
+        SessionManager live(liveLogger, nullptr, clock);
+        PressureDecoder& decoder = *live.pressureDecoder();
+        clock->follow(&decoder.filteredRing());
+        decoder.start();
+        configuration = decoder.toolConfiguration();
+        // Each sample answer waits for the decoder, as samples in real time do.
+        for (size_t at = 0; at < samples.size(); at += kChunk) {
+            live.rawRingGate()->appendLive(std::span<const float>(samples).subspan(at, std::min(kChunk, samples.size() - at)));
+            QVERIFY(caughtUp(decoder));
+        }
+        QVERIFY(decodedToTheEnd(*liveLogger, decoder));
+    }
+    compareDecodedWords(generator.words(), liveLogger->completeWords());
+    QCOMPARE(pumpNotices(*liveLogger), (QStringList{"Pumps Up", "Pumps Down", "Pumps Up", "Pumps Down"}));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("quick.vrraw");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
+    file.write(rawPressureHeaderText({"Velmora", "4.59", std::nullopt, 50, 0, configuration}).c_str());
+    file.write(rawPressureSampleText(samples).c_str());
+    file.close();
+
+    // On the computer's clock, as in the field.
+    auto replayLogger = toolWellLogger(generator.tool());
+    SessionManager session(replayLogger);
+    PressureDecoder& decoder = *session.pressureDecoder();
+    decoder.start();
+    DigitizeToolBar player(session.digitizeLinks());
+    holdTicks(player);
+    QVERIFY(player.openReplayFile(path));
+    while (player.mode() == DigitizeToolBar::Replaying) {
+        player.onTimer();
+        if (decoder.rawRing().count() - decoder.filteredRing().count() > SampleRing::size / 2)
+            QVERIFY(caughtUp(decoder));
+    }
+    QCOMPARE(decoder.rawRing().count(), uint64_t(samples.size()));
+    QVERIFY(decodedToTheEnd(*replayLogger, decoder));
+    QCOMPARE(pumpNotices(*replayLogger), pumpNotices(*liveLogger));
+
+    const std::vector<DecodedValue> replayed = replayLogger->completeWords();
+    const std::vector<DecodedValue> lived = liveLogger->completeWords();
+    QCOMPARE(replayed.size(), lived.size());
+    for (size_t i = 0; i < lived.size(); ++i) {
+        QCOMPARE(replayed[i].name, lived[i].name);
+        QCOMPARE(replayed[i].value, lived[i].value);
+        QCOMPARE(replayed[i].quality, lived[i].quality);
+        QCOMPARE(replayed[i].startSample, lived[i].startSample);
+    }
 }
 
 QTEST_MAIN(DigitizeEndToEndTest)

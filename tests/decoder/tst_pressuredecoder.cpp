@@ -69,6 +69,8 @@ private slots:
     void pulseWidthReachesChainInDecoderThread();
     void pumpRules();
     void noReportsWithoutSamples();
+    void lastLevelReportedAfterBurst();
+    void signalTimesReplayedSamples();
     void filterSettingsRefilterRing_data();
     void filterSettingsRefilterRing();
     void resyncAndOverridePositions();
@@ -248,6 +250,50 @@ void PressureDecoderTest::noReportsWithoutSamples()
     QVERIFY(rig.waitUntilIdle());
     QTest::qWait(100);
     QCOMPARE(rig.logger->pressures().size(), size_t(2));
+}
+
+// A burst that ends within 200 ms of the last report is reported once the
+// 200 ms are over, though no sample follows it.
+void PressureDecoderTest::lastLevelReportedAfterBurst()
+{
+    Rig rig;
+    rig.decoder->start();
+    QVERIFY(rig.chunk(4.0f, 10, 0));
+    rig.append(10.0f, 600);
+    QVERIFY(rig.waitUntilIdle());
+    QTest::qWait(100);
+    QCOMPARE(rig.logger->pressures().size(), size_t(1));
+    rig.clock->advanceMs(200);
+    QVERIFY(QTest::qWaitFor([&] { return rig.logger->pressures().size() == 2; }));
+    QVERIFY(rig.logger->pressures().back() > 9.5);
+    QTest::qWait(100);
+    QCOMPARE(rig.logger->pressures().size(), size_t(2));
+}
+
+// A replay arrives faster than real time: with the clock standing still, the
+// signal's own 200 ms, 800 ms and 2 s rule the reports and the pumps.
+void PressureDecoderTest::signalTimesReplayedSamples()
+{
+    Rig rig;
+    rig.decoder->setTimedBySignal(true);
+    rig.decoder->start();
+    std::vector<float> samples(200, 4.0f);
+    samples.resize(800, 10.0f);
+    samples.resize(1800, 4.0f);
+    rig.decoder->rawRing().append(samples);
+    QVERIFY(rig.waitUntilIdle());
+    QVERIFY(QTest::qWaitFor([&] { return rig.logger->pressures().size() == 180; }));
+    QCOMPARE(rig.logger->pumpReports().size(), size_t(45));
+    QCOMPARE(rig.logger->infos(), (QStringList{"Pumps Up", "Pumps Down"}));
+    // On the clock again, the time goes on from the signal's.
+    rig.decoder->setTimedBySignal(false);
+    rig.append(4.0f, 10);
+    QVERIFY(rig.waitUntilIdle());
+    QTest::qWait(100);
+    QCOMPARE(rig.logger->pressures().size(), size_t(180));
+    rig.clock->advanceMs(200);
+    QVERIFY(QTest::qWaitFor([&] { return rig.logger->pressures().size() == 181; }));
+    QCOMPARE(rig.logger->pumpReports().size(), size_t(46)); // 800 ms after the last test at sample 1770
 }
 
 void PressureDecoderTest::filterSettingsRefilterRing_data()

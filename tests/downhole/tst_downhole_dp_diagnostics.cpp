@@ -256,8 +256,7 @@ private slots:
         QVERIFY(dialog->view()->toPlainText().contains(QLatin1String("Configuration downloaded from tool")));
 
         probe.set("AyK|1 0.5 0.75|");
-        // The transfer window closes itself once the probe has answered.
-        answers.answerNext([](QWidget*) {});
+        // The transfer window closes itself once the probe has answered; the answer waits for the box.
         answers.clickNext(QMessageBox::Ok);
         dialog->findChildren<QToolButton*>().at(2)->click();
         QVERIFY(answers.waitAllAnswered(15000));
@@ -269,7 +268,6 @@ private slots:
         QVERIFY(html.indexOf(QLatin1String("Actual")) < html.indexOf(QLatin1String("7.500000e-01")));
 
         dialog->setModel(QByteArray(fixture).replace("AyK|1 0.5 0.25|", "AyK|1 0.5 0.75|"), QStringLiteral("edited"));
-        answers.answerNext([](QWidget*) {});
         answers.clickNext(QMessageBox::Ok);
         dialog->findChildren<QToolButton*>().at(2)->click();
         QVERIFY(answers.waitAllAnswered(15000));

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -40,18 +41,28 @@ QStringList tableRows(ToolGenVarsTestDlg* dialog)
     return rows;
 }
 
-// Writes the supported-tools page and returns its text; the file is removed.
+// Writes the supported-tools page for a browser and returns its text.
 QString capturedPage()
 {
     QUrl opened;
-    toolInfoPageOpener() = [&opened](const QUrl& url) { opened = url; };
-    writeToolInfoPage();
+    toolInfoPageOpener() = [&opened](const QUrl& url) {
+        opened = url;
+        return true;
+    };
+    if (writeToolInfoPage())
+        return {};
     QFile file(opened.toLocalFile());
     if (!opened.isLocalFile() || !file.open(QIODevice::ReadOnly))
         return {};
-    const QString text = QString::fromUtf8(file.readAll());
-    file.remove();
-    return text;
+    return QString::fromUtf8(file.readAll());
+}
+
+// The rotary-steerable tool's bit-force angle adds the tool face it remembers from GV6.
+QString bitForceAngle(tool::AbstractTool& rss)
+{
+    std::vector<VarValue> values{{"GVD", 124170.0, "124170"}};
+    rss.decode(values);
+    return values.size() > 1 ? QString::fromStdString(values.back().name + ' ' + values.back().text) : QString();
 }
 
 // The part of the page about one tool.
@@ -132,7 +143,7 @@ private slots:
         QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Source"));
 
         tools->setCurrentIndex(tools->findData(QStringLiteral("rss_uvk120v1")));
-        QCOMPARE(dialog->currentTool(), toolOf("rss_uvk120v1"));
+        QCOMPARE(dialog->currentTool()->info().key, std::string_view("rss_uvk120v1"));
         transport.receiveFromBus({"Gama25WCom01", "GV4:35;GV5:9;GV6:16;GVD:124170"});
         const QStringList rows = tableRows(dialog);
         for (const char* expected : {"rss_State 30 30 GV4=35", "rss_SF 75% 75 GV4=35", "rss_dTF 1.125 1.125 GV5=9",
@@ -154,6 +165,30 @@ private slots:
         // Decoding every generic variable for the page read the DAO without making a bit run.
         QCOMPARE(sqlValue("SELECT COUNT(*) FROM br").toInt(), 0);
         dialog->close();
+    }
+
+    // The live job's tools remember values from one word to the next; what the
+    // dialog and the page decode must not change them.
+    void decodingForTheOperatorLeavesTheLiveToolsAlone()
+    {
+        TempProject project;
+        QVERIFY(project.isOpen());
+        testsupport::FakeToolTransport transport;
+        tool::AbstractTool& live = *toolOf("rss_uvk120v1");
+        std::vector<VarValue> toolFace{{"GV6", 16.0, "16"}};
+        live.decode(toolFace);
+        QCOMPARE(toolFace.back().text, std::string("90.0"));
+        const QString decoded = bitForceAngle(live);
+        QCOMPARE(decoded, QStringLiteral("rss_BF_calc 60.0"));
+
+        ToolGenVarsTestDlg dialog;
+        auto* tools = dialog.findChild<QComboBox*>();
+        tools->setCurrentIndex(tools->findData(QStringLiteral("rss_uvk120v1")));
+        QVERIFY(dialog.currentTool() != &live);
+        transport.receiveFromBus({"rssa22WCom01", "GV6:0;GVD:124170"});
+        QVERIFY(tableRows(&dialog).contains(QStringLiteral("rss_BF_calc 330.0 330 GVD=124170")));
+        QVERIFY(!capturedPage().isEmpty());
+        QCOMPARE(bitForceAngle(live), decoded);
     }
 
     void detailsShowTheChosenTool()
@@ -221,25 +256,51 @@ private slots:
         QVERIFY(rss120.contains(QStringLiteral("<td>rss_BF_calc</td><td></td></tr>")));
     }
 
+    // Each page is a new private file; the one before it goes, so none piles up.
     void pageFileIsPrivateAndNew()
     {
         QList<QUrl> opened;
-        toolInfoPageOpener() = [&opened](const QUrl& url) { opened << url; };
-        writeToolInfoPage();
-        writeToolInfoPage();
+        toolInfoPageOpener() = [&opened](const QUrl& url) {
+            opened << url;
+            return QFileInfo::exists(url.toLocalFile());
+        };
+        QVERIFY(!writeToolInfoPage());
+        QVERIFY(!writeToolInfoPage());
         QCOMPARE(opened.size(), 2);
         QVERIFY(opened[0] != opened[1]);
-        for (const QUrl& url : opened) {
-            QCOMPARE(url.scheme(), QStringLiteral("file"));
-            QVERIFY(!url.toString().startsWith(QStringLiteral("file:////")));
-            const QFileInfo info(url.toLocalFile());
-            QCOMPARE(info.absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
-            QVERIFY(info.fileName().startsWith(QStringLiteral("velmora_tool_info_")));
-            QVERIFY(info.fileName().endsWith(QStringLiteral(".html")));
-            QCOMPARE(info.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
-                     QFile::Permissions());
-            QVERIFY(QFile::remove(info.filePath()));
-        }
+        QVERIFY(!QFileInfo::exists(opened[0].toLocalFile()));
+        const QUrl& url = opened[1];
+        QCOMPARE(url.scheme(), QStringLiteral("file"));
+        QVERIFY(!url.toString().startsWith(QStringLiteral("file:////")));
+        const QFileInfo info(url.toLocalFile());
+        QCOMPARE(info.absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+        QVERIFY(info.fileName().startsWith(QStringLiteral("velmora_tool_info_")));
+        QVERIFY(info.fileName().endsWith(QStringLiteral(".html")));
+        QCOMPARE(info.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+                 QFile::Permissions());
+    }
+
+    // Without a browser the page shows in a window of the program, and no file is left.
+    void pageWithoutBrowserShowsInAWindow()
+    {
+        QList<QUrl> opened;
+        toolInfoPageOpener() = [&opened](const QUrl& url) {
+            opened << url;
+            return false;
+        };
+        QWidget parent;
+        QPointer<QWidget> window = writeToolInfoPage(&parent);
+        QVERIFY(window);
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(!QFileInfo::exists(opened[0].toLocalFile()));
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Supported tools"));
+        auto* browser = qobject_cast<QTextBrowser*>(window.data());
+        QVERIFY(browser);
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("RSS-124TM")));
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("Gamma Ray 1 reading")));
+        window->close();
+        QTRY_VERIFY(!window);
     }
 };
 

@@ -233,10 +233,63 @@ private slots:
         dump += tabLine({"1", "01/02/2020 00:00:00", "0", "25.5", "120", "1.0001", "3", "0.2"});
         const Conversion result = convertWith("dir_std", dump);
         QVERIFY(result.ok);
-        QCOMPARE(curvesOf(result.las), (QStringList{"DATE", "Temp", "MHS", "Gt", "Vibration X"}));
+        QCOMPARE(curvesOf(result.las), (QStringList{"DATE", "Temp", "MHS", "Gt", "Vibration_X"}));
         QVERIFY(result.las.contains("\nTemp    .          :\n"));
-        QVERIFY(result.las.contains("\nVibration X.          :\n")); // longer than 8: written whole
+        QVERIFY(result.las.contains("\nVibration_X.          :\n")); // longer than 8: written whole
         QCOMPARE(recordsOf(result.las), (QList<QByteArray>{"1577923200 25.5 120 1.0001 0.2"}));
+    }
+
+    // Blanks, periods and colons would end a mnemonic early when read back, and two
+    // curves of one mnemonic would become one table column.
+    void mnemonicsReadBackOnceEach()
+    {
+        QByteArray dump = tabLine({"Record#", "Date", "Temperature (\xB0" "C)", "Temp", "Temp. Board", "Total Gravity",
+                                   "Gravity (G)", "Bus: V", "date"});
+        dump += tabLine({"1", "01/02/2020 00:00:00", "25.5", "26", "27", "1.0", "1.1", "12", "3"});
+        const Conversion result = convertWith("dir_std", dump);
+        QVERIFY(result.ok);
+        QCOMPARE(curvesOf(result.las),
+                 (QStringList{"DATE", "Temp", "Temp_2", "Temp__Board", "Gt", "Gt_2", "Bus__V", "date_2"}));
+        QCOMPARE(recordsOf(result.las), (QList<QByteArray>{"1577923200 25.5 26 27 1.0 1.1 12 3"}));
+    }
+
+    // Copied as they were, such fields made the LAS import refuse the whole dump.
+    void fieldsThatAreNoNumberAreWrittenAsNull_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QString>("message");
+        const QString once = QStringLiteral("1 value was no number and written as -999.25, the first at line 3");
+        QTest::newRow("number") << QByteArray("12.5") << QByteArray("12.5") << "";
+        QTest::newRow("exponent") << QByteArray("-1.5e-3") << QByteArray("-1.5e-3") << "";
+        QTest::newRow("blanks around") << QByteArray("  12 ") << QByteArray("12") << "";
+        QTest::newRow("N/A") << QByteArray("N/A") << QByteArray("-999.25") << once;
+        QTest::newRow("decimal comma") << QByteArray("1,5") << QByteArray("-999.25") << once;
+        QTest::newRow("two numbers") << QByteArray("1 5") << QByteArray("-999.25") << once;
+        QTest::newRow("infinite") << QByteArray("inf") << QByteArray("-999.25") << once;
+    }
+
+    void fieldsThatAreNoNumberAreWrittenAsNull()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(QByteArray, written);
+        QFETCH(QString, message);
+        QByteArray dump = kGammaDump + tabLine({"2", "01/02/2020 00:00:01", field});
+        const Conversion result = convertWith("gama_uvk", dump);
+        QVERIFY(result.ok);
+        QCOMPARE(recordsOf(result.las),
+                 (QList<QByteArray>{"1577923200 55 -999.25", "1577923201 " + written + " -999.25"}));
+        QCOMPARE(result.message, message);
+    }
+
+    void skippedLinesAndReplacedValuesInOneMessage()
+    {
+        QByteArray dump = kGammaDump + "2\t01/02/2020 00:00:01\n" + tabLine({"3", "01/02/2020 00:00:02", "N/A"})
+                          + tabLine({"4", "01/02/2020 00:00:03", "-"});
+        const Conversion result = convertWith("gama_uvk", dump);
+        QVERIFY(result.ok);
+        QCOMPARE(result.message, QStringLiteral("1 of 4 record lines skipped, the first at line 3; "
+                                                "2 values were no number and written as -999.25, the first at line 4"));
     }
 
     void eachReaderWritesItsCurves_data()

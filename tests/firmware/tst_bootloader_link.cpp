@@ -186,7 +186,8 @@ void BootloaderLinkTest::versionReply_data()
 
     QTest::newRow("three words") << dataReply(0x1E, {0x1083, 0x2FFF, 0x0300}) << "1.2.3" << "2.63.63" << 0x300;
     QTest::newRow("10 bytes change nothing") << dataReply(0x1E, {0x1083}) << "0.0.0" << "0.0.0" << 0;
-    QTest::newRow("two words change nothing") << dataReply(0x1E, {0x1083, 0x1083}) << "0.0.0" << "0.0.0" << 0;
+    // 12 bytes are enough: the device id is then read from the reply's closing word.
+    QTest::newRow("two words, 12 bytes") << dataReply(0x1E, {0x1083, 0x1083}) << "1.2.3" << "1.2.3" << 0x1E82;
     QTest::newRow("a fourth word is more") << dataReply(0x1E, {0xF000, 0x0001, 0x0301, 0x7777}) << "15.0.0" << "0.0.1"
                                            << 0x301;
 }

@@ -168,6 +168,8 @@ private slots:
     void foreignDevice();
     void badBlockIsErasedAgain();
     void readBackMismatchFails();
+    void aStepWithoutAValidAnswerEndsTheRun_data();
+    void aStepWithoutAValidAnswerEndsTheRun();
     void breakWhileVerifying();
     void breakWhileWaitingForTheDevice();
     void lostLineEndsTheRun();
@@ -229,13 +231,13 @@ void BurnThreadTest::wholeRun()
     QCOMPARE(rig.board.requests(CommandReset).size(), size_t(1));
     QCOMPARE(rig.board.requests().back().command, uint8_t(CommandReset));
 
-    // Breaking off is refused while the board is being erased and written.
+    // Break is offered in every state.
     const QMap<QString, int> breakable = rig.recorder.breakEnabledByLabel();
     QCOMPARE(breakable.value("Waiting for device"), 1);
     QCOMPARE(breakable.value("Delay"), 1);
-    QCOMPARE(breakable.value("Erasing"), 0);
-    QCOMPARE(breakable.value("Blank Checking"), 0);
-    QCOMPARE(breakable.value("Programming"), 0);
+    QCOMPARE(breakable.value("Erasing"), 1);
+    QCOMPARE(breakable.value("Blank Checking"), 1);
+    QCOMPARE(breakable.value("Programming"), 1);
     QCOMPARE(breakable.value("Verifying"), 1);
     QCOMPARE(breakable.value("Reset"), 1);
     QCOMPARE(breakable.value(""), 1);
@@ -333,7 +335,9 @@ void BurnThreadTest::foreignDevice()
     QVERIFY(rig.waitFinished());
     const QStringList log = rig.deliveredLog();
     QCOMPARE(log.mid(log.size() - 3),
-             (QStringList{"Existing firmware: v1.0.0", "error: Device is not support", "error: <b>Failed</b>"}));
+             (QStringList{"Existing firmware: v1.0.0",
+                          "error: Device is not supported: the device reports id 769, the file is made for id 768",
+                          "error: <b>Failed</b>"}));
     QVERIFY(rig.board.requests(CommandErase).empty());
     QVERIFY(rig.board.requests(CommandReset).empty());
 }
@@ -375,6 +379,46 @@ void BurnThreadTest::readBackMismatchFails()
     QCOMPARE(blocksRead.size(), size_t(3));
 }
 
+void BurnThreadTest::aStepWithoutAValidAnswerEndsTheRun_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("erase guard refused") << int(CommandErase) << "Erasing" << "error: Erase: no valid answer";
+    QTest::newRow("silent while programming") << int(CommandWrite) << "Programming"
+                                              << "error: Writing memory block 03100:200: no valid answer";
+    QTest::newRow("silent while verifying") << int(CommandRead) << "Verifying"
+                                            << "error: Verifying 03100:200: no valid answer";
+}
+
+// Each step has its deadline and a few retries; then the run fails with the reason.
+void BurnThreadTest::aStepWithoutAValidAnswerEndsTheRun()
+{
+    QFETCH(int, command);
+    QFETCH(QString, label);
+    QFETCH(QString, reason);
+    Rig rig;
+    if (command == CommandErase)
+        rig.board.setEraseGuard(0x1234);
+    else
+        rig.board.silenceFrom(uint8_t(command));
+    QVERIFY(rig.makeFile());
+    rig.start();
+    QVERIFY(rig.passPowerUp());
+    QTRY_COMPARE_WITH_TIMEOUT(rig.recorder.label(), label, kLong);
+    // Each deadline passes once the command was tried again after it.
+    for (int deadline = 0; deadline <= BurnThread::maxRetries && rig.thread.isRunning(); ++deadline) {
+        const size_t tried = rig.board.requests(uint8_t(command)).size();
+        rig.clock->advanceMs(BurnThread::stepDeadlineMs);
+        QVERIFY(QTest::qWaitFor([&] { return rig.board.requests(uint8_t(command)).size() > tried + 1 || rig.thread.isFinished(); }, kLong));
+    }
+    QVERIFY(rig.waitFinished());
+    const QStringList log = rig.deliveredLog();
+    QVERIFY2(log.at(log.size() - 2).startsWith(reason), qPrintable(log.join('\n')));
+    QCOMPARE(log.back(), QStringLiteral("error: <b>Failed</b>"));
+    QVERIFY(rig.board.requests(CommandReset).empty());
+}
+
 void BurnThreadTest::breakWhileVerifying()
 {
     Rig rig;
@@ -410,7 +454,7 @@ void BurnThreadTest::lostLineEndsTheRun()
     rig.start();
     QVERIFY(rig.passPowerUp());
     QTRY_VERIFY_WITH_TIMEOUT(rig.recorder.log().contains("error: Error while writing memory block 03100:200"), kLong);
-    // Break is refused while programming; a pulled adapter must still end the run.
+    // A pulled adapter ends the run at once, before any deadline.
     rig.board.hangUp();
     QVERIFY(rig.waitFinished());
     const QStringList log = rig.deliveredLog();

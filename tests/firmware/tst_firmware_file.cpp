@@ -203,27 +203,35 @@ void FirmwareFileTest::intelHex_data()
     const QByteArray eof = record(0, 1, {});
     QTest::newRow("data") << record(0x3100, 0, QByteArray::fromHex("112233")) + eof << true << uint64_t(0x3100)
                           << QByteArray::fromHex("112233") << QString();
-    QTest::newRow("lower-case digits, no line end") << QByteArray(":0331000011aabb56") << true << uint64_t(0x3100)
-                                                    << QByteArray::fromHex("11aabb") << QString();
-    QTest::newRow("data after end of file is kept")
-        << eof + record(0x20, 0, QByteArray::fromHex("AB")) << true << uint64_t(0x20) << QByteArray::fromHex("AB")
-        << QString();
+    QTest::newRow("lower-case digits, no line end") << QByteArray(":0331000011aabb56\n:00000001ff") << true
+                                                    << uint64_t(0x3100) << QByteArray::fromHex("11aabb") << QString();
+    QTest::newRow("blank lines after end of file")
+        << record(0x20, 0, QByteArray::fromHex("AB")) + eof + "\r\n \n" << true << uint64_t(0x20)
+        << QByteArray::fromHex("AB") << QString();
     QTest::newRow("extended linear address")
-        << record(0, 4, QByteArray::fromHex("0001")) + record(0, 0, QByteArray::fromHex("C0DE")) << true
+        << record(0, 4, QByteArray::fromHex("0001")) + record(0, 0, QByteArray::fromHex("C0DE")) + eof << true
         << uint64_t(0x10000) << QByteArray::fromHex("C0DE") << QString();
     QTest::newRow("extended segment address")
-        << record(0, 2, QByteArray::fromHex("1000")) + record(0x10, 0, QByteArray::fromHex("77")) << true
+        << record(0, 2, QByteArray::fromHex("1000")) + record(0x10, 0, QByteArray::fromHex("77")) + eof << true
         << uint64_t(0x10010) << QByteArray::fromHex("77") << QString();
     QTest::newRow("a base record of the wrong size is ignored")
-        << record(0, 4, QByteArray::fromHex("000100")) + record(0x40, 0, QByteArray::fromHex("55")) << true
+        << record(0, 4, QByteArray::fromHex("000100")) + record(0x40, 0, QByteArray::fromHex("55")) + eof << true
         << uint64_t(0x40) << QByteArray::fromHex("55") << QString();
     QTest::newRow("start segment address is ignored")
-        << record(0, 3, QByteArray::fromHex("00001000")) + record(0x40, 0, QByteArray::fromHex("55")) << true
+        << record(0, 3, QByteArray::fromHex("00001000")) + record(0x40, 0, QByteArray::fromHex("55")) + eof << true
         << uint64_t(0x40) << QByteArray::fromHex("55") << QString();
     QTest::newRow("unknown type skipped")
-        << record(0x50, 5, QByteArray::fromHex("99")) + record(0x40, 0, QByteArray::fromHex("55")) << true
+        << record(0x50, 5, QByteArray::fromHex("99")) + record(0x40, 0, QByteArray::fromHex("55")) + eof << true
         << uint64_t(0x40) << QByteArray::fromHex("55") << QStringLiteral("line:0001 unsupported type: 0x05");
-    QTest::newRow("empty text") << QByteArray() << true << uint64_t(0) << QByteArray() << QString();
+    // An image cut short, or joined to another, before it was enciphered.
+    QTest::newRow("no end-of-file record") << record(0x3100, 0, QByteArray::fromHex("112233")) << false << uint64_t(0)
+                                           << QByteArray() << QStringLiteral("no end-of-file record");
+    QTest::newRow("empty text") << QByteArray() << false << uint64_t(0) << QByteArray()
+                                << QStringLiteral("no end-of-file record");
+    QTest::newRow("data after end of file") << eof + record(0x20, 0, QByteArray::fromHex("AB")) << false << uint64_t(0)
+                                            << QByteArray() << QStringLiteral("line:0002 follows the end-of-file record");
+    QTest::newRow("two images") << eof + record(0x20, 0, QByteArray::fromHex("AB")) + eof << false << uint64_t(0)
+                                << QByteArray() << QStringLiteral("line:0002 follows the end-of-file record");
     QTest::newRow("not a record") << QByteArray("hello\r\n") << false << uint64_t(0) << QByteArray()
                                   << QStringLiteral("line:0001 is not intel-hex");
     QTest::newRow("blank line") << record(0x40, 0, QByteArray::fromHex("55")) + "\r\n" + eof << false << uint64_t(0)
@@ -361,7 +369,9 @@ void FirmwareFileTest::loadRefuses_data()
     QTest::newRow("17 bytes") << QStringList{"--image-base64", QString::fromLatin1(QByteArray(17, 'a').toBase64())}
                               << key << "Invalid format";
     QTest::newRow("not Base64") << QStringList{"--image-base64", "@@@@not base64@@@@@@@@@@"} << key << "Invalid format";
-    QTest::newRow("another key") << data << QByteArray("Another-Key-0000") << "Wrong firmware file";
+    QTest::newRow("another key") << data << QByteArray("Another-Key-0000")
+                                 << "Wrong firmware file: the image does not decipher; the key (setting "
+                                    "\"firmware/key\") may differ from the one the file was made with";
     QTest::newRow("device too large") << (data + QStringList{"--device", "0x10300"}) << key << "Invalid format";
     QTest::newRow("negative device") << (data + QStringList{"--device", "-1"}) << key << "Invalid format";
     QTest::newRow("baudrate 0") << (data + QStringList{"--baudrate", "0"}) << key << "Invalid format";
@@ -394,7 +404,7 @@ void FirmwareFileTest::loadReportsTheLine()
     FirmwareImage image;
     QTest::ignoreMessage(QtCriticalMsg, "line:0012 invalid checksum");
     QVERIFY(!loadFirmwareFile(image, makeFile({"--hex", hexPath}), testsupport::firmwareTestKey));
-    QCOMPARE(image.error, QStringLiteral("Wrong firmware file"));
+    QCOMPARE(image.error, QStringLiteral("Wrong firmware file: line 12: invalid checksum"));
 
     QVERIFY(!loadFirmwareFile(image, m_dir.filePath(QStringLiteral("missing.txt")), testsupport::firmwareTestKey));
     QVERIFY(!image.error.isEmpty());

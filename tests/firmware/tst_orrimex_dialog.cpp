@@ -1,14 +1,17 @@
 // The firmware utility's dialog end to end: the real MainDialog with the
 // fake board's line in its port list, a one-wire board echoing at 57600 baud,
 // a read-back fault, the close question during a run, termination, browsing.
+#include "base/QtTranslation.h"
 #include "comm/SerialComboBox.h"
 #include "firmware/BootloaderLink.h"
 #include "firmware/BurnThread.h"
+#include "firmware/FirmwareSettings.h"
 #include "firmware/MainDialog.h"
 #include "tests/support/FakeBootloader.h"
 #include "tests/support/FirmwareFiles.h"
 #include "tests/support/ManualLinkClock.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/UntranslatedTexts.h"
 #include "tests/support/WidgetLookup.h"
 
 #include <QLabel>
@@ -17,6 +20,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace firmware;
@@ -113,6 +117,7 @@ private slots:
     void closingDuringARunAsks();
     void terminationBreaksTheRunOff();
     void browseTakesTheChosenFile();
+    void followsTheLanguageSetting();
 };
 
 void OrrimexDialogTest::init()
@@ -189,7 +194,7 @@ void OrrimexDialogTest::closingDuringARunAsks()
     answerer.clickNext(QMessageBox::No);
     rig.dialog->close();
     QVERIFY(answerer.waitAllAnswered(kLong));
-    QCOMPARE(answerer.seen().value(0), QStringLiteral("Close|An operation is still in progress.\nAre you to exit?"));
+    QCOMPARE(answerer.seen().value(0), QStringLiteral("Close|An operation is still in progress.\nAre you sure you want to exit?"));
     QVERIFY(rig.dialog->isVisible());
     QVERIFY(!rig.idle());
 
@@ -227,6 +232,34 @@ void OrrimexDialogTest::browseTakesTheChosenFile()
     child<QPushButton>(rig.dialog.get(), "btnBrowse")->click();
     QVERIFY(answerer.waitAllAnswered(kLong));
     QCOMPARE(child<QLineEdit>(rig.dialog.get(), "eFilename")->text(), chosen);
+}
+
+// The stored "language" as velmora and tamrisk keep it, else the system's;
+// in Russian every text of the dialog and of a run's log is Russian.
+void OrrimexDialogTest::followsTheLanguageSetting()
+{
+    QCOMPARE(languageCode(), QLocale::system().name());
+    QSettings().setValue("language", "ru");
+    QCOMPARE(languageCode(), QStringLiteral("ru"));
+    const testsupport::VisibleTexts english = [] {
+        MainDialog dialog;
+        return testsupport::visibleTexts(&dialog);
+    }();
+    QVERIFY(english.size() >= 6);
+    QTranslator program;
+    QTranslator qt;
+    QVERIFY(switchTranslation(program, qt, QStringLiteral("orrimex"), languageCode()));
+    QTemporaryDir dir;
+    MainDialog dialog;
+    // The title is the program's name and version; a port's name and description are the system's.
+    const QSet<QString> kept{dialog.windowTitle(), "OK", "ttyS", "port"};
+    QCOMPARE(testsupport::untranslatedTexts(english, testsupport::visibleTexts(&dialog), kept).join('\n'), QString());
+
+    child<QLineEdit>(&dialog, "eFilename")->setText(dir.filePath(QStringLiteral("missing.txt")));
+    child<QPushButton>(&dialog, "btnStart")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(child<QPushButton>(&dialog, "btnStart")->text(), QStringLiteral("&Начать программирование"), kLong);
+    QVERIFY2(logLines(dialog).back().startsWith(QStringLiteral("Не удалось открыть входной файл. ")), qPrintable(logLines(dialog).back()));
+    switchTranslation(program, qt, QStringLiteral("orrimex"), QStringLiteral("en"));
 }
 
 QTEST_MAIN(OrrimexDialogTest)

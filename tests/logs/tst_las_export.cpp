@@ -1,10 +1,12 @@
 #include "logs/las/LasExport.h"
+#include "logs/las/LasImport.h"
 #include "logs/las/LasTableModel.h"
 #include "project/MwdTable.h"
 #include "tests/logs/LogWellFixture.h"
 #include "tests/support/LasFileReader.h"
 #include "tests/support/ProjectFixture.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
@@ -259,6 +261,46 @@ private slots:
         QVERIFY(lines.contains("WELL    .                              15/9-F-12 : Well"));
         QCOMPARE(lines.last(), QString()); // the text ends with the last row's line end
         QVERIFY(!lines.at(lines.size() - 2).isEmpty());
+    }
+
+    // A value of 16 characters or more once ran into the column before it
+    // ("-845.000.33333333333333"): the file read back wrong or was refused.
+    void wideValuesReadBackEqual_data()
+    {
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QList<double>>("values"); // A and B at 1000.0, then at 1000.1
+        QTest::newRow("14 decimals") << 14 << QList<double>{-845.0, 0.33333333333333, 1.0 / 3.0, -2.0 / 3.0};
+        QTest::newRow("20 characters") << 14 << QList<double>{-12345.67890123456789, 98765.4321, -0.5, 7.25};
+        QTest::newRow("2 decimals") << 2 << QList<double>{-845.0, 0.33, 12.5, -7.75};
+    }
+
+    void wideValuesReadBackEqual()
+    {
+        QFETCH(int, decimals);
+        QFETCH(QList<double>, values);
+        MwdTable* table = addLoggingTable(QStringLiteral("Logs"), {QStringLiteral("A"), QStringLiteral("B")});
+        QVERIFY(table);
+        appendRows(table, {{1000.0, values[0], values[1]}, {1000.1, values[2], values[3]}});
+        MwdParam a = tableColumn(table, "A");
+        MwdParam b = tableColumn(table, "B");
+        a.decimals = b.decimals = decimals;
+        las::LasExport exporter({a, b}, {});
+        QByteArray text = exportLines(exporter).join(QLatin1Char('\n')).toUtf8();
+
+        QBuffer buffer(&text);
+        buffer.open(QIODevice::ReadOnly);
+        las::LasImport import;
+        QVERIFY2(import.read(buffer), qPrintable(import.errorText()));
+        QCOMPARE(import.valuesPerRow, std::size_t(5)); // DEPT TVD TVDSS A B
+        QCOMPARE(import.values.size(), std::size_t(10));
+        for (int row = 0; row < 2; ++row) {
+            for (int curve = 0; curve < 2; ++curve) {
+                const double written = values[row * 2 + curve];
+                const double read = import.values[std::size_t(row * 5 + 3 + curve)];
+                QCOMPARE(read, QString::number(written, 'f', decimals).toDouble());
+                QVERIFY(std::abs(read - written) <= std::pow(10.0, -decimals));
+            }
+        }
     }
 
     void withoutCommentsAndWithFinalLineEnd()

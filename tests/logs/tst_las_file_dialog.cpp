@@ -295,6 +295,26 @@ private slots:
         QVERIFY(dialog.result() != QDialog::Accepted);
     }
 
+    // Said when the file is shown, so that the operator knows what to delete before pressing OK.
+    void columnLimitShownAtReadTime()
+    {
+        las::LasImport import;
+        readInto(import, wideFile(60)); // 60 curves and the Date, MD and TVD rows
+        las::LasFileDialog dialog(import, nullptr);
+        auto* limit = dialog.findChild<QLabel*>(QStringLiteral("columnLimit"));
+        QVERIFY(limit);
+        QVERIFY(limit->isVisibleTo(&dialog));
+        QCOMPARE(limit->text(), QStringLiteral("63 columns, but a logging table holds at most 55 columns: "
+                                               "delete 8 rows before OK."));
+        curveModel(dialog)->removeRows(3, 8);
+        QVERIFY(!limit->isVisibleTo(&dialog));
+
+        las::LasImport narrow;
+        readInto(narrow, wideFile(52));
+        las::LasFileDialog fits(narrow, nullptr);
+        QVERIFY(!fits.findChild<QLabel*>(QStringLiteral("columnLimit"))->isVisibleTo(&fits));
+    }
+
     void importFlowStoresOnlyWhenCompleted_data()
     {
         QTest::addColumn<QString>("file");
@@ -306,7 +326,7 @@ private slots:
         QTest::newRow("name cancelled") << "epoch_crlf.las" << 1 << false << "";
         QTest::newRow("empty name") << "epoch_crlf.las" << 2 << false << "";
         QTest::newRow("bad file") << "tab_separated.las" << -1 << false
-                                  << "Column sizes is not match.\nInvalid format. Line 8";
+                                  << "Line 8: 1 value, the curve section has 2";
     }
 
     void importFlowStoresOnlyWhenCompleted()

@@ -1,4 +1,7 @@
 #include "base/NullValue.h"
+#include "downhole/MemoryFileReader.h"
+#include "downhole/ToolLasMemory.h"
+#include "downhole/ToolRegistry.h"
 #include "logs/las/LasImport.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
@@ -87,12 +90,12 @@ private slots:
         QTest::newRow("LAS 1.2 with parameter and other sections")
             << "las12_unwrapped.las" << QStringList{"Date", "MD", "TVD", "GR_API", "ROP"} << QList<int>{-1, 0, -1, 1, 2}
             << QList<double>{1670, 123.45, 12.5, 1670.25, -999.25, 13, 1670.5, -999.25, -999.25};
-        QTest::newRow("wrapped, 7 values for 3 curves")
+        QTest::newRow("wrapped, the depth alone on its line")
             << "las20_wrapped.las" << QStringList{"Date", "MD", "TVD", "GR_API", "RT"} << QList<int>{-1, 0, -1, 1, 2}
-            << QList<double>{100, 55.5, 7.25, 101, 60, 8.5, 102};
-        QTest::newRow("NULL -9999 becomes the absent value")
+            << QList<double>{100, 55.5, 7.25, 101, 60, 8.5};
+        QTest::newRow("NULL -9999: curve values absent, a depth of -9999 kept")
             << "null_9999.las" << QStringList{"Date", "MD", "TVD", "GR_API"} << QList<int>{-1, 0, -1, 1}
-            << QList<double>{1000.5, -999.25, 1001, 42.5, -999.25, -999.25};
+            << QList<double>{1000.5, -999.25, 1001, 42.5, -9999, -999.25};
         QTest::newRow("DEPT, unknown QQQ, TIME")
             << "dept_qqq_time.las" << QStringList{"Date", "MD", "TVD", "QQQ"} << QList<int>{2, 0, -1, 1}
             << QList<double>{10, 1.5, 1577923200, 20, 2.5, 1577923260};
@@ -122,6 +125,34 @@ private slots:
         QCOMPARE(curveColumns(import), columns);
         QCOMPARE(allValues(import), values);
         QCOMPARE(import.valuesPerRow, std::size_t(columns.size() - columns.count(-1)));
+    }
+
+    // A dump's fields that are no number, and column names that read back as one
+    // mnemonic, once made the import refuse the whole converted dump.
+    void readsAConvertedDump()
+    {
+        QByteArray dump = "Record#\tDate\tGamma Counts\tTemp\tTemp. Board\n"
+                          "1\t01/02/2020 00:00:00\tN/A\t25\t1,5\n"
+                          "2\t01/02/2020 00:00:10\t12\t26\t31.5\n";
+        QBuffer in(&dump);
+        in.open(QIODevice::ReadOnly);
+        tool::MemoryFileReader reader(&in);
+        tool::AbstractTool* gamma = tool::findToolByName(tool::toolRegistryInstance(), "gama_uvk");
+        QVERIFY(gamma);
+        const std::unique_ptr<tool::ToolLasMemory> memory = gamma->createMemory();
+        QByteArray las;
+        QBuffer out(&las);
+        out.open(QIODevice::ReadWrite);
+        QVERIFY(memory->convert(reader, out));
+
+        las::LasImport import;
+        QVERIFY2(readBytes(import, las), qPrintable(import.errorText()));
+        QCOMPARE(curveNames(import), (QStringList{"Date", "MD", "TVD", "GR_CPS", "Temp", "Temp__Board", "GR_API"}));
+        QCOMPARE(curveColumns(import), (QList<int>{0, -1, -1, 1, 2, 3, 4}));
+        QCOMPARE(import.values.size(), std::size_t(10));
+        const QList<double> values = allValues(import);
+        QCOMPARE(values.mid(1, 4), (QList<double>{MwdNullValue, 25, MwdNullValue, MwdNullValue}));
+        QCOMPARE(values.mid(6, 4), (QList<double>{12, 26, 31.5, MwdNullValue}));
     }
 
     void readsWellInformation()
@@ -161,14 +192,12 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("empty curve section") << "empty_curve.las" << 5 << "Curve data is not found";
         QTest::newRow("no ~A") << "no_ascii.las" << 6 << "Ascii data is not found";
-        QTest::newRow("tab-separated row") << "tab_separated.las" << 4
-                                           << "Column sizes is not match.\nInvalid format. Line 8";
-        QTest::newRow("# in data") << "hash_in_data.las" << 4 << "Column sizes is not match.\nInvalid format. Line 9";
-        QTest::newRow("decimal comma in data") << "decimal_comma_data.las" << 2
-                                               << "Bad real number format.\nInvalid format. Line 9";
+        QTest::newRow("tab-separated row") << "tab_separated.las" << 4 << "Line 8: 1 value, the curve section has 2";
+        QTest::newRow("# in data") << "hash_in_data.las" << 4 << "Line 9: 4 values, the curve section has 2";
+        QTest::newRow("decimal comma in data") << "decimal_comma_data.las" << 2 << "Line 9: \"12,5\" is no number";
         QTest::newRow("decimal comma in STRT") << "decimal_comma_strt.las" << 2
-                                               << "Bad real number format.\nInvalid format. Line 5";
-        QTest::newRow("hex is no number") << "hex_data.las" << 2 << "Bad real number format.\nInvalid format. Line 8";
+                                               << "Line 5: STRT \"12,5\" is no number";
+        QTest::newRow("hex is no number") << "hex_data.las" << 2 << "Line 8: \"0x10\" is no number";
     }
 
     void refusesFile()
@@ -181,6 +210,86 @@ private slots:
         QCOMPARE(import.errorCode, code);
         QCOMPARE(import.errorText(), message);
         QVERIFY(import.values.empty());
+    }
+
+    // A wrapped depth step is whole before the next begins: a missing or extra value
+    // would shift every later value into the wrong curve and drop the last row.
+    void wrappedStepsAreWhole_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("message"); // empty: read
+        QTest::addColumn<int>("values");
+        QTest::newRow("depth lines and whole steps") << QByteArray("100\n1 2\n101\n3 4\n") << "" << 6;
+        QTest::newRow("lines of whole steps") << QByteArray("1 2 3 4 5 6\n7 8 9\n") << "" << 9;
+        QTest::newRow("steps split anyhow") << QByteArray("1 2\n3\n4\n5 6\n") << "" << 6;
+        QTest::newRow("one value missing, a depth taken as a value")
+            << QByteArray("100\n1 2\n101\n3\n102\n5 6\n")
+            << "Line 14: 2 values where a depth step begins; in this file a depth line holds the depth alone, "
+               "so the step before it is one or more values short"
+            << 0;
+        QTest::newRow("one value too many") << QByteArray("100\n1 2 3\n")
+                                            << "Line 10: the depth step holds 4 values, the curve section has 3" << 0;
+        QTest::newRow("a line of one and a half steps")
+            << QByteArray("1 2 3 4\n") << "Line 9: 4 values, not a whole number of depth steps of 3" << 0;
+        QTest::newRow("7 values for 3 curves") << QByteArray("1 2 3\n4 5 6\n7\n")
+                                               << "Line 11: the last depth step holds 1 value, the curve section has 3"
+                                               << 0;
+        QTest::newRow("cut after a depth line") << QByteArray("100\n1 2\n101\n3\n")
+                                                << "Line 12: the last depth step holds 2 values, the curve section has 3"
+                                                << 0;
+    }
+
+    void wrappedStepsAreWhole()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, message);
+        QFETCH(int, values);
+        las::LasImport import;
+        QCOMPARE(readBytes(import, header(3, true) + data), message.isEmpty());
+        QCOMPARE(import.errorText(), message);
+        QCOMPARE(import.values.size(), std::size_t(values));
+        if (!message.isEmpty())
+            QCOMPARE(import.errorCode, 4);
+    }
+
+    // Files the import does not read say why in words the operator can act on.
+    void refusesWithAPlainReason_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QStringEncoder utf16le(QStringEncoder::Utf16LE, QStringConverter::Flag::WriteBom);
+        QStringEncoder utf16be(QStringEncoder::Utf16BE);
+        const QString las = QString::fromLatin1(header(1, false) + "1000\n");
+        const QString utf16Message = QStringLiteral("The file is UTF-16 text, not a LAS text: LAS files are 8-bit text "
+                                                    "(save it as ANSI or UTF-8 and import it again)");
+        QTest::newRow("LAS 3.0") << QByteArray("~Version\nVERS. 3.0 : CWLS LOG ASCII STANDARD - VERSION 3.0\n"
+                                               "WRAP. NO :\nDLM . COMMA :\n~Curve\nDEPT .M :\n~Ascii\n1000\n")
+                                 << "LAS 3.0 is not supported (VERS 3.0)";
+        QTest::newRow("UTF-16 with byte order mark") << QByteArray(utf16le.encode(las)) << utf16Message;
+        QTest::newRow("UTF-16 without byte order mark") << QByteArray(utf16be.encode(las)) << utf16Message;
+        QTest::newRow("more values than curves") << header(5, false) + "1 2 3 4 5 6 7\n"
+                                                 << "Line 11: 7 values, the curve section has 5";
+        QTest::newRow("no header line") << QByteArray("~V\nVERS. 2.0 :\n~C\nDEPT M\n~A\n")
+                                        << "Line 4: no header line of the form MNEM.UNIT DATA : DESCRIPTION";
+    }
+
+    void refusesWithAPlainReason()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        las::LasImport import;
+        QVERIFY(!readBytes(import, bytes));
+        QCOMPARE(import.errorText(), message);
+    }
+
+    // LAS 2.0 allows blanks before the "#" of a comment line, and blank lines of blanks.
+    void indentedCommentsAreComments()
+    {
+        las::LasImport import;
+        QVERIFY2(readBytes(import, "~V\nVERS. 2.0 :\n   # indented comment\n\t# after a tab\n  \n~C\n"
+                                   "  # MNEM.UNIT  : DESCRIPTION\nDEPT.M :\n~A\n5\n"),
+                 qPrintable(import.errorText()));
+        QCOMPARE(allValues(import), QList<double>{5});
     }
 
     void refusesBytes_data()
@@ -206,7 +315,7 @@ private slots:
         QVERIFY(!readBytes(import, bytes));
         QCOMPARE(import.errorCode, code);
         if (code <= 4)
-            QCOMPARE(import.errorDetail, QStringLiteral("Invalid format. Line %1").arg(line));
+            QVERIFY2(import.errorText().startsWith(QStringLiteral("Line %1: ").arg(line)), qPrintable(import.errorText()));
     }
 
     // The old fixed 2047-byte read split such lines mid-number and shifted every later row.
@@ -261,7 +370,7 @@ private slots:
             QCOMPARE(import.values.front(), 7.0);
         } else {
             QCOMPARE(import.errorCode, 1);
-            QCOMPARE(import.errorDetail, QStringLiteral("Invalid format. Line 8"));
+            QCOMPARE(import.errorText(), QStringLiteral("Line 8: longer than 1048576 bytes"));
         }
     }
 
@@ -289,22 +398,21 @@ private slots:
         }
     }
 
-    // A file holding more values than the limit is refused at the line that passes
-    // it: the rest is never read, so a huge file does not fill the memory first.
-    void refusesMoreValuesThanTheLimit_data()
+    // A file that would take more memory than allowed (its values, and the table rows
+    // made of them) is refused at the line that passes the limit, or at its first data
+    // line when it is plainly far too big: the rest is never read into memory.
+    void refusesMoreMemoryThanAllowed_data()
     {
         QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("limit");
         QTest::addColumn<int>("refusedLine"); // 0: read
-        QTest::newRow("exactly the limit") << 1000 << 3000 << 0;
-        QTest::newRow("one row more") << 1001 << 3000 << 8 + 1001;
-        QTest::newRow("a file far bigger than the limit") << 300000 << 3000 << 8 + 1001;
+        QTest::newRow("exactly the limit") << 1000 << 0;
+        QTest::newRow("one row more") << 1001 << 8 + 1001;
+        QTest::newRow("a file far bigger than the limit") << 300000 << 9;
     }
 
-    void refusesMoreValuesThanTheLimit()
+    void refusesMoreMemoryThanAllowed()
     {
         QFETCH(int, rows);
-        QFETCH(int, limit);
         QFETCH(int, refusedLine);
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("many.las")));
@@ -312,16 +420,17 @@ private slots:
         file.write(header(3, false) + QByteArray("1500.25 80.5 1700000000\n").repeated(rows));
         file.close();
         QVERIFY(file.open(QIODevice::ReadOnly));
-        las::LasImport import{std::size_t(limit)};
+        las::LasImport import{las::LasImport::memoryFor(3000, 3)}; // 1000 rows of 3 curves
         const bool ok = import.read(file);
         QCOMPARE(ok, refusedLine == 0);
         if (ok) {
-            QCOMPARE(import.values.size(), std::size_t(limit));
+            QCOMPARE(import.values.size(), std::size_t(3000));
             return;
         }
         QCOMPARE(import.errorCode, 7);
-        QCOMPARE(import.errorText(), QStringLiteral("The file holds more values than can be imported.\n"
-                                                    "Invalid format. Line %1").arg(refusedLine));
+        QCOMPARE(import.lineNumber, refusedLine);
+        QVERIFY2(import.errorText().startsWith(QStringLiteral("The file is too big to import: about ")),
+                 qPrintable(import.errorText()));
         QVERIFY(import.values.empty());
         QVERIFY2(file.pos() <= std::max<qint64>(file.size() / 10, 1 << 20), qPrintable(QString::number(file.pos())));
     }
@@ -402,7 +511,7 @@ private slots:
         QSignalSpy inserted(MwdTables::instance(), &MwdTables::trackInserted);
         QVERIFY(wrapped.store(QStringLiteral("wrapped")));
         const MwdTable* table = MwdTables::instance()->table(inserted.last().first().toInt());
-        QCOMPARE(table->rowCount(), 2); // the 7th value has no row
+        QCOMPARE(table->rowCount(), 2);
         QCOMPARE(table->record(1).values[4], 8.5);
 
         las::LasImport absent;
@@ -410,8 +519,34 @@ private slots:
         QVERIFY(absent.store(QStringLiteral("absent")));
         const MwdTable* absentTable = MwdTables::instance()->table(inserted.last().first().toInt());
         QCOMPARE(absentTable->rowCount(), 3);
-        for (double value : absentTable->record(2).values)
-            QCOMPARE(value, MwdNullValue);
+        const int row = absentTable->findRow(1, -9999); // a depth equal to NULL stays a depth
+        QVERIFY(row >= 0);
+        for (int i = 0; i < MwdRecord::MaxValues; ++i)
+            QCOMPARE(absentTable->record(row).values[size_t(i)], i == 1 ? -9999.0 : MwdNullValue);
+    }
+
+    // Rows go to the file a batch at a time; every row arrives once, in order.
+    void storesRowsOfManyBatches()
+    {
+        TempProject project;
+        QVERIFY(project.isOpen());
+        constexpr int Rows = 10000;
+        QByteArray rows;
+        for (int r = 0; r < Rows; ++r)
+            rows += QByteArray::number(1000 + r * 0.5) + " " + QByteArray::number(r) + "\n";
+        las::LasImport import;
+        QVERIFY(readBytes(import, "~V\nWRAP. NO :\n~C\nDEPT.M :\nGR.API :\n~A\n" + rows)); // Date MD TVD GR_API
+        QSignalSpy inserted(MwdTables::instance(), &MwdTables::trackInserted);
+        QVERIFY(import.store(QStringLiteral("many")));
+        QCOMPARE(inserted.size(), 1);
+        MwdTables::instance()->clear(); // read back from the file
+        const MwdTable* table = MwdTables::instance()->table(inserted.first().first().toInt());
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), Rows);
+        for (int r = 0; r < Rows; ++r) {
+            const MwdRecord& record = table->record(r);
+            QVERIFY2(record.values[1] == 1000 + r * 0.5 && record.values[3] == r, qPrintable(QString::number(r)));
+        }
     }
 
     // A header wider than the 55 values of a row would give rows the table cannot hold.
@@ -426,6 +561,30 @@ private slots:
         QVERIFY(!import.store(QStringLiteral("wide")));
         QCOMPARE(inserted.size(), 0);
         QCOMPARE(int(MwdTables::instance()->headers().size()), tablesBefore);
+    }
+
+    // Rows the file cannot take fail the store, leave no table and none of the rows.
+    void storeOnAFullDiskFailsWhole()
+    {
+        TempProject project;
+        QVERIFY(project.isOpen());
+        las::LasImport import;
+        QByteArray rows;
+        for (int i = 0; i < 5000; ++i)
+            rows += QByteArray::number(i) + " " + QByteArray::number(i * 0.5) + "\n";
+        QVERIFY(readBytes(import, header(2, false) + rows));
+        const int tablesBefore = int(MwdTables::instance()->headers().size());
+        QSignalSpy inserted(MwdTables::instance(), &MwdTables::trackInserted);
+        {
+            testsupport::FullDisk full;
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("full"));
+            QVERIFY(!import.store(QStringLiteral("big")));
+        }
+        QCOMPARE(inserted.size(), 0);
+        QCOMPARE(int(MwdTables::instance()->headers().size()), tablesBefore);
+        QCOMPARE(testsupport::committedValue(project.filePath(), QStringLiteral("SELECT count(*) FROM nv")).toInt(), 0);
+        QVERIFY(import.store(QStringLiteral("big")));
+        QCOMPARE(testsupport::committedValue(project.filePath(), QStringLiteral("SELECT count(*) FROM nv")).toInt(), 5000);
     }
 };
 

@@ -172,6 +172,46 @@ private slots:
         QCOMPARE(dockTitles(*m_window), (QStringList{"Report", "P3"}));
     }
 
+    // The well report reads the stored list while the window is open: every
+    // change is stored at once, not only when the window closes.
+    void plotChangesAreStoredAtOnce()
+    {
+        MwdTable* gamma = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        openWindow();
+        PlotterWindow* report = plotWindows(*m_window).front();
+        const auto stored = [] { return lwdplots::read(); };
+
+        report->engine()->setScale(500);
+        QCOMPARE(stored(), QJsonArray{report->toJson()});
+        QCOMPARE(stored().at(0)["plot"]["scale"].toInt(), 500);
+
+        const QJsonObject curve{{"item", tableColumn(gamma, QStringLiteral("GR_API")).toJson()}};
+        QJsonObject sheet = report->engine()->settings().toObject();
+        sheet["columns"] = QJsonArray{QJsonObject{{"curves", QJsonArray{curve}}}};
+        report->engine()->setSettings(sheet);
+        QCOMPARE(stored().at(0)["plot"]["columns"][0]["curves"].toArray().size(), 1);
+
+        m_modal.triggerNextMenu({"New..."});
+        m_modal.acceptNextInput(QStringLiteral("Detail"));
+        m_window->showWidgetMenu(report, m_window->geometry().center());
+        QVERIFY(m_modal.waitAllAnswered());
+        m_modal.triggerNextMenu({"Rename..."});
+        m_modal.acceptNextInput(QStringLiteral("Overview"));
+        m_window->showWidgetMenu(report, m_window->geometry().center());
+        QVERIFY(m_modal.waitAllAnswered());
+        QStringList names;
+        for (const QJsonValue& plot : stored())
+            names << plot["name"].toString();
+        QCOMPARE(names, (QStringList{"Overview", "Detail"}));
+
+        m_modal.triggerNextMenu({"Delete..."});
+        m_modal.clickNext(QMessageBox::Yes);
+        m_window->showWidgetMenu(plotWindows(*m_window).at(1), m_window->geometry().center());
+        QVERIFY(m_modal.waitAllAnswered());
+        QCOMPARE(stored().size(), 1);
+        QCOMPARE(stored().at(0)["name"].toString(), QStringLiteral("Overview"));
+    }
+
     void unreadablePlotListGivesReport_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -266,6 +266,72 @@ private slots:
         QCOMPARE(tvdss.back(), QStringLiteral("-1400"));
     }
 
+    // TVDSS of an MD plot comes from the well path: its labels are rounded to
+    // the axis' decimals (no -860.999 or 72.0001).
+    void tvdssLabelsOfAnMdPlotAreRounded_data()
+    {
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("1:200, 4 m steps") << 200 << "^-?\\d+$";
+        QTest::newRow("1:5, 0.1 m steps") << 5 << "^-?\\d+\\.\\d$";
+    }
+
+    void tvdssLabelsOfAnMdPlotAreRounded()
+    {
+        QFETCH(int, scale);
+        QFETCH(QString, pattern);
+        describeWell(QStringLiteral("F"), 72);
+        QVERIFY(setReportStations({{0.0, 0.0}, {1100.0, 5.0}, {1300.0, 10.0}}));
+        appendRows(m_table, {{1101.0, 50.0}, {1240.0, 60.0}});
+        const PlotEngine engine(sheetOf({curve()}, {{"scale", scale}}));
+        QVERIFY(engine.tvdssAxisShown());
+        QStringList tvdss;
+        for (const RecordedText& text : textsIn(paint(engine, 0), engine.tvdssAxis())) {
+            if (text.baseline.y() > engine.headerHeight())
+                tvdss << text.text;
+        }
+        QVERIFY(tvdss.size() >= 3);
+        const QRegularExpression rounded(pattern);
+        for (const QString& text : tvdss)
+            QVERIFY2(rounded.match(text).hasMatch(), qPrintable(tvdss.join(u'|')));
+    }
+
+    // The first line of the strip is a labelled one (the data start on a step):
+    // its label is drawn inside the strip, not half under the header, on any kind of axis.
+    void axisLabelsStayInsideTheStrip_data()
+    {
+        QTest::addColumn<int>("sortColumn");
+        QTest::addColumn<QString>("firstLabel");
+        QTest::newRow("MD") << 1 << "1200";
+        QTest::newRow("TVD") << 2 << "1200";
+        QTest::newRow("time") << 0 << QString();
+    }
+
+    void axisLabelsStayInsideTheStrip()
+    {
+        QFETCH(int, sortColumn);
+        QFETCH(QString, firstLabel);
+        describeWell(QStringLiteral("F"), 100);
+        QVERIFY(setReportStations({{0.0, 0.0}, {1500.0, 0.0}}));
+        // 1200 m and a round time: both are on a major line at 1:200.
+        appendWholeRows(m_table, {{1.7e9, 1200.0, 1200.0, 50.0}, {1.7e9 + 2000, 1300.0, 1300.0, 60.0}});
+        const PlotEngine engine(sheetOf({curve()}, {{"scale", 200}, {"sort_column", sortColumn}}));
+        const Page page = paint(engine, 0);
+        QStringList labels;
+        for (const PlotEngine::Span& span : {engine.mainAxis(), engine.tvdssAxis()}) {
+            for (const RecordedText& text : textsIn(page, span)) {
+                if (text.baseline.y() <= engine.headerHeight())
+                    continue; // the captions of the column header block
+                labels << text.text;
+                const double top = text.baseline.y() - QFontMetricsF(text.font).ascent();
+                QVERIFY2(top >= engine.headerHeight() - 1, qPrintable(text.text));
+            }
+        }
+        QVERIFY(labels.size() >= 3);
+        if (!firstLabel.isEmpty())
+            QVERIFY2(labels.contains(firstLabel), qPrintable(labels.join(u'|')));
+    }
+
     void wellInformation_data()
     {
         QTest::addColumn<double>("altitude");

@@ -173,6 +173,42 @@ private slots:
         QCOMPARE(info.value(QStringLiteral("Title")), QStringLiteral("Measured Depth Report 1:200"));
     }
 
+    // 1000 m at 1:50 is more paper than the page limit: the export says what is missing.
+    void pdfExportReportsThePageLimitCut_data()
+    {
+        QTest::addColumn<double>("deepest");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("within the limit") << 1500.0 << false;
+        QTest::newRow("beyond the limit") << 4500.0 << true;
+    }
+
+    void pdfExportReportsThePageLimitCut()
+    {
+        QFETCH(double, deepest);
+        QFETCH(bool, cut);
+        appendRows(m_table, {{deepest, 70.0, 20.0, 3.0}});
+        QJsonObject plot = sheetOf(m_table, {"GR_API"});
+        plot["scale"] = 50;
+        makeWindow(plot);
+        QTemporaryDir dir;
+        m_modal.chooseNextFile(dir.filePath(QStringLiteral("long.pdf")));
+        if (cut)
+            m_modal.clickNext(QMessageBox::Ok);
+        m_window->pdfAction->trigger();
+        QVERIFY(m_modal.waitAllAnswered());
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("long.pdf"))));
+        if (!cut) {
+            QVERIFY(!m_modal.lastSeenText().contains(QStringLiteral("not drawn"))); // the file dialog only
+            return;
+        }
+        const QRegularExpression note(QStringLiteral("first (\\d+) m not drawn: page limit"));
+        const QRegularExpressionMatch match = note.match(m_modal.lastSeenText());
+        QVERIFY2(match.hasMatch(), qPrintable(m_modal.lastSeenText()));
+        QVERIFY(m_modal.lastSeenText().startsWith(QStringLiteral("Export to PDF|")));
+        // About 55 m of paper at 1:50 show the last 2750 m of the 3500.
+        QVERIFY2(match.captured(1).toInt() > 600 && match.captured(1).toInt() < 900, qPrintable(match.captured(1)));
+    }
+
     void unwritablePdfIsReported()
     {
         makeWindow(sheetOf(m_table, {"GR_API"}));

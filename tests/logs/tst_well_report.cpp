@@ -275,6 +275,41 @@ private slots:
             QVERIFY(QFileInfo(m_folder->filePath(QStringLiteral("R6/") + file)).isDir());
     }
 
+    // A table whose TVD was never calculated has nothing to plot by TVD: an
+    // error in the row and no file, while the other outputs are written.
+    void tvdPlotWithoutTvdIsAnError()
+    {
+        prepareWell(false);
+        WellReportDlg dialog;
+        dialog.setDirectory(m_folder->path());
+        child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R8"));
+        dialog.run();
+        QCOMPARE(statuses(dialog), (QStringList{"OK", "OK", "OK", "OK", "ERROR: no TVD; run Calculate TVD"}));
+        QCOMPARE(entries(m_folder->filePath(QStringLiteral("R8"))), (QStringList{"R8.las", "R8.xlsx", "R8_MD.pdf"}));
+    }
+
+    // A log longer than 199 pages loses its top: the rows say how much.
+    void pageLimitCutIsReported()
+    {
+        prepareWell(true, 50);
+        appendWholeRows(m_gamma, {{1.7e9, 3200.0, 3200.0, 70.0}, {1.7e9 + 1, 200.0, 200.0, 60.0}});
+        WellReportDlg dialog;
+        dialog.setDirectory(m_folder->path());
+        child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R9"));
+        dialog.run();
+        const QStringList rows = statuses(dialog);
+        QCOMPARE(rows.mid(0, 3), (QStringList{"OK", "OK", "OK"}));
+        const QRegularExpression note(QStringLiteral("^first (\\d+) m not drawn: page limit$"));
+        for (const QString& row : rows.mid(3)) {
+            const QRegularExpressionMatch match = note.match(row);
+            QVERIFY2(match.hasMatch(), qPrintable(row));
+            // About 55 m of paper at 1:50 show the last 2750 m of the 3000.
+            QVERIFY2(match.captured(1).toInt() > 150 && match.captured(1).toInt() < 350, qPrintable(row));
+        }
+        QCOMPARE(entries(m_folder->filePath(QStringLiteral("R9"))),
+                 (QStringList{"R9.las", "R9.xlsx", "R9_MD.pdf", "R9_TVD.pdf"}));
+    }
+
     void wellWithoutReportTrack()
     {
         wpSurveyTrack* report = MwdSurveys::instance()->systemTrack(MwdSurveys::Report);
@@ -394,20 +429,24 @@ private slots:
     }
 
 private:
-    // A Report track, a gamma table and a plot that shows it.
-    void prepareWell()
+    // A Report track, a gamma table (with its TVD calculated or not) and a plot that shows it.
+    void prepareWell(bool withTvd = true, int scale = 200)
     {
         QVERIFY(setReportStations({{0.0, 0.0}, {1100.0, 5.0}, {1300.0, 10.0}}));
-        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
-        QVERIFY(table);
-        appendRows(table, {{1200.0, 80.0}, {1201.0, 90.0}});
-        const QJsonObject curve{{"item", tableColumn(table, QStringLiteral("GR_API")).toJson()}};
-        QVERIFY(lwdplots::store(
-            {QJsonObject{{"name", "Report"}, {"plot", QJsonObject{{"columns", QJsonArray{QJsonObject{{"curves", QJsonArray{curve}}}}}}}}}));
+        m_gamma = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        QVERIFY(m_gamma);
+        if (withTvd)
+            appendWholeRows(m_gamma, {{1.7e9, 1200.0, 1199.2, 80.0}, {1.7e9 + 60, 1201.0, 1200.2, 90.0}});
+        else
+            appendRows(m_gamma, {{1200.0, 80.0}, {1201.0, 90.0}});
+        const QJsonObject curve{{"item", tableColumn(m_gamma, QStringLiteral("GR_API")).toJson()}};
+        const QJsonObject plot{{"scale", scale}, {"columns", QJsonArray{QJsonObject{{"curves", QJsonArray{curve}}}}}};
+        QVERIFY(lwdplots::store({QJsonObject{{"name", "Report"}, {"plot", plot}}}));
     }
 
     std::unique_ptr<TempProject> m_project;
     std::unique_ptr<QTemporaryDir> m_folder;
+    MwdTable* m_gamma = nullptr;
     OpenedUrls m_opened;
 };
 

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace testsupport;
 
 class UrlSink : public QObject {
@@ -116,8 +118,9 @@ private slots:
             QVERIFY2(words.contains(QString::number(md)), qPrintable(QString::number(md)));
             QVERIFY(!words.contains(QString::number(md + 5)));
         }
+        // TVDSS labels rounded to the axis' decimals (10 m steps: none).
         for (int md : {1010, 1150, 1300})
-            QVERIFY(words.contains(QString::number(155 - track->interpolateAtMd(md), 'g', 6)));
+            QVERIFY(words.contains(QString::number(std::round(155 - track->interpolateAtMd(md)), 'f', 0)));
 
         // Folders where the plots would go: those two rows fail, the others are written over.
         const QFileInfo mdPlot(report.filePath(name + QLatin1String("_MD.pdf")));

@@ -450,6 +450,8 @@ void MemoryModelTest::blockKeysOutsideBlockNumbersAreSkipped()
     blocks.insert(qint64(1) << 40, QByteArray("too far"));
     blocks.insert(qint64(UINT32_MAX), QByteArray("last"));
     blocks.insert(QLatin1String("1"), QByteArray("text key"));
+    blocks.insert(3.0, QByteArray("double key"));
+    blocks.insert(1e19, QByteArray("beyond 64 bits")); // its conversion to an integer is undefined
     blocks.insert(qint64(2), QByteArray("first"));
     blocks.insert(qint64(2), QByteArray("later"));
     QCborMap item{{QLatin1String("name"), QByteArray("GAMA")}, {QLatin1String("blocks"), blocks}};
@@ -475,6 +477,9 @@ void MemoryModelTest::unknownToolTypeKeepsTheAddressing()
     QCOMPARE(model.toolInfo().type, 7);
     QCOMPARE(model.toolInfo().address, std::string("BBMC76MAcc01/?"));
     QVERIFY(model.fromCbor(QCborMap{{QLatin1String("items"), QCborArray()}}));
+    QCOMPARE(model.toolInfo().type, 0);
+    QVERIFY(model.fromCbor(QCborMap{{QLatin1String("tool"), QCborMap{{QLatin1String("type"), 1e30}}},
+                                    {QLatin1String("items"), QCborArray()}}));
     QCOMPARE(model.toolInfo().type, 0);
     QCOMPARE(model.toolInfo().address, std::string("MPTx20MAcc01/?"));
 }

@@ -493,9 +493,9 @@ void MemutilMainWindowTest::russianWithoutItsResourceStaysEnglish()
     entryNamed(window.form()->menuLanguage, "English")->trigger();
     QCOMPARE(window.form()->menu_File->title(), QString("&File"));
 
-    Q_CLEANUP_RESOURCE(tamrisk_i18n);
+    Q_CLEANUP_RESOURCE(velmora_memutil_translations);
     russian->trigger();
-    Q_INIT_RESOURCE(tamrisk_i18n);
+    Q_INIT_RESOURCE(velmora_memutil_translations);
     QVERIFY(!russian->isChecked());
     QCOMPARE(window.form()->menu_File->title(), QString("&File"));
 }

@@ -109,8 +109,8 @@ private slots:
         QCOMPARE(note.hAlign, QStringLiteral("center"));
         QCOMPARE(note.vAlign, QStringLiteral("center"));
 
-        // The absent value is a number like any other; what is no number is left blank.
-        QCOMPARE(sheet.cell(headerRow + 2, 1).value.toDouble(), -999.25);
+        // The absent value and what is no number are blank: a number would poison sums and charts.
+        QVERIFY(!sheet.cell(headerRow + 2, 1).value.isValid());
         QVERIFY(!sheet.cell(headerRow + 2, 0).value.isValid());
         QVERIFY(!sheet.cell(headerRow + 2, 2).value.isValid());
 

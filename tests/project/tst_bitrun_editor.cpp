@@ -1,4 +1,5 @@
 #include "project/gui/BitrunEditDlg.h"
+#include "project/gui/NullableDateTimeEdit.h"
 #include "project/MwdBitruns.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdWell.h"
@@ -7,6 +8,7 @@
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/WidgetLookup.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -255,6 +257,41 @@ private slots:
         QVERIFY(sqlValue(QStringLiteral("SELECT brEndDate FROM br WHERE brId=%1").arg(undated)).isNull());
         QCOMPARE(QDateTime::fromString(runText(dated, "brBegDate"), Qt::ISODateWithMs),
                  QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
+    }
+
+    // An empty date shows blank, opens its calendar at today and takes a date
+    // typed into it, which the run then stores.
+    void emptyDateIsTypedOrPicked()
+    {
+        const int undated = insertRun(1);
+        makeCurrent(undated);
+        BitrunEditDlg dialog;
+        dialog.setCalendarClock(testsupport::fixedCalendar(QDateTime(QDate(2026, 12, 13), QTime(9, 15))));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        select(dialog, 1);
+        editButton(dialog)->click();
+        auto* begin = child<NullableDateTimeEdit>(&dialog, "eBegDate");
+        auto* end = child<NullableDateTimeEdit>(&dialog, "eEndDate");
+        QVERIFY(begin->text().trimmed().isEmpty());
+        QVERIFY(begin->nullableDateTime().isNull());
+
+        // The calendar's drop-down arrow stands at the right end of the field.
+        QTest::mouseClick(end, Qt::LeftButton, {}, QPoint(end->width() - 4, end->height() / 2));
+        QCalendarWidget* calendar = end->calendarWidget();
+        QTRY_VERIFY(calendar->isVisible());
+        QCOMPARE(calendar->yearShown(), 2026);
+        QCOMPARE(calendar->monthShown(), 12);
+        calendar->window()->close();
+        QVERIFY(end->nullableDateTime().isNull()); // looking picks nothing
+
+        begin->setFocus();
+        QTest::keyClicks(begin, QStringLiteral("03.11.2026 07:45"));
+        QCOMPARE(begin->nullableDateTime().toDateTime(), QDateTime(QDate(2026, 11, 3), QTime(7, 45)));
+        boxButton(dialog, QDialogButtonBox::Apply)->click();
+        QCOMPARE(QDateTime::fromString(runText(undated, "brBegDate"), Qt::ISODateWithMs),
+                 QDateTime(QDate(2026, 11, 3), QTime(7, 45)));
+        QVERIFY(sqlValue(QStringLiteral("SELECT brEndDate FROM br WHERE brId=%1").arg(undated)).isNull());
     }
 
     // Renumbering moves the run in the sorted list; its own cached values are the ones read again.

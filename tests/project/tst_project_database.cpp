@@ -1,9 +1,11 @@
 #include "project/MwdDatabase.h"
 #include "project/MwdDatabaseTrack.h"
 #include "project/MwdWell.h"
+#include "project/ProjectFileCopy.h"
 #include "tests/support/ProjectFixture.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -277,6 +279,37 @@ private slots:
         QVERIFY(!db()->saveCopy(target));
         QVERIFY(db()->lastError().startsWith("SqlError: "));
         QCOMPARE(fileBytes(target), QByteArray("occupied"));
+    }
+
+    // A copy made in steps takes what the program saves between them.
+    void steppedCopyTakesRowsSavedMeanwhile()
+    {
+        TempProject project;
+        QVERIFY(sqlExec("CREATE TABLE ballast (b BLOB)"));
+        QVERIFY(sqlExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                        "INSERT INTO ballast SELECT zeroblob(262144) FROM n")); // 10 MiB: several steps
+        const QString target = project.path("copy.db");
+        ProjectFileCopy copy(target);
+        QVERIFY(copy.step());
+        QVERIFY(copy.pagesDone() > 0 && copy.pagesDone() < copy.pageCount());
+        QVERIFY(sqlExec("UPDATE wl SET wlName='changed meanwhile'"));
+        while (copy.step()) {
+        }
+        QVERIFY2(copy.isComplete(), qPrintable(copy.errorText()));
+        QCOMPARE(copy.pagesDone(), copy.pageCount());
+        QCOMPARE(committedValue(target, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+        QCOMPARE(committedValue(target, "SELECT wlName FROM wl").toString(), QStringLiteral("changed meanwhile"));
+    }
+
+    void steppedCopyIntoAFolderFails()
+    {
+        TempProject project;
+        QVERIFY(QDir(project.path(QString())).mkdir(QStringLiteral("taken")));
+        ProjectFileCopy copy(project.path("taken"));
+        while (copy.step()) {
+        }
+        QVERIFY(!copy.isComplete());
+        QVERIFY(!copy.errorText().isEmpty());
     }
 
     void removeRowsIsAllOrNothing()

@@ -1,11 +1,16 @@
 #include "base/WindowOpening.h"
 #include "project/gui/DbSqlConsoleDlg.h"
 #include "project/gui/VarlogDlg.h"
+#include "project/MwdDatabase.h"
+#include "project/MwdDatabaseTrack.h"
+#include "project/MwdTables.h"
+#include "project/SqliteStatement.h"
 #include "tests/support/ProjectFixture.h"
 
 #include <QAbstractItemModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTextEdit>
 #include <QtTest>
@@ -87,6 +92,57 @@ private slots:
             QVERIFY2(console.statusLabel->text().contains(status), qPrintable(console.statusLabel->text()));
         QCOMPARE(console.resultView->model()->rowCount(), rows);
         QCOMPARE(varlogContents(), contents);
+    }
+
+    // Statements whose effect would outlast them are refused with a plain message
+    // and change nothing; reading PRAGMAs still run.
+    void connectionStateStatementsAreRefused_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("begin") << "BEGIN" << true;
+        QTest::newRow("begin immediate, lower case, after a comment") << "-- hold it\n begin immediate" << true;
+        QTest::newRow("commit") << "COMMIT" << true;
+        QTest::newRow("end") << "END" << true;
+        QTest::newRow("rollback") << "ROLLBACK" << true;
+        QTest::newRow("savepoint") << "SAVEPOINT keep" << true;
+        QTest::newRow("release") << "RELEASE keep" << true;
+        QTest::newRow("attach") << "ATTACH ':memory:' AS other" << true;
+        QTest::newRow("detach") << "DETACH other" << true;
+        QTest::newRow("pragma that sets") << "PRAGMA foreign_keys = OFF" << true;
+        QTest::newRow("pragma that sets, call form") << "PRAGMA max_page_count(1)" << true;
+        QTest::newRow("pragma that reads") << "PRAGMA foreign_keys" << false;
+        QTest::newRow("pragma that reads a table") << "PRAGMA table_info(nv)" << false;
+    }
+    void connectionStateStatementsAreRefused()
+    {
+        QFETCH(QString, statement);
+        QFETCH(bool, refused);
+        const QString databases = QStringLiteral("SELECT count(*) FROM pragma_database_list");
+        const int attached = sqlValue(databases).toInt();
+        DbSqlConsoleDlg console;
+        run(console, statement);
+        QCOMPARE(console.statusLabel->text().startsWith(QLatin1String("Not run: transactions")), refused);
+        QVERIFY(!defaultConnectionInTransaction());
+        QCOMPARE(sqlValue(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+        QCOMPARE(sqlValue(databases).toInt(), attached);
+    }
+
+    // A BEGIN typed in the console cannot hold back the program's saves.
+    void typedBeginLeavesSavesWorking()
+    {
+        DbSqlConsoleDlg console;
+        run(console, QStringLiteral("BEGIN"));
+        run(console, QStringLiteral("CREATE TABLE mine (n INTEGER)"));
+        QCOMPARE(console.statusLabel->text(), QStringLiteral("Query OK, number of affected rows: 0"));
+        const MwdTrackHeader gamma = MwdTables::instance()->headers().at(1);
+        QList<MwdRecord> records(2);
+        QVERIFY(MwdDatabase::instance()->track()->saveRecords(gamma, records));
+        QCOMPARE(testsupport::committedValue(project->filePath(), QStringLiteral("SELECT count(*) FROM nv")).toInt(), 2);
+        QCOMPARE(testsupport::committedValue(project->filePath(),
+                                             QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'mine'"))
+                     .toInt(),
+                 1);
     }
 
     void selectOfTheWellShowsItsRow()

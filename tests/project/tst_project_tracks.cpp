@@ -6,10 +6,12 @@
 #include "tests/support/ProjectFixture.h"
 
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QtTest>
 
 using testsupport::committedValue;
+using testsupport::FullDisk;
 using testsupport::sqlExec;
 using testsupport::sqlValue;
 using testsupport::TempProject;
@@ -243,19 +245,110 @@ private slots:
         QCOMPARE(tracks()->readRecords(gammaHeader().trackId).at(0).brId, -1);
     }
 
-    void failedRowIsRetriedAtNextSave()
+    // One refused row leaves the whole batch unsaved; the next save writes it once.
+    void failedRowLeavesTheBatchUnsaved()
     {
         TempProject project;
         const MwdTrackHeader gamma = gammaHeader();
         QList<MwdRecord> records{row(1, 10), row(2, 20)};
         records[1].brId = 12345; // names no run: refused by the file
+        QSignalSpy failures(MwdDatabase::instance(), &MwdDatabase::saveFailed);
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("FOREIGN KEY"));
-        QVERIFY(tracks()->saveRecords(gamma, records));
-        QVERIFY(records[0].id > 0);
+        QVERIFY(!tracks()->saveRecords(gamma, records));
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(records[0].id, -1);
         QCOMPARE(records[1].id, -1);
+        QCOMPARE(committedValue(project.filePath(), "SELECT count(*) FROM nv").toInt(), 0);
         records[1].brId = -1;
         QVERIFY(tracks()->saveRecords(gamma, records));
         QVERIFY(records[1].id > records[0].id);
+        QCOMPARE(committedValue(project.filePath(), "SELECT count(*) FROM nv").toInt(), 2);
+    }
+
+    // A full disk (the file may not grow) in the middle of a batch: nothing of it is
+    // stored, new rows stay new, changed rows stay changed, the failure is announced,
+    // and once there is room again every row is stored exactly once.
+    void fullDiskBatchIsAllOrNothing()
+    {
+        TempProject project;
+        const MwdTrackHeader gamma = gammaHeader();
+        QList<MwdRecord> records{row(1, 10)};
+        QVERIFY(tracks()->saveRecords(gamma, records));
+        records[0].values[1] = 11;
+        records[0].flags |= MwdRecord::Modified;
+        for (int i = 2; i <= 3000; ++i) {
+            records.append(row(i, i * 10));
+            records.back().comment = QString(40, QChar('c'));
+        }
+        QSignalSpy failures(MwdDatabase::instance(), &MwdDatabase::saveFailed);
+        {
+            FullDisk full;
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("full"));
+            QVERIFY(!tracks()->saveRecords(gamma, records));
+        }
+        QCOMPARE(failures.size(), 1);
+        QVERIFY(failures.at(0).at(0).toString().contains("full"));
+        QVERIFY(std::all_of(records.begin() + 1, records.end(), [](const MwdRecord& r) { return r.id == -1; }));
+        QVERIFY(records[0].flags & MwdRecord::Modified);
+        QCOMPARE(committedValue(project.filePath(), "SELECT count(*) FROM nv").toInt(), 1);
+        QCOMPARE(tracks()->readRecords(gamma.trackId).at(0).values[1], 10.0);
+
+        QVERIFY(tracks()->saveRecords(gamma, records));
+        QCOMPARE(committedValue(project.filePath(), "SELECT count(*) FROM nv").toInt(), 3000);
+        QCOMPARE(committedValue(project.filePath(), "SELECT count(DISTINCT nvData) FROM nv").toInt(), 3000);
+        QCOMPARE(tracks()->readRecords(gamma.trackId).at(0).values[1], 11.0);
+        QVERIFY(!(records[0].flags & MwdRecord::Modified));
+        QVERIFY(tracks()->saveRecords(gamma, records)); // nothing left to write twice
+        QCOMPARE(committedValue(project.filePath(), "SELECT count(*) FROM nv").toInt(), 3000);
+    }
+
+    void fullDiskStationBatchIsAllOrNothing()
+    {
+        TempProject project;
+        const int trackId = firstSurveyTrack();
+        QList<SurveyStation> stations(1);
+        QVERIFY(tracks()->saveStations(trackId, stations));
+        stations[0].comment = QStringLiteral("changed");
+        stations[0].flags |= SurveyFlag::Modified;
+        for (int i = 1; i < 1500; ++i) {
+            SurveyStation& station = stations.emplace_back();
+            station.values[SurveyParam::MD] = i;
+            station.comment = QString(40, QChar('s'));
+        }
+        QSignalSpy failures(MwdDatabase::instance(), &MwdDatabase::saveFailed);
+        {
+            FullDisk full;
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("full"));
+            QVERIFY(!tracks()->saveStations(trackId, stations));
+        }
+        QCOMPARE(failures.size(), 1);
+        QVERIFY(std::all_of(stations.begin() + 1, stations.end(), [](const SurveyStation& s) { return s.id == -1; }));
+        QVERIFY(stations[0].flags & SurveyFlag::Modified);
+        QCOMPARE(committedValue(project.filePath(), "SELECT count(*) FROM mwd").toInt(), 1);
+        QVERIFY(committedValue(project.filePath(), "SELECT mwdCmt FROM mwd").isNull());
+
+        QVERIFY(tracks()->saveStations(trackId, stations));
+        QCOMPARE(committedValue(project.filePath(), "SELECT count(*) FROM mwd").toInt(), 1500);
+        QCOMPARE(committedValue(project.filePath(), "SELECT count(DISTINCT mwdMD) FROM mwd").toInt(), 1500);
+        QCOMPARE(committedValue(project.filePath(), "SELECT mwdCmt FROM mwd ORDER BY mwdId").toString(), QStringLiteral("changed"));
+    }
+
+    // A transaction left open on the connection refuses the save, and says why;
+    // once it is gone the rows are stored once.
+    void saveAfterHeldTransaction()
+    {
+        TempProject project;
+        const MwdTrackHeader gamma = gammaHeader();
+        QList<MwdRecord> records{row(1, 10), row(2, 20)};
+        QVERIFY(sqlExec("BEGIN"));
+        QSignalSpy failures(MwdDatabase::instance(), &MwdDatabase::saveFailed);
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("transaction"));
+        QVERIFY(!tracks()->saveRecords(gamma, records));
+        QCOMPARE(failures.size(), 1);
+        QVERIFY(failures.at(0).at(0).toString().contains("transaction"));
+        QCOMPARE(records[0].id, -1);
+        QVERIFY(sqlExec("ROLLBACK"));
+        QVERIFY(tracks()->saveRecords(gamma, records));
         QCOMPARE(committedValue(project.filePath(), "SELECT count(*) FROM nv").toInt(), 2);
     }
 

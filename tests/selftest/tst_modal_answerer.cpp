@@ -5,10 +5,24 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "tests/support/ModalAnswerer.h"
 
 using testsupport::ModalAnswerer;
+
+namespace {
+
+// exec() of the box, or -1 when no answer came within 3 s.
+int execOrGiveUp(QDialog& dialog) {
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, &dialog, [&dialog] { dialog.done(-1); });
+  giveUp.start(3000);
+  return dialog.exec();
+}
+
+} // namespace
 
 // The helper other tests rely on to get past exec(): each kind of dialog the
 // product opens must come back with the queued answer, in order.
@@ -80,6 +94,10 @@ private slots:
     QCOMPARE(answers.pending(), 0);
   }
 
+  void waitsForTheBoxPastAWindowClosingItself_data();
+  void waitsForTheBoxPastAWindowClosingItself();
+  void answersABoxRunTwice();
+
   void answersADialogOpenedByAMenuEntry() {
     QMenu menu;
     int answer = 0;
@@ -95,6 +113,37 @@ private slots:
     QCOMPARE(answers.seen().last(), QStringLiteral("Delete|Sure?"));
   }
 };
+
+// A transfer's progress window comes and goes by itself before the box the
+// answer is meant for: the answer waits for the box.
+void ModalAnswererTest::waitsForTheBoxPastAWindowClosingItself() {
+  QFETCH(int, closesAfterMs);
+  ModalAnswerer answers;
+  answers.clickNext(QMessageBox::Ok);
+  QDialog progress;
+  QTimer::singleShot(closesAfterMs, &progress, &QDialog::accept);
+  QCOMPARE(progress.exec(), int(QDialog::Accepted));
+  QMessageBox box(QMessageBox::Information, "Compare", "Configurations are identical", QMessageBox::Ok);
+  QCOMPARE(execOrGiveUp(box), int(QMessageBox::Ok));
+  QCOMPARE(answers.seen(), QStringList{"Compare|Configurations are identical"});
+}
+
+void ModalAnswererTest::waitsForTheBoxPastAWindowClosingItself_data() {
+  QTest::addColumn<int>("closesAfterMs");
+  QTest::newRow("at once") << 0;
+  QTest::newRow("after a while") << 50;
+}
+
+// The same box asked twice is answered twice.
+void ModalAnswererTest::answersABoxRunTwice() {
+  ModalAnswerer answers;
+  answers.clickNext(QMessageBox::Yes);
+  answers.clickNext(QMessageBox::No);
+  QMessageBox box(QMessageBox::Question, "Retry", "Again?", QMessageBox::Yes | QMessageBox::No);
+  QCOMPARE(execOrGiveUp(box), int(QMessageBox::Yes));
+  QCOMPARE(execOrGiveUp(box), int(QMessageBox::No));
+  QCOMPARE(answers.pending(), 0);
+}
 
 QTEST_MAIN(ModalAnswererTest)
 #include "tst_modal_answerer.moc"

@@ -78,10 +78,12 @@ private slots:
     void badUdpAddressesSendNothing();
     void tcpClientReconnectsOnceAtATime();
     void tcpClientSendsWhenConnected();
+    void tcpClientDropsWhatTheReceiverDoesNotTake();
     void serverPortChangeKeepsTheServer();
     void serverBroadcastsToEveryStation();
     void stationsComeAndGoInTheLog();
     void stationThatTakesNothingIsDropped();
+    void stationsBeyondTheLimitAreTurnedAway();
     void serverPortOutsideRangeIsRefused();
     void logKeepsTheNewestRows();
     void logShowsErrorsInTheWarningColour();
@@ -257,6 +259,38 @@ void WitsTransportsTest::tcpClientSendsWhenConnected()
     QTRY_COMPARE_WITH_TIMEOUT(client.device.state(), 0, kWaitMs);
 }
 
+// A receiver that stops reading holds at most 1 MiB of ours; what does not fit
+// is dropped, not reported as sent, and counted in the log.
+void WitsTransportsTest::tcpClientDropsWhatTheReceiverDoesNotTake()
+{
+    QTcpServer receiver;
+    QVERIFY(receiver.listen(QHostAddress::LocalHost));
+    WitsDeviceSettings settings = deviceSettings(WitsTransport::TcpClient);
+    settings.remoteTcp = QStringLiteral("127.0.0.1:%1").arg(receiver.serverPort());
+    Device client(settings);
+    QTRY_COMPARE_WITH_TIMEOUT(client.device.state(), 1, kWaitMs);
+    QVERIFY(receiver.waitForNewConnection(kWaitMs));
+    QTcpSocket* station = receiver.nextPendingConnection();
+
+    // No event loop runs meanwhile, so nothing leaves our buffer.
+    const QByteArray packet = "&&\r\n0101" + QByteArray(1000, '7') + "\r\n!!\r\n";
+    int sent = 0;
+    while (client.device.send(packet) && sent < 5000)
+        ++sent;
+    QCOMPARE(qint64(sent), WitsChannel::maxUnsentBytes / packet.size());
+    const int dropped = 10;
+    for (int i = 1; i < dropped; ++i)
+        QVERIFY(!client.device.send(packet));
+    QCOMPARE(client.texts(WitsLogModel::Error).filter("receiver does not take its data").size(), 1);
+
+    // The receiver reads again: packets go out, and the log says how many were lost.
+    QByteArray received;
+    QTRY_VERIFY_WITH_TIMEOUT((received += station->readAll()).size() == qsizetype(sent) * packet.size(), kWaitMs);
+    QVERIFY(client.device.send(packet));
+    QVERIFY(client.texts(WitsLogModel::Error)
+                .contains(QStringLiteral("%1 packet(s) dropped while the receiver did not take its data").arg(dropped)));
+}
+
 void WitsTransportsTest::serverPortChangeKeepsTheServer()
 {
     WitsReceiver receiver;
@@ -336,6 +370,44 @@ void WitsTransportsTest::stationThatTakesNothingIsDropped()
     }
     QCOMPARE(device.server()->stationCount(), 0);
     QVERIFY(!device.texts().filter(QRegularExpression("^station\\(127\\.0\\.0\\.1\\) dropped - \\d+ bytes not taken$")).isEmpty());
+}
+
+// A peer opening connection after connection cannot take more than the limit.
+void WitsTransportsTest::stationsBeyondTheLimitAreTurnedAway()
+{
+    WitsDeviceSettings settings = deviceSettings(WitsTransport::TcpServer);
+    settings.serverPort = freePort();
+    Device device(settings);
+    const int extra = 5;
+    std::vector<std::unique_ptr<QTcpSocket>> peers;
+    for (qsizetype i = 0; i < WitsServer::maxStations + extra; ++i) {
+        peers.push_back(std::make_unique<QTcpSocket>());
+        peers.back()->connectToHost(QHostAddress::LocalHost, quint16(settings.serverPort));
+        QVERIFY(peers.back()->waitForConnected(kWaitMs));
+    }
+    const auto closed = [&] {
+        return std::count_if(peers.begin(), peers.end(), [](const auto& peer) {
+            return peer->state() == QAbstractSocket::UnconnectedState;
+        });
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(closed(), extra, kWaitMs);
+    QCOMPARE(device.server()->stationCount(), WitsServer::maxStations);
+    const QString limit = QStringLiteral("station(127.0.0.1) refused - the limit of %1 stations is reached")
+                              .arg(WitsServer::maxStations);
+    QCOMPARE(device.count(limit), 1);
+
+    // A place that frees takes the next station; the refusals are counted once.
+    const auto open = std::find_if(peers.begin(), peers.end(), [](const auto& peer) {
+        return peer->state() == QAbstractSocket::ConnectedState;
+    });
+    (*open)->disconnectFromHost();
+    QTRY_COMPARE_WITH_TIMEOUT(device.server()->stationCount(), WitsServer::maxStations - 1, kWaitMs);
+    QVERIFY(device.texts().contains(
+        QStringLiteral("%1 station(s) refused while the limit of %2 stations was reached").arg(extra).arg(WitsServer::maxStations)));
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, quint16(settings.serverPort));
+    QVERIFY(late.waitForConnected(kWaitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(device.server()->stationCount(), WitsServer::maxStations, kWaitMs);
 }
 
 void WitsTransportsTest::serverPortOutsideRangeIsRefused()

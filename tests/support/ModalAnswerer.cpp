@@ -8,21 +8,47 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace testsupport {
 
+namespace {
+
+template <class Kind>
+bool isA(QWidget* window) {
+  return qobject_cast<Kind*>(window) != nullptr;
+}
+
+bool blocksInput(const QWidget* widget) {
+  return widget->isWindow() && (widget->isModal() || widget->windowType() == Qt::Popup);
+}
+
+} // namespace
+
 ModalAnswerer::ModalAnswerer(QObject* parent) : QObject(parent) {
-  timer_.setInterval(5);
-  connect(&timer_, &QTimer::timeout, this, &ModalAnswerer::poll);
-  timer_.start();
+  qApp->installEventFilter(this);
+  // One that was already open when the test began.
+  if (QWidget* open = QApplication::activePopupWidget())
+    caught(open);
+  else if (QWidget* modal = QApplication::activeModalWidget())
+    caught(modal);
 }
 
 ModalAnswerer::~ModalAnswerer() = default;
 
-void ModalAnswerer::answerNext(Action action) { actions_.push_back(std::move(action)); }
+void ModalAnswerer::answerNext(Action action) {
+  answerNext([](QWidget*) { return true; }, std::move(action));
+}
+
+void ModalAnswerer::answerNext(Fits fits, Action action) {
+  actions_.push_back({std::move(fits), std::move(action)});
+  dispatchLater();
+}
 
 void ModalAnswerer::clickNext(QMessageBox::StandardButton button) {
-  answerNext([button](QWidget* dialog) {
+  answerNext(isA<QMessageBox>, [button](QWidget* dialog) {
     if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
       if (QAbstractButton* b = box->button(button)) {
         b->click();
@@ -36,7 +62,13 @@ void ModalAnswerer::clickNext(QMessageBox::StandardButton button) {
 }
 
 void ModalAnswerer::clickNextByText(const QString& text) {
-  answerNext([text](QWidget* dialog) {
+  const auto hasButton = [text](QWidget* dialog) {
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+      if (b->text().remove(QLatin1Char('&')) == text)
+        return true;
+    return false;
+  };
+  answerNext(hasButton, [text](QWidget* dialog) {
     for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
       if (b->text().remove(QLatin1Char('&')) == text) {
         b->click();
@@ -50,7 +82,7 @@ void ModalAnswerer::clickNextByText(const QString& text) {
 }
 
 void ModalAnswerer::acceptNextInput(const QString& value) {
-  answerNext([value](QWidget* dialog) {
+  answerNext(isA<QInputDialog>, [value](QWidget* dialog) {
     auto* input = qobject_cast<QInputDialog*>(dialog);
     if (!input) {
       qWarning("ModalAnswerer: %s is no input dialog", dialog->metaObject()->className());
@@ -68,7 +100,7 @@ void ModalAnswerer::acceptNextInput(const QString& value) {
 }
 
 void ModalAnswerer::chooseNextFile(const QString& path, QString* offered) {
-  answerNext([path, offered](QWidget* dialog) {
+  answerNext(isA<QFileDialog>, [path, offered](QWidget* dialog) {
     auto* files = qobject_cast<QFileDialog*>(dialog);
     if (!files) {
       qWarning("ModalAnswerer: %s is no file dialog", dialog->metaObject()->className());
@@ -96,7 +128,7 @@ void ModalAnswerer::rejectNext() {
 }
 
 void ModalAnswerer::triggerNextMenu(const QStringList& path) {
-  answerNext([path](QWidget* popup) {
+  answerNext(isA<QMenu>, [path](QWidget* popup) {
     QMenu* menu = qobject_cast<QMenu*>(popup);
     QAction* found = nullptr;
     for (const QString& text : path) {
@@ -128,35 +160,45 @@ bool ModalAnswerer::waitAllAnswered(int timeoutMs) {
   return actions_.empty();
 }
 
-void ModalAnswerer::poll() {
-  QWidget* dialog = QApplication::activeModalWidget();
-  if (!dialog)
-    dialog = QApplication::activePopupWidget();
-  if (!dialog || dialog == lastAnswered_ || actions_.empty() || !dialog->isVisible())
-    return;
-  if (!qobject_cast<QMenu*>(dialog)) {
-    answer(dialog);
-    return;
-  }
-  lastAnswered_ = dialog;
-  // A menu is answered from a timer of its own: an entry that opens a modal
-  // dialog (a question) leaves this poll free to answer that one.
-  QTimer::singleShot(0, this, [this, menu = QPointer<QWidget>(dialog)] {
-    if (menu)
-      answer(menu);
-  });
+bool ModalAnswerer::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched->isWidgetType() && blocksInput(static_cast<QWidget*>(watched)))
+    caught(static_cast<QWidget*>(watched));
+  return false;
 }
 
-void ModalAnswerer::answer(QWidget* dialog) {
-  lastAnswered_ = dialog;
+// Shown again after an answer (a dialog run twice), a window waits again.
+void ModalAnswerer::caught(QWidget* window) {
+  if (std::find(waiting_.begin(), waiting_.end(), window) == waiting_.end())
+    waiting_.emplace_back(window);
+  dispatchLater();
+}
+
+// Answered from the event loop: the window's own loop (exec) runs by then.
+void ModalAnswerer::dispatchLater() { QTimer::singleShot(0, this, &ModalAnswerer::dispatch); }
+
+void ModalAnswerer::dispatch() {
+  while (!actions_.empty()) {
+    std::erase_if(waiting_, [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
+    const auto target = std::find_if(waiting_.rbegin(), waiting_.rend(),
+                                      [this](const QPointer<QWidget>& w) { return actions_.front().fits(w); });
+    if (target == waiting_.rend())
+      return;
+    QWidget* dialog = *target;
+    waiting_.erase(std::next(target).base());
+    const Action action = std::move(actions_.front().action);
+    actions_.pop_front();
+    // The action may open a window of its own and wait in it: this loop is done by then.
+    answer(dialog, action);
+  }
+}
+
+void ModalAnswerer::answer(QWidget* dialog, const Action& action) {
   QString shown = dialog->windowTitle();
   if (auto* box = qobject_cast<QMessageBox*>(dialog))
     shown += QLatin1Char('|') + box->text();
   else if (auto* input = qobject_cast<QInputDialog*>(dialog))
     shown += QLatin1Char('|') + input->labelText();
   seen_.append(shown);
-  Action action = std::move(actions_.front());
-  actions_.pop_front();
   action(dialog);
 }
 

@@ -4,29 +4,36 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QTimer>
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
 namespace testsupport {
 
-// Answers modal dialogs from a timer, so that a test can drive code that calls
-// exec() (message boxes, input and file dialogs, the product's own dialogs,
-// popup menus) without blocking. Answers are queued in the order the dialogs will appear;
-// each is given to the next modal widget that shows up and was not answered yet.
+// Answers modal dialogs, so that a test can drive code that calls exec()
+// (message boxes, input and file dialogs, the product's own dialogs, popup
+// menus) without blocking. Answers are queued in the order the dialogs will
+// appear. Every modal or popup window is caught as it shows, not looked for
+// from time to time, so none can slip by; the answer at the head of the
+// queue goes to the newest such window not answered yet that it fits. A
+// message-box, input, file or menu answer fits only a window of its kind, so
+// that a window which closes by itself (a transfer's progress) is let be.
 class ModalAnswerer : public QObject {
   Q_OBJECT
 public:
   using Action = std::function<void(QWidget* dialog)>;
+  using Fits = std::function<bool(QWidget* dialog)>;
 
   explicit ModalAnswerer(QObject* parent = nullptr);
   ~ModalAnswerer() override;
 
   // Any action on the next modal widget; it must close the dialog.
   void answerNext(Action action);
+  // The same on the next modal widget that `fits` accepts.
+  void answerNext(Fits fits, Action action);
   // A message box: the button with this standard role.
   void clickNext(QMessageBox::StandardButton button);
   // A message box: the button whose text (without '&') equals `text`.
@@ -52,13 +59,22 @@ public:
   // passed; true when none is left.
   bool waitAllAnswered(int timeoutMs = 5000);
 
-private:
-  void poll();
-  void answer(QWidget* dialog);
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
-  QTimer timer_;
-  std::deque<Action> actions_;
-  QPointer<QWidget> lastAnswered_;
+private:
+  struct Answer {
+    Fits fits;
+    Action action;
+  };
+
+  void caught(QWidget* window);
+  void dispatchLater();
+  void dispatch();
+  void answer(QWidget* dialog, const Action& action);
+
+  std::deque<Answer> actions_;
+  std::vector<QPointer<QWidget>> waiting_; // shown, not answered, oldest first
   QStringList seen_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -37,6 +38,18 @@ inline QStringList pdfWords(const QString& file)
 {
     const QString text = popplerOutput(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
     return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// One page (counted from 1) as pdftoppm draws it at the resolution; null when it could not.
+inline QImage pdfPageImage(const QString& file, int page, int dpi)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                                               QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                               QString::number(page), QStringLiteral("-singlefile"), file});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return QImage::fromData(process.readAllStandardOutput(), "PNG");
 }
 
 } // namespace testsupport

@@ -62,6 +62,16 @@ void TempProject::setDeclination(double degrees)
     database->refreshWell();
 }
 
+FullDisk::FullDisk()
+{
+    sqlExec(QStringLiteral("PRAGMA max_page_count=%1").arg(sqlValue(QStringLiteral("PRAGMA page_count")).toInt()));
+}
+
+FullDisk::~FullDisk()
+{
+    sqlExec(QStringLiteral("PRAGMA max_page_count=1073741823"));
+}
+
 QVariant sqlValue(const QString& sql)
 {
     QSqlQuery query;

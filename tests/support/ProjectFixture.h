@@ -36,6 +36,16 @@ private:
     bool m_open = false;
 };
 
+// While it lives the open project file may not grow (SQLITE_FULL at its next
+// page), as on a full disk.
+class FullDisk {
+public:
+    FullDisk();
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+};
+
 // One statement on the open project file (default connection); the first value of the first row.
 QVariant sqlValue(const QString& sql);
 bool sqlExec(const QString& sql);

@@ -1,6 +1,7 @@
 // The tool test window: polling and taking replies over the tool bus, the
 // document files, presets and recent files, the table's actions and exports.
 #include "base/MyRecentFileList.h"
+#include "base/QtTranslation.h"
 #include "base/Settings.h"
 #include "testutil/MainWindow.h"
 #include "testutil/TestScriptFile.h"
@@ -8,12 +9,14 @@
 #include "testutil/ToolSettingsDlg.h"
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/UntranslatedTexts.h"
 #include "tests/support/WidgetLookup.h"
 #include "tests/support/WorkbookReader.h"
 #include "comm/QMixTermDlg.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QToolButton>
 #include <QDialogButtonBox>
@@ -22,6 +25,7 @@
 #include <QPushButton>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -158,6 +162,29 @@ std::vector<QMixMessage> gammaProbe(const QMixMessage& request)
     if (request.address != "____25vTst01/?" || request.text != "GamaCPS?;GamaHV?")
         return {};
     return {{"vTst01____25", "GamaCPS:" + std::to_string(100 + replies) + ";GamaHV:" + std::to_string(1500 + replies)}};
+}
+
+// What the operator reads in the window, its tool terminal and the dialogs its
+// menus open, in the language installed when the window was made.
+testsupport::VisibleTexts quobrinTexts()
+{
+    ModalAnswerer modal;
+    MainWindow window;
+    testsupport::VisibleTexts texts = testsupport::visibleTexts(&window);
+    const auto walkAndClose = [&texts](QWidget* dialog) {
+        texts.insert(testsupport::visibleTexts(dialog));
+        dialog->close();
+    };
+    for (const char* opening : {"actionFileProps", "actionConnection"}) {
+        modal.answerNext(walkAndClose);
+        action(window, opening)->trigger();
+        if (!modal.waitAllAnswered())
+            qFatal("%s opened no dialog", opening);
+    }
+    action(window, "actionTerminal")->trigger();
+    texts.insert(testsupport::visibleTexts(openTerminal()));
+    window.close();
+    return texts;
 }
 
 } // namespace
@@ -529,6 +556,11 @@ private slots:
             QCOMPARE(sheet.cell(row + 1, 0).type, QStringLiteral("d"));
             for (int column = 1; column <= 3; ++column) {
                 const QModelIndex shown = window.model()->index(row, column);
+                if (row == 1) { // "Zv:4" lacks the requested Xv: the window shows zeros, the workbook nothing
+                    QCOMPARE(shown.data().toDouble(), 0.0);
+                    QVERIFY(!sheet.cell(row + 1, column).value.isValid());
+                    continue;
+                }
                 QCOMPARE(sheet.cell(row + 1, column).type, QStringLiteral("n"));
                 QCOMPARE(sheet.cell(row + 1, column).value.toDouble(), shown.data().toDouble());
             }
@@ -657,7 +689,33 @@ private slots:
         action(window, "actionStart")->setChecked(true);
         tool.receiveFromBus(fromTool("20", "Xv:1"));
         QTRY_VERIFY(window.statusBar()->currentMessage().startsWith(QStringLiteral("ERR")));
-        QCOMPARE(window.model()->rowCount(), 0);
+        // Kept with its error mark, for the script once it is mended.
+        QCOMPARE(window.model()->rowCount(), 1);
+    }
+
+    void theToolLabelFollowsTheBus()
+    {
+        FakeToolTransport tool;
+        MainWindow window;
+        auto* label = window.findChild<QLabel*>(QStringLiteral("toolLabel"));
+        QVERIFY(label);
+        tool.reportBusConnected(true);
+        QCOMPARE(label->toolTip(), QStringLiteral("The tool bus is connected"));
+        tool.reportBusConnected(false);
+        QCOMPARE(label->toolTip(), QStringLiteral("The tool bus is not connected"));
+    }
+
+    // Start with no server to be found says where it looked; the requests go out once one answers.
+    void startWithoutAServerSaysWhereItLooked()
+    {
+        setSettingValue("network", QStringLiteral("127.0.0.1:9"));
+        MainWindow window(writeTest(dir.filePath(QStringLiteral("noserver.qbs")), pollConfig("20", 1, 1000), 0));
+        setSettingValue("network", QString());
+        action(window, "actionStart")->setChecked(true);
+        QVERIFY2(window.statusBar()->currentMessage().startsWith(QStringLiteral("No bus server answers at 127.0.0.1:9: "
+                                                                               "start zuberan or velmora")),
+                 qPrintable(window.statusBar()->currentMessage()));
+        QVERIFY(action(window, "actionStart")->isChecked());
     }
 
     void russianWordingShipsWithTheProgram()
@@ -669,6 +727,23 @@ private slots:
         QCOMPARE(russian.translate("testutil::ToolDataModel", "Time"), QStringLiteral("Время"));
         QCOMPARE(russian.translate("testutil::ToolSettingsDlg", "Period"), QStringLiteral("Период"));
         QCOMPARE(russian.translate("testutil::TableRowActions", "Move &Up"), QStringLiteral("Вв&ерх"));
+    }
+
+    // The presets' file names, the program's name and Qt's "OK" stay as they are.
+    void everyTextReadsInRussian()
+    {
+        QSet<QString> kept{QStringLiteral("Quobrin"), QStringLiteral("QBus"), QStringLiteral("OK")};
+        for (const QString& preset : QDir(QStringLiteral(":/config/")).entryList())
+            kept << preset;
+        const testsupport::VisibleTexts english = quobrinTexts();
+        QVERIFY(english.size() > 60);
+        QTranslator program;
+        QTranslator qt;
+        QVERIFY(switchTranslation(program, qt, QStringLiteral("Quobrin"), QStringLiteral("ru_RU")));
+        const testsupport::VisibleTexts russian = quobrinTexts();
+        switchTranslation(program, qt, QStringLiteral("Quobrin"), QStringLiteral("en"));
+        QCOMPARE(russian.keys(), english.keys());
+        QCOMPARE(testsupport::untranslatedTexts(english, russian, kept).join('\n'), QString());
     }
 
     void connectionAddressIsStored()

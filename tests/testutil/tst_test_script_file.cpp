@@ -171,7 +171,8 @@ private slots:
         map = fullMap();
         map[QStringLiteral("rows")] = QCborArray{QCborMap{{QStringLiteral("mb"), QByteArray("x:1")}}, 7, QCborMap()};
         QTest::newRow("rows of any kind") << cbor(map) << QByteArray("20") << 1500 << 1 << QStringList{"x"} << 3;
-        QTest::newRow("an item that is no map") << QCborValue(42).toCbor() << QByteArray() << 3000 << 0 << QStringList{} << 0;
+        QTest::newRow("rows alone") << cbor(QCborMap{{QStringLiteral("rows"), QCborArray{}}}) << QByteArray() << 3000 << 0
+                                    << QStringList{} << 0;
     }
 
     void readsLeniently()
@@ -200,16 +201,22 @@ private slots:
         QVERIFY(script->rows[1].message.isEmpty());
     }
 
-    void bytesThatAreNoCbor_data()
+    // Any file reads as some CBOR item: saving it again would replace it.
+    void bytesThatAreNoTestScript_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("a text file") << QByteArray("hello world");
+        QTest::newRow("a number") << QCborValue(42).toCbor();
+        QTest::newRow("an array") << QCborValue(QCborArray{1, 2}).toCbor();
+        QTest::newRow("an empty map") << QCborValue(QCborMap()).toCbor();
+        QTest::newRow("a map of other keys") << QCborValue(QCborMap{{QStringLiteral("name"), 1}}).toCbor();
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("truncated") << QByteArray::fromHex("A7646164");
         QTest::newRow("break without a container") << QByteArray::fromHex("FF");
         QTest::newRow("byte string longer than the file") << QByteArray::fromHex("5BFFFFFFFFFFFFFFFF00");
     }
 
-    void bytesThatAreNoCbor()
+    void bytesThatAreNoTestScript()
     {
         QFETCH(QByteArray, bytes);
         QVERIFY(!readTestScript(bytes));

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 using testutil::ToolConfig;
@@ -70,7 +71,7 @@ private:
     QTemporaryDir dir;
 
 private slots:
-    void aNewDocumentDropsRepliesWithTheDiagnostic()
+    void aNewDocumentKeepsRepliesWithTheDiagnostic()
     {
         ToolDataModel model;
         QCOMPARE(model.columnCount(), 2);
@@ -78,10 +79,34 @@ private slots:
         QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Raw"));
         QSignalSpy errors(&model, &ToolDataModel::parserError);
         model.addReply("Av:1");
-        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.rowCount(), 1);
+        QVERIFY(cell(model, 0, 1, Qt::DecorationRole).isValid());
         QCOMPARE(errors.size(), 1);
         const QString text = errors.first().first().toString();
         QVERIFY2(QRegularExpression(QStringLiteral("^ERR\\d+ - ")).match(text).hasMatch(), qPrintable(text));
+    }
+
+    // Replies that came while the script did not compile are computed once it does.
+    void repliesUnderAFailingScriptAreComputedOnceItIsMended()
+    {
+        ToolConfig broken = sumConfig();
+        broken.expr = "Sv := Av + ";
+        ToolDataModel model;
+        model.setConfig(broken.toCbor());
+        QSignalSpy errors(&model, &ToolDataModel::parserError);
+        model.addReply("Av:1;Bv:2");
+        model.addReply("Av:5");     // lacks Bv: no row
+        model.addReply("Av:3;Bv:4");
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(errors.size(), 2);
+        QVERIFY(cell(model, 1, 3, Qt::DecorationRole).isValid());
+        QCOMPARE(cell(model, 1, 2).toDouble(), 0.0);
+        QVERIFY(model.isModified());
+
+        model.setConfig(sumConfig().toCbor());
+        QCOMPARE(cell(model, 0, 2).toDouble(), 3.0);
+        QCOMPARE(cell(model, 1, 2).toDouble(), 7.0);
+        QVERIFY(!cell(model, 1, 3, Qt::DecorationRole).isValid());
     }
 
     void repliesBecomeRows()
@@ -150,6 +175,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("missing file") << QByteArray();
         QTest::newRow("no CBOR") << QByteArray("not a test\n");
+        QTest::newRow("a CBOR item that is no test script") << QCborValue(5).toCbor();
         QTest::newRow("truncated") << testutil::writeTestScript(sumConfig(), {}).chopped(3);
     }
 
@@ -172,15 +198,15 @@ private slots:
         QCOMPARE(model.rowCount(), 1);
     }
 
-    void aMapThatIsNoTestLoadsEmpty()
+    void aFileThatIsNoTestScriptIsRefused()
     {
-        const QString path = dir.filePath(QStringLiteral("number.qbs"));
-        QVERIFY(writeFile(path, QCborValue(5).toCbor()));
+        const QString path = dir.filePath(QStringLiteral("hello.txt"));
+        QVERIFY(writeFile(path, "hello world"));
         ToolDataModel model;
-        QVERIFY(model.load(path));
-        QCOMPARE(model.rowCount(), 0);
-        QCOMPARE(model.columnCount(), 2);
-        QCOMPARE(model.toolConfig(), ToolConfig());
+        QString error;
+        QVERIFY(!model.load(path, &error));
+        QCOMPARE(error, QStringLiteral("The file is not a quobrin test script."));
+        QVERIFY(model.fileName().isEmpty());
     }
 
     void saveAndLoadKeepTheReplies()
@@ -318,6 +344,27 @@ private slots:
         QString error;
         QVERIFY(!testutil::writeTableText(dir.filePath(QStringLiteral("none/table.txt")), model, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // A file read by other programs does not change with the window's language.
+    void textExportTitlesStayEnglish()
+    {
+        ToolConfig config = sumConfig();
+        config.cols = {"Av"};
+        config.expr = "Av := Av";
+        config.request.clear();
+        ToolDataModel model;
+        QVERIFY(model.load(testFile(dir, config, {"Av:0.1"})));
+        QTranslator russian;
+        QVERIFY(russian.load(QStringLiteral(":/i18n/Quobrin_ru_RU")));
+        QCoreApplication::installTranslator(&russian);
+        const QString path = dir.filePath(QStringLiteral("russian.txt"));
+        const bool written = testutil::writeTableText(path, model);
+        const QString shown = model.headerData(0, Qt::Horizontal).toString();
+        QCoreApplication::removeTranslator(&russian);
+        QVERIFY(written);
+        QCOMPARE(shown, QStringLiteral("Время"));
+        QCOMPARE(texts(QString::fromUtf8(readAll(path))).first(), QStringLiteral("Time\tAv\tRaw"));
     }
 
     void averagesAppendOneLineEach()

@@ -27,6 +27,14 @@ ToolConfig config(const QByteArray& request, const QStringList& cols, const QByt
     return config;
 }
 
+QByteArray repeated(const QByteArray& text, int times)
+{
+    QByteArray all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 QByteArray list(int size, double value = 1)
 {
     QByteArray text = "|";
@@ -229,6 +237,29 @@ private slots:
         QTest::newRow("deep nesting") << QByteArray(20000, '(') + QByteArray(20000, ')') << QByteArray("Vc:|1|;Ix:0");
         QTest::newRow("unbalanced brackets") << QByteArray("Xv := Vc[[[1]") << QByteArray("Vc:|1 2|;Ix:0");
         QTest::newRow("string literal") << QByteArray("Xv := 'abc'") << QByteArray("Vc:|1|;Ix:0");
+        // What one evaluation costs: time and memory grow with these.
+        QTest::newRow("5,000 vector statements")
+            << "var w[60000];\n" + repeated("w := w * 2 + Vc[0];\n", 5000) << QByteArray("Vc:|1|;Ix:0");
+        QTest::newRow("vector statements touching millions of values")
+            << "var w[60000];\n" + repeated("w := w + 1;\n", 20) << QByteArray("Vc:|1|;Ix:0");
+        QTest::newRow("reply vector in thousands of operands")
+            << "Xv := sum(" + repeated("Vc+", 4200) + "Vc)" << "Vc:" + list(250) + ";Ix:0";
+        QTest::newRow("5,000 scalar statements") << repeated("Xv := Xv + Ix;\n", 5000) << QByteArray("Vc:|1|;Ix:0");
+        QTest::newRow("1,500 short statements") << repeated("Xv:=Xv+Ix;", 1500) << QByteArray("Vc:|1|;Ix:0");
+        QTest::newRow("long comments") << repeated("# comment\n", 4000) + "Xv := 1" << QByteArray("Vc:|1|;Ix:0");
+        QTest::newRow("nesting 40 deep") << "Xv := " + QByteArray(40, '(') + "Ix" + QByteArray(40, ')')
+                                         << QByteArray("Vc:|1|;Ix:0");
+        QTest::newRow("a chain of 6,000 terms") << "Xv := Ix" + repeated("-Ix", 6000) << QByteArray("Vc:|1|;Ix:0");
+    }
+
+    // Scripts that use the bounds well are left alone.
+    void scriptsWithinTheBoundsRun()
+    {
+        const QByteArray script = "var w[1000];\n" + repeated("w := w + Vc[0];\n", 400) + "Xv := w[999] + sum(Vc);";
+        ToolEngine engine(config("Vc?;Ix?", {"Xv"}, script));
+        ToolDataRow row("Vc:" + list(250, 2) + ";Ix:0", {});
+        QCOMPARE(engine.evaluate(row), ToolEngine::Valid);
+        QCOMPARE(row.values, std::vector<double>{800 + 500});
     }
 
     void hostileScriptsAreRefused()

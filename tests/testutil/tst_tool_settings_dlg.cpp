@@ -161,7 +161,9 @@ private slots:
         QTest::addColumn<int>("storedMode");
         QTest::newRow("two and a half seconds") << 2500 << 1 << 2.5 << 1 << 2500 << 1;
         QTest::newRow("milliseconds are cut to hundredths") << 1234 << 1 << 1.23 << 1 << 1230 << 1;
-        QTest::newRow("negative period shows 0") << -1000 << 0 << 0.0 << 0 << 0 << 0;
+        // The shortest period that is polled.
+        QTest::newRow("negative period shows 1 s") << -1000 << 0 << 1.0 << 0 << 1000 << 0;
+        QTest::newRow("half a second shows 1 s") << 500 << 1 << 1.0 << 1 << 1000 << 1;
         QTest::newRow("longest period") << std::numeric_limits<int>::max() << 1 << 2147483.65 << 1
                                         << std::numeric_limits<int>::max() << 1;
         QTest::newRow("unknown poll mode selects nothing") << 3000 << 2 << 3.0 << -1 << 3000 << 0;
@@ -189,8 +191,9 @@ private slots:
         QTest::addColumn<int>("storedMs");
         QTest::newRow("2.01 s is just below 2010 ms") << 2.01 << 2009;
         QTest::newRow("2.5 s") << 2.5 << 2500;
-        QTest::newRow("0.1 s") << 0.1 << 100;
-        QTest::newRow("zero") << 0.0 << 0;
+        // Nothing shorter than the shortest period that is polled.
+        QTest::newRow("0.25 s polls every second") << 0.25 << 1000;
+        QTest::newRow("zero") << 0.0 << 1000;
         QTest::newRow("a long period that fits") << 2147483.5 << 2147483500;
         QTest::newRow("3,000,000 s keeps the longest period") << 3000000.0 << std::numeric_limits<int>::max();
         QTest::newRow("the field's largest value") << 99999999.0 << std::numeric_limits<int>::max();
@@ -621,11 +624,11 @@ private slots:
         ToolSettingsDlg dialog(map);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QCOMPARE(child<QDoubleSpinBox>(&dialog, "ePollInterval")->value(), 0.0);
+        QCOMPARE(child<QDoubleSpinBox>(&dialog, "ePollInterval")->value(), 1.0);
         QCOMPARE(colourAt(dialog, 0), Colour::Variable);
         const QCborMap stored = okMap(dialog);
         QCOMPARE(ToolConfig::fromCbor(stored).toCbor(), stored);
-        QCOMPARE(stored.value(QStringLiteral("poll_ms")).toInteger(), 0);
+        QCOMPARE(stored.value(QStringLiteral("poll_ms")).toInteger(), 1000);
         QCOMPARE(ToolConfig::fromCbor(stored).cols, names);
         QCOMPARE(stored.value(QStringLiteral("expr")).toByteArray(), script);
     }

@@ -474,6 +474,45 @@ private slots:
         QCOMPARE(sheet.cell(headerRow, 0).color, QString());
     }
 
+    // A difference that cannot be taken is an empty cell of the workbook, never the number -999.25.
+    void exportLeavesAbsentValuesEmpty()
+    {
+        QList<SurveyStation> stations = unevenTrack();
+        stations[3].values[AZraw] = Absent;
+        wpSurveyTrack* first = trackOf(stations, QStringLiteral("first"));
+        wpSurveyTrack* second = trackOf(unevenTrack(), QStringLiteral("second"));
+        QVERIFY(first && second);
+        chooseTracks(first, second);
+        wpCompareProfiles window;
+        window.show();
+        QAbstractItemModel* model = table(&window);
+        int absentCells = 0;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column)
+                absentCells += model->index(row, column).data(Qt::UserRole).toDouble() == Absent ? 1 : 0;
+        }
+        QVERIFY(absentCells > 0);
+
+        const QString exportPath = m_files.filePath(QStringLiteral("absent.xlsx"));
+        testsupport::ModalAnswerer answerer;
+        answerer.chooseNextFile(exportPath);
+        button(&window, QStringLiteral("&Export"))->click();
+        QCOMPARE(answerer.pending(), 0);
+        const testsupport::Workbook book = testsupport::readWorkbook(exportPath);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        const testsupport::WorkbookSheet& sheet = book.sheets.value(0);
+        const int headerRow = sheet.rowStartingWith(QStringLiteral("MD"));
+        int emptyCells = 0;
+        for (int row = headerRow + 1; row <= sheet.lastRow(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const testsupport::WorkbookCell cell = sheet.cell(row, column);
+                QVERIFY(!(cell.type == QStringLiteral("n") && cell.value.toDouble() == Absent));
+                emptyCells += cell.value.isValid() ? 0 : 1;
+            }
+        }
+        QCOMPARE(emptyCells, absentCells);
+    }
+
 private:
     QTemporaryDir m_files;
     std::unique_ptr<TempProject> m_project;

@@ -118,6 +118,45 @@ private slots:
         QCOMPARE(dialog.station().value(Inc), value);
     }
 
+    // What the operator can type is what the station keeps: a field whose value
+    // the station's mathematics replace is shown read-only.
+    void noTypedValueIsDropped_data()
+    {
+        QTest::addColumn<uint>("flags");
+        QTest::newRow("typed station") << uint(SurveyFlag::Valid);
+        QTest::newRow("tie-in") << uint(SurveyFlag::Valid | SurveyFlag::TieIn);
+        QTest::newRow("full survey") << uint(SurveyFlag::Valid | SurveyFlag::FromSensors);
+        QTest::newRow("compensated full survey")
+            << uint(SurveyFlag::Valid | SurveyFlag::FromSensors | SurveyFlag::ShortCollar);
+    }
+
+    void noTypedValueIsDropped()
+    {
+        QFETCH(uint, flags);
+        WellData well;
+        well.be = 50000;
+        well.dip = 60;
+        wpSurveyEditDlg dialog(nullptr, &well);
+        dialog.setStation(directional(100, 5, 6, flags));
+        dialog.show();
+        QVERIFY(dialog.editor(AZabs)->isReadOnly());
+        QStringList typed;
+        for (int id = Inc; id <= East; ++id) {
+            QLineEdit* editor = dialog.editor(id);
+            if (!editor || !editor->isVisible() || !editor->isEnabled() || editor->isReadOnly())
+                continue;
+            type(dialog, id, QStringLiteral("12,5"));
+            QVERIFY2(dialog.station().value(id) == 12.5, qPrintable(editor->objectName()));
+            typed << editor->objectName();
+        }
+        QVERIFY(!typed.isEmpty());
+        if (!(flags & SurveyFlag::FromSensors)) {
+            type(dialog, AZraw, QStringLiteral("123"));
+            QCOMPARE(dialog.station().value(AZabs), 123.0);
+            QCOMPARE(dialog.editor(AZabs)->text(), dialog.editor(AZraw)->text());
+        }
+    }
+
     void fullSurveyComputesFromTheSensors()
     {
         WellData well;

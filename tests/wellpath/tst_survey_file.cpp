@@ -310,6 +310,10 @@ private slots:
         QVERIFY(exported.sheet.rowStartingWith(QStringLiteral("Altitude: 150.50m")) >= 0);
         QVERIFY(exported.sheet.rowStartingWith(QStringLiteral("Vertical section direction: 45.00\u00B0")) >= 0);
 
+        for (const auto& [place, cell] : exported.sheet.cells.asKeyValueRange()) {
+            QVERIFY2(!(cell.type == QStringLiteral("n") && cell.value.toDouble() == MwdNullValue),
+                     qPrintable(QStringLiteral("%1 %2").arg(place.first).arg(place.second)));
+        }
         const SurveyStation& station = track->stations().at(1);
         QCOMPARE(exported.cell(1, QStringLiteral("Measured Depth [m]")).value.toDouble(), 200.0);
         QCOMPARE(exported.cell(1, QStringLiteral("Inclination [\u00B0]")).value.toDouble(), 12.35);
@@ -345,9 +349,10 @@ private slots:
             QVERIFY2(std::fabs(cell.value.toDouble() - value) < 1e-9, qPrintable(header));
             QCOMPARE(cell.numberFormat, QStringLiteral("0.0000"));
         }
-        const testsupport::WorkbookCell dip = exported.cell(1, QStringLiteral("Dip"));
-        QCOMPARE(dip.type, QStringLiteral("n"));
-        QCOMPARE(dip.value.toDouble(), -999.25);
+        // Absent values are empty cells: as -999.25 they would poison every sum and chart.
+        QVERIFY(!exported.cell(1, QStringLiteral("Dip")).value.isValid());
+        for (const QString& header : {"Ax", "Ay", "Az", "Grav", "HSg", "Mx", "My", "Mz", "Mag", "Dip"})
+            QVERIFY2(!exported.cell(0, header).value.isValid(), qPrintable(header)); // a station without sensors
         if (layout != 2)
             return;
         const int siteNorth = int(exported.headers.indexOf(QStringLiteral("+N/-S (ZevIda) [m]")));

@@ -2,6 +2,88 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>QMixTermDlg</name>
+    <message>
+        <source>QBus Tool Communication</source>
+        <translation>Связь с приборами QBus</translation>
+    </message>
+    <message>
+        <source>&amp;Address</source>
+        <translation>&amp;Адрес</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <comment>Clear the log window</comment>
+        <translation>О&amp;чистить</translation>
+    </message>
+    <message>
+        <source>&amp;Send</source>
+        <translation>&amp;Отправить</translation>
+    </message>
+    <message>
+        <source>&lt;font color=&quot;%1&quot;&gt;Sent Messages&lt;/font&gt; and &lt;font color=&quot;%2&quot;&gt;Received Responses&lt;/font&gt;</source>
+        <translation>&lt;font color=&quot;%1&quot;&gt;Отправленные сообщения&lt;/font&gt; и &lt;font color=&quot;%2&quot;&gt;полученные ответы&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Сохранить...</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt);;All Files (*)</source>
+        <translation>Текстовые файлы (*.txt);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Cannot save the log to &apos;%1&apos;: %2</source>
+        <translation>Не удалось сохранить журнал в &apos;%1&apos;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>QMixTerminalModel</name>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Header</source>
+        <translation>Заголовок</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Сообщение</translation>
+    </message>
+</context>
+<context>
+    <name>UvrEthConnection</name>
+    <message>
+        <source>Server [%1]: no answer for %2 s</source>
+        <translation>Сервер [%1]: нет ответа %2 с</translation>
+    </message>
+    <message>
+        <source>Connecting to [%1:%2]...</source>
+        <translation>Подключение к [%1:%2]...</translation>
+    </message>
+    <message>
+        <source>Connected to [%1:%2]</source>
+        <translation>Подключено к [%1:%2]</translation>
+    </message>
+    <message>
+        <source>Disconnected from [%1]</source>
+        <translation>Отключено от [%1]</translation>
+    </message>
+    <message>
+        <source>Server [%1]: %2</source>
+        <translation>Сервер [%1]: %2</translation>
+    </message>
+</context>
+<context>
     <name>testutil::MainWindow</name>
     <message>
         <source>&amp;Connection...</source>
@@ -60,16 +142,16 @@
         <translation>Адрес</translation>
     </message>
     <message>
-        <source>Cannot open '%1': %2</source>
-        <translation>Не удалось открыть '%1': %2</translation>
+        <source>Cannot open &apos;%1&apos;: %2</source>
+        <translation>Не удалось открыть &apos;%1&apos;: %2</translation>
     </message>
     <message>
-        <source>Cannot save '%1': %2</source>
-        <translation>Не удалось сохранить '%1': %2</translation>
+        <source>Cannot save &apos;%1&apos;: %2</source>
+        <translation>Не удалось сохранить &apos;%1&apos;: %2</translation>
     </message>
     <message>
-        <source>Cannot write '%1': %2</source>
-        <translation>Не удалось записать '%1': %2</translation>
+        <source>Cannot write &apos;%1&apos;: %2</source>
+        <translation>Не удалось записать &apos;%1&apos;: %2</translation>
     </message>
     <message>
         <source>Connection to server</source>
@@ -88,8 +170,8 @@
         <translation>Ctrl+S</translation>
     </message>
     <message>
-        <source>Export averaged values to '%1'</source>
-        <translation>Экспорт средних значений в '%1'</translation>
+        <source>Export averaged values to &apos;%1&apos;</source>
+        <translation>Экспорт средних значений в &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Export averaged values to CSV-file...</source>
@@ -131,24 +213,13 @@
         <source>Properties - &apos;%1&apos;</source>
         <translation>Свойства - &apos;%1&apos;</translation>
     </message>
-</context>
-<context>
-    <name>testutil::ToolDataModel</name>
     <message>
-        <source>Raw</source>
-        <translation>Ответ</translation>
+        <source>Text Files (*.txt);;All Files (*)</source>
+        <translation>Текстовые файлы (*.txt);;Все файлы (*)</translation>
     </message>
     <message>
-        <source>The file is larger than %1 MiB.</source>
-        <translation>Файл больше %1 МиБ.</translation>
-    </message>
-    <message>
-        <source>The file is not a test script.</source>
-        <translation>Файл не является сценарием теста.</translation>
-    </message>
-    <message>
-        <source>Time</source>
-        <translation>Время</translation>
+        <source>Quobrin Files (*.qbs);;All Files (*)</source>
+        <translation>Файлы Quobrin (*.qbs);;Все файлы (*)</translation>
     </message>
 </context>
 <context>
@@ -168,6 +239,25 @@
     <message>
         <source>Move &amp;Down</source>
         <translation>В&amp;низ</translation>
+    </message>
+</context>
+<context>
+    <name>testutil::ToolDataModel</name>
+    <message>
+        <source>Raw</source>
+        <translation>Ответ</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 MiB.</source>
+        <translation>Файл больше %1 МиБ.</translation>
+    </message>
+    <message>
+        <source>The file is not a test script.</source>
+        <translation>Файл не является сценарием теста.</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
     </message>
 </context>
 <context>

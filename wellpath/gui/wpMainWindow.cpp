@@ -1,5 +1,6 @@
 #include "wellpath/gui/wpMainWindow.h"
 
+#include "base/WindowGeometry.h"
 #include "project/MwdSurveys.h"
 #include "wellpath/gui/wpInterpolatedDataModel.h"
 #include "wellpath/gui/wpPlot2dView.h"
@@ -160,7 +161,7 @@ void wpMainWindow::restoreSettings()
 {
     QSettings settings;
     settings.beginGroup(SettingsGroup);
-    restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
+    restoreOrFitGeometry(this, settings.value(QStringLiteral("geometry")).toByteArray(), QSize(1000, 640));
     restoreState(settings.value(QStringLiteral("layout")).toByteArray());
     m_actionSurveyDetails->setChecked(settings.value(QStringLiteral("show_survey_details"), false).toBool());
     m_actionInterpolated->setChecked(settings.value(QStringLiteral("show_interpolated"), false).toBool());

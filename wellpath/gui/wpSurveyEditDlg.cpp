@@ -79,6 +79,10 @@ wpSurveyEditDlg::wpSurveyEditDlg(QWidget* parent, const WellData* wellData)
         addEditor(form, id);
     form->addRow(m_fullSurveyCheck);
     groups->addWidget(directionGroup);
+    // The station's mathematics always derive AZabs (AZraw, or its short-collar
+    // correction): a typed value would be overwritten, so it is shown, not typed.
+    m_editors.value(AZabs)->setReadOnly(true);
+    m_editors.value(AZabs)->setToolTip(tr("Computed: AZraw, or its magnetic interference compensation"));
 
     m_sensorGroup = makeGroup(form);
     form->addRow(tr("&Tool"), m_toolCombo);

@@ -19,8 +19,13 @@ namespace wpSurveyFile {
 
 namespace {
 
+// The texts of the survey sheets.
+struct SheetTexts {
+    Q_DECLARE_TR_FUNCTIONS(wpSurveySpreadsheet)
+};
+
 // Columns that are no station value.
-enum ExtraColumn : int {
+enum ExtraColumn {
     AbsoluteDepth = 1024, // the well's altitude less TVD
     SiteNorth = 1025,     // +N/-S from the site origin
     SiteEast = 1026,      // +E/-W from the site origin
@@ -34,11 +39,6 @@ struct SheetColumn {
     int id;
     QString header;
 };
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("wpSurveyFile", text);
-}
 
 // Layouts with the time and the sensors.
 bool hasSensors(int layout)
@@ -63,7 +63,7 @@ QString referenceWord(int northReference)
 
 QString azimuthHeader(int northReference)
 {
-    return tr("%1 Azimuth [%2]").arg(referenceWord(northReference), degreeSign());
+    return SheetTexts::tr("%1 Azimuth [%2]").arg(referenceWord(northReference), degreeSign());
 }
 
 std::vector<SheetColumn> sheetColumns(int layout, int northReference)
@@ -71,9 +71,9 @@ std::vector<SheetColumn> sheetColumns(int layout, int northReference)
     const bool sensors = hasSensors(layout);
     std::vector<SheetColumn> columns;
     if (sensors)
-        columns.push_back({Date, tr("Datetime")});
-    columns.push_back({MD, tr("Measured Depth [m]")});
-    columns.push_back({Inc, tr("Inclination [%1]").arg(degreeSign())});
+        columns.push_back({Date, SheetTexts::tr("Datetime")});
+    columns.push_back({MD, SheetTexts::tr("Measured Depth [m]")});
+    columns.push_back({Inc, SheetTexts::tr("Inclination [%1]").arg(degreeSign())});
     columns.push_back({AZwrk, azimuthHeader(northReference)});
     if (northReference != MagneticReference)
         columns.push_back({AZabs, azimuthHeader(MagneticReference)});
@@ -85,18 +85,18 @@ std::vector<SheetColumn> sheetColumns(int layout, int northReference)
                                           SheetColumn {Bt, QStringLiteral("Mag")}, SheetColumn {Dip, QStringLiteral("Dip")}})
             columns.push_back(sensor);
     }
-    columns.push_back({TVD, tr("Vertical Depth [m]")});
-    columns.push_back({AbsoluteDepth, tr("Absolute Depth [m]")});
+    columns.push_back({TVD, SheetTexts::tr("Vertical Depth [m]")});
+    columns.push_back({AbsoluteDepth, SheetTexts::tr("Absolute Depth [m]")});
     if (layout == WellheadLayout) {
-        columns.push_back({SiteNorth, tr("+N/-S (ZevIda) [m]")});
-        columns.push_back({SiteEast, tr("+E/-W (ZevIda) [m]")});
+        columns.push_back({SiteNorth, SheetTexts::tr("+N/-S (ZevIda) [m]")});
+        columns.push_back({SiteEast, SheetTexts::tr("+E/-W (ZevIda) [m]")});
     }
-    columns.push_back({North, tr("+N/-S [m]")});
-    columns.push_back({East, tr("+E/-W [m]")});
+    columns.push_back({North, SheetTexts::tr("+N/-S [m]")});
+    columns.push_back({East, SheetTexts::tr("+E/-W [m]")});
     if (layout != WellheadLayout)
-        columns.push_back({VSect, tr("Vertical Section [m]")});
-    columns.push_back({DLS, tr("Dogleg Rate [%1/10m]").arg(degreeSign())});
-    columns.push_back({Comment, tr("Comment")});
+        columns.push_back({VSect, SheetTexts::tr("Vertical Section [m]")});
+    columns.push_back({DLS, SheetTexts::tr("Dogleg Rate [%1/10m]").arg(degreeSign())});
+    columns.push_back({Comment, SheetTexts::tr("Comment")});
     return columns;
 }
 
@@ -177,18 +177,20 @@ QString labelled(const QString& label, const QString& value)
 QString reportHeader(const WellData& well)
 {
     const QString degrees = degreeSign();
-    QString header = labelled(tr("Field"), well.field) + QLatin1Char(' ') + labelled(tr("Pad"), well.pad)
-                     + QLatin1Char(' ') + labelled(tr("Well"), well.name) + QStringLiteral("<br>");
-    header += labelled(tr("Customer"), well.customer) + QStringLiteral("<br>");
-    header += labelled(tr("North reference"), WellData::northReferenceName(well.northRef)) + QLatin1Char(' ');
+    QString header = labelled(SheetTexts::tr("Field"), well.field) + QLatin1Char(' ')
+                     + labelled(SheetTexts::tr("Pad"), well.pad)
+                     + QLatin1Char(' ') + labelled(SheetTexts::tr("Well"), well.name) + QStringLiteral("<br>");
+    header += labelled(SheetTexts::tr("Customer"), well.customer) + QStringLiteral("<br>");
+    header += labelled(SheetTexts::tr("North reference"), WellData::northReferenceName(well.northRef)) + QLatin1Char(' ');
     if (well.northRef == TrueReference)
-        header += labelled(tr("Magnetic declination"), fixed(well.decl) + degrees) + QStringLiteral("<br>");
+        header += labelled(SheetTexts::tr("Magnetic declination"), fixed(well.decl) + degrees) + QStringLiteral("<br>");
     else if (well.northRef == GridReference)
-        header += labelled(tr("Magnetic correction"), fixed(well.decl) + degrees) + QStringLiteral("<br>");
+        header += labelled(SheetTexts::tr("Magnetic correction"), fixed(well.decl) + degrees) + QStringLiteral("<br>");
     else
         header += QStringLiteral("<br>");
-    header += labelled(tr("Altitude"), fixed(well.altitude) + tr("m")) + QStringLiteral("<br>");
-    header += labelled(tr("Vertical section direction"), fixed(normalizedDegrees(well.targetDirection)) + degrees);
+    header += labelled(SheetTexts::tr("Altitude"), fixed(well.altitude) + SheetTexts::tr("m")) + QStringLiteral("<br>");
+    header += labelled(SheetTexts::tr("Vertical section direction"),
+                       fixed(normalizedDegrees(well.targetDirection)) + degrees);
     return header;
 }
 
@@ -223,7 +225,8 @@ bool exportToExcel(wpSurveyTrack* track, const QString& fileName, int layout)
     const std::unique_ptr<QStandardItemModel> model = sheetModel(*track, columns);
     // Keeps the time and MD in view when the first column is the time, else MD.
     const int frozenColumns = hasSensors(layout) ? 2 : 1;
-    const Tabulix::Table table {tr("Surveys"), well.logo(QSize(500, 32)), reportHeader(well), model.get(), 97.0, 90.0,
+    const Tabulix::Table table {SheetTexts::tr("Surveys"), well.logo(QSize(500, 32)), reportHeader(well), model.get(),
+                                97.0, 90.0,
                                 columnProperties(layout, columns), 7.5, frozenColumns};
     return Tabulix::createReport(table, fileName);
 }

@@ -6,7 +6,7 @@ NULL    .  -999.25 : NULL VALUE
 ~Curve Information Block
 DATE    .SEC       : Unix Timestamp (GMT)
 GRCNT   .          :
-Temp C  .          :
+Temp_C  .          :
 GR      .          :
 ~Ascii
 1577923200 55 21.5 -999.25

@@ -6,6 +6,8 @@ with record times read as UTC. Independent of the suite's code.
     make_gamma_las.py gamma_dump.txt > gamma_dump.las
 """
 import calendar
+import math
+import re
 import sys
 import time
 
@@ -30,7 +32,8 @@ def main(path):
         if name == "Date":
             out.append("DATE    .SEC       : Unix Timestamp (GMT)\n")
         else:
-            mnemonic = "GRCNT" if name == "Gamma Counts" else name
+            # Blanks, tabs, periods and colons would end a mnemonic early when read back.
+            mnemonic = "GRCNT" if name == "Gamma Counts" else re.sub(r"[ \t.:]", "_", name)
             out.append(f"{mnemonic:<8}.          :\n")
     out.append("GR      .          :\n")
     out.append("~Ascii\n")
@@ -42,7 +45,12 @@ def main(path):
                 parsed = time.strptime(fields[i], "%m/%d/%Y %H:%M:%S")
                 values.append(str(calendar.timegm(parsed)))
             else:
-                values.append(fields[i])
+                # A field that is no finite number is written as the NULL value.
+                try:
+                    finite = math.isfinite(float(fields[i])) and "_" not in fields[i]
+                except ValueError:
+                    finite = False
+                values.append(fields[i].strip() if finite else "-999.25")
         values.append("-999.25")
         out.append(" ".join(values) + "\n")
     sys.stdout.write("".join(out))

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A name as a LAS curve mnemonic. A blank, a tab, a period or a colon would end
+// the mnemonic early when the curve line is read back ("Temp. Board" would read
+// as the mnemonic "Temp"), so each becomes "_".
+std::string lasMnemonic(std::string_view name);

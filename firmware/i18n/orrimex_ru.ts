@@ -1,0 +1,199 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>firmware</name>
+    <message>
+        <source>Invalid format</source>
+        <translation>Неверный формат</translation>
+    </message>
+    <message>
+        <source>Wrong firmware file</source>
+        <translation>Неверный файл прошивки</translation>
+    </message>
+    <message>
+        <source>The image holds no data</source>
+        <translation>Образ не содержит данных</translation>
+    </message>
+    <message>
+        <source>The image holds data at %1, beyond the device&apos;s 64 KiB</source>
+        <translation>Образ содержит данные по адресу %1, за пределами 64 КиБ памяти устройства</translation>
+    </message>
+    <message>
+        <source>The setting &quot;%1&quot; must be 16 characters</source>
+        <translation>Параметр «%1» должен содержать 16 символов</translation>
+    </message>
+    <message>
+        <source>The setting &quot;%1&quot; must be a number from 0 to 65535</source>
+        <translation>Параметр «%1» должен быть числом от 0 до 65535</translation>
+    </message>
+</context>
+<context>
+    <name>firmware::BurnThread</name>
+    <message>
+        <source>Operation cancelled by user</source>
+        <translation>Операция отменена пользователем</translation>
+    </message>
+    <message>
+        <source>Can&apos;t open input file. %1</source>
+        <translation>Не удалось открыть входной файл. %1</translation>
+    </message>
+    <message>
+        <source>Can&apos;t program this file. %1</source>
+        <translation>Этот файл нельзя записать. %1</translation>
+    </message>
+    <message>
+        <source>Uploading firmware: &apos;%1&apos; %2</source>
+        <translation>Загрузка прошивки: &apos;%1&apos; %2</translation>
+    </message>
+    <message>
+        <source>Can&apos;t open serial port &apos;%1&apos;. %2</source>
+        <translation>Не удалось открыть последовательный порт &apos;%1&apos;. %2</translation>
+    </message>
+    <message>
+        <source>The serial line was lost. %1</source>
+        <translation>Связь по последовательному порту потеряна. %1</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Complete&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Завершено&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Failed&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Ошибка&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Waiting for device</source>
+        <translation>Ожидание устройства</translation>
+    </message>
+    <message>
+        <source>Waiting for device on &apos;%1&apos;...</source>
+        <translation>Ожидание устройства на &apos;%1&apos;...</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Задержка</translation>
+    </message>
+    <message>
+        <source>Powerup delay...</source>
+        <translation>Задержка после включения питания...</translation>
+    </message>
+    <message>
+        <source>Erasing</source>
+        <translation>Стирание</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;DO NOT TURN OFF&lt;/b&gt; device during programming</source>
+        <translation>&lt;b&gt;НЕ ВЫКЛЮЧАЙТЕ&lt;/b&gt; устройство во время программирования</translation>
+    </message>
+    <message>
+        <source>Erasing...</source>
+        <translation>Стирание...</translation>
+    </message>
+    <message>
+        <source>Blank Checking</source>
+        <translation>Проверка чистоты</translation>
+    </message>
+    <message>
+        <source>Programming</source>
+        <translation>Программирование</translation>
+    </message>
+    <message>
+        <source>Verifying</source>
+        <translation>Проверка</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сброс</translation>
+    </message>
+    <message>
+        <source>Reset device</source>
+        <translation>Сброс устройства</translation>
+    </message>
+    <message>
+        <source>Found device bootloader: v%1.%2.%3</source>
+        <translation>Найден загрузчик устройства: v%1.%2.%3</translation>
+    </message>
+    <message>
+        <source>Existing firmware: v%1.%2.%3</source>
+        <translation>Текущая прошивка: v%1.%2.%3</translation>
+    </message>
+    <message>
+        <source>Erase successful</source>
+        <translation>Стирание выполнено</translation>
+    </message>
+    <message>
+        <source>Blank check complete, device is blank</source>
+        <translation>Проверка чистоты завершена, память устройства чиста</translation>
+    </message>
+    <message>
+        <source>Found bad memory block %1</source>
+        <translation>Обнаружен непустой блок памяти %1</translation>
+    </message>
+    <message>
+        <source>Programming complete</source>
+        <translation>Программирование завершено</translation>
+    </message>
+    <message>
+        <source>Error while writing memory block %1</source>
+        <translation>Ошибка записи блока памяти %1</translation>
+    </message>
+    <message>
+        <source>Verification successful</source>
+        <translation>Проверка выполнена успешно</translation>
+    </message>
+    <message>
+        <source>Error while verifying %1</source>
+        <translation>Ошибка проверки %1</translation>
+    </message>
+    <message>
+        <source>Data no match %1</source>
+        <translation>Данные не совпадают %1</translation>
+    </message>
+    <message>
+        <source>Device is not supported: the device reports id %1, the file is made for id %2</source>
+        <translation>Устройство не поддерживается: идентификатор устройства %1, файл предназначен для идентификатора %2</translation>
+    </message>
+</context>
+<context>
+    <name>firmware::MainDialog</name>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Обзор...</translation>
+    </message>
+    <message>
+        <source>&amp;Serial port:</source>
+        <translation>&amp;Последовательный порт:</translation>
+    </message>
+    <message>
+        <source>&amp;Firmware file:</source>
+        <translation>&amp;Файл прошивки:</translation>
+    </message>
+    <message>
+        <source>&amp;Start programming</source>
+        <translation>&amp;Начать программирование</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Открыть файл</translation>
+    </message>
+    <message>
+        <source>Firmware files (*.txt);;All files (*.*)</source>
+        <translation>Файлы прошивки (*.txt);;Все файлы (*.*)</translation>
+    </message>
+    <message>
+        <source>&amp;Break</source>
+        <translation>&amp;Прервать</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>An operation is still in progress.
+Are you sure you want to exit?</source>
+        <translation>Операция ещё выполняется.
+Вы действительно хотите выйти?</translation>
+    </message>
+</context>
+</TS>

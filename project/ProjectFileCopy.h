@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_backup;
+
+// A copy of the open project file into another file, made a few pages at a
+// time on the program's own connection (the thread that owns it), so that the
+// program goes on between steps. Rows it saves meanwhile reach the copy too.
+class ProjectFileCopy {
+public:
+    explicit ProjectFileCopy(const QString& target);
+    ~ProjectFileCopy();
+    ProjectFileCopy(const ProjectFileCopy&) = delete;
+    ProjectFileCopy& operator=(const ProjectFileCopy&) = delete;
+
+    // Copies the next pages; false once the copy is complete or has failed.
+    bool step();
+    bool isComplete() const { return m_complete; }
+    // Why the copy failed; empty while it has not.
+    QString errorText() const { return m_error; }
+    // Pages copied and pages in all, as far as the last step knew.
+    int pagesDone() const;
+    int pageCount() const;
+
+private:
+    void fail(const QString& text);
+
+    sqlite3* m_target = nullptr;
+    sqlite3_backup* m_backup = nullptr;
+    bool m_complete = false;
+    QString m_error;
+};

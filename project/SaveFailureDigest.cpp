@@ -1,0 +1,44 @@
+#include "project/SaveFailureDigest.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("SaveFailureDigest", text);
+}
+
+} // namespace
+
+QStringList SaveFailureDigest::failed(const QString& reason)
+{
+    if (!m_reason.isNull() && reason == m_reason) {
+        ++m_repeats;
+        return {};
+    }
+    QStringList lines = endRun();
+    m_reason = reason;
+    lines << tr("Rows could not be saved to the project file; they are kept and saved again with the next save: %1")
+                 .arg(reason);
+    return lines;
+}
+
+QStringList SaveFailureDigest::saved()
+{
+    if (m_reason.isNull())
+        return {};
+    QStringList lines = endRun();
+    lines << tr("Rows are saved to the project file again.");
+    return lines;
+}
+
+QStringList SaveFailureDigest::endRun()
+{
+    QStringList lines;
+    if (m_repeats > 0)
+        lines << tr("Saves that failed again for the same cause: %1 (%2)").arg(m_repeats).arg(m_reason);
+    m_reason = QString();
+    m_repeats = 0;
+    return lines;
+}

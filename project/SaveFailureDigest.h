@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the operator reads of failing saves of project rows: a cause once, when
+// it first occurs, and how often it came again once it ends (another cause, or
+// a save that succeeds), instead of a line per failed save.
+class SaveFailureDigest {
+public:
+    // The lines to show for a failed save with this reason (none for a repeat).
+    QStringList failed(const QString& reason);
+    // The lines to show for a save that succeeded (none unless failures came before).
+    QStringList saved();
+
+private:
+    // The count of the cause that ends, when it came more than once.
+    QStringList endRun();
+
+    QString m_reason;
+    int m_repeats = 0;
+};
