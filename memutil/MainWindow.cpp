@@ -4,6 +4,7 @@
 #include "base/QtTranslation.h"
 #include "base/Settings.h"
 #include "base/Theme.h"
+#include "comm/QMixContext.h"
 #include "comm/QMixWriteGuard.h"
 #include "comm/UvrEthConnection.h"
 #include "memutil/AbstractTaskHander.h"
@@ -338,6 +339,13 @@ void MainWindow::acquireAllDataStatus()
 
 void MainWindow::formatToolMemory()
 {
+    if (!qmixInstance()->isConnected()) {
+        QMessageBox::warning(this, tr("Format Tool Memory"),
+                             tr("There is no connection to the tool: no bus server with the tool bus up answers "
+                                "at %1. Start zuberan or velmora there, or choose another server.")
+                                 .arg(bus->serverEndpoint()));
+        return;
+    }
     std::vector<std::string> names;
     for (int row = 0; const DownholeMemory::Item* item = memoryModel->itemAt(row); ++row)
         if (item->onTool)
@@ -348,6 +356,9 @@ void MainWindow::formatToolMemory()
         != QMessageBox::Yes)
         return;
     connection->startTask(TaskSendTexts, {fmt::format("CCod {:02};DmIE!", qmixWriteGuardNumber())});
+    // The list is read again after the format, so that it shows what the tool now holds.
+    statusBar()->showMessage(tr("Format sent to the tool; reading its file list again..."));
+    connection->startTask(TaskInformation, {});
 }
 
 void MainWindow::syncToolTime()

@@ -57,6 +57,14 @@ ToolCopyFilesHandler::Next ToolCopyFilesHandler::stepFile(const std::string& nam
         return Next::Skip;
     }
     if (!statusRead) {
+        // The time-outs count from the first request: a status that never
+        // comes must not keep the task asking for ever.
+        if (timedOut && ++timeouts >= timeoutsToGiveUp) {
+            const QString refused = tr("%1 (its status never came)").arg(nameText(name));
+            skipped << refused;
+            emit message(tr("Not copied: %1").arg(refused));
+            return Next::Skip;
+        }
         firstBlock = lastBlock = 0;
         emit message(tr("Read status of '%1'...").arg(nameText(name)));
         sendRecorderCall(name + "/S");
@@ -113,6 +121,7 @@ bool ToolCopyFilesHandler::takeStatus(const RecorderReply& reply)
         return false;
     memory->setStatus(reply.name, reply.data);
     statusRead = true;
+    timeouts = 0;
     const DownholeMemory::Item* item = memory->findItem(reply.name);
     emit message(tr("Reading '%1'...").arg(nameText(item->name)));
     window->startFile(nameText(item->name), tr("Current project"), std::uint64_t(item->blockCount) * item->blockSize);

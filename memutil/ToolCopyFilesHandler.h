@@ -20,7 +20,7 @@ class CopyProgressDialog;
 // Tasks 3 and 4: copies files block by block into the project, whole or only
 // the blocks it lacks. Per file: its status, then block requests; the last
 // block of a range ends the request, three time-outs without a block give
-// the file up. A whole copy of a file that already holds blocks replaces them
+// the file up, three without its status leave it not copied. A whole copy of a file that already holds blocks replaces them
 // only once its range is in; given up or cancelled, the old blocks stay.
 class ToolCopyFilesHandler : public AbstractTaskHander {
     Q_OBJECT

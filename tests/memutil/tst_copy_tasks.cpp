@@ -180,6 +180,7 @@ private slots:
     void unreadStatusAddsNothingToTheTotal();
     void swappedAndRawBlocksAreStored();
     void giveUpCountsPerFile();
+    void aStatusThatNeverComesLeavesTheFileNotCopied();
     void wholeCopyKeepsHeldBlocksUntilItsRangeIsIn_data();
     void wholeCopyKeepsHeldBlocksUntilItsRangeIsIn();
     void missedOnlyRefusesAShorterRecording();
@@ -316,6 +317,27 @@ void CopyTasksTest::giveUpCountsPerFile()
     QVERIFY(tool.driver.done());
     QCOMPARE(tool.held("GAMA"), (Numbers{0, 1}));
     QCOMPARE(tool.driver.task->outcome(), QString("incomplete: GAMA 2/5 blocks, DIRD 0/3 blocks"));
+}
+
+void CopyTasksTest::aStatusThatNeverComesLeavesTheFileNotCopied()
+{
+    CopyFixture tool;
+    tool.add(recordedFile("GAMA", 2));
+    tool.add(recordedFile("DIRD", 2));
+    tool.recorder.setSilent(true);
+    tool.copy({"GAMA", "DIRD"}, false);
+    for (int i = 0; i < ToolCopyFilesHandler::timeoutsToGiveUp; ++i)
+        tool.driver.timeOut();
+    QCOMPARE(tool.count("Rcdr(GAMA/S)"), ToolCopyFilesHandler::timeoutsToGiveUp);
+    QVERIFY(tool.driver.messages.contains("Not copied: GAMA (its status never came)"));
+    // The next file is asked for, and is given up the same way.
+    QCOMPARE(tool.count("Rcdr(DIRD/S)"), 1);
+    for (int i = 0; i < ToolCopyFilesHandler::timeoutsToGiveUp; ++i)
+        tool.driver.timeOut();
+    QVERIFY(tool.driver.done());
+    QCOMPARE(tool.count("Rcdr(DIRD/S)"), ToolCopyFilesHandler::timeoutsToGiveUp);
+    QCOMPARE(tool.driver.task->outcome(),
+             QString("skipped: GAMA (its status never came), DIRD (its status never came)"));
 }
 
 void CopyTasksTest::wholeCopyKeepsHeldBlocksUntilItsRangeIsIn_data()

@@ -390,6 +390,7 @@ private slots:
     void linkUpReadsTheToolWhenAsked_data();
     void linkUpReadsTheToolWhenAsked();
     void endToEndThroughBusServer();
+    void formatWithoutAConnectionSaysSo();
     void builtProgramReadsToolAndEndsOnTerminate();
     void saveProposesTheDefaultName();
     void cancelledSaveFromThePromptKeepsTheWindow();
@@ -515,6 +516,7 @@ void MemutilMainWindowTest::formatAsksFirst()
     QFETCH(int, formats);
     setQMixWriteGuardNumber(12);
     ToolOnBus tool;
+    tool.bus.reportBusConnected(true);
     tool.recorder.setGuardNumber(12);
     tool.recorder.addFile(recordedFile("GAMA", 128));
     MainWindow window;
@@ -659,9 +661,23 @@ void MemutilMainWindowTest::endToEndThroughBusServer()
     window.form()->actionFormatToolMemory->trigger();
     QVERIFY(answerer.waitAllAnswered());
     QVERIFY(server.waitForText(QString("CCod %1;DmIE!").arg(qmixWriteGuardNumber(), 2, 10, QChar('0'))));
-    window.form()->actionAcqureAllDataStatus->trigger();
+    // The list is read again by itself and shows the emptied memory.
+    QTRY_COMPARE_WITH_TIMEOUT(window.memory().rowCount(), 0, waitMs);
     QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
-    QCOMPARE(window.memory().rowCount(), 0);
+}
+
+// Without a bus server nothing can reach the tool: the operator is told so, not asked.
+void MemutilMainWindowTest::formatWithoutAConnectionSaysSo()
+{
+    storeSettings({{"network", "127.0.0.1:9"}});
+    MainWindow window;
+    ModalAnswerer answerer;
+    answerer.clickNext(QMessageBox::Ok);
+    window.form()->actionFormatToolMemory->trigger();
+    QVERIFY(answerer.waitAllAnswered());
+    QVERIFY2(answerer.seen().first().startsWith("Format Tool Memory|There is no connection to the tool")
+                 && answerer.seen().first().contains("127.0.0.1:9"),
+             qPrintable(answerer.seen().first()));
 }
 
 // The program itself: the same requests, and SIGTERM ends it cleanly.
@@ -904,9 +920,13 @@ void MemutilMainWindowTest::erasingNamesWhatIsNotKept()
     QVERIFY(answerer.waitAllAnswered());
     QVERIFY(answerer.seen().last().endsWith("<br><i>GAMA,DIRD</i><br>Not fully copied and saved: DIRD"));
 
+    // A tool bus that is up, on which no tool answers.
+    FakeToolTransport busUp;
+    busUp.reportBusConnected(true);
     answerer.clickNext(QMessageBox::No);
     window.formatToolMemory();
     QVERIFY(answerer.waitAllAnswered());
+    busUp.reportBusConnected(false);
     QCOMPARE(answerer.seen().last(), QString("Format Tool Memory|Are you sure you wish to format the tool's memory?\n"
                                              "Not fully copied and saved: DIRD"));
 }
