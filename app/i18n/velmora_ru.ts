@@ -521,6 +521,10 @@ Do you want to save your changes?</source>
         <source>Query OK, number of affected rows: %1</source>
         <translation>Запрос выполнен, затронуто строк: %1</translation>
     </message>
+    <message>
+        <source>Not run: transactions (BEGIN, COMMIT, ROLLBACK, SAVEPOINT, RELEASE), ATTACH, DETACH and PRAGMAs that set a value are refused here, as they would hold back the program&apos;s own saves. Every statement is saved on its own.</source>
+        <translation>Не выполнено: транзакции (BEGIN, COMMIT, ROLLBACK, SAVEPOINT, RELEASE), ATTACH, DETACH и PRAGMA, задающие значение, здесь запрещены, так как они задержали бы сохранения самой программы. Каждый оператор сохраняется отдельно.</translation>
+    </message>
 </context>
 <context>
     <name>DecoderFilterDlg</name>
@@ -1734,6 +1738,14 @@ m</source>
         <translation>TVDSS
 м</translation>
     </message>
+    <message>
+        <source>first %1 h not drawn: page limit</source>
+        <translation>первые %1 ч не нарисованы: предел числа страниц</translation>
+    </message>
+    <message>
+        <source>first %1 m not drawn: page limit</source>
+        <translation>первые %1 м не нарисованы: предел числа страниц</translation>
+    </message>
 </context>
 <context>
     <name>PlotSettingsDlg</name>
@@ -1960,6 +1972,10 @@ m</source>
         <source>The file &quot;%1&quot; could not be written.</source>
         <translation>Не удалось записать файл &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>The file &quot;%1&quot; was written, but the plot is cut: %2.</source>
+        <translation>Файл «%1» записан, но планшет обрезан: %2.</translation>
+    </message>
 </context>
 <context>
     <name>PressureDecoder</name>
@@ -2088,6 +2104,13 @@ m</source>
     <message>
         <source>Database error</source>
         <translation>Ошибка базы данных</translation>
+    </message>
+</context>
+<context>
+    <name>QBusNetwork</name>
+    <message>
+        <source>The bus server cannot listen on port %1: %2</source>
+        <translation>Сервер шины не может принимать подключения на порту %1: %2</translation>
     </message>
 </context>
 <context>
@@ -2286,6 +2309,28 @@ m</source>
     <message>
         <source>Ω·m</source>
         <translation>Ом·м</translation>
+    </message>
+</context>
+<context>
+    <name>SaveFailureDigest</name>
+    <message>
+        <source>Rows could not be saved to the project file; they are kept and saved again with the next save: %1</source>
+        <translation>Строки не удалось сохранить в файл проекта; они сохранены в памяти и будут записаны при следующем сохранении: %1</translation>
+    </message>
+    <message>
+        <source>Rows are saved to the project file again.</source>
+        <translation>Строки снова сохраняются в файл проекта.</translation>
+    </message>
+    <message>
+        <source>Saves that failed again for the same cause: %1 (%2)</source>
+        <translation>Повторных неудачных сохранений по той же причине: %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>SerialComboBox</name>
+    <message>
+        <source>%1 (not found)</source>
+        <translation>%1 (не найден)</translation>
     </message>
 </context>
 <context>
@@ -2697,6 +2742,13 @@ m</source>
     <message>
         <source>Tool Information</source>
         <translation>Сведения о приборе</translation>
+    </message>
+</context>
+<context>
+    <name>ToolInfoPage</name>
+    <message>
+        <source>Supported tools</source>
+        <translation>Поддерживаемые приборы</translation>
     </message>
 </context>
 <context>
@@ -3341,6 +3393,10 @@ m</source>
         <source>ERROR</source>
         <translation>ОШИБКА</translation>
     </message>
+    <message>
+        <source>ERROR: no TVD; run Calculate TVD</source>
+        <translation>ОШИБКА: нет TVD; выполните «Рассчитать TVD»</translation>
+    </message>
 </context>
 <context>
     <name>WitsSettingsDlg</name>
@@ -3829,8 +3885,14 @@ m</source>
         <translation>Введите название новой таблицы:</translation>
     </message>
     <message>
-        <source>The table %1 could not be stored.</source>
-        <translation>Не удалось сохранить таблицу %1.</translation>
+        <source>%1 columns, but a logging table holds at most %2 columns: delete %3 rows before OK.</source>
+        <translation>Столбцов: %1, но таблица каротажа вмещает не более %2 столбцов: удалите %3 строк(и) перед OK.</translation>
+    </message>
+    <message>
+        <source>The table %1 could not be stored.
+%2</source>
+        <translation>Не удалось сохранить таблицу %1.
+%2</translation>
     </message>
 </context>
 <context>
@@ -4412,14 +4474,6 @@ This operation will overwrite the previous values. Continue?</source>
         <translation>Не удалось создать резервную копию</translation>
     </message>
     <message>
-        <source>Cannot make a temporary file: %1</source>
-        <translation>Не удалось создать временный файл: %1</translation>
-    </message>
-    <message>
-        <source>Cannot write &quot;%1&quot;</source>
-        <translation>Не удалось записать &quot;%1&quot;</translation>
-    </message>
-    <message>
         <source>&lt;h3&gt;%1 %2&lt;/h3&gt;Built on %3 at %4&lt;p&gt;Rig-site surface software for measurement- and logging-while-drilling.&lt;/p&gt;&lt;p&gt;Questions and faults: the Velmora suite&apos;s developers, through the issue tracker of the project this build came from.&lt;/p&gt;&lt;p&gt;This program is provided as is, without warranty of any kind.&lt;/p&gt;</source>
         <translation>&lt;h3&gt;%1 %2&lt;/h3&gt;Собрано %3 в %4&lt;p&gt;Наземное программное обеспечение буровой для телеметрии и каротажа в процессе бурения.&lt;/p&gt;&lt;p&gt;Вопросы и сообщения об ошибках: разработчикам пакета Velmora, через систему учёта задач проекта, из которого получена эта сборка.&lt;/p&gt;&lt;p&gt;Программа предоставляется «как есть», без каких-либо гарантий.&lt;/p&gt;</translation>
     </message>
@@ -4442,6 +4496,32 @@ This operation will overwrite the previous values. Continue?</source>
     <message>
         <source>Sync: %1</source>
         <translation>Синхр.: %1</translation>
+    </message>
+    <message>
+        <source>Bit run %1 has no resistivity tool: choose the model of its resistivity probe in the bit run settings first.</source>
+        <translation>В рейсе %1 нет прибора сопротивления: сначала выберите модель зонда сопротивления в настройках рейса.</translation>
+    </message>
+    <message>
+        <source>No bit run is current: add one in the bit run settings first.</source>
+        <translation>Нет текущего рейса: сначала добавьте рейс в настройках рейсов.</translation>
+    </message>
+    <message>
+        <source>Resistivity tool test</source>
+        <translation>Проверка прибора сопротивления</translation>
+    </message>
+    <message>
+        <source>Rows that could not be saved to the project file: %1.
+They will be lost. Quit anyway?</source>
+        <translation>Строк, которые не удалось сохранить в файл проекта: %1.
+Они будут потеряны. Всё равно выйти?</translation>
+    </message>
+    <message>
+        <source>New project</source>
+        <translation>Новый проект</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the project open now; a new project cannot be created over it. Please choose another file name.</source>
+        <translation>«%1» — открытый сейчас проект; создать новый проект поверх него нельзя. Выберите другое имя файла.</translation>
     </message>
 </context>
 <context>
@@ -5021,6 +5101,10 @@ This operation will overwrite the previous values. Continue?</source>
     <message>
         <source>&amp;Tool</source>
         <translation>&amp;Прибор</translation>
+    </message>
+    <message>
+        <source>Computed: AZraw, or its magnetic interference compensation</source>
+        <translation>Вычисляется: AZraw или его поправка за магнитные помехи</translation>
     </message>
 </context>
 <context>

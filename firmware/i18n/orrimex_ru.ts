@@ -8,10 +8,6 @@
         <translation>Неверный формат</translation>
     </message>
     <message>
-        <source>Wrong firmware file</source>
-        <translation>Неверный файл прошивки</translation>
-    </message>
-    <message>
         <source>The image holds no data</source>
         <translation>Образ не содержит данных</translation>
     </message>
@@ -26,6 +22,22 @@
     <message>
         <source>The setting &quot;%1&quot; must be a number from 0 to 65535</source>
         <translation>Параметр «%1» должен быть числом от 0 до 65535</translation>
+    </message>
+    <message>
+        <source>Wrong firmware file: %1</source>
+        <translation>Неверный файл прошивки: %1</translation>
+    </message>
+    <message>
+        <source>the image does not decipher; the key (setting &quot;firmware/key&quot;) may differ from the one the file was made with</source>
+        <translation>образ не расшифровывается; ключ (параметр &quot;firmware/key&quot;) может отличаться от того, с которым был создан файл</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>строка %1: %2</translation>
+    </message>
+    <message>
+        <source>no end-of-file record: the image may be cut short</source>
+        <translation>нет записи конца файла: образ может быть обрезан</translation>
     </message>
 </context>
 <context>
@@ -153,6 +165,30 @@
     <message>
         <source>Device is not supported: the device reports id %1, the file is made for id %2</source>
         <translation>Устройство не поддерживается: идентификатор устройства %1, файл предназначен для идентификатора %2</translation>
+    </message>
+    <message>
+        <source>Erase</source>
+        <translation>Стирание</translation>
+    </message>
+    <message>
+        <source>Blank check of %1</source>
+        <translation>Проверка чистоты %1</translation>
+    </message>
+    <message>
+        <source>The device is still not blank after %1 erases</source>
+        <translation>Устройство не чистое и после %1 стираний</translation>
+    </message>
+    <message>
+        <source>Writing memory block %1</source>
+        <translation>Запись блока памяти %1</translation>
+    </message>
+    <message>
+        <source>Verifying %1</source>
+        <translation>Проверка %1</translation>
+    </message>
+    <message>
+        <source>%1: no valid answer from the device within %2 s, %3 times; the run is given up</source>
+        <translation>%1: нет правильного ответа от устройства за %2 с, %3 раз(а); прошивка прекращена</translation>
     </message>
 </context>
 <context>

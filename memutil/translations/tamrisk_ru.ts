@@ -424,6 +424,14 @@ Do you want to save your changes?</source>
         <source>Tamrisk Project Files (*.tamk);;All Files (*)</source>
         <translation>Проекты Tamrisk (*.tamk);;Все файлы (*)</translation>
     </message>
+    <message>
+        <source>There is no connection to the tool: no bus server with the tool bus up answers at %1. Start zuberan or velmora there, or choose another server.</source>
+        <translation>Нет связи с прибором: по адресу %1 не отвечает сервер шины с подключённой шиной приборов. Запустите там zuberan или velmora либо выберите другой сервер.</translation>
+    </message>
+    <message>
+        <source>Format sent to the tool; reading its file list again...</source>
+        <translation>Команда форматирования отправлена в прибор; список файлов читается заново...</translation>
+    </message>
 </context>
 <context>
     <name>memutil::MemView</name>
@@ -519,6 +527,10 @@ Do you want to save your changes?</source>
     <message>
         <source>skipped: %1</source>
         <translation>пропущены: %1</translation>
+    </message>
+    <message>
+        <source>%1 (its status never came)</source>
+        <translation>%1 (его состояние так и не пришло)</translation>
     </message>
 </context>
 <context>

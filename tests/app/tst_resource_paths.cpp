@@ -41,7 +41,7 @@ private slots:
 
     void everyNamedResourceExists()
     {
-        const QRegularExpression path(QStringLiteral(R"re("(:(?:/|icons/)[^"\s]*)")re"));
+        const QRegularExpression path(QStringLiteral("\"(:(?:/|icons/)[^\"\\s]*)\""));
         QStringList missing;
         int named = 0;
         for (const QString& folder : ProgramFolders) {

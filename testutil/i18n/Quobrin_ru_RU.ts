@@ -221,6 +221,22 @@
         <source>Quobrin Files (*.qbs);;All Files (*)</source>
         <translation>Файлы Quobrin (*.qbs);;Все файлы (*)</translation>
     </message>
+    <message>
+        <source>The tool bus is connected</source>
+        <translation>Шина приборов подключена</translation>
+    </message>
+    <message>
+        <source>The tool bus is not connected</source>
+        <translation>Шина приборов не подключена</translation>
+    </message>
+    <message>
+        <source>No bus server is chosen: choose one under Connection.</source>
+        <translation>Сервер шины не выбран: выберите его в меню «Подключение».</translation>
+    </message>
+    <message>
+        <source>No bus server answers at %1: start zuberan or velmora there, or choose another server under Connection.</source>
+        <translation>Сервер шины по адресу %1 не отвечает: запустите там zuberan или velmora либо выберите другой сервер в меню «Подключение».</translation>
+    </message>
 </context>
 <context>
     <name>testutil::TableRowActions</name>
@@ -252,12 +268,12 @@
         <translation>Файл больше %1 МиБ.</translation>
     </message>
     <message>
-        <source>The file is not a test script.</source>
-        <translation>Файл не является сценарием теста.</translation>
-    </message>
-    <message>
         <source>Time</source>
         <translation>Время</translation>
+    </message>
+    <message>
+        <source>The file is not a quobrin test script.</source>
+        <translation>Файл не является тестовым сценарием quobrin.</translation>
     </message>
 </context>
 <context>
