@@ -2,6 +2,7 @@
 
 #include "base/MyRecentFileList.h"
 #include "base/Settings.h"
+#include "comm/QMixContext.h"
 #include "comm/QMixTermDlg.h"
 #include "testutil/ToolDataModel.h"
 
@@ -84,6 +85,8 @@ MainWindow::MainWindow(const QString& file, QWidget* parent)
 // The terminal is a window of its own: it must not outlive the bus it talks through.
 MainWindow::~MainWindow()
 {
+    // The hub reports the bus down as it closes: by then this window is no longer one.
+    hub->disconnect(this);
     delete terminal;
 }
 

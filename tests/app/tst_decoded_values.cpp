@@ -508,13 +508,17 @@ void DecodedValuesTest::checkFailedWordsAreKeptNotValid()
     QCOMPARE(station.value(SurveyParam::Inc), 47.84);
     QCOMPARE(station.value(SurveyParam::AZwrk), 110.0);
 
-    // The warning is drawn in its own colour.
-    w.f.window().form()->compassView->resize(400, 400);
+    // The warning is drawn in its own colour (glyph edges blend it with the background).
     const QImage shot = w.f.window().form()->compassView->grab().toImage();
+    const QColor warning = warningColor(true);
+    const auto nearWarning = [&warning](QColor c) {
+        return std::abs(c.red() - warning.red()) + std::abs(c.green() - warning.green()) +
+                   std::abs(c.blue() - warning.blue()) < 48;
+    };
     bool warned = false;
     for (int y = 0; y < shot.height() && !warned; ++y)
         for (int x = 0; x < shot.width() && !warned; ++x)
-            warned = shot.pixelColor(x, y) == warningColor(true);
+            warned = nearWarning(shot.pixelColor(x, y));
     QVERIFY(warned);
 }
 

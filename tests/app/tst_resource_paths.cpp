@@ -19,9 +19,12 @@ const QStringList ProgramFolders{"app", "base", "boxserver", "comm", "decoder", 
 // it when it is there and does without it otherwise.
 const QStringList OptionalResources{":/resources/well_names.json"};
 
+} // namespace
+
 // The resource files of the libraries that compile them themselves: a static
-// library's resources are linked in only through their initialiser.
-void initLibraryResources()
+// library's resources are linked in only through their initialiser, which
+// must be called from the global namespace.
+static void initLibraryResources()
 {
     Q_INIT_RESOURCE(velmora_icons);
     Q_INIT_RESOURCE(project_icons);
@@ -31,8 +34,6 @@ void initLibraryResources()
     Q_INIT_RESOURCE(wmm);
     Q_INIT_RESOURCE(wellpath_gui);
 }
-
-} // namespace
 
 class ResourcePathsTest : public QObject {
     Q_OBJECT

@@ -35,6 +35,9 @@ using namespace testsupport;
 
 namespace {
 
+// What the project file says when a store is refused: the dialog passes it on.
+const QString readOnlyReason = QStringLiteral("SqlError: attempt to write a readonly database Unable to fetch row");
+
 QByteArray dataBytes(const QString& name)
 {
     QFile file(testDataPath(QStringLiteral("logs/data/") + name));
@@ -518,7 +521,7 @@ private slots:
             << QStringList{dialog, name, "Downhole memory file|2 of 5 record lines skipped"} << QStringList{} << 11.0;
         QTest::newRow("store refused by the project file warns, nothing else")
             << 0.95f << 0.0f << true << "2 of 5 record lines skipped" << "" << true
-            << QStringList{dialog, name, "Import from LAS-file|The table M1 could not be stored."} << QStringList{}
+            << QStringList{dialog, name, "Import from LAS-file|The table M1 could not be stored.\n" + readOnlyReason} << QStringList{}
             << none;
     }
 
@@ -615,7 +618,7 @@ private slots:
         QVERIFY(sqlExec(QStringLiteral("PRAGMA query_only = OFF")));
         QVERIFY(!stored);
         QVERIFY(modal.waitAllAnswered());
-        QCOMPARE(modal.lastSeenText(), QStringLiteral("Import from LAS-file|The table T1 could not be stored."));
+        QCOMPARE(modal.lastSeenText(), "Import from LAS-file|The table T1 could not be stored.\n" + readOnlyReason);
         QCOMPARE(inserted.size(), 0);
         QCOMPARE(tableCount(), before);
         MwdTables::instance()->clear();

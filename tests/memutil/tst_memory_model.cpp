@@ -450,8 +450,8 @@ void MemoryModelTest::blockKeysOutsideBlockNumbersAreSkipped()
     blocks.insert(qint64(1) << 40, QByteArray("too far"));
     blocks.insert(qint64(UINT32_MAX), QByteArray("last"));
     blocks.insert(QLatin1String("1"), QByteArray("text key"));
-    blocks.insert(3.0, QByteArray("double key"));
-    blocks.insert(1e19, QByteArray("beyond 64 bits")); // its conversion to an integer is undefined
+    blocks.insert(QCborValue(3.0), QByteArray("double key"));
+    blocks.insert(QCborValue(1e19), QByteArray("beyond 64 bits")); // its conversion to an integer is undefined
     blocks.insert(qint64(2), QByteArray("first"));
     blocks.insert(qint64(2), QByteArray("later"));
     QCborMap item{{QLatin1String("name"), QByteArray("GAMA")}, {QLatin1String("blocks"), blocks}};

@@ -269,7 +269,7 @@ void WitsTransportsTest::tcpClientDropsWhatTheReceiverDoesNotTake()
     settings.remoteTcp = QStringLiteral("127.0.0.1:%1").arg(receiver.serverPort());
     Device client(settings);
     QTRY_COMPARE_WITH_TIMEOUT(client.device.state(), 1, kWaitMs);
-    QVERIFY(receiver.waitForNewConnection(kWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(receiver.hasPendingConnections(), kWaitMs);
     QTcpSocket* station = receiver.nextPendingConnection();
 
     // No event loop runs meanwhile, so nothing leaves our buffer.

@@ -161,9 +161,20 @@ bool ModalAnswerer::waitAllAnswered(int timeoutMs) {
 }
 
 bool ModalAnswerer::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Show && watched->isWidgetType() && blocksInput(static_cast<QWidget*>(watched)))
+  if (!watched->isWidgetType() || !blocksInput(static_cast<QWidget*>(watched)))
+    return false;
+  if (event->type() == QEvent::Show)
     caught(static_cast<QWidget*>(watched));
+  else if (event->type() == QEvent::Hide)
+    QTimer::singleShot(0, this, &ModalAnswerer::catchUncovered);
   return false;
+}
+
+// A window answered before that opened the one now closed (a file dialog over
+// a picker) waits again: its next answer may come only now.
+void ModalAnswerer::catchUncovered() {
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+    caught(modal);
 }
 
 // Shown again after an answer (a dialog run twice), a window waits again.

@@ -18,7 +18,8 @@ namespace testsupport {
 // menus) without blocking. Answers are queued in the order the dialogs will
 // appear. Every modal or popup window is caught as it shows, not looked for
 // from time to time, so none can slip by; the answer at the head of the
-// queue goes to the newest such window not answered yet that it fits. A
+// queue goes to the newest such window not answered yet that it fits; one
+// answered before waits again once a window it opened closes. A
 // message-box, input, file or menu answer fits only a window of its kind, so
 // that a window which closes by itself (a transfer's progress) is let be.
 class ModalAnswerer : public QObject {
@@ -69,6 +70,7 @@ private:
   };
 
   void caught(QWidget* window);
+  void catchUncovered();
   void dispatchLater();
   void dispatch();
   void answer(QWidget* dialog, const Action& action);

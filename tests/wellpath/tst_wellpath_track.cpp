@@ -149,11 +149,13 @@ private slots:
         stored.id = 55;
         stored.values[SurveyParam::MD] = 100;
         track->appendCopy(stored);
-        stored.brId = 3;
+        const int otherRun = MwdDatabase::instance()->insertBitrun(*MwdBitruns::instance()->defaultItem());
+        QVERIFY(otherRun > 0 && otherRun != run);
+        stored.brId = otherRun;
         track->appendCopy(stored);
         QCOMPARE(track->stations().at(0).id, -1);
         QCOMPARE(track->stations().at(0).brId, run);
-        QCOMPARE(track->stations().at(1).brId, 3);
+        QCOMPARE(track->stations().at(1).brId, otherRun);
         QVERIFY(track->recalculate());
         QVERIFY(track->stations().at(0).id > 0);
     }
