@@ -1689,6 +1689,14 @@ Do you wish to save over the existing configuration?</source>
     </message>
 </context>
 <context>
+    <name>NullableDateTimeEdit</name>
+    <message>
+        <source>en</source>
+        <comment>locale of the calendar&apos;s month and day names</comment>
+        <translation>ru</translation>
+    </message>
+</context>
+<context>
     <name>PlotEngine</name>
     <message>
         <source>Customer:

@@ -183,8 +183,11 @@ QWidget* MwdToolConfigDlg::createForm()
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->addWidget(createTransmissionGroup());
-    column->addWidget(createSequenceGroup(tr("Survey Sequences"), QStringLiteral("SSq")));
-    column->addWidget(createSequenceGroup(tr("T/L Sequences"), QStringLiteral("TSq")));
+    // Side by side, so that the whole form fits a 800-pixel-high screen.
+    auto* sequenceRow = new QHBoxLayout;
+    sequenceRow->addWidget(createSequenceGroup(tr("Survey Sequences"), QStringLiteral("SSq")));
+    sequenceRow->addWidget(createSequenceGroup(tr("T/L Sequences"), QStringLiteral("TSq")));
+    column->addLayout(sequenceRow);
     column->addWidget(createModeGroup());
     auto* sharedRow = new QHBoxLayout;
     sharedRow->addWidget(createLocationGroup());

@@ -255,7 +255,7 @@ void PlotEngine::paintMainAxis(QPainter& painter, const QRect& data, double star
     // page edge or the repeated column headers it moves inside instead of
     // standing half under them.
     const auto label = [&](QRect rect, int flags, const QString& text) {
-        const int line = rect.center().y();
+        const int line = rect.top() + rect.height() / 2; // center() rounds a line at the top off it
         if (line < data.top() || line > data.bottom())
             return;
         const QRect bounds = painter.boundingRect(rect, flags, text);

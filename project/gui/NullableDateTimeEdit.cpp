@@ -14,9 +14,24 @@ NullableDateTimeEdit::NullableDateTimeEdit(QWidget* parent)
     setSpecialValueText(QStringLiteral(" "));
     setCalendarPopup(true);
     calendarWidget()->installEventFilter(this);
+    followLanguage();
 }
 
 NullableDateTimeEdit::~NullableDateTimeEdit() = default;
+
+// The calendar's month and day names come from a locale, not from the
+// catalogue: the catalogue names the locale of its language.
+void NullableDateTimeEdit::followLanguage()
+{
+    calendarWidget()->setLocale(QLocale(tr("en", "locale of the calendar's month and day names")));
+}
+
+void NullableDateTimeEdit::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        followLanguage();
+    QDateTimeEdit::changeEvent(event);
+}
 
 void NullableDateTimeEdit::setCalendarClock(std::shared_ptr<const CalendarClock> clock)
 {

@@ -29,7 +29,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void followLanguage();
+
     std::shared_ptr<const CalendarClock> m_clock;
 };
