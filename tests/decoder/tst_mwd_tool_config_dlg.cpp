@@ -338,10 +338,12 @@ private slots:
         QVERIFY(edit->toolTip().contains("Unknown character"));
         QVERIFY(edit->toolTip().contains("<b>SSq1</b>"));
         QCOMPARE(edit->whatsThis(), edit->toolTip());
-        // The cursor at the end of the long text stops short of the button.
-        const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        QVERIFY2(cursor.right() < edit->button()->geometry().left(),
-                 qPrintable(QString("cursor %1, button %2").arg(cursor.right()).arg(edit->button()->geometry().left())));
+        // The cursor at the end of the long text stops short of the button (the
+        // text scrolls as it is painted; the caret is the middle of its rectangle).
+        QCoreApplication::processEvents();
+        const int caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        QVERIFY2(caret < edit->button()->geometry().left(),
+                 qPrintable(QString("caret %1, button %2").arg(caret).arg(edit->button()->geometry().left())));
 
         QTest::keyClick(edit, Qt::Key_Backspace);
         edit->selectAll();
