@@ -99,9 +99,10 @@ void retranslateAction(QAction* action, const TextTranslator& t)
 // them again when it paints, and refuses to have them set).
 void retranslateHeaders(QAbstractItemModel* model, const TextTranslator& t)
 {
-    for (const auto [orientation, count] : {std::pair{Qt::Horizontal, model->columnCount()},
-                                            std::pair{Qt::Vertical, model->rowCount()}}) {
-        for (int section = 0; section < count; ++section)
+    for (const auto& sections : {std::pair{Qt::Horizontal, model->columnCount()},
+                                 std::pair{Qt::Vertical, model->rowCount()}}) {
+        const Qt::Orientation orientation = sections.first; // clang 14 cannot capture a structured binding
+        for (int section = 0; section < sections.second; ++section)
             redo(t, [&] { return model->headerData(section, orientation).toString(); },
                  [&](const QString& s) { model->setHeaderData(section, orientation, s); });
     }
