@@ -5,7 +5,10 @@
 std::string lasMnemonic(std::string_view name)
 {
     std::string mnemonic(name);
-    std::replace_if(
-        mnemonic.begin(), mnemonic.end(), [](char c) { return c == ' ' || c == '\t' || c == '.' || c == ':'; }, '_');
+    const auto endsMnemonic = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= ' ' || byte == 0x7f || c == '.' || c == ':';
+    };
+    std::replace_if(mnemonic.begin(), mnemonic.end(), endsMnemonic, '_');
     return mnemonic;
 }

@@ -239,18 +239,18 @@ private slots:
         QCOMPARE(recordsOf(result.las), (QList<QByteArray>{"1577923200 25.5 120 1.0001 0.2"}));
     }
 
-    // Blanks, periods and colons would end a mnemonic early when read back, and two
+    // Blanks (any control character), periods and colons would end a mnemonic early when read back, and two
     // curves of one mnemonic would become one table column.
     void mnemonicsReadBackOnceEach()
     {
         QByteArray dump = tabLine({"Record#", "Date", "Temperature (\xB0" "C)", "Temp", "Temp. Board", "Total Gravity",
-                                   "Gravity (G)", "Bus: V", "date"});
-        dump += tabLine({"1", "01/02/2020 00:00:00", "25.5", "26", "27", "1.0", "1.1", "12", "3"});
+                                   "Gravity (G)", "Bus: V", "date", "Ext\vV"});
+        dump += tabLine({"1", "01/02/2020 00:00:00", "25.5", "26", "27", "1.0", "1.1", "12", "3", "4"});
         const Conversion result = convertWith("dir_std", dump);
         QVERIFY(result.ok);
         QCOMPARE(curvesOf(result.las),
-                 (QStringList{"DATE", "Temp", "Temp_2", "Temp__Board", "Gt", "Gt_2", "Bus__V", "date_2"}));
-        QCOMPARE(recordsOf(result.las), (QList<QByteArray>{"1577923200 25.5 26 27 1.0 1.1 12 3"}));
+                 (QStringList{"DATE", "Temp", "Temp_2", "Temp__Board", "Gt", "Gt_2", "Bus__V", "date_2", "Ext_V"}));
+        QCOMPARE(recordsOf(result.las), (QList<QByteArray>{"1577923200 25.5 26 27 1.0 1.1 12 3 4"}));
     }
 
     // Copied as they were, such fields made the LAS import refuse the whole dump.
