@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -97,6 +98,7 @@ private slots:
   void waitsForTheBoxPastAWindowClosingItself_data();
   void waitsForTheBoxPastAWindowClosingItself();
   void answersABoxRunTwice();
+  void answersAWindowAgainOnceTheOneItOpenedCloses();
 
   void answersADialogOpenedByAMenuEntry() {
     QMenu menu;
@@ -143,6 +145,26 @@ void ModalAnswererTest::answersABoxRunTwice() {
   QCOMPARE(execOrGiveUp(box), int(QMessageBox::Yes));
   QCOMPARE(execOrGiveUp(box), int(QMessageBox::No));
   QCOMPARE(answers.pending(), 0);
+}
+
+// A picker whose Browse opens a box: after the box, the picker's own OK is answered.
+void ModalAnswererTest::answersAWindowAgainOnceTheOneItOpenedCloses() {
+  QDialog picker;
+  picker.setWindowTitle("Picker");
+  int boxAnswer = 0;
+  QPushButton* browse = new QPushButton("Browse...", &picker);
+  QObject::connect(browse, &QPushButton::clicked, &picker, [&] {
+    boxAnswer = QMessageBox::information(&picker, "Image browser", "Can't open file", QMessageBox::Ok);
+  });
+  ModalAnswerer answers;
+  answers.answerNext([](QWidget* dialog) {
+    QMetaObject::invokeMethod(dialog->findChild<QPushButton*>(), &QPushButton::click, Qt::QueuedConnection);
+  });
+  answers.clickNext(QMessageBox::Ok);
+  answers.answerNext([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); });
+  QCOMPARE(execOrGiveUp(picker), int(QDialog::Accepted));
+  QCOMPARE(boxAnswer, int(QMessageBox::Ok));
+  QCOMPARE(answers.seen(), (QStringList{"Picker", "Image browser|Can't open file", "Picker"}));
 }
 
 QTEST_MAIN(ModalAnswererTest)
