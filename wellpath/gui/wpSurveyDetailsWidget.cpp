@@ -30,11 +30,6 @@ constexpr std::array<std::array<int, GridColumns>, 3> GridIds {{
     {Bx, By, Bz, Boxy, Bt, Bv, Bh, Dip, Ubat, -1},
 }};
 
-QString bold(const QString& text)
-{
-    return QStringLiteral("<b>") + text + QStringLiteral("</b>");
-}
-
 QColor red()
 {
     return QColor(isDarkTheme().dark ? 0xEF5350 : 0xC62828);
@@ -82,7 +77,12 @@ wpSurveyDetailsWidget::~wpSurveyDetailsWidget() = default;
 
 QLabel* wpSurveyDetailsWidget::addCell(QGridLayout* grid, int row, int column, const QString& header)
 {
-    grid->addWidget(new QLabel(bold(header), this), row * 2, column);
+    // Bold by its font, not by markup: the caption stays the catalogue's text, so a language switch redoes it.
+    auto* caption = new QLabel(header, this);
+    QFont font = caption->font();
+    font.setBold(true);
+    caption->setFont(font);
+    grid->addWidget(caption, row * 2, column);
     auto* value = new QLabel(this);
     grid->addWidget(value, row * 2 + 1, column);
     return value;
