@@ -43,27 +43,64 @@ function(velmora_program name)
   velmora_use_pch(${name})
 endfunction()
 
-# velmora_test(name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s]):
-# a QtTest executable run by CTest headless, with its own HOME and XDG folders
-# so that it never reads or writes a user's settings and runs in parallel.
-function(velmora_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+# A test program: the test main and what every test may use.
+function(velmora_add_test_program program)
+  add_executable(${program})
   # QT_WIDGETS_LIB is defined for every target, so QtTest's headers pull in
   # QApplication and QWidget: every test links Widgets.
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_test_support Qt6::Test Qt6::Widgets)
-  velmora_use_pch(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  target_link_libraries(${program} PRIVATE velmora_test_main velmora_test_support Qt6::Test Qt6::Widgets)
+  velmora_use_pch(${program})
+endfunction()
+
+# velmora_test(name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [OWN_PROGRAM]
+#              [DEPENDS target ...] [DEFINITIONS def ...]):
+# a QtTest test run by CTest headless, with its own HOME and XDG folders
+# so that it never reads or writes a user's settings and runs in parallel.
+# The tests of one folder share one program, tests_<folder>, compiled in
+# batches; ctest names the test's source to it (tests/support/TestMain.h).
+# End-to-end and threaded tests, and those given OWN_PROGRAM, are programs of
+# their own, so that the Release and ThreadSanitizer trees build only them.
+function(velmora_test name)
+  cmake_parse_arguments(ARG "OWN_PROGRAM" "TIMEOUT" "SOURCES;LIBS;LABELS;DEPENDS;DEFINITIONS" ${ARGN})
+  # End-to-end tests run in the Release tree too (label e2e): faults that only
+  # show optimised must not pass unseen.
+  if(name MATCHES "_e2e$")
+    list(APPEND ARG_LABELS e2e)
+  endif()
+  set(source_name "")
+  foreach(source ${ARG_SOURCES})
+    if(source MATCHES "^tst_.*\\.cpp$")
+      get_filename_component(source_name "${source}" NAME_WE)
+    endif()
+  endforeach()
+  if(NOT source_name)
+    message(FATAL_ERROR "${name}: no tst_*.cpp among its sources")
+  endif()
+  if(ARG_OWN_PROGRAM OR "e2e" IN_LIST ARG_LABELS OR "threads" IN_LIST ARG_LABELS)
+    set(program ${name})
+    velmora_add_test_program(${program})
+  else()
+    get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+    set(program tests_${folder})
+    if(NOT TARGET ${program})
+      velmora_add_test_program(${program})
+      if(VELMORA_UNITY)
+        set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+      endif()
+    endif()
+  endif()
+  target_sources(${program} PRIVATE ${ARG_SOURCES})
+  target_link_libraries(${program} PRIVATE ${ARG_LIBS})
+  if(ARG_DEPENDS)
+    add_dependencies(${program} ${ARG_DEPENDS})
+  endif()
+  target_compile_definitions(${program} PRIVATE ${ARG_DEFINITIONS})
+  add_test(NAME ${name} COMMAND ${program} ${source_name})
   set(home "${CMAKE_BINARY_DIR}/test-home/${name}")
   file(MAKE_DIRECTORY "${home}/config" "${home}/data" "${home}/cache" "${home}/runtime")
   file(CHMOD "${home}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
-  endif()
-  # End-to-end tests run in the Release tree too (label e2e): faults that only
-  # show optimised must not pass unseen.
-  if(name MATCHES "_e2e$")
-    list(APPEND ARG_LABELS e2e)
   endif()
   # Under ThreadSanitizer only accesses of instrumented code are checked: Qt is
   # not instrumented, and what it allocates in one thread and hands to another
@@ -89,7 +126,8 @@ endfunction()
 
 # velmora_fuzz(name SOURCE file LIBS ... CORPUS dir): a libFuzzer target when
 # VELMORA_FUZZ is on (clang), and always a replay test that runs the seed corpus
-# through the same entry point in the ordinary test build.
+# through the same entry point in the ordinary test build. The replay entries
+# of all targets share one program, fuzz_replay, each under its target's name.
 function(velmora_fuzz name)
   cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LIBS" ${ARGN})
   if(VELMORA_FUZZ)
@@ -98,10 +136,24 @@ function(velmora_fuzz name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   else()
-    add_executable(${name}_replay ${ARG_SOURCE} "${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp")
-    target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS})
-    velmora_use_pch(${name}_replay)
-    add_test(NAME ${name}_replay COMMAND ${name}_replay "${ARG_CORPUS}")
+    if(NOT TARGET fuzz_replay)
+      add_executable(fuzz_replay "${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp")
+      set_target_properties(fuzz_replay PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+      target_include_directories(fuzz_replay PRIVATE "${CMAKE_SOURCE_DIR}")
+      velmora_use_pch(fuzz_replay)
+    endif()
+    set(entry "${CMAKE_BINARY_DIR}/fuzz/${name}_entry.cpp")
+    file(CONFIGURE OUTPUT "${entry}" @ONLY CONTENT [[
+// Generated: the replay entry of @name@.
+#include "fuzz/FuzzReplay.h"
+#define LLVMFuzzerTestOneInput @name@_entry
+#include "@ARG_SOURCE@"
+#undef LLVMFuzzerTestOneInput
+static const bool registered = registerFuzzReplay("@name@", @name@_entry);
+]])
+    target_sources(fuzz_replay PRIVATE "${entry}")
+    target_link_libraries(fuzz_replay PRIVATE ${ARG_LIBS})
+    add_test(NAME ${name}_replay COMMAND fuzz_replay ${name} "${ARG_CORPUS}")
     set_tests_properties(${name}_replay PROPERTIES TIMEOUT 300
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
   endif()

@@ -1,6 +1,7 @@
 // The DAO calculator: the offset angle from the arc between the scribe lines
 // and the housing's circumference, and what it shows for impossible inputs.
 #include "app/CalcDaoDlg.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WidgetLookup.h"
 
 #include <QDialogButtonBox>
@@ -97,5 +98,5 @@ void CalcDaoDlgTest::okCloses()
     QVERIFY(!dialog.isVisible());
 }
 
-QTEST_MAIN(CalcDaoDlgTest)
+VELMORA_TEST_MAIN(CalcDaoDlgTest)
 #include "tst_calc_dao_dlg.moc"

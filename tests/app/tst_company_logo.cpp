@@ -4,6 +4,7 @@
 #include "project/WellData.h"
 #include "tests/support/PdfReader.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QFileInfo>
 #include <QJsonObject>
@@ -61,5 +62,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CompanyLogoTest)
+VELMORA_TEST_MAIN(CompanyLogoTest)
 #include "tst_company_logo.moc"

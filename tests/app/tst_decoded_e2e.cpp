@@ -13,6 +13,7 @@
 #include "session/DepthController.h"
 #include "session/SessionManager.h"
 #include "session/WitsConnection.h"
+#include "tests/support/TestMain.h"
 #include "wellpath/wpSurveyTrack.h"
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/MainWindowFixture.h"
@@ -146,5 +147,5 @@ void DecodedEndToEndTest::toolTelemetryBecomesSurveyRowsAndWits()
     f.trigger("actionSerialToggle");
 }
 
-QTEST_MAIN(DecodedEndToEndTest)
+VELMORA_TEST_MAIN(DecodedEndToEndTest)
 #include "tst_decoded_e2e.moc"

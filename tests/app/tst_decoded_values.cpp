@@ -31,6 +31,7 @@
 #include "session/SessionManager.h"
 #include "session/SessionView.h"
 #include "session/WitsConnection.h"
+#include "tests/support/TestMain.h"
 #include "wellpath/SurveyStation.h"
 #include "wellpath/wpSurveyTrack.h"
 #include "tests/support/FakeReceiverBox.h"
@@ -566,5 +567,5 @@ void DecodedValuesTest::remoteDisplayRules()
     disconnectLink(w);
 }
 
-QTEST_MAIN(DecodedValuesTest)
+VELMORA_TEST_MAIN(DecodedValuesTest)
 #include "tst_decoded_values.moc"

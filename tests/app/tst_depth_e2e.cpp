@@ -10,6 +10,7 @@
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ManualSessionClock.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WidgetLookup.h"
 
 #include <QCheckBox>
@@ -136,5 +137,5 @@ void DepthEndToEndTest::drillingWithTheDepthDialog()
     QCOMPARE(stored[QLatin1String("slips_in")], QJsonValue(false));
 }
 
-QTEST_MAIN(DepthEndToEndTest)
+VELMORA_TEST_MAIN(DepthEndToEndTest)
 #include "tst_depth_e2e.moc"

@@ -19,6 +19,7 @@
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/ScriptedMwdTool.h"
 #include "tests/support/SurveySensorModel.h"
+#include "tests/support/TestMain.h"
 #include "wellpath/SurveyStation.h"
 
 #include <QCheckBox>
@@ -159,5 +160,5 @@ void DpDiagnosticsEndToEndTest::diagnosticsFeedTheCompass()
     dialog->close();
 }
 
-QTEST_MAIN(DpDiagnosticsEndToEndTest)
+VELMORA_TEST_MAIN(DpDiagnosticsEndToEndTest)
 #include "tst_dp_diagnostics_e2e.moc"

@@ -8,6 +8,7 @@
 #include "memutil/DownholeMemory.h"
 #include "memutil/MemView.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 #include "wellpath/gui/wpMainWindow.h"
 
 #include <QApplication>
@@ -61,6 +62,19 @@ QStringList squeezedDocks(const QWidget& window)
 
 class FirstWindowSizesTest : public QObject {
     Q_OBJECT
+public:
+    // The offscreen screen is 800×600 unless told otherwise: a rig laptop's 1280×800 here.
+    static void initMain()
+    {
+        static QTemporaryFile config;
+        if (!config.open())
+            qFatal("no temporary file for the screen configuration");
+        config.write(R"({"screens": [{"name": "rig", "x": 0, "y": 0, "width": 1280, "height": 800,
+                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        config.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    }
+
 private slots:
     void init()
     {
@@ -122,20 +136,6 @@ private:
     std::unique_ptr<TempProject> m_project;
 };
 
-// The offscreen screen is 800×600 unless told otherwise: a rig laptop's 1280×800 here.
-int main(int argc, char** argv)
-{
-    QTemporaryFile config;
-    if (!config.open())
-        return 1;
-    config.write(R"({"screens": [{"name": "rig", "x": 0, "y": 0, "width": 1280, "height": 800,
-                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    config.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
-    QApplication app(argc, argv);
-    FirstWindowSizesTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+VELMORA_TEST_MAIN(FirstWindowSizesTest)
 
 #include "tst_first_window_sizes.moc"

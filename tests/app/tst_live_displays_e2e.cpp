@@ -21,6 +21,7 @@
 #include "session/WaveformView.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/MudPulseGenerator.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/ToolWellSettings.h"
 #include "tests/support/WidgetLookup.h"
 
@@ -190,5 +191,5 @@ void LiveDisplaysEndToEndTest::decodedSignalOnTheDisplays()
     QCOMPARE(moved.argument.toDouble(), pulse.thresholdCurrent());
 }
 
-QTEST_MAIN(LiveDisplaysEndToEndTest)
+VELMORA_TEST_MAIN(LiveDisplaysEndToEndTest)
 #include "tst_live_displays_e2e.moc"

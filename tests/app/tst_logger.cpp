@@ -2,6 +2,7 @@
 #include "app/Logger.h"
 
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -105,5 +106,5 @@ void LoggerTest::eventTypesAreDistinct()
     QVERIFY(Logger::DecodedEvent::type > Logger::PressureEvent::type);
 }
 
-QTEST_MAIN(LoggerTest)
+VELMORA_TEST_MAIN(LoggerTest)
 #include "tst_logger.moc"

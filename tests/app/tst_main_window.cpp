@@ -28,6 +28,7 @@
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QDialogButtonBox>
 #include <QMenu>
@@ -768,5 +769,5 @@ void MainWindowTest::aboutNamesTheVersionAndBuild()
              qPrintable(f.modal().lastSeenText()));
 }
 
-QTEST_MAIN(MainWindowTest)
+VELMORA_TEST_MAIN(MainWindowTest)
 #include "tst_main_window.moc"

@@ -8,6 +8,7 @@
 #include "session/PressureView.h"
 #include "downhole/ToolRegistry.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WidgetLookup.h"
 
 #include <QActionGroup>
@@ -463,5 +464,5 @@ void MainWindowMenusTest::daoCalculatorOpensOnceAndClosesWithTheFile()
     QTRY_VERIFY(!findTopLevelWindow("CalcDaoDlg"));
 }
 
-QTEST_MAIN(MainWindowMenusTest)
+VELMORA_TEST_MAIN(MainWindowMenusTest)
 #include "tst_main_window_menus.moc"

@@ -6,6 +6,7 @@
 #include "project/MwdDatabase.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WidgetLookup.h"
 
 #include <QFileDialog>
@@ -365,5 +366,5 @@ void ProjectFilesTest::backupThatCannotBeWrittenIsReported()
              (QStringList{QStringLiteral("blocker"), QStringLiteral("well7.db")}));
 }
 
-QTEST_MAIN(ProjectFilesTest)
+VELMORA_TEST_MAIN(ProjectFilesTest)
 #include "tst_project_files.moc"

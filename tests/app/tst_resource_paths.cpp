@@ -1,6 +1,7 @@
 // Every resource path the programs' code names (":/..." and ":icons/...") is
 // in a resource file linked into the programs: a missing one is a blank
 // button or an empty window corner, and nothing else reports it.
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPaths.h"
 
 #include <QDirIterator>
@@ -66,5 +67,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ResourcePathsTest)
+VELMORA_TEST_MAIN(ResourcePathsTest)
 #include "tst_resource_paths.moc"

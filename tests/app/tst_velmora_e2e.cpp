@@ -11,6 +11,7 @@
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/MudPulseGenerator.h"
+#include "tests/support/TestMain.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -167,5 +168,5 @@ void VelmoraEndToEndTest::programEndsCleanlyOnSigterm()
                  .contains(QStringLiteral("gui/MainWindow/geometry")));
 }
 
-QTEST_MAIN(VelmoraEndToEndTest)
+VELMORA_TEST_MAIN(VelmoraEndToEndTest)
 #include "tst_velmora_e2e.moc"

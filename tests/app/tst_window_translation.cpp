@@ -8,6 +8,7 @@
 #include "downhole/well/ResistivityTestDlgMeta.h"
 #include "project/MwdBitruns.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -313,5 +314,5 @@ void WindowTranslationTest::everyWindowReadsRussian()
     QVERIFY(left.isEmpty());
 }
 
-QTEST_MAIN(WindowTranslationTest)
+VELMORA_TEST_MAIN(WindowTranslationTest)
 #include "tst_window_translation.moc"

@@ -9,6 +9,7 @@
 #include "session/WitsConnection.h"
 #include "session/WitsLogModel.h"
 #include "session/WitsSettingsDlg.h"
+#include "tests/support/TestMain.h"
 #include "wellpath/SurveyStation.h"
 #include "wellpath/gui/wpMainWindow.h"
 #include "wellpath/gui/wpSurveyTableView.h"
@@ -227,5 +228,5 @@ void WitsEndToEndTest::surveyTablesSendThroughTheSession()
     QVERIFY2(lines.contains("0708250.00") && lines.contains("07133.00") && lines.contains("071540.00"), qPrintable(lines.join('|')));
 }
 
-QTEST_MAIN(WitsEndToEndTest)
+VELMORA_TEST_MAIN(WitsEndToEndTest)
 #include "tst_wits_e2e.moc"

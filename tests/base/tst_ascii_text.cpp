@@ -1,3 +1,5 @@
+#include "tests/support/TestMain.h"
+
 #include <QtTest>
 
 #include <cctype>
@@ -180,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AsciiTextTest)
+VELMORA_TEST_GUILESS_MAIN(AsciiTextTest)
 #include "tst_ascii_text.moc"

@@ -1,3 +1,5 @@
+#include "tests/support/TestMain.h"
+
 #include <QtTest>
 
 #include <QBuffer>
@@ -158,5 +160,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(BackupZipTest)
+VELMORA_TEST_GUILESS_MAIN(BackupZipTest)
 #include "tst_backup_zip.moc"

@@ -1,3 +1,5 @@
+#include "tests/support/TestMain.h"
+
 #include <QtTest>
 
 #include <QAction>
@@ -230,5 +232,5 @@ private:
     QStandardItemModel* model = nullptr;
 };
 
-QTEST_MAIN(EditableTableViewTest)
+VELMORA_TEST_MAIN(EditableTableViewTest)
 #include "tst_editable_table_view.moc"

@@ -1,4 +1,5 @@
 #include "base/LinearFit.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -66,5 +67,5 @@ void LinearFitTest::refusesUnusableData()
     QVERIFY(!fitCalibrationLine(points));
 }
 
-QTEST_GUILESS_MAIN(LinearFitTest)
+VELMORA_TEST_GUILESS_MAIN(LinearFitTest)
 #include "tst_linear_fit.moc"

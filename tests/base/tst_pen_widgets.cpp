@@ -1,3 +1,5 @@
+#include "tests/support/TestMain.h"
+
 #include <QtTest>
 
 #include <QAbstractItemView>
@@ -157,5 +159,5 @@ private:
     myPenEditBox::ColorPicker savedPicker;
 };
 
-QTEST_MAIN(PenWidgetsTest)
+VELMORA_TEST_MAIN(PenWidgetsTest)
 #include "tst_pen_widgets.moc"

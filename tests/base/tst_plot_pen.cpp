@@ -1,4 +1,5 @@
 #include "base/PlotPen.h"
+#include "tests/support/TestMain.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -78,5 +79,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlotPenTest)
+VELMORA_TEST_MAIN(PlotPenTest)
 #include "tst_plot_pen.moc"

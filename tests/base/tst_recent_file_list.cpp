@@ -1,6 +1,7 @@
 // The recent-file list: order, limit, repeats, removal, menu texts and the
 // picked entry.
 #include "base/MyRecentFileList.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QMenu>
@@ -109,5 +110,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RecentFileListTest)
+VELMORA_TEST_MAIN(RecentFileListTest)
 #include "tst_recent_file_list.moc"

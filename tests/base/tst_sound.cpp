@@ -1,3 +1,5 @@
+#include "tests/support/TestMain.h"
+
 #include <QtTest>
 
 #include <QFile>
@@ -93,5 +95,5 @@ private:
     QByteArray savedPath;
 };
 
-QTEST_GUILESS_MAIN(SoundTest)
+VELMORA_TEST_GUILESS_MAIN(SoundTest)
 #include "tst_sound.moc"

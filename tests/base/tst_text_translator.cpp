@@ -2,6 +2,7 @@
 // texts it handed out to a window built in code can be redone in another
 // language while the window is open.
 #include "base/TextTranslator.h"
+#include "tests/support/TestMain.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -139,5 +140,5 @@ void TextTranslatorTest::missingCatalogueLeavesTheSourceTexts()
     QCOMPARE(text("Bit Depth"), QStringLiteral("Bit Depth"));
 }
 
-QTEST_MAIN(TextTranslatorTest)
+VELMORA_TEST_MAIN(TextTranslatorTest)
 #include "tst_text_translator.moc"

@@ -1,3 +1,5 @@
+#include "tests/support/TestMain.h"
+
 #include <QtTest>
 
 #include <QApplication>
@@ -55,5 +57,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ThemeTest)
+VELMORA_TEST_MAIN(ThemeTest)
 #include "tst_theme.moc"

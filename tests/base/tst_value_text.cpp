@@ -1,3 +1,5 @@
+#include "tests/support/TestMain.h"
+
 #include <QtTest>
 
 #include "base/NullValue.h"
@@ -72,5 +74,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ValueTextTest)
+VELMORA_TEST_GUILESS_MAIN(ValueTextTest)
 #include "tst_value_text.moc"

@@ -1,5 +1,6 @@
 #include "base/WholeFileWrite.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,5 +76,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWholeFileWrite)
+VELMORA_TEST_GUILESS_MAIN(TestWholeFileWrite)
 #include "tst_whole_file_write.moc"

@@ -1,3 +1,5 @@
+#include "tests/support/TestMain.h"
+
 #include <QtTest>
 
 #include <QAction>
@@ -226,5 +228,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowOpeningTest)
+VELMORA_TEST_MAIN(WindowOpeningTest)
 #include "tst_window_opening.moc"

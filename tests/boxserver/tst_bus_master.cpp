@@ -4,6 +4,7 @@
 #include "boxserver/QBusMaster.h"
 #include "comm/QMixFrame.h"
 #include "tests/boxserver/BusRig.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -273,5 +274,5 @@ void BusMasterTest::binaryModeCarriesControlBytes()
     QCOMPARE(rig.events.messages()[0], in);
 }
 
-QTEST_MAIN(BusMasterTest)
+VELMORA_TEST_MAIN(BusMasterTest)
 #include "tst_bus_master.moc"

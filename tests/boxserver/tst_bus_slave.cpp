@@ -5,6 +5,7 @@
 #include "comm/QMixFrame.h"
 #include "comm/SerialComboBox.h"
 #include "tests/boxserver/BusRig.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -260,5 +261,5 @@ void BusSlaveTest::restartsAmidSendsNeverDeadlock()
     QTRY_VERIFY_WITH_TIMEOUT(rig.thread->send({"____20WCom01", "Flow?"}), kLong);
 }
 
-QTEST_MAIN(BusSlaveTest)
+VELMORA_TEST_MAIN(BusSlaveTest)
 #include "tst_bus_slave.moc"

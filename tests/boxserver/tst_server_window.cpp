@@ -13,6 +13,7 @@
 #include "tests/boxserver/BusRig.h"
 #include "tests/support/FakeToolBus.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WidgetLookup.h"
 
 #include <QCheckBox>
@@ -614,5 +615,5 @@ void ServerWindowTest::anySettingsShapeReadsAsDefaults()
     QCOMPARE(storedQBus(), stored);
 }
 
-QTEST_MAIN(ServerWindowTest)
+VELMORA_TEST_MAIN(ServerWindowTest)
 #include "tst_server_window.moc"

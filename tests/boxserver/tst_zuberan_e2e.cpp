@@ -4,6 +4,7 @@
 #include "comm/QMixContext.h"
 #include "comm/UvrEthConnection.h"
 #include "tests/support/FakeToolBus.h"
+#include "tests/support/TestMain.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -130,5 +131,5 @@ void ZuberanEndToEndTest::clientReachesANodeThroughTheBox()
     QCOMPARE(zuberan.exitCode(), 0);
 }
 
-QTEST_MAIN(ZuberanEndToEndTest)
+VELMORA_TEST_MAIN(ZuberanEndToEndTest)
 #include "tst_zuberan_e2e.moc"

@@ -1,6 +1,7 @@
 #include "comm/charts/Biu04CalibrateDlg.h"
 #include "comm/charts/Biu04TestParam.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QChart>
@@ -355,5 +356,5 @@ void Biu04CalibrationTest::measurementsOutliveTheDialog()
     QCOMPARE(table->model()->parent(), static_cast<QObject*>(c.param));
 }
 
-QTEST_MAIN(Biu04CalibrationTest)
+VELMORA_TEST_MAIN(Biu04CalibrationTest)
 #include "tst_biu04_calibration.moc"

@@ -8,6 +8,7 @@
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/LinkOnBox.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestMain.h"
 
 #include <QChartView>
 #include <QDialogButtonBox>
@@ -172,5 +173,5 @@ void Biu04EndToEndTest::calibratedPressureFollowsTheRamp()
     }
 }
 
-QTEST_MAIN(Biu04EndToEndTest)
+VELMORA_TEST_MAIN(Biu04EndToEndTest)
 #include "tst_biu04_e2e.moc"

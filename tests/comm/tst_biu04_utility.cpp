@@ -8,6 +8,7 @@
 #include "tests/support/ManualLinkClock.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/PdfReader.h"
+#include "tests/support/TestMain.h"
 
 #include <QChartView>
 #include <QDial>
@@ -525,5 +526,5 @@ void Biu04UtilityTest::pdfIsOneA4Page()
              qPrintable(info.value(QStringLiteral("Page size"))));
 }
 
-QTEST_MAIN(Biu04UtilityTest)
+VELMORA_TEST_MAIN(Biu04UtilityTest)
 #include "tst_biu04_utility.moc"

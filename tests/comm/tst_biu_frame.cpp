@@ -1,6 +1,7 @@
 #include "comm/BiuDevices.h"
 #include "comm/BiuFrame.h"
 #include "comm/BiuFrameParser.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -255,5 +256,5 @@ void BiuFrameTest::registersMessageType()
     QCOMPARE(type, QMetaType::fromType<ZezozeMessage>());
 }
 
-QTEST_GUILESS_MAIN(BiuFrameTest)
+VELMORA_TEST_GUILESS_MAIN(BiuFrameTest)
 #include "tst_biu_frame.moc"

@@ -5,6 +5,7 @@
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/ManualLinkClock.h"
 #include "tests/support/RecordingPort.h"
+#include "tests/support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -615,5 +616,5 @@ void BiuLinkTest::lostLineEndsTheRun()
     rig.link.stop();
 }
 
-QTEST_GUILESS_MAIN(BiuLinkTest)
+VELMORA_TEST_GUILESS_MAIN(BiuLinkTest)
 #include "tst_biu_link.moc"

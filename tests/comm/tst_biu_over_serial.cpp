@@ -2,6 +2,7 @@
 #include "comm/BiuFrame.h"
 #include "comm/BiuFrameParser.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -80,5 +81,5 @@ void BiuOverSerialTest::identityExchangeWithABox()
     QCOMPARE(biuVersionText(version.software), QStringLiteral("1.2.0"));
 }
 
-QTEST_GUILESS_MAIN(BiuOverSerialTest)
+VELMORA_TEST_GUILESS_MAIN(BiuOverSerialTest)
 #include "tst_biu_over_serial.moc"

@@ -1,5 +1,6 @@
 #include "comm/UvrEthConnection.h"
 #include "tests/support/DiscoveryProbe.h"
+#include "tests/support/TestMain.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -48,5 +49,5 @@ void TestBusEndToEnd::clientReachesToolThroughServerProcess()
     QCOMPARE(serverProcess.exitCode(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestBusEndToEnd)
+VELMORA_TEST_GUILESS_MAIN(TestBusEndToEnd)
 #include "tst_bus_end_to_end.moc"

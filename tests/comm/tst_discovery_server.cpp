@@ -1,5 +1,6 @@
 #include "comm/DiscoveryServer.h"
 #include "tests/support/DiscoveryProbe.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -75,5 +76,5 @@ void TestDiscoveryServer::repliesListServicesByName()
              QByteArray(R"({"cmd":"found","service":[{"name":"Velmora","port":9021},{"name":"Zuberan","port":9030}]})"));
 }
 
-QTEST_GUILESS_MAIN(TestDiscoveryServer)
+VELMORA_TEST_GUILESS_MAIN(TestDiscoveryServer)
 #include "tst_discovery_server.moc"

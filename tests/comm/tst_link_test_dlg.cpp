@@ -1,5 +1,6 @@
 #include "comm/ToolLinkTestDlg.h"
 #include "tests/support/LinkOnBox.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/ThemeChoice.h"
 
 #include <QCheckBox>
@@ -194,5 +195,5 @@ void TestLinkTestDlg::onlyTheUnitsIdentityAnswerCounts()
     QCOMPARE(rig.lines(), QStringList{shown});
 }
 
-QTEST_MAIN(TestLinkTestDlg)
+VELMORA_TEST_MAIN(TestLinkTestDlg)
 #include "tst_link_test_dlg.moc"

@@ -2,6 +2,7 @@
 #include "comm/MwdConfiguration.h"
 
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPrinters.h"
 
 #include <QtTest>
@@ -280,5 +281,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMwdConfig)
+VELMORA_TEST_GUILESS_MAIN(TestMwdConfig)
 #include "tst_mwdconfig.moc"

@@ -1,6 +1,7 @@
 #include "comm/BiuFrame.h"
 #include "comm/PsbSampler.h"
 #include "tests/support/ManualLinkClock.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -351,5 +352,5 @@ void PsbSamplerTest::goIdleStopsWaiting()
     QVERIFY(rig.sunk.empty());
 }
 
-QTEST_GUILESS_MAIN(PsbSamplerTest)
+VELMORA_TEST_GUILESS_MAIN(PsbSamplerTest)
 #include "tst_psb_sampler.moc"

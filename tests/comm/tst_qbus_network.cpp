@@ -3,6 +3,7 @@
 #include "comm/QBusSettings.h"
 #include "comm/UvrEthConnection.h"
 #include "comm/UvrTcpServer.h"
+#include "tests/support/TestMain.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -197,5 +198,5 @@ void TestQBusNetwork::knowsItsInstance()
     QCOMPARE(QBusNetwork::instance(), nullptr);
 }
 
-QTEST_GUILESS_MAIN(TestQBusNetwork)
+VELMORA_TEST_GUILESS_MAIN(TestQBusNetwork)
 #include "tst_qbus_network.moc"

@@ -2,6 +2,7 @@
 #include "comm/QBusNetwork.h"
 #include "comm/QBusNetworkDlg.h"
 #include "comm/UvrTcpServer.h"
+#include "tests/support/TestMain.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -154,5 +155,5 @@ void TestQBusNetworkDlg::opensThroughMetaObject()
     QCOMPARE(static_cast<QWidget*>(created)->parentWidget(), &parent);
 }
 
-QTEST_MAIN(TestQBusNetworkDlg)
+VELMORA_TEST_MAIN(TestQBusNetworkDlg)
 #include "tst_qbus_network_dlg.moc"

@@ -4,6 +4,7 @@
 
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/ScriptedMwdTool.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPrinters.h"
 
 #include <QDialogButtonBox>
@@ -286,5 +287,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQMixProgressDlg)
+VELMORA_TEST_MAIN(TestQMixProgressDlg)
 #include "tst_qmix_progress_dlg.moc"

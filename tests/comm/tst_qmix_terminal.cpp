@@ -6,6 +6,7 @@
 
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPrinters.h"
 
 #include <QApplication>
@@ -308,5 +309,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQMixTerminal)
+VELMORA_TEST_MAIN(TestQMixTerminal)
 #include "tst_qmix_terminal.moc"

@@ -2,6 +2,7 @@
 #include "comm/QMixWriteGuard.h"
 
 #include "tests/support/ScriptedMwdTool.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPrinters.h"
 
 #include <QtTest>
@@ -247,5 +248,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQMixTransfer)
+VELMORA_TEST_GUILESS_MAIN(TestQMixTransfer)
 #include "tst_qmix_transfer.moc"

@@ -1,5 +1,6 @@
 #include "comm/QMixFrame.h"
 
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPrinters.h"
 
 #include <QtTest>
@@ -266,5 +267,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQMixFrame)
+VELMORA_TEST_GUILESS_MAIN(TestQMixFrame)
 #include "tst_qmixframe.moc"

@@ -2,6 +2,7 @@
 #include "comm/QMixFrame.h"
 #include "comm/QMixValue.h"
 
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPrinters.h"
 
 #include <QtTest>
@@ -233,5 +234,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQMixHub)
+VELMORA_TEST_GUILESS_MAIN(TestQMixHub)
 #include "tst_qmixhub.moc"

@@ -1,5 +1,6 @@
 #include "comm/QMixValue.h"
 
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPrinters.h"
 
 #include <QtTest>
@@ -464,5 +465,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQMixText)
+VELMORA_TEST_GUILESS_MAIN(TestQMixText)
 #include "tst_qmixtext.moc"

@@ -3,6 +3,7 @@
 #include "comm/ToolRdpConfigDlg.h"
 #include "tests/support/LinkOnBox.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -198,5 +199,5 @@ void TestRemoteDisplayConfig::showChecksSetTheProcessFlags()
     QCOMPARE(rig.commandsSent(), QList<QByteArray>{});
 }
 
-QTEST_MAIN(TestRemoteDisplayConfig)
+VELMORA_TEST_MAIN(TestRemoteDisplayConfig)
 #include "tst_remote_display_config.moc"

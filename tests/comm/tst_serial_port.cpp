@@ -2,6 +2,7 @@
 #include "comm/SerialPortPosix.h"
 #include "comm/SerialPortTermios.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -417,5 +418,5 @@ void SerialPortTest::portNamesUnderDev()
     QCOMPARE(SerialPortPosix::devicePath("/dev/pts/3"), std::string("/dev/pts/3"));
 }
 
-QTEST_GUILESS_MAIN(SerialPortTest)
+VELMORA_TEST_GUILESS_MAIN(SerialPortTest)
 #include "tst_serial_port.moc"

@@ -5,6 +5,7 @@
 #include "comm/BiuUnitCommands.h"
 #include "comm/SerialPort.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -87,5 +88,5 @@ void SerialPortDrainTest::speedChangeWaitsForTheLine()
     QCOMPARE(line.readFar(qsizetype(frame.size())), QByteArray::fromStdString(frame));
 }
 
-QTEST_GUILESS_MAIN(SerialPortDrainTest)
+VELMORA_TEST_GUILESS_MAIN(SerialPortDrainTest)
 #include "tst_serial_port_drain.moc"

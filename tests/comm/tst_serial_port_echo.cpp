@@ -2,6 +2,7 @@
 // a device bootloader's one-wire link hear every byte the PC writes.
 #include "comm/SerialPort.h"
 #include "tests/support/FakeToolBus.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -123,5 +124,5 @@ void SerialPortEchoTest::lineTimeFollowsTheFrameBits()
     QCOMPARE(createSerialPort(settings)->lineTimeMs(size_t(count)), ms);
 }
 
-QTEST_GUILESS_MAIN(SerialPortEchoTest)
+VELMORA_TEST_GUILESS_MAIN(SerialPortEchoTest)
 #include "tst_serial_port_echo.moc"

@@ -1,6 +1,7 @@
 #include "comm/SerialComboBox.h"
 #include "comm/SerialPortEnumerator.h"
 #include "comm/SerialSettingsDlg.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -236,5 +237,5 @@ void SerialPortSelectionTest::dialogWithoutPortsStaysOpenOnOk()
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
-QTEST_MAIN(SerialPortSelectionTest)
+VELMORA_TEST_MAIN(SerialPortSelectionTest)
 #include "tst_serial_port_selection.moc"

@@ -3,6 +3,7 @@
 #include "downhole/RegistryBusDirectory.h"
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/LinkOnBox.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/ThemeChoice.h"
 #include "tests/support/ScriptedMwdTool.h"
 #include "tests/support/TestPrinters.h"
@@ -490,5 +491,5 @@ void TestToolScan::endToEnd()
     QVERIFY(detected.size() >= 4);
 }
 
-QTEST_MAIN(TestToolScan)
+VELMORA_TEST_MAIN(TestToolScan)
 #include "tst_tool_scan.moc"

@@ -1,5 +1,6 @@
 #include "BusTestPeers.h"
 #include "comm/UvrEthConnection.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -218,5 +219,5 @@ void TestUvrEthConnection::silentServerCountsAsLost()
     QVERIFY(qmixInstance()->isConnected());
 }
 
-QTEST_GUILESS_MAIN(TestUvrEthConnection)
+VELMORA_TEST_GUILESS_MAIN(TestUvrEthConnection)
 #include "tst_uvr_eth_connection.moc"

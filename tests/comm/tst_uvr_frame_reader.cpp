@@ -1,4 +1,5 @@
 #include "comm/UvrFrameReader.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -117,5 +118,5 @@ void TestUvrFrameReader::refusesOversizeFrames()
     QVERIFY(encodeUvrFrame(std::string(2042, 'n'), "xyz").empty());
 }
 
-QTEST_GUILESS_MAIN(TestUvrFrameReader)
+VELMORA_TEST_GUILESS_MAIN(TestUvrFrameReader)
 #include "tst_uvr_frame_reader.moc"

@@ -1,6 +1,7 @@
 #include "BusTestPeers.h"
 #include "comm/UvrTcpServer.h"
 #include "tests/support/FakeToolTransport.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QtTest>
@@ -349,5 +350,5 @@ void TestUvrTcpServer::dropsAClientThatStopsReading()
     QCOMPARE(reader.received.busMessages.last().text, "after");
 }
 
-QTEST_GUILESS_MAIN(TestUvrTcpServer)
+VELMORA_TEST_GUILESS_MAIN(TestUvrTcpServer)
 #include "tst_uvr_tcp_server.moc"

@@ -5,6 +5,7 @@
 #include "tests/support/DecoderTestClocks.h"
 #include "tests/support/RecordingLogger.h"
 #include "tests/support/MudPulseGenerator.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/ToolWellSettings.h"
 
 #include <QElapsedTimer>
@@ -236,5 +237,5 @@ void DecoderEndToEndTest::inclinationFromSurveyChoosesToolFace()
         QCOMPARE(value.parameterId, toolFaceId);
 }
 
-QTEST_GUILESS_MAIN(DecoderEndToEndTest)
+VELMORA_TEST_GUILESS_MAIN(DecoderEndToEndTest)
 #include "tst_decoder_e2e.moc"

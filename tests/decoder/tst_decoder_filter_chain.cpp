@@ -1,5 +1,6 @@
 #include "decoder/DecoderFilterChain.h"
 
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPaths.h"
 
 #include <QtTest>
@@ -276,5 +277,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DecoderFilterChainTest)
+VELMORA_TEST_GUILESS_MAIN(DecoderFilterChainTest)
 #include "tst_decoder_filter_chain.moc"

@@ -1,6 +1,7 @@
 // The filter settings dialog: what it hands out on OK and Apply, what
 // Restore Defaults changes, and the limits of its fields.
 #include "decoder/gui/DecoderFilterDlg.h"
+#include "tests/support/TestMain.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -152,5 +153,5 @@ void DecoderFilterDlgTest::cancelHandsOutNothing()
     QCOMPARE(form.dialog.result(), int(QDialog::Rejected));
 }
 
-QTEST_MAIN(DecoderFilterDlgTest)
+VELMORA_TEST_MAIN(DecoderFilterDlgTest)
 #include "tst_decoder_filter_dlg.moc"

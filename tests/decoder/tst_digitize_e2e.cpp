@@ -14,6 +14,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/MudPulseGenerator.h"
 #include "tests/support/RecordingLogger.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/ToolWellSettings.h"
 
 #include <QRegularExpression>
@@ -232,5 +233,5 @@ void DigitizeEndToEndTest::replayDecodesAsTheLiveFeed()
     }
 }
 
-QTEST_MAIN(DigitizeEndToEndTest)
+VELMORA_TEST_MAIN(DigitizeEndToEndTest)
 #include "tst_digitize_e2e.moc"

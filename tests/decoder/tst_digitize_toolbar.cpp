@@ -11,6 +11,7 @@
 #include "session/SessionManager.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/RecordingLogger.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -390,5 +391,5 @@ void DigitizeToolBarTest::newRecordingIsNamedAfterTheTime()
     QCOMPARE(bar.mode(), DigitizeToolBar::Idle);
 }
 
-QTEST_MAIN(DigitizeToolBarTest)
+VELMORA_TEST_MAIN(DigitizeToolBarTest)
 #include "tst_digitize_toolbar.moc"

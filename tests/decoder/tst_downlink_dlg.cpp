@@ -6,6 +6,7 @@
 
 #include "tests/support/DecoderTestClocks.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestMain.h"
 
 #include <QComboBox>
 #include <QLCDNumber>
@@ -242,5 +243,5 @@ void DownlinkDlgTest::timelineDrawsSlotsAndElapsedTime()
     QCOMPARE(pixel(image, 150.0, elapsedRow, plot), background);
 }
 
-QTEST_MAIN(DownlinkDlgTest)
+VELMORA_TEST_MAIN(DownlinkDlgTest)
 #include "tst_downlink_dlg.moc"

@@ -1,6 +1,7 @@
 // The signal generator against words worked out by hand from the telemetry
 // rules, so that it and the decoder cannot share a mistake unseen.
 #include "tests/support/MudPulseGenerator.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -78,5 +79,5 @@ void MudPulseGeneratorTest::pulsesSitInTheirSlots()
     QVERIFY(generator.tool().configurationText().find("PW1:1;NSyP:3;") != std::string::npos);
 }
 
-QTEST_GUILESS_MAIN(MudPulseGeneratorTest)
+VELMORA_TEST_GUILESS_MAIN(MudPulseGeneratorTest)
 #include "tst_mudpulsegenerator.moc"

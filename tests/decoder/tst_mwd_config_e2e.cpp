@@ -11,6 +11,7 @@
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ScriptedMwdTool.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPrinters.h"
 
 #include <QAction>
@@ -129,5 +130,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMwdConfigEndToEnd)
+VELMORA_TEST_MAIN(TestMwdConfigEndToEnd)
 #include "tst_mwd_config_e2e.moc"

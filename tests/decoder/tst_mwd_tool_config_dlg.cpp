@@ -10,6 +10,7 @@
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ScriptedMwdTool.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPrinters.h"
 
 #include <QAction>
@@ -514,5 +515,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMwdToolConfigDlg)
+VELMORA_TEST_MAIN(TestMwdToolConfigDlg)
 #include "tst_mwd_tool_config_dlg.moc"

@@ -10,6 +10,7 @@
 #include "base/EditableTableView.h"
 #include "base/TableRowActions.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -438,5 +439,5 @@ void PressureDialogsTest::unitMenuOnlyWhileTheGroupLives()
     QVERIFY(!menu->actions().isEmpty());   // the line edit's own entries stay
 }
 
-QTEST_MAIN(PressureDialogsTest)
+VELMORA_TEST_MAIN(PressureDialogsTest)
 #include "tst_pressure_dialogs.moc"

@@ -1,4 +1,5 @@
 #include "decoder/PressureSettings.h"
+#include "tests/support/TestMain.h"
 
 #include <QActionGroup>
 #include <QSignalSpy>
@@ -261,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PressureSettingsTest)
+VELMORA_TEST_MAIN(PressureSettingsTest)
 #include "tst_pressure_settings.moc"

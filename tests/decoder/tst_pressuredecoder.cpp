@@ -3,6 +3,7 @@
 #include "decoder/DecoderFilterChain.h"
 #include "tests/support/DecoderTestClocks.h"
 #include "tests/support/RecordingLogger.h"
+#include "tests/support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -394,5 +395,5 @@ void PressureDecoderTest::destroyWhileRunning()
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
 }
 
-QTEST_GUILESS_MAIN(PressureDecoderTest)
+VELMORA_TEST_GUILESS_MAIN(PressureDecoderTest)
 #include "tst_pressuredecoder.moc"

@@ -2,6 +2,7 @@
 // and the reader that replays such files and the averaged ones of older
 // receivers.
 #include "decoder/RawPressureFile.h"
+#include "tests/support/TestMain.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -259,5 +260,5 @@ void RawPressureFileTest::nextFileStartsAfresh()
     QCOMPARE(files.read(), (Samples{1.0f}));
 }
 
-QTEST_GUILESS_MAIN(RawPressureFileTest)
+VELMORA_TEST_GUILESS_MAIN(RawPressureFileTest)
 #include "tst_raw_pressure_file.moc"

@@ -3,6 +3,7 @@
 #include "decoder/gui/MwdToolConfigHelpers.h"
 #include "decoder/SequenceFormat.h"
 #include "decoder/gui/SequenceTiming.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -199,5 +200,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSequenceTiming)
+VELMORA_TEST_MAIN(TestSequenceTiming)
 #include "tst_sequence_timing.moc"

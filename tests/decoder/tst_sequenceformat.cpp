@@ -1,5 +1,6 @@
 #include "base/NullValue.h"
 #include "decoder/SequenceFormat.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -232,5 +233,5 @@ void SequenceFormatTest::deepNestingParses()
     QCOMPARE(walk(format), QStringList{"Inc"});
 }
 
-QTEST_GUILESS_MAIN(SequenceFormatTest)
+VELMORA_TEST_GUILESS_MAIN(SequenceFormatTest)
 #include "tst_sequenceformat.moc"

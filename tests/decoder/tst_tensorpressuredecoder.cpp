@@ -2,6 +2,7 @@
 
 #include "tests/support/RecordingLogger.h"
 #include "tests/support/MudPulseGenerator.h"
+#include "tests/support/TestMain.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -508,5 +509,5 @@ void TensorPressureDecoderTest::unparsableSequenceStops()
     QVERIFY(rig.logger->completeValues("Inc").empty());
 }
 
-QTEST_GUILESS_MAIN(TensorPressureDecoderTest)
+VELMORA_TEST_GUILESS_MAIN(TensorPressureDecoderTest)
 #include "tst_tensorpressuredecoder.moc"

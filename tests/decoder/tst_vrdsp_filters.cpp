@@ -2,6 +2,7 @@
 #include "decoder/FilterFIR.h"
 #include "decoder/FilterFirLowpass.h"
 #include "decoder/FilterFirMatch.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -225,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(VrdspFilters)
+VELMORA_TEST_GUILESS_MAIN(VrdspFilters)
 #include "tst_vrdsp_filters.moc"

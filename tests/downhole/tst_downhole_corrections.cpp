@@ -2,6 +2,7 @@
 #include "downhole/GammaTool.h"
 #include "downhole/ResistivityChannel.h"
 #include "downhole/ToolRegistry.h"
+#include "tests/support/TestMain.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -180,5 +181,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDownholeCorrections)
+VELMORA_TEST_MAIN(TestDownholeCorrections)
 #include "tst_downhole_corrections.moc"

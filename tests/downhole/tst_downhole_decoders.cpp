@@ -1,6 +1,7 @@
 #include "downhole/CurrentDao.h"
 #include "downhole/RssDtechTool.h"
 #include "downhole/ToolRegistry.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -240,5 +241,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDownholeDecoders)
+VELMORA_TEST_GUILESS_MAIN(TestDownholeDecoders)
 #include "tst_downhole_decoders.moc"

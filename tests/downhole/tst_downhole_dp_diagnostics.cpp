@@ -14,6 +14,7 @@
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/ScriptedMwdTool.h"
 #include "tests/support/SurveySensorModel.h"
+#include "tests/support/TestMain.h"
 #include "wellpath/SurveyStation.h"
 
 #include <QCheckBox>
@@ -576,5 +577,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDpDiagnostics)
+VELMORA_TEST_MAIN(TestDpDiagnostics)
 #include "tst_downhole_dp_diagnostics.moc"

@@ -7,6 +7,7 @@
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -304,5 +305,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDownholeGenVars)
+VELMORA_TEST_MAIN(TestDownholeGenVars)
 #include "tst_downhole_genvars.moc"

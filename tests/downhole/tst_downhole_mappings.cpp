@@ -10,6 +10,7 @@
 #include "project/MwdTrackHeader.h"
 #include "project/ProjectSettings.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -265,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDownholeMappings)
+VELMORA_TEST_MAIN(TestDownholeMappings)
 #include "tst_downhole_mappings.moc"

@@ -2,6 +2,7 @@
 #include "downhole/MemoryLasWriter.h"
 #include "downhole/MemoryReaders.h"
 #include "downhole/ToolRegistry.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPaths.h"
 
 #include <QBuffer>
@@ -387,5 +388,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDownholeMemory)
+VELMORA_TEST_GUILESS_MAIN(TestDownholeMemory)
 #include "tst_downhole_memory.moc"

@@ -3,6 +3,7 @@
 #include "downhole/RssUvk120v1Tool.h"
 #include "downhole/ToolRegistry.h"
 #include "downhole/VarCatalog.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -239,5 +240,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDownholeRegistry)
+VELMORA_TEST_GUILESS_MAIN(TestDownholeRegistry)
 #include "tst_downhole_registry.moc"

@@ -2,6 +2,7 @@
 #include "downhole/ResCalcBinding.h"
 #include "downhole/ToolRegistry.h"
 #include "tests/support/ResCalcStandIn.h"
+#include "tests/support/TestMain.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -189,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDownholeResCalc)
+VELMORA_TEST_GUILESS_MAIN(TestDownholeResCalc)
 #include "tst_downhole_res_calc.moc"

@@ -1,6 +1,7 @@
 #include "base/NullValue.h"
 #include "downhole/ToolRegistry.h"
 #include "downhole/VarCatalog.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -285,5 +286,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDownholeResistivity)
+VELMORA_TEST_GUILESS_MAIN(TestDownholeResistivity)
 #include "tst_downhole_resistivity.moc"

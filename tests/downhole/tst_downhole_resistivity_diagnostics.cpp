@@ -20,6 +20,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/ScriptedMwdTool.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -779,5 +780,5 @@ private:
     std::shared_ptr<testsupport::ManualLinkClock> clock;
 };
 
-QTEST_MAIN(TestResistivityDiagnostics)
+VELMORA_TEST_MAIN(TestResistivityDiagnostics)
 #include "tst_downhole_resistivity_diagnostics.moc"

@@ -1,6 +1,7 @@
 #include "downhole/AbstractBhcWidget.h"
 #include "downhole/ToolRegistry.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestMain.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -281,5 +282,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDownholeResistivityEditors)
+VELMORA_TEST_MAIN(TestDownholeResistivityEditors)
 #include "tst_downhole_resistivity_editors.moc"

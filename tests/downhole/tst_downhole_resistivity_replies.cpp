@@ -3,6 +3,7 @@
 #include "downhole/ResistivityReplies.h"
 #include "downhole/ToolClockText.h"
 #include "tests/support/FixedCalendarClock.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPrinters.h"
 
 #include <QtTest>
@@ -308,5 +309,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDownholeResistivityReplies)
+VELMORA_TEST_MAIN(TestDownholeResistivityReplies)
 #include "tst_downhole_resistivity_replies.moc"

@@ -10,6 +10,7 @@
 #include "tests/support/LasFileReader.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/ResCalcStandIn.h"
+#include "tests/support/TestMain.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -150,5 +151,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDownholeResistivityWell)
+VELMORA_TEST_MAIN(TestDownholeResistivityWell)
 #include "tst_downhole_resistivity_well.moc"

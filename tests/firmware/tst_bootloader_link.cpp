@@ -4,6 +4,7 @@
 #include "firmware/BootloaderLink.h"
 #include "tests/support/FakeBootloader.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -352,5 +353,5 @@ void BootloaderLinkTest::silenceAndCancel()
     QVERIFY(link.version());
 }
 
-QTEST_GUILESS_MAIN(BootloaderLinkTest)
+VELMORA_TEST_GUILESS_MAIN(BootloaderLinkTest)
 #include "tst_bootloader_link.moc"

@@ -8,6 +8,7 @@
 #include "tests/support/FakeBootloader.h"
 #include "tests/support/FirmwareFiles.h"
 #include "tests/support/ManualLinkClock.h"
+#include "tests/support/TestMain.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -462,5 +463,5 @@ void BurnThreadTest::lostLineEndsTheRun()
     QCOMPARE(log.back(), QStringLiteral("error: <b>Failed</b>"));
 }
 
-QTEST_MAIN(BurnThreadTest)
+VELMORA_TEST_MAIN(BurnThreadTest)
 #include "tst_burn_thread.moc"

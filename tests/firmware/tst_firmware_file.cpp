@@ -5,6 +5,7 @@
 #include "firmware/FirmwareImage.h"
 #include "firmware/IntelHex.h"
 #include "tests/support/FirmwareFiles.h"
+#include "tests/support/TestMain.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -438,5 +439,5 @@ void FirmwareFileTest::burnRefusal()
     QCOMPARE(firmware::burnRefusal(image), refusal);
 }
 
-QTEST_GUILESS_MAIN(FirmwareFileTest)
+VELMORA_TEST_GUILESS_MAIN(FirmwareFileTest)
 #include "tst_firmware_file.moc"

@@ -11,6 +11,7 @@
 #include "tests/support/FirmwareFiles.h"
 #include "tests/support/ManualLinkClock.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/UntranslatedTexts.h"
 #include "tests/support/WidgetLookup.h"
 
@@ -262,5 +263,5 @@ void OrrimexDialogTest::followsTheLanguageSetting()
     switchTranslation(program, qt, QStringLiteral("orrimex"), QStringLiteral("en"));
 }
 
-QTEST_MAIN(OrrimexDialogTest)
+VELMORA_TEST_MAIN(OrrimexDialogTest)
 #include "tst_orrimex_dialog.moc"

@@ -2,6 +2,8 @@
 // SIGTERM ends it normally.
 #include <QProcess>
 #include <QTemporaryDir>
+#include "tests/support/TestMain.h"
+
 #include <QtTest>
 
 #include <csignal>
@@ -32,5 +34,5 @@ void OrrimexProgramTest::startsAndEndsOnSigterm()
     QCOMPARE(orrimex.exitCode(), 0);
 }
 
-QTEST_GUILESS_MAIN(OrrimexProgramTest)
+VELMORA_TEST_GUILESS_MAIN(OrrimexProgramTest)
 #include "tst_orrimex_program.moc"

@@ -1,6 +1,7 @@
 #include "geomag/DegreesDms.h"
 #include "geomag/GeomagCalculation.h"
 #include "geomag/GeomagDlg.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WidgetLookup.h"
 
 #include <QComboBox>
@@ -193,5 +194,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGeomagDlg)
+VELMORA_TEST_MAIN(TestGeomagDlg)
 #include "tst_geomag_dlg.moc"

@@ -1,5 +1,6 @@
 #include "geomag/GeomagCalculation.h"
 #include "geomag/MagneticModel.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WmmReference.h"
 
@@ -273,5 +274,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWmm)
+VELMORA_TEST_MAIN(TestWmm)
 #include "tst_wmm.moc"

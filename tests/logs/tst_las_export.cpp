@@ -5,6 +5,7 @@
 #include "tests/logs/LogWellFixture.h"
 #include "tests/support/LasFileReader.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -378,5 +379,5 @@ private:
     std::unique_ptr<TempProject> m_project;
 };
 
-QTEST_MAIN(LasExportTest)
+VELMORA_TEST_MAIN(LasExportTest)
 #include "tst_las_export.moc"

@@ -13,6 +13,7 @@
 #include "tests/logs/LogWellFixture.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPaths.h"
 
 #include <QApplication>
@@ -630,5 +631,5 @@ private:
     std::unique_ptr<TempProject> m_project;
 };
 
-QTEST_MAIN(LasFileDialogTest)
+VELMORA_TEST_MAIN(LasFileDialogTest)
 #include "tst_las_file_dialog.moc"

@@ -1,6 +1,7 @@
 #include "logs/las/LasHeaderLine.h"
 #include "logs/las/LasHeaderSections.h"
 #include "logs/las/WellInformation.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -173,5 +174,5 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(LasHeaderTest)
+VELMORA_TEST_GUILESS_MAIN(LasHeaderTest)
 #include "tst_las_header.moc"

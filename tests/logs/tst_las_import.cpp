@@ -6,6 +6,7 @@
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPaths.h"
 
 #include <QBuffer>
@@ -588,5 +589,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LasImportTest)
+VELMORA_TEST_GUILESS_MAIN(LasImportTest)
 #include "tst_las_import.moc"

@@ -12,6 +12,7 @@
 #include "tests/logs/PlotViewFixture.h"
 #include "tests/support/LasFileReader.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPaths.h"
 
 #include <QDialog>
@@ -153,5 +154,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LasImportEndToEndTest)
+VELMORA_TEST_MAIN(LasImportEndToEndTest)
 #include "tst_las_import_e2e.moc"

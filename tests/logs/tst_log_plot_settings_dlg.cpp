@@ -11,6 +11,7 @@
 #include "tests/logs/PlotViewFixture.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -339,5 +340,5 @@ private:
     ModalAnswerer m_modal;
 };
 
-QTEST_MAIN(PlotSettingsDlgTest)
+VELMORA_TEST_MAIN(PlotSettingsDlgTest)
 #include "tst_log_plot_settings_dlg.moc"

@@ -21,6 +21,7 @@
 #include "tests/logs/PlotViewFixture.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WitsReceiver.h"
 
 #include <QComboBox>
@@ -217,5 +218,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LoggingEndToEndTest)
+VELMORA_TEST_MAIN(LoggingEndToEndTest)
 #include "tst_logging_e2e.moc"

@@ -17,6 +17,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/RecordingLogger.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WitsReceiver.h"
 #include "wellpath/wpSurveyTrack.h"
 
@@ -702,5 +703,5 @@ private:
     WitsConnection* m_wits = nullptr;
 };
 
-QTEST_MAIN(LoggingTableTest)
+VELMORA_TEST_MAIN(LoggingTableTest)
 #include "tst_logging_table.moc"

@@ -18,6 +18,7 @@
 #include "tests/logs/PlotViewFixture.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/PdfReader.h"
+#include "tests/support/TestMain.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -232,5 +233,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LwdEndToEndTest)
+VELMORA_TEST_MAIN(LwdEndToEndTest)
 #include "tst_lwd_e2e.moc"

@@ -12,6 +12,7 @@
 #include "tests/logs/LogWellFixture.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -450,5 +451,5 @@ private:
     ModalAnswerer m_modal;
 };
 
-QTEST_MAIN(LwdMainWindowTest)
+VELMORA_TEST_MAIN(LwdMainWindowTest)
 #include "tst_lwd_main_window.moc"

@@ -3,6 +3,7 @@
 #include "project/MwdTable.h"
 #include "tests/logs/LogWellFixture.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QFontMetrics>
 #include <QJsonArray>
@@ -351,5 +352,5 @@ private:
     std::unique_ptr<TempProject> m_project;
 };
 
-QTEST_MAIN(PlotEngineTest)
+VELMORA_TEST_MAIN(PlotEngineTest)
 #include "tst_plot_engine.moc"

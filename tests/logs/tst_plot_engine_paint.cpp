@@ -4,6 +4,7 @@
 #include "tests/logs/LogWellFixture.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/RecordingPaintDevice.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QImage>
@@ -529,5 +530,5 @@ private:
     MwdParam m_gr;
 };
 
-QTEST_MAIN(PlotEnginePaintTest)
+VELMORA_TEST_MAIN(PlotEnginePaintTest)
 #include "tst_plot_engine_paint.moc"

@@ -1,6 +1,7 @@
 #include "logs/plot/PlotColumn.h"
 #include "logs/plot/PlotPainter.h"
 #include "tests/support/RecordingPaintDevice.h"
+#include "tests/support/TestMain.h"
 
 #include <QImage>
 #include <QPainter>
@@ -701,5 +702,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlotPainterTest)
+VELMORA_TEST_MAIN(PlotPainterTest)
 #include "tst_plot_painter.moc"

@@ -1,4 +1,5 @@
 #include "logs/plot/PlotSheet.h"
+#include "tests/support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -289,5 +290,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlotSheetTest)
+VELMORA_TEST_MAIN(PlotSheetTest)
 #include "tst_plot_sheet.moc"

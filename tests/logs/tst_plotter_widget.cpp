@@ -10,6 +10,7 @@
 #include "tests/logs/PlotViewFixture.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QContextMenuEvent>
 #include <QJsonDocument>
@@ -301,5 +302,5 @@ private:
     ModalAnswerer m_modal;
 };
 
-QTEST_MAIN(PlotterWidgetTest)
+VELMORA_TEST_MAIN(PlotterWidgetTest)
 #include "tst_plotter_widget.moc"

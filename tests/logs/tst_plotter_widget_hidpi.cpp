@@ -4,6 +4,7 @@
 #include "logs/plot/PlotterWidget.h"
 #include "tests/logs/PlotViewFixture.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -11,6 +12,9 @@ using namespace testsupport;
 
 class PlotterWidgetHiDpiTest : public QObject {
     Q_OBJECT
+public:
+    static void initMain() { qputenv("QT_SCALE_FACTOR", "2"); }
+
 private slots:
     void pagesAtTheScreensRatio()
     {
@@ -27,12 +31,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_SCALE_FACTOR", "2");
-    QApplication app(argc, argv);
-    PlotterWidgetHiDpiTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELMORA_TEST_MAIN(PlotterWidgetHiDpiTest)
 
 #include "tst_plotter_widget_hidpi.moc"

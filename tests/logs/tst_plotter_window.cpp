@@ -9,6 +9,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/PdfReader.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -275,5 +276,5 @@ private:
     ModalAnswerer m_modal;
 };
 
-QTEST_MAIN(PlotterWindowTest)
+VELMORA_TEST_MAIN(PlotterWindowTest)
 #include "tst_plotter_window.moc"

@@ -1,6 +1,7 @@
 #include "logs/TimeDepth.h"
 #include "logs/TimeDepthMapping.h"
 #include "project/MwdRecord.h"
+#include "tests/support/TestMain.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -229,5 +230,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TimeDepthTest)
+VELMORA_TEST_GUILESS_MAIN(TimeDepthTest)
 #include "tst_time_depth.moc"

@@ -6,6 +6,7 @@
 #include "tests/logs/LogWellFixture.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QCheckBox>
@@ -450,5 +451,5 @@ private:
     OpenedUrls m_opened;
 };
 
-QTEST_MAIN(WellReportTest)
+VELMORA_TEST_MAIN(WellReportTest)
 #include "tst_well_report.moc"

@@ -11,6 +11,7 @@
 #include "tests/support/LasFileReader.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/PdfReader.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WorkbookReader.h"
 #include "wellpath/wpSurveyTrack.h"
 
@@ -162,5 +163,5 @@ private:
     }
 };
 
-QTEST_MAIN(WellReportEndToEndTest)
+VELMORA_TEST_MAIN(WellReportEndToEndTest)
 #include "tst_well_report_e2e.moc"

@@ -12,6 +12,7 @@
 
 #include "tests/support/FakeRecorder.h"
 #include "tests/support/FakeToolTransport.h"
+#include "tests/support/TestMain.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -569,5 +570,5 @@ void CopyTasksTest::progressShowsBlocksAndBytes()
     QCOMPARE(tool.memory->index(0, DownholeMemory::ColumnCopied).data().toString(), QString(" 60.00%"));
 }
 
-QTEST_MAIN(CopyTasksTest)
+VELMORA_TEST_MAIN(CopyTasksTest)
 #include "tst_copy_tasks.moc"

@@ -4,6 +4,7 @@
 #include "memutil/DownholeMemory.h"
 
 #include "tests/support/FakeRecorder.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/ThemeChoice.h"
 
 #include <QCborArray>
@@ -497,5 +498,5 @@ void MemoryModelTest::failedSaveIsReported()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
-QTEST_MAIN(MemoryModelTest)
+VELMORA_TEST_MAIN(MemoryModelTest)
 #include "tst_memory_model.moc"

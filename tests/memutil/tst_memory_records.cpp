@@ -9,6 +9,7 @@
 #include "memutil/records/RecordTable.h"
 #include "memutil/records/RecordTextExport.h"
 #include "tests/memutil/RecordBytes.h"
+#include "tests/support/TestMain.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -848,5 +849,5 @@ void MemoryRecordsTest::exportNamesStayInFolder()
     QCOMPARE(memutil::exportFileName(name.toStdString()), fileName);
 }
 
-QTEST_GUILESS_MAIN(MemoryRecordsTest)
+VELMORA_TEST_GUILESS_MAIN(MemoryRecordsTest)
 #include "tst_memory_records.moc"

@@ -12,6 +12,7 @@
 #include "tests/support/FakeRecorder.h"
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/UntranslatedTexts.h"
 
 #include <QMenu>
@@ -127,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MemutilLanguageTest)
+VELMORA_TEST_MAIN(MemutilLanguageTest)
 #include "tst_memutil_language.moc"

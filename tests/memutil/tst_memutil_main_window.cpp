@@ -23,6 +23,7 @@
 #include "tests/support/DesktopUrlCatcher.h"
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/ThemeChoice.h"
 
@@ -1179,5 +1180,5 @@ void MemutilMainWindowTest::resistivityAdapterFilesExport()
     }
 }
 
-QTEST_MAIN(MemutilMainWindowTest)
+VELMORA_TEST_MAIN(MemutilMainWindowTest)
 #include "tst_memutil_main_window.moc"

@@ -2,6 +2,7 @@
 // the copy window's counts, speed and time left; neither closes from its frame.
 #include "memutil/CopyProgressDialog.h"
 #include "memutil/ProgressDialog.h"
+#include "tests/support/TestMain.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -191,5 +192,5 @@ void ProgressDialogsTest::barsScaleBeyondWhatABarHolds()
     QCOMPARE(labelText(dialog, "lblTotalSizes"), QStringLiteral("3.00 Gb / 6.00 Gb"));
 }
 
-QTEST_MAIN(ProgressDialogsTest)
+VELMORA_TEST_MAIN(ProgressDialogsTest)
 #include "tst_progress_dialogs.moc"

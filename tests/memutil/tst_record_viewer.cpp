@@ -10,6 +10,7 @@
 #include "tests/memutil/RecordBytes.h"
 #include "tests/support/DesktopUrlCatcher.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -353,5 +354,5 @@ void RecordViewerTest::exportAllListsFilesNotWritten()
     QCOMPARE(catcher.opened.size(), 1);
 }
 
-QTEST_MAIN(RecordViewerTest)
+VELMORA_TEST_MAIN(RecordViewerTest)
 #include "tst_record_viewer.moc"

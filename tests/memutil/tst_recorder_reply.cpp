@@ -1,5 +1,6 @@
 // The recorder part of a reply: name, command letter, value and payload.
 #include "memutil/RecorderReply.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -85,5 +86,5 @@ void RecorderReplyTest::malformedPartsFail()
     QVERIFY(reply.data.isEmpty());
 }
 
-QTEST_MAIN(RecorderReplyTest)
+VELMORA_TEST_MAIN(RecorderReplyTest)
 #include "tst_recorder_reply.moc"

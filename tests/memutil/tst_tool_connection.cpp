@@ -9,6 +9,7 @@
 
 #include "tests/support/FakeRecorder.h"
 #include "tests/support/FakeToolTransport.h"
+#include "tests/support/TestMain.h"
 
 #include <QDialogButtonBox>
 #include <QPointer>
@@ -410,5 +411,5 @@ void ToolConnectionTest::cancelFromTheWindowEndsTheTask()
     QTRY_VERIFY_WITH_TIMEOUT(!window, waitMs);
 }
 
-QTEST_MAIN(ToolConnectionTest)
+VELMORA_TEST_MAIN(ToolConnectionTest)
 #include "tst_tool_connection.moc"

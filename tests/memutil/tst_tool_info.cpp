@@ -3,6 +3,7 @@
 // task applies to.
 #include "memutil/AbstractTaskHander.h"
 #include "memutil/ToolInfo.h"
+#include "tests/support/TestMain.h"
 
 #include <QCborMap>
 #include <QtTest>
@@ -168,5 +169,5 @@ void ToolInfoTest::tasksApplyToFilesByState()
     QCOMPARE(memutil::fileQualifiesForTask(state, task), applies);
 }
 
-QTEST_MAIN(ToolInfoTest)
+VELMORA_TEST_MAIN(ToolInfoTest)
 #include "tst_tool_info.moc"

@@ -2,6 +2,7 @@
 #include "platform/tabulix/Tabulix.h"
 #include "platform/tabulix/TabulixWorkbook.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WorkbookReader.h"
 
 #include <QStandardItemModel>
@@ -203,5 +204,5 @@ private:
     QTemporaryDir m_dir;
 };
 
-QTEST_MAIN(TabulixTest)
+VELMORA_TEST_MAIN(TabulixTest)
 #include "tst_tabulix.moc"

@@ -1,6 +1,7 @@
 #include "plot2d/Plot2DWidget.h"
 #include "plot2d/PlotMath.h"
 #include "plot2d/PlotObject.h"
+#include "tests/support/TestMain.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -592,5 +593,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Plot2DTest)
+VELMORA_TEST_MAIN(Plot2DTest)
 #include "tst_plot2d.moc"

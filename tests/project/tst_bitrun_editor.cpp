@@ -6,6 +6,7 @@
 #include "tests/support/FixedCalendarClock.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WidgetLookup.h"
 
 #include <QCalendarWidget>
@@ -453,5 +454,5 @@ private:
     std::unique_ptr<TempProject> project;
 };
 
-QTEST_MAIN(TestBitrunEditor)
+VELMORA_TEST_MAIN(TestBitrunEditor)
 #include "tst_bitrun_editor.moc"

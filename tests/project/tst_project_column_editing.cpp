@@ -7,6 +7,7 @@
 #include "base/TableRowActions.h"
 #include "downhole/VarCatalog.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QCompleter>
@@ -296,5 +297,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProjectColumnEditing)
+VELMORA_TEST_MAIN(TestProjectColumnEditing)
 #include "tst_project_column_editing.moc"

@@ -3,6 +3,7 @@
 #include "project/MwdWell.h"
 #include "project/ProjectFileCopy.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -362,5 +363,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProjectDatabase)
+VELMORA_TEST_MAIN(TestProjectDatabase)
 #include "tst_project_database.moc"

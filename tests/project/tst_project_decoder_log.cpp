@@ -5,6 +5,7 @@
 #include "project/gui/VarlogDlg.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -370,5 +371,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProjectDecoderLog)
+VELMORA_TEST_MAIN(TestProjectDecoderLog)
 #include "tst_project_decoder_log.moc"

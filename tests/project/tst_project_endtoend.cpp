@@ -3,6 +3,7 @@
 #include "project/MwdTables.h"
 #include "project/MwdWell.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QtTest>
 
@@ -54,5 +55,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProjectEndToEnd)
+VELMORA_TEST_MAIN(TestProjectEndToEnd)
 #include "tst_project_endtoend.moc"

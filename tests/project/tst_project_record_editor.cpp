@@ -1,6 +1,7 @@
 #include "project/gui/MwdRecordEditDlg.h"
 #include "project/MwdTrackHeader.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestMain.h"
 
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
@@ -58,6 +59,15 @@ void pressOk(MwdRecordEditDlg& dialog)
 // The record editor on a system whose decimal point is a comma.
 class TestProjectRecordEditor : public QObject {
     Q_OBJECT
+public:
+    // The system locale is read from the environment when the application starts:
+    // numbers are typed under a locale whose decimal point is a comma.
+    static void initMain()
+    {
+        qunsetenv("LC_ALL");
+        qputenv("LC_NUMERIC", "de_DE.UTF-8");
+    }
+
 private slots:
     void initTestCase() { QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral(",")); }
 
@@ -213,14 +223,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    // The system locale is read from the environment when the application starts.
-    qunsetenv("LC_ALL");
-    qputenv("LC_NUMERIC", "de_DE.UTF-8");
-    QApplication app(argc, argv);
-    TestProjectRecordEditor test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELMORA_TEST_MAIN(TestProjectRecordEditor)
 
 #include "tst_project_record_editor.moc"

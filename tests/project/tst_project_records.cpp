@@ -4,6 +4,7 @@
 #include "project/NvData.h"
 #include "project/ProjectSettings.h"
 #include "project/SurveyParamNames.h"
+#include "tests/support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -290,5 +291,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProjectRecords)
+VELMORA_TEST_GUILESS_MAIN(TestProjectRecords)
 #include "tst_project_records.moc"

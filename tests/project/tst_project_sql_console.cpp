@@ -6,6 +6,7 @@
 #include "project/MwdTables.h"
 #include "project/SqliteStatement.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QAbstractItemModel>
 #include <QLabel>
@@ -222,5 +223,5 @@ private slots:
     void consoleCarriesItsIcon() { QVERIFY(!DbSqlConsoleDlg().windowIcon().pixmap(16, 16).isNull()); }
 };
 
-QTEST_MAIN(TestProjectSqlConsole)
+VELMORA_TEST_MAIN(TestProjectSqlConsole)
 #include "tst_project_sql_console.moc"

@@ -5,6 +5,7 @@
 #include "project/gui/MwdTableModel.h"
 #include "project/MwdTables.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QColor>
@@ -327,5 +328,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProjectTableModel)
+VELMORA_TEST_MAIN(TestProjectTableModel)
 #include "tst_project_table_model.moc"

@@ -4,6 +4,7 @@
 #include "project/MwdTables.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -507,5 +508,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProjectTableView)
+VELMORA_TEST_MAIN(TestProjectTableView)
 #include "tst_project_table_view.moc"

@@ -4,6 +4,7 @@
 #include "project/MwdTables.h"
 #include "project/MwdWell.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -281,5 +282,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProjectTables)
+VELMORA_TEST_MAIN(TestProjectTables)
 #include "tst_project_tables.moc"

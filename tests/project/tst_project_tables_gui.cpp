@@ -9,6 +9,7 @@
 #include "base/TableRowActions.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QActionGroup>
 #include <QDialogButtonBox>
@@ -182,5 +183,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProjectTablesGui)
+VELMORA_TEST_MAIN(TestProjectTablesGui)
 #include "tst_project_tables_gui.moc"

@@ -4,6 +4,7 @@
 #include "project/MwdWell.h"
 #include "project/NvData.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -537,5 +538,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProjectTracks)
+VELMORA_TEST_MAIN(TestProjectTracks)
 #include "tst_project_tracks.moc"

@@ -3,6 +3,7 @@
 #include "project/MwdWell.h"
 #include "project/ProjectSettings.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QFileInfo>
@@ -323,5 +324,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProjectWell)
+VELMORA_TEST_MAIN(TestProjectWell)
 #include "tst_project_well.moc"

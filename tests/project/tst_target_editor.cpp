@@ -4,6 +4,7 @@
 #include "project/gui/TargetEditDlg.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WidgetLookup.h"
 
 #include <QDialogButtonBox>
@@ -277,5 +278,5 @@ private:
     std::unique_ptr<TempProject> project;
 };
 
-QTEST_MAIN(TestTargetEditor)
+VELMORA_TEST_MAIN(TestTargetEditor)
 #include "tst_target_editor.moc"

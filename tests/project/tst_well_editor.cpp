@@ -10,6 +10,7 @@
 #include "tests/support/FixedCalendarClock.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WidgetLookup.h"
 #include "tests/support/WmmReference.h"
@@ -440,5 +441,5 @@ private:
     std::unique_ptr<TempProject> project;
 };
 
-QTEST_MAIN(TestWellEditor)
+VELMORA_TEST_MAIN(TestWellEditor)
 #include "tst_well_editor.moc"

@@ -1,3 +1,5 @@
+#include "tests/support/TestMain.h"
+
 #include <QtTest>
 
 #include <QFileDialog>
@@ -167,5 +169,5 @@ void ModalAnswererTest::answersAWindowAgainOnceTheOneItOpenedCloses() {
   QCOMPARE(answers.seen(), (QStringList{"Picker", "Image browser|Can't open file", "Picker"}));
 }
 
-QTEST_MAIN(ModalAnswererTest)
+VELMORA_TEST_MAIN(ModalAnswererTest)
 #include "tst_modal_answerer.moc"

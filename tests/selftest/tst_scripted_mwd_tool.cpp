@@ -1,6 +1,7 @@
 #include "comm/QMixWriteGuard.h"
 
 #include "tests/support/ScriptedMwdTool.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPrinters.h"
 
 #include <QtTest>
@@ -117,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScriptedMwdTool)
+VELMORA_TEST_GUILESS_MAIN(TestScriptedMwdTool)
 #include "tst_scripted_mwd_tool.moc"

@@ -1,3 +1,5 @@
+#include "tests/support/TestMain.h"
+
 #include <QtTest>
 #include <QSettings>
 #include "tests/support/TestPaths.h"
@@ -6,5 +8,5 @@ class SelfTest : public QObject {
 private slots:
     void home() { QVERIFY(qgetenv("HOME").contains("test-home")); QVERIFY(QFile::exists(testsupport::testDataPath("CMakeLists.txt"))); }
 };
-QTEST_MAIN(SelfTest)
+VELMORA_TEST_MAIN(SelfTest)
 #include "tst_selftest.moc"

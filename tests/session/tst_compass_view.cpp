@@ -5,6 +5,7 @@
 #include "base/Settings.h"
 #include "tests/support/ManualSessionClock.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestMain.h"
 
 #include <QContextMenuEvent>
 #include <QSettings>
@@ -297,5 +298,5 @@ void CompassViewTest::targetChangedByItsDialog()
     QCOMPARE(settingValue("gui/compass/tf_target/value").toDouble(), 123.45);
 }
 
-QTEST_MAIN(CompassViewTest)
+VELMORA_TEST_MAIN(CompassViewTest)
 #include "tst_compass_view.moc"

@@ -8,6 +8,7 @@
 #include "tests/support/RecordingLogger.h"
 #include "tests/support/ManualSessionClock.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -413,5 +414,5 @@ void DepthControllerTest::dumpRecordsAcceptedMovements()
                                         "2024-05-01T12:00:10.0000000Z;100.00;21.00;152.2500\r\n"));
 }
 
-QTEST_MAIN(DepthControllerTest)
+VELMORA_TEST_MAIN(DepthControllerTest)
 #include "tst_depth_controller.moc"

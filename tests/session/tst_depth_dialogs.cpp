@@ -15,6 +15,7 @@
 #include "tests/support/ManualSessionClock.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/RecordingLogger.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WidgetLookup.h"
 
 #include <QAction>
@@ -496,5 +497,5 @@ void DepthDialogsTest::calibrationWithTheReceiverBox()
     link.stop();
 }
 
-QTEST_MAIN(DepthDialogsTest)
+VELMORA_TEST_MAIN(DepthDialogsTest)
 #include "tst_depth_dialogs.moc"

@@ -1,6 +1,7 @@
 #include "session/DrawworksLayers.h"
 
 #include "tests/support/DrawworksLayerPrinter.h"
+#include "tests/support/TestMain.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -157,5 +158,5 @@ void DrawworksLayersTest::fileTextReadsBackExactly()
     QCOMPARE(depth::readDrawworksLayersFile(text), layers);
 }
 
-QTEST_GUILESS_MAIN(DrawworksLayersTest)
+VELMORA_TEST_GUILESS_MAIN(DrawworksLayersTest)
 #include "tst_drawworks_layers.moc"

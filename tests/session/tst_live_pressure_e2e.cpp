@@ -10,6 +10,7 @@
 #include "tests/support/RecordingLogger.h"
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/MudPulseGenerator.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/ToolWellSettings.h"
 
 #include <QtTest>
@@ -161,5 +162,5 @@ void LivePressureEndToEndTest::boxSignalDecodesAsFedDirectly()
     QCOMPARE(describe(logger->completeWords()), describe(expected));
 }
 
-QTEST_GUILESS_MAIN(LivePressureEndToEndTest)
+VELMORA_TEST_GUILESS_MAIN(LivePressureEndToEndTest)
 #include "tst_live_pressure_e2e.moc"

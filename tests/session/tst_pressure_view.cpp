@@ -5,6 +5,7 @@
 #include "decoder/PressureRange.h"
 #include "decoder/PressureTransducer.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestMain.h"
 
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -253,5 +254,5 @@ void PressureViewTest::zeroFullRangeDrawsTheBarAlone()
     QCOMPARE(sent.size(), 0);
 }
 
-QTEST_MAIN(PressureViewTest)
+VELMORA_TEST_MAIN(PressureViewTest)
 #include "tst_pressure_view.moc"

@@ -11,6 +11,7 @@
 #include "tests/support/RecordingLogger.h"
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/ManualSessionClock.h"
+#include "tests/support/TestMain.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -215,5 +216,5 @@ void SessionManagerTest::depthDumpIsWrittenAtTheEnd()
     QCOMPARE(file.readAll(), QByteArray("2024-05-01T12:00:00.0000000Z;101.00;-1.00;0.0000\r\n"));
 }
 
-QTEST_GUILESS_MAIN(SessionManagerTest)
+VELMORA_TEST_GUILESS_MAIN(SessionManagerTest)
 #include "tst_session_manager.moc"

@@ -15,6 +15,7 @@
 #include "tests/support/ManualSessionClock.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/RecordingLogger.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WitsReceiver.h"
 
 #include <QJsonArray>
@@ -363,5 +364,5 @@ void SessionRowsTest::ropWithoutRopColumnIsDropped()
     QCOMPARE(testsupport::sqlValue("SELECT COUNT(*) FROM nv").toInt(), rows);
 }
 
-QTEST_MAIN(SessionRowsTest)
+VELMORA_TEST_MAIN(SessionRowsTest)
 #include "tst_session_rows.moc"

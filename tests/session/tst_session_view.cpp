@@ -5,6 +5,7 @@
 
 #include "downhole/AbstractTool.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestMain.h"
 
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -261,5 +262,5 @@ void SessionViewTest::unwritableFileIsReported()
     QVERIFY(modal.lastSeenText().contains(QStringLiteral("Cannot save file")));
 }
 
-QTEST_MAIN(SessionViewTest)
+VELMORA_TEST_MAIN(SessionViewTest)
 #include "tst_session_view.moc"

@@ -2,6 +2,7 @@
 
 #include "tests/support/RecordingLogger.h"
 #include "tests/support/ManualSessionClock.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -287,5 +288,5 @@ void TimeDepthDumpTest::settingsJson()
     QCOMPARE(fileLines(f.file("2024-05-01")).size(), 1);
 }
 
-QTEST_GUILESS_MAIN(TimeDepthDumpTest)
+VELMORA_TEST_GUILESS_MAIN(TimeDepthDumpTest)
 #include "tst_time_depth_dump.moc"

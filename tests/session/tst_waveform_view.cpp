@@ -13,6 +13,7 @@
 #include "session/WaveformRenderer.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/RecordingLogger.h"
+#include "tests/support/TestMain.h"
 
 #include <QContextMenuEvent>
 #include <QPainter>
@@ -680,5 +681,5 @@ void WaveformViewTest::hostileFramesStayInTheCanvas()
     }
 }
 
-QTEST_MAIN(WaveformViewTest)
+VELMORA_TEST_MAIN(WaveformViewTest)
 #include "tst_waveform_view.moc"

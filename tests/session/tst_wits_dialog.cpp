@@ -8,6 +8,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/RecordingLogger.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/ThemeChoice.h"
 #include "tests/support/WidgetLookup.h"
 
@@ -295,5 +296,5 @@ void WitsDialogTest::logButtonShowsTheLog()
     QCOMPARE(f.dialog->logWindow(), log);
 }
 
-QTEST_MAIN(WitsDialogTest)
+VELMORA_TEST_MAIN(WitsDialogTest)
 #include "tst_wits_dialog.moc"

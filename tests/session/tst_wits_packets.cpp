@@ -4,6 +4,7 @@
 #include "project/MwdTrackHeader.h"
 #include "session/WitsConnection.h"
 #include "session/WitsLogModel.h"
+#include "tests/support/TestMain.h"
 #include "wellpath/SurveyStation.h"
 #include "tests/support/ManualSessionClock.h"
 #include "tests/support/RecordingLogger.h"
@@ -341,5 +342,5 @@ void WitsPacketsTest::aSendDoesNotRunTheEventLoop()
     QVERIFY(ran);
 }
 
-QTEST_GUILESS_MAIN(WitsPacketsTest)
+VELMORA_TEST_GUILESS_MAIN(WitsPacketsTest)
 #include "tst_wits_packets.moc"

@@ -1,5 +1,6 @@
 #include "downhole/VarCatalog.h"
 #include "session/WitsSettings.h"
+#include "tests/support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -159,5 +160,5 @@ void WitsSettingsTest::activityCodesAreTheWitsTable()
     QCOMPARE(codes[34].second, QStringLiteral("Short Trip Out"));
 }
 
-QTEST_GUILESS_MAIN(WitsSettingsTest)
+VELMORA_TEST_GUILESS_MAIN(WitsSettingsTest)
 #include "tst_wits_settings.moc"

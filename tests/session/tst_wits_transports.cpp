@@ -6,6 +6,7 @@
 #include "session/WitsServer.h"
 #include "session/WitsServerChannel.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/ThemeChoice.h"
 #include "tests/support/WitsReceiver.h"
 
@@ -452,5 +453,5 @@ void WitsTransportsTest::logShowsErrorsInTheWarningColour()
     }
 }
 
-QTEST_MAIN(WitsTransportsTest)
+VELMORA_TEST_MAIN(WitsTransportsTest)
 #include "tst_wits_transports.moc"

@@ -3,6 +3,7 @@
 // saved and reopened, and the built program ended by SIGTERM.
 #include "base/Settings.h"
 #include "comm/QMixContext.h"
+#include "tests/support/TestMain.h"
 #include "testutil/MainWindow.h"
 #include "testutil/ToolDataModel.h"
 #include "tests/support/ModalAnswerer.h"
@@ -154,5 +155,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(QuobrinEndToEndTest)
+VELMORA_TEST_MAIN(QuobrinEndToEndTest)
 #include "tst_quobrin_e2e.moc"

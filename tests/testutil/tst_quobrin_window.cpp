@@ -3,6 +3,7 @@
 #include "base/MyRecentFileList.h"
 #include "base/QtTranslation.h"
 #include "base/Settings.h"
+#include "tests/support/TestMain.h"
 #include "testutil/MainWindow.h"
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolDataModel.h"
@@ -758,5 +759,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(QuobrinWindowTest)
+VELMORA_TEST_MAIN(QuobrinWindowTest)
 #include "tst_quobrin_window.moc"

@@ -1,5 +1,6 @@
 // Test script files: the destination field, the CBOR layout, lenient reading,
 // round trips and the built-in presets.
+#include "tests/support/TestMain.h"
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolEngine.h"
 
@@ -245,5 +246,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScriptFileTest)
+VELMORA_TEST_GUILESS_MAIN(TestScriptFileTest)
 #include "tst_test_script_file.moc"

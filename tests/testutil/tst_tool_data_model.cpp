@@ -1,5 +1,6 @@
 // The result table: rows from replies, load and save, configuration changes,
 // removal, and the text and averages exports.
+#include "tests/support/TestMain.h"
 #include "testutil/TableExports.h"
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolDataModel.h"
@@ -379,5 +380,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ToolDataModelTest)
+VELMORA_TEST_MAIN(ToolDataModelTest)
 #include "tst_tool_data_model.moc"

@@ -1,5 +1,6 @@
 // The test engine: the name test, binding of the first reply, later replies,
 // compile failures, and scripts from a file that try to crash or hang it.
+#include "tests/support/TestMain.h"
 #include "testutil/ToolEngine.h"
 
 #include <QElapsedTimer>
@@ -282,5 +283,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ToolEngineTest)
+VELMORA_TEST_GUILESS_MAIN(ToolEngineTest)
 #include "tst_tool_engine.moc"

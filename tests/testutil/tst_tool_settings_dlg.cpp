@@ -1,6 +1,7 @@
 // The test script's properties dialog: what it shows of a configuration and
 // hands back, its column list actions, the row move and the script colouring.
 #include "base/Settings.h"
+#include "tests/support/TestMain.h"
 #include "testutil/ModelRowMove.h"
 #include "testutil/ScriptHighlighter.h"
 #include "testutil/ToolDataModel.h"
@@ -634,5 +635,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ToolSettingsDlgTest)
+VELMORA_TEST_MAIN(ToolSettingsDlgTest)
 #include "tst_tool_settings_dlg.moc"

@@ -4,6 +4,7 @@
 #include "project/ProjectSettings.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WorkbookReader.h"
 #include "tests/wellpath/SurveyPathFile.h"
 #include "tests/wellpath/WellpathFixture.h"
@@ -518,5 +519,5 @@ private:
     std::unique_ptr<TempProject> m_project;
 };
 
-QTEST_MAIN(CompareProfilesTest)
+VELMORA_TEST_MAIN(CompareProfilesTest)
 #include "tst_compare_profiles.moc"

@@ -9,6 +9,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
 #include "plot2d/Plot2DWidget.h"
+#include "tests/support/TestMain.h"
 #include "wellpath/gui/wpPlot2dView.h"
 #include "wellpath/gui/wpPlotSettingsDlg.h"
 #include "wellpath/wpSurveyTrack.h"
@@ -590,5 +591,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Plot2dViewTest)
+VELMORA_TEST_MAIN(Plot2dViewTest)
 #include "tst_plot2d_view.moc"

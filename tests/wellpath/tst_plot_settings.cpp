@@ -1,3 +1,4 @@
+#include "tests/support/TestMain.h"
 #include "wellpath/gui/wpPlotSettings.h"
 
 #include <QJsonArray>
@@ -180,5 +181,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlotSettingsTest)
+VELMORA_TEST_MAIN(PlotSettingsTest)
 #include "tst_plot_settings.moc"

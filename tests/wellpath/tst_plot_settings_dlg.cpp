@@ -1,4 +1,5 @@
 #include "base/myPenEditBox.h"
+#include "tests/support/TestMain.h"
 #include "wellpath/gui/wpPlotSettingsDlg.h"
 
 #include <QCheckBox>
@@ -186,5 +187,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlotSettingsDlgTest)
+VELMORA_TEST_MAIN(PlotSettingsDlgTest)
 #include "tst_plot_settings_dlg.moc"

@@ -2,6 +2,7 @@
 #include "project/MwdSurveys.h"
 #include "project/MwdWell.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/ThemeChoice.h"
 #include "tests/wellpath/WellpathFixture.h"
 #include "wellpath/gui/wpInterpDlg.h"
@@ -65,6 +66,15 @@ const QString LightRed = QStringLiteral("QLabel { color: #c62828; }");
 // The survey editor, the interpolation dialog and row, and the details panel.
 class SurveyDialogsTest : public QObject {
     Q_OBJECT
+public:
+    // The system locale is read from the environment when the application starts:
+    // numbers are typed under a locale whose decimal point is a comma.
+    static void initMain()
+    {
+        qunsetenv("LC_ALL");
+        qputenv("LC_NUMERIC", "de_DE.UTF-8");
+    }
+
 private slots:
     void initTestCase() { QVERIFY(m_project.isOpen()); }
 
@@ -105,7 +115,7 @@ private slots:
         QTest::newRow("nan") << QStringLiteral("nan") << MwdNullValue;
     }
 
-    // The test runs with a numeric locale whose decimal point is a comma (main below).
+    // The test runs with a numeric locale whose decimal point is a comma (initMain above).
     void typedValues()
     {
         QFETCH(QString, text);
@@ -367,14 +377,6 @@ private:
     TempProject m_project;
 };
 
-int main(int argc, char** argv)
-{
-    // Numbers typed under a locale whose decimal point is a comma.
-    qputenv("LC_NUMERIC", "de_DE.UTF-8");
-    qunsetenv("LC_ALL");
-    QApplication app(argc, argv);
-    SurveyDialogsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELMORA_TEST_MAIN(SurveyDialogsTest)
 
 #include "tst_survey_dialogs.moc"

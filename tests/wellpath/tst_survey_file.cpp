@@ -4,6 +4,7 @@
 #include "project/MwdWell.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WorkbookReader.h"
 #include "tests/wellpath/SurveyPathFile.h"
 #include "tests/wellpath/WellpathFixture.h"
@@ -446,5 +447,5 @@ private:
     QTemporaryDir m_files;
 };
 
-QTEST_MAIN(SurveyFileTest)
+VELMORA_TEST_MAIN(SurveyFileTest)
 #include "tst_survey_file.moc"

@@ -3,6 +3,7 @@
 #include "project/MwdWell.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/ThemeChoice.h"
 #include "tests/wellpath/WellpathFixture.h"
 #include "wellpath/SurveyStream.h"
@@ -593,5 +594,5 @@ private:
     TempProject m_project;
 };
 
-QTEST_MAIN(SurveyTableTest)
+VELMORA_TEST_MAIN(SurveyTableTest)
 #include "tst_survey_table.moc"

@@ -1,4 +1,5 @@
 #include "tests/support/SurveySensorModel.h"
+#include "tests/support/TestMain.h"
 #include "wellpath/SurveyFlag.h"
 #include "wellpath/SurveyMath.h"
 
@@ -428,5 +429,5 @@ void SurveyMathTest::recomputeStation()
     QVERIFY2(std::fabs(s.values[Dip] - resultDip) < 1e-9, qPrintable(QString::number(s.values[Dip])));
 }
 
-QTEST_GUILESS_MAIN(SurveyMathTest)
+VELMORA_TEST_GUILESS_MAIN(SurveyMathTest)
 #include "tst_surveymath.moc"

@@ -1,3 +1,4 @@
+#include "tests/support/TestMain.h"
 #include "tests/wellpath/SurveyPathFile.h"
 #include "wellpath/SurveyFlag.h"
 #include "wellpath/Trajectory.h"
@@ -655,5 +656,5 @@ void TrajectoryTest::endToEndPath()
     }
 }
 
-QTEST_GUILESS_MAIN(TrajectoryTest)
+VELMORA_TEST_GUILESS_MAIN(TrajectoryTest)
 #include "tst_trajectory.moc"

@@ -3,6 +3,7 @@
 #include "project/MwdWell.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/SurveySensorModel.h"
+#include "tests/support/TestMain.h"
 #include "tests/wellpath/SurveyPathFile.h"
 #include "tests/wellpath/WellpathFixture.h"
 #include "wellpath/SurveyStation.h"
@@ -595,5 +596,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWellpathTrack)
+VELMORA_TEST_MAIN(TestWellpathTrack)
 #include "tst_wellpath_track.moc"

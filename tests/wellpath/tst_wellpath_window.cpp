@@ -3,6 +3,7 @@
 #include "project/MwdWell.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/wellpath/WellpathFixture.h"
 #include "plot2d/Plot2DWidget.h"
 #include "wellpath/gui/wpInterpolatedDataModel.h"
@@ -380,5 +381,5 @@ private:
     std::unique_ptr<TempProject> m_project;
 };
 
-QTEST_MAIN(WellpathWindowTest)
+VELMORA_TEST_MAIN(WellpathWindowTest)
 #include "tst_wellpath_window.moc"
