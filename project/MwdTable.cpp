@@ -1,5 +1,6 @@
 #include "project/MwdTable.h"
 
+#include "base/HugePages.h"
 #include "project/MwdDatabaseTrack.h"
 
 #include <algorithm>
@@ -34,6 +35,7 @@ MwdTable::~MwdTable() = default;
 bool MwdTable::appendRecords(const QList<MwdRecord>& records)
 {
     m_records.reserve(m_records.size() + records.size());
+    adviseHugePages(m_records.data() + m_records.size(), size_t(records.size()) * sizeof(MwdRecord));
     for (const MwdRecord& record : records)
         appendRecord(record);
     return save();
