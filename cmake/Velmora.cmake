@@ -18,6 +18,14 @@ function(velmora_use_pch target)
   target_precompile_headers(${target} REUSE_FROM velmora_pch)
 endfunction()
 
+# A program whose sources include their own .moc leaves AUTOMOC's
+# mocs_compilation.cpp empty: loading the precompiled header would cost that
+# empty file seconds, once per test program and benchmark.
+function(velmora_compile_moc_list_plain target)
+  set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # velmora_library(name [UNITY] SOURCES ... LIBS ...): a static library of one
 # folder. UNITY compiles its sources together in batches (with VELMORA_UNITY):
 # only for folders whose files keep no file-local names in common.
@@ -50,6 +58,7 @@ function(velmora_add_test_program program)
   # QApplication and QWidget: every test links Widgets.
   target_link_libraries(${program} PRIVATE velmora_test_main velmora_test_support Qt6::Test Qt6::Widgets)
   velmora_use_pch(${program})
+  velmora_compile_moc_list_plain(${program})
 endfunction()
 
 # velmora_test(name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [OWN_PROGRAM]
@@ -122,6 +131,7 @@ function(velmora_bench name)
   add_dependencies(velmora_benchmarks ${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
   velmora_use_pch(${name})
+  velmora_compile_moc_list_plain(${name})
 endfunction()
 
 # velmora_fuzz(name SOURCE file LIBS ... CORPUS dir): a libFuzzer target when

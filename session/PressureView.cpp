@@ -29,15 +29,15 @@ constexpr int kNoMarker = 2;
 // Ticks of a scale no wider than the bar's height need no more than this.
 constexpr int kMostTicks = 1000;
 
-struct Marker {
-    double value = 0.0;
-    double x = 0.0;
-    double y = 0.0;
-};
-
 } // namespace
 
 struct PressureView::Impl {
+    struct Marker {
+        double value = 0.0;
+        double x = 0.0;
+        double y = 0.0;
+    };
+
     explicit Impl(PressureView* view)
         : owner(view)
         , digitsFont(view->font())
