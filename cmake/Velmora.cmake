@@ -65,10 +65,11 @@ endfunction()
 #              [DEPENDS target ...] [DEFINITIONS def ...]):
 # a QtTest test run by CTest headless, with its own HOME and XDG folders
 # so that it never reads or writes a user's settings and runs in parallel.
-# The tests of one folder share one program, tests_<folder>, compiled in
-# batches; ctest names the test's source to it (tests/support/TestMain.h).
-# End-to-end and threaded tests, and those given OWN_PROGRAM, are programs of
-# their own, so that the Release and ThreadSanitizer trees build only them.
+# The tests of one folder share one program, compiled in batches; ctest names
+# the test's source to it (tests/support/TestMain.h). End-to-end and threaded
+# tests have programs of their own kind (tests_<folder>_e2e, _threads), which
+# the targets velmora_e2e_tests and velmora_threads_tests build for the Release
+# and ThreadSanitizer trees. OWN_PROGRAM gives a test a program of its own.
 function(velmora_test name)
   cmake_parse_arguments(ARG "OWN_PROGRAM" "TIMEOUT" "SOURCES;LIBS;LABELS;DEPENDS;DEFINITIONS" ${ARGN})
   # End-to-end tests run in the Release tree too (label e2e): faults that only
@@ -85,12 +86,17 @@ function(velmora_test name)
   if(NOT source_name)
     message(FATAL_ERROR "${name}: no tst_*.cpp among its sources")
   endif()
-  if(ARG_OWN_PROGRAM OR "e2e" IN_LIST ARG_LABELS OR "threads" IN_LIST ARG_LABELS)
+  if(ARG_OWN_PROGRAM)
     set(program ${name})
     velmora_add_test_program(${program})
   else()
     get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
     set(program tests_${folder})
+    if("e2e" IN_LIST ARG_LABELS)
+      string(APPEND program _e2e)
+    elseif("threads" IN_LIST ARG_LABELS)
+      string(APPEND program _threads)
+    endif()
     if(NOT TARGET ${program})
       velmora_add_test_program(${program})
       if(VELMORA_UNITY)
@@ -98,6 +104,14 @@ function(velmora_test name)
       endif()
     endif()
   endif()
+  foreach(label e2e threads)
+    if(label IN_LIST ARG_LABELS)
+      if(NOT TARGET velmora_${label}_tests)
+        add_custom_target(velmora_${label}_tests)
+      endif()
+      add_dependencies(velmora_${label}_tests ${program})
+    endif()
+  endforeach()
   target_sources(${program} PRIVATE ${ARG_SOURCES})
   target_link_libraries(${program} PRIVATE ${ARG_LIBS})
   if(ARG_DEPENDS)

@@ -13,8 +13,7 @@ export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_fil
 cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
 cmake --build "$root/build/test" -j "$jobs"
 cmake -S "$root" -B "$root/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON
-mapfile -t e2e < <(cd "$root/build/bench" && ctest -N -L e2e | sed -n 's/^ *Test *#[0-9]*: //p')
-cmake --build "$root/build/bench" -j "$jobs" --target velmora_benchmarks "${e2e[@]}"
+cmake --build "$root/build/bench" -j "$jobs" --target velmora_benchmarks velmora_e2e_tests
 cd "$root/build/test"
 ctest --output-on-failure -j "$jobs" "$@"
 cd "$root/build/bench"

@@ -10,6 +10,5 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TSAN=ON
 cd "$root/build/tsan"
-mapfile -t tests < <(ctest -N -L threads | sed -n 's/^ *Test *#[0-9]*: //p')
-cmake --build . -j "$jobs" --target "${tests[@]}" bus_test_server
+cmake --build . -j "$jobs" --target velmora_threads_tests
 ctest --output-on-failure -j "$jobs" -L threads "$@"
