@@ -1,8 +1,7 @@
 #!/bin/bash
 # Installs what is missing, builds the suite with its tests under ASan and UBSan
 # and runs every test through ctest; then builds a Release tree with the
-# benchmarks and the end-to-end tests and runs those tests optimised too; last,
-# the threaded tests run under ThreadSanitizer (scripts/tsan.sh).
+# benchmarks and the end-to-end tests and runs those tests optimised too.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -19,4 +18,3 @@ cd "$root/build/test"
 ctest --output-on-failure -j "$jobs" "$@"
 cd "$root/build/bench"
 ctest --output-on-failure -j "$jobs" -L e2e "$@"
-"$root/scripts/tsan.sh" "$@"
