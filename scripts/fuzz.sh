@@ -9,7 +9,7 @@ target="${1:?usage: $0 fuzz_<name> [seconds]}"
 seconds="${2:-300}"
 "$root/scripts/install-deps.sh"
 "$root/scripts/install-deps.sh" "$root/scripts/fuzz-packages.txt"
-export CCACHE_BASEDIR="$root"
+source "$root/scripts/ccache-env.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF
 cmake --build "$root/build/fuzz" --target "$target"

@@ -12,8 +12,7 @@ if [[ $# -gt 0 && -n "${folders[$1]:-}" ]]; then
   shift
 fi
 "$root/scripts/install-deps.sh"
-export CCACHE_BASEDIR="$root"
-export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+source "$root/scripts/ccache-env.sh"
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF
 cmake --build "$root/build/release"
 exe="$root/build/release/${folders[$program]}/$program"
