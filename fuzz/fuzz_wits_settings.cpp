@@ -64,9 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (const auto& [record, items] : wits::rowRecords(settings, header, row, false))
         requireFraming(wits::buildPacket(items, settings.appendEol), settings.appendEol);
+    // Wide values, yet of a size a record carries: a 300-digit number would
+    // spend the run printing rather than parsing.
     for (const WitsRoute& route : settings.routes) {
         if (const WitsRoute* sent = wits::autoRouteNamed(settings, route.name))
-            requireFraming(wits::buildPacket(wits::valueRecord(settings, *sent, 1e300, -1e300, QDateTime()), settings.appendEol),
+            requireFraming(wits::buildPacket(wits::valueRecord(settings, *sent, 1e9, -1e9, QDateTime()), settings.appendEol),
                            settings.appendEol);
     }
     SurveyStation station;
