@@ -1,5 +1,6 @@
 #include "app/Logger.h"
 
+#include "base/PostedEvents.h"
 #include "project/ProjectSettings.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,7 @@ QByteArrayView keyView(std::string_view key)
 
 void Logger::post(QEvent* event) const
 {
-    QCoreApplication::postEvent(m_receiver, event, Qt::NormalEventPriority);
+    postEventAcross(m_receiver, event);
 }
 
 void Logger::error(const QString& text)

@@ -3,6 +3,7 @@
 
 #include "app/Logger.h"
 #include "app/WindowBindings.h"
+#include "base/PostedEvents.h"
 #include "base/Settings.h"
 #include "base/Sound.h"
 #include "base/Theme.h"
@@ -347,6 +348,7 @@ void vMainWnd::changeEvent(QEvent* event)
 
 void vMainWnd::customEvent(QEvent* event)
 {
+    acquirePosted(event);
     const QEvent::Type type = event->type();
     if (type == Logger::PumpsEvent::type) {
         const auto* pumps = static_cast<Logger::PumpsEvent*>(event);

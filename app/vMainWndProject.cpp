@@ -159,6 +159,6 @@ void vMainWnd::makeBackup()
     if (fileName.isEmpty())
         return;
     QString error;
-    if (!writeProjectBackup(this, fileName, project.fileName(), &error))
+    if (writeProjectBackup(this, fileName, project.fileName(), &error) == BackupOutcome::Failed)
         QMessageBox::critical(this, tr("Cannot make backup"), error, QMessageBox::Ok);
 }

@@ -94,7 +94,7 @@ BackupZip::~BackupZip()
     // Not committed: the file of that name stays as it was.
 }
 
-bool BackupZip::addFile(const QString& entryName, QIODevice* device, std::atomic<qint64>* done)
+bool BackupZip::addFile(const QString& entryName, QIODevice* device, const Progress& progress)
 {
     if (!m_zip || !device)
         return false;
@@ -110,6 +110,8 @@ bool BackupZip::addFile(const QString& entryName, QIODevice* device, std::atomic
                                          Z_DEFLATED, Z_BEST_SPEED, zip64)
                    == ZIP_OK;
     QByteArray block(kBlockBytes, Qt::Uninitialized);
+    qint64 total = 0;
+    bool stopped = false;
     while (written) {
         const qint64 read = device->read(block.data(), kBlockBytes);
         if (read <= 0) {
@@ -117,18 +119,22 @@ bool BackupZip::addFile(const QString& entryName, QIODevice* device, std::atomic
             break;
         }
         written = zipWriteInFileInZip(m_zip, block.data(), unsigned(read)) == ZIP_OK;
-        if (done)
-            done->fetch_add(read, std::memory_order_relaxed);
+        total += read;
+        stopped = written && progress && !progress(total);
+        written = written && !stopped;
     }
     written = zipCloseFileInZip(m_zip) == ZIP_OK && written;
     if (openedHere)
         device->close();
+    if (stopped)
+        return fail(QStringLiteral("stopped"));
     return written || fail(m_file->error() != QFileDevice::NoError ? m_file->errorString() : device->errorString());
 }
 
 bool BackupZip::close()
 {
-    if (!m_zip)
+    // An entry that failed or was stopped part-way must not reach the archive's name.
+    if (!m_zip || !m_error.isEmpty())
         return false;
     const bool finished = zipClose(m_zip, nullptr) == ZIP_OK;
     m_zip = nullptr;

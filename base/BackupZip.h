@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <atomic>
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -19,12 +19,15 @@ public:
     BackupZip(const BackupZip&) = delete;
     BackupZip& operator=(const BackupZip&) = delete;
 
-    // Adds one entry with the device's whole content; false when the archive
-    // cannot be written or the device cannot be read. The bytes read so far
-    // are counted in done, when given, for another thread to show.
-    bool addFile(const QString& entryName, QIODevice* device, std::atomic<qint64>* done = nullptr);
+    // Told the bytes of the entry read so far after each block; false stops the entry.
+    using Progress = std::function<bool(qint64 bytesRead)>;
 
-    // Finishes the archive and puts it in place; false when it was not written completely.
+    // Adds one entry with the device's whole content; false when the archive
+    // cannot be written, the device cannot be read or progress stopped it.
+    bool addFile(const QString& entryName, QIODevice* device, const Progress& progress = {});
+
+    // Finishes the archive and puts it in place; false when it was not written
+    // completely, an entry included.
     bool close();
     // Why the archive could not be written.
     QString errorString() const { return m_error; }

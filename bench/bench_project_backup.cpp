@@ -78,7 +78,9 @@ void BM_BackupOfBigProject(benchmark::State& state)
         sinceTick.start();
         ticker.start(20);
         QString error;
-        const bool written = writeProjectBackup(nullptr, dir.filePath(QStringLiteral("backup.zip")), QStringLiteral("well.db"), &error);
+        const bool written = writeProjectBackup(nullptr, dir.filePath(QStringLiteral("backup.zip")), QStringLiteral("well.db"),
+                                                &error)
+            == BackupOutcome::Written;
         longestPause = std::max(longestPause, sinceTick.elapsed());
         ticker.stop();
         seconds = double(clock.elapsed()) / 1000.0;

@@ -2,6 +2,7 @@
 #include "boxserver/MainWindow.h"
 
 #include "base/AsciiText.h"
+#include "base/PostedEvents.h"
 #include "base/Theme.h"
 #include "boxserver/ServerEvents.h"
 #include "boxserver/SerialThread.h"
@@ -75,6 +76,7 @@ bool MainWindow::handleServerCommand(std::string_view text)
 
 void MainWindow::customEvent(QEvent* event)
 {
+    acquirePosted(event);
     if (event->type() == QMixMessageEvent::eventType) {
         deliver(static_cast<QMixMessageEvent*>(event)->message);
         ++rxCount;

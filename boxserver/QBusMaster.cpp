@@ -1,6 +1,7 @@
 #include "boxserver/QBusMaster.h"
 
 #include "base/AsciiText.h"
+#include "base/PostedEvents.h"
 #include "boxserver/ServerEvents.h"
 #include "comm/SerialComboBox.h"
 
@@ -362,7 +363,7 @@ void QBusMaster::deliverReceived()
     if (parser.error != QMixFrameOk || parser.address.size() < addressLength || parser.text.empty())
         return;
     if (receiver)
-        QCoreApplication::postEvent(receiver, new QMixMessageEvent({std::move(parser.address), std::move(parser.text)}));
+        postEventAcross(receiver, new QMixMessageEvent({std::move(parser.address), std::move(parser.text)}));
     parser.address.clear();
     parser.text.clear();
 }
@@ -407,7 +408,7 @@ void QBusMaster::limitReadWait()
 void QBusMaster::post(int code, const QString& text) const
 {
     if (receiver)
-        QCoreApplication::postEvent(receiver, new ServerEvent(code, text));
+        postEventAcross(receiver, new ServerEvent(code, text));
 }
 
 bool QBusMaster::send(const QMixMessage& message)

@@ -1,5 +1,6 @@
 #include "firmware/BurnThread.h"
 
+#include "base/PostedEvents.h"
 #include "firmware/BurnEvents.h"
 #include "firmware/FirmwareFile.h"
 #include "firmware/FirmwareSettings.h"
@@ -339,22 +340,22 @@ void BurnThread::stepSucceeded()
 // Texts are rich text for the log; what comes from outside is escaped where it is put in.
 void BurnThread::postLog(const QString& text)
 {
-    QCoreApplication::postEvent(parent(), new BurnMessageEvent(BurnMessageEvent::Log, text));
+    postEventAcross(parent(), new BurnMessageEvent(BurnMessageEvent::Log, text));
 }
 
 void BurnThread::postError(const QString& text)
 {
-    QCoreApplication::postEvent(parent(), new BurnMessageEvent(BurnMessageEvent::Error, text));
+    postEventAcross(parent(), new BurnMessageEvent(BurnMessageEvent::Error, text));
 }
 
 void BurnThread::postLabel(const QString& text)
 {
-    QCoreApplication::postEvent(parent(), new BurnMessageEvent(BurnMessageEvent::StateLabel, text));
+    postEventAcross(parent(), new BurnMessageEvent(BurnMessageEvent::StateLabel, text));
 }
 
 void BurnThread::postProgress(int kind, int value)
 {
-    QCoreApplication::postEvent(parent(), new BurnProgressEvent(kind, value));
+    postEventAcross(parent(), new BurnProgressEvent(kind, value));
 }
 
 void BurnThread::setDeadline(int64_t milliseconds)

@@ -1,5 +1,6 @@
 #include "firmware/MainDialog.h"
 
+#include "base/PostedEvents.h"
 #include "base/Theme.h"
 #include "comm/SerialComboBox.h"
 #include "firmware/BurnEvents.h"
@@ -162,6 +163,7 @@ void MainDialog::appendLine(const QString& html)
 
 void MainDialog::customEvent(QEvent* event)
 {
+    acquirePosted(event);
     if (event->type() == BurnMessageEvent::eventType) {
         const auto* message = static_cast<BurnMessageEvent*>(event);
         switch (message->kind) {

@@ -3,6 +3,7 @@
 // clients and a line that goes away, interleaved as the input says. The
 // engine never crashes, never queues more than 32 frames, and delivers only
 // messages with a full address and a text.
+#include "base/PostedEvents.h"
 #include "boxserver/QBusMaster.h"
 #include "boxserver/ServerEvents.h"
 #include "fuzz/FuzzCheck.h"
@@ -59,6 +60,7 @@ class DeliveryCheck : public QObject {
 protected:
     void customEvent(QEvent* event) override
     {
+        acquirePosted(event);
         if (event->type() != boxserver::QMixMessageEvent::eventType)
             return;
         const QMixMessage& message = static_cast<boxserver::QMixMessageEvent*>(event)->message;

@@ -2108,6 +2108,37 @@ m</source>
     </message>
 </context>
 <context>
+    <name>ProjectBackup</name>
+    <message>
+        <source>the program is closing</source>
+        <translation>программа закрывается</translation>
+    </message>
+    <message>
+        <source>cancelled by the operator</source>
+        <translation>отменено оператором</translation>
+    </message>
+    <message>
+        <source>Cannot copy the project file: %1</source>
+        <translation>Не удалось скопировать файл проекта: %1</translation>
+    </message>
+    <message>
+        <source>Cannot write &quot;%1&quot;: %2</source>
+        <translation>Не удалось записать &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Cannot make a temporary file: %1</source>
+        <translation>Не удалось создать временный файл: %1</translation>
+    </message>
+    <message>
+        <source>Making the backup copy...</source>
+        <translation>Создание резервной копии...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>ProjectRowsDialog</name>
     <message>
         <source>Database error</source>

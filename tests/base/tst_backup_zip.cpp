@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -85,7 +87,8 @@ private slots:
         QCOMPARE(unzipEntry(archive, QStringLiteral("well.db")), content);
     }
 
-    // The archive of that name stays byte for byte until a new one is complete.
+    // The archive of that name stays byte for byte until a new one is complete:
+    // not replaced by one that failed, was never closed, or was stopped part-way.
     void oldArchiveStaysUntilTheNewIsComplete()
     {
         QTemporaryDir tmp;
@@ -118,26 +121,46 @@ private slots:
             BackupZip unfinished(archive); // never closed
             QVERIFY(unfinished.addFile(QStringLiteral("well.db"), &secondBuffer));
         }
+        QByteArray big(8 * 1024 * 1024, 'q');
+        QBuffer bigBuffer(&big);
+        qint64 lastTold = 0;
+        {
+            BackupZip stopped(archive); // stopped part-way by its progress, then closed
+            QVERIFY(!stopped.addFile(QStringLiteral("well.db"), &bigBuffer, [&](qint64 read) {
+                lastTold = read;
+                return read < 2 * 1024 * 1024;
+            }));
+            QVERIFY(!stopped.errorString().isEmpty());
+            QVERIFY(!stopped.close());
+        }
+        QCOMPARE(lastTold, qint64(2 * 1024 * 1024)); // nothing read past the stop
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), before);
         QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("backup.zip")});
     }
 
-    // An entry is read in blocks, and the bytes read are counted as they go.
+    // An entry is read in blocks, and the bytes read are told as they go, not
+    // only once the entry is whole.
     void bigEntryIsCountedAsItGoes()
     {
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
         QByteArray content(5 * 1024 * 1024 + 17, 'z');
         QBuffer buffer(&content);
-        std::atomic<qint64> done{0};
+        QList<qint64> told;
         const QString archive = tmp.filePath(QStringLiteral("big.zip"));
         {
             BackupZip zip(archive);
-            QVERIFY(zip.addFile(QStringLiteral("big.db"), &buffer, &done));
+            QVERIFY(zip.addFile(QStringLiteral("big.db"), &buffer, [&](qint64 read) {
+                told.append(read);
+                return true;
+            }));
             QVERIFY(zip.close());
         }
-        QCOMPARE(done.load(), qint64(content.size()));
+        QVERIFY2(told.size() >= 5, qPrintable(QString::number(told.size())));
+        QVERIFY(told.first() < content.size() / 4);
+        QVERIFY(std::is_sorted(told.begin(), told.end()) && std::adjacent_find(told.begin(), told.end()) == told.end());
+        QCOMPARE(told.last(), qint64(content.size()));
         QCOMPARE(unzipEntry(archive, QStringLiteral("big.db")), content);
     }
 

@@ -2,6 +2,7 @@
 
 // The bus engine in its thread on a FakeToolBus line, with the events it posts recorded.
 
+#include "base/PostedEvents.h"
 #include "boxserver/SerialThread.h"
 #include "boxserver/ServerEvents.h"
 #include "comm/SerialPort.h"
@@ -53,6 +54,7 @@ public:
 protected:
     void customEvent(QEvent* event) override
     {
+        acquirePosted(event);
         if (event->type() == boxserver::ServerEvent::eventType) {
             const auto* e = static_cast<boxserver::ServerEvent*>(event);
             events.push_back({e->code, e->text, {}, clock.elapsed()});

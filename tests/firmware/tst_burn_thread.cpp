@@ -2,6 +2,7 @@
 // progress and Break enabling; the power-up delay on a manual clock; files
 // and settings refused before the port opens; a foreign device, a block that
 // is not blank, a block that reads back different, breaking off.
+#include "base/PostedEvents.h"
 #include "firmware/BootloaderLink.h"
 #include "firmware/BurnEvents.h"
 #include "firmware/BurnThread.h"
@@ -88,6 +89,7 @@ public:
 protected:
     void customEvent(QEvent* event) override
     {
+        acquirePosted(event);
         if (event->type() == BurnMessageEvent::eventType) {
             const auto* message = static_cast<BurnMessageEvent*>(event);
             entries.push_back({true, message->kind, message->text, 0});
