@@ -303,10 +303,10 @@ void BootloaderLinkTest::boardOperations()
     QVERIFY(notBlank.answered);
     QVERIFY(!notBlank.blank);
     // The board wants another guard: no erase.
-    QVERIFY(!link.erase());
+    QCOMPARE(link.erase(), BootloaderLink::EraseOutcome::Refused);
     QCOMPARE(board.memory(0x4000, 2), hex("0011"));
     board.setEraseGuard(0x1234);
-    QVERIFY(link.erase());
+    QCOMPARE(link.erase(), BootloaderLink::EraseOutcome::Erased);
     QCOMPARE(board.memory(0x4000, 2), hex("FFFF"));
     const auto blank = link.blankCheck(0x4000, 2);
     QVERIFY(blank.answered);
