@@ -344,7 +344,7 @@ void BootloaderLinkTest::silenceAndCancel()
     QTRY_COMPARE_WITH_TIMEOUT(board.requests().size(), size_t(4), kLong);
     link.cancel();
     QCOMPARE(waiting.wait_for(std::chrono::milliseconds(kLong)), std::future_status::ready);
-    QVERIFY(!waiting.get());
+    QCOMPARE(waiting.get(), BootloaderLink::EraseOutcome::NoAnswer);
     board.setAnswering(true);
     QVERIFY(!link.version());
     QTest::qWait(50);
