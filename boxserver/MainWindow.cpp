@@ -164,16 +164,19 @@ void MainWindow::createLayout()
     clientView->setModel(clientModel);
     clientView->horizontalHeader()->hide();
     clientView->horizontalHeader()->setStretchLastSection(true);
+    // An address is one line: "127.0.0.1 [50412]" wrapped at its space in a
+    // column sized before it.
+    clientView->setWordWrap(false);
     clientView->resizeColumnsToContents();
     clientView->resizeRowsToContents();
     // Only the new rows are measured: sizing every row at each connection
     // made a crowd of clients cost the square of its number.
     connect(clientModel, &QAbstractItemModel::rowsInserted, clientView, [this](const QModelIndex&, int first, int last) {
         for (int row = first; row <= last; ++row) {
-            clientView->resizeRowToContents(row);
             const int addressWidth = clientView->sizeHintForIndex(clientModel->index(row, 0)).width();
             if (addressWidth > clientView->columnWidth(0))
                 clientView->setColumnWidth(0, addressWidth);
+            clientView->resizeRowToContents(row);
         }
     });
 

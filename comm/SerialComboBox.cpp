@@ -66,14 +66,25 @@ void SerialComboBox::keepPort(const QString& name)
     refresh();
 }
 
+// Listing again never changes the choice: a chosen port the system no longer
+// lists stays chosen, shown as not found, as the kept port is.
 void SerialComboBox::refresh()
 {
+    const QString chosen = currentPort();
     m_combo->clear();
     for (const SerialPortInfo& port : listPorts()) {
         const QString name = QString::fromStdWString(port.portName);
         const QString described = QStringLiteral("%1 (%2)").arg(name, QString::fromStdWString(port.description));
         m_combo->addItem(QIcon(iconFor(described)), m_showDescription ? described : name, name);
     }
-    if (!m_keptPort.isEmpty() && findPort(m_keptPort) < 0)
-        m_combo->addItem(QIcon(iconFor(m_keptPort)), m_showDescription ? tr("%1 (not found)").arg(m_keptPort) : m_keptPort, m_keptPort);
+    addUnlistedPort(m_keptPort);
+    addUnlistedPort(chosen);
+    if (!chosen.isEmpty())
+        setCurrentPort(chosen);
+}
+
+void SerialComboBox::addUnlistedPort(const QString& name)
+{
+    if (!name.isEmpty() && findPort(name) < 0)
+        m_combo->addItem(QIcon(iconFor(name)), m_showDescription ? tr("%1 (not found)").arg(name) : name, name);
 }

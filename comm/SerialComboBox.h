@@ -35,6 +35,8 @@ public slots:
     void refresh();
 
 private:
+    void addUnlistedPort(const QString& name);
+
     bool m_showDescription = true;
     QString m_keptPort;
     QComboBox* m_combo;

@@ -223,9 +223,13 @@ bool BootloaderLink::version()
     return true;
 }
 
-bool BootloaderLink::erase()
+BootloaderLink::EraseOutcome BootloaderLink::erase()
 {
-    return command(CommandErase, eraseArgument, m_eraseGuard) == AnswerAccepted;
+    switch (command(CommandErase, eraseArgument, m_eraseGuard)) {
+    case AnswerAccepted: return EraseOutcome::Erased;
+    case AnswerRefused: return EraseOutcome::Refused;
+    default: return EraseOutcome::NoAnswer;
+    }
 }
 
 BootloaderLink::BlankCheck BootloaderLink::blankCheck(uint32_t address, uint32_t size)

@@ -82,8 +82,11 @@ public:
         bool blank = false;
     };
 
+    // A refusal (the board wants another erase guard) is not silence.
+    enum class EraseOutcome { Erased, Refused, NoAnswer };
+
     bool version();
-    bool erase();
+    EraseOutcome erase();
     BlankCheck blankCheck(uint32_t address, uint32_t size);
     void probe();
     std::vector<uint8_t> read(uint32_t address, uint32_t size);

@@ -131,6 +131,7 @@ void BurnThread::setState(uint32_t state, FirmwareImage& image)
     m_state = state;
     m_advance = true;
     m_retries = 0;
+    m_refused = false;
     image.blocks.reset(0);
     postProgress(BurnProgressEvent::Value, 0);
     setDeadline(stepDeadlineMs);
@@ -224,13 +225,41 @@ void BurnThread::powerUpStep(FirmwareImage& image, BootloaderLink& link)
 
 void BurnThread::eraseStep(FirmwareImage& image, BootloaderLink& link)
 {
-    if (!link.erase()) {
-        retryOrGiveUp(tr("Erase"), image);
-        return;
+    // A refused erase is asked again once per step's time, not at once: the
+    // board refuses in an instant, and a thousand refusals say no more than one.
+    if (m_refused) {
+        if (!deadlinePassed()) {
+            QThread::msleep(idleMs);
+            return;
+        }
+        m_refused = false;
+        setDeadline(stepDeadlineMs);
+    }
+    switch (link.erase()) {
+    case BootloaderLink::EraseOutcome::Refused: eraseRefused(image); return;
+    case BootloaderLink::EraseOutcome::NoAnswer: retryOrGiveUp(tr("Erase"), image); return;
+    case BootloaderLink::EraseOutcome::Erased: break;
     }
     ++m_erases;
     postLog(tr("Erase successful"));
     setState(BlankCheck, image);
+}
+
+void BurnThread::eraseRefused(FirmwareImage& image)
+{
+    const QString guard = QLatin1String(eraseGuardSetting);
+    if (++m_retries > maxRetries) {
+        postError(tr("The device refused the erase %1 times; the run is given up. Check the erase guard setting \"%2\"")
+                      .arg(m_retries)
+                      .arg(guard));
+        finish(false, image);
+        return;
+    }
+    postError(tr("The device refused the erase (erase guard setting \"%1\"); asking again in %2 s")
+                  .arg(guard)
+                  .arg(stepDeadlineMs / 1000));
+    m_refused = true;
+    setDeadline(stepDeadlineMs);
 }
 
 bool BurnThread::nextBlock(FirmwareImage& image)

@@ -37,6 +37,8 @@ public:
     // is left the run fails. A device that stays not blank is erased as often.
     static constexpr int64_t stepDeadlineMs = 1000;
     static constexpr int maxRetries = 3;
+    // How long a turn rests while it waits for its deadline.
+    static constexpr unsigned long idleMs = 5;
 
     explicit BurnThread(QObject* parent, std::shared_ptr<const LinkClock> clock = steadyLinkClock());
     ~BurnThread() override;
@@ -57,6 +59,8 @@ private:
     void waitDevice(FirmwareImage& image, BootloaderLink& link);
     void powerUpStep(FirmwareImage& image, BootloaderLink& link);
     void eraseStep(FirmwareImage& image, BootloaderLink& link);
+    // The board refused the erase: asked again at the step's deadline, or the run fails once no retry is left.
+    void eraseRefused(FirmwareImage& image);
     void blankCheckStep(FirmwareImage& image, BootloaderLink& link);
     void programStep(FirmwareImage& image, BootloaderLink& link);
     void verifyStep(FirmwareImage& image, BootloaderLink& link);
@@ -84,6 +88,7 @@ private:
     bool m_advance = true;
     int m_retries = 0;                // deadlines passed in this step without success
     int m_erases = 0;                 // erases of this run
+    bool m_refused = false;           // the erase was refused; asked again at the deadline
     bool m_mismatch = false;          // a verified block read back different
     bool m_finished = false;          // the run came to its end, good or bad
     bool m_succeeded = false;         // ... verified and reset

@@ -126,12 +126,13 @@ void MainDialog::setControlsEnabled(bool enabled)
     m_close->setEnabled(enabled);
 }
 
+// Enter must not break a burn off: No is the default.
 bool MainDialog::mayClose()
 {
     if (!m_thread->isRunning())
         return true;
     return QMessageBox::question(this, tr("Close"), tr("An operation is still in progress.\nAre you sure you want to exit?"),
-                                 QMessageBox::Yes | QMessageBox::No)
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 

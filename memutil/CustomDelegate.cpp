@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace memutil {
 
 namespace {
@@ -34,6 +36,13 @@ void CustomDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     cell.backgroundBrush = Qt::NoBrush;
     const QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+}
+
+QSize CustomDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setWidth(std::min(size.width(), option.fontMetrics.averageCharWidth() * maxCellChars));
+    return size;
 }
 
 } // namespace memutil

@@ -80,6 +80,8 @@ QVariant DownholeMemory::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: return displayText(*item, index.column());
     case Qt::TextAlignmentRole: return QVariant::fromValue(columnAlignment(index.column()));
+    // The whole name, where the table shows a long one elided.
+    case Qt::ToolTipRole: return index.column() == ColumnName ? QVariant(QString::fromLatin1(item->name)) : QVariant();
     case Qt::ForegroundRole: return displayText(*item, index.column()).isValid() ? textColor(*item, index.column()) : QVariant();
     default: return {};
     }
@@ -244,10 +246,13 @@ void DownholeMemory::clear()
     endRemoveRows();
 }
 
-void DownholeMemory::clearForAnotherTool()
+QString DownholeMemory::clearForAnotherTool()
 {
-    emit anotherTool();
+    if (keeper_)
+        if (QString notKept = keeper_(); !notKept.isEmpty())
+            return notKept;
     clear();
+    return {};
 }
 
 bool DownholeMemory::holdsBlocks() const

@@ -9,6 +9,7 @@
 #include <QDateTime>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -124,23 +125,29 @@ public:
     void replaceBlocks(std::string_view name, std::map<std::uint32_t, QByteArray> blocks);
     void clearBlocks(std::string_view name);
     void clear();
-    // The tool is another one: anotherTool() goes out first, so that the
-    // document can be kept, then every file goes.
-    void clearForAnotherTool();
+    // Keeps the document before another tool's files replace it: empty when
+    // it is kept (or need not be), else why it could not be.
+    using Keeper = std::function<QString()>;
+    void setKeeper(Keeper keeper) { keeper_ = std::move(keeper); }
+    // The tool is another one: the keeper keeps the document, then every file
+    // goes. When it could not be kept nothing changes, and the reason is returned.
+    QString clearForAnotherTool();
     bool holdsBlocks() const;
     void removeItem(const Item* item);
     void appendItem(std::unique_ptr<Item> item);
 
-    // A project file. A file that is refused changes nothing.
-    bool loadFile(const QString& path);
+    // A project holds at most the recorder's memory, a few hundred MiB: a
+    // larger file is no project.
+    static constexpr qint64 maxProjectBytes = qint64(1) << 30;
+    // A project file. A file that is refused changes nothing; a file that
+    // cannot be read gives its reason in *error when given.
+    bool loadFile(const QString& path, QString* error = nullptr);
     // The content of a project file, refused unless it is one whole CBOR value.
     bool loadBytes(const QByteArray& bytes);
-    bool saveFile(const QString& path) const;
+    // False, with the system's reason in *error when given, when the file could not be written whole.
+    bool saveFile(const QString& path, QString* error = nullptr) const;
     bool fromCbor(const QCborValue& value);
     QByteArray toCbor() const;
-
-signals:
-    void anotherTool();
 
 private:
     int rowOf(const Item* item) const;
@@ -151,6 +158,7 @@ private:
 
     ToolInfo tool;
     std::vector<std::unique_ptr<Item>> items;
+    Keeper keeper_;
 };
 
 } // namespace memutil

@@ -1,19 +1,18 @@
 #include "memutil/DownholeMemory.h"
 
+#include "base/OperatorDocument.h"
 #include "base/WholeFileWrite.h"
 
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborStreamWriter>
-#include <QFile>
-#include <QSaveFile>
 
 namespace memutil {
 
-bool DownholeMemory::loadFile(const QString& path)
+bool DownholeMemory::loadFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && loadBytes(file.readAll());
+    const std::optional<QByteArray> bytes = OperatorDocument::read(path, maxProjectBytes, error);
+    return bytes && loadBytes(*bytes);
 }
 
 bool DownholeMemory::loadBytes(const QByteArray& bytes)
@@ -24,13 +23,9 @@ bool DownholeMemory::loadBytes(const QByteArray& bytes)
     return error.error == QCborError::NoError && fromCbor(value);
 }
 
-bool DownholeMemory::saveFile(const QString& path) const
+bool DownholeMemory::saveFile(const QString& path, QString* error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray content = toCbor();
-    return file.write(content) == content.size() && commitWhole(file);
+    return writeWholeFile(path, toCbor(), error);
 }
 
 // Decoded aside and taken only when the file is a project: a refused file

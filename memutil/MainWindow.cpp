@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
@@ -94,7 +95,7 @@ MainWindow::MainWindow(QWidget* parent)
         modified = true;
         updateTitle();
     });
-    connect(memoryModel.get(), &DownholeMemory::anotherTool, this, &MainWindow::onAnotherTool);
+    memoryModel->setKeeper([window = QPointer<MainWindow>(this)] { return window ? window->keepForAnotherTool() : QString(); });
     connection = new ToolConnection(memoryModel, this);
     memoryModel->toolInfo().setRecorderType(storedRecorderType());
     connect(connection, &ToolConnection::connected, this, &MainWindow::onToolConnected);
@@ -202,6 +203,8 @@ void MainWindow::setUpFileTable()
     QTableView* view = ui->fileListView;
     view->setModel(memoryModel.get());
     view->setItemDelegate(new CustomDelegate(view));
+    view->setTextElideMode(Qt::ElideMiddle);
+    view->setWordWrap(false);
     view->horizontalHeader()->setMinimumSectionSize(80);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->horizontalHeader()->setStretchLastSection(true);
@@ -363,6 +366,10 @@ void MainWindow::formatToolMemory()
 
 void MainWindow::syncToolTime()
 {
+    if (!qmixIsConnected()) {
+        statusBar()->showMessage(tr("No tool is connected: the tool's clock was not set."));
+        return;
+    }
     const QString stamp = clock->now().toString(QStringLiteral("yyMMddHHmmss"));
     connection->startTask(TaskSendTexts, {fmt::format("ccod:{:02};Time={}", qmixWriteGuardNumber(), stamp.toStdString())});
 }

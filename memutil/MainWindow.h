@@ -65,8 +65,8 @@ public:
     // True when the current project may be dropped (saved, or not wanted).
     bool maybeSave();
     // Writes the document under a new default name, never over a file;
-    // the path written, or empty.
-    QString writeRecoveryProject();
+    // the path written, or empty with the reason in *error when given.
+    QString writeRecoveryProject(QString* error = nullptr);
     const QString& projectFile() const { return projectPath; }
     bool isModified() const { return modified; }
     MyRecentFileList* recentFiles() const { return recent; }
@@ -93,7 +93,7 @@ private:
     // Of these files, the ones whose recording is not wholly in a saved project.
     QStringList namesNotKept(const std::vector<std::string>& names) const;
     QString notKeptLine(const std::vector<std::string>& names, bool richText) const;
-    void onAnotherTool();
+    QString keepForAnotherTool();
     void setUpRecentFiles();
     QModelIndexList allRows() const;
 

@@ -17,13 +17,16 @@ namespace memutil {
 
 void MainWindow::openProject(const QString& path)
 {
-    if (memoryModel->loadFile(path)) {
+    QString unreadable;
+    if (memoryModel->loadFile(path, &unreadable)) {
         recent->add(path);
         projectPath = path;
         ui->eToolSerial->setText(memoryModel->toolInfo().tool_serial);
     } else {
         recent->remove(path);
-        QMessageBox::critical(this, tr("Open project"), tr("Failed to load file:\n'%1'").arg(path), QMessageBox::Ok);
+        const QString failed = tr("Failed to load file:\n'%1'").arg(path);
+        QMessageBox::critical(this, tr("Open project"), unreadable.isEmpty() ? failed : failed + u'\n' + unreadable,
+                              QMessageBox::Ok);
     }
     modified = false;
     updateTitle();
@@ -74,13 +77,16 @@ bool MainWindow::maybeSave()
     return answer == QMessageBox::Discard;
 }
 
-QString MainWindow::writeRecoveryProject()
+QString MainWindow::writeRecoveryProject(QString* error)
 {
     const QString path =
         proposedProjectPath(recordedDataFolder(true), memoryModel->toolInfo().tool_serial, clock->now().date());
-    if (QFileInfo::exists(path) || !memoryModel->saveFile(path)) {
+    QString reason = tr("A file of that name exists");
+    if (QFileInfo::exists(path) || !memoryModel->saveFile(path, &reason)) {
         statusBar()->showMessage(tr("Could not keep the project in '%1'").arg(path));
-        qWarning("tamrisk: could not write the project to '%s'", qPrintable(path));
+        qWarning("tamrisk: could not write the project to '%s': %s", qPrintable(path), qPrintable(reason));
+        if (error)
+            *error = tr("Could not keep the project in '%1': %2").arg(path, reason);
         return {};
     }
     recent->add(path);
@@ -89,14 +95,31 @@ QString MainWindow::writeRecoveryProject()
 }
 
 // Another tool's files must not be saved over this tool's project: what is
-// not in a file yet goes to one of its own, and a new document begins.
-void MainWindow::onAnotherTool()
+// not in a file yet goes to one of its own, and a new document begins. When
+// it cannot be written, nothing is dropped: the copy stays and the operator
+// is told why (after the reply in hand, so that no question waits inside it).
+QString MainWindow::keepForAnotherTool()
 {
-    if (memoryModel->holdsBlocks() && (modified || projectPath.isEmpty()))
-        writeRecoveryProject();
+    if (memoryModel->holdsBlocks() && (modified || projectPath.isEmpty())) {
+        QString notKept;
+        if (writeRecoveryProject(&notKept).isEmpty()) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, notKept] {
+                    QMessageBox::critical(this, tr("Another tool"),
+                                          tr("Another tool answered, but the data copied so far could not be kept:\n%1\n\n"
+                                             "Nothing was cleared and the other tool's files were not read. Save the "
+                                             "project where there is room, then acquire again.")
+                                              .arg(notKept));
+                },
+                Qt::QueuedConnection);
+            return notKept;
+        }
+    }
     projectPath.clear();
     modified = false;
     updateTitle();
+    return {};
 }
 
 QStringList MainWindow::namesNotKept(const std::vector<std::string>& names) const

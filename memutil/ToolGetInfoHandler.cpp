@@ -61,6 +61,10 @@ void ToolGetInfoHandler::report()
 
 void ToolGetInfoHandler::step(bool)
 {
+    if (!stoppedFor.isEmpty()) {
+        done = true;
+        return;
+    }
     switch (current) {
     case ReadVersion:
         report();
@@ -172,15 +176,21 @@ void ToolGetInfoHandler::sendBinaryMode()
     emit qbusSend(QMixMessage{std::string(binaryModeAddress), "vr_binmode: " + mode + ";vr_binmode?"});
 }
 
-// Another serial number means another tool: its files are not these.
+// Another serial number means another tool: its files are not these. When
+// the copy of the one before could not be kept, the task stops with it intact.
 bool ToolGetInfoHandler::takeSerial(const QMixTokenList& tokens)
 {
     const QMixToken* serial = findQMixToken(tokens, toolInfo().serialKey);
     if (!serial)
         return false;
     const QString received = tokenText(*serial).trimmed();
-    if (received != toolInfo().tool_serial)
-        memory->clearForAnotherTool();
+    if (received != toolInfo().tool_serial) {
+        if (const QString notKept = memory->clearForAnotherTool(); !notKept.isEmpty()) {
+            stoppedFor = tr("tool %1 answered; the data of tool %2 stays. %3")
+                             .arg(received, toolInfo().tool_serial, notKept);
+            return true;
+        }
+    }
     toolInfo().tool_serial = received;
     current = toolInfo().compactRecorder ? ReadRecorderVersion : OpenAccess;
     return true;

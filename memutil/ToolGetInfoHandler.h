@@ -17,6 +17,7 @@ public:
 
     bool handleReply(const QMixTokenList& tokens, const RecorderReply& reply) override;
     void step(bool timedOut) override;
+    QString outcome() const override { return stoppedFor; }
 
     ProgressDialog* progressWindow() const { return window; }
 
@@ -37,6 +38,7 @@ private:
     ProgressDialog* window;
     QString versionText;
     QString statusName; // of the file whose status is read
+    QString stoppedFor; // why the task stopped before reading another tool's files
 };
 
 } // namespace memutil

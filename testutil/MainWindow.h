@@ -58,6 +58,7 @@ public:
     void showParserError(const QString& text);
     // The tool label's icon: whether the bus server reports the tool bus up.
     void showToolBusState(bool connected);
+    void showServerAnswers();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -87,6 +88,7 @@ private:
     QLabel* toolLabel = nullptr;
     QString averagesFile;
     QByteArray destination; // of the last poll step; filters the replies
+    QString serverWarning;  // shown while no bus server answers
 
     QAction* actionConnection = nullptr;
     QAction* actionFileNew = nullptr;

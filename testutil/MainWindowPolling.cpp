@@ -30,6 +30,7 @@ void MainWindow::connectBus()
     bus = new UvrEthConnection("Quobrin", this);
     bus->setServer(settingValue(networkKey, QString::fromLatin1(defaultServer)).toString());
     connect(bus, &UvrEthConnection::logText, linkLabel, &QLabel::setText);
+    connect(bus, &UvrEthConnection::logText, this, &MainWindow::showServerAnswers);
     connect(bus, &UvrEthConnection::logError, linkLabel, &QLabel::setText);
     hub = new QMixConnection(this);
     connect(hub, &QMixConnection::received, this, &MainWindow::onMessageReceived);
@@ -43,6 +44,16 @@ void MainWindow::showToolBusState(bool connected)
     toolLabel->setToolTip(connected ? tr("The tool bus is connected") : tr("The tool bus is not connected"));
 }
 
+// Once a server answers, the warning that none does is no longer true.
+void MainWindow::showServerAnswers()
+{
+    if (!bus->isConnected() || serverWarning.isEmpty())
+        return;
+    if (statusBar()->currentMessage() == serverWarning)
+        statusBar()->showMessage(tr("The bus server at %1 answers.").arg(bus->serverEndpoint()));
+    serverWarning.clear();
+}
+
 void MainWindow::pollTool()
 {
     pollTimer->stop();
@@ -51,10 +62,11 @@ void MainWindow::pollTool()
     // The requests go out all the same and arrive once a server answers; till then the operator is told.
     if (!bus->isConnected()) {
         const QString server = bus->serverEndpoint();
-        statusBar()->showMessage(server.isEmpty() ? tr("No bus server is chosen: choose one under Connection.")
-                                                  : tr("No bus server answers at %1: start zuberan or velmora there, "
-                                                       "or choose another server under Connection.")
-                                                        .arg(server));
+        serverWarning = server.isEmpty() ? tr("No bus server is chosen: choose one under Connection.")
+                                         : tr("No bus server answers at %1: start zuberan or velmora there, "
+                                              "or choose another server under Connection.")
+                                               .arg(server);
+        statusBar()->showMessage(serverWarning);
     }
     const ToolConfig& config = document->toolConfig();
     destination = config.destination();

@@ -2,10 +2,10 @@
 
 #include "base/WholeFileWrite.h"
 #include "base/NullValue.h"
+#include "base/OperatorDocument.h"
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolEngine.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 namespace testutil {
@@ -101,18 +101,10 @@ void ToolDataModel::addReply(const QByteArray& reply)
 
 bool ToolDataModel::load(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    const std::optional<QByteArray> bytes = OperatorDocument::read(path, maxFileSize, error);
+    if (!bytes)
         return false;
-    }
-    if (file.size() > maxFileSize) {
-        if (error)
-            *error = tr("The file is larger than %1 MiB.").arg(maxFileSize >> 20);
-        return false;
-    }
-    std::optional<TestScript> script = readTestScript(file.readAll());
+    std::optional<TestScript> script = readTestScript(*bytes);
     if (!script) {
         if (error)
             *error = tr("The file is not a quobrin test script.");

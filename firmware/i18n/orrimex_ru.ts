@@ -190,6 +190,14 @@
         <source>%1: no valid answer from the device within %2 s, %3 times; the run is given up</source>
         <translation>%1: нет правильного ответа от устройства за %2 с, %3 раз(а); прошивка прекращена</translation>
     </message>
+    <message>
+        <source>The device refused the erase %1 times; the run is given up. Check the erase guard setting &quot;%2&quot;</source>
+        <translation>Устройство %1 раз отказало в стирании; программирование прекращено. Проверьте настройку защиты стирания &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>The device refused the erase (erase guard setting &quot;%1&quot;); asking again in %2 s</source>
+        <translation>Устройство отказало в стирании (настройка защиты стирания &quot;%1&quot;); повтор через %2 с</translation>
+    </message>
 </context>
 <context>
     <name>firmware::MainDialog</name>

@@ -29,6 +29,17 @@
     </message>
 </context>
 <context>
+    <name>OperatorDocument</name>
+    <message>
+        <source>The file is larger than %1 MiB.</source>
+        <translation>Файл больше %1 МиБ.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Это не обычный файл.</translation>
+    </message>
+</context>
+<context>
     <name>ToolInfo</name>
     <message>
         <source>Directional probe</source>
@@ -432,6 +443,32 @@ Do you want to save your changes?</source>
         <source>Format sent to the tool; reading its file list again...</source>
         <translation>Команда форматирования отправлена в прибор; список файлов читается заново...</translation>
     </message>
+    <message>
+        <source>No tool is connected: the tool&apos;s clock was not set.</source>
+        <translation>Прибор не подключён: часы прибора не установлены.</translation>
+    </message>
+    <message>
+        <source>A file of that name exists</source>
+        <translation>Файл с таким именем уже существует</translation>
+    </message>
+    <message>
+        <source>Could not keep the project in &apos;%1&apos;: %2</source>
+        <translation>Не удалось сохранить проект в &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>Another tool</source>
+        <translation>Другой прибор</translation>
+    </message>
+    <message>
+        <source>Another tool answered, but the data copied so far could not be kept:
+%1
+
+Nothing was cleared and the other tool&apos;s files were not read. Save the project where there is room, then acquire again.</source>
+        <translation>Ответил другой прибор, но скопированные данные не удалось сохранить:
+%1
+
+Ничего не удалено, файлы другого прибора не считаны. Сохраните проект туда, где есть место, и повторите опрос прибора.</translation>
+    </message>
 </context>
 <context>
     <name>memutil::MemView</name>
@@ -573,6 +610,10 @@ Do you want to save your changes?</source>
     <message>
         <source>Read available files...</source>
         <translation>Чтение списка файлов...</translation>
+    </message>
+    <message>
+        <source>tool %1 answered; the data of tool %2 stays. %3</source>
+        <translation>ответил прибор %1; данные прибора %2 оставлены в программе. %3</translation>
     </message>
 </context>
 </TS>

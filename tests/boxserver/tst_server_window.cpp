@@ -321,6 +321,10 @@ void ServerWindowTest::clientsAreListed()
     QTRY_COMPARE(view->model()->rowCount(), 1);
     const QModelIndex address = view->model()->index(0, 0);
     QCOMPARE(address.data().toString(), QStringLiteral("127.0.0.1 [%1]").arg(client.localPort()));
+    // On one line, whole.
+    const QFontMetrics metrics = view->fontMetrics();
+    QVERIFY2(view->rowHeight(0) < 2 * metrics.height(), qPrintable(QString::number(view->rowHeight(0))));
+    QVERIFY(view->columnWidth(0) > metrics.horizontalAdvance(address.data().toString()));
     QCOMPARE(view->model()->index(0, 1).data().toString(), QString());
     client.send("quobrin", "busactive?");
     QTRY_COMPARE(view->model()->index(0, 1).data().toString(), QStringLiteral("quobrin"));
@@ -472,16 +476,19 @@ void ServerWindowTest::theTerminalTalksThroughTheBox()
 
 void ServerWindowTest::settingsDialogShowsTheStoredLink()
 {
+    SerialPortInfo onBoard;
+    onBoard.portName = L"ttyS0";
     SerialPortInfo listed;
     listed.portName = L"ttyUSB0";
-    SerialComboBox::listPorts = [listed] { return std::vector<SerialPortInfo>{listed}; };
+    SerialComboBox::listPorts = [onBoard, listed] { return std::vector<SerialPortInfo>{onBoard, listed}; };
     struct Case {
         QString device;
         bool custom;
         QString port;
     };
-    // A port the system does not list (unplugged, a pseudo-terminal) stays the choice.
-    for (const Case& c : {Case{"TTYUSB0", true, "ttyUSB0"}, Case{"ttyUSB7", true, "ttyUSB7"}, Case{"", false, "ttyUSB0"}}) {
+    // A port the system does not list (unplugged, a pseudo-terminal) stays the
+    // choice, and listing the ports again (Refresh) changes none.
+    for (const Case& c : {Case{"TTYUSB0", true, "ttyUSB0"}, Case{"ttyUSB7", true, "ttyUSB7"}, Case{"", false, "ttyS0"}}) {
         WindowRig rig(false, [&](QJsonObject& qbus) {
             qbus["device"] = c.device;
             qbus["timing"] = QJsonObject{{"wait_poll", 0}};
@@ -495,7 +502,9 @@ void ServerWindowTest::settingsDialogShowsTheStoredLink()
         modal.answerNext([&](QWidget* dialog) {
             custom = child<QRadioButton>(dialog, "custom")->isChecked();
             automatic = child<QRadioButton>(dialog, "automatic")->isChecked();
-            port = dialog->findChild<SerialComboBox*>()->currentPort();
+            auto* picker = dialog->findChild<SerialComboBox*>();
+            picker->findChild<QToolButton*>()->click();
+            port = picker->currentPort();
             waitPoll = child<QSpinBox>(dialog, "WAIT_POLL_ANSWER")->value();
             child<QCheckBox>(dialog, "master")->setChecked(true);
             dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();

@@ -96,6 +96,8 @@ private slots:
     void comboBoxMatchesNamesInAnyCase();
     void comboBoxCanHideDescriptions();
     void refreshListsAgain();
+    void refreshKeepsTheChosenPort_data();
+    void refreshKeepsTheChosenPort();
     void dialogPreselectsTheFirstPortForAStaleOne();
     void dialogWithoutPortsStaysOpenOnOk();
 
@@ -203,9 +205,50 @@ void SerialPortSelectionTest::refreshListsAgain()
     m_fakePorts = {SerialPortInfo{L"COM3", L"Bluetooth link", {}, {}, 0, 0}};
     box.findChild<QToolButton*>()->click();
     m_fakePorts.clear();
-    QCOMPARE(box.currentPort(), QStringLiteral("COM3"));
+    auto* combo = box.findChild<QComboBox*>();
+    QCOMPARE(combo->itemText(0), QStringLiteral("COM3 (Bluetooth link)"));
     box.setCurrentPort(QStringLiteral("com3"));
     QCOMPARE(box.currentPort(), QStringLiteral("COM3"));
+}
+
+void SerialPortSelectionTest::refreshKeepsTheChosenPort_data()
+{
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("stillListed");
+    QTest::addColumn<QStringList>("listedAfter");
+    const QStringList all{"ttyACM0", "ttyS0", "ttyS10", "ttyUSB0"};
+    QTest::newRow("listed, not the first") << "" << "ttyS10" << true << all;
+    QTest::newRow("listed, the last") << "" << "ttyUSB0" << true << all;
+    QTest::newRow("kept, not listed") << "ttyUSB7" << "ttyUSB7" << true << (all + QStringList{"ttyUSB7"});
+    QTest::newRow("listed beside a kept one") << "ttyUSB7" << "ttyS0" << true << (all + QStringList{"ttyUSB7"});
+    QTest::newRow("no longer listed") << "" << "ttyUSB0" << false << QStringList{"COM3", "ttyUSB0"};
+}
+
+// Zuberan's Tool dialog stored the first port after Refresh, OK.
+void SerialPortSelectionTest::refreshKeepsTheChosenPort()
+{
+    QFETCH(QString, kept);
+    QFETCH(QString, chosen);
+    QFETCH(bool, stillListed);
+    QFETCH(QStringList, listedAfter);
+    SerialComboBox box;
+    if (!kept.isEmpty())
+        box.keepPort(kept);
+    box.setCurrentPort(chosen);
+    QCOMPARE(box.currentPort(), chosen);
+    if (!stillListed)
+        m_fakePorts = {SerialPortInfo{L"COM3", L"Bluetooth link", {}, {}, 0, 0}};
+    box.findChild<QToolButton*>()->click();
+    m_fakePorts.clear();
+    QCOMPARE(box.currentPort(), chosen);
+    auto* combo = box.findChild<QComboBox*>();
+    QStringList listed;
+    for (int i = 0; i < combo->count(); ++i)
+        listed << combo->itemData(i, Qt::UserRole).toString();
+    QCOMPARE(listed, listedAfter);
+    if (!stillListed)
+        QCOMPARE(combo->currentText(), QStringLiteral("ttyUSB0 (not found)"));
 }
 
 void SerialPortSelectionTest::dialogPreselectsTheFirstPortForAStaleOne()

@@ -303,10 +303,10 @@ void BootloaderLinkTest::boardOperations()
     QVERIFY(notBlank.answered);
     QVERIFY(!notBlank.blank);
     // The board wants another guard: no erase.
-    QVERIFY(!link.erase());
+    QCOMPARE(link.erase(), BootloaderLink::EraseOutcome::Refused);
     QCOMPARE(board.memory(0x4000, 2), hex("0011"));
     board.setEraseGuard(0x1234);
-    QVERIFY(link.erase());
+    QCOMPARE(link.erase(), BootloaderLink::EraseOutcome::Erased);
     QCOMPARE(board.memory(0x4000, 2), hex("FFFF"));
     const auto blank = link.blankCheck(0x4000, 2);
     QVERIFY(blank.answered);
@@ -344,7 +344,7 @@ void BootloaderLinkTest::silenceAndCancel()
     QTRY_COMPARE_WITH_TIMEOUT(board.requests().size(), size_t(4), kLong);
     link.cancel();
     QCOMPARE(waiting.wait_for(std::chrono::milliseconds(kLong)), std::future_status::ready);
-    QVERIFY(!waiting.get());
+    QCOMPARE(waiting.get(), BootloaderLink::EraseOutcome::NoAnswer);
     board.setAnswering(true);
     QVERIFY(!link.version());
     QTest::qWait(50);

@@ -173,6 +173,7 @@ private slots:
     void readBackMismatchFails();
     void aStepWithoutAValidAnswerEndsTheRun_data();
     void aStepWithoutAValidAnswerEndsTheRun();
+    void aRefusedEraseIsAskedAgainAtTheStepsPace();
     void breakWhileVerifying();
     void breakWhileWaitingForTheDevice();
     void lostLineEndsTheRun();
@@ -387,7 +388,7 @@ void BurnThreadTest::aStepWithoutAValidAnswerEndsTheRun_data()
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("erase guard refused") << int(CommandErase) << "Erasing" << "error: Erase: no valid answer";
+    QTest::newRow("silent while erasing") << int(CommandErase) << "Erasing" << "error: Erase: no valid answer";
     QTest::newRow("silent while programming") << int(CommandWrite) << "Programming"
                                               << "error: Writing memory block 03100:200: no valid answer";
     QTest::newRow("silent while verifying") << int(CommandRead) << "Verifying"
@@ -401,10 +402,7 @@ void BurnThreadTest::aStepWithoutAValidAnswerEndsTheRun()
     QFETCH(QString, label);
     QFETCH(QString, reason);
     Rig rig;
-    if (command == CommandErase)
-        rig.board.setEraseGuard(0x1234);
-    else
-        rig.board.silenceFrom(uint8_t(command));
+    rig.board.silenceFrom(uint8_t(command));
     QVERIFY(rig.makeFile());
     rig.start();
     QVERIFY(rig.passPowerUp());
@@ -420,6 +418,36 @@ void BurnThreadTest::aStepWithoutAValidAnswerEndsTheRun()
     QVERIFY2(log.at(log.size() - 2).startsWith(reason), qPrintable(log.join('\n')));
     QCOMPARE(log.back(), QStringLiteral("error: <b>Failed</b>"));
     QVERIFY(rig.board.requests(CommandReset).empty());
+}
+
+// A board given another erase guard refuses at once. The refusal is said as
+// such, asked again once per step's deadline, and after the retries the run
+// fails naming the setting; before, the refusal passed for silence and the
+// board got some fifteen hundred erases in the four seconds.
+void BurnThreadTest::aRefusedEraseIsAskedAgainAtTheStepsPace()
+{
+    Rig rig;
+    rig.board.setEraseGuard(0x1234);
+    QVERIFY(rig.makeFile());
+    rig.start();
+    QVERIFY(rig.passPowerUp());
+    for (size_t asked = 1; asked <= size_t(1 + BurnThread::maxRetries); ++asked) {
+        QTRY_COMPARE_WITH_TIMEOUT(rig.board.requests(CommandErase).size(), asked, kLong);
+        // The clock stands still: however long the thread turns, it asks no more.
+        QTest::qWait(300);
+        QCOMPARE(rig.board.requests(CommandErase).size(), asked);
+        rig.clock->advanceMs(BurnThread::stepDeadlineMs);
+    }
+    QVERIFY(rig.waitFinished());
+    QCOMPARE(rig.board.requests(CommandErase).size(), size_t(1 + BurnThread::maxRetries));
+    QVERIFY(rig.board.requests(CommandWrite).empty());
+    const QStringList log = rig.deliveredLog();
+    const QString refused =
+        QStringLiteral("error: The device refused the erase (erase guard setting \"bootloader/erase_guard\"); asking again in 1 s");
+    QCOMPARE(log.count(refused), BurnThread::maxRetries);
+    QCOMPARE(log.at(log.size() - 2), QStringLiteral("error: The device refused the erase 4 times; the run is given up. "
+                                                    "Check the erase guard setting \"bootloader/erase_guard\""));
+    QCOMPARE(log.back(), QStringLiteral("error: <b>Failed</b>"));
 }
 
 void BurnThreadTest::breakWhileVerifying()

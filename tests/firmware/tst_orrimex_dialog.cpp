@@ -199,6 +199,13 @@ void OrrimexDialogTest::closingDuringARunAsks()
     QVERIFY(rig.dialog->isVisible());
     QVERIFY(!rig.idle());
 
+    // Enter, as a hand on the keyboard gives it, keeps the run.
+    answerer.answerNext([](QWidget* question) { QTest::keyClick(question, Qt::Key_Return); });
+    rig.dialog->close();
+    QVERIFY(answerer.waitAllAnswered(kLong));
+    QVERIFY(rig.dialog->isVisible());
+    QVERIFY(!rig.idle());
+
     answerer.clickNext(QMessageBox::Yes);
     rig.dialog->close();
     QVERIFY(answerer.waitAllAnswered(kLong));

@@ -22,7 +22,9 @@
 #include "tests/support/FakeRecorder.h"
 #include "tests/support/DesktopUrlCatcher.h"
 #include "tests/support/FakeToolTransport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/SmallFilesystem.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/ThemeChoice.h"
@@ -51,6 +53,9 @@
 
 #include <csignal>
 #include <ctime>
+#include <optional>
+
+#include <sys/stat.h>
 
 using memutil::MainWindow;
 using testsupport::FakeRecorder;
@@ -384,6 +389,8 @@ private slots:
     void russianWithoutItsResourceStaysEnglish();
     void formatAsksFirst_data();
     void formatAsksFirst();
+    void aLongFileNameLeavesTheOtherColumnsInView();
+    void syncSetsThePcClock_data();
     void syncSetsThePcClock();
     void fileQuestionsEscapeNames();
     void actionsKeepOnlyQualifyingFiles();
@@ -400,6 +407,8 @@ private slots:
     void recentProjectOpensAfterThePrompt();
     void anotherToolKeepsTheDocumentAside_data();
     void anotherToolKeepsTheDocumentAside();
+    void anotherToolLeavesACopyItCannotWrite_data();
+    void anotherToolLeavesACopyItCannotWrite();
     void terminationKeepsAModifiedDocument();
     void erasingNamesWhatIsNotKept();
     void copyEraseAndSaveOnABox();
@@ -532,12 +541,51 @@ void MemutilMainWindowTest::formatAsksFirst()
     QCOMPARE(tool.recorder.files().empty(), formats == 1);
 }
 
+// A tool's file of 200 characters took the table's width for its name alone:
+// the name is elided in a bounded column, and whole in its tool tip.
+void MemutilMainWindowTest::aLongFileNameLeavesTheOtherColumnsInView()
+{
+    using memutil::DownholeMemory;
+    MainWindow window;
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const std::string name = QByteArray("GAMMA_RAY_").repeated(20).toStdString();
+    window.memory().setStatus(name, FakeRecorder::longStatus(recordedFile(name, 256)));
+    QTableView* view = window.form()->fileListView;
+    QTRY_VERIFY(view->columnWidth(DownholeMemory::ColumnName) > 0);
+    QCoreApplication::processEvents();
+    const int copiedEnd = view->columnViewportPosition(DownholeMemory::ColumnCopied) + view->columnWidth(DownholeMemory::ColumnCopied);
+    QVERIFY2(copiedEnd <= view->viewport()->width(),
+             qPrintable(QString("%1 > %2").arg(copiedEnd).arg(view->viewport()->width())));
+    QVERIFY(view->columnWidth(DownholeMemory::ColumnName) < view->fontMetrics().horizontalAdvance(QString::fromStdString(name)) / 2);
+    QCOMPARE(window.memory().index(0, DownholeMemory::ColumnName).data(Qt::ToolTipRole).toString(), QString::fromStdString(name));
+    QVERIFY(view->rowHeight(0) < 2 * view->fontMetrics().height());
+}
+
+void MemutilMainWindowTest::syncSetsThePcClock_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("connected") << true;
+    QTest::newRow("no connection") << false;
+}
+
+// Without a connection the button did nothing and said nothing.
 void MemutilMainWindowTest::syncSetsThePcClock()
 {
+    QFETCH(bool, connected);
+    storeSettings({{"startup_acqure", false}});
     ToolOnBus tool;
     MainWindow window;
     window.setClock(std::make_shared<FixedCalendar>());
+    tool.bus.reportBusConnected(connected);
     window.form()->btnSyncTime->click();
+    if (!connected) {
+        QCOMPARE(window.statusBar()->currentMessage(), QString("No tool is connected: the tool's clock was not set."));
+        QVERIFY(tool.sentTexts().empty());
+        QCOMPARE(tool.recorder.clock(), std::string("240101000000"));
+        return;
+    }
     QCOMPARE(tool.sentTexts().at(0), std::string("ccod:47;Time=240305160708"));
     QCOMPARE(tool.bus.sentMessages().at(0).address, std::string("MPTx20MAcc01/?"));
     QCOMPARE(tool.recorder.clock(), std::string("240305160708"));
@@ -756,11 +804,16 @@ void MemutilMainWindowTest::cancelledSaveFromThePromptKeepsTheWindow()
 void MemutilMainWindowTest::refusedProjectKeepsTheDocument_data()
 {
     QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("special"); // what is named instead of a file of that content
+    QTest::addColumn<QString>("reason");
     QCborMap project{{QLatin1String("tool"), QCborMap()}, {QLatin1String("items"), QCborArray{}}};
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("truncated") << QCborValue(project).toCbor().chopped(2);
-    QTest::newRow("not a map") << QCborValue(QCborArray{1}).toCbor();
-    QTest::newRow("items not an array") << QCborValue(QCborMap{{QLatin1String("items"), 5}}).toCbor();
+    QTest::newRow("empty") << QByteArray() << "" << "";
+    QTest::newRow("truncated") << QCborValue(project).toCbor().chopped(2) << "" << "";
+    QTest::newRow("not a map") << QCborValue(QCborArray{1}).toCbor() << "" << "";
+    QTest::newRow("items not an array") << QCborValue(QCborMap{{QLatin1String("items"), 5}}).toCbor() << "" << "";
+    // A device fed the reader until memory ran out; a pipe blocked it in open.
+    QTest::newRow("a device") << QByteArray() << "/dev/zero" << "It is not a regular file.";
+    QTest::newRow("a pipe") << QByteArray() << "fifo" << "It is not a regular file.";
 }
 
 // A file the document refuses: a message, the path and the files stay, the
@@ -768,6 +821,8 @@ void MemutilMainWindowTest::refusedProjectKeepsTheDocument_data()
 void MemutilMainWindowTest::refusedProjectKeepsTheDocument()
 {
     QFETCH(QByteArray, content);
+    QFETCH(QString, special);
+    QFETCH(QString, reason);
     QTemporaryDir folder;
     MainWindow window;
     fillDocument(window);
@@ -778,17 +833,24 @@ void MemutilMainWindowTest::refusedProjectKeepsTheDocument()
     window.memory().setBlock("DIRD", 1, QByteArray(128, 'd'));
     QVERIFY(window.isModified());
 
-    const QString bad = folder.filePath("bad.tamk");
-    QFile file(bad);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
+    QString bad = folder.filePath("bad.tamk");
+    if (special == QLatin1String("fifo")) {
+        QCOMPARE(mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+    } else if (!special.isEmpty()) {
+        bad = special;
+    } else {
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+    }
     window.recentFiles()->add(bad);
     ModalAnswerer answerer;
     answerer.clickNext(QMessageBox::Ok);
     window.openProject(bad);
     QVERIFY(answerer.waitAllAnswered());
-    QCOMPARE(answerer.seen().first(), QString("Open project|Failed to load file:\n'%1'").arg(bad));
+    const QString failed = QString("Open project|Failed to load file:\n'%1'").arg(bad);
+    QCOMPARE(answerer.seen().first(), reason.isEmpty() ? failed : failed + '\n' + reason);
     QCOMPARE(window.projectFile(), good);
     QVERIFY(window.memory().findItem("DIRD")->blocks.count(1));
     QCOMPARE(window.recentFiles()->files(), QStringList{good});
@@ -882,6 +944,61 @@ void MemutilMainWindowTest::anotherToolKeepsTheDocumentAside()
     QFile check(defaultProject("A123"));
     QVERIFY(check.open(QIODevice::ReadOnly));
     QCOMPARE(check.readAll(), QByteArray("someone else's"));
+}
+
+void MemutilMainWindowTest::anotherToolLeavesACopyItCannotWrite_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("documents folder full") << true << "No space left on device";
+    QTest::newRow("file size limit") << false << "File too large";
+}
+
+// Tool B answers where tool A's unsaved copy is open and A's project cannot be
+// written: A's blocks stay, B's files are not read, and the operator is told why.
+void MemutilMainWindowTest::anotherToolLeavesACopyItCannotWrite()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, reason);
+    QDir(projectFolder()).removeRecursively();
+    std::optional<testsupport::SmallFilesystem> disk;
+    if (fullDisk) {
+        disk.emplace(projectFolder(), 256 * 1024);
+        if (!disk->mounted())
+            QSKIP(qPrintable(disk->error()));
+        disk->fill();
+    }
+    ToolOnBus tool;
+    tool.recorder.setSerial("B77");
+    tool.recorder.addFile(recordedFile("TEMP", 256));
+    tool.bus.reportBusConnected(true);
+    MainWindow window;
+    window.setClock(std::make_shared<FixedCalendar>());
+    window.memory().toolInfo().tool_serial = "A123";
+    fillDocument(window);
+    const auto blocksGama = window.memory().findItem("GAMA")->blocks;
+    const auto blocksDird = window.memory().findItem("DIRD")->blocks;
+
+    ModalAnswerer answerer;
+    answerer.clickNext(QMessageBox::Ok);
+    {
+        std::optional<testsupport::FileSizeLimit> limit;
+        if (!fullDisk)
+            limit.emplace(64);
+        window.acquireAllDataStatus();
+        QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
+        QVERIFY(answerer.waitAllAnswered());
+    }
+    QVERIFY2(answerer.lastSeenText().contains(reason), qPrintable(answerer.lastSeenText()));
+    QVERIFY2(window.statusBar()->currentMessage().contains(reason), qPrintable(window.statusBar()->currentMessage()));
+    QCOMPARE(window.memory().rowCount(), 2);
+    QCOMPARE(window.memory().findItem("GAMA")->blocks, blocksGama);
+    QCOMPARE(window.memory().findItem("DIRD")->blocks, blocksDird);
+    QVERIFY(!window.memory().findItem("TEMP"));
+    QCOMPARE(window.memory().toolInfo().tool_serial, QString("A123"));
+    QCOMPARE(window.form()->eToolSerial->text(), QString("A123"));
+    QVERIFY(window.isModified());
+    QCOMPARE(QDir(projectFolder()).entryList(QStringList{"*.tamk"}, QDir::Files), QStringList());
 }
 
 // SIGTERM leaves nobody to ask: a modified document goes to a file of its own.

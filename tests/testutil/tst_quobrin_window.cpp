@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
@@ -717,6 +718,25 @@ private slots:
                                                                                "start zuberan or velmora")),
                  qPrintable(window.statusBar()->currentMessage()));
         QVERIFY(action(window, "actionStart")->isChecked());
+    }
+
+    // The warning stayed in the status bar after the server had come up.
+    void theServerWarningGoesWhenOneAnswers()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        const quint16 port = server.serverPort();
+        server.close();
+        const QString endpoint = QStringLiteral("127.0.0.1:%1").arg(port);
+        setSettingValue("network", endpoint);
+        MainWindow window(writeTest(dir.filePath(QStringLiteral("lateserver.qbs")), pollConfig("20", 1, 1000), 0));
+        setSettingValue("network", QString());
+        action(window, "actionStart")->setChecked(true);
+        QVERIFY2(window.statusBar()->currentMessage().startsWith(QStringLiteral("No bus server answers at ") + endpoint),
+                 qPrintable(window.statusBar()->currentMessage()));
+        QVERIFY(server.listen(QHostAddress::LocalHost, port));
+        QTRY_COMPARE_WITH_TIMEOUT(window.statusBar()->currentMessage(),
+                                  QStringLiteral("The bus server at %1 answers.").arg(endpoint), 10000);
     }
 
     void russianWordingShipsWithTheProgram()

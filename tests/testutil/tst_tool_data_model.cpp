@@ -12,6 +12,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using testutil::ToolConfig;
 using testutil::ToolDataModel;
 using testutil::ToolDataRow;
@@ -207,6 +209,29 @@ private slots:
         QString error;
         QVERIFY(!model.load(path, &error));
         QCOMPARE(error, QStringLiteral("The file is not a quobrin test script."));
+        QVERIFY(model.fileName().isEmpty());
+    }
+
+    // A device fed the reader without end, and a pipe blocked it in open.
+    void onlyRegularFilesAreOpened_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("a device") << "/dev/zero";
+        QTest::newRow("a pipe") << "fifo";
+    }
+
+    void onlyRegularFilesAreOpened()
+    {
+        QFETCH(QString, path);
+        if (path == QLatin1String("fifo")) {
+            path = dir.filePath(path);
+            QFile::remove(path);
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        ToolDataModel model;
+        QString error;
+        QVERIFY(!model.load(path, &error));
+        QCOMPARE(error, QStringLiteral("It is not a regular file."));
         QVERIFY(model.fileName().isEmpty());
     }
 

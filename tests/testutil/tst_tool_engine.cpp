@@ -218,39 +218,59 @@ private slots:
     {
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<QByteArray>("reply");
-        QTest::newRow("read at an index from the reply") << QByteArray("Xv := Vc[Ix]") << QByteArray("Vc:|1 2|;Ix:1000000");
-        QTest::newRow("write at an index from the reply") << QByteArray("Vc[Ix] := 7") << QByteArray("Vc:|1 2|;Ix:300");
-        QTest::newRow("index of a local value") << QByteArray("var k := 1; Xv := Vc[k]") << QByteArray("Vc:|1 2|;Ix:0");
-        QTest::newRow("index of an element") << QByteArray("Xv := Vc[Vc[0]]") << QByteArray("Vc:|1 2|;Ix:0");
-        QTest::newRow("swap at an index") << QByteArray("Vc[Ix] <=> Xv") << QByteArray("Vc:|1 2|;Ix:9");
-        QTest::newRow("local vector at an index") << QByteArray("var w[2]; w[Ix] := 1") << QByteArray("Vc:|1|;Ix:5");
-        QTest::newRow("huge constant index") << QByteArray("Xv := Vc[1e10]") << QByteArray("Vc:|1 2|;Ix:0");
-        QTest::newRow("not a number as index") << QByteArray("Xv := Vc[0/0]") << QByteArray("Vc:|1 2|;Ix:0");
-        QTest::newRow("negative index") << QByteArray("Xv := Vc[-1]") << QByteArray("Vc:|1 2|;Ix:0");
-        QTest::newRow("endless while") << QByteArray("while (Xv >= 0) { Xv += 1; }") << QByteArray("Vc:|1|;Ix:0");
+        QTest::addColumn<QByteArray>("reason"); // the refusal's own words, so that no other refusal passes
+        const QByteArray notConstant = "Index of 'Vc' is not a constant";
+        const QByteArray outOfRange = "Index of 'Vc' is out of range";
+        const auto noLoop = [](const char* word) { return QByteArray("Invalid use of reserved symbol '") + word + '\''; };
+        const QByteArray tooLong = "The script is longer than 32768 bytes";
+        const QByteArray tooManyStatements = "The script has more than 1000 statements";
+        const QByteArray tooDeep = "The script nests deeper than 32 brackets";
+        const QByteArray tooManyValues = "The script touches more than 1048576 vector values";
+        const QByteArray tooManyLocals = "Local vectors hold more than 65536 values";
+        QTest::newRow("read at an index from the reply") << QByteArray("Xv := Vc[Ix]") << QByteArray("Vc:|1 2|;Ix:1000000")
+                                                         << notConstant;
+        QTest::newRow("write at an index from the reply") << QByteArray("Vc[Ix] := 7") << QByteArray("Vc:|1 2|;Ix:300")
+                                                          << notConstant;
+        QTest::newRow("index of a local value") << QByteArray("var k := 1; Xv := Vc[k]") << QByteArray("Vc:|1 2|;Ix:0")
+                                                << notConstant;
+        QTest::newRow("index of an element") << QByteArray("Xv := Vc[Vc[0]]") << QByteArray("Vc:|1 2|;Ix:0") << notConstant;
+        QTest::newRow("swap at an index") << QByteArray("Vc[Ix] <=> Xv") << QByteArray("Vc:|1 2|;Ix:9") << notConstant;
+        QTest::newRow("local vector at an index") << QByteArray("var w[2]; w[Ix] := 1") << QByteArray("Vc:|1|;Ix:5")
+                                                  << QByteArray("Index of 'w' is not a constant");
+        QTest::newRow("huge constant index") << QByteArray("Xv := Vc[1e10]") << QByteArray("Vc:|1 2|;Ix:0") << outOfRange;
+        QTest::newRow("not a number as index") << QByteArray("Xv := Vc[0/0]") << QByteArray("Vc:|1 2|;Ix:0") << outOfRange;
+        QTest::newRow("negative index") << QByteArray("Xv := Vc[-1]") << QByteArray("Vc:|1 2|;Ix:0") << outOfRange;
+        QTest::newRow("endless while") << QByteArray("while (Xv >= 0) { Xv += 1; }") << QByteArray("Vc:|1|;Ix:0") << noLoop("while");
         QTest::newRow("nested for")
             << QByteArray("for (var Av := 0; Av < 1e9; Av += 1) { for (var b := 0; b < 1e9; b += 1) { Xv += 1; } }")
-            << QByteArray("Vc:|1|;Ix:0");
-        QTest::newRow("repeat") << QByteArray("repeat Xv += 1; until (Xv < 0);") << QByteArray("Vc:|1|;Ix:0");
-        QTest::newRow("huge local vector") << QByteArray("var w[1999999999]; Xv := w[0]") << QByteArray("Vc:|1|;Ix:0");
+            << QByteArray("Vc:|1|;Ix:0") << noLoop("for");
+        QTest::newRow("repeat") << QByteArray("repeat Xv += 1; until (Xv < 0);") << QByteArray("Vc:|1|;Ix:0") << noLoop("repeat");
+        QTest::newRow("huge local vector") << QByteArray("var w[1999999999]; Xv := w[0]") << QByteArray("Vc:|1|;Ix:0")
+                                           << tooManyLocals;
         QTest::newRow("local vectors together too large")
-            << QByteArray("var Av[40000]; var b[40000]; Xv := Av[0] + b[0]") << QByteArray("Vc:|1|;Ix:0");
-        QTest::newRow("deep nesting") << QByteArray(20000, '(') + QByteArray(20000, ')') << QByteArray("Vc:|1|;Ix:0");
-        QTest::newRow("unbalanced brackets") << QByteArray("Xv := Vc[[[1]") << QByteArray("Vc:|1 2|;Ix:0");
-        QTest::newRow("string literal") << QByteArray("Xv := 'abc'") << QByteArray("Vc:|1|;Ix:0");
+            << QByteArray("var Av[40000]; var b[40000]; Xv := Av[0] + b[0]") << QByteArray("Vc:|1|;Ix:0") << tooManyLocals;
+        QTest::newRow("deep nesting") << QByteArray(20000, '(') + QByteArray(20000, ')') << QByteArray("Vc:|1|;Ix:0")
+                                      << tooLong;
+        QTest::newRow("deep nesting within 32 KiB") << QByteArray(10000, '(') + QByteArray(10000, ')')
+                                                    << QByteArray("Vc:|1|;Ix:0") << tooDeep;
+        QTest::newRow("unbalanced brackets") << QByteArray("Xv := Vc[[[1]") << QByteArray("Vc:|1 2|;Ix:0") << QByteArray("Mismatched brackets");
+        QTest::newRow("string literal") << QByteArray("Xv := 'abc'") << QByteArray("Vc:|1|;Ix:0") << QByteArray("General token error");
         // What one evaluation costs: time and memory grow with these.
         QTest::newRow("5,000 vector statements")
-            << "var w[60000];\n" + repeated("w := w * 2 + Vc[0];\n", 5000) << QByteArray("Vc:|1|;Ix:0");
+            << "var w[60000];\n" + repeated("w := w * 2 + Vc[0];\n", 5000) << QByteArray("Vc:|1|;Ix:0") << tooLong;
         QTest::newRow("vector statements touching millions of values")
-            << "var w[60000];\n" + repeated("w := w + 1;\n", 20) << QByteArray("Vc:|1|;Ix:0");
+            << "var w[60000];\n" + repeated("w := w + 1;\n", 20) << QByteArray("Vc:|1|;Ix:0") << tooManyValues;
         QTest::newRow("reply vector in thousands of operands")
-            << "Xv := sum(" + repeated("Vc+", 4200) + "Vc)" << "Vc:" + list(250) + ";Ix:0";
-        QTest::newRow("5,000 scalar statements") << repeated("Xv := Xv + Ix;\n", 5000) << QByteArray("Vc:|1|;Ix:0");
-        QTest::newRow("1,500 short statements") << repeated("Xv:=Xv+Ix;", 1500) << QByteArray("Vc:|1|;Ix:0");
-        QTest::newRow("long comments") << repeated("# comment\n", 4000) + "Xv := 1" << QByteArray("Vc:|1|;Ix:0");
+            << "Xv := sum(" + repeated("Vc+", 4200) + "Vc)" << "Vc:" + list(250) + ";Ix:0" << tooManyValues;
+        QTest::newRow("5,000 scalar statements") << repeated("Xv := Xv + Ix;\n", 5000) << QByteArray("Vc:|1|;Ix:0")
+                                                 << tooLong;
+        QTest::newRow("1,500 short statements") << repeated("Xv:=Xv+Ix;", 1500) << QByteArray("Vc:|1|;Ix:0")
+                                                << tooManyStatements;
+        QTest::newRow("long comments") << repeated("# comment\n", 4000) + "Xv := 1" << QByteArray("Vc:|1|;Ix:0") << tooLong;
         QTest::newRow("nesting 40 deep") << "Xv := " + QByteArray(40, '(') + "Ix" + QByteArray(40, ')')
-                                         << QByteArray("Vc:|1|;Ix:0");
-        QTest::newRow("a chain of 6,000 terms") << "Xv := Ix" + repeated("-Ix", 6000) << QByteArray("Vc:|1|;Ix:0");
+                                         << QByteArray("Vc:|1|;Ix:0") << tooDeep;
+        QTest::newRow("a chain of 6,000 terms") << "Xv := Ix" + repeated("-Ix", 6000) << QByteArray("Vc:|1|;Ix:0")
+                                                << QByteArray("exceeds maximum allowed expression depth of 1000");
     }
 
     // Scripts that use the bounds well are left alone.
@@ -267,6 +287,7 @@ private slots:
     {
         QFETCH(QByteArray, script);
         QFETCH(QByteArray, reply);
+        QFETCH(QByteArray, reason);
         QElapsedTimer clock;
         clock.start();
         ToolEngine engine(config("Vc?;Ix?", {"Xv"}, script));
@@ -276,10 +297,7 @@ private slots:
         }
         // Compiling takes milliseconds; the bound only catches a hang, on a loaded machine too.
         QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY(!engine.errorText().empty());
-        QVERIFY(engine.errorText() != "No Error");
-        // Refused for what it does, not for a name the reply lacks.
-        QVERIFY2(engine.errorText().find("Undefined symbol") == std::string::npos, engine.errorText().c_str());
+        QVERIFY2(engine.errorText().find(reason.toStdString()) != std::string::npos, engine.errorText().c_str());
     }
 };
 

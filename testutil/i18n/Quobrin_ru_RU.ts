@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>OperatorDocument</name>
+    <message>
+        <source>The file is larger than %1 MiB.</source>
+        <translation>Файл больше %1 МиБ.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Это не обычный файл.</translation>
+    </message>
+</context>
+<context>
     <name>QMixTermDlg</name>
     <message>
         <source>QBus Tool Communication</source>
@@ -237,6 +248,10 @@
         <source>No bus server answers at %1: start zuberan or velmora there, or choose another server under Connection.</source>
         <translation>Сервер шины по адресу %1 не отвечает: запустите там zuberan или velmora либо выберите другой сервер в меню «Подключение».</translation>
     </message>
+    <message>
+        <source>The bus server at %1 answers.</source>
+        <translation>Сервер шины %1 отвечает.</translation>
+    </message>
 </context>
 <context>
     <name>testutil::TableRowActions</name>
@@ -262,10 +277,6 @@
     <message>
         <source>Raw</source>
         <translation>Ответ</translation>
-    </message>
-    <message>
-        <source>The file is larger than %1 MiB.</source>
-        <translation>Файл больше %1 МиБ.</translation>
     </message>
     <message>
         <source>Time</source>
