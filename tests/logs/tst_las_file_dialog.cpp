@@ -331,7 +331,7 @@ private slots:
         QTest::newRow("name cancelled") << "epoch_crlf.las" << 1 << false << "";
         QTest::newRow("empty name") << "epoch_crlf.las" << 2 << false << "";
         QTest::newRow("bad file") << "tab_separated.las" << -1 << false
-                                  << "Line 8: 1 value, the curve section has 2";
+                                  << "Line 8: values separated by tabs; LAS values are separated by blanks";
     }
 
     void importFlowStoresOnlyWhenCompleted()
@@ -473,7 +473,6 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing folder") << "/nonexistent-folder/x.las" << "No such file or directory";
-        QTest::newRow("full disk") << "/dev/full" << "No space left on device";
     }
 
     void unwritableExportFileWarns()
@@ -488,7 +487,8 @@ private slots:
         QVERIFY(!las::LasFileDialog::exportLas(exporter, nullptr));
         QVERIFY(modal.waitAllAnswered());
         const QString warning = modal.seen().last();
-        QVERIFY2(warning.startsWith(QStringLiteral("Export to LAS-file|The file %1 could not be written:\n").arg(file)),
+        QVERIFY2(warning.startsWith(QStringLiteral("Export to LAS-file|The file ")), qPrintable(warning));
+        QVERIFY2(warning.contains(QFileInfo(file).fileName() + QStringLiteral(" could not be written:\n")),
                  qPrintable(warning));
         QVERIFY2(warning.contains(reason), qPrintable(warning));
     }

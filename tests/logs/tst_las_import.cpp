@@ -369,7 +369,7 @@ private slots:
         QTest::addColumn<QByteArray>("curves");
         QTest::addColumn<QStringList>("names");
         QTest::newRow("RT twice, case ignored") << QByteArray("DEPT.M :\nRT.OHMM :\nrt.OHMM :\n")
-                                                << QStringList{"Date", "MD", "TVD", "RT", "RT_2"};
+                                                << QStringList{"Date", "MD", "TVD", "RT", "rt_2"};
         QTest::newRow("GRAX and GRCX") << QByteArray("DEPT.M :\nGRAX.API :\nGRCX.API :\n")
                                        << QStringList{"Date", "MD", "TVD", "GR_API", "GR_API_2"};
         QTest::newRow("DEPT and DEPTH") << QByteArray("DEPT.M :\nDEPTH.M :\nGR.API :\n")
