@@ -2,6 +2,7 @@
 
 #include "base/AsciiText.h"
 #include "base/LasMnemonic.h"
+#include "base/UniqueNames.h"
 
 #include <fmt/format.h>
 
@@ -123,24 +124,10 @@ std::string_view mnemonicOf(const MemoryLasLayout& layout, std::string_view name
 // table columns of them, and two columns of one name would be one.
 class CurveMnemonics {
 public:
-    std::string add(std::string_view name)
-    {
-        const std::string mnemonic = lasMnemonic(name);
-        std::string unique = mnemonic;
-        for (int n = 2; taken(unique); ++n)
-            unique = fmt::format("{}_{}", mnemonic, n);
-        m_taken.push_back(unique);
-        return unique;
-    }
+    std::string add(std::string_view name) { return m_names.add(lasMnemonic(name)); }
 
 private:
-    bool taken(std::string_view mnemonic) const
-    {
-        return std::any_of(m_taken.begin(), m_taken.end(),
-                           [&](const std::string& other) { return equalsIgnoringCase(other, mnemonic); });
-    }
-
-    std::vector<std::string> m_taken;
+    UniqueNames m_names;
 };
 
 void writeCurveLines(std::string& text, const std::vector<MemoryLasCurve>& curves, int64_t dateIndex)

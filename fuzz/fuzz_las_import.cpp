@@ -1,10 +1,12 @@
 // Any bytes as a LAS file: read, then the curve list edited as the dialog does.
-// Every value read is a finite number and rows are cut from whole values only.
+// Every value read is a finite number, rows are cut from whole values only, and
+// no two curves share a column name.
 #include "fuzz/FuzzCheck.h"
 #include "logs/las/LasImport.h"
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QSet>
 
 #include <cmath>
 #include <cstdint>
@@ -23,8 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzRequire(import.importCurves.size() >= 3 && import.importCurves[0].param.name == QLatin1String("Date"));
     for (double value : import.values)
         fuzzRequire(std::isfinite(value));
-    for (const las::LasImport::Curve& curve : import.importCurves)
+    QSet<QString> names;
+    for (const las::LasImport::Curve& curve : import.importCurves) {
         fuzzRequire(curve.column < int(import.valuesPerRow));
+        names.insert(curve.param.name.toLower());
+    }
+    fuzzRequire(names.size() == qsizetype(import.importCurves.size()));
 
     // Drop the last curve, move one to the front, add one without values.
     std::vector<MwdParam> edited = import.curves();

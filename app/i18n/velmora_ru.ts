@@ -3908,14 +3908,6 @@ m</source>
         <translation>Описание</translation>
     </message>
     <message>
-        <source>A logging table holds at most 55 columns</source>
-        <translation>Таблица каротажа вмещает не более 55 столбцов</translation>
-    </message>
-    <message>
-        <source>The file %1 could not be written.</source>
-        <translation>Не удалось записать файл %1.</translation>
-    </message>
-    <message>
         <source>New track</source>
         <translation>Новая таблица</translation>
     </message>
@@ -3932,6 +3924,27 @@ m</source>
 %2</source>
         <translation>Не удалось сохранить таблицу %1.
 %2</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be written:
+%2</source>
+        <translation>Не удалось записать файл %1:
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>las::LasImport</name>
+    <message>
+        <source>The ~A section holds no data rows: there is nothing to import</source>
+        <translation>В секции ~A нет ни одной строки данных: импортировать нечего</translation>
+    </message>
+    <message>
+        <source>a comment line inside the data; comments belong above the ~A line</source>
+        <translation>строка комментария среди данных; комментарии допускаются только выше строки ~A</translation>
+    </message>
+    <message>
+        <source>values separated by tabs; LAS values are separated by blanks</source>
+        <translation>значения разделены табуляцией; в LAS значения разделяются пробелами</translation>
     </message>
 </context>
 <context>

@@ -230,9 +230,9 @@ void LasExport::write(QTextStream& stream)
         stream << '\n';
 }
 
-bool LasExport::writeFile(const QString& fileName)
+bool LasExport::writeFile(const QString& fileName, QString* error)
 {
-    return writeTextFile(fileName, [this](QTextStream& stream) { write(stream); });
+    return writeTextFile(fileName, [this](QTextStream& stream) { write(stream); }, error);
 }
 
 } // namespace las

@@ -42,8 +42,9 @@ public:
     void setCurves(const std::vector<MwdParam>& curves, const std::vector<int>& sourceIndexes) override;
 
     void write(QTextStream& stream);
-    // False when the file cannot be opened or the text did not all reach it.
-    bool writeFile(const QString& fileName);
+    // False, with the system's reason in *error when given, when the file cannot
+    // be opened or the text did not all reach it.
+    bool writeFile(const QString& fileName, QString* error = nullptr);
 
 private:
     void applyFilters();

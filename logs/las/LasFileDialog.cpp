@@ -185,22 +185,26 @@ void LasFileDialog::createModel()
 void LasFileDialog::showColumnLimit()
 {
     // Said as soon as the file is shown, not only when OK is refused.
-    const int rows = m_model->rowCount();
-    const bool over = isReader() && rows > MwdRecord::MaxValues;
+    const bool over = isReader() && m_model->rowCount() > MwdRecord::MaxValues;
     if (over)
-        m_columnLimit->setText(tr("%1 columns, but a logging table holds at most %2 columns: "
-                                  "delete %3 rows before OK.")
-                                   .arg(rows)
-                                   .arg(MwdRecord::MaxValues)
-                                   .arg(rows - MwdRecord::MaxValues));
+        m_columnLimit->setText(columnLimitText());
     m_columnLimit->setVisible(over);
+}
+
+QString LasFileDialog::columnLimitText() const
+{
+    const int rows = m_model->rowCount();
+    return tr("%1 columns, but a logging table holds at most %2 columns: delete %3 rows before OK.")
+        .arg(rows)
+        .arg(MwdRecord::MaxValues)
+        .arg(rows - MwdRecord::MaxValues);
 }
 
 void LasFileDialog::accept()
 {
     // A row of a logging table holds 55 values; a wider table could not keep its rows.
     if (isReader() && m_model->rowCount() > MwdRecord::MaxValues) {
-        QMessageBox::warning(this, windowTitle(), tr("A logging table holds at most 55 columns"));
+        QMessageBox::warning(this, windowTitle(), columnLimitText());
         return;
     }
     QDialog::accept();
@@ -246,9 +250,10 @@ bool LasFileDialog::exportLas(LasExport& writer, QWidget* parent)
         return false;
     const QString fileName = files.selectedFiles().constFirst();
     rememberExchangeDir(fileName);
-    if (!writer.writeFile(fileName)) {
+    QString reason;
+    if (!writer.writeFile(fileName, &reason)) {
         QMessageBox::warning(parent, exportTitle(),
-                             tr("The file %1 could not be written.").arg(QDir::toNativeSeparators(fileName)));
+                             tr("The file %1 could not be written:\n%2").arg(QDir::toNativeSeparators(fileName), reason));
         return false;
     }
     return true;

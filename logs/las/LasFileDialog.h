@@ -41,6 +41,8 @@ private:
     bool isReader() const;
     // A reader with more curves than a logging table holds says so below the curve list.
     void showColumnLimit();
+    // The limit, and how many rows to delete to keep within it.
+    QString columnLimitText() const;
 
     LasBase& m_las;
     QDoubleSpinBox* m_start = nullptr;

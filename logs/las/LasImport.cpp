@@ -1,11 +1,15 @@
 #include "logs/las/LasImport.h"
 
+#include "base/HugePages.h"
 #include "base/NullValue.h"
 #include "logs/las/LasHeaderLine.h"
 #include "logs/las/LasLineReader.h"
+#include "project/MwdDatabase.h"
+#include "project/MwdDatabaseTrack.h"
 #include "project/MwdRecord.h"
 #include "project/MwdTables.h"
 #include "project/MwdTrackHeader.h"
+#include "project/SqlTransaction.h"
 #include "project/SurveyParamNames.h"
 
 #include <algorithm>
@@ -28,6 +32,7 @@ enum ErrorCode {
     TooManyValues = 7,
     UnsupportedVersion = 8,
     Utf16Text = 9,
+    NoDataRows = 10,
 };
 
 // The column a curve mnemonic goes to, for the names other logging software writes.
@@ -128,6 +133,10 @@ bool LasImport::read(QIODevice& device)
     }
     if (code == NoError)
         code = readData(lines, wellInfo.wrap);
+    if (code == NoError && values.empty()) {
+        errorDetail = tr("The ~A section holds no data rows: there is nothing to import");
+        code = NoDataRows;
+    }
     if (code != NoError) {
         errorCode = code;
         values = std::vector<double>(); // a refused big file gives its memory back
@@ -163,6 +172,7 @@ int LasImport::lineError(int code, const QString& problem)
 int LasImport::readHeader(LasLineReader& lines)
 {
     importCurves.clear();
+    m_columnNames = UniqueNames();
     if (lines.atEnd())
         return NoAsciiSection;
     Section section = Section::None;
@@ -252,6 +262,7 @@ bool LasImport::readWellInformation(const QString& mnemonic, const QString& data
 void LasImport::addCurve(const QString& mnemonic, const QString& unit, const QString& description)
 {
     Curve curve{MwdParam(columnNameOf(mnemonic)), int(importCurves.size())};
+    curve.param.name = QString::fromStdString(m_columnNames.add(curve.param.name.toStdString()));
     curve.param.track = -1;
     if (!mnemonic.isEmpty())
         curve.param.las_name = mnemonic;
@@ -276,11 +287,14 @@ int LasImport::readData(LasLineReader& lines, bool wrapped)
         if (next != LasLineReader::Next::Line)
             return lineError(UnreadableLine, QStringLiteral("could not be read"));
         const bool first = values.empty();
+        const double* const buffer = values.data();
         if (const int code = readDataLine(line, wrapped))
             return code;
         if (first && !values.empty()) {
             if (const int code = reserveValues(line.size(), lines.bytesLeft()))
                 return code;
+        } else if (values.data() != buffer) {
+            adviseUntouchedValues(); // the file holds more than its first line promised
         }
     }
     // Values after the last whole depth step belong to no row: the file is cut or a value is missing.
@@ -300,7 +314,14 @@ int LasImport::reserveValues(std::size_t firstLineBytes, qint64 bytesLeft)
     if (expected > 2.0 * double(valuesAllowed()))
         return tooBig(m_expectedValues);
     values.reserve(std::min(std::size_t(expected), valuesAllowed()));
+    adviseUntouchedValues();
     return NoError;
+}
+
+void LasImport::adviseUntouchedValues()
+{
+    // Most of a big import's time went into the first touch of each 4 KiB page of the values.
+    adviseHugePages(values.data() + values.size(), (values.capacity() - values.size()) * sizeof(double));
 }
 
 std::size_t LasImport::valuesAllowed() const
@@ -327,6 +348,8 @@ int LasImport::readDataLine(std::string_view line, bool wrapped)
     line = withoutTrailingBlanks(line);
     if (line.empty())
         return NoError;
+    if (const int code = refuseForeignDataLine(line))
+        return code;
     const std::size_t rowStart = values.size();
     std::string_view badField;
     const char* p = line.data();
@@ -365,6 +388,15 @@ int LasImport::readDataLine(std::string_view line, bool wrapped)
     if (code != NoError)
         values.resize(rowStart);
     return code;
+}
+
+int LasImport::refuseForeignDataLine(std::string_view line)
+{
+    if (line[line.find_first_not_of(' ')] == '#')
+        return lineError(FieldCountMismatch, tr("a comment line inside the data; comments belong above the ~A line"));
+    if (line.find('\t') != std::string_view::npos)
+        return lineError(FieldCountMismatch, tr("values separated by tabs; LAS values are separated by blanks"));
+    return NoError;
 }
 
 int LasImport::takeWrappedLine(std::size_t fields, bool firstLine)
@@ -479,16 +511,27 @@ bool LasImport::store(const QString& tableName)
     header.number = 100;
     const std::vector<MwdParam> params = curves();
     header.setColumns(QList<MwdParam>(params.begin(), params.end()));
-    // Rows stay at the file's width until a batch of them is written.
-    constexpr qsizetype BatchRows = 4096;
+    // The table and all its rows are one transaction: a batch that fails (a full disk)
+    // takes the table and the batches before it along, with no clean-up that would
+    // need space of its own. The batches only bound the rows held at once.
+    SqlTransaction transaction;
+    if (!transaction.isOpen()) {
+        MwdDatabase::instance()->recordError(QStringLiteral("SqlError: ") + transaction.errorText());
+        return false;
+    }
     const std::size_t rows = valuesPerRow > 0 ? values.size() / valuesPerRow : 0;
     std::size_t row = 0;
     const int trackId = tables->insertFilled(header, [&](QList<MwdRecord>& batch) {
-        for (; row < rows && batch.size() < BatchRows; ++row)
+        for (; row < rows && batch.size() < StoreBatchRows; ++row)
             batch.append(record(row));
     });
-    if (trackId == -1)
+    if (trackId == -1 || !transaction.commit()) {
+        if (trackId != -1)
+            MwdDatabase::instance()->recordError(QStringLiteral("SqlError: ") + transaction.errorText());
+        transaction.rollback();
+        MwdDatabase::instance()->track()->invalidate(); // the track list read inside it is gone too
         return false;
+    }
     emit tables->trackInserted(trackId);
     return true;
 }

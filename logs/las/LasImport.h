@@ -1,8 +1,10 @@
 #pragma once
 
+#include "base/UniqueNames.h"
 #include "logs/las/LasBase.h"
 #include "project/MwdRecord.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <cstddef>
@@ -18,6 +20,8 @@ class LasLineReader;
 // flat array of values, then stored as a new logging table of the open well.
 // Order of use: read, (the dialog edits the curves), store; an object reads one file.
 class LasImport : public LasBase {
+    Q_DECLARE_TR_FUNCTIONS(las::LasImport)
+
 public:
     struct Curve {
         MwdParam param;
@@ -29,6 +33,8 @@ public:
     // The memory a file may take: its values while read, and the rows of the table
     // made of them, which the program holds whole (55 values a row) while it is shown.
     static constexpr std::size_t MaxBytes = std::size_t(1) << 30;
+    // Table rows made and handed to the project file at a time while storing.
+    static constexpr qsizetype StoreBatchRows = 4096;
 
     // maxBytes: the memory a file may take (tests make it small).
     explicit LasImport(std::size_t maxBytes = MaxBytes);
@@ -50,8 +56,9 @@ public:
     void moveCurve(const QString& name, int position);
 
     // A new logging table of the open well with one row per data row, written to
-    // the project file a batch at a time. False, with nothing stored, when there
-    // are more curves than a row holds or the table or its rows could not be saved.
+    // the project file a batch at a time in one transaction. False, with nothing
+    // stored, when there are more curves than a row holds or the table or any of
+    // its rows could not be saved.
     bool store(const QString& tableName);
 
     int errorCode = 0;
@@ -70,6 +77,8 @@ private:
     void addCurve(const QString& mnemonic, const QString& unit, const QString& description);
     int readData(LasLineReader& lines, bool wrapped);
     int readDataLine(std::string_view line, bool wrapped);
+    // A tab or a comment line in the data gives a row of the wrong width: the cause, said as such.
+    int refuseForeignDataLine(std::string_view line);
     // Checks that a wrapped line completes or continues the depth step it belongs to.
     int takeWrappedLine(std::size_t fields, bool firstLine);
     // The code, with errorDetail "Line N: problem".
@@ -77,6 +86,8 @@ private:
     // Room for the values the rest of the device holds, judged by the first data
     // line; a file that plainly needs more memory than allowed is refused there.
     int reserveValues(std::size_t firstLineBytes, qint64 bytesLeft);
+    // The room reserved for values and not filled yet is backed by huge pages where the system has them.
+    void adviseUntouchedValues();
     // Whole rows of values whose memory stays within the allowed.
     std::size_t valuesAllowed() const;
     int tooBig(std::size_t expectedValues);
@@ -85,6 +96,7 @@ private:
     void replaceFileNull();
 
     std::size_t m_maxBytes;
+    UniqueNames m_columnNames; // of the curves read, so that no two share a table column
     std::size_t m_stepValues = 0;     // values of the unfinished wrapped depth step
     std::size_t m_expectedValues = 0; // in the whole file, judged by its first data line
     bool m_depthAlone = false;    // the wrapped file puts each depth on a line of its own

@@ -12,6 +12,14 @@ namespace {
 // Large enough that a read costs little per line, small enough for a tiny file.
 constexpr std::size_t BlockBytes = std::size_t(1) << 18;
 
+// The first CR or LF at or after p; end when there is none.
+const char* lineEnd(const char* p, const char* end)
+{
+    while (p < end && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+}
+
 } // namespace
 
 LasLineReader::LasLineReader(QIODevice& device, std::size_t maxLineBytes)
@@ -25,9 +33,13 @@ LasLineReader::Next LasLineReader::next(std::string_view& line)
     for (;;) {
         const char* const begin = m_buffer.get() + m_begin;
         const std::size_t buffered = m_end - m_begin;
-        const void* found = buffered > m_scanned ? std::memchr(begin + m_scanned, '\n', buffered - m_scanned) : nullptr;
-        if (found) {
-            const std::size_t length = std::size_t(static_cast<const char*>(found) - begin) + 1;
+        const char* const found = lineEnd(begin + m_scanned, begin + buffered);
+        const std::size_t at = std::size_t(found - begin);
+        // A CR as the last byte read may be the first half of a CR LF: it waits for the next byte.
+        const bool crWaits = at + 1 == buffered && *found == '\r' && !m_deviceDone;
+        if (at < buffered && !crWaits) {
+            const bool crLf = *found == '\r' && at + 1 < buffered && found[1] == '\n';
+            const std::size_t length = at + (crLf ? 2 : 1);
             if (length > m_maxLineBytes)
                 return Next::TooLong;
             line = std::string_view(begin, length);
@@ -35,7 +47,7 @@ LasLineReader::Next LasLineReader::next(std::string_view& line)
             m_scanned = 0;
             return Next::Line;
         }
-        m_scanned = buffered;
+        m_scanned = at;
         if (buffered > m_maxLineBytes)
             return Next::TooLong;
         if (m_deviceDone) {

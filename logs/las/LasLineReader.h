@@ -10,7 +10,8 @@ class QIODevice;
 
 namespace las {
 
-// The lines of a device, read in large blocks and handed out in place.
+// The lines of a device, read in large blocks and handed out in place; a line
+// ends at LF, CR LF or a CR alone, so that a text of any system reads alike.
 // It reads ahead of the lines it hands out, so nothing else may read the device after it.
 class LasLineReader {
 public:
@@ -18,8 +19,8 @@ public:
 
     LasLineReader(QIODevice& device, std::size_t maxLineBytes);
 
-    // The next line with its line end, valid until the following call. A line
-    // longer than maxLineBytes (its line end counted) is TooLong.
+    // The next line with its line end (LF, CR LF or a bare CR), valid until the
+    // following call. A line longer than maxLineBytes (its line end counted) is TooLong.
     Next next(std::string_view& line);
     bool atEnd() const;
     // Bytes not handed out yet, as far as the device knows them.

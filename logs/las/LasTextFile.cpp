@@ -6,7 +6,7 @@
 
 namespace las {
 
-bool writeTextFile(const QString& fileName, const std::function<void(QTextStream&)>& write)
+bool writeTextFile(const QString& fileName, const std::function<void(QTextStream&)>& write, QString* error)
 {
     return writeWholeFile(
         fileName,
@@ -16,7 +16,7 @@ bool writeTextFile(const QString& fileName, const std::function<void(QTextStream
             stream.flush();
             return stream.status() == QTextStream::Ok;
         },
-        nullptr, QIODevice::Text);
+        error, QIODevice::Text);
 }
 
 } // namespace las

@@ -295,7 +295,8 @@ private slots:
         modal.clickNext(QMessageBox::Ok);
         dialog.accept();
         QVERIFY(modal.waitAllAnswered());
-        QCOMPARE(modal.lastSeenText(), QStringLiteral("Import from LAS-file|A logging table holds at most 55 columns"));
+        QCOMPARE(modal.lastSeenText(), QStringLiteral("Import from LAS-file|63 columns, but a logging table holds at "
+                                                      "most 55 columns: delete 8 rows before OK."));
         QVERIFY(dialog.result() != QDialog::Accepted);
     }
 
@@ -330,7 +331,7 @@ private slots:
         QTest::newRow("name cancelled") << "epoch_crlf.las" << 1 << false << "";
         QTest::newRow("empty name") << "epoch_crlf.las" << 2 << false << "";
         QTest::newRow("bad file") << "tab_separated.las" << -1 << false
-                                  << "Line 8: 1 value, the curve section has 2";
+                                  << "Line 8: values separated by tabs; LAS values are separated by blanks";
     }
 
     void importFlowStoresOnlyWhenCompleted()
@@ -466,16 +467,30 @@ private slots:
         QCOMPARE(exporter.wellInfo.step, 0.5);
     }
 
+    // The warning names the file and the system's reason, so that the operator knows what to mend.
+    void unwritableExportFileWarns_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing folder") << "/nonexistent-folder/x.las" << "No such file or directory";
+    }
+
     void unwritableExportFileWarns()
     {
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
         las::LasExport exporter({}, {});
         ModalAnswerer modal;
         modal.answerNext([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); });
-        modal.chooseNextFile(QStringLiteral("/nonexistent-folder/x.las"));
+        modal.chooseNextFile(file);
         modal.clickNext(QMessageBox::Ok);
         QVERIFY(!las::LasFileDialog::exportLas(exporter, nullptr));
         QVERIFY(modal.waitAllAnswered());
-        QVERIFY(modal.seen().last().startsWith(QStringLiteral("Export to LAS-file|")));
+        const QString warning = modal.seen().last();
+        QVERIFY2(warning.startsWith(QStringLiteral("Export to LAS-file|The file ")), qPrintable(warning));
+        QVERIFY2(warning.contains(QFileInfo(file).fileName() + QStringLiteral(" could not be written:\n")),
+                 qPrintable(warning));
+        QVERIFY2(warning.contains(reason), qPrintable(warning));
     }
 
     // A dump read by the scripted readers: the question only when no reader is sure,

@@ -3,9 +3,11 @@
 #include "downhole/ToolLasMemory.h"
 #include "downhole/ToolRegistry.h"
 #include "logs/las/LasImport.h"
+#include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/SmallFilesystem.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TestPaths.h"
 
@@ -18,6 +20,8 @@
 
 #include <memory>
 
+using testsupport::committedValue;
+using testsupport::sqlExec;
 using testsupport::TempProject;
 
 namespace {
@@ -193,8 +197,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("empty curve section") << "empty_curve.las" << 5 << "Curve data is not found";
         QTest::newRow("no ~A") << "no_ascii.las" << 6 << "Ascii data is not found";
-        QTest::newRow("tab-separated row") << "tab_separated.las" << 4 << "Line 8: 1 value, the curve section has 2";
-        QTest::newRow("# in data") << "hash_in_data.las" << 4 << "Line 9: 4 values, the curve section has 2";
+        QTest::newRow("tab-separated row")
+            << "tab_separated.las" << 4 << "Line 8: values separated by tabs; LAS values are separated by blanks";
+        QTest::newRow("# in data") << "hash_in_data.las" << 4
+                                   << "Line 9: a comment line inside the data; comments belong above the ~A line";
         QTest::newRow("decimal comma in data") << "decimal_comma_data.las" << 2 << "Line 9: \"12,5\" is no number";
         QTest::newRow("decimal comma in STRT") << "decimal_comma_strt.las" << 2
                                                << "Line 5: STRT \"12,5\" is no number";
@@ -272,6 +278,18 @@ private slots:
                                                  << "Line 11: 7 values, the curve section has 5";
         QTest::newRow("no header line") << QByteArray("~V\nVERS. 2.0 :\n~C\nDEPT M\n~A\n")
                                         << "Line 4: no header line of the form MNEM.UNIT DATA : DESCRIPTION";
+        const QString noRows = QStringLiteral("The ~A section holds no data rows: there is nothing to import");
+        QTest::newRow("empty ~A") << header(2, false) << noRows;
+        QTest::newRow("~A of blank lines, wrapped") << header(2, true) + "\n  \n\n" << noRows;
+        const QString tabs = QStringLiteral("values separated by tabs; LAS values are separated by blanks");
+        QTest::newRow("tabs where the count fits") << header(1, false) + "5\t6\n" << "Line 7: " + tabs;
+        QTest::newRow("tabs in a wrapped row") << header(3, true) + "100\n1\t2\n" << "Line 10: " + tabs;
+        QTest::newRow("a comment where the count fits")
+            << header(2, false) + "1 2\n# 3\n"
+            << "Line 9: a comment line inside the data; comments belong above the ~A line";
+        QTest::newRow("an indented comment in wrapped data")
+            << header(3, true) + "100\n  #1 2\n"
+            << "Line 10: a comment line inside the data; comments belong above the ~A line";
     }
 
     void refusesWithAPlainReason()
@@ -281,6 +299,108 @@ private slots:
         las::LasImport import;
         QVERIFY(!readBytes(import, bytes));
         QCOMPARE(import.errorText(), message);
+    }
+
+    // Windows, Unix and old Mac line ends, and files that mix them, read alike:
+    // a CR alone once hid every line behind the first.
+    void readsLineEndsOfEverySystem_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray lines[] = {"~V", "VERS. 2.0 :", "WRAP. NO :", "~W", "STRT.M 1000.5 :", "NULL. -9999 :",
+                                    "~C", "DEPT.M :", "GR.API :", "~A", "1000.5 -9999", "1001 42.5"};
+        const auto joined = [&lines](const char* end, const char* dataEnd) {
+            QByteArray text;
+            for (const QByteArray& line : lines)
+                text += line + (text.contains("~A") ? dataEnd : end);
+            return text;
+        };
+        QTest::newRow("LF") << joined("\n", "\n");
+        QTest::newRow("CR LF") << joined("\r\n", "\r\n");
+        QTest::newRow("CR") << joined("\r", "\r");
+        QTest::newRow("CR header, LF data") << joined("\r", "\n");
+        QTest::newRow("LF header, CR LF data") << joined("\n", "\r\n");
+        QTest::newRow("CR, blank lines between") << joined("\r\r", "\r\r");
+        QTest::newRow("LF CR, read as two line ends") << joined("\n\r", "\n\r");
+    }
+
+    void readsLineEndsOfEverySystem()
+    {
+        QFETCH(QByteArray, bytes);
+        las::LasImport import;
+        QVERIFY2(readBytes(import, bytes), qPrintable(import.errorText()));
+        QCOMPARE(import.wellInfo.start, 1000.5);
+        QCOMPARE(curveNames(import), (QStringList{"Date", "MD", "TVD", "GR_API"}));
+        QCOMPARE(allValues(import), (QList<double>{1000.5, MwdNullValue, 1001, 42.5}));
+    }
+
+    // A CR LF split between two reads of the device is one line end, not a line end and a blank line.
+    void crLfAcrossBlocksIsOneLineEnd()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("crlf.las")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray text = header(1, false).replace("\n", "\r\n");
+        constexpr int FirstRead = 1 << 18;
+        int r = 0;
+        for (; text.size() < FirstRead - 32; ++r)
+            text += QByteArray::number(r) + "\r\n";
+        // Leading blanks put the CR of this row on the last byte of the first read.
+        const QByteArray number = QByteArray::number(r++);
+        text += QByteArray(FirstRead - 1 - text.size() - number.size(), ' ') + number + "\r\n";
+        QCOMPARE(text.at(FirstRead - 1), '\r');
+        for (; text.size() < 3 * FirstRead; ++r)
+            text += QByteArray::number(r) + "\r\n";
+        file.write(text);
+        file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        las::LasImport import;
+        QVERIFY2(import.read(file), qPrintable(import.errorText()));
+        for (std::size_t r = 0; r < import.values.size(); ++r)
+            QVERIFY2(import.values[r] == double(r), qPrintable(QString::number(r)));
+        QCOMPARE(import.lineNumber, int(text.count('\n')));
+    }
+
+    // Mnemonics that map to one column name (a repeated mnemonic, two gamma curves,
+    // DEPT beside DEPTH, a dump's TIME beside its DATE) become columns of distinct
+    // names: a table finds a column by name, so a second of the same name could be
+    // neither plotted nor exported.
+    void curvesOfOneColumnNameGetDistinctNames_data()
+    {
+        QTest::addColumn<QByteArray>("curves");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("RT twice, case ignored") << QByteArray("DEPT.M :\nRT.OHMM :\nrt.OHMM :\n")
+                                                << QStringList{"Date", "MD", "TVD", "RT", "rt_2"};
+        QTest::newRow("GRAX and GRCX") << QByteArray("DEPT.M :\nGRAX.API :\nGRCX.API :\n")
+                                       << QStringList{"Date", "MD", "TVD", "GR_API", "GR_API_2"};
+        QTest::newRow("DEPT and DEPTH") << QByteArray("DEPT.M :\nDEPTH.M :\nGR.API :\n")
+                                        << QStringList{"Date", "MD", "TVD", "MD_2", "GR_API"};
+        QTest::newRow("a dump's TIME beside its DATE") << QByteArray("DATE.SEC :\nTIME.S :\nDEPT.M :\n")
+                                                       << QStringList{"Date", "MD", "TVD", "Date_2"};
+    }
+
+    void curvesOfOneColumnNameGetDistinctNames()
+    {
+        QFETCH(QByteArray, curves);
+        QFETCH(QStringList, names);
+        TempProject project;
+        QVERIFY(project.isOpen());
+        las::LasImport import;
+        QVERIFY2(readBytes(import, "~V\nWRAP. NO :\n~C\n" + curves + "~A\n1 2 3\n4 5 6\n"),
+                 qPrintable(import.errorText()));
+        QCOMPARE(curveNames(import), names);
+        QSignalSpy inserted(MwdTables::instance(), &MwdTables::trackInserted);
+        QVERIFY(import.store(QStringLiteral("same names")));
+        MwdTables::instance()->clear(); // read back from the file
+        const MwdTable* table = MwdTables::instance()->table(inserted.first().first().toInt());
+        QVERIFY(table);
+        // Every curve with values is found by its name, and holds its own file column.
+        for (const las::LasImport::Curve& curve : import.importCurves) {
+            if (curve.column < 0)
+                continue;
+            const int found = table->header().indexOf(curve.param.name);
+            QVERIFY2(found >= 0, qPrintable(curve.param.name));
+            QCOMPARE(table->record(1).values[std::size_t(found)], 4.0 + curve.column);
+        }
     }
 
     // LAS 2.0 allows blanks before the "#" of a comment line, and blank lines of blanks.
@@ -526,27 +646,55 @@ private slots:
             QCOMPARE(absentTable->record(row).values[size_t(i)], i == 1 ? -9999.0 : MwdNullValue);
     }
 
-    // Rows go to the file a batch at a time; every row arrives once, in order.
+    // Rows go to the file a batch at a time, so that the table rows made of the values
+    // are never all held at once, and the batches are one write: a failing batch takes
+    // those before it along; stored, every row arrives once, in file order.
     void storesRowsOfManyBatches()
     {
         TempProject project;
         QVERIFY(project.isOpen());
         constexpr int Rows = 10000;
+        constexpr int Batches = (Rows + las::LasImport::StoreBatchRows - 1) / las::LasImport::StoreBatchRows;
+        static_assert(Batches >= 3);
         QByteArray rows;
         for (int r = 0; r < Rows; ++r)
             rows += QByteArray::number(1000 + r * 0.5) + " " + QByteArray::number(r) + "\n";
         las::LasImport import;
         QVERIFY(readBytes(import, "~V\nWRAP. NO :\n~C\nDEPT.M :\nGR.API :\n~A\n" + rows)); // Date MD TVD GR_API
         QSignalSpy inserted(MwdTables::instance(), &MwdTables::trackInserted);
+        QSignalSpy batches(MwdDatabase::instance(), &MwdDatabase::rowsSaved);
+
+        // The first row of the last batch is refused.
+        QVERIFY(sqlExec("CREATE TEMP TABLE seen (n INTEGER)"));
+        QVERIFY(sqlExec("INSERT INTO seen VALUES (0)"));
+        QVERIFY(sqlExec(QStringLiteral("CREATE TEMP TRIGGER refuse_last_batch AFTER INSERT ON main.nv BEGIN "
+                                       "UPDATE seen SET n = n + 1; SELECT RAISE(ABORT, 'last batch refused') "
+                                       "WHERE (SELECT n FROM seen) > %1; END")
+                            .arg((Batches - 1) * las::LasImport::StoreBatchRows)));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("last batch refused"));
+        QVERIFY(!import.store(QStringLiteral("many")));
+        QCOMPARE(batches.size(), Batches - 1);
+        QCOMPARE(inserted.size(), 0);
+        QCOMPARE(committedValue(project.filePath(), QStringLiteral("SELECT count(*) FROM nv")).toInt(), 0);
+        QCOMPARE(committedValue(project.filePath(), QStringLiteral("SELECT count(*) FROM track WHERE trackName='many'"))
+                     .toInt(),
+                 0);
+
+        QVERIFY(sqlExec("DROP TRIGGER refuse_last_batch"));
+        batches.clear();
         QVERIFY(import.store(QStringLiteral("many")));
+        QCOMPARE(batches.size(), Batches);
         QCOMPARE(inserted.size(), 1);
         MwdTables::instance()->clear(); // read back from the file
         const MwdTable* table = MwdTables::instance()->table(inserted.first().first().toInt());
         QVERIFY(table);
         QCOMPARE(table->rowCount(), Rows);
+        int previousId = 0;
         for (int r = 0; r < Rows; ++r) {
             const MwdRecord& record = table->record(r);
-            QVERIFY2(record.values[1] == 1000 + r * 0.5 && record.values[3] == r, qPrintable(QString::number(r)));
+            QVERIFY2(record.values[1] == 1000 + r * 0.5 && record.values[3] == r && record.id > previousId,
+                     qPrintable(QString::number(r)));
+            previousId = record.id;
         }
     }
 
@@ -564,28 +712,41 @@ private slots:
         QCOMPARE(int(MwdTables::instance()->headers().size()), tablesBefore);
     }
 
-    // Rows the file cannot take fail the store, leave no table and none of the rows.
+    // A disk that fills up mid-way leaves nothing of the table in the file: not its
+    // track, not the batches before the one that failed (a clean-up would need space
+    // itself). Once space is freed the same import stores every row, once.
     void storeOnAFullDiskFailsWhole()
     {
-        TempProject project;
-        QVERIFY(project.isOpen());
-        las::LasImport import;
+        QTemporaryDir dir;
+        testsupport::SmallFilesystem disk(dir.filePath(QStringLiteral("disk")), 32 << 20);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.error()));
+        const QString file = disk.filePath(QStringLiteral("well.db"));
+        QVERIFY(MwdDatabase::instance()->create(file));
+        constexpr int Rows = 100000;
         QByteArray rows;
-        for (int i = 0; i < 5000; ++i)
+        for (int i = 0; i < Rows; ++i)
             rows += QByteArray::number(i) + " " + QByteArray::number(i * 0.5) + "\n";
+        las::LasImport import;
         QVERIFY(readBytes(import, header(2, false) + rows));
         const int tablesBefore = int(MwdTables::instance()->headers().size());
         QSignalSpy inserted(MwdTables::instance(), &MwdTables::trackInserted);
-        {
-            testsupport::FullDisk full;
-            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("full"));
-            QVERIFY(!import.store(QStringLiteral("big")));
-        }
+        QSignalSpy batches(MwdDatabase::instance(), &MwdDatabase::rowsSaved);
+        disk.fill(1 << 20); // room for a few batches of the rows, not for all
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("full"));
+        QVERIFY(!import.store(QStringLiteral("Imported")));
+        QVERIFY2(batches.size() > 0, "the disk filled up before the first batch");
         QCOMPARE(inserted.size(), 0);
         QCOMPARE(int(MwdTables::instance()->headers().size()), tablesBefore);
-        QCOMPARE(testsupport::committedValue(project.filePath(), QStringLiteral("SELECT count(*) FROM nv")).toInt(), 0);
-        QVERIFY(import.store(QStringLiteral("big")));
-        QCOMPARE(testsupport::committedValue(project.filePath(), QStringLiteral("SELECT count(*) FROM nv")).toInt(), 5000);
+        const QString imported = QStringLiteral("SELECT count(*) FROM track WHERE trackName='Imported'");
+        QCOMPARE(committedValue(file, imported).toInt(), 0);
+        QCOMPARE(committedValue(file, QStringLiteral("SELECT count(*) FROM nv")).toInt(), 0);
+
+        disk.free();
+        QVERIFY2(import.store(QStringLiteral("Imported")), qPrintable(MwdDatabase::instance()->lastError()));
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(committedValue(file, imported).toInt(), 1);
+        QCOMPARE(committedValue(file, QStringLiteral("SELECT count(*) FROM nv")).toInt(), Rows);
     }
 };
 

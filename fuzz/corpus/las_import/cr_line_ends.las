@@ -1,0 +1,1 @@
+~VVERS. 2.0 :WRAP. NO :~WSTRT.M 10 :~CDEPT.M :GR.API :~A10 111 2

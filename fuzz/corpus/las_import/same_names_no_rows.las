@@ -1,0 +1,8 @@
+~V
+WRAP. NO :
+~C
+DEPT.M :
+DEPTH.M :
+TIME.S :
+DATE.S :
+~A

@@ -1,0 +1,9 @@
+~V
+WRAP. YES :
+~C
+DEPT.M :
+GR.API :
+GR.API :
+~A
+100
+1	2
