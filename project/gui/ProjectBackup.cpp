@@ -21,10 +21,10 @@ namespace {
 
 constexpr int kStageSteps = 1000; // the copy, then the archive, each this share of the bar
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ProjectBackup", text);
-}
+// The translation context of the backup's texts.
+struct ProjectBackup {
+    Q_DECLARE_TR_FUNCTIONS(ProjectBackup)
+};
 
 int share(qint64 done, qint64 total)
 {
@@ -53,7 +53,7 @@ bool copyProject(const QString& target, QProgressDialog& progress, QString* erro
         return more;
     });
     if (!copy.isComplete())
-        *error = tr("Cannot copy the project file: %1").arg(copy.errorText());
+        *error = ProjectBackup::tr("Cannot copy the project file: %1").arg(copy.errorText());
     return copy.isComplete();
 }
 
@@ -81,7 +81,7 @@ bool zipCopy(const QString& copyPath, const QString& fileName, const QString& en
     loop.exec();
     worker->wait();
     if (!written)
-        *error = tr("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason);
+        *error = ProjectBackup::tr("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason);
     return written;
 }
 
@@ -91,11 +91,11 @@ bool writeProjectBackup(QWidget* parent, const QString& fileName, const QString&
 {
     QTemporaryFile copy;
     if (!copy.open()) {
-        *error = tr("Cannot make a temporary file: %1").arg(copy.errorString());
+        *error = ProjectBackup::tr("Cannot make a temporary file: %1").arg(copy.errorString());
         return false;
     }
     copy.close(); // the name is kept; SQLite writes the copy into it
-    QProgressDialog progress(tr("Making the backup copy..."), QString(), 0, 2 * kStageSteps, parent);
+    QProgressDialog progress(ProjectBackup::tr("Making the backup copy..."), QString(), 0, 2 * kStageSteps, parent);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(1000);
     return copyProject(copy.fileName(), progress, error) && zipCopy(copy.fileName(), fileName, entryName, progress, error);
