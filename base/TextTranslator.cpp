@@ -144,9 +144,13 @@ void retranslateItems(QWidget* w, const TextTranslator& t)
     }
 }
 
+const char* const KeepDataTextsProperty = "keepDataTexts";
+
 void retranslateWidget(QWidget* w, const TextTranslator& t)
 {
-    redo(t, [&] { return w->windowTitle(); }, [&](const QString& s) { w->setWindowTitle(s); });
+    const bool ownTexts = !w->property(KeepDataTextsProperty).toBool();
+    if (ownTexts)
+        redo(t, [&] { return w->windowTitle(); }, [&](const QString& s) { w->setWindowTitle(s); });
     redo(t, [&] { return w->toolTip(); }, [&](const QString& s) { w->setToolTip(s); });
     redo(t, [&] { return w->statusTip(); }, [&](const QString& s) { w->setStatusTip(s); });
     if (auto* label = qobject_cast<QLabel*>(w))
@@ -159,10 +163,10 @@ void retranslateWidget(QWidget* w, const TextTranslator& t)
         redo(t, [&] { return edit->placeholderText(); }, [&](const QString& s) { edit->setPlaceholderText(s); });
     else if (auto* menu = qobject_cast<QMenu*>(w))
         redo(t, [&] { return menu->title(); }, [&](const QString& s) { menu->setTitle(s); });
-    else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    else if (auto* combo = qobject_cast<QComboBox*>(w); combo && ownTexts) {
         for (int i = 0; i < combo->count(); ++i)
             redo(t, [&] { return combo->itemText(i); }, [&](const QString& s) { combo->setItemText(i, s); });
-    } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+    } else if (auto* tabs = qobject_cast<QTabBar*>(w); tabs && ownTexts) {
         for (int i = 0; i < tabs->count(); ++i) {
             redo(t, [&] { return tabs->tabText(i); }, [&](const QString& s) { tabs->setTabText(i, s); });
             redo(t, [&] { return tabs->tabToolTip(i); }, [&](const QString& s) { tabs->setTabToolTip(i, s); });
@@ -176,7 +180,7 @@ void retranslateWidget(QWidget* w, const TextTranslator& t)
     } else if (auto* dspin = qobject_cast<QDoubleSpinBox*>(w)) {
         redo(t, [&] { return dspin->suffix(); }, [&](const QString& s) { dspin->setSuffix(s); });
         redo(t, [&] { return dspin->specialValueText(); }, [&](const QString& s) { dspin->setSpecialValueText(s); });
-    } else {
+    } else if (ownTexts) {
         retranslateItems(w, t);
     }
     for (QAction* action : w->actions())
@@ -190,4 +194,9 @@ void retranslateWindow(QWidget* window, const TextTranslator& translator)
     retranslateWidget(window, translator);
     for (QWidget* child : window->findChildren<QWidget*>())
         retranslateWidget(child, translator);
+}
+
+void keepDataTexts(QWidget* widget)
+{
+    widget->setProperty(KeepDataTextsProperty, true);
 }

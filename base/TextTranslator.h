@@ -52,3 +52,9 @@ private:
 // list items and table headers) that came from `translator`. Texts a window
 // composes itself are its own to redo on QEvent::LanguageChange.
 void retranslateWindow(QWidget* window, const TextTranslator& translator);
+
+// Marks a widget whose title or items show values of a project (names of
+// tracks, tables and plots): retranslateWindow leaves them as they are,
+// though one may read as a text the program translates elsewhere. The window
+// redoes its own texts among them on QEvent::LanguageChange.
+void keepDataTexts(QWidget* widget);

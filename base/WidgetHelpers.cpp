@@ -1,6 +1,7 @@
 #include "base/WidgetHelpers.h"
 
 #include <QFrame>
+#include <QLineEdit>
 #include <QWidget>
 
 QFrame* createHorizontalLine(QWidget* parent)
@@ -15,4 +16,12 @@ void nameWidgets(std::initializer_list<std::pair<QWidget*, const char*>> widgets
 {
     for (const auto& [widget, name] : widgets)
         widget->setObjectName(QLatin1String(name));
+}
+
+void reserveTextWidth(QLineEdit* field, const QString& widest)
+{
+    // The least hint is one widest character inside the field's frame and margins.
+    const QFontMetrics metrics = field->fontMetrics();
+    const int chrome = field->minimumSizeHint().width() - metrics.maxWidth();
+    field->setMinimumWidth(chrome + metrics.horizontalAdvance(widest));
 }

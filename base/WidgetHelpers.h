@@ -4,6 +4,8 @@
 #include <utility>
 
 class QFrame;
+class QLineEdit;
+class QString;
 class QWidget;
 
 // A sunken horizontal line that separates groups in a dialog.
@@ -12,3 +14,8 @@ QFrame* createHorizontalLine(QWidget* parent);
 // Gives each widget its object name, as a form designer does; tests and
 // style sheets find widgets by them.
 void nameWidgets(std::initializer_list<std::pair<QWidget*, const char*>> widgets);
+
+// Keeps a field wide enough for `widest`, the longest value it shows: a line
+// edit too narrow for its text shows the text's end, so "1787.50" would read
+// "7.50".
+void reserveTextWidth(QLineEdit* field, const QString& widest);

@@ -5,8 +5,12 @@
 
 class QWidget;
 
-// The stored geometry of a window when there is one (it always wins); otherwise
-// a first size that shows the window's content: at least `wanted` and the
-// window's own size hint, within the free area of its screen. True when the
+// The stored geometry of a window when there is one (its place and size win);
+// otherwise a first size that shows the window's content: at least `wanted` and
+// the window's own size hint. Either way the size is never below what the
+// window's form needs now: its minimum size hint and `least` (the form inside a
+// scroll area, whose own hint is a small box), for a size stored in another
+// language may be too small for this one's texts. All within the free area of
+// the window's screen. Call it once the window's layout is built. True when the
 // stored geometry was restored.
-bool restoreOrFitGeometry(QWidget* window, const QByteArray& stored, QSize wanted = {});
+bool restoreOrFitGeometry(QWidget* window, const QByteArray& stored, QSize wanted = {}, QSize least = {});

@@ -1,10 +1,10 @@
 #include "geomag/GeomagDlg.h"
 
+#include "base/NullableDateTimeEdit.h"
 #include "geomag/DegreesDms.h"
 #include "geomag/GeomagCalculation.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -100,8 +100,9 @@ void GeomagDlg::buildForm()
     eAlt->setDecimals(2);
     eAlt->setRange(-9999, 9999);
     eAlt->setToolTip(tr("Height above mean sea level"));
-    eDate = new QDateEdit(this);
+    eDate = new NullableDateTimeEdit(this);
     eDate->setObjectName(QStringLiteral("eDate"));
+    eDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     eModel = new QComboBox(this);
     eModel->setObjectName(QStringLiteral("eModel"));
     txtResult = new QTextEdit(this);
@@ -147,7 +148,7 @@ void GeomagDlg::connectInputs()
     connect(eModel, &QComboBox::currentIndexChanged, this, &GeomagDlg::recompute);
     connect(eAlt, &QDoubleSpinBox::valueChanged, this, &GeomagDlg::recompute);
     // The date counts at once too, not only at the next change of another input.
-    connect(eDate, &QDateEdit::dateChanged, this, &GeomagDlg::recompute);
+    connect(eDate, &QDateTimeEdit::dateChanged, this, &GeomagDlg::recompute);
     connect(cbDecimal, &QRadioButton::toggled, this, &GeomagDlg::onDecimalToggled);
     connect(eLatDec, &QDoubleSpinBox::valueChanged, this, [this] { onDecimalChanged(eLatDec, eLatHms); });
     connect(eLonDec, &QDoubleSpinBox::valueChanged, this, [this] { onDecimalChanged(eLonDec, eLonHms); });

@@ -4,7 +4,7 @@
 
 class QComboBox;
 class QDate;
-class QDateEdit;
+class NullableDateTimeEdit;
 class QDialogButtonBox;
 class QDoubleSpinBox;
 class QLineEdit;
@@ -46,7 +46,7 @@ private:
     QDoubleSpinBox* eLonDec = nullptr;
     QLineEdit* eLonHms = nullptr;
     QDoubleSpinBox* eAlt = nullptr;
-    QDateEdit* eDate = nullptr;
+    NullableDateTimeEdit* eDate = nullptr;
     QComboBox* eModel = nullptr;
     QTextEdit* txtResult = nullptr;
     QDialogButtonBox* bb = nullptr;

@@ -1,5 +1,6 @@
 #include "logs/LwdMainWindow.h"
 
+#include "base/TextTranslator.h"
 #include "base/WindowGeometry.h"
 #include "logs/LwdIcons.h"
 #include "logs/LwdPlotList.h"
@@ -9,6 +10,7 @@
 #include "logs/plot/PlotEngine.h"
 #include "logs/lwdTableView.h"
 #include "logs/lwdTimeDepthMapDlg.h"
+#include "logs/plot/PlotterWidget.h"
 #include "logs/plot/PlotterWindow.h"
 #include "project/MwdTable.h"
 #include "project/gui/MwdTableModel.h"
@@ -20,6 +22,7 @@
 #include "base/Settings.h"
 
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -29,6 +32,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -55,6 +60,8 @@ LwdMainWindow::LwdMainWindow(QWidget* parent) : MainWindowBase(parent), m_tabs(n
     setWindowIcon(QIcon(QStringLiteral(":/icons/lwd_main.png")));
 
     m_tabs->setObjectName(QStringLiteral("tabWidget"));
+    // A tab per table of the well, named as the project file has it.
+    keepDataTexts(m_tabs->tabBar());
     setCentralWidget(m_tabs);
     m_tabs->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tabs, &QWidget::customContextMenuRequested, this, &LwdMainWindow::onTabMenuRequested);
@@ -169,7 +176,8 @@ PlotterWindow* LwdMainWindow::addPlotDock(const QJsonValue& entry)
     connect(this, &LwdMainWindow::trackDataChanged, plot->engine(), &PlotEngine::invalidateTrack);
     connect(plot, &PlotterWindow::mainAxisClicked, this, &LwdMainWindow::onMainAxisClicked);
     connect(plot->engine(), &PlotEngine::changed, this, &LwdMainWindow::storePlots);
-    addDock(plot->name(), Qt::RightDockWidgetArea, plot);
+    // Its title is the plot's name, as the well stores it.
+    keepDataTexts(addDock(plot->name(), Qt::RightDockWidgetArea, plot));
     storePlots();
     return plot;
 }
@@ -382,4 +390,31 @@ void LwdMainWindow::closeEvent(QCloseEvent* event)
     saveSettings();
     lwdplots::store(plotList());
     MainWindowBase::closeEvent(event);
+}
+
+// A window that grows (maximised, say) gives its plots the room their pages
+// need before the tables get any: the docks keep their width otherwise, and
+// the page stays cut until the splitter is dragged.
+void LwdMainWindow::resizeEvent(QResizeEvent* event)
+{
+    MainWindowBase::resizeEvent(event);
+    if (event->size().width() > event->oldSize().width())
+        widenPlotDocks();
+}
+
+void LwdMainWindow::widenPlotDocks()
+{
+    QList<QDockWidget*> docks;
+    QList<int> widths;
+    for (PlotterWindow* plot : findChildren<PlotterWindow*>()) {
+        QDockWidget* dock = dockOwner(plot);
+        const int cut = plot->view()->horizontalScrollBar()->maximum();
+        if (dock && !dock->isFloating() && plot->isVisible() && cut > 0) {
+            docks << dock;
+            widths << dock->width() + cut;
+        }
+    }
+    // The main window keeps its central area's least width.
+    if (!docks.isEmpty())
+        resizeDocks(docks, widths, Qt::Horizontal);
 }

@@ -54,8 +54,10 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void widenPlotDocks();
     void createMenus();
     void restoreSettings();
     void saveSettings();

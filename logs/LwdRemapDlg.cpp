@@ -1,6 +1,7 @@
 #include "logs/LwdRemapDlg.h"
 
 #include "base/WidgetHelpers.h"
+#include "base/WindowGeometry.h"
 #include "downhole/well/DerivedMappings.h"
 #include "logs/LoggingSession.h"
 #include "project/MwdTable.h"
@@ -101,7 +102,7 @@ void LwdRemapDlg::restoreSettings()
 {
     QSettings settings;
     settings.beginGroup(QLatin1String(kSettingsGroup));
-    restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
+    restoreOrFitGeometry(this, settings.value(QStringLiteral("geometry")).toByteArray());
     m_md0->setValue(settings.value(QStringLiteral("md0"), 0.0).toDouble());
     m_md1->setValue(settings.value(QStringLiteral("md1"), 0.0).toDouble());
     m_rnd0->setValue(settings.value(QStringLiteral("rnd0"), -0.05).toDouble());

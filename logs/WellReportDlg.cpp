@@ -107,7 +107,6 @@ WellReportDlg::~WellReportDlg()
 void WellReportDlg::buildWidgets()
 {
     setWindowTitle(tr("Well Report"));
-    setMinimumWidth(MinimumWidth);
     m_name = new QLineEdit(this);
     m_directory = new QComboBox(this);
     m_browse = new QPushButton(tr("&Browse..."), this);
@@ -179,6 +178,9 @@ void WellReportDlg::buildWidgets()
     connect(runButton, &QPushButton::clicked, this, &WellReportDlg::run);
 
     auto* layout = new QVBoxLayout(this);
+    // The dialog grows with its rows: a status or a longer language's text shows whole.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    layout->addStrut(MinimumWidth);
     layout->addWidget(destination);
     layout->addWidget(directional);
     layout->addWidget(logging);

@@ -1,5 +1,6 @@
 #include "logs/lwdBhcDlg.h"
 
+#include "base/WindowGeometry.h"
 #include "downhole/AbstractBhcWidget.h"
 #include "downhole/ToolRegistry.h"
 
@@ -70,7 +71,7 @@ void lwdBhcDlg::showEvent(QShowEvent* event)
 {
     QSettings settings;
     settings.beginGroup(QLatin1String(kSettingsGroup));
-    restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
+    restoreOrFitGeometry(this, settings.value(QStringLiteral("geometry")).toByteArray());
     m_tabs->setCurrentIndex(settings.value(QStringLiteral("active_tool_tab"), 0).toInt());
     QDialog::showEvent(event);
 }

@@ -5,6 +5,7 @@
 #include "base/Theme.h"
 #include "base/ValueText.h"
 #include "base/WidgetHelpers.h"
+#include "base/WindowGeometry.h"
 #include "session/DepthController.h"
 #include "session/DrawWorksBiu04.h"
 #include "session/DrawworksLayersEditDlg.h"
@@ -37,6 +38,8 @@ const char* const kBitDepthKey = "gui/depth/userBitDepth";
 const char* const kHoleDepthKey = "gui/depth/userHoleDepth";
 const char* const kBlockPosKey = "gui/depth/userBlockPos";
 const char* const kGeometryKey = "gui/depth/geometry";
+// The longest depth a field shows: nearly 100 km, or a block far below its zero.
+const char* const kWidestDepth = "-99999.99";
 
 enum GridColumn { LabelColumn, FieldColumn, ApplyColumn, SpinColumn, AddColumn };
 
@@ -53,6 +56,7 @@ QLineEdit* readOnlyField(QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
     field->setReadOnly(true);
+    reserveTextWidth(field, QLatin1String(kWidestDepth));
     return field;
 }
 
@@ -87,12 +91,13 @@ DepthDlg::DepthDlg(DepthController* depthPtr, QWidget* parent)
     , browseButton(new QPushButton(tr("&Browse..."), this))
     , calibrateButton(new QPushButton(tr("Calibrate &DWKS..."), this))
 {
-    restoreSettings();
+    restoreSpins();
     nameWidgets({{slipsInBox, "slipsInBox"}, {ropField, "ropField"}, {ropButton, "ropButton"}, {bitAdd, "bitAdd"},
                  {sensorFields[0], "dpField"}, {sensorFields[1], "gdpField"}, {sensorFields[2], "resField"},
                  {relogBox, "relogBox"}, {dumpBox, "dumpBox"}, {browseButton, "browseButton"},
                  {calibrateButton, "calibrateButton"}});
     buildLayout();
+    restoreOrFitGeometry(this, settingValue(kGeometryKey).toByteArray());
     connectActions();
     refresh();
     showBlockPos();
@@ -264,9 +269,8 @@ void DepthDlg::calibrateDrawworks()
     dialog.exec();
 }
 
-void DepthDlg::restoreSettings()
+void DepthDlg::restoreSpins()
 {
-    restoreGeometry(settingValue(kGeometryKey).toByteArray());
     restoreSpin(bit.spin, kBitDepthKey);
     restoreSpin(hole.spin, kHoleDepthKey);
     restoreSpin(block.spin, kBlockPosKey);

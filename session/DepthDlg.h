@@ -43,7 +43,7 @@ private:
     void chooseDumpDirectory();
     void editRopSettings();
     void calibrateDrawworks();
-    void restoreSettings();
+    void restoreSpins();
     void saveSettings() const;
 
     DepthController* depth;

@@ -2123,7 +2123,7 @@ m</source>
     </message>
     <message>
         <source>Cannot write &quot;%1&quot;: %2</source>
-        <translation>Не удалось записать &quot;%1&quot;: %2</translation>
+        <translation>Не удалось записать «%1»: %2</translation>
     </message>
     <message>
         <source>Cannot make a temporary file: %1</source>
@@ -2789,6 +2789,67 @@ m</source>
         <source>Supported tools</source>
         <translation>Поддерживаемые приборы</translation>
     </message>
+    <message>
+        <source>Variables</source>
+        <translation>Переменные</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Единица</translation>
+    </message>
+    <message>
+        <source>Decimals</source>
+        <translation>Знаков после запятой</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Цвет</translation>
+    </message>
+    <message>
+        <source>Wits</source>
+        <translation>WITS</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>Calculations</source>
+        <translation>Вычисления</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>Переменная</translation>
+    </message>
+    <message>
+        <source>Argument</source>
+        <translation>Аргумент</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Метод</translation>
+    </message>
+    <message>
+        <source>Generic Variables</source>
+        <translation>Общие переменные</translation>
+    </message>
+    <message>
+        <source>Decoded</source>
+        <translation>Декодированные</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <comment>language of the page</comment>
+        <translation>ru</translation>
+    </message>
+    <message>
+        <source>Information about supported tools</source>
+        <translation>Сведения о поддерживаемых приборах</translation>
+    </message>
 </context>
 <context>
     <name>ToolLinkTestDlg</name>
@@ -3006,6 +3067,19 @@ m</source>
     <message>
         <source>&amp;Bias offset</source>
         <translation>&amp;Смещение нуля</translation>
+    </message>
+</context>
+<context>
+    <name>UnsavedRowsWarning</name>
+    <message>
+        <source>The changes could not be saved to the project file. They are kept and saved again with the next change.
+%1</source>
+        <translation>Не удалось сохранить изменения в файл проекта. Они сохранены в памяти и будут записаны снова при следующем изменении.
+%1</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранение</translation>
     </message>
 </context>
 <context>

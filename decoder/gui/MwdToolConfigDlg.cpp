@@ -131,11 +131,13 @@ MwdToolConfigDlg::MwdToolConfigDlg(QWidget* parent)
     layout->addWidget(scrollArea);
     setToolTips();
 
-    // The scroll area's own hint is a small box: the first size is the whole form's.
+    // The scroll area's own hint is a small box: the first size is the whole
+    // form's, and no size shows less than the form's least.
     const QMargins margins = layout->contentsMargins();
     const QSize chrome(margins.left() + margins.right(),
                        margins.top() + margins.bottom() + (layout->menuBar() ? layout->menuBar()->sizeHint().height() : 0));
-    restoreOrFitGeometry(this, settingValue(geometryKey).toByteArray(), form->sizeHint() + chrome);
+    restoreOrFitGeometry(this, settingValue(geometryKey).toByteArray(), form->sizeHint() + chrome,
+                         form->minimumSizeHint() + chrome);
 }
 
 MwdToolConfigDlg::~MwdToolConfigDlg() = default;

@@ -1,5 +1,6 @@
 #include "downhole/well/ToolGenVarsTestDlg.h"
 
+#include "base/WindowGeometry.h"
 #include "downhole/ToolRegistry.h"
 #include "downhole/well/ToolInfoPage.h"
 #include "comm/QMixContext.h"
@@ -8,12 +9,18 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// Rows shown without scrolling in the first size.
+constexpr int FirstRows = 16;
 
 QString fromBytes(std::string_view text)
 {
@@ -51,6 +58,23 @@ ToolGenVarsTestDlg::ToolGenVarsTestDlg(QWidget* parent)
         connect(hub, &QMixContext::received, this, &ToolGenVarsTestDlg::onMessageReceived);
     connect(m_tools, &QComboBox::currentIndexChanged, this, &ToolGenVarsTestDlg::chooseTool);
     m_tools->setCurrentIndex(m_tools->findData(QStringLiteral("rss_dt"), Qt::UserRole, Qt::MatchExactly));
+    restoreOrFitGeometry(this, {}, firstSize(view));
+}
+
+// Every column whole, with room for the names and values a tool sends later.
+QSize ToolGenVarsTestDlg::firstSize(const QTableView* view) const
+{
+    // The columns share the width evenly: each gets the widest one's.
+    int widest = view->horizontalHeader()->defaultSectionSize();
+    const QAbstractItemView* cells = view; // QTableView hides the hint it overrides
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        widest = std::max({widest, cells->sizeHintForColumn(column), view->horizontalHeader()->sectionSizeHint(column)});
+    const int columns = m_model->columnCount() * widest + view->verticalHeader()->sizeHint().width()
+                        + 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+    const int rows = view->horizontalHeader()->sizeHint().height() + FirstRows * view->verticalHeader()->defaultSectionSize();
+    const QMargins margins = layout()->contentsMargins();
+    return {columns + margins.left() + margins.right(),
+            rows + m_tools->sizeHint().height() + layout()->spacing() + margins.top() + margins.bottom()};
 }
 
 ToolGenVarsTestDlg::~ToolGenVarsTestDlg() = default;

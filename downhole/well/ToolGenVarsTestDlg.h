@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QStandardItemModel;
+class QTableView;
 struct QMixMessage;
 
 namespace tool {
@@ -34,6 +35,7 @@ public slots:
 
 private:
     void chooseTool();
+    QSize firstSize(const QTableView* view) const;
 
     QComboBox* m_tools = nullptr;
     QStandardItemModel* m_model = nullptr;

@@ -14,10 +14,17 @@
 
 #include <fmt/format.h>
 
+#include <initializer_list>
+
 namespace {
 
 constexpr QLatin1String kTableStyle(
     "<style>table, th, td { border: 1px solid; border-collapse: collapse; padding: 5px; text-align: left; }</style>");
+
+// The translation context of the page's own texts.
+struct ToolInfoPage {
+    Q_DECLARE_TR_FUNCTIONS(ToolInfoPage)
+};
 
 // Names and descriptions are bytes of the tools' tables, written untranslated.
 QLatin1String latin1(std::string_view text)
@@ -27,7 +34,7 @@ QLatin1String latin1(std::string_view text)
 
 void writeToolHeading(QTextStream& out, const tool::ToolDesc& desc)
 {
-    out << latin1(desc.display) << "</h2>\n"
+    out << tool::translatedDisplayName(desc).toHtmlEscaped() << "</h2>\n"
         << "<p>QBUS: <b>\"" << latin1(desc.qbus) << "\"</b></p>\n";
 }
 
@@ -54,13 +61,22 @@ QTemporaryFile* writtenPageFile(const QString& html)
     return file;
 }
 
+// A caption above a table and the table's head; the rows follow.
+void writeTableHead(QTextStream& out, const QString& caption, std::initializer_list<QString> columns)
+{
+    out << "<p>" << caption << "</p>\n<table>\n<thead><tr>";
+    for (const QString& column : columns)
+        out << "<th>" << column << "</th>";
+    out << "</tr></thead>\n<tbody>\n";
+}
+
 QWidget* pageWindow(const QString& html, QWidget* parent)
 {
     auto* browser = new QTextBrowser(parent);
     browser->setWindowFlag(Qt::Window);
     browser->setAttribute(Qt::WA_DeleteOnClose);
     browser->setObjectName(QStringLiteral("toolInfoBrowser"));
-    browser->setWindowTitle(QCoreApplication::translate("ToolInfoPage", "Supported tools"));
+    browser->setWindowTitle(ToolInfoPage::tr("Supported tools"));
     browser->setHtml(html);
     browser->resize(900, 700);
     browser->show();
@@ -80,8 +96,9 @@ void writeToolVariablesHtml(QTextStream& out, const tool::AbstractTool& tool)
     const std::vector<VarDesc> variables = tool.variables();
     if (variables.empty())
         return;
-    out << "<p>Variables</p>\n<table>\n<thead><tr><th>Name</th><th>LAS</th><th>Unit</th><th>Decimals</th>"
-           "<th>Color</th><th>Wits</th><th>Description</th></tr></thead>\n<tbody>\n";
+    writeTableHead(out, ToolInfoPage::tr("Variables"),
+                   {ToolInfoPage::tr("Name"), QStringLiteral("LAS"), ToolInfoPage::tr("Unit"), ToolInfoPage::tr("Decimals"),
+                    ToolInfoPage::tr("Color"), ToolInfoPage::tr("Wits"), ToolInfoPage::tr("Description")});
     for (const VarDesc& v : variables) {
         out << "<tr><td>" << latin1(v.name) << "</td><td>" << latin1(v.las_name) << "</td><td>" << latin1(v.las_unit)
             << "</td><td>" << v.decimals << "</td><td>";
@@ -101,8 +118,9 @@ void writeToolCorrectionsHtml(QTextStream& out, const tool::AbstractTool& tool)
 {
     if (!tool.correction)
         return;
-    out << "<p>Calculations</p>\n<table>\n<thead><tr><th>Variable</th><th>Argument</th><th>Method</th>"
-           "<th>Description</th></tr></thead>\n<tbody>\n";
+    writeTableHead(out, ToolInfoPage::tr("Calculations"),
+                   {ToolInfoPage::tr("Variable"), ToolInfoPage::tr("Argument"), ToolInfoPage::tr("Method"),
+                    ToolInfoPage::tr("Description")});
     for (const tool::CorrectionPair& pair : tool.correction->pairs()) {
         out << "<tr><td>" << latin1(pair.output) << "</td><td>" << latin1(pair.input) << "</td><td>" << pair.id
             << "</td><td>" << varDescriptionLatin1(pair.output) << "</td></tr>\n";
@@ -120,8 +138,8 @@ void writeToolGenericVarsHtml(QTextStream& out, tool::AbstractTool& tool)
         if (decoded == 0)
             continue;
         if (!opened) {
-            out << "<p>Generic Variables</p>\n<table>\n<thead><tr><th>Variable</th><th>Decoded</th>"
-                   "<th>Description</th></tr></thead>\n<tbody>\n";
+            writeTableHead(out, ToolInfoPage::tr("Generic Variables"),
+                           {ToolInfoPage::tr("Variable"), ToolInfoPage::tr("Decoded"), ToolInfoPage::tr("Description")});
             opened = true;
         }
         for (size_t i = 1; i < values.size(); ++i) {
@@ -170,12 +188,14 @@ QString toolInfoPageHtml()
     }
     QString html;
     QTextStream out(&html);
-    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<title>Information about supported tools</title>\n"
-        << kTableStyle << "\n</head>\n<body>\n<h1>Supported tools</h1>\n<ul>\n";
+    out << "<!DOCTYPE html>\n<html lang=\"" << ToolInfoPage::tr("en", "language of the page") << "\">\n<head>\n"
+        << "<meta charset=\"utf-8\">\n<title>" << ToolInfoPage::tr("Information about supported tools")
+        << "</title>\n" << kTableStyle << "\n</head>\n<body>\n<h1>" << ToolInfoPage::tr("Supported tools")
+        << "</h1>\n<ul>\n";
     for (const auto& tool : tools) {
         const tool::ToolDesc& desc = tool->info();
-        out << "<li><a href=\"#" << latin1(desc.key) << "\">" << latin1(desc.display) << "</a></li>\n";
+        out << "<li><a href=\"#" << latin1(desc.key) << "\">" << tool::translatedDisplayName(desc).toHtmlEscaped()
+            << "</a></li>\n";
     }
     out << "</ul>\n";
     for (const auto& tool : tools) {

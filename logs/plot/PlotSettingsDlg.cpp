@@ -1,6 +1,7 @@
 #include "logs/plot/PlotSettingsDlg.h"
 
 #include "base/TableRowActions.h"
+#include "base/WindowGeometry.h"
 #include "base/myPenEditBox.h"
 #include "logs/plot/PlotSettingsPages.h"
 #include "project/MwdTables.h"
@@ -47,7 +48,7 @@ PlotSettingsDlg::PlotSettingsDlg(const QJsonValue& sheet, QWidget* parent, const
     m_tree->expandAll();
     QSettings settings;
     settings.beginGroup(SettingsGroup);
-    restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
+    restoreOrFitGeometry(this, settings.value(QStringLiteral("geometry")).toByteArray());
     m_splitter->restoreState(settings.value(QStringLiteral("splitter")).toByteArray());
 }
 

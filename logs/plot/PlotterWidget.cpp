@@ -93,9 +93,7 @@ void PlotterWidget::onEngineChanged()
         m_cachedPageCount = m_engine->pageCount();
         updateScrollBars();
     }
-    for (CachedPage& entry : m_cache)
-        entry.page = -1;
-    viewport()->update();
+    redrawPages();
 }
 
 void PlotterWidget::updateScrollBars()
@@ -171,6 +169,21 @@ void PlotterWidget::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
+}
+
+// The pages draw their captions in the language in use: drawn ones are stale.
+void PlotterWidget::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        redrawPages();
+}
+
+void PlotterWidget::redrawPages()
+{
+    for (CachedPage& entry : m_cache)
+        entry.page = -1;
+    viewport()->update();
 }
 
 void PlotterWidget::scrollContentsBy(int, int)

@@ -5,7 +5,7 @@
 #include "downhole/ToolRegistry.h"
 #include "project/MwdBitruns.h"
 #include "project/gui/MyComboEnumDelegate.h"
-#include "project/gui/NullableDateTimeEdit.h"
+#include "base/NullableDateTimeEdit.h"
 #include "project/WellData.h"
 
 #include <QCloseEvent>

@@ -1,23 +1,36 @@
 // The first size of the windows that keep their geometry: without a stored
 // one, each shows its content without scrolling on a 1280×800 screen; a
-// stored geometry still wins.
+// stored geometry still wins, but never below what the form needs in the
+// language now in use.
+#include "base/TextTranslator.h"
 #include "comm/QMixTermDlg.h"
 #include "decoder/gui/MwdToolConfigDlg.h"
+#include "downhole/well/ToolGenVarsTestDlg.h"
 #include "logs/LwdMainWindow.h"
+#include "logs/plot/PlotterWidget.h"
 #include "logs/plot/PlotterWindow.h"
 #include "memutil/DownholeMemory.h"
 #include "memutil/MemView.h"
+#include "session/DepthController.h"
+#include "session/DepthDlg.h"
+#include "tests/support/ManualSessionClock.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/RecordingLogger.h"
 #include "tests/support/TestMain.h"
 #include "wellpath/gui/wpMainWindow.h"
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QHeaderView>
 #include <QScrollBar>
+#include <QTableView>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -58,6 +71,45 @@ QStringList squeezedDocks(const QWidget& window)
     return squeezed;
 }
 
+// Fields too narrow for their text: a line edit then shows the text's end,
+// "1787.50" as "7.50".
+QStringList cutFields(const QWidget& window)
+{
+    // QLineEdit keeps this margin inside its contents on either side.
+    constexpr int LineEditMargin = 2;
+    QStringList cut;
+    for (const QLineEdit* field : window.findChildren<QLineEdit*>()) {
+        if (!field->isVisible() || field->text().isEmpty())
+            continue;
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+        const QMargins margins = field->textMargins();
+        const int room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field).width()
+                         - margins.left() - margins.right() - 2 * LineEditMargin;
+        if (field->fontMetrics().horizontalAdvance(field->text()) > room)
+            cut << QStringLiteral("%1 \"%2\" in %3 px").arg(field->objectName(), field->text()).arg(room);
+    }
+    return cut;
+}
+
+// The program's Russian texts while it lives, as Settings > Language puts them.
+class RussianTexts {
+public:
+    RussianTexts()
+    {
+        if (!translator.loadCatalogue(QStringLiteral("velmora_ru"), QStringLiteral(":/i18n")))
+            qFatal("no Russian catalogue");
+        QCoreApplication::installTranslator(&translator);
+    }
+    ~RussianTexts() { QCoreApplication::removeTranslator(&translator); }
+    RussianTexts(const RussianTexts&) = delete;
+    RussianTexts& operator=(const RussianTexts&) = delete;
+
+private:
+    TextTranslator translator;
+};
+
 } // namespace
 
 class FirstWindowSizesTest : public QObject {
@@ -83,7 +135,11 @@ private slots:
         QVERIFY(m_project->isOpen());
     }
 
-    void cleanup() { m_project.reset(); }
+    void cleanup()
+    {
+        m_depth.reset();
+        m_project.reset();
+    }
 
     void firstSizeShowsTheContent_data()
     {
@@ -114,17 +170,96 @@ private slots:
         QCOMPARE(scrollingAreas(*window), QStringList());
         QCOMPARE(squeezedDocks(*window), QStringList());
 
-        // Closed, the window keeps its geometry; changed and stored, it comes back so.
-        window->resize(size - QSize(50, 40));
+        // Closed, the window keeps its geometry; changed and stored, it comes
+        // back so (a form is never restored below its least size, so the
+        // change here is one every form takes).
+        window->resize(size + QSize(20, 16));
         closeAndDelete(window);
         QPointer<QWidget> again = make();
         again->show();
         QVERIFY(QTest::qWaitForWindowExposed(again));
-        QCOMPARE(again->size(), size - QSize(50, 40));
+        QCOMPARE(again->size(), size + QSize(20, 16));
         closeAndDelete(again);
     }
 
+    // Grown to the whole screen, the LWD window shows its plot page whole.
+    void grownLwdWindowShowsThePlotPage()
+    {
+        QPointer<QWidget> window = new LwdMainWindow;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* plot = window->findChild<PlotterWindow*>();
+        QVERIFY(plot);
+        QVERIFY(plot->view()->horizontalScrollBar()->maximum() > 0);
+        window->resize(QGuiApplication::primaryScreen()->availableSize());
+        QCoreApplication::processEvents();
+        QCOMPARE(plot->view()->horizontalScrollBar()->maximum(), 0);
+        closeAndDelete(window);
+    }
+
+    // Tool Generic Variables opens with every column whole.
+    void genericVariablesShowTheirColumns()
+    {
+        ToolGenVarsTestDlg dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const auto* view = dialog.findChild<QTableView*>();
+        const QAbstractItemView* cells = view; // QTableView hides the hint it overrides
+        QVERIFY(view->model()->rowCount() > 0);
+        for (int column = 0; column < view->model()->columnCount(); ++column) {
+            const int needed = std::max(cells->sizeHintForColumn(column), view->horizontalHeader()->sectionSizeHint(column));
+            QVERIFY2(view->columnWidth(column) >= needed,
+                     qPrintable(QStringLiteral("column %1: %2 of %3 px").arg(column).arg(view->columnWidth(column)).arg(needed)));
+        }
+    }
+
+    // The operator shrank the window as far as it goes in English; opened
+    // again in Russian it shows every label and value whole.
+    void englishSizeFitsRussian_data()
+    {
+        QTest::addColumn<WindowFactory>("make");
+        QTest::newRow("Depth Control") << WindowFactory([this] { return new depth::DepthDlg(depthController()); });
+        QTest::newRow("MWD Configuration") << WindowFactory([] { return new MwdToolConfigDlg; });
+    }
+
+    void englishSizeFitsRussian()
+    {
+        QFETCH(WindowFactory, make);
+        QPointer<QWidget> english = make();
+        english->show();
+        QVERIFY(QTest::qWaitForWindowExposed(english));
+        english->resize(1, 1);
+        QCoreApplication::processEvents();
+        closeAndDelete(english);
+
+        const RussianTexts russian;
+        QPointer<QWidget> window = make();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCoreApplication::processEvents();
+        QCOMPARE(scrollingAreas(*window), QStringList());
+        QCOMPARE(cutFields(*window), QStringList());
+        const QSize size = window->size();
+        const QSize least = window->minimumSizeHint();
+        QVERIFY2(size.width() >= least.width() && size.height() >= least.height(),
+                 qPrintable(QStringLiteral("%1x%2 below %3x%4").arg(size.width()).arg(size.height())
+                                .arg(least.width()).arg(least.height())));
+        closeAndDelete(window);
+    }
+
 private:
+    // Depths as a well at 1787.5 m shows them.
+    depth::DepthController* depthController()
+    {
+        if (!m_depth) {
+            m_depth = std::make_unique<depth::DepthController>(nullptr, std::make_shared<RecordingLogger>(),
+                                                               testsupport::manualSessionClock());
+            m_depth->setHoleDepth(1790.25);
+            m_depth->setBitDepth(1787.5);
+        }
+        return m_depth.get();
+    }
+
     // Some of the windows delete themselves when closed.
     static void closeAndDelete(QPointer<QWidget>& window)
     {
@@ -134,6 +269,7 @@ private:
     }
 
     std::unique_ptr<TempProject> m_project;
+    std::unique_ptr<depth::DepthController> m_depth;
 };
 
 VELMORA_TEST_MAIN(FirstWindowSizesTest)

@@ -3,7 +3,6 @@
 // operator reads is left in English but the terms kept as they are.
 #include "app/WindowBindings.h"
 #include "app/vMainWnd.h"
-#include "app/vMainWndClass.h"
 #include "base/WindowOpening.h"
 #include "downhole/well/ResistivityTestDlgMeta.h"
 #include "project/MwdBitruns.h"
@@ -185,21 +184,6 @@ QStringList leftInEnglish(const QString& name, const ShownTexts& english, const 
     return left;
 }
 
-QAction* languageAction(const MainWindowFixture& f, const QString& name)
-{
-    for (QAction* action : f.window().form()->menuLanguage->actions()) {
-        if (action->text() == name)
-            return action;
-    }
-    qFatal("no language %s", qPrintable(name));
-}
-
-void switchTo(MainWindowFixture& f, const QString& language)
-{
-    languageAction(f, language)->trigger();
-    f.processEvents();
-}
-
 // The windows opened by exec(): inspected while they run, through the answerer.
 const QSet<QByteArray> kModalActions{"actionDepthControl", "actionWITS", "actionLwdBHC"};
 
@@ -285,9 +269,9 @@ void WindowTranslationTest::everyWindowReadsRussian()
     const QString title = QStringLiteral(":title");
     ShownTexts mainEnglish = TextCollector(&f.window()).collect();
     mainEnglish.remove(title);
-    switchTo(f, QStringLiteral("Russian"));
+    f.switchLanguage(QStringLiteral("Russian"));
     left += leftInEnglish(QStringLiteral("vMainWnd"), mainEnglish, TextCollector(&f.window()).collect());
-    switchTo(f, QStringLiteral("English"));
+    f.switchLanguage(QStringLiteral("English"));
 
     int windows = 0;
     for (const Opening& opening : openings()) {
@@ -295,17 +279,17 @@ void WindowTranslationTest::everyWindowReadsRussian()
         // Switched while open.
         withWindow(f, opening, [&](QWidget* window) {
             english = TextCollector(window).collect();
-            switchTo(f, QStringLiteral("Russian"));
+            f.switchLanguage(QStringLiteral("Russian"));
             left += leftInEnglish(opening.name + QStringLiteral(" (switched)"), english,
                                   TextCollector(window).collect());
-            switchTo(f, QStringLiteral("English"));
+            f.switchLanguage(QStringLiteral("English"));
         });
         // Opened after the switch.
-        switchTo(f, QStringLiteral("Russian"));
+        f.switchLanguage(QStringLiteral("Russian"));
         withWindow(f, opening, [&](QWidget* window) {
             left += leftInEnglish(opening.name + QStringLiteral(" (opened)"), english, TextCollector(window).collect());
         });
-        switchTo(f, QStringLiteral("English"));
+        f.switchLanguage(QStringLiteral("English"));
         ++windows;
     }
     for (const QString& text : std::as_const(left))

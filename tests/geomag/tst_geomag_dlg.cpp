@@ -5,7 +5,7 @@
 #include "tests/support/WidgetLookup.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(dialog.totalField(), expected.F);
         QVERIFY(expected.I < -60); // southern hemisphere: the field points up
         QCOMPARE(child<QLineEdit>(&dialog, "eLatHms")->text().simplified(), QString::fromUtf8("-33° 30' 00''"));
-        QCOMPARE(child<QDateEdit>(&dialog, "eDate")->date(), date);
+        QCOMPARE(child<QDateTimeEdit>(&dialog, "eDate")->date(), date);
 
         const QString text = child<QTextEdit>(&dialog, "txtResult")->toPlainText();
         QVERIFY2(text.contains(QStringLiteral("Model: WMM2025")), qPrintable(text));
@@ -133,10 +133,39 @@ private slots:
         QCOMPARE(dialog.totalField(), expectedAt(":resources/WMM2010.COF", 55.75, 37.62, 0, date).F);
         QVERIFY(child<QTextEdit>(&dialog, "txtResult")->toPlainText().contains(QStringLiteral("Model: WMMM-2010")));
         // A later date counts at once.
-        child<QDateEdit>(&dialog, "eDate")->setDate(QDate(2014, 6, 1));
+        child<QDateTimeEdit>(&dialog, "eDate")->setDate(QDate(2014, 6, 1));
         QCOMPARE(dialog.totalField(), expectedAt(":resources/WMM2010.COF", 55.75, 37.62, 0, QDate(2014, 6, 1)).F);
         child<QDoubleSpinBox>(&dialog, "eAlt")->setValue(2000);
         QCOMPARE(dialog.totalField(), expectedAt(":resources/WMM2010.COF", 55.75, 37.62, 2000, QDate(2014, 6, 1)).F);
+    }
+
+    // The date is the project's date field: a calendar, and a date typed over
+    // the whole text is taken as typed.
+    void typedDateIsTaken_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("first of the month") << QStringLiteral("01.03.2025") << QDate(2025, 3, 1);
+        QTest::newRow("end of the year") << QStringLiteral("31.12.2024") << QDate(2024, 12, 31);
+        QTest::newRow("earlier model") << QStringLiteral("15.07.2012") << QDate(2012, 7, 15);
+    }
+
+    void typedDateIsTaken()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        GeomagDlg dialog;
+        dialog.setPosition(55.75, 37.62, 0, QDate(2025, 6, 13));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* edit = child<QDateTimeEdit>(&dialog, "eDate");
+        QVERIFY(edit->calendarPopup());
+        QTest::mouseClick(edit->findChild<QLineEdit*>(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keySequence(edit, QKeySequence::SelectAll);
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->date(), date);
+        const QString model = child<QComboBox>(&dialog, "eModel")->currentData().toString();
+        QCOMPARE(dialog.totalField(), expectedAt(qPrintable(model), 55.75, 37.62, 0, date).F);
     }
 
     void dmsEntry()

@@ -311,6 +311,43 @@ private slots:
                  (QStringList{"R9.las", "R9.xlsx", "R9_MD.pdf", "R9_TVD.pdf"}));
     }
 
+    // Every row shows its check box and its status whole after a run, however
+    // long the status.
+    void rowsShowWhole_data()
+    {
+        QTest::addColumn<bool>("withTvd");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<bool>("pastPageLimit");
+        QTest::newRow("no TVD") << false << 200 << false;
+        QTest::newRow("page limit") << true << 50 << true;
+    }
+
+    void rowsShowWhole()
+    {
+        QFETCH(bool, withTvd);
+        QFETCH(int, scale);
+        QFETCH(bool, pastPageLimit);
+        prepareWell(withTvd, scale);
+        if (pastPageLimit)
+            appendWholeRows(m_gamma, {{1.7e9, 3200.0, 3200.0, 70.0}, {1.7e9 + 1, 200.0, 200.0, 60.0}});
+        WellReportDlg dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.setDirectory(m_folder->path());
+        child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R10"));
+        dialog.run();
+        QCoreApplication::processEvents();
+        QStringList cut;
+        for (const WellReportDlg::ReportOutput& output : dialog.outputs()) {
+            for (const QWidget* row : {static_cast<const QWidget*>(output.check), static_cast<const QWidget*>(output.status)}) {
+                if (row->width() < row->sizeHint().width())
+                    cut << QStringLiteral("%1: %2 of %3 px").arg(row->objectName()).arg(row->width()).arg(row->sizeHint().width());
+            }
+        }
+        QVERIFY(statuses(dialog).join(QString()).size() > 30);
+        QCOMPARE(cut, QStringList());
+    }
+
     void wellWithoutReportTrack()
     {
         wpSurveyTrack* report = MwdSurveys::instance()->systemTrack(MwdSurveys::Report);

@@ -1,5 +1,5 @@
 #include "project/gui/BitrunEditDlg.h"
-#include "project/gui/NullableDateTimeEdit.h"
+#include "base/NullableDateTimeEdit.h"
 #include "project/MwdBitruns.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdWell.h"

@@ -3,6 +3,7 @@
 #include "app/ApplicationNames.h"
 #include "base/WindowOpening.h"
 #include "app/vMainWnd.h"
+#include "app/vMainWndClass.h"
 #include "comm/ToolScanDlg.h"
 #include "project/MwdDatabase.h"
 #include "session/SessionView.h"
@@ -99,6 +100,18 @@ void MainWindowFixture::trigger(const char* objectName)
     Q_ASSERT(a);
     a->trigger();
     processEvents();
+}
+
+void MainWindowFixture::switchLanguage(const QString& name)
+{
+    for (QAction* language : m_window->form()->menuLanguage->actions()) {
+        if (language->text() == name) {
+            language->trigger();
+            processEvents();
+            return;
+        }
+    }
+    qFatal("no language %s", qPrintable(name));
 }
 
 QLabel* MainWindowFixture::statusLabel(const char* objectName) const

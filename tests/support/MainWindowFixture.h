@@ -56,6 +56,8 @@ public:
     QAction* action(const char* objectName) const;
     // Triggers an action that may open a modal dialog; its answers must be queued.
     void trigger(const char* objectName);
+    // Settings > Language > `name` ("English", "Russian"), as the operator chooses it.
+    void switchLanguage(const QString& name);
     QLabel* statusLabel(const char* objectName) const;
     // The label's text as shown, rich text taken away.
     QString statusText(const char* objectName) const;

@@ -562,6 +562,34 @@ private slots:
         QVERIFY(!view.editAction()->isEnabled());
     }
 
+    // Paste follows the clipboard, whether or not the context menu was ever
+    // opened: enabled for surveys or text, and Ctrl+V pastes.
+    void pasteFollowsTheClipboard()
+    {
+        wpSurveyTrack* track = trackOf({});
+        QApplication::clipboard()->clear();
+        wpSurveyTableView view(track->trackId());
+        QVERIFY(!view.pasteAction()->isEnabled());
+        view.show();
+        contextMenuEntries(view);
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        view.setFocus();
+
+        QApplication::clipboard()->setText(QStringLiteral("1000 12 5\n1100 14 5"));
+        QVERIFY(view.pasteAction()->isEnabled());
+        ModalAnswerer answerer;
+        answerer.acceptNextInput(QStringLiteral("Magnetic"));
+        QTest::keySequence(&view, QKeySequence::Paste);
+        QVERIFY(answerer.waitAllAnswered());
+        QCOMPARE(mdsOf(track), (QList<double> {1000.0, 1100.0}));
+
+        QApplication::clipboard()->clear();
+        QVERIFY(!view.pasteAction()->isEnabled());
+        setClipboardBytes(QByteArray());
+        QVERIFY(view.pasteAction()->isEnabled());
+    }
+
     // After another project file was opened the view's track is gone: nothing happens.
     void actionsOnAVanishedTrackDoNothing()
     {

@@ -1,5 +1,6 @@
 #include "wellpath/gui/wpMainWindow.h"
 
+#include "base/TextTranslator.h"
 #include "base/WindowGeometry.h"
 #include "project/MwdSurveys.h"
 #include "wellpath/gui/wpInterpolatedDataModel.h"
@@ -140,6 +141,9 @@ void wpMainWindow::buildForm()
     m_tableInterp->horizontalHeader()->setStretchLastSection(true);
     m_cbInterpTo = new QComboBox(central);
     m_cbInterpTo->setMaximumWidth(140);
+    // Tabs and choices name the well's tracks, as the project file has them.
+    keepDataTexts(m_tabWidget->tabBar());
+    keepDataTexts(m_cbInterpTo);
     m_surveyDetails = new wpSurveyDetailsWidget(central);
     m_surveyDetails->setFrameShape(QFrame::StyledPanel);
     m_surveyDetails->setFrameShadow(QFrame::Plain);
@@ -193,6 +197,13 @@ void wpMainWindow::closeEvent(QCloseEvent* event)
     }
     saveSettings();
     QMainWindow::closeEvent(event);
+}
+
+void wpMainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_plotView)
+        m_tabWidget->setTabText(graphTabIndex(), tr("Graph"));
 }
 
 int wpMainWindow::graphTabIndex() const

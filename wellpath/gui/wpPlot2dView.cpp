@@ -76,9 +76,9 @@ wpPlot2dView::wpPlot2dView(QWidget* parent)
     m_targetPen = QPen(QBrush(isDarkTheme().dark ? QColor(0xEF5350) : QColor(0xC62828)), 2.0, Qt::SolidLine);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
-    m_plan = makePlot("projHor", Qt::AlignLeft, tr("+E/-W [m]"), tr("+N/-S [m]"), m_settings.viewH);
-    m_section = makePlot("projVer", Qt::AlignRight, tr("Vertical Section [m]"), tr("Vertical Depth [m]"),
-                         m_settings.viewV);
+    m_plan = makePlot("projHor", Qt::AlignLeft, m_settings.viewH);
+    m_section = makePlot("projVer", Qt::AlignRight, m_settings.viewV);
+    setAxisTitles();
     m_section->setVerticalInverted(true); // depth grows downwards
     splitter->addWidget(m_plan);
     splitter->addWidget(m_section);
@@ -101,18 +101,30 @@ wpPlot2dView::~wpPlot2dView()
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
-Plot2DWidget* wpPlot2dView::makePlot(const char* objectName, uint32_t yPosition, const QString& xTitle,
-                                     const QString& yTitle, const RectCorners& view)
+Plot2DWidget* wpPlot2dView::makePlot(const char* objectName, uint32_t yPosition, const RectCorners& view)
 {
     auto* plot = new Plot2DWidget(nullptr, Qt::AlignBottom, yPosition);
     plot->setObjectName(QLatin1String(objectName));
     plot->setFocusPolicy(Qt::ClickFocus);
-    plot->setAxisTitles(xTitle, yTitle);
     // Waits for the first paint; a range without area lets the widget fit its curves.
     plot->setVisibleRect(view.toRect());
     connect(plot, &Plot2DWidget::curveClicked, this,
             [this, plot](PlotObject::id_t id, QPointF point) { onCurveClicked(plot, id, point); });
     return plot;
+}
+
+// The plots draw their axis titles themselves: a language switch redoes them here.
+void wpPlot2dView::setAxisTitles()
+{
+    m_plan->setAxisTitles(tr("+E/-W [m]"), tr("+N/-S [m]"));
+    m_section->setAxisTitles(tr("Vertical Section [m]"), tr("Vertical Depth [m]"));
+}
+
+void wpPlot2dView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        setAxisTitles();
 }
 
 void wpPlot2dView::makeActions()

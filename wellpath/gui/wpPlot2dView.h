@@ -48,10 +48,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    Plot2DWidget* makePlot(const char* objectName, uint32_t yPosition, const QString& xTitle, const QString& yTitle,
-                           const RectCorners& view);
+    Plot2DWidget* makePlot(const char* objectName, uint32_t yPosition, const RectCorners& view);
+    void setAxisTitles();
     void makeActions();
     void onWellChanged();
     void reload();

@@ -77,6 +77,7 @@ wpSurveyTableView::wpSurveyTableView(track_id_t trackId, QWidget* parent, Survey
             [this](const QModelIndex& current) { emit rowChanged(m_trackId, current.row()); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &wpSurveyTableView::updateActions);
     connect(this, &QTableView::doubleClicked, this, &wpSurveyTableView::editRow);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &wpSurveyTableView::updateActions);
     // The header forgets hidden sections when the model resets.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { setColumnHidden(0, true); });
     track();
@@ -142,6 +143,8 @@ void wpSurveyTableView::updateActions()
     m_edit->setEnabled(currentIndex().isValid());
     for (QAction* action : {m_delete, m_cut, m_copy})
         action->setEnabled(selected);
+    const QMimeData* clipboard = QApplication::clipboard()->mimeData();
+    m_paste->setEnabled(clipboard && (clipboard->hasFormat(QLatin1String(SurveyMimeType)) || clipboard->hasText()));
 }
 
 QList<int> wpSurveyTableView::selectedRowList() const
@@ -166,8 +169,6 @@ void wpSurveyTableView::contextMenuEvent(QContextMenuEvent* event)
     addFlagEntry(&menu, tr("Mark As &Valid"), SurveyFlag::Valid, 0);
     addFlagEntry(&menu, tr("Mark As &Invalid"), 0, SurveyFlag::Valid);
     menu.addSeparator();
-    const QMimeData* clipboard = QApplication::clipboard()->mimeData();
-    m_paste->setEnabled(clipboard && (clipboard->hasFormat(QLatin1String(SurveyMimeType)) || clipboard->hasText()));
     menu.addActions({m_cut, m_copy, m_paste});
     menu.addSeparator();
     menu.addActions({m_insert, m_delete, m_edit});

@@ -11,8 +11,9 @@ class CalendarClock;
 // shows blank (the minimum, shown as a blank special value) and a blank
 // editor gives an empty value. A plain editor would keep showing the previous
 // row's date for an empty column and write it into that row.
-// A blank editor opens its calendar at today, and a date typed into it starts
-// in its first section (day) on today's date, so it is taken as typed.
+// A blank editor opens its calendar at today. A date typed into a blank
+// editor, or over its whole text, starts in its first section (day), so it is
+// taken as typed.
 class NullableDateTimeEdit : public QDateTimeEdit {
     Q_OBJECT
     Q_PROPERTY(QVariant nullableDateTime READ nullableDateTime WRITE setNullableDateTime USER true)
@@ -33,6 +34,7 @@ protected:
 
 private:
     void followLanguage();
+    void startTypedDate(int year);
 
     std::shared_ptr<const CalendarClock> m_clock;
 };

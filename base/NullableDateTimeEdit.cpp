@@ -1,4 +1,4 @@
-#include "project/gui/NullableDateTimeEdit.h"
+#include "base/NullableDateTimeEdit.h"
 
 #include "base/CalendarClock.h"
 
@@ -61,15 +61,15 @@ void NullableDateTimeEdit::keyPressEvent(QKeyEvent* event)
     const QString typed = event->text();
     const bool digit = typed.size() == 1 && typed.front().isDigit();
     // The blank text has no sections: digits would land wherever the cursor
-    // stands (a year in the time). Typing starts a date of today at its first section.
-    if (isBlank() && digit) {
-        setDateTime(QDateTime(m_clock->today(), QTime(0, 0)));
-        setSelectedSection(sectionAt(0));
-    }
+    // stands (a year in the time). Typed over the whole text (Ctrl+A), the
+    // parser would keep the day it had ("01" over the 13th). Either way a date
+    // typed starts at its first section.
+    const QLineEdit* line = lineEdit();
+    if (digit && (isBlank() || line->selectedText() == line->text()))
+        startTypedDate(isBlank() ? m_clock->today().year() : date().year());
     // A full section moves on by itself: the separator typed after it ("03.11.2026")
     // must not skip the next one.
     if (!isBlank() && !digit && typed.size() == 1 && typed.front().isPrint()) {
-        const QLineEdit* line = lineEdit();
         const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
         if (at > 0 && !line->text().at(at - 1).isDigit()) {
             event->accept();
@@ -77,6 +77,14 @@ void NullableDateTimeEdit::keyPressEvent(QKeyEvent* event)
         }
     }
     QDateTimeEdit::keyPressEvent(event);
+}
+
+// On the first day of a month of 31 days: every day typed stands as typed,
+// where the 13th of June would take "31" as the 30th.
+void NullableDateTimeEdit::startTypedDate(int year)
+{
+    setDateTime(QDateTime(QDate(year, 1, 1), QTime(0, 0)));
+    setSelectedSection(sectionAt(0));
 }
 
 bool NullableDateTimeEdit::eventFilter(QObject* watched, QEvent* event)

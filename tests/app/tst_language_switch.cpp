@@ -1,0 +1,122 @@
+// A language switched while a window is open leaves the window as one opened
+// in that language: the names of the well's tracks and tables stay names, and
+// the pages the program writes are in the language in use.
+#include "downhole/well/ToolInfoPage.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/UntranslatedTexts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QRegularExpression>
+#include <QtTest>
+
+
+using testsupport::MainWindowFixture;
+
+namespace {
+
+QList<QWidget*> shownTopLevels()
+{
+    QList<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->isWindow() && !w->inherits("QMenu"))
+            shown << w;
+    }
+    return shown;
+}
+
+// Opens the main window's action's window and returns it.
+QWidget* openWindow(MainWindowFixture& f, const QByteArray& action)
+{
+    const QList<QWidget*> before = shownTopLevels();
+    f.trigger(action.constData());
+    for (QWidget* w : shownTopLevels()) {
+        if (!before.contains(w))
+            return w;
+    }
+    qFatal("%s opened no window", action.constData());
+}
+
+void closeWindow(QWidget* window)
+{
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The texts of the page's own captions: title, headings and table heads.
+QStringList pageCaptions(const QString& html)
+{
+    static const QRegularExpression caption(QStringLiteral("<(title|h1|p|th)>([^<]*)</\\1>"));
+    QStringList captions;
+    for (auto it = caption.globalMatch(html); it.hasNext();)
+        captions << it.next().captured(2);
+    captions.removeDuplicates();
+    return captions;
+}
+
+} // namespace
+
+class LanguageSwitchTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { MainWindowFixture::resetHome(); }
+
+    // The texts of a window switched to a language are those of the window
+    // opened in it: names of the well's tracks are names, in both.
+    void switchedWindowReadsAsOpened_data()
+    {
+        QTest::addColumn<QByteArray>("action");
+        QTest::newRow("Directional") << QByteArray("actionMwdSurveys");
+        QTest::newRow("Logging While Drilling") << QByteArray("actionLwdSurveys");
+    }
+
+    void switchedWindowReadsAsOpened()
+    {
+        QFETCH(QByteArray, action);
+        MainWindowFixture f;
+        QWidget* window = openWindow(f, action);
+        const testsupport::VisibleTexts english = testsupport::visibleTexts(window);
+        f.switchLanguage(QStringLiteral("Russian"));
+        const testsupport::VisibleTexts switched = testsupport::visibleTexts(window);
+        closeWindow(window);
+        window = openWindow(f, action);
+        const testsupport::VisibleTexts russian = testsupport::visibleTexts(window);
+        f.switchLanguage(QStringLiteral("English"));
+        const testsupport::VisibleTexts back = testsupport::visibleTexts(window);
+        closeWindow(window);
+
+        QStringList differ;
+        const auto compare = [&](const char* what, const testsupport::VisibleTexts& live,
+                                 const testsupport::VisibleTexts& opened) {
+            for (auto it = live.cbegin(); it != live.cend(); ++it) {
+                if (opened.contains(it.key()) && opened.value(it.key()) != it.value())
+                    differ << QStringLiteral("%1 %2: \"%3\", opened \"%4\"")
+                                  .arg(QLatin1String(what), it.key(), it.value(), opened.value(it.key()));
+            }
+        };
+        compare("Russian", switched, russian);
+        compare("English", back, english);
+        QCOMPARE(differ, QStringList());
+    }
+
+    // The supported-tools page is written in the language in use.
+    void supportedToolsPageReadsRussian()
+    {
+        MainWindowFixture f;
+        const QStringList english = pageCaptions(toolInfoPageHtml());
+        f.switchLanguage(QStringLiteral("Russian"));
+        const QString page = toolInfoPageHtml();
+        f.switchLanguage(QStringLiteral("English"));
+        QVERIFY(page.contains(QStringLiteral("<html lang=\"ru\">")));
+        QStringList left;
+        for (const QString& caption : pageCaptions(page)) {
+            if (english.contains(caption) && caption != QLatin1String("LAS"))
+                left << caption;
+        }
+        QCOMPARE(left, QStringList());
+    }
+};
+
+VELMORA_TEST_MAIN(LanguageSwitchTest)
+#include "tst_language_switch.moc"
