@@ -366,7 +366,7 @@ bool PlotEngine::render(QPagedPaintDevice* device)
 }
 
 // Paper leaves the dialog behind: a plot cut by the page limit says so on its first page,
-// in a box at the top of the strip, where the missing part would have begun.
+// in a box at the top left of the strip, where the missing part would have begun.
 void PlotEngine::paintCutNotice(QPainter& painter) const
 {
     const QString note = cutNote(cutLength());
@@ -379,7 +379,8 @@ void PlotEngine::paintCutNotice(QPainter& painter) const
     const int margin = m_styles[CommentStyle].lineSpacing / 2;
     const QString text = tr("Plot cut short: %1").arg(note);
     QRect box = painter.fontMetrics().boundingRect(text).adjusted(-margin, -margin, margin, margin);
-    box.moveTopLeft(QPoint(std::max(m_mainAxis.x1, m_tvdssAxis.x1) + margin, m_headerHeight + margin));
+    box.moveTopLeft(QPoint(margin, m_headerHeight + margin));
+    box.setRight(std::min(box.right(), m_pageSize.width() - margin));
     painter.setPen(QPen(Qt::red, m_borderPen.widthF()));
     painter.setBrush(Qt::white);
     painter.drawRect(box);
