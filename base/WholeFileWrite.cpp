@@ -1,12 +1,15 @@
 #include "base/WholeFileWrite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
-
-namespace {
 
 // QSaveFile::commit takes a write that the disk cut short (a full disk takes part
 // of it) for done: the flush must say so first. The cut-short write itself names no
@@ -17,6 +20,21 @@ bool flushedWhole(QFileDevice& file)
         return true;
     file.flush();
     return false;
+}
+
+namespace {
+
+// A write the disk cut short names no reason; the attempt at the rest does ("No space left on device").
+bool writeAll(QIODevice& device, const QByteArray& bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = device.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
 }
 
 } // namespace
@@ -48,6 +66,40 @@ bool commitWhole(QSaveFile& file)
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error, QIODevice::OpenMode mode)
 {
-    return writeWholeFile(
-        path, [&bytes](QIODevice& device) { return device.write(bytes) == bytes.size(); }, error, mode);
+    return writeWholeFile(path, [&bytes](QIODevice& device) { return writeAll(device, bytes); }, error, mode);
+}
+
+ScratchFile::ScratchFile(const QString& target) : m_target(target)
+{
+    const QFileInfo info(target);
+    // Hidden, and named after the target, so that a scratch left by a crash says whose it is.
+    QTemporaryFile scratch(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
+    scratch.setAutoRemove(false);
+    if (!scratch.open()) {
+        m_error = scratch.errorString();
+        return;
+    }
+    m_path = scratch.fileName();
+    // A temporary file is the owner's alone; the file it becomes is read as the old one was.
+    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                              | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    scratch.setPermissions(info.exists() ? info.permissions() : readable);
+}
+
+ScratchFile::~ScratchFile()
+{
+    if (!m_path.isEmpty())
+        QFile::remove(m_path);
+}
+
+bool ScratchFile::replaceTarget(QString* error)
+{
+    // rename(2) replaces the target in one step; QFile::rename refuses an existing one.
+    if (!m_path.isEmpty() && std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) == 0) {
+        m_path.clear();
+        return true;
+    }
+    if (error)
+        *error = m_path.isEmpty() ? m_error : QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QFileDevice;
 class QSaveFile;
 
 // Writes a file whole or not at all: through QSaveFile, so that a write that
@@ -21,3 +22,29 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
 // any of it did not reach the disk (QSaveFile::commit alone takes a write the
 // disk cut short for done).
 bool commitWhole(QSaveFile& file);
+// True when everything written to the file reached the disk; otherwise false,
+// with the system's reason in the file's errorString().
+bool flushedWhole(QFileDevice& file);
+
+// For a file that a library writes itself (a PDF, a workbook): a scratch file
+// beside the target, on the same disk, put over the target by replaceTarget only
+// once the caller has checked that it is complete. Until then the old file stays
+// untouched, and the scratch goes away with this object.
+class ScratchFile {
+public:
+    explicit ScratchFile(const QString& target);
+    ~ScratchFile();
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    // Empty when the folder takes no new file; errorString() says why.
+    QString path() const { return m_path; }
+    QString errorString() const { return m_error; }
+    // False, with the system's reason in *error when given, when the rename failed.
+    bool replaceTarget(QString* error = nullptr);
+
+private:
+    QString m_target;
+    QString m_path;
+    QString m_error;
+};

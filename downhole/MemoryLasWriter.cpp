@@ -65,8 +65,9 @@ private:
 };
 
 // Record lines left out for a wrong number of fields, counted by the file's
-// lines (a line too long for the buffer comes in pieces), and fields written
-// as -999.25 because they are no number.
+// lines (a line too long for the buffer comes in pieces), fields written as
+// -999.25 because they are no number, and record times written so because
+// they could not be read.
 class SkippedLines {
 public:
     void seen(int64_t line)
@@ -85,6 +86,11 @@ public:
         if (m_replaced++ == 0)
             m_firstReplaced = line;
     }
+    void unreadableTime(int64_t line)
+    {
+        if (m_unreadableTimes++ == 0)
+            m_firstUnreadableTime = line;
+    }
     // Empty when nothing was left out or replaced.
     std::string message() const
     {
@@ -95,6 +101,11 @@ public:
             fmt::format_to(std::back_inserter(text), "{}{} {} no number and written as {}, the first at line {}",
                            text.empty() ? "" : "; ", m_replaced, m_replaced == 1 ? "value was" : "values were",
                            kNull, m_firstReplaced);
+        if (m_unreadableTimes != 0)
+            fmt::format_to(std::back_inserter(text), "{}{} {} unreadable and written as {}, the first at line {}",
+                           text.empty() ? "" : "; ", m_unreadableTimes,
+                           m_unreadableTimes == 1 ? "record time was" : "record times were", kNull,
+                           m_firstUnreadableTime);
         return text;
     }
 
@@ -106,6 +117,8 @@ private:
     int64_t m_lastSkipped = 0;
     int64_t m_replaced = 0;
     int64_t m_firstReplaced = 0;
+    int64_t m_unreadableTimes = 0;
+    int64_t m_firstUnreadableTime = 0;
 };
 
 bool contains(const std::vector<std::string_view>& list, std::string_view name)
@@ -165,10 +178,12 @@ void writeRecord(std::string& text, std::span<const std::string_view> fields,
             text += kNull;
         } else if (curve.source == dateIndex) {
             long long seconds = 0;
-            if (time.parse(fields[size_t(curve.source)], seconds))
+            if (time.parse(fields[size_t(curve.source)], seconds)) {
                 fmt::format_to(std::back_inserter(text), "{}", seconds);
-            else
+            } else {
                 text += kNull;
+                counts.unreadableTime(line);
+            }
         } else {
             writeValue(text, fields[size_t(curve.source)], line, counts);
         }

@@ -33,8 +33,8 @@ struct MemoryLasCurve {
 // Converts the rest of the file into LAS 2.0 text. Fewer than two columns:
 // false, "Error: invalid source file." and nothing written. Record lines with
 // the wrong number of fields are left out, and fields that are no finite
-// number are written as -999.25; both are counted: when any were, the result
-// is still true and message says how many.
+// number are written as -999.25, as are record times that cannot be read; all
+// are counted: when any were, the result is still true and message says how many.
 bool writeLasFromMemory(MemoryFileReader& reader, QIODevice& out, const MemoryLasLayout& layout);
 
 } // namespace tool

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -151,12 +150,10 @@ QByteArray timeDepthFileLine(const TimeDepthPair& pair)
 
 bool writeTimeDepthFile(const QString& fileName, const QList<TimeDepthPair>& pairs)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
+    QByteArray text;
     for (const TimeDepthPair& pair : pairs)
-        file.write(timeDepthFileLine(pair) + '\n');
-    return commitWhole(file);
+        text += timeDepthFileLine(pair) + '\n';
+    return writeWholeFile(fileName, text, nullptr, QIODevice::Text);
 }
 
 TimeDepthStats timeDepthStats(const QList<TimeDepthPair>& pairs)

@@ -5,10 +5,9 @@
 #include "logs/LwdPlotList.h"
 #include "logs/ReportName.h"
 #include "logs/plot/PlotEngine.h"
-#include "project/ColumnPoints.h"
+#include "logs/plot/PlotTvdTables.h"
 #include "project/MwdSurveys.h"
 #include "project/MwdWell.h"
-#include "project/SurveyParamNames.h"
 #include "wellpath/gui/wpSurveySpreadsheet.h"
 #include "wellpath/wpSurveyTrack.h"
 
@@ -55,21 +54,6 @@ wpSurveyTrack* reportTrack()
 }
 
 enum PlotAxis { MdAxis = 1, TvdAxis = 2 };
-
-// A plot whose curves stand in tables without a single TVD value has nothing to draw by TVD.
-bool curvesHaveTvd(const PlotSheet& sheet)
-{
-    bool anyCurve = false;
-    const QString tvd = systemColumnName(TvdAxis);
-    for (const PlotColumn& column : sheet.columns) {
-        for (const PlotCurve& curve : column.curves) {
-            if (!tableColumnPoints(curve.item.track, tvd, tvd).isEmpty())
-                return true;
-            anyCurve = true;
-        }
-    }
-    return !anyCurve;
-}
 
 class WaitCursor {
 public:
@@ -355,10 +339,13 @@ QString WellReportDlg::produce(Output output, const QString& base, PlotEngine& e
         return writeStatus(base + QLatin1String(".las"), [&](const QString& file) { return engine.exportLas(file); });
     case PlotByMd:
         return plotStatus(engine, MdAxis, base + QLatin1String("_MD.pdf"));
-    case PlotByTvd:
-        if (!curvesHaveTvd(engine.sheet()))
-            return tr("ERROR: no TVD; run Calculate TVD");
+    case PlotByTvd: {
+        // One table without TVD would come out as blank columns.
+        const QStringList withoutTvd = tablesWithoutTvd(engine.sheet());
+        if (!withoutTvd.isEmpty())
+            return tr("ERROR: no TVD in %1; run Calculate TVD").arg(withoutTvd.join(QStringLiteral(", ")));
         return plotStatus(engine, TvdAxis, base + QLatin1String("_TVD.pdf"));
+    }
     }
     return tr("Skip");
 }

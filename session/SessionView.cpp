@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextStream>
 #include <QTime>
@@ -131,20 +130,10 @@ void SessionView::saveToFile()
 bool SessionView::writeTo(const QString& fileName, QString* error) const
 {
     // Written whole or not at all: an earlier file stays as it was on failure.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        *error = file.errorString();
-        return false;
-    }
-    QTextStream out(&file);
+    QString text;
     for (const QString& line : logLines())
-        out << line << '\n';
-    out.flush();
-    if (!commitWhole(file)) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+        text += line + u'\n';
+    return writeWholeFile(fileName, text.toUtf8(), error, QIODevice::Text);
 }
 
 QStringList SessionView::logLines() const

@@ -4,7 +4,6 @@
 
 #include <QAbstractItemModel>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <numeric>
@@ -59,24 +58,19 @@ std::vector<double> trimmedMeans(const QList<std::vector<double>>& valueLists)
 
 bool writeTableText(const QString& path, const QAbstractItemModel& model, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return reportFailure(file, error);
     QStringList texts;
     for (int column = 0; column < model.columnCount(); ++column) {
         const QVariant stored = model.headerData(column, Qt::Horizontal, Qt::UserRole);
         texts.append(stored.isValid() ? stored.toString() : model.headerData(column, Qt::Horizontal).toString());
     }
-    file.write(lineOf(texts));
+    QByteArray text = lineOf(texts);
     for (int row = 0; row < model.rowCount(); ++row) {
         texts.clear();
         for (int column = 0; column < model.columnCount(); ++column)
             texts.append(model.index(row, column).data().toString());
-        file.write(lineOf(texts));
+        text += lineOf(texts);
     }
-    if (!commitWhole(file))
-        return reportFailure(file, error);
-    return true;
+    return writeWholeFile(path, text, error);
 }
 
 bool appendAverages(const QString& path, const std::vector<double>& means, QString* error)
@@ -87,7 +81,8 @@ bool appendAverages(const QString& path, const std::vector<double>& means, QStri
     QByteArray line;
     for (double mean : means)
         line += QByteArray::number(mean, 'g', 6) + '\t';
-    if (file.write(line + '\n') < 0 || !file.flush())
+    line += '\n';
+    if (file.write(line) != line.size() || !file.flush())
         return reportFailure(file, error);
     return true;
 }

@@ -6,7 +6,6 @@
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolEngine.h"
 
-#include <QSaveFile>
 
 namespace testutil {
 
@@ -123,12 +122,8 @@ bool ToolDataModel::load(const QString& path, QString* error)
 
 bool ToolDataModel::save(const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(writeTestScript(configuration, rows)) < 0 || !commitWhole(file)) {
-        if (error)
-            *error = file.errorString();
+    if (!writeWholeFile(path, writeTestScript(configuration, rows), error))
         return false;
-    }
     markSaved(path);
     return true;
 }

@@ -1697,7 +1697,18 @@ Do you wish to save over the existing configuration?</source>
     </message>
 </context>
 <context>
+    <name>PdfFileWrite</name>
+    <message>
+        <source>The PDF could not be finished.</source>
+        <translation>Не удалось завершить файл PDF.</translation>
+    </message>
+</context>
+<context>
     <name>PlotEngine</name>
+    <message>
+        <source>Plot cut short: %1</source>
+        <translation>Планшет обрезан: %1</translation>
+    </message>
     <message>
         <source>Customer:
 Field:
@@ -1977,8 +1988,12 @@ m</source>
         <translation>Файлы PDF (*.pdf)</translation>
     </message>
     <message>
-        <source>The file &quot;%1&quot; could not be written.</source>
-        <translation>Не удалось записать файл &quot;%1&quot;.</translation>
+        <source>The file &quot;%1&quot; could not be written: %2</source>
+        <translation>Не удалось записать файл &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>The plot by TVD cannot be written: no TVD in %1. Run Calculate TVD first.</source>
+        <translation>Планшет по TVD не может быть записан: нет TVD в %1. Сначала выполните «Рассчитать TVD».</translation>
     </message>
     <message>
         <source>The file &quot;%1&quot; was written, but the plot is cut: %2.</source>
@@ -2450,8 +2465,8 @@ m</source>
         <translation>Экспорт</translation>
     </message>
     <message>
-        <source>Cannot write the file %1.</source>
-        <translation>Не удалось записать файл %1.</translation>
+        <source>Cannot write the file %1: %2</source>
+        <translation>Не удалось записать файл %1: %2</translation>
     </message>
 </context>
 <context>
@@ -3507,8 +3522,8 @@ m</source>
         <translation>ОШИБКА</translation>
     </message>
     <message>
-        <source>ERROR: no TVD; run Calculate TVD</source>
-        <translation>ОШИБКА: нет TVD; выполните «Рассчитать TVD»</translation>
+        <source>ERROR: no TVD in %1; run Calculate TVD</source>
+        <translation>ОШИБКА: нет TVD в %1; выполните «Рассчитать TVD»</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "comm/charts/Biu04TestDlg.h"
 
+#include "base/PdfFileWrite.h"
 #include "base/WholeFileWrite.h"
 #include "comm/Biu03Connection.h"
 #include "comm/charts/Biu04CalibrateDlg.h"
@@ -312,16 +313,17 @@ void Biu04TestDlg::exportCsv()
 
 bool Biu04TestDlg::writePdf(const QString& fileName) const
 {
-    QPdfWriter writer(fileName);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(20, 10, 10, 10), QPageLayout::Millimeter);
-    writer.setCreator(QStringLiteral("Velmora"));
-    writer.setTitle(m_chart->title());
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return false;
-    m_chartView->render(&painter);
-    return painter.end();
+    return writePdfFile(fileName, [this](QPdfWriter& writer) {
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(20, 10, 10, 10), QPageLayout::Millimeter);
+        writer.setCreator(QStringLiteral("Velmora"));
+        writer.setTitle(m_chart->title());
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return false;
+        m_chartView->render(&painter);
+        return painter.end();
+    });
 }
 
 void Biu04TestDlg::exportPdf()

@@ -109,8 +109,9 @@ public:
     // not begin or end on the device.
     bool render(QPagedPaintDevice* device);
     QString reportTitle() const;
-    // All pages as a PDF on the sheet's paper; false when the file could not be written.
-    bool exportPdf(const QString& fileName);
+    // All pages as a PDF on the sheet's paper, written whole or not at all; false,
+    // with the reason in *error when given, when the file could not be written.
+    bool exportPdf(const QString& fileName, QString* error = nullptr);
 
     // The plot's curves, each with its smoothing, as a LAS export; owned by the caller.
     std::unique_ptr<las::LasExport> createLasExport() const;
@@ -123,6 +124,7 @@ private:
     enum Edge { LeftEdge = 1, RightEdge = 2, TopEdge = 4, BottomEdge = 8 };
 
     void paintHeader(QPainter& painter, const QRect& page) const;
+    void paintCutNotice(QPainter& painter) const;
     void paintWellInformation(QPainter& painter, const QRect& block, const WellData& well) const;
     void paintColumnHeaders(QPainter& painter, const QRect& block) const;
     void paintAxisCaptions(QPainter& painter, const QRect& block) const;

@@ -1,4 +1,5 @@
 #include "base/NullValue.h"
+#include "base/PdfFileWrite.h"
 #include "logs/plot/PlotEngine.h"
 #include "logs/plot/PlotPainter.h"
 #include "project/MwdDatabase.h"
@@ -8,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -354,6 +354,7 @@ bool PlotEngine::render(QPagedPaintDevice* device)
     bool done = painter.begin(device);
     if (done) {
         paintPage(&painter, 0, QPoint());
+        paintCutNotice(painter);
         for (int page = 1; page < m_pageCount && device->newPage(); ++page)
             paintPage(&painter, page, QPoint());
         done = painter.end();
@@ -364,18 +365,40 @@ bool PlotEngine::render(QPagedPaintDevice* device)
     return done;
 }
 
-bool PlotEngine::exportPdf(const QString& fileName)
+// Paper leaves the dialog behind: a plot cut by the page limit says so on its first page,
+// in a box at the top left of the strip, where the missing part would have begun.
+void PlotEngine::paintCutNotice(QPainter& painter) const
 {
-    bool rendered = false;
-    {
-        QPdfWriter writer(fileName);
-        writer.setPageSize(QPageSize(QPageSize::PageSizeId(m_sheet.pageSize)));
-        writer.setPageMargins(PdfMargins, QPageLayout::Millimeter);
-        writer.setCreator(QCoreApplication::applicationName() + QStringLiteral(" v")
-                          + QCoreApplication::applicationVersion());
-        writer.setTitle(reportTitle());
-        rendered = render(&writer);
-    }
-    // The writer reports no failed write of its own: an empty file is one.
-    return rendered && QFileInfo(fileName).size() > 0;
+    const QString note = cutNote(cutLength());
+    if (note.isEmpty())
+        return;
+    painter.save();
+    QFont font = m_styles[CommentStyle].font;
+    font.setWeight(QFont::Bold);
+    painter.setFont(font);
+    const int margin = m_styles[CommentStyle].lineSpacing / 2;
+    const QString text = tr("Plot cut short: %1").arg(note);
+    QRect box = painter.fontMetrics().boundingRect(text).adjusted(-margin, -margin, margin, margin);
+    box.moveTopLeft(QPoint(margin, m_headerHeight + margin));
+    box.setRight(std::min(box.right(), m_pageSize.width() - margin));
+    painter.setPen(QPen(Qt::red, m_borderPen.widthF()));
+    painter.setBrush(Qt::white);
+    painter.drawRect(box);
+    painter.drawText(box, Qt::AlignCenter, text);
+    painter.restore();
+}
+
+bool PlotEngine::exportPdf(const QString& fileName, QString* error)
+{
+    return writePdfFile(
+        fileName,
+        [this](QPdfWriter& writer) {
+            writer.setPageSize(QPageSize(QPageSize::PageSizeId(m_sheet.pageSize)));
+            writer.setPageMargins(PdfMargins, QPageLayout::Millimeter);
+            writer.setCreator(QCoreApplication::applicationName() + QStringLiteral(" v")
+                              + QCoreApplication::applicationVersion());
+            writer.setTitle(reportTitle());
+            return render(&writer);
+        },
+        error);
 }

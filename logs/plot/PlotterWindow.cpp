@@ -6,6 +6,7 @@
 #include "logs/las/LasExport.h"
 #include "logs/las/LasFileDialog.h"
 #include "logs/plot/PlotEngine.h"
+#include "logs/plot/PlotTvdTables.h"
 #include "logs/plot/PlotterWidget.h"
 #include "project/MwdWell.h"
 #include "project/WellData.h"
@@ -26,6 +27,7 @@
 namespace {
 
 constexpr int OtherScale = -1;
+constexpr int TvdSortColumn = 2;
 
 struct ComboItem {
     const char* text;
@@ -199,6 +201,14 @@ void PlotterWindow::exportLas()
 
 void PlotterWindow::exportPdf()
 {
+    // Curves of a table without TVD would come out as blank pages.
+    const QStringList withoutTvd = engine()->sortColumn() == TvdSortColumn ? tablesWithoutTvd(engine()->sheet()) : QStringList();
+    if (!withoutTvd.isEmpty()) {
+        QMessageBox::warning(this, tr("Export to PDF"),
+                             tr("The plot by TVD cannot be written: no TVD in %1. Run Calculate TVD first.")
+                                 .arg(withoutTvd.join(QStringLiteral(", "))));
+        return;
+    }
     QFileDialog dialog(this, tr("Export to PDF"), exchangeDirFilePath(proposedPdfName()), tr("PDF-files (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
@@ -206,8 +216,10 @@ void PlotterWindow::exportPdf()
         return;
     const QString fileName = dialog.selectedFiles().constFirst();
     rememberExchangeDir(fileName);
-    if (!engine()->exportPdf(fileName)) {
-        QMessageBox::warning(this, tr("Export to PDF"), tr("The file \"%1\" could not be written.").arg(fileName));
+    QString error;
+    if (!engine()->exportPdf(fileName, &error)) {
+        QMessageBox::warning(this, tr("Export to PDF"),
+                             tr("The file \"%1\" could not be written: %2").arg(fileName, error));
         return;
     }
     const QString cut = engine()->cutNote(engine()->renderedCut());

@@ -2,7 +2,6 @@
 
 #include "base/WholeFileWrite.h"
 
-#include <QSaveFile>
 
 namespace memutil {
 
@@ -81,17 +80,7 @@ bool exportRecordsText(const DecodedRecords& decoded, const QString& path, QStri
         setError(error, undecodedText(decoded.outcome));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, file.errorString());
-        return false;
-    }
-    if (!writeRecordsText(decoded, file) || !commitWhole(file)) {
-        setError(error, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, [&decoded](QIODevice& file) { return writeRecordsText(decoded, file); }, error);
 }
 
 QString exportFileName(const std::string& name)

@@ -37,9 +37,11 @@ bool Tabulix::createReport(const Table& table, const QString& fileName)
     const QString chosen = askFileName(table, parent);
     if (chosen.isEmpty())
         return false;
-    if (tabulix::writeWorkbook(table, chosen))
+    QString error;
+    if (tabulix::writeWorkbook(table, chosen, &error))
         return true;
-    QMessageBox::warning(parent, tr("Export"), tr("Cannot write the file %1.").arg(QDir::toNativeSeparators(chosen)));
+    QMessageBox::warning(parent, tr("Export"),
+                         tr("Cannot write the file %1: %2").arg(QDir::toNativeSeparators(chosen), error));
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/tabulix/TabulixWorkbook.h"
 
 #include "base/NullValue.h"
+#include "base/WholeFileWrite.h"
 
 #include <QAbstractItemModel>
 #include <QBuffer>
@@ -9,14 +10,14 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QTemporaryDir>
 #include <QTextDocumentFragment>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace tabulix {
@@ -226,19 +227,54 @@ bool fillSheet(lxw_workbook* book, lxw_worksheet* sheet, const Tabulix::Table& t
     return true;
 }
 
-// libxlsxwriter writes the file in place when it closes the workbook; writing a
-// scratch copy first keeps an existing report whole when anything fails.
-bool writeScratchWorkbook(const Tabulix::Table& table, const QString& scratchPath)
+// libxlsxwriter writes the file itself when it closes the workbook; false, with
+// its reason, when it could not.
+bool writeWorkbookFile(const Tabulix::Table& table, const QString& path, QString* error)
 {
-    lxw_workbook* book = workbook_new(QFile::encodeName(scratchPath).constData());
-    if (!book)
+    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+    if (!book) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
+    }
     lxw_worksheet* sheet = workbook_add_worksheet(book, utf8(sheetName(table.title)).constData());
     if (!sheet || !fillSheet(book, sheet, table)) {
         lxw_workbook_free(book);
+        *error = QStringLiteral("the table does not fit a sheet");
         return false;
     }
-    return workbook_close(book) == LXW_NO_ERROR;
+    errno = 0;
+    const lxw_error closed = workbook_close(book);
+    if (closed == LXW_NO_ERROR)
+        return true;
+    // The failed write's own reason ("No space left on device") says more than the library's.
+    *error = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QString::fromLatin1(lxw_strerror(closed));
+    return false;
+}
+
+quint32 littleEndian32(const char* bytes)
+{
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | quint8(bytes[i]);
+    return value;
+}
+
+// A workbook is a zip archive: its closing record says where its directory starts
+// and how long it is, which with the record itself is the size of the whole file.
+bool isWholeWorkbook(const QString& path)
+{
+    constexpr qint64 EndRecordSize = 22; // libxlsxwriter writes no archive comment
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < EndRecordSize || !file.seek(file.size() - EndRecordSize))
+        return false;
+    const QByteArray end = file.read(EndRecordSize);
+    if (end.size() != EndRecordSize || !end.startsWith(QByteArrayLiteral("PK\x05\x06")))
+        return false;
+    const quint32 directorySize = littleEndian32(end.constData() + 12);
+    const quint32 directoryOffset = littleEndian32(end.constData() + 16);
+    if (directorySize == 0xFFFFFFFF || directoryOffset == 0xFFFFFFFF)
+        return true; // a zip64 archive keeps them in a record of its own
+    return qint64(directoryOffset) + directorySize + EndRecordSize == file.size();
 }
 
 } // namespace
@@ -268,20 +304,30 @@ QString sheetName(const QString& title)
     return name.trimmed().isEmpty() ? QStringLiteral("Sheet1") : name;
 }
 
-bool writeWorkbook(const Tabulix::Table& table, const QString& filePath)
+bool writeWorkbook(const Tabulix::Table& table, const QString& filePath, QString* error)
 {
-    if (!table.model || filePath.isEmpty())
-        return false;
-    QTemporaryDir scratch;
-    const QString scratchPath = scratch.filePath(QStringLiteral("report.xlsx"));
-    if (!scratch.isValid() || !writeScratchWorkbook(table, scratchPath))
-        return false;
-    QFile written(scratchPath);
-    QSaveFile target(filePath);
-    if (!written.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = written.readAll();
-    return target.write(bytes) == bytes.size() && target.commit();
+    QString reason;
+    const bool written = [&] {
+        if (!table.model || filePath.isEmpty()) {
+            reason = QStringLiteral("nothing to write");
+            return false;
+        }
+        ScratchFile scratch(filePath);
+        if (scratch.path().isEmpty()) {
+            reason = scratch.errorString();
+            return false;
+        }
+        if (!writeWorkbookFile(table, scratch.path(), &reason))
+            return false;
+        if (!isWholeWorkbook(scratch.path())) {
+            reason = QStringLiteral("the workbook was cut short");
+            return false;
+        }
+        return scratch.replaceTarget(&reason);
+    }();
+    if (!written && error)
+        *error = reason;
+    return written;
 }
 
 } // namespace tabulix

@@ -7,8 +7,10 @@
 
 namespace tabulix {
 
-// Writes the table as an .xlsx workbook into filePath; false when it cannot.
-bool writeWorkbook(const Tabulix::Table& table, const QString& filePath);
+// Writes the table as an .xlsx workbook into filePath, whole or not at all: an
+// existing file stays as it was when anything fails. False, with the reason in
+// *error when given, when it cannot.
+bool writeWorkbook(const Tabulix::Table& table, const QString& filePath, QString* error = nullptr);
 
 // The plain text lines of a rich-text header: one per "<br>", tags dropped,
 // entities decoded, blanks at the ends trimmed; empty lines kept.

@@ -17,7 +17,6 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QToolButton>
@@ -231,13 +230,10 @@ void VarlogDlg::saveToFile()
     if (fileName.isEmpty())
         return;
 
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        file.write(storedRowsText(*model));
-        if (commitWhole(file))
-            return;
-    }
+    QString error;
+    if (writeWholeFile(fileName, storedRowsText(*model), &error, QIODevice::Text))
+        return;
     // The operator must not take a log for saved that is not on disk.
     QMessageBox::warning(this, tr("Save File"), tr("Cannot save the log to '%1': %2")
-                                                    .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+                                                    .arg(QDir::toNativeSeparators(fileName), error));
 }

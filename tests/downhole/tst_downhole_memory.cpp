@@ -180,22 +180,30 @@ private slots:
         QVERIFY(!convertWith("res_wpr", QByteArray()).las.isEmpty()); // its columns are fixed
     }
 
+    // An unreadable time is written as NULL and counted: the row would otherwise lose its time unseen.
     void recordTimes_data()
     {
         QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<QStringList>("dates");
         QTest::addColumn<QStringList>("seconds");
+        QTest::addColumn<QString>("message");
         QTest::newRow("UTC") << QByteArray("UTC0") << QStringList{"01/02/2020 00:00:00", "12/31/1969 23:59:00"}
-                             << QStringList{"1577923200", "-60"};
+                             << QStringList{"1577923200", "-60"} << QString();
         QTest::newRow("month 13") << QByteArray("UTC0") << QStringList{"13/02/2020 00:00:00", "01/02/2020 00:00:00"}
-                                  << QStringList{"-999.25", "1577923200"};
-        QTest::newRow("not a date") << QByteArray("UTC0") << QStringList{"yesterday"} << QStringList{"-999.25"};
+                                  << QStringList{"-999.25", "1577923200"}
+                                  << "1 record time was unreadable and written as -999.25, the first at line 2";
+        QTest::newRow("month 13, day 45")
+            << QByteArray("UTC0") << QStringList{"01/02/2020 00:00:00", "13/45/2020 00:00:00", "yesterday"}
+            << QStringList{"1577923200", "-999.25", "-999.25"}
+            << "2 record times were unreadable and written as -999.25, the first at line 3";
+        QTest::newRow("not a date") << QByteArray("UTC0") << QStringList{"yesterday"} << QStringList{"-999.25"}
+                                    << "1 record time was unreadable and written as -999.25, the first at line 2";
         // The daylight-saving flag one record leaves is where the next starts:
         // the first summer record counts as winter time, a winter record after summer as summer time.
         QTest::newRow("daylight saving carried over")
             << QByteArray("CET-1CEST,M3.5.0,M10.5.0/3")
             << QStringList{"07/01/2020 12:00:00", "07/01/2020 12:00:00", "01/15/2020 12:00:00", "01/15/2020 12:00:00"}
-            << QStringList{"1593601200", "1593597600", "1579082400", "1579086000"};
+            << QStringList{"1593601200", "1593597600", "1579082400", "1579086000"} << QString();
     }
     void recordTimes()
     {
@@ -205,10 +213,13 @@ private slots:
         QByteArray dump = "Record#\tDate\tGamma Counts\n";
         for (const QString& date : dates)
             dump += tabLine({"1", date.toLatin1(), "5"});
+        const Conversion result = convertWith("gama_uvk", dump);
+        QVERIFY(result.ok);
         QStringList seconds;
-        for (const QByteArray& record : recordsOf(convertWith("gama_uvk", dump).las))
+        for (const QByteArray& record : recordsOf(result.las))
             seconds << QString::fromLatin1(record.split(' ').first());
         QTEST(seconds, "seconds");
+        QTEST(result.message, "message");
     }
 
     void recordLinesWithOtherFieldCountsAreCounted()

@@ -198,8 +198,11 @@ private slots:
         m_window->pdfAction->trigger();
         QVERIFY(m_modal.waitAllAnswered());
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("long.pdf"))));
+        // The client reads the PDF, not the dialog: its first page says what is missing.
+        const QString firstPage = pdfWords(dir.filePath(QStringLiteral("long.pdf"))).mid(0, 200).join(u' ');
         if (!cut) {
             QVERIFY(!m_modal.lastSeenText().contains(QStringLiteral("not drawn"))); // the file dialog only
+            QVERIFY(!firstPage.contains(QStringLiteral("not drawn")));
             return;
         }
         const QRegularExpression note(QStringLiteral("first (\\d+) m not drawn: page limit"));
@@ -208,6 +211,22 @@ private slots:
         QVERIFY(m_modal.lastSeenText().startsWith(QStringLiteral("Export to PDF|")));
         // About 55 m of paper at 1:50 show the last 2750 m of the 3500.
         QVERIFY2(match.captured(1).toInt() > 600 && match.captured(1).toInt() < 900, qPrintable(match.captured(1)));
+        QVERIFY2(firstPage.contains(QStringLiteral("Plot cut short: ") + match.captured(0)), qPrintable(firstPage));
+    }
+
+    // By TVD, a table without a single TVD value would come out as blank pages:
+    // refused with its name before a file is asked for.
+    void pdfByTvdOfATableWithoutTvdIsRefused()
+    {
+        makeWindow(sheetOf(m_table, {"GR_API"}));
+        chooseItem(m_window->sortCombo, 1);
+        QCOMPARE(m_window->engine()->sortColumn(), 2);
+        m_modal.rejectNext();
+        m_window->pdfAction->trigger();
+        QVERIFY(m_modal.waitAllAnswered());
+        // The message, not the file dialog, took the one answer.
+        QCOMPARE(m_modal.lastSeenText(), QStringLiteral("Export to PDF|The plot by TVD cannot be written: no TVD in "
+                                                        "Caliper. Run Calculate TVD first."));
     }
 
     void unwritablePdfIsReported()

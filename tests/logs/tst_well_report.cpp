@@ -277,15 +277,30 @@ private slots:
     }
 
     // A table whose TVD was never calculated has nothing to plot by TVD: an
-    // error in the row and no file, while the other outputs are written.
+    // error naming it in the row and no file, while the other outputs are written.
+    // One such table among others is enough: its columns would come out blank.
+    void tvdPlotWithoutTvdIsAnError_data()
+    {
+        QTest::addColumn<bool>("gammaHasTvd");
+        QTest::addColumn<bool>("memoryLogPlotted");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("the only table") << false << false << "ERROR: no TVD in Gamma; run Calculate TVD";
+        QTest::newRow("a fresh memory log beside a table with TVD")
+            << true << true << "ERROR: no TVD in Memory; run Calculate TVD";
+        QTest::newRow("both tables") << false << true << "ERROR: no TVD in Gamma, Memory; run Calculate TVD";
+    }
+
     void tvdPlotWithoutTvdIsAnError()
     {
-        prepareWell(false);
+        QFETCH(bool, gammaHasTvd);
+        QFETCH(bool, memoryLogPlotted);
+        prepareWell(gammaHasTvd, 200, memoryLogPlotted);
         WellReportDlg dialog;
         dialog.setDirectory(m_folder->path());
         child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R8"));
         dialog.run();
-        QCOMPARE(statuses(dialog), (QStringList{"OK", "OK", "OK", "OK", "ERROR: no TVD; run Calculate TVD"}));
+        QTEST(statuses(dialog).value(4), "status");
+        QCOMPARE(statuses(dialog).mid(0, 4), (QStringList{"OK", "OK", "OK", "OK"}));
         QCOMPARE(entries(m_folder->filePath(QStringLiteral("R8"))), (QStringList{"R8.las", "R8.xlsx", "R8_MD.pdf"}));
     }
 
@@ -468,7 +483,8 @@ private slots:
 
 private:
     // A Report track, a gamma table (with its TVD calculated or not) and a plot that shows it.
-    void prepareWell(bool withTvd = true, int scale = 200)
+    // A "Memory" table without TVD, as a memory dump comes in, plotted in a column of its own when asked.
+    void prepareWell(bool withTvd = true, int scale = 200, bool withMemoryLog = false)
     {
         QVERIFY(setReportStations({{0.0, 0.0}, {1100.0, 5.0}, {1300.0, 10.0}}));
         m_gamma = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
@@ -478,7 +494,15 @@ private:
         else
             appendRows(m_gamma, {{1200.0, 80.0}, {1201.0, 90.0}});
         const QJsonObject curve{{"item", tableColumn(m_gamma, QStringLiteral("GR_API")).toJson()}};
-        const QJsonObject plot{{"scale", scale}, {"columns", QJsonArray{QJsonObject{{"curves", QJsonArray{curve}}}}}};
+        QJsonArray columns{QJsonObject{{"curves", QJsonArray{curve}}}};
+        if (withMemoryLog) {
+            MwdTable* memory = addLoggingTable(QStringLiteral("Memory"), {QStringLiteral("GR_API")});
+            QVERIFY(memory);
+            appendRows(memory, {{1190.0, 75.0}, {1195.0, 85.0}});
+            const QJsonObject memoryCurve{{"item", tableColumn(memory, QStringLiteral("GR_API")).toJson()}};
+            columns.append(QJsonObject{{"curves", QJsonArray{memoryCurve}}});
+        }
+        const QJsonObject plot{{"scale", scale}, {"columns", columns}};
         QVERIFY(lwdplots::store({QJsonObject{{"name", "Report"}, {"plot", plot}}}));
     }
 

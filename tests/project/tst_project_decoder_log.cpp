@@ -5,6 +5,7 @@
 #include "project/gui/VarlogDlg.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/SmallFilesystem.h"
 #include "tests/support/TestMain.h"
 
 #include <QAction>
@@ -12,11 +13,13 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -335,6 +338,39 @@ private slots:
         QVERIFY(answers.waitAllAnswered());
         QVERIFY(answers.lastSeenText().startsWith(QStringLiteral("Save File|Cannot save the log to ")));
         QVERIFY(!QFile::exists(file));
+    }
+
+    // A disk that takes only part of the log: the operator is told why, and the
+    // log saved before stays as it was, with nothing left beside it.
+    void saveOnAFullDiskKeepsTheOldLog()
+    {
+        QVERIFY(sqlExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                        "INSERT INTO varlog (dt, brId, name, newValue, oldValue) "
+                        "SELECT DATETIME('2024-06-01 00:00:00', '+' || i || ' seconds'), 1, 'TFA', i, i - 1 FROM n"));
+        QTemporaryDir dir;
+        testsupport::SmallFilesystem disk(dir.filePath(QStringLiteral("disk")), 1024 * 1024);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.error()));
+        VarlogDlg dialog;
+        choose(dialog, ShowAll, IntervalAll);
+        const QString file = disk.filePath(QStringLiteral("log.txt"));
+        ModalAnswerer answers;
+        answers.chooseNextFile(file);
+        dialog.saveToFile();
+        QVERIFY(answers.waitAllAnswered());
+        const QByteArray saved = fileBytes(file);
+        QVERIFY(saved.size() > 40000); // more than one buffer of the file: written past it in one go
+
+        disk.fill(4096);
+        answers.chooseNextFile(file);
+        answers.clickNext(QMessageBox::Ok);
+        dialog.saveToFile();
+        QVERIFY(answers.waitAllAnswered());
+        QVERIFY2(answers.lastSeenText().contains(QStringLiteral("No space left on device")),
+                 qPrintable(answers.lastSeenText()));
+        QVERIFY(fileBytes(file) == saved);
+        disk.free();
+        QCOMPARE(QDir(disk.filePath(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{"log.txt"});
     }
 
     // Tool faces logged by the decoding path appear, and a change typed in the

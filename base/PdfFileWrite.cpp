@@ -1,0 +1,57 @@
+#include "base/PdfFileWrite.h"
+
+#include "base/WholeFileWrite.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPdfWriter>
+
+namespace {
+
+bool endsAsFinishedPdf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(qMax<qint64>(0, file.size() - 16)))
+        return false;
+    return file.readAll().trimmed().endsWith("%%EOF");
+}
+
+bool paintInto(QFile& file, const std::function<bool(QPdfWriter&)>& paint)
+{
+    QPdfWriter writer(&file);
+    return paint(writer);
+}
+
+void setError(QString* error, const QString& reason)
+{
+    if (error)
+        *error = reason;
+}
+
+} // namespace
+
+bool writePdfFile(const QString& path, const std::function<bool(QPdfWriter&)>& paint, QString* error)
+{
+    ScratchFile scratch(path);
+    QFile file(scratch.path());
+    if (scratch.path().isEmpty()) {
+        setError(error, scratch.errorString());
+        return false;
+    }
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, file.errorString());
+        return false;
+    }
+    const bool painted = paintInto(file, paint);
+    // Asked before close, which forgets an earlier failed write once its own flush succeeds.
+    if (!flushedWhole(file) || file.error() != QFileDevice::NoError) {
+        setError(error, file.errorString());
+        return false;
+    }
+    file.close();
+    if (!painted || !endsAsFinishedPdf(scratch.path())) {
+        setError(error, QCoreApplication::translate("PdfFileWrite", "The PDF could not be finished."));
+        return false;
+    }
+    return scratch.replaceTarget(error);
+}
