@@ -6,7 +6,6 @@
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolEngine.h"
 
-
 namespace testutil {
 
 namespace {
