@@ -107,7 +107,7 @@ void BM_DecodedBatchesIntoRows(benchmark::State& state)
             state.SkipWithError("a batch made no row");
             return;
         }
-        raw += rawInsertSeconds(dir.filePath(QStringLiteral("raw%1.db").arg(round)), stored->records());
+        raw += rawInsertSeconds(dir.filePath(QStringLiteral("raw%1.db").arg(round)), stored->copyOfRecords());
         while (receiver.hasPendingDatagrams())
             receiver.receiveDatagram();
         batches += batchesPerRound;

@@ -8,6 +8,7 @@
 #include "wellpath/wpSurveyTrack.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -17,14 +18,14 @@ void sortByTime(QList<TimeDepthPair>& pairs)
                      [](const TimeDepthPair& a, const TimeDepthPair& b) { return a.time < b.time; });
 }
 
-TimeDepthPair rowPair(const MwdRecord& record, double offset)
+// The row's time and depth (moved by offset); none where either is absent.
+std::optional<TimeDepthPair> rowPair(const MwdTable& table, int row, double offset)
 {
-    return {record.values[0], record.values[1] + offset};
-}
-
-bool hasTimeAndDepth(const MwdRecord& record)
-{
-    return record.values[0] != MwdNullValue && record.values[1] != MwdNullValue;
+    const double time = table.value(row, 0);
+    const double depth = table.value(row, 1);
+    if (time == MwdNullValue || depth == MwdNullValue)
+        return std::nullopt;
+    return TimeDepthPair{time, depth + offset};
 }
 
 } // namespace
@@ -32,9 +33,9 @@ bool hasTimeAndDepth(const MwdRecord& record)
 QList<TimeDepthPair> timeDepthPairs(const MwdTable* table, double offset)
 {
     QList<TimeDepthPair> pairs;
-    for (const MwdRecord& record : table->records()) {
-        if (hasTimeAndDepth(record))
-            pairs.append(rowPair(record, offset));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (const std::optional<TimeDepthPair> pair = rowPair(*table, row, offset))
+            pairs.append(*pair);
     }
     sortByTime(pairs);
     return pairs;
@@ -44,8 +45,8 @@ bool computeRop(MwdTable* table, const std::vector<int>& rows)
 {
     QList<TimeDepthPair> pairs;
     for (const int row : rows) {
-        if (hasTimeAndDepth(table->record(row)))
-            pairs.append(rowPair(table->record(row), 0.0));
+        if (const std::optional<TimeDepthPair> pair = rowPair(*table, row, 0.0))
+            pairs.append(*pair);
     }
     if (pairs.size() < 2)
         return true;

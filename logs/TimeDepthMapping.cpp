@@ -47,12 +47,12 @@ bool TimeDepthMapping::apply(MwdTable& table, QList<TimeDepthPair> source) const
     std::vector<int> order(size_t(table.rowCount()));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return table.record(a).values[0] < table.record(b).values[0]; });
+                     [&](int a, int b) { return table.value(a, 0) < table.value(b, 0); });
     std::vector<double> times(order.size());
     std::vector<double> depths(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
-        times[i] = table.record(order[i]).values[0];
-        depths[i] = table.record(order[i]).values[1];
+        times[i] = table.value(order[i], 0);
+        depths[i] = table.value(order[i], 1);
     }
     const std::vector<bool> changed = map(times, depths, source);
     for (size_t i = 0; i < order.size(); ++i) {

@@ -109,7 +109,8 @@ void lwdTableView::editRecord(const QModelIndex& index)
     MwdTable* shown = table();
     if (!shown || !index.isValid() || index.row() >= shown->rowCount())
         return;
-    MwdRecordEditDlg dialog(&shown->header(), &shown->record(index.row()), index.column(), this);
+    const MwdRecord edited = shown->record(index.row());
+    MwdRecordEditDlg dialog(&shown->header(), &edited, index.column(), this);
     dialog.setWindowTitle(tr("Edit survey"));
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -133,7 +134,7 @@ void lwdTableView::interpolateDepth()
     if (first < 0 || last < 0 || first >= shown->rowCount() || last >= shown->rowCount())
         return;
     const std::unique_ptr<lwdInterpDlg> dialog(
-        new lwdInterpDlg(this, shown->record(first).values[1], shown->record(last).values[1]));
+        new lwdInterpDlg(this, shown->value(first, 1), shown->value(last, 1)));
     if (dialog->exec() != QDialog::Accepted)
         return;
     if (shown->firstValidValue(systemColumnName(1), first + 1, last - first - 1) != MwdNullValue

@@ -16,10 +16,10 @@ QList<QPointF> tableColumnPoints(int trackId, const QString& xName, const QStrin
     if (x < 0 || y < 0)
         return points;
     points.reserve(table->rowCount());
-    for (const MwdRecord& record : table->records()) {
-        const double xValue = record.values[size_t(x)];
-        const double yValue = record.values[size_t(y)];
-        if ((record.flags & MwdRecord::Invalid) || xValue == MwdNullValue || yValue == MwdNullValue)
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const double xValue = table->value(row, x);
+        const double yValue = table->value(row, y);
+        if ((table->flags(row) & MwdRecord::Invalid) || xValue == MwdNullValue || yValue == MwdNullValue)
             continue;
         points.append(QPointF(xValue, yValue));
     }

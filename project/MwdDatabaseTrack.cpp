@@ -6,6 +6,7 @@
 #include "project/SqlTransaction.h"
 #include "project/SqliteStatement.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -13,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -214,6 +216,42 @@ QList<MwdRecord> MwdDatabaseTrack::readRecords(int trackId)
     return records;
 }
 
+std::optional<LoggingRows> MwdDatabaseTrack::readRows(const MwdTrackHeader& header, qint64 maxBytes)
+{
+    const int columns = int(header.columns.size());
+    SqliteStatement count(fmt::format("SELECT count(*) FROM \"nv\" WHERE \"trackId\"={}", header.trackId));
+    const qint64 rowCount = count.next() ? count.intAt(0) : 0;
+    // Counted first, so that a table too big is refused before its memory is spent.
+    if (LoggingRows::bytesFor(rowCount, columns) > maxBytes) {
+        constexpr double MB = 1024.0 * 1024.0;
+        database()->recordError(
+            QCoreApplication::translate("MwdTables", "The table %1 is too big to open: %2 rows of %3 columns need about "
+                                                     "%4 MB of memory, more than the %5 MB a table may take")
+                .arg(header.name)
+                .arg(rowCount)
+                .arg(columns)
+                .arg(std::ceil(double(LoggingRows::bytesFor(rowCount, columns)) / MB), 0, 'f', 0)
+                .arg(double(maxBytes) / MB, 0, 'f', 0));
+        return std::nullopt;
+    }
+    LoggingRows rows(columns);
+    rows.reserve(int(rowCount));
+    SqliteStatement select(fmt::format(
+        "SELECT \"nvId\",\"brId\",\"nvOpt\",\"nvCmt\",\"nvData\" FROM \"nv\" WHERE \"trackId\"={}", header.trackId));
+    while (select.next()) {
+        rows.appendEmpty();
+        const int row = rows.size() - 1;
+        rows.setId(row, int32_t(select.intAt(0)));
+        rows.setBrId(row, select.isNull(1) ? -1 : int32_t(select.intAt(1)));
+        rows.setFlags(row, uint32_t(select.intAt(2)) & MwdRecord::StoredFlags);
+        rows.setComment(row, select.textAt(3));
+        decodeNvData(select.blobAt(4), rows.valuesAt(row));
+    }
+    if (!select.errorText().isEmpty())
+        database()->recordError(QStringLiteral("SqlError: ") + select.errorText());
+    return rows;
+}
+
 bool MwdDatabaseTrack::allPrepared(std::initializer_list<const SqliteStatement*> statements)
 {
     for (const SqliteStatement* statement : statements) {
@@ -268,7 +306,7 @@ bool MwdDatabaseTrack::saveRecords(const MwdTrackHeader& header, std::span<MwdRe
     return true;
 }
 
-bool MwdDatabaseTrack::removeRecords(std::span<const MwdRecord> records)
+bool MwdDatabaseTrack::removeRecords(std::span<const int32_t> rowIds)
 {
     QSqlQuery query;
     if (!query.prepare(QStringLiteral("DELETE FROM \"nv\" WHERE \"nvId\"=?"))) {
@@ -280,8 +318,8 @@ bool MwdDatabaseTrack::removeRecords(std::span<const MwdRecord> records)
         database()->recordError(QStringLiteral("SqlError: ") + transaction.errorText());
         return false;
     }
-    for (const MwdRecord& record : records) {
-        query.addBindValue(record.id);
+    for (const int32_t id : rowIds) {
+        query.addBindValue(id);
         // A partly done delete is rolled back and reported.
         if (!query.exec()) {
             database()->recordSqlError(query);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/LoggingRows.h"
 #include "project/MwdDatabaseItem.h"
 #include "project/MwdRecord.h"
 #include "project/MwdSurveys.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -39,11 +41,14 @@ public:
     void forgetColumnMap() { m_columnMapBuilt = false; }
 
     QList<MwdRecord> readRecords(int trackId);
+    // The track's rows, as many values each as the header has columns; none, with the
+    // reason in MwdDatabase::lastError, when they would take more than maxBytes.
+    std::optional<LoggingRows> readRows(const MwdTrackHeader& header, qint64 maxBytes = LoggingRows::MaxBytes);
     // Inserts new rows and updates modified ones in one transaction; ids and flags change in place.
     // All or nothing: on the first failure nothing is stored, the rows stay new or modified
     // for the next save, and the failure is announced (MwdDatabase::saveFailed).
     bool saveRecords(const MwdTrackHeader& header, std::span<MwdRecord> records);
-    bool removeRecords(std::span<const MwdRecord> records);
+    bool removeRecords(std::span<const int32_t> rowIds);
 
     QList<SurveyStation> readStations(int trackId);
     // Inserts new stations and updates modified ones in one transaction, all or nothing as

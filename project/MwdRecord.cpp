@@ -12,10 +12,15 @@ void MwdRecord::reset()
 
 QDateTime MwdRecord::dateTime(Qt::TimeSpec spec) const
 {
+    return dateTimeOf(values[0], spec);
+}
+
+QDateTime dateTimeOf(double time, Qt::TimeSpec spec)
+{
     // Imported rows may hold anything; a time that no 64-bit count can hold has no date.
-    if (!std::isfinite(values[0]) || std::abs(values[0]) >= 9.2e18)
+    if (!std::isfinite(time) || std::abs(time) >= 9.2e18)
         return {};
-    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(values[0]), spec);
+    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(time), spec);
 }
 
 void MwdRecord::setDateTime(const QDateTime& time)

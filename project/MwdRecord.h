@@ -29,3 +29,6 @@ struct MwdRecord {
     QDateTime dateTime(Qt::TimeSpec spec = Qt::LocalTime) const;
     void setDateTime(const QDateTime& time);
 };
+
+// A row's time value (seconds since the epoch) as a date, as MwdRecord::dateTime reads it.
+QDateTime dateTimeOf(double time, Qt::TimeSpec spec = Qt::LocalTime);

@@ -1,11 +1,11 @@
 #include "project/MwdTable.h"
 
-#include "base/HugePages.h"
 #include "project/MwdDatabaseTrack.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -22,20 +22,72 @@ bool lessNanLast(double a, double b)
 
 } // namespace
 
-MwdTable::MwdTable(QObject* parent, const MwdTrackHeader& header, QList<MwdRecord> records, MwdDatabaseTrack* databaseTrack)
+MwdTable::MwdTable(QObject* parent, const MwdTrackHeader& header, LoggingRows rows, MwdDatabaseTrack* databaseTrack)
     : QObject(parent)
     , m_header(header)
-    , m_records(std::move(records))
+    , m_rows(std::move(rows))
     , m_databaseTrack(databaseTrack)
 {
+    collectUnsaved();
+}
+
+MwdTable::MwdTable(QObject* parent, const MwdTrackHeader& header, const QList<MwdRecord>& records, MwdDatabaseTrack* databaseTrack)
+    : MwdTable(parent, header, LoggingRows(int(header.columns.size())), databaseTrack)
+{
+    m_rows.reserve(int(records.size()));
+    for (const MwdRecord& record : records)
+        m_rows.append(record);
+    collectUnsaved();
 }
 
 MwdTable::~MwdTable() = default;
 
+QList<MwdRecord> MwdTable::copyOfRecords() const
+{
+    QList<MwdRecord> records;
+    records.reserve(rowCount());
+    for (int row = 0; row < rowCount(); ++row)
+        records.append(m_rows.record(row));
+    return records;
+}
+
+bool MwdTable::isUnsaved(int row) const
+{
+    return m_rows.id(row) == -1 || (m_rows.flags(row) & MwdRecord::Modified);
+}
+
+void MwdTable::noteChange(int row, bool wasUnsaved)
+{
+    if (!m_databaseTrack)
+        return;
+    const bool unsaved = isUnsaved(row);
+    if (unsaved && !wasUnsaved)
+        m_unsaved.push_back(row);
+    else if (!unsaved && wasUnsaved)
+        std::erase(m_unsaved, row);
+}
+
+void MwdTable::collectUnsaved()
+{
+    m_unsaved.clear();
+    if (!m_databaseTrack)
+        return;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (isUnsaved(row))
+            m_unsaved.push_back(row);
+    }
+}
+
+bool MwdTable::keepsOrder(int row) const
+{
+    const int column = m_header.sortColumn;
+    const double v = m_rows.value(row, column);
+    return (row == 0 || !lessNanLast(v, m_rows.value(row - 1, column)))
+        && (row + 1 >= rowCount() || !lessNanLast(m_rows.value(row + 1, column), v));
+}
+
 bool MwdTable::appendRecords(const QList<MwdRecord>& records)
 {
-    m_records.reserve(m_records.size() + records.size());
-    adviseHugePages(m_records.data() + m_records.size(), size_t(records.size()) * sizeof(MwdRecord));
     for (const MwdRecord& record : records)
         appendRecord(record);
     return save();
@@ -43,13 +95,32 @@ bool MwdTable::appendRecords(const QList<MwdRecord>& records)
 
 void MwdTable::appendRecord(const MwdRecord& record)
 {
-    m_records.append(record);
-    m_records.back().id = -1;
+    m_rows.append(record);
+    const int row = rowCount() - 1;
+    m_rows.setId(row, -1);
+    noteChange(row, false);
+    m_inOrder = m_inOrder && keepsOrder(row);
 }
 
 bool MwdTable::save()
 {
-    const bool saved = !m_databaseTrack || m_databaseTrack->saveRecords(m_header, m_records);
+    bool saved = true;
+    if (m_databaseTrack) {
+        // Only the unsaved rows travel, in row order, as the file has always received them.
+        std::sort(m_unsaved.begin(), m_unsaved.end());
+        std::vector<MwdRecord> batch;
+        batch.reserve(m_unsaved.size());
+        for (int row : m_unsaved)
+            batch.push_back(m_rows.record(row));
+        saved = m_databaseTrack->saveRecords(m_header, batch);
+        if (saved) {
+            for (size_t i = 0; i < batch.size(); ++i) {
+                m_rows.setId(m_unsaved[i], batch[i].id);
+                m_rows.setFlags(m_unsaved[i], batch[i].flags);
+            }
+            m_unsaved.clear();
+        }
+    }
     sort();
     emit dataChanged();
     return saved;
@@ -57,29 +128,33 @@ bool MwdTable::save()
 
 int MwdTable::unsavedCount() const
 {
-    if (!m_databaseTrack)
-        return 0;
-    return int(std::count_if(m_records.begin(), m_records.end(),
-                             [](const MwdRecord& r) { return r.id == -1 || (r.flags & MwdRecord::Modified); }));
+    return int(m_unsaved.size());
 }
 
 void MwdTable::sort()
 {
     const int column = m_header.sortColumn;
-    if (column < 0 || column >= MwdRecord::MaxValues)
+    if (column < 0 || column >= MwdRecord::MaxValues || m_inOrder)
         return;
-    const auto byColumn = [column](const MwdRecord& a, const MwdRecord& b) {
-        return lessNanLast(a.values[size_t(column)], b.values[size_t(column)]);
-    };
-    // Rows mostly arrive in order; checking first saves moving big rows around.
-    if (!std::is_sorted(m_records.begin(), m_records.end(), byColumn))
-        std::sort(m_records.begin(), m_records.end(), byColumn);
+    m_inOrder = true;
+    const auto byColumn = [&](int a, int b) { return lessNanLast(m_rows.value(a, column), m_rows.value(b, column)); };
+    std::vector<int> order(static_cast<size_t>(rowCount()));
+    std::iota(order.begin(), order.end(), 0);
+    // Rows mostly arrive in order; checking first saves moving them around.
+    if (std::is_sorted(order.begin(), order.end(), byColumn))
+        return;
+    std::stable_sort(order.begin(), order.end(), byColumn);
+    m_rows.reorder(order);
+    ++m_shapeVersion;
+    collectUnsaved();
 }
 
 bool MwdTable::setSortColumn(int column)
 {
     if (!m_header.setSortColumn(column))
         return false;
+    m_inOrder = false;
+    ++m_shapeVersion;
     if (m_databaseTrack)
         m_databaseTrack->updateTrack(m_header);
     sort();
@@ -95,17 +170,17 @@ bool MwdTable::setColumns(const QList<MwdParam>& newColumns, const QList<int>& m
     bool identity = true;
     for (int j = 0; j < std::min<int>(int(newColumns.size()), mapped); ++j)
         identity = identity && mapping[j] == j;
-    if (!m_records.isEmpty() && mapped > 0 && !newColumns.isEmpty() && !identity) {
-        for (MwdRecord& record : m_records) {
-            const MwdRecord old = record;
-            for (int j = 0; j < mapped; ++j) {
-                const int from = mapping[j];
-                record.values[size_t(j)] = (from < 0 || from >= MwdRecord::MaxValues) ? MwdNullValue : old.values[size_t(from)];
-            }
-            record.flags |= MwdRecord::Modified;
-        }
-    }
+    const bool remap = !m_rows.isEmpty() && mapped > 0 && !newColumns.isEmpty() && !identity;
     m_header.setColumns(newColumns);
+    ++m_shapeVersion;
+    // Without a remap the values keep their places.
+    m_rows.setColumns(int(m_header.columns.size()), remap ? mapping.first(mapped) : QList<int>());
+    if (remap) {
+        for (int row = 0; row < rowCount(); ++row)
+            m_rows.setFlags(row, m_rows.flags(row) | MwdRecord::Modified);
+        collectUnsaved();
+    }
+    m_inOrder = false;
     const bool headerStored = !m_databaseTrack || m_databaseTrack->updateTrack(m_header);
     return save() && headerStored;
 }
@@ -115,6 +190,7 @@ bool MwdTable::rename(const QString& name)
     if (name == m_header.name)
         return true;
     m_header.name = name;
+    ++m_shapeVersion;
     if (m_databaseTrack)
         m_databaseTrack->updateTrack(m_header);
     return true;
@@ -122,24 +198,41 @@ bool MwdTable::rename(const QString& name)
 
 void MwdTable::setRecord(int row, const MwdRecord& record)
 {
-    m_records[row] = record;
+    const bool wasUnsaved = isUnsaved(row);
+    m_rows.setRecord(row, record);
+    ++m_shapeVersion;
+    noteChange(row, wasUnsaved);
+    m_inOrder = m_inOrder && keepsOrder(row);
 }
 
 bool MwdTable::removeRecords(int first, int count)
 {
     if (count < 1 || first < 0 || first + count - 1 >= rowCount())
         return false;
-    if (m_databaseTrack && !m_databaseTrack->removeRecords(std::span(m_records).subspan(size_t(first), size_t(count))))
-        return false;
-    m_records.remove(first, count);
+    if (m_databaseTrack) {
+        std::vector<int32_t> ids(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            ids[size_t(i)] = m_rows.id(first + i);
+        if (!m_databaseTrack->removeRecords(ids))
+            return false;
+    }
+    m_rows.remove(first, count);
+    ++m_shapeVersion;
+    std::erase_if(m_unsaved, [&](int row) { return row >= first && row < first + count; });
+    for (int& row : m_unsaved) {
+        if (row >= first + count)
+            row -= count;
+    }
     return true;
 }
 
 int MwdTable::findRow(int column, double value) const
 {
-    const auto it = std::find_if(m_records.begin(), m_records.end(),
-                                 [&](const MwdRecord& r) { return qFuzzyCompare(r.values[size_t(column)], value); });
-    return it == m_records.end() ? -1 : int(it - m_records.begin());
+    for (int row = 0; row < rowCount(); ++row) {
+        if (qFuzzyCompare(m_rows.value(row, column), value))
+            return row;
+    }
+    return -1;
 }
 
 int MwdTable::findNearestRow(const QString& name, double value, double* distance) const
@@ -150,7 +243,7 @@ int MwdTable::findNearestRow(const QString& name, double value, double* distance
     double best = kLargest;
     int row = -1;
     for (int r = 0; r < rowCount(); ++r) {
-        const double v = m_records[r].values[size_t(column)];
+        const double v = m_rows.value(r, column);
         if (v == MwdNullValue)
             continue;
         if (std::abs(value - v) < best) {
@@ -170,8 +263,8 @@ double MwdTable::firstValidValue(const QString& name, int first, int count) cons
     if (column < 0 || first >= end)
         return MwdNullValue;
     for (int r = std::max(first, 0); r < end; ++r) {
-        if (m_records[r].values[size_t(column)] != MwdNullValue)
-            return m_records[r].values[size_t(column)];
+        if (m_rows.value(r, column) != MwdNullValue)
+            return m_rows.value(r, column);
     }
     return MwdNullValue;
 }
@@ -180,8 +273,8 @@ void MwdTable::columnRange(int column, double* min, double* max) const
 {
     double low = kLargest;
     double high = -kLargest;
-    for (const MwdRecord& record : m_records) {
-        const double v = record.values[size_t(column)];
+    for (int row = 0; row < rowCount(); ++row) {
+        const double v = m_rows.value(row, column);
         if (v == MwdNullValue)
             continue;
         low = std::min(low, v);
@@ -197,15 +290,18 @@ bool MwdTable::interpolateDepth(int first, int last, double depthFirst, double d
 {
     if (first < 0 || last >= rowCount())
         return true;
-    const double timeFirst = m_records[first].values[0];
-    const double timeLast = m_records[last].values[0];
+    const double timeFirst = m_rows.value(first, 0);
+    const double timeLast = m_rows.value(last, 0);
     if (depthFirst == MwdNullValue || depthLast == MwdNullValue || std::abs(depthLast - depthFirst) <= 1e-12
         || std::abs(timeLast - timeFirst) <= 1e-12)
         return true;
     for (int r = first; r <= last; ++r) {
-        MwdRecord& record = m_records[r];
-        record.values[1] = (record.values[0] - timeFirst) / (timeLast - timeFirst) * (depthLast - depthFirst) + depthFirst;
-        record.flags |= MwdRecord::Modified;
+        const bool wasUnsaved = isUnsaved(r);
+        m_rows.setValue(r, 1, (m_rows.value(r, 0) - timeFirst) / (timeLast - timeFirst) * (depthLast - depthFirst) + depthFirst);
+        m_rows.setFlags(r, m_rows.flags(r) | MwdRecord::Modified);
+        noteChange(r, wasUnsaved);
     }
+    m_inOrder = false;
+    ++m_shapeVersion;
     return save();
 }

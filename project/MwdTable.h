@@ -1,25 +1,40 @@
 #pragma once
 
+#include "project/LoggingRows.h"
 #include "project/MwdRecord.h"
 #include "project/MwdTrackHeader.h"
 
 #include <QList>
 #include <QObject>
 
+#include <vector>
+
 class MwdDatabaseTrack;
 
 // The rows of one logging track in memory; every change is written through the
 // track's MwdDatabaseTrack (when there is one) and announced by dataChanged.
+// A row costs what it costs in a small table: rows are held densely (only the
+// table's columns), the unsaved ones are kept in a list, and the order by the
+// sort column is kept up as rows arrive, so that nothing per row walks the table.
 class MwdTable : public QObject {
     Q_OBJECT
 public:
-    MwdTable(QObject* parent, const MwdTrackHeader& header, QList<MwdRecord> records, MwdDatabaseTrack* databaseTrack);
+    MwdTable(QObject* parent, const MwdTrackHeader& header, LoggingRows rows, MwdDatabaseTrack* databaseTrack);
+    MwdTable(QObject* parent, const MwdTrackHeader& header, const QList<MwdRecord>& records, MwdDatabaseTrack* databaseTrack);
     ~MwdTable() override;
 
     const MwdTrackHeader& header() const { return m_header; }
-    const QList<MwdRecord>& records() const { return m_records; }
-    int rowCount() const { return int(m_records.size()); }
-    const MwdRecord& record(int row) const { return m_records.at(row); }
+    const LoggingRows& rows() const { return m_rows; }
+    int rowCount() const { return m_rows.size(); }
+    // A copy of the row; for reading cells, value() and flags() copy nothing.
+    MwdRecord record(int row) const { return m_rows.record(row); }
+    double value(int row, int column) const { return m_rows.value(row, column); }
+    uint32_t flags(int row) const { return m_rows.flags(row); }
+    // Copies of all rows, for small tables and checks.
+    QList<MwdRecord> copyOfRecords() const;
+    // Counts every change other than rows appended at the end (edits, removes,
+    // reorders, columns): while it stands, a view needs only the new rows.
+    quint64 shapeVersion() const { return m_shapeVersion; }
 
     // Appends copies as new rows, then save; false when they could not be stored.
     bool appendRecords(const QList<MwdRecord>& records);
@@ -49,7 +64,17 @@ signals:
     void dataChanged();
 
 private:
+    bool isUnsaved(int row) const;
+    // Call after a change of the row: it joins the unsaved list when it was saved before.
+    void noteChange(int row, bool wasUnsaved);
+    void collectUnsaved();
+    // Whether the row keeps the order by the sort column with its neighbours.
+    bool keepsOrder(int row) const;
+
     MwdTrackHeader m_header;
-    QList<MwdRecord> m_records;
+    LoggingRows m_rows;
     MwdDatabaseTrack* m_databaseTrack;
+    std::vector<int> m_unsaved; // rows new or modified, each once
+    bool m_inOrder = false;     // known sorted by the sort column
+    quint64 m_shapeVersion = 0;
 };

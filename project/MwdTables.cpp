@@ -72,7 +72,10 @@ MwdTable* MwdTables::table(int trackId)
         return nullptr;
     MwdDatabaseTrack* databaseTrack = m_database->track();
     const MwdTrackHeader copy = *found;
-    auto table = std::make_unique<MwdTable>(this, copy, databaseTrack->readRecords(trackId), databaseTrack);
+    std::optional<LoggingRows> rows = databaseTrack->readRows(copy);
+    if (!rows)
+        return nullptr;
+    auto table = std::make_unique<MwdTable>(this, copy, std::move(*rows), databaseTrack);
     table->sort();
     m_tables.push_back(std::move(table));
     return m_tables.back().get();

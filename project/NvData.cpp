@@ -18,8 +18,13 @@ QByteArray encodeNvData(const MwdRecord& record, int count)
 
 void decodeNvData(const QByteArray& bytes, MwdRecord& record)
 {
-    const int count = int(std::min<qsizetype>(bytes.size() / 8, MwdRecord::MaxValues));
-    const char* in = bytes.constData();
-    for (int i = 0; i < count; ++i)
-        record.values[size_t(i)] = std::bit_cast<double>(qFromBigEndian<quint64>(in + i * 8));
+    decodeNvData(QByteArrayView(bytes), std::span<double>(record.values));
+}
+
+void decodeNvData(QByteArrayView bytes, std::span<double> values)
+{
+    const size_t count = std::min(size_t(bytes.size() / 8), values.size());
+    const char* in = bytes.data();
+    for (size_t i = 0; i < count; ++i)
+        values[i] = std::bit_cast<double>(qFromBigEndian<quint64>(in + i * 8));
 }

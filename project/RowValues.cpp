@@ -48,13 +48,13 @@ struct Placed {
     double value;
 };
 
-bool fillsGapOf(const MwdRecord& record, const RowValues& entry, const QList<Placed>& placed)
+bool fillsGapOf(const MwdTable& table, int row, const RowValues& entry, const QList<Placed>& placed)
 {
-    if (!qFuzzyCompare(record.values[0], entry.time) || !qFuzzyCompare(record.values[1], entry.depth))
+    if (!qFuzzyCompare(table.value(row, 0), entry.time) || !qFuzzyCompare(table.value(row, 1), entry.depth))
         return false;
     bool gap = false;
     for (const Placed& cell : placed) {
-        const double current = record.values[size_t(cell.column)];
+        const double current = table.value(row, cell.column);
         if (current == MwdNullValue)
             gap = true;
         else if (!qFuzzyCompare(current, cell.value))
@@ -115,12 +115,11 @@ bool mergeRowValues(MwdTable& table, const QList<RowValues>& rows)
         }
         if (placed.isEmpty() || (entry.time == MwdNullValue && entry.depth == MwdNullValue))
             continue;
-        const QList<MwdRecord>& records = table.records();
-        const auto found = std::find_if(records.begin(), records.end(),
-                                        [&](const MwdRecord& r) { return fillsGapOf(r, entry, placed); });
-        int row = int(found - records.begin());
+        int row = 0;
+        while (row < table.rowCount() && !fillsGapOf(table, row, entry, placed))
+            ++row;
         MwdRecord record;
-        if (found == records.end()) {
+        if (row == table.rowCount()) {
             record.values[0] = entry.time;
             record.values[1] = entry.depth;
             table.appendRecord(record);

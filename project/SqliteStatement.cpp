@@ -78,6 +78,43 @@ int64_t SqliteStatement::lastInsertId() const
     return sqlite3_last_insert_rowid(m_db);
 }
 
+bool SqliteStatement::next()
+{
+    if (!m_statement)
+        return false;
+    const int result = sqlite3_step(m_statement);
+    if (result == SQLITE_ROW)
+        return true;
+    if (result != SQLITE_DONE)
+        keepError();
+    return false;
+}
+
+bool SqliteStatement::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+int64_t SqliteStatement::intAt(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+QString SqliteStatement::textAt(int column) const
+{
+    if (isNull(column))
+        return {};
+    // An empty text stays empty, not null, as Qt's driver reads it.
+    const auto* text = static_cast<const QChar*>(sqlite3_column_text16(m_statement, column));
+    return QString(text, sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(QChar)));
+}
+
+QByteArrayView SqliteStatement::blobAt(int column) const
+{
+    const void* bytes = sqlite3_column_blob(m_statement, column);
+    return QByteArrayView(static_cast<const char*>(bytes), sqlite3_column_bytes(m_statement, column));
+}
+
 void SqliteStatement::keepError()
 {
     m_error = QString::fromUtf8(sqlite3_errmsg(m_db));

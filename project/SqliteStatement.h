@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -36,6 +37,14 @@ public:
     // Runs the statement once and makes it ready for the next run; the bound values stay.
     bool run();
     int64_t lastInsertId() const;
+    // Steps a query to its next row: false at the end, and on a failure, which errorText() names.
+    bool next();
+    // Columns of the current row, counted from 0.
+    bool isNull(int column) const;
+    int64_t intAt(int column) const;
+    QString textAt(int column) const;
+    // Valid until the next step.
+    QByteArrayView blobAt(int column) const;
     // Why the statement could not be prepared or its last run failed.
     QString errorText() const { return m_error; }
 

@@ -1381,6 +1381,10 @@ WARNING: destination data will be LOST</source>
         <source>Gamma</source>
         <translation>Гамма</translation>
     </message>
+    <message>
+        <source>The table %1 is too big to open: %2 rows of %3 columns need about %4 MB of memory, more than the %5 MB a table may take</source>
+        <translation>Таблица %1 слишком велика, чтобы её открыть: %2 строк по %3 столбцов требуют около %4 МБ памяти, а таблице отводится не более %5 МБ</translation>
+    </message>
 </context>
 <context>
     <name>MwdToolConfigDlg</name>

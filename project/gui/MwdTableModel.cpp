@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTimeFormat = QStringLiteral("dd.MM.yy hh:mm:ss");
@@ -21,7 +23,9 @@ MwdTableModel::MwdTableModel(MwdTable* table, QObject* parent)
     , m_sortIcon(QApplication::style()->standardIcon(QStyle::SP_ArrowDown))
 {
     if (table) {
-        connect(table, &MwdTable::dataChanged, this, &MwdTableModel::reset);
+        m_rows = table->rowCount();
+        m_shapeVersion = table->shapeVersion();
+        connect(table, &MwdTable::dataChanged, this, &MwdTableModel::onTableChanged);
         connect(table, &QObject::destroyed, this, &MwdTableModel::reset);
     }
 }
@@ -36,12 +40,29 @@ MwdTable* MwdTableModel::table() const
 void MwdTableModel::reset()
 {
     beginResetModel();
+    m_rows = m_table ? m_table->rowCount() : 0;
+    m_shapeVersion = m_table ? m_table->shapeVersion() : 0;
     endResetModel();
+}
+
+// A row appended to a big table costs the view that row, not a walk of all of them.
+void MwdTableModel::onTableChanged()
+{
+    const int rows = m_table->rowCount();
+    if (m_table->shapeVersion() != m_shapeVersion || rows < m_rows) {
+        reset();
+        return;
+    }
+    if (rows == m_rows)
+        return;
+    beginInsertRows({}, m_rows, rows - 1);
+    m_rows = rows;
+    endInsertRows();
 }
 
 int MwdTableModel::rowCount(const QModelIndex&) const
 {
-    return m_table ? m_table->rowCount() : 0;
+    return m_table ? std::min(m_rows, m_table->rowCount()) : 0;
 }
 
 int MwdTableModel::columnCount(const QModelIndex&) const
@@ -53,20 +74,20 @@ QVariant MwdTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !m_table || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
-    const MwdRecord& record = m_table->record(index.row());
+    const int row = index.row();
     const int column = index.column();
-    const double value = record.values[size_t(column)];
+    const double value = m_table->value(row, column);
     switch (role) {
     case Qt::DisplayRole:
         if (column != 0)
             return valueToText(value, kShownDecimals);
-        return value == MwdNullValue ? QVariant() : QVariant(record.dateTime().toString(kTimeFormat));
+        return value == MwdNullValue ? QVariant() : QVariant(dateTimeOf(value).toString(kTimeFormat));
     case Qt::UserRole:
         if (column != 0)
             return value;
-        return value == MwdNullValue ? QVariant() : QVariant(record.dateTime());
+        return value == MwdNullValue ? QVariant() : QVariant(dateTimeOf(value));
     case Qt::ForegroundRole:
-        return (record.flags & MwdRecord::Invalid) ? QVariant(QColor(Qt::red)) : QVariant();
+        return (m_table->flags(row) & MwdRecord::Invalid) ? QVariant(QColor(Qt::red)) : QVariant();
     default:
         return {};
     }
@@ -91,6 +112,8 @@ bool MwdTableModel::removeRows(int row, int count, const QModelIndex&)
     // whatever happened, where a row removal would announce what may not happen.
     beginResetModel();
     const bool removed = m_table->removeRecords(row, count);
+    m_rows = m_table->rowCount();
+    m_shapeVersion = m_table->shapeVersion();
     endResetModel();
     return removed;
 }

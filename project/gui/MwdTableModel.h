@@ -7,7 +7,8 @@
 class MwdTable;
 
 // One MwdTable for Qt's item views: the time column as a date-time, the others
-// as numbers. Read-only in place; resets whenever the table announces a change.
+// as numbers. Read-only in place. Rows the table appended are inserted; any
+// other change the table announces resets the model.
 class MwdTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -27,8 +28,11 @@ public:
 
 private:
     void reset();
+    void onTableChanged();
 
     // The well's tables are deleted when another file opens; a view left open then shows nothing.
     QPointer<MwdTable> m_table;
     QVariant m_sortIcon;
+    int m_rows = 0; // the rows the views know of
+    quint64 m_shapeVersion = 0;
 };

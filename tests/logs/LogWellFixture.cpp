@@ -87,7 +87,7 @@ MwdParam tableColumn(const MwdTable* table, const QString& name)
 QList<double> column(const MwdTable* table, int index)
 {
     QList<double> values;
-    for (const MwdRecord& record : table->records())
+    for (const MwdRecord& record : table->copyOfRecords())
         values.append(record.values[size_t(index)]);
     return values;
 }

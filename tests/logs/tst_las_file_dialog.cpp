@@ -614,9 +614,9 @@ private slots:
         MwdTable* table = tableNamed(QStringLiteral("M1"));
         QCOMPARE(table != nullptr, result);
         if (table) {
-            QCOMPARE(table->records().size(), 1);
-            QCOMPARE(table->records()[0].values[1], 1000.0);
-            QCOMPARE(table->records()[0].values[size_t(table->header().indexOf(QStringLiteral("GR_API")))], stored);
+            QCOMPARE(table->copyOfRecords().size(), 1);
+            QCOMPARE(table->copyOfRecords()[0].values[1], 1000.0);
+            QCOMPARE(table->copyOfRecords()[0].values[size_t(table->header().indexOf(QStringLiteral("GR_API")))], stored);
         }
     }
 

@@ -59,7 +59,7 @@ void acceptDialogAndName(ModalAnswerer& modal, const QString& name)
 QList<double> columnValues(const MwdTable& table, int column)
 {
     QList<double> values;
-    for (const MwdRecord& record : table.records())
+    for (const MwdRecord& record : table.copyOfRecords())
         values << record.values[size_t(column)];
     return values;
 }

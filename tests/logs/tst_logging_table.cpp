@@ -681,7 +681,7 @@ private:
         m_view.reset();
         MwdTables::instance()->clear();
         QList<double> values;
-        for (const MwdRecord& record : MwdTables::instance()->table(trackId)->records())
+        for (const MwdRecord& record : MwdTables::instance()->table(trackId)->copyOfRecords())
             values.append(record.values[size_t(index)]);
         return values;
     }

@@ -42,7 +42,7 @@ MwdRecord row(double time, double md, double gr = MwdNullValue, uint32_t flags =
 QList<double> depths(const MwdTable& table)
 {
     QList<double> values;
-    for (const MwdRecord& record : table.records())
+    for (const MwdRecord& record : table.copyOfRecords())
         values << record.values[1];
     return values;
 }
@@ -152,9 +152,22 @@ private slots:
         QVERIFY(!model.headerData(1, Qt::Horizontal, Qt::DecorationRole).isValid());
         QVERIFY(model.headerData(3, Qt::Horizontal, Qt::DecorationRole).canConvert<QIcon>());
 
-        table->appendRecords({row(kTime, 10), row(kTime + 1, 11)});
-        QCOMPARE(resets.count(), 3);
+        // Rows appended in order are inserted: the views keep what they show.
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        table->appendRecords({row(kTime, 10, 5), row(kTime + 1, 11, 6)});
+        QCOMPARE(resets.count(), 2);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.at(0).at(1).toInt(), 0);
+        QCOMPARE(inserted.at(0).at(2).toInt(), 1);
         QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.index(1, 3).data(Qt::UserRole).toDouble(), 6.0);
+
+        // A row that sorts in between moves the others: one reset shows it.
+        table->appendRecords({row(kTime + 2, 12, 5.5)});
+        QCOMPARE(resets.count(), 3);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.index(1, 3).data(Qt::UserRole).toDouble(), 5.5);
     }
 
     void removeRowsOutsideTheTableChangesNothing_data()

@@ -104,7 +104,7 @@ MwdRecord row(double time, double md, const QList<double>& cells = {}, uint32_t 
 QList<double> columnOf(const MwdTable& table, int column)
 {
     QList<double> values;
-    for (const MwdRecord& record : table.records())
+    for (const MwdRecord& record : table.copyOfRecords())
         values << record.values[size_t(column)];
     return values;
 }
@@ -293,7 +293,8 @@ private slots:
         QCOMPARE(other->record(row1).values[1], 1001.0);
         QCOMPARE(other->record(row1).values[4], 51.0);
         QCOMPARE(other->record(row1).values[3], MwdNullValue);
-        QVERIFY(std::all_of(other->records().begin(), other->records().end(), [](const MwdRecord& r) { return r.id > 0 && !(r.flags & MwdRecord::Modified); }));
+        const QList<MwdRecord> rows = other->copyOfRecords();
+        QVERIFY(std::all_of(rows.begin(), rows.end(), [](const MwdRecord& r) { return r.id > 0 && !(r.flags & MwdRecord::Modified); }));
 
         // Both rows now hold these values: a second paste adds two more rows.
         target.view.pasteRows();

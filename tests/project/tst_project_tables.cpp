@@ -44,7 +44,7 @@ MwdRecord row(double time, double md, double gr = MwdNullValue)
 QList<double> column(const MwdTable& table, int index)
 {
     QList<double> values;
-    for (const MwdRecord& record : table.records())
+    for (const MwdRecord& record : table.copyOfRecords())
         values << record.values[size_t(index)];
     return values;
 }
@@ -150,7 +150,8 @@ private slots:
         table->appendRecords({stored, row(101, 1000), row(102, MwdNullValue)});
         QCOMPARE(changed.count(), 1);
         QCOMPARE(column(*table, 1), (QList<double>{MwdNullValue, 1000, 1010}));
-        QVERIFY(std::all_of(table->records().begin(), table->records().end(), [](const MwdRecord& r) { return r.id > 0; }));
+        const QList<MwdRecord> kept = table->copyOfRecords();
+        QVERIFY(std::all_of(kept.begin(), kept.end(), [](const MwdRecord& r) { return r.id > 0; }));
         QCOMPARE(committedValue(project.filePath(), "SELECT count(*) FROM nv").toInt(), 3);
         QCOMPARE(sqlValue("SELECT trackSort FROM track WHERE trackLev0=1 AND trackLev1=1").toInt(), 1);
     }

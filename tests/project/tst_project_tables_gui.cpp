@@ -157,7 +157,8 @@ private slots:
         QCOMPARE(surfaceModel.rowCount(), 5);
 
         // Edit row 1: its ROP, as the logging view does with the record editor.
-        MwdRecordEditDlg edit(&surface->header(), &surface->record(1), 3, &window);
+        const MwdRecord edited = surface->record(1);
+        MwdRecordEditDlg edit(&surface->header(), &edited, 3, &window);
         answerer.answerNext([](QWidget* shown) {
             auto* dialog = qobject_cast<MwdRecordEditDlg*>(shown);
             dialog->valueTable->item(3, 0)->setText("25.75");

@@ -389,10 +389,11 @@ private slots:
         QVERIFY(tracks()->saveRecords(gamma, records));
         QVERIFY(sqlExec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON nv WHEN old.nvId=%1 BEGIN SELECT RAISE(ABORT, 'kept'); END")
                             .arg(records[1].id)));
+        const std::vector<int32_t> ids{records[0].id, records[1].id, records[2].id};
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("kept"));
-        QVERIFY(!tracks()->removeRecords(records));
+        QVERIFY(!tracks()->removeRecords(ids));
         QCOMPARE(sqlValue("SELECT count(*) FROM nv").toInt(), 3);
-        QVERIFY(tracks()->removeRecords(std::span(records).first(1)));
+        QVERIFY(tracks()->removeRecords(std::span(ids).first(1)));
         QCOMPARE(committedValue(project.filePath(), "SELECT count(*) FROM nv").toInt(), 2);
     }
 

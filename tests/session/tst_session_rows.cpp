@@ -230,7 +230,7 @@ void SessionRowsTest::depthIsTakenOncePerMovement()
     QCOMPARE(surface->rowCount(), 3);
     QList<double> depths;
     QList<bool> flags;
-    for (const MwdRecord& row : surface->records()) {
+    for (const MwdRecord& row : surface->copyOfRecords()) {
         depths << row.values[1];
         flags << bool(row.flags & MwdRecord::Invalid);
     }

@@ -1,0 +1,122 @@
+// Opening a stored logging table of 5 columns (Date, MD, TVD and two curves)
+// of 1,000 to 10,000,000 rows: the time it takes and the heap it then holds.
+#include "bench/BenchMain.h"
+#include "project/MwdDatabase.h"
+#include "project/MwdTable.h"
+#include "project/MwdTables.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+constexpr int kColumns = 5;
+constexpr int kBatch = 10000;
+constexpr double goalSecondsAtMillion = 1.0;
+constexpr double goalMbAtMillion = 100.0;
+
+struct Figures {
+    double seconds = 0;
+    double mb = 0;
+    bool opened = false;
+};
+std::map<int, Figures> figures; // by table size, for the summary
+
+QString tmpfsFolder()
+{
+    return QFile::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm/velmora-bench-XXXXXX") : QString();
+}
+
+// Heap in use, the big blocks malloc maps on their own included.
+double heapMb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// A stored table of `rows` rows, written batch by batch and closed again; its track id.
+int storedTrack(const QString& file, int rows)
+{
+    if (!MwdDatabase::instance()->create(file))
+        return -1;
+    MwdTrackHeader header;
+    header.name = QStringLiteral("Bench");
+    header.kind = MwdTrackHeader::Logging;
+    header.number = 10;
+    header.setColumns({MwdParam(QStringLiteral("GR")), MwdParam(QStringLiteral("RES"))});
+    header.sortColumn = 0;
+    int written = 0;
+    const int trackId = MwdTables::instance()->insertFilled(header, [&](QList<MwdRecord>& batch) {
+        for (; written < rows && batch.size() < kBatch; ++written) {
+            MwdRecord& row = batch.emplace_back();
+            for (int c = 0; c < kColumns; ++c)
+                row.values[size_t(c)] = c == 0 ? 1700000000.0 + written : written * 0.1 + c;
+        }
+    });
+    MwdTables::instance()->clear();
+    return trackId;
+}
+
+void BM_OpenStoredTable(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    QTemporaryDir dir(tmpfsFolder());
+    const int trackId = storedTrack(dir.filePath(QStringLiteral("well.db")), rows);
+    if (trackId == -1) {
+        state.SkipWithError("cannot make the stored table");
+        return;
+    }
+    Figures& figure = figures[rows];
+    for (auto _ : state) {
+        MwdTables::instance()->clear();
+        malloc_trim(0);
+        const double before = heapMb();
+        const auto start = std::chrono::steady_clock::now();
+        const MwdTable* table = MwdTables::instance()->table(trackId);
+        figure.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        figure.mb = heapMb() - before;
+        figure.opened = table && table->rowCount() == rows;
+        state.SetIterationTime(figure.seconds);
+    }
+    state.counters["seconds"] = figure.seconds;
+    state.counters["held_MB"] = figure.mb;
+    state.counters["opened"] = figure.opened ? 1 : 0;
+    MwdTables::instance()->clear();
+}
+
+BENCHMARK(BM_OpenStoredTable)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void printSummary()
+{
+    std::printf("open a stored table of 5 columns:");
+    for (const auto& [rows, figure] : figures) {
+        std::printf("  %d rows %.3f s %.1f MB%s |", rows, figure.seconds, figure.mb, figure.opened ? "" : " (refused)");
+    }
+    std::printf("   (goal at 1M: < %.0f s, < %.0f MB)\n", goalSecondsAtMillion, goalMbAtMillion);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    drawOffscreenUnlessChosen();
+    QGuiApplication app(argc, argv);
+    const int result = runRegisteredBenchmarks(argc, argv);
+    printSummary();
+    return result;
+}

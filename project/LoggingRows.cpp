@@ -1,0 +1,183 @@
+#include "project/LoggingRows.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kFirstBlockRows = 16;
+
+} // namespace
+
+LoggingRows::LoggingRows(int columns) : m_columns(std::clamp(columns, 0, int(MwdRecord::MaxValues))) {}
+
+LoggingRows::LoggingRows(LoggingRows&&) noexcept = default;
+LoggingRows& LoggingRows::operator=(LoggingRows&&) noexcept = default;
+LoggingRows::~LoggingRows() = default;
+
+qint64 LoggingRows::bytesFor(qint64 rows, int columns)
+{
+    const qint64 blocks = (rows + BlockRows - 1) / BlockRows;
+    return blocks * BlockRows * (MetaBytes + qint64(sizeof(double)) * columns);
+}
+
+LoggingRows::Block LoggingRows::makeBlock(int rows) const
+{
+    return {std::make_unique<Meta[]>(size_t(rows)), std::make_unique_for_overwrite<double[]>(size_t(rows) * size_t(m_columns))};
+}
+
+void LoggingRows::growFor(int rows)
+{
+    if (rows <= m_capacity)
+        return;
+    if (m_capacity < BlockRows) {
+        // The first block doubles up to a whole block; its rows are few, so the copy is bounded.
+        int first = std::max(kFirstBlockRows, m_capacity * 2);
+        while (first < rows && first < BlockRows)
+            first *= 2;
+        first = std::min(first, int(BlockRows));
+        Block grown = makeBlock(first);
+        if (m_blocks.empty()) {
+            m_blocks.push_back(std::move(grown));
+        } else {
+            std::copy_n(m_blocks[0].meta.get(), m_size, grown.meta.get());
+            std::copy_n(m_blocks[0].values.get(), size_t(m_size) * size_t(m_columns), grown.values.get());
+            m_blocks[0] = std::move(grown);
+        }
+        m_capacity = first;
+    }
+    while (m_capacity < rows) {
+        m_blocks.push_back(makeBlock(BlockRows));
+        m_capacity += BlockRows;
+    }
+}
+
+void LoggingRows::reserve(int rows)
+{
+    growFor(rows);
+}
+
+void LoggingRows::setValue(int row, int column, double value)
+{
+    if (column >= 0 && column < m_columns)
+        valuesOf(row)[column] = value;
+}
+
+QString LoggingRows::comment(int row) const
+{
+    const int32_t slot = meta(row).comment;
+    return slot < 0 ? QString() : m_comments.at(slot);
+}
+
+// A null comment takes no slot; an empty one does, so that it is stored as it came.
+void LoggingRows::setComment(Meta& meta, const QString& comment)
+{
+    if (comment.isNull()) {
+        releaseComment(meta);
+        return;
+    }
+    if (meta.comment < 0) {
+        if (m_freeComments.empty()) {
+            meta.comment = int32_t(m_comments.size());
+            m_comments.append(comment);
+            return;
+        }
+        meta.comment = m_freeComments.back();
+        m_freeComments.pop_back();
+    }
+    m_comments[meta.comment] = comment;
+}
+
+void LoggingRows::releaseComment(Meta& meta)
+{
+    if (meta.comment < 0)
+        return;
+    m_comments[meta.comment] = QString();
+    m_freeComments.push_back(meta.comment);
+    meta.comment = -1;
+}
+
+MwdRecord LoggingRows::record(int row) const
+{
+    MwdRecord record;
+    const Meta& m = meta(row);
+    record.id = m.id;
+    record.brId = m.brId;
+    record.flags = m.flags;
+    if (m.comment >= 0)
+        record.comment = m_comments.at(m.comment);
+    std::copy_n(valuesOf(row), m_columns, record.values.begin());
+    return record;
+}
+
+void LoggingRows::setRecord(int row, const MwdRecord& record)
+{
+    Meta& m = meta(row);
+    m.id = record.id;
+    m.brId = record.brId;
+    m.flags = record.flags;
+    setComment(m, record.comment);
+    std::copy_n(record.values.begin(), m_columns, valuesOf(row));
+}
+
+void LoggingRows::appendEmpty()
+{
+    growFor(m_size + 1);
+    meta(m_size) = Meta();
+    std::fill_n(valuesOf(m_size), m_columns, MwdNullValue);
+    ++m_size;
+}
+
+void LoggingRows::append(const MwdRecord& record)
+{
+    appendEmpty();
+    setRecord(m_size - 1, record);
+}
+
+void LoggingRows::copyRow(int to, const LoggingRows& from, int row)
+{
+    meta(to) = from.meta(row);
+    std::memcpy(valuesOf(to), from.valuesOf(row), size_t(m_columns) * sizeof(double));
+}
+
+void LoggingRows::remove(int first, int count)
+{
+    for (int row = first; row < first + count; ++row)
+        releaseComment(meta(row));
+    for (int row = first; row + count < m_size; ++row)
+        copyRow(row, *this, row + count);
+    m_size -= count;
+    // Whole blocks no row uses any more are given back; the first block stays.
+    while (m_blocks.size() > 1 && qint64(m_blocks.size() - 1) * BlockRows >= m_size) {
+        m_blocks.pop_back();
+        m_capacity -= BlockRows;
+    }
+}
+
+void LoggingRows::reorder(const std::vector<int>& order)
+{
+    LoggingRows moved(m_columns);
+    moved.reserve(m_size);
+    moved.m_size = m_size;
+    for (int row = 0; row < m_size; ++row)
+        moved.copyRow(row, *this, order[size_t(row)]);
+    moved.m_comments = std::move(m_comments);
+    moved.m_freeComments = std::move(m_freeComments);
+    *this = std::move(moved);
+}
+
+void LoggingRows::setColumns(int columns, const QList<int>& mapping)
+{
+    LoggingRows mapped(columns);
+    mapped.reserve(m_size);
+    mapped.m_size = m_size;
+    for (int row = 0; row < m_size; ++row) {
+        mapped.meta(row) = meta(row);
+        double* values = mapped.valuesOf(row);
+        for (int j = 0; j < mapped.m_columns; ++j)
+            values[j] = value(row, j < mapping.size() ? mapping[j] : j);
+    }
+    mapped.m_comments = std::move(m_comments);
+    mapped.m_freeComments = std::move(m_freeComments);
+    *this = std::move(mapped);
+}

@@ -1,0 +1,295 @@
+#include "project/LoggingRows.h"
+#include "project/MwdDatabase.h"
+#include "project/MwdDatabaseTrack.h"
+#include "project/MwdTable.h"
+#include "project/MwdTables.h"
+#include "tests/support/ProjectFixture.h"
+#include "tests/support/TestMain.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <numeric>
+
+using testsupport::committedValue;
+using testsupport::TempProject;
+
+namespace {
+
+constexpr int kBlock = LoggingRows::BlockRows;
+
+// Row r holds r·10 + c in column c and the comment "r" on every third row.
+MwdRecord numbered(int r, int columns)
+{
+    MwdRecord record;
+    record.id = r + 1;
+    record.brId = r % 7;
+    record.flags = uint32_t(r % 5);
+    for (int c = 0; c < columns; ++c)
+        record.values[size_t(c)] = r * 10.0 + c;
+    if (r % 3 == 0)
+        record.comment = QString::number(r);
+    return record;
+}
+
+LoggingRows numberedRows(int count, int columns)
+{
+    LoggingRows rows(columns);
+    for (int r = 0; r < count; ++r)
+        rows.append(numbered(r, columns));
+    return rows;
+}
+
+// The row as it should read: its own values, none beyond the columns.
+void compareRow(const LoggingRows& rows, int row, const MwdRecord& expected)
+{
+    const MwdRecord got = rows.record(row);
+    QCOMPARE(got.id, expected.id);
+    QCOMPARE(got.brId, expected.brId);
+    QCOMPARE(got.flags, expected.flags);
+    QCOMPARE(got.comment, expected.comment);
+    QCOMPARE(got.comment.isNull(), expected.comment.isNull());
+    for (int c = 0; c < MwdRecord::MaxValues; ++c)
+        QCOMPARE(got.values[size_t(c)], c < rows.columns() ? expected.values[size_t(c)] : MwdNullValue);
+}
+
+MwdTables* tables()
+{
+    return MwdTables::instance();
+}
+
+MwdRecord timed(double time, double md)
+{
+    MwdRecord record;
+    record.values[0] = time;
+    record.values[1] = md;
+    return record;
+}
+
+QList<double> columnOf(const MwdTable& table, int column)
+{
+    QList<double> values;
+    for (int row = 0; row < table.rowCount(); ++row)
+        values << table.value(row, column);
+    return values;
+}
+
+} // namespace
+
+// Rows held densely in blocks: what goes in comes out, across block edges,
+// removes, reorders and column changes; and a table's unsaved rows kept
+// without walking the table.
+class TestLoggingRows : public QObject {
+    Q_OBJECT
+private slots:
+    void rowsReadBackAcrossBlockEdges_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("empty") << 0 << 4;
+        QTest::newRow("one row") << 1 << 4;
+        QTest::newRow("first block growing") << 100 << 55;
+        QTest::newRow("one whole block") << kBlock << 3;
+        QTest::newRow("one past a block") << kBlock + 1 << 5;
+        QTest::newRow("three blocks and a bit") << 3 * kBlock + 17 << 2;
+        QTest::newRow("no columns") << kBlock + 3 << 0;
+    }
+    void rowsReadBackAcrossBlockEdges()
+    {
+        QFETCH(int, count);
+        QFETCH(int, columns);
+        const LoggingRows rows = numberedRows(count, columns);
+        QCOMPARE(rows.size(), count);
+        for (int r = 0; r < count; ++r)
+            compareRow(rows, r, numbered(r, columns));
+        if (count > 0)
+            QCOMPARE(rows.value(count - 1, columns), MwdNullValue); // past the last column
+    }
+
+    void removeClosesTheGap_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("removed");
+        QTest::newRow("first row") << 10 << 0 << 1;
+        QTest::newRow("last row") << 10 << 9 << 1;
+        QTest::newRow("across a block edge") << 2 * kBlock + 5 << kBlock - 3 << 7;
+        QTest::newRow("a whole block given back") << 3 * kBlock << kBlock << kBlock;
+        QTest::newRow("all but one") << 2 * kBlock + 1 << 1 << 2 * kBlock;
+        QTest::newRow("all") << kBlock + 1 << 0 << kBlock + 1;
+    }
+    void removeClosesTheGap()
+    {
+        QFETCH(int, count);
+        QFETCH(int, first);
+        QFETCH(int, removed);
+        constexpr int columns = 4;
+        LoggingRows rows = numberedRows(count, columns);
+        rows.remove(first, removed);
+        QCOMPARE(rows.size(), count - removed);
+        for (int r = 0; r < rows.size(); ++r)
+            compareRow(rows, r, numbered(r < first ? r : r + removed, columns));
+        // The table grows again where it was cut, and its rows are whole.
+        rows.append(numbered(count, columns));
+        compareRow(rows, rows.size() - 1, numbered(count, columns));
+    }
+
+    void commentsKeepNullAndEmptyApartAndSlotsAreReused()
+    {
+        LoggingRows rows(3);
+        MwdRecord withEmpty = numbered(1, 3);
+        withEmpty.comment = QLatin1String("");
+        rows.append(withEmpty);
+        rows.append(numbered(3, 3)); // "3"
+        rows.append(numbered(4, 3)); // no comment
+        QVERIFY(!rows.comment(0).isNull());
+        QVERIFY(rows.comment(0).isEmpty());
+        QCOMPARE(rows.comment(1), QStringLiteral("3"));
+        QVERIFY(rows.comment(2).isNull());
+        rows.remove(1, 1);
+        MwdRecord again = numbered(5, 3);
+        again.comment = QStringLiteral("later");
+        rows.setRecord(1, again);
+        QCOMPARE(rows.comment(1), QStringLiteral("later"));
+        again.comment = QString();
+        rows.setRecord(1, again);
+        QVERIFY(rows.comment(1).isNull());
+        QVERIFY(rows.comment(0).isEmpty() && !rows.comment(0).isNull());
+    }
+
+    void reorderMovesWholeRows()
+    {
+        constexpr int columns = 3;
+        const int count = kBlock + 40;
+        LoggingRows rows = numberedRows(count, columns);
+        std::vector<int> order(static_cast<size_t>(count));
+        std::iota(order.rbegin(), order.rend(), 0);
+        rows.reorder(order);
+        for (int r = 0; r < count; ++r)
+            compareRow(rows, r, numbered(count - 1 - r, columns));
+    }
+
+    void columnChangesMapValues_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QList<int>>("mapping");
+        QTest::addColumn<QList<int>>("from"); // the old column each new one reads; -1 for none
+        QTest::newRow("same places, one more column") << 5 << QList<int>() << QList<int>{0, 1, 2, 3, -1};
+        QTest::newRow("same places, one fewer") << 3 << QList<int>() << QList<int>{0, 1, 2};
+        QTest::newRow("swapped and a new one") << 5 << QList<int>{0, 1, 2, 3, -1, 99} << QList<int>{0, 1, 2, 3, -1};
+        QTest::newRow("reversed curves") << 4 << QList<int>{0, 1, 3, 2} << QList<int>{0, 1, 3, 2};
+        QTest::newRow("mapping shorter than columns") << 5 << QList<int>{0, 3} << QList<int>{0, 3, 2, 3, -1};
+    }
+    void columnChangesMapValues()
+    {
+        QFETCH(int, columns);
+        QFETCH(QList<int>, mapping);
+        QFETCH(QList<int>, from);
+        const int count = kBlock + 2;
+        LoggingRows rows = numberedRows(count, 4);
+        rows.setColumns(columns, mapping);
+        QCOMPARE(rows.columns(), columns);
+        QCOMPARE(rows.size(), count);
+        for (int r : {0, kBlock - 1, kBlock, count - 1}) {
+            const MwdRecord old = numbered(r, 4);
+            QCOMPARE(rows.comment(r), old.comment);
+            QCOMPARE(rows.id(r), old.id);
+            for (int c = 0; c < columns; ++c)
+                QCOMPARE(rows.value(r, c), from[c] < 0 ? MwdNullValue : old.values[size_t(from[c])]);
+        }
+    }
+
+    // Rows out of order, edited, removed: exactly the unsaved ones are written,
+    // each once, and the file then holds what the table shows.
+    void unsavedRowsFollowSortEditAndRemove()
+    {
+        TempProject project;
+        const int id = TempProject::addLoggingTable(QStringLiteral("Probe"), 20, {QStringLiteral("GR")});
+        MwdTable* table = tables()->table(id);
+        QVERIFY(table);
+        QVERIFY(table->setSortColumn(0));
+        QVERIFY(table->appendRecords({timed(30, 300), timed(10, 100), timed(20, 200)}));
+        QCOMPARE(table->unsavedCount(), 0);
+        QCOMPARE(columnOf(*table, 0), (QList<double>{10, 20, 30}));
+
+        table->appendRecord(timed(15, 150)); // sorts in between at the next save
+        table->appendRecord(timed(40, 400));
+        MwdRecord edited = table->record(2); // time 30
+        edited.values[1] = 333;
+        edited.flags |= MwdRecord::Modified;
+        table->setRecord(2, edited);
+        QCOMPARE(table->unsavedCount(), 3);
+        table->setRecord(2, edited); // the same row again counts once
+        QCOMPARE(table->unsavedCount(), 3);
+        QVERIFY(table->removeRecords(0, 1)); // time 10, stored
+        QCOMPARE(table->unsavedCount(), 3);
+        QVERIFY(table->removeRecords(2, 1)); // time 15, never stored
+        QCOMPARE(table->unsavedCount(), 2);
+        QVERIFY(table->save());
+        QCOMPARE(table->unsavedCount(), 0);
+        QCOMPARE(columnOf(*table, 0), (QList<double>{20, 30, 40}));
+        QCOMPARE(columnOf(*table, 1), (QList<double>{200, 333, 400}));
+        QCOMPARE(committedValue(project.filePath(), QStringLiteral("SELECT count(*) FROM nv")).toInt(), 3);
+
+        tables()->clear();
+        const MwdTable* reopened = tables()->table(id);
+        QVERIFY(reopened);
+        QCOMPARE(columnOf(*reopened, 0), (QList<double>{20, 30, 40}));
+        QCOMPARE(columnOf(*reopened, 1), (QList<double>{200, 333, 400}));
+        QCOMPARE(reopened->unsavedCount(), 0);
+    }
+
+    // Rows across a block edge are stored and read back whole, comments as they were.
+    void manyRowsRoundTripThroughTheFile()
+    {
+        TempProject project;
+        const int id = TempProject::addLoggingTable(QStringLiteral("Probe"), 20, {QStringLiteral("GR")});
+        MwdTable* table = tables()->table(id);
+        QVERIFY(table);
+        const int columns = int(table->header().columns.size());
+        QList<MwdRecord> rows;
+        for (int r = 0; r < kBlock + 3; ++r) {
+            MwdRecord record = numbered(r, columns);
+            record.flags &= MwdRecord::StoredFlags;
+            record.brId = -1;
+            rows.append(record);
+        }
+        rows[1].comment = QLatin1String("");
+        QVERIFY(table->appendRecords(rows));
+        tables()->clear();
+        const MwdTable* reopened = tables()->table(id);
+        QVERIFY(reopened);
+        QCOMPARE(reopened->rowCount(), kBlock + 3);
+        for (int r : {0, 1, 2, kBlock - 1, kBlock, kBlock + 2}) {
+            const MwdRecord got = reopened->record(r);
+            QVERIFY(got.id > 0);
+            QCOMPARE(got.flags, rows[r].flags);
+            QCOMPARE(got.comment, rows[r].comment);
+            QCOMPARE(got.comment.isNull(), rows[r].comment.isNull());
+            for (int c = 0; c < columns; ++c)
+                QCOMPARE(got.values[size_t(c)], rows[r].values[size_t(c)]);
+        }
+    }
+
+    // A table too big for the memory a table may take is refused before any is spent, with the reason.
+    void tooBigTableIsRefusedWithItsSize()
+    {
+        TempProject project;
+        const int id = TempProject::addLoggingTable(QStringLiteral("Probe"), 20, {QStringLiteral("GR")});
+        MwdTable* table = tables()->table(id);
+        QVERIFY(table);
+        QVERIFY(table->appendRecords({timed(1, 1), timed(2, 2)}));
+        const MwdTrackHeader header = table->header();
+        MwdDatabaseTrack* track = MwdDatabase::instance()->track();
+        QVERIFY(!track->readRows(header, LoggingRows::bytesFor(2, 4) - 1));
+        QVERIFY2(MwdDatabase::instance()->lastError().contains(QStringLiteral("too big")),
+                 qPrintable(MwdDatabase::instance()->lastError()));
+        QVERIFY(MwdDatabase::instance()->lastError().contains(QStringLiteral("2 rows")));
+        const std::optional<LoggingRows> fits = track->readRows(header, LoggingRows::bytesFor(2, 4));
+        QVERIFY(fits);
+        QCOMPARE(fits->size(), 2);
+    }
+};
+
+VELMORA_TEST_MAIN(TestLoggingRows)
+#include "tst_logging_rows.moc"
