@@ -1,6 +1,5 @@
 #include "project/MwdTable.h"
 
-#include "base/HugePages.h"
 #include "project/MwdDatabaseTrack.h"
 
 #include <algorithm>
@@ -34,8 +33,8 @@ MwdTable::~MwdTable() = default;
 
 bool MwdTable::appendRecords(const QList<MwdRecord>& records)
 {
-    m_records.reserve(m_records.size() + records.size());
-    adviseHugePages(m_records.data() + m_records.size(), size_t(records.size()) * sizeof(MwdRecord));
+    // No reserve(size() + n) here: Qt allocates exactly that, so every row would
+    // copy the whole table; append grows the list geometrically.
     for (const MwdRecord& record : records)
         appendRecord(record);
     return save();

@@ -1,0 +1,119 @@
+// One decoded row appended to a logging table and saved, as the session does it
+// for every row, on tables of 1,000, 100,000 and 1,000,000 rows already stored
+// in the project file (on tmpfs, so that the disk does not hide the table's cost).
+#include "bench/BenchMain.h"
+#include "project/MwdDatabase.h"
+#include "project/MwdTable.h"
+#include "project/MwdTables.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+constexpr int kColumns = 5; // Date, MD, TVD and two curves
+constexpr int kBatch = 10000;
+constexpr double goalMsAtMillion = 1.0;
+constexpr double goalRatioToThousand = 2.0;
+
+std::map<int, double> msPerRow; // by table size, for the summary
+
+QString tmpfsFolder()
+{
+    return QFile::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm/velmora-bench-XXXXXX") : QString();
+}
+
+MwdRecord benchRow(int r)
+{
+    MwdRecord row;
+    for (int c = 0; c < kColumns; ++c)
+        row.values[size_t(c)] = c == 0 ? 1700000000.0 + r : r * 0.1 + c;
+    return row;
+}
+
+// A table of `rows` stored rows, written batch by batch and then opened as the session opens it.
+MwdTable* storedTable(const QString& file, int rows)
+{
+    if (!MwdDatabase::instance()->create(file))
+        return nullptr;
+    MwdTrackHeader header;
+    header.name = QStringLiteral("Bench");
+    header.kind = MwdTrackHeader::Logging;
+    header.number = 10;
+    QList<MwdParam> columns;
+    for (int c = 3; c < kColumns; ++c)
+        columns << MwdParam(QStringLiteral("CH%1").arg(c));
+    header.setColumns(columns);
+    header.sortColumn = 0;
+    int written = 0;
+    const int trackId = MwdTables::instance()->insertFilled(header, [&](QList<MwdRecord>& batch) {
+        for (; written < rows && batch.size() < kBatch; ++written)
+            batch.append(benchRow(written));
+    });
+    return trackId == -1 ? nullptr : MwdTables::instance()->table(trackId);
+}
+
+void BM_AppendAndSaveOneRow(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    QTemporaryDir dir(tmpfsFolder());
+    MwdTable* table = storedTable(dir.filePath(QStringLiteral("well.db")), rows);
+    if (!table || table->rowCount() != rows) {
+        state.SkipWithError("cannot make the stored table");
+        return;
+    }
+    int next = rows;
+    double seconds = 0;
+    for (auto _ : state) {
+        const QList<MwdRecord> one{benchRow(next++)};
+        const auto start = std::chrono::steady_clock::now();
+        const bool saved = table->appendRecords(one);
+        const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(taken);
+        seconds += taken;
+        if (!saved) {
+            state.SkipWithError("the row was not saved");
+            return;
+        }
+    }
+    const double ms = seconds * 1000.0 / double(state.iterations());
+    msPerRow[rows] = ms;
+    state.counters["ms_per_row"] = ms;
+    state.counters["goal_ms_at_1M"] = goalMsAtMillion;
+}
+
+BENCHMARK(BM_AppendAndSaveOneRow)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+void printSummary()
+{
+    if (msPerRow.size() != 3)
+        return;
+    const double small = msPerRow[1000];
+    const double large = msPerRow[1000000];
+    std::printf("append+save per row: 1k %.3f ms | 100k %.3f ms | 1M %.3f ms"
+                "   (goal: 1M <= %.1f ms and <= %.0fx 1k = %.3f ms)\n",
+                small, msPerRow[100000], large, goalMsAtMillion, goalRatioToThousand, goalRatioToThousand * small);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    drawOffscreenUnlessChosen();
+    QGuiApplication app(argc, argv);
+    const int result = runRegisteredBenchmarks(argc, argv);
+    printSummary();
+    return result;
+}
