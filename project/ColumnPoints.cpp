@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-QList<QPointF> tableColumnPoints(int trackId, const QString& xName, const QString& yName)
+QList<QPointF> tableColumnPoints(int trackId, const QString& xName, const QString& yName, int firstRow)
 {
     QList<QPointF> points;
     const MwdTable* table = MwdTables::instance()->table(trackId);
@@ -15,8 +15,9 @@ QList<QPointF> tableColumnPoints(int trackId, const QString& xName, const QStrin
     const int y = table->header().indexOf(yName);
     if (x < 0 || y < 0)
         return points;
-    points.reserve(table->rowCount());
-    for (const MwdRecord& record : table->records()) {
+    points.reserve(std::max(0, table->rowCount() - firstRow));
+    for (int row = std::max(0, firstRow); row < table->rowCount(); ++row) {
+        const MwdRecord& record = table->record(row);
         const double xValue = record.values[size_t(x)];
         const double yValue = record.values[size_t(y)];
         if ((record.flags & MwdRecord::Invalid) || xValue == MwdNullValue || yValue == MwdNullValue)

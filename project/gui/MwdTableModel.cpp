@@ -20,8 +20,9 @@ MwdTableModel::MwdTableModel(MwdTable* table, QObject* parent)
     , m_table(table)
     , m_sortIcon(QApplication::style()->standardIcon(QStyle::SP_ArrowDown))
 {
+    m_shownRows.remember(table);
     if (table) {
-        connect(table, &MwdTable::dataChanged, this, &MwdTableModel::reset);
+        connect(table, &MwdTable::dataChanged, this, &MwdTableModel::onTableChanged);
         connect(table, &QObject::destroyed, this, &MwdTableModel::reset);
     }
 }
@@ -33,9 +34,24 @@ MwdTable* MwdTableModel::table() const
     return m_table.data();
 }
 
+// A reset makes every view walk all rows again: a row arriving in a table of
+// millions must cost what it costs in a small one.
+void MwdTableModel::onTableChanged()
+{
+    const int first = m_shownRows.firstNewRow(m_table);
+    if (first < 0) {
+        reset();
+        return;
+    }
+    beginInsertRows({}, first, m_table->rowCount() - 1);
+    m_shownRows.remember(m_table);
+    endInsertRows();
+}
+
 void MwdTableModel::reset()
 {
     beginResetModel();
+    m_shownRows.remember(m_table);
     endResetModel();
 }
 
@@ -91,6 +107,7 @@ bool MwdTableModel::removeRows(int row, int count, const QModelIndex&)
     // whatever happened, where a row removal would announce what may not happen.
     beginResetModel();
     const bool removed = m_table->removeRecords(row, count);
+    m_shownRows.remember(m_table);
     endResetModel();
     return removed;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/TableAppendTracker.h"
+
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QVariant>
@@ -7,7 +9,8 @@
 class MwdTable;
 
 // One MwdTable for Qt's item views: the time column as a date-time, the others
-// as numbers. Read-only in place; resets whenever the table announces a change.
+// as numbers. Read-only in place; rows appended at the table's end are
+// announced as inserted, every other change the table announces resets it.
 class MwdTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -26,9 +29,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    void onTableChanged();
     void reset();
 
     // The well's tables are deleted when another file opens; a view left open then shows nothing.
     QPointer<MwdTable> m_table;
+    TableAppendTracker m_shownRows;
     QVariant m_sortIcon;
 };

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QtTest>
 
 using testsupport::committedValue;
@@ -152,9 +153,66 @@ private slots:
         QVERIFY(!model.headerData(1, Qt::Horizontal, Qt::DecorationRole).isValid());
         QVERIFY(model.headerData(3, Qt::Horizontal, Qt::DecorationRole).canConvert<QIcon>());
 
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         table->appendRecords({row(kTime, 10), row(kTime + 1, 11)});
-        QCOMPARE(resets.count(), 3);
+        QCOMPARE(resets.count(), 2);
+        QCOMPARE(inserted.count(), 1);
         QCOMPARE(model.rowCount(), 2);
+    }
+
+    // A row arriving at the end is announced as inserted: the views keep the
+    // operator's selection and walk no other row. Any other change resets.
+    void onlyRowsAppendedAtTheEndAreInserted_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("inserted");
+        QTest::newRow("rows after the last") << "append" << true;
+        QTest::newRow("a row sorted in ahead of the last") << "append ahead" << false;
+        QTest::newRow("a row edited") << "edit" << false;
+        QTest::newRow("the last row edited") << "edit last" << false;
+        QTest::newRow("a row removed") << "remove" << false;
+        QTest::newRow("saved without a change") << "save" << false;
+    }
+    void onlyRowsAppendedAtTheEndAreInserted()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, inserted);
+        TempProject project;
+        MwdTable* table = gamma();
+        QVERIFY(table->setSortColumn(1));
+        table->appendRecords({row(kTime, 10, 1), row(kTime + 1, 20, 2), row(kTime + 2, 30, 3)});
+        MwdTableModel model(table);
+        QTableView view;
+        view.setModel(&model);
+        view.selectionModel()->select(model.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy insertions(&model, &QAbstractItemModel::rowsInserted);
+        if (change == "append") {
+            table->appendRecords({row(kTime + 3, 40, 4), row(kTime + 4, 50, 5)});
+        } else if (change == "append ahead") {
+            table->appendRecords({row(kTime + 3, 15, 4)});
+        } else if (change.startsWith("edit")) {
+            const int edited = change == "edit last" ? 2 : 0;
+            MwdRecord record = table->record(edited);
+            record.values[3] = 9;
+            record.flags |= MwdRecord::Modified;
+            table->setRecord(edited, record);
+            table->save();
+        } else if (change == "remove") {
+            QVERIFY(table->removeRecords(0, 1));
+            emit table->dataChanged();
+        } else {
+            table->save();
+        }
+        QCOMPARE(model.rowCount(), table->rowCount());
+        QCOMPARE(insertions.count(), inserted ? 1 : 0);
+        QCOMPARE(resets.count(), inserted ? 0 : 1);
+        if (!inserted)
+            return;
+        QCOMPARE(insertions.at(0).at(1).toInt(), 3);
+        QCOMPARE(insertions.at(0).at(2).toInt(), 4);
+        QCOMPARE(model.index(4, 1).data(Qt::UserRole).toDouble(), 50.0);
+        QCOMPARE(view.selectionModel()->selectedRows(), QModelIndexList{model.index(1, 0)});
     }
 
     void removeRowsOutsideTheTableChangesNothing_data()
