@@ -1,9 +1,10 @@
-// Scrolling a log plot of four curves of 100,000 points each (10 km at 0.1 m,
-// 1:200) page by page offscreen: a frame that paints a new page, a frame served
-// from the page cache, and beside them the blit of a ready pixmap of the same
-// size. Then the relayout after one table row changed. Goals: a frame under
-// 16 ms when a page is painted, a relayout under 200 ms. The painted frame is
-// also taken at 1:1000 and 1:5000, where 5 and 25 points share a pixel row.
+// Scrolling a log plot of four curves of 1,000,000 points each (10 km at
+// 0.01 m, 1:200) page by page offscreen: a frame that paints a new page, a
+// frame served from the page cache, and beside them the blit of a ready pixmap
+// of the same size. Then the relayout after one table row changed. Goals: a
+// frame under 16 ms when a page is painted (median and slowest frame printed),
+// a relayout under 200 ms. The painted frame is also taken at 1:1000 and
+// 1:5000, where 26 and 132 points share a pixel row.
 #include "bench/BenchLoggingTable.h"
 #include "bench/BenchMain.h"
 #include "logs/plot/PlotEngine.h"
@@ -19,12 +20,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
-constexpr int Points = 100000;
-constexpr double Step = 0.1;
+constexpr int Points = 1000000;
+constexpr double Step = 0.01;
 constexpr int Scale = 200;
 constexpr double FrameGoalMs = 16.0;
 constexpr double RelayoutGoalMs = 200.0;
@@ -83,13 +87,19 @@ void frameWithPagePainted(benchmark::State& state)
     const int page = view->engine()->pageSize().height();
     const int pages = view->engine()->pageCount();
     int next = 0;
+    std::vector<double> frameMs;
     for (auto _ : state) {
         // A page farther than the cache reaches: every frame paints one.
         next = (next + 5) % pages;
+        const auto start = std::chrono::steady_clock::now();
         view->verticalScrollBar()->setValue(next * page);
         paintFrame(view);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    std::sort(frameMs.begin(), frameMs.end());
     state.counters["pages"] = pages;
+    state.counters["median_ms"] = frameMs.empty() ? 0 : frameMs[frameMs.size() / 2];
+    state.counters["max_ms"] = frameMs.empty() ? 0 : frameMs.back();
     state.counters["goal_ms"] = FrameGoalMs;
     view->engine()->setScale(Scale);
 }

@@ -5,16 +5,9 @@
 
 #include <algorithm>
 
-QList<QPointF> curvePoints(const MwdParam& column, const QString& axisName)
+QList<QPointF> curvePoints(const MwdParam& column, const QString& axisName, int firstRow)
 {
-    QList<QPointF> points = tableColumnPoints(column.track, column.name, axisName);
+    QList<QPointF> points = tableColumnPoints(column.track, column.name, axisName, firstRow);
     std::stable_sort(points.begin(), points.end(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
-    return points;
-}
-
-QList<QPointF> smoothedCurvePoints(const MwdParam& column, const QString& axisName, int window)
-{
-    QList<QPointF> points = curvePoints(column, axisName);
-    movingAverage(points, window);
     return points;
 }

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-QList<QPointF> tableColumnPoints(int trackId, const QString& xName, const QString& yName)
+QList<QPointF> tableColumnPoints(int trackId, const QString& xName, const QString& yName, int firstRow)
 {
     QList<QPointF> points;
     const MwdTable* table = MwdTables::instance()->table(trackId);
@@ -15,8 +15,8 @@ QList<QPointF> tableColumnPoints(int trackId, const QString& xName, const QStrin
     const int y = table->header().indexOf(yName);
     if (x < 0 || y < 0)
         return points;
-    points.reserve(table->rowCount());
-    for (int row = 0; row < table->rowCount(); ++row) {
+    points.reserve(std::max(0, table->rowCount() - firstRow));
+    for (int row = std::max(0, firstRow); row < table->rowCount(); ++row) {
         const double xValue = table->value(row, x);
         const double yValue = table->value(row, y);
         if ((table->flags(row) & MwdRecord::Invalid) || xValue == MwdNullValue || yValue == MwdNullValue)

@@ -1,5 +1,7 @@
 #include "logs/plot/PlotCurve.h"
 
+#include "project/ColumnPoints.h"
+
 #include <QJsonValue>
 
 #include <algorithm>
@@ -66,17 +68,84 @@ QJsonObject PlotCurve::itemJson() const
 void PlotCurve::setData(const QList<QPointF>& data)
 {
     points = data;
+    rawPoints.clear();
+    findExtremes();
+    fitRange();
+}
+
+void PlotCurve::setRawData(QList<QPointF> data, int window)
+{
+    if (window < 2) {
+        setData(data);
+        return;
+    }
+    QList<QPointF> smoothed = data;
+    movingAverage(smoothed, window);
+    setData(smoothed);
+    rawPoints = std::move(data);
+}
+
+bool PlotCurve::appendRawData(const QList<QPointF>& data, int window)
+{
+    const bool smoothing = window >= 2;
+    QList<QPointF>& raw = smoothing ? rawPoints : points;
+    if (!data.isEmpty() && !raw.isEmpty() && !(data.front().y() >= raw.back().y()))
+        return false;
+    const qint64 before = raw.size();
+    raw.append(data);
+    // A point's average reaches half a window ahead: the last window of points changes too.
+    const qint64 changed = smoothing ? std::max<qint64>(0, before - window) : before;
+    bool extremeReplaced = changed == 0;
+    if (smoothing) {
+        for (qint64 i = changed; i < before; ++i)
+            extremeReplaced = extremeReplaced || points[i].x() == m_low || points[i].x() == m_high;
+        // From a window further back, each average sees the same points as over the whole curve.
+        const qint64 from = std::max<qint64>(0, changed - window);
+        QList<QPointF> tail = raw.mid(from);
+        movingAverage(tail, window);
+        points.resize(changed);
+        points.append(tail.mid(changed - from));
+    }
+    if (extremeReplaced)
+        findExtremes();
+    else
+        widenExtremes(changed);
+    fitRange();
+    return true;
+}
+
+void PlotCurve::findExtremes()
+{
+    if (points.isEmpty())
+        return;
+    const auto [lo, hi] = std::minmax_element(points.begin(), points.end(),
+                                              [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+    m_low = lo->x();
+    m_high = hi->x();
+}
+
+void PlotCurve::widenExtremes(qint64 from)
+{
+    for (qint64 i = from; i < points.size(); ++i) {
+        const double x = points[i].x();
+        if (x < m_low)
+            m_low = x;
+        else if (!(x < m_high))
+            m_high = x;
+    }
+}
+
+void PlotCurve::fitRange()
+{
     if (!xauto)
         return;
     if (points.isEmpty()) {
         xmin = xmax = 0.0;
         return;
     }
-    const auto [lo, hi] = std::minmax_element(points.begin(), points.end(),
-                                              [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
-    double margin = (hi->x() - lo->x()) * 0.005;
+    double margin = (m_high - m_low) * 0.005;
     if (std::abs(margin) <= 1e-12)
         margin = 1.0;
-    xmin = std::round(lo->x() - margin);
-    xmax = std::round(hi->x() + margin);
+    xmin = std::round(m_low - margin);
+    xmax = std::round(m_high + margin);
 }

@@ -2,6 +2,7 @@
 
 #include "base/PlotPen.h"
 #include "project/MwdParam.h"
+#include "project/TableAppendTracker.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -31,6 +32,8 @@ struct PlotCurve {
     QPen wrapPen;
     QPen pointPen;
     QList<QPointF> points; // (value, main-axis value), ascending by the axis value
+    QList<QPointF> rawPoints; // the same unsmoothed, kept while smoothing
+    TableAppendTracker rowsRead; // the table rows the points come from
     bool dirty = true;     // points must be read again
 
     // Lenient: missing keys and wrong types give defaults; a range that is no
@@ -42,4 +45,19 @@ struct PlotCurve {
     // Keeps the points; an automatic range becomes the data's range with a
     // margin of half a percent, rounded to whole numbers.
     void setData(const QList<QPointF>& data);
+    // The same for unsmoothed points, smoothed by a moving average of `window` points.
+    void setRawData(QList<QPointF> data, int window);
+    // Adds the points of rows appended to the table, ascending by the axis
+    // value; the last points before them are smoothed again with them. The
+    // same as setRawData with all points, at the cost of the new ones; false,
+    // nothing changed, when a new point lies above the last one on the axis.
+    bool appendRawData(const QList<QPointF>& data, int window);
+
+private:
+    void findExtremes();
+    void widenExtremes(qint64 from);
+    void fitRange();
+
+    double m_low = 0.0; // the points' value extremes
+    double m_high = 0.0;
 };

@@ -1,6 +1,8 @@
 #include "logs/plot/PlotEngine.h"
 
 #include "logs/CurvePoints.h"
+#include "project/MwdTable.h"
+#include "project/MwdTables.h"
 #include "project/SurveyParamNames.h"
 
 #include <QFontMetrics>
@@ -96,8 +98,10 @@ void PlotEngine::setSortColumn(int column)
     beginUpdate();
     m_sheet.sort_column = column;
     for (PlotColumn& c : m_sheet.columns) {
-        for (PlotCurve& curve : c.curves)
+        for (PlotCurve& curve : c.curves) {
             curve.dirty = true;
+            curve.rowsRead.forget();
+        }
     }
     endUpdate(CurveData | ColumnGeometry);
 }
@@ -234,11 +238,18 @@ void PlotEngine::layoutColumns()
         columns.back().right = m_pageSize.width() - 1;
 }
 
+// Rows appended at the end of the table in axis order add their points to
+// those read before; any other change reads the whole column again.
 void PlotEngine::readCurve(PlotCurve& curve) const
 {
     curve.dirty = false;
     const int window = curve.filter ? curve.filterNum : 0;
-    curve.setData(smoothedCurvePoints(curve.item, sortColumnName(), window));
+    MwdTables* tables = MwdTables::instance();
+    const MwdTable* table = tables ? tables->table(curve.item.track) : nullptr;
+    const int first = curve.rowsRead.firstNewRow(table);
+    if (first < 0 || !curve.appendRawData(curvePoints(curve.item, sortColumnName(), first), window))
+        curve.setRawData(curvePoints(curve.item, sortColumnName()), window);
+    curve.rowsRead.remember(table);
 }
 
 void PlotEngine::layoutCurveData()

@@ -22,9 +22,8 @@ MwdTableModel::MwdTableModel(MwdTable* table, QObject* parent)
     , m_table(table)
     , m_sortIcon(QApplication::style()->standardIcon(QStyle::SP_ArrowDown))
 {
+    m_shownRows.remember(table);
     if (table) {
-        m_rows = table->rowCount();
-        m_shapeVersion = table->shapeVersion();
         connect(table, &MwdTable::dataChanged, this, &MwdTableModel::onTableChanged);
         connect(table, &QObject::destroyed, this, &MwdTableModel::reset);
     }
@@ -40,29 +39,29 @@ MwdTable* MwdTableModel::table() const
 void MwdTableModel::reset()
 {
     beginResetModel();
-    m_rows = m_table ? m_table->rowCount() : 0;
-    m_shapeVersion = m_table ? m_table->shapeVersion() : 0;
+    m_shownRows.remember(m_table);
     endResetModel();
 }
 
 // A row appended to a big table costs the view that row, not a walk of all of them.
 void MwdTableModel::onTableChanged()
 {
-    const int rows = m_table->rowCount();
-    if (m_table->shapeVersion() != m_shapeVersion || rows < m_rows) {
+    const int first = m_shownRows.firstNewRow(m_table);
+    if (first < 0) {
         reset();
         return;
     }
-    if (rows == m_rows)
+    const int rows = m_table->rowCount();
+    if (rows == first)
         return;
-    beginInsertRows({}, m_rows, rows - 1);
-    m_rows = rows;
+    beginInsertRows({}, first, rows - 1);
+    m_shownRows.remember(m_table);
     endInsertRows();
 }
 
 int MwdTableModel::rowCount(const QModelIndex&) const
 {
-    return m_table ? std::min(m_rows, m_table->rowCount()) : 0;
+    return m_table ? std::min(m_shownRows.rows(), m_table->rowCount()) : 0;
 }
 
 int MwdTableModel::columnCount(const QModelIndex&) const
@@ -112,8 +111,7 @@ bool MwdTableModel::removeRows(int row, int count, const QModelIndex&)
     // whatever happened, where a row removal would announce what may not happen.
     beginResetModel();
     const bool removed = m_table->removeRecords(row, count);
-    m_rows = m_table->rowCount();
-    m_shapeVersion = m_table->shapeVersion();
+    m_shownRows.remember(m_table);
     endResetModel();
     return removed;
 }

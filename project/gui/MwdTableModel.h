@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/TableAppendTracker.h"
+
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QVariant>
@@ -33,6 +35,5 @@ private:
     // The well's tables are deleted when another file opens; a view left open then shows nothing.
     QPointer<MwdTable> m_table;
     QVariant m_sortIcon;
-    int m_rows = 0; // the rows the views know of
-    quint64 m_shapeVersion = 0;
+    TableAppendTracker m_shownRows; // the rows the views know of
 };

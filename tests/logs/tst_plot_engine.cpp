@@ -212,6 +212,59 @@ private slots:
         }
     }
 
+    // Rows arriving one at a time give each curve, its range and the strip
+    // what a fresh read of the whole table gives.
+    void curveFollowsRowsArrivingOneByOne_data()
+    {
+        QTest::addColumn<QList<QPointF>>("rows"); // (MD, GR_API) in arrival order
+        QTest::addColumn<int>("window");
+        QTest::addColumn<bool>("editBetween");
+        const QList<QPointF> deeper{{100, 50}, {101, 62}, {102, 48}, {103, 70}, {104, 55},
+                                    {105, 41}, {106, 66}, {107, 52}, {108, 59}, {109, 47}};
+        QTest::newRow("deeper and deeper") << deeper << 0 << false;
+        QTest::newRow("smoothed") << deeper << 5 << false;
+        QTest::newRow("smoothed, even window") << deeper << 4 << false;
+        QTest::newRow("window wider than the rows") << deeper.mid(0, 3) << 7 << false;
+        const QList<QPointF> spikes{{100, 50}, {101, 50}, {102, 50}, {103, 50}, {104, 90}, {105, 10}, {106, 50}, {107, 50}};
+        QTest::newRow("extremes smoothed away by later rows") << spikes << 3 << false;
+        QTest::newRow("extremes kept") << spikes << 0 << false;
+        const QList<QPointF> pulledBack{{100, 50}, {101, 62}, {102, 48}, {101.5, 70}, {103, 55}, {102.5, 41}, {104, 66}};
+        QTest::newRow("a row above the last one on the axis") << pulledBack << 0 << false;
+        QTest::newRow("smoothed, a row above the last") << pulledBack << 3 << false;
+        QTest::newRow("an earlier row edited between") << deeper << 3 << true;
+    }
+    void curveFollowsRowsArrivingOneByOne()
+    {
+        QFETCH(QList<QPointF>, rows);
+        QFETCH(int, window);
+        QFETCH(bool, editBetween);
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        const int track = table->header().trackId;
+        const QJsonObject sheet = sheetWith({{curveOf(tableColumn(table, "GR_API"), window > 0, window)}});
+        PlotEngine following(sheet);
+        for (int i = 0; i < rows.size(); ++i) {
+            appendWholeRows(table, {{1.7e9 + i, rows[i].x(), rows[i].x(), rows[i].y()}});
+            following.invalidateTrack(track);
+            if (editBetween && i == rows.size() / 2) {
+                MwdRecord row = table->record(1);
+                row.values[3] = 200;
+                row.flags |= MwdRecord::Modified;
+                table->setRecord(1, row);
+                table->save();
+                following.invalidateTrack(track);
+            }
+        }
+        const PlotEngine fresh(sheet);
+        const PlotCurve& followed = following.sheet().columns.front().curves.front();
+        const PlotCurve& read = fresh.sheet().columns.front().curves.front();
+        QCOMPARE(followed.points.size(), rows.size());
+        QCOMPARE(followed.points, read.points);
+        QCOMPARE(followed.xmin, read.xmin);
+        QCOMPARE(followed.xmax, read.xmax);
+        QCOMPARE(following.startValue(), fresh.startValue());
+        QCOMPARE(following.endValue(), fresh.endValue());
+    }
+
     void longStripKeepsItsLastPages()
     {
         MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QtTest>
 
 using testsupport::committedValue;
@@ -168,6 +169,64 @@ private slots:
         QCOMPARE(inserted.count(), 1);
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(model.index(1, 3).data(Qt::UserRole).toDouble(), 5.5);
+    }
+
+    // A row arriving at the end is announced as inserted: the views keep the
+    // operator's selection and walk no other row. Any other change resets;
+    // a save that changed nothing shown tells the views nothing.
+    void onlyRowsAppendedAtTheEndAreInserted_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("inserted");
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("rows after the last") << "append" << true << false;
+        QTest::newRow("a row sorted in ahead of the last") << "append ahead" << false << true;
+        QTest::newRow("a row edited") << "edit" << false << true;
+        QTest::newRow("the last row edited") << "edit last" << false << true;
+        QTest::newRow("a row removed") << "remove" << false << true;
+        QTest::newRow("saved without a change") << "save" << false << false;
+    }
+    void onlyRowsAppendedAtTheEndAreInserted()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, inserted);
+        QFETCH(bool, reset);
+        TempProject project;
+        MwdTable* table = gamma();
+        QVERIFY(table->setSortColumn(1));
+        table->appendRecords({row(kTime, 10, 1), row(kTime + 1, 20, 2), row(kTime + 2, 30, 3)});
+        MwdTableModel model(table);
+        QTableView view;
+        view.setModel(&model);
+        view.selectionModel()->select(model.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy insertions(&model, &QAbstractItemModel::rowsInserted);
+        if (change == "append") {
+            table->appendRecords({row(kTime + 3, 40, 4), row(kTime + 4, 50, 5)});
+        } else if (change == "append ahead") {
+            table->appendRecords({row(kTime + 3, 15, 4)});
+        } else if (change.startsWith("edit")) {
+            const int edited = change == "edit last" ? 2 : 0;
+            MwdRecord record = table->record(edited);
+            record.values[3] = 9;
+            record.flags |= MwdRecord::Modified;
+            table->setRecord(edited, record);
+            table->save();
+        } else if (change == "remove") {
+            QVERIFY(table->removeRecords(0, 1));
+            emit table->dataChanged();
+        } else {
+            table->save();
+        }
+        QCOMPARE(model.rowCount(), table->rowCount());
+        QCOMPARE(insertions.count(), inserted ? 1 : 0);
+        QCOMPARE(resets.count(), reset ? 1 : 0);
+        if (!inserted)
+            return;
+        QCOMPARE(insertions.at(0).at(1).toInt(), 3);
+        QCOMPARE(insertions.at(0).at(2).toInt(), 4);
+        QCOMPARE(model.index(4, 1).data(Qt::UserRole).toDouble(), 50.0);
+        QCOMPARE(view.selectionModel()->selectedRows(), QModelIndexList{model.index(1, 0)});
     }
 
     void removeRowsOutsideTheTableChangesNothing_data()
