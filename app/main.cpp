@@ -13,5 +13,6 @@ int main(int argc, char** argv)
     vMainWnd window;
     QObject::connect(&termination, &TerminationSignals::received, &window, &vMainWnd::quitWithoutQuestion);
     window.show();
-    return application.exec();
+    const int code = application.exec();
+    return code != 0 ? code : window.exitStatus();
 }

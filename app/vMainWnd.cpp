@@ -18,6 +18,7 @@
 #include "project/MwdDatabase.h"
 #include "project/MwdSurveys.h"
 #include "project/MwdTables.h"
+#include "project/gui/UnsavedRowsWarning.h"
 #include "session/CompassView.h"
 #include "session/DepthController.h"
 #include "session/PressureView.h"
@@ -26,6 +27,7 @@
 #include "session/SessionView.h"
 #include "session/WaveformView.h"
 #include "session/WitsConnection.h"
+#include "session/WitsDevice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,6 +47,7 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <cstdlib>
 
 // The icons live in this library's resources; a static library needs them named.
 static void initIconResources()
@@ -177,8 +180,22 @@ void vMainWnd::createStatusLabels()
 void vMainWnd::updateWitsStatus()
 {
     const WitsConnection* wits = SessionManager::instance()->witsConnection();
+    const WitsDevice* device = wits->device();
     const QString text = QStringLiteral("WITS");
-    witsLabel->setText(wits->state() != 0 ? text : coloredText(isDarkTheme(), text));
+    if (wits->state() == 0)
+        witsLabel->setText(coloredText(isDarkTheme(), text));
+    else if (device->dropping()) // amber, which reads on dark and light themes
+        witsLabel->setText(QStringLiteral("<font color=\"#ff8f00\">%1</font>").arg(text));
+    else
+        witsLabel->setText(text);
+    // The count stays on the label whatever the WITS log has trimmed since.
+    const qint64 dropped = device->droppedPackets();
+    witsLabel->setToolTip(dropped == 0 ? QString()
+                          : device->dropping()
+                              ? tr("WITS packets are being dropped: the receiver does not take them.\n"
+                                   "Packets not sent so far: %1")
+                                    .arg(dropped)
+                              : tr("WITS packets not sent so far: %1").arg(dropped));
 }
 
 // Hidden until the operator shows it from the Utilities menu.
@@ -293,32 +310,53 @@ void vMainWnd::connectSaveReports()
             [this, show](const QString& reason) { show(saveFailures.failed(reason)); });
     // The first save that goes through after failures takes every table's refused rows along.
     connect(MwdDatabase::instance(), &MwdDatabase::rowsSaved, this, [this, show] {
-        const QStringList lines = saveFailures.saved();
+        QStringList lines = saveFailures.saved();
+        if (lines.isEmpty())
+            return;
+        // The last line says that saving works again: good news, not an error.
+        const QString recovered = lines.takeLast();
         show(lines);
-        if (!lines.isEmpty())
-            QTimer::singleShot(0, this, [this] { retryUnsavedRows(); }); // not inside the save that reports
+        sessionView()->addInfo(recovered);
+        QTimer::singleShot(0, this, [] { retryUnsavedRows(); }); // not inside the save that reports
     });
 }
 
-int vMainWnd::retryUnsavedRows()
+bool vMainWnd::mayLoseUnsavedRows(const QString& title, const QString& goOn)
 {
-    MwdTables::instance()->saveUnsaved();
-    MwdSurveys::instance()->saveUnsaved();
-    return MwdTables::instance()->unsavedRowCount() + MwdSurveys::instance()->unsavedStationCount();
+    const int unsaved = retryUnsavedRows();
+    if (unsaved == 0)
+        return true;
+    if (!confirmLosingUnsavedRows(this, title, unsaved, goOn))
+        return false;
+    logger->error(tr("Rows that could not be saved to the project file are lost: %1").arg(unsaved));
+    return true;
+}
+
+// The window goes without asking: whatever the file still refuses is said
+// where a service manager's journal keeps it, and in the exit status.
+void vMainWnd::reportRowsLostAtExit()
+{
+    const int unsaved = retryUnsavedRows();
+    if (unsaved == 0)
+        return;
+    qCritical("%d rows could not be saved to the project file and are lost: %s", unsaved,
+              qUtf8Printable(MwdDatabase::instance()->lastError()));
+    exitStatusCode = EXIT_FAILURE;
 }
 
 void vMainWnd::closeEvent(QCloseEvent* event)
 {
-    const int unsaved = retryUnsavedRows();
-    if (!quittingWithoutQuestion) {
+    if (quittingWithoutQuestion) {
+        reportRowsLostAtExit();
+    } else {
         // Rows the file refused are lost with the program: that is the question then.
-        const QString question =
-            unsaved > 0 ? tr("Rows that could not be saved to the project file: %1.\nThey will be lost. Quit anyway?")
-                              .arg(unsaved)
-                        : tr("Are you sure to quit?");
-        const auto answer = QMessageBox::question(this, tr("Quit"), question, QMessageBox::Yes | QMessageBox::No,
-                                                  QMessageBox::No);
-        if (answer != QMessageBox::Yes) {
+        const int unsaved = retryUnsavedRows();
+        const bool quit = unsaved > 0
+            ? confirmLosingUnsavedRows(this, tr("Quit"), unsaved, tr("Quit anyway?"))
+            : QMessageBox::question(this, tr("Quit"), tr("Are you sure to quit?"), QMessageBox::Yes | QMessageBox::No,
+                                    QMessageBox::No)
+                == QMessageBox::Yes;
+        if (!quit) {
             event->ignore();
             return;
         }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,7 +56,8 @@ public:
     void playSound(const QString& name);
 
     void updateConnectionStatus();
-    // "WITS" in the warning colour while the chosen transport does not work.
+    // "WITS" in the warning colour while the chosen transport does not work, in
+    // amber while it drops packets; the tool tip counts the packets dropped.
     void updateWitsStatus();
     void updatePumpStatus(bool on, uint32_t seconds);
     // The bus scan's one window; it closes itself once the scan is done when asked to.
@@ -81,6 +83,9 @@ public:
     // Ends the program as a confirmed quit does, without asking and without
     // saving the window's state (termination signals).
     void quitWithoutQuestion();
+    // What the program returns: EXIT_FAILURE when rows the file refused were
+    // lost at such an end, else EXIT_SUCCESS.
+    int exitStatus() const { return exitStatusCode; }
 
 public slots:
     void newDatabase();
@@ -117,8 +122,11 @@ private:
     void saveSettings();
     // Failed and resumed saves of project rows, in the session log.
     void connectSaveReports();
-    // Tries the rows and stations the file has refused once more; how many stay unsaved.
-    int retryUnsavedRows();
+    // Tries once more the rows the file has refused; with some still refused,
+    // asks (title, the step's own question) whether to go on and lose them, and
+    // logs the loss on Yes. True when the step may go on.
+    bool mayLoseUnsavedRows(const QString& title, const QString& goOn);
+    void reportRowsLostAtExit();
     void addDigitizeToolBar(SessionManager* session);
     void addTerminalToolBar();
     // The texts the window sets itself, in the current language.
@@ -126,6 +134,8 @@ private:
     void showSyncState();
     void showConnectionToggle(bool running);
     void connectLiveDisplays(SessionManager* session);
+    // Another project is open: no value of the one before stays on show.
+    void clearLiveDisplays();
     void connectActions();
     void hideAdminActions();
     void toggleLinkMode(uint8_t mode, const QString& started, const QString& stopped);
@@ -164,6 +174,7 @@ private:
 
     bool lastPumpsOn = false;
     bool quittingWithoutQuestion = false;
+    int exitStatusCode = EXIT_SUCCESS;
     SaveFailureDigest saveFailures;
     SoundPlayer soundPlayer;
 };

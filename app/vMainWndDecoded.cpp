@@ -364,6 +364,16 @@ void vMainWnd::onCurrentWellChanged()
     ui->compassView->setValue(SurveyParam::DAO, currentBitRunDao());
 }
 
+// What the displays show belongs to the project that was open; so does the
+// station being collected.
+void vMainWnd::clearLiveDisplays()
+{
+    staticSurveyStationId = -1;
+    ui->compassView->clearValues();
+    onCurrentWellChanged();
+    showCompassDepth();
+}
+
 // Absent values stay absent: an offset or correction added to -999.25 would
 // show as a real angle.
 void vMainWnd::onDpTestChanged()

@@ -46,6 +46,10 @@ QString defaultProjectFile()
 
 bool vMainWnd::openDatabase(const QString& fileName, bool create)
 {
+    // The rows another file refused do not go into this one.
+    if (!mayLoseUnsavedRows(tr("Open project"), tr("Open another project anyway?")))
+        return false;
+    saveFailures = SaveFailureDigest();
     closeAllApplets();
     MwdDatabase* database = MwdDatabase::instance();
     // A failed attempt closes the connection, and with it the name of the file open before.
@@ -75,6 +79,8 @@ bool vMainWnd::openDatabase(const QString& fileName, bool create)
         SessionManager::create(logger, sessionClock);
     else
         SessionManager::instance()->reloadSettings();
+    if (database->fileName() != previous)
+        clearLiveDisplays();
     setWindowTitle(QStringLiteral("%1 v%2 -[%3]")
                        .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
                             database->fileName()));
@@ -161,4 +167,6 @@ void vMainWnd::makeBackup()
     QString error;
     if (writeProjectBackup(this, fileName, project.fileName(), &error) == BackupOutcome::Failed)
         QMessageBox::critical(this, tr("Cannot make backup"), error, QMessageBox::Ok);
+    else
+        logger->info(tr("Backup copy saved to \"%1\"").arg(QDir::toNativeSeparators(fileName)));
 }

@@ -70,6 +70,8 @@ MainWindow::MainWindow(QWidget* parent, TrayCheck trayAvailable)
     createTray();
     tcpServer = new UvrTcpServer(serverNodeName, this);
     clientModel = new ClientTableModel(tcpServer, this);
+    connect(tcpServer, &UvrTcpServer::clientLimitReached, this, &MainWindow::showClientLimit);
+    connect(tcpServer, &UvrTcpServer::clientLimitLifted, this, &MainWindow::showServerRunning);
     createLayout();
 
     trayIcon->setIcon(disconnectedIcon());
@@ -219,11 +221,28 @@ void MainWindow::updateCounters()
 void MainWindow::setServerPort(std::uint16_t port)
 {
     if (tcpServer->listen(port)) {
-        serverLabel->setText(tr("The server is running on port: <b>%1</b>").arg(tcpServer->serverPort()));
+        showServerRunning();
         return;
     }
     const QString failure = coloredText(isDarkTheme(), tr("<b>Error:</b> Unable to start the server on port %1:").arg(port));
     serverLabel->setText(QStringLiteral("%1 <i>[%2]</i>").arg(failure, tcpServer->errorString().toHtmlEscaped()));
+}
+
+void MainWindow::showServerRunning()
+{
+    serverLabel->setText(tr("The server is running on port: <b>%1</b>").arg(tcpServer->serverPort()));
+}
+
+// Shown while it lasts; a client that leaves makes room and the label plain again.
+void MainWindow::showClientLimit(const QString& busiestPeer, int itsClients)
+{
+    serverLabel->setText(coloredText(isDarkTheme(),
+                                     tr("The server on port %1 serves %2 clients, the most it can: new connections "
+                                        "are closed until one leaves (%3 of them from %4)")
+                                         .arg(tcpServer->serverPort())
+                                         .arg(UvrTcpServer::maxClients)
+                                         .arg(itsClients)
+                                         .arg(busiestPeer.toHtmlEscaped())));
 }
 
 void MainWindow::showTerminal()

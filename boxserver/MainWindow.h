@@ -66,6 +66,8 @@ private:
     void createTray();
     void createLayout();
     void showServerEvent(int code, const QString& text);
+    void showServerRunning();
+    void showClientLimit(const QString& busiestPeer, int itsClients);
 
     QAction* talkAction = nullptr;
     QAction* toolAction = nullptr;

@@ -59,8 +59,17 @@ void QBusNetwork::apply()
 void QBusNetwork::applyServer()
 {
     const std::uint16_t port = qbus::listenPort(currentSettings);
-    if (!busServer)
+    if (!busServer) {
         busServer = new UvrTcpServer(qbus::nodeName, this);
+        // Said where the operator reads it, once while the server is full.
+        connect(busServer, &UvrTcpServer::clientLimitReached, this, [this](const QString& peer, int itsClients) {
+            emit serverFailed(tr("The bus server serves %1 clients, the most it can: new connections are closed until "
+                                 "one leaves (%2 of them from %3)")
+                                  .arg(UvrTcpServer::maxClients)
+                                  .arg(itsClients)
+                                  .arg(peer));
+        });
+    }
     else if (busServer->isListening() && busServer->serverPort() == port)
         return;
     // The settings stay: another port can be chosen, or the port freed and the settings applied again.

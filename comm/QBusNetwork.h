@@ -33,8 +33,8 @@ public:
     UvrEthConnection* client() const { return busClient; }
 
 signals:
-    // The server could not listen on its port (taken, not allowed): the text
-    // names the port and the system's reason.
+    // The server could not listen on its port (taken, not allowed), or is
+    // full and closes new connections: the text says which and why.
     void serverFailed(const QString& text);
 
 private:

@@ -3,6 +3,8 @@
 #include "base/AsciiText.h"
 #include "comm/UvrTcpSocket.h"
 
+#include <QHash>
+
 #include <array>
 #include <utility>
 
@@ -81,7 +83,8 @@ void UvrTcpServer::closeAll()
         client->deleteLater();
         emit clientRemoved(client);
     }
-    fullLogged = false;
+    if (std::exchange(fullLogged, false))
+        emit clientLimitLifted();
     close();
     discoveryServer->unregisterService(nodeName);
     if (!dropped.isEmpty())
@@ -118,6 +121,21 @@ void UvrTcpServer::refuseClient(qintptr socketDescriptor)
     qWarning().noquote() << QStringLiteral("Bus server on port %1: %2 clients, the most it serves; further connections are closed")
                                 .arg(serverPort())
                                 .arg(maxClients);
+    const auto [peer, count] = busiestPeer();
+    emit clientLimitReached(peer, count);
+}
+
+std::pair<QString, int> UvrTcpServer::busiestPeer() const
+{
+    QHash<QString, int> counts;
+    for (const UvrTcpSocket* client : clientList)
+        ++counts[client->peerAddressText()];
+    std::pair<QString, int> busiest;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > busiest.second)
+            busiest = {it.key(), it.value()};
+    }
+    return busiest;
 }
 
 void UvrTcpServer::removeClient(UvrTcpSocket* client)
@@ -126,8 +144,8 @@ void UvrTcpServer::removeClient(UvrTcpSocket* client)
         return;
     client->disconnect(this);
     client->deleteLater();
-    if (clientList.size() < maxClients)
-        fullLogged = false;
+    if (clientList.size() < maxClients && std::exchange(fullLogged, false))
+        emit clientLimitLifted();
     emit clientRemoved(client);
     emit clientsChanged();
 }

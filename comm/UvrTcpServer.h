@@ -49,6 +49,12 @@ signals:
     void clientAdded(UvrTcpSocket* client);
     void clientRemoved(UvrTcpSocket* client);
     void clientsChanged();
+    // The first connection closed for want of room, once until a client leaves;
+    // with the peer that holds the most connections and how many, so that the
+    // operator can find who fills the server.
+    void clientLimitReached(const QString& busiestPeer, int itsClients);
+    // A client left a full server: new ones are served again.
+    void clientLimitLifted();
 
 protected:
     void incomingConnection(qintptr socketDescriptor) override;
@@ -57,6 +63,8 @@ private:
     void removeClient(UvrTcpSocket* client);
     // Closes a connection beyond maxClients; logged once until room is made again.
     void refuseClient(qintptr socketDescriptor);
+    // The peer address that holds the most clients, and how many.
+    std::pair<QString, int> busiestPeer() const;
     // Drops the client, logged, when more than maxPendingBytes wait for it.
     void dropIfBacklogged(UvrTcpSocket* client);
     void onBusFrame(UvrTcpSocket* client, const QByteArray& qmixFrame);

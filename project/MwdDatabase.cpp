@@ -2,8 +2,10 @@
 
 #include "project/MwdDatabaseTrack.h"
 #include "project/MwdWell.h"
+#include "project/ProjectFileCause.h"
 #include "project/SqlTransaction.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -419,8 +421,18 @@ void MwdDatabase::recordError(const QString& text)
 
 void MwdDatabase::recordSaveError(const QString& text)
 {
-    recordError(text);
-    emit saveFailed(text);
+    const QString cause = projectFailureCause(text);
+    recordError(cause);
+    emit saveFailed(cause);
+}
+
+QString projectFailureCause(const QString& error)
+{
+    const QString name = MwdDatabase::instance()->fileName();
+    if (name.isEmpty() || QFileInfo::exists(name))
+        return error;
+    return MwdDatabase::tr("The project file \"%1\" is gone (deleted or moved): %2")
+        .arg(QDir::toNativeSeparators(name), error);
 }
 
 bool MwdDatabase::connectTo(const QString& fileName)

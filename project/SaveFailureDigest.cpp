@@ -19,7 +19,8 @@ QStringList SaveFailureDigest::failed(const QString& reason)
     }
     QStringList lines = endRun();
     m_reason = reason;
-    lines << tr("Rows could not be saved to the project file; they are kept and saved again with the next save: %1")
+    // The reason on a line of its own, so that a long one is seen whole.
+    lines << tr("Rows could not be saved to the project file; they are kept and saved again with the next save:\n%1")
                  .arg(reason);
     return lines;
 }

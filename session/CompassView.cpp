@@ -342,6 +342,19 @@ void CompassView::setDepth(double bitDepth, bool slipsIn)
     update();
 }
 
+void CompassView::clearValues()
+{
+    d->history.fill(0);
+    for (const int index : {ToolFaceRow, IncRow, AziRow, DaoRow}) {
+        CompassInfoRow& row = d->rows[index];
+        row.value = MwdNullValue;
+        row.warning = false;
+        row.time = QTime();
+        row.dirty = true;
+    }
+    update();
+}
+
 void CompassView::beginUpdate()
 {
     ++d->batchDepth;

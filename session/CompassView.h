@@ -59,6 +59,9 @@ public:
     // failed its check is shown in the warning colour.
     void setValue(int id, double value, bool warning = false);
     void setDepth(double bitDepth, bool slipsIn);
+    // Tool faces, inclination, azimuth and DAO back to absent ("---"), the
+    // history rings empty: another project is open.
+    void clearValues();
     void beginUpdate();
     void endUpdate();
     void changeTarget();

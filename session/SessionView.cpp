@@ -75,7 +75,11 @@ void SessionView::addMessage(const QString& text, const QColor& color, bool with
     const bool wasAtBottom = atBottom();
     const QString line = withTime ? QTime::currentTime().toString(QStringLiteral("hh:mm:ss ")) + text : text;
     m_model->appendText(line, color);
-    setSpan(m_model->rowCount() - 1, 0, 1, m_model->columnCount());
+    const int row = m_model->rowCount() - 1;
+    setSpan(row, 0, 1, m_model->columnCount());
+    // A text of several lines is shown whole: the row takes their height.
+    if (const qsizetype lines = text.count(u'\n') + 1; lines > 1)
+        setRowHeight(row, int(lines) * verticalHeader()->defaultSectionSize());
     followIfAt(wasAtBottom);
 }
 

@@ -41,7 +41,8 @@ QVariant SessionViewItemModel::data(const QModelIndex& index, int role) const
         return {};
     const Row& row = m_rows.at(index.row());
     if (row.kind == Text) {
-        if (role == Qt::DisplayRole)
+        // The tool tip shows a line too long for the view whole.
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
             return row.text;
         if (role == Qt::ForegroundRole)
             return row.color;

@@ -33,6 +33,8 @@ public:
 
 signals:
     void stateChanged();
+    // A server that cannot listen on its port, and why.
+    void listenFailed(int port, const QString& reason);
 
 protected:
     virtual void reopen() = 0;

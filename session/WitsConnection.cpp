@@ -24,8 +24,14 @@ WitsConnection::WitsConnection(std::shared_ptr<AbstractLogger> logger, std::shar
     , m_log(std::make_shared<WitsLogModel>())
 {
     readSettings();
-    m_device = std::make_unique<WitsDevice>(m_log, m_settings.device);
+    // Opened once connected, so that a port taken already at the start is told too.
+    m_device = std::make_unique<WitsDevice>(m_log, WitsDeviceSettings{});
     connect(m_device.get(), &WitsDevice::stateChanged, this, &WitsConnection::stateChanged);
+    // The reason goes to the session log, not only to the WITS window's own.
+    connect(m_device.get(), &WitsDevice::listenFailed, this, [this](int port, const QString& reason) {
+        m_logger->error(tr("The WITS server cannot listen on port %1: %2").arg(port).arg(reason));
+    });
+    m_device->applySettings(m_settings.device);
 }
 
 WitsConnection::~WitsConnection()

@@ -43,8 +43,10 @@ void WitsDevice::open()
 {
     if (!m_channel) {
         m_channel = makeChannel();
-        if (m_channel)
+        if (m_channel) {
             connect(m_channel.get(), &WitsChannel::stateChanged, this, &WitsDevice::stateChanged);
+            connect(m_channel.get(), &WitsChannel::listenFailed, this, &WitsDevice::listenFailed);
+        }
     }
     if (m_channel)
         m_channel->open(m_settings);
@@ -75,10 +77,24 @@ int WitsDevice::state() const
     return m_channel && m_channel->isWorking() ? 1 : 0;
 }
 
+// Logged as sent only once the transport took it; a refused packet is counted,
+// and the owners hear when refusing starts and ends.
 bool WitsDevice::send(const QByteArray& packet)
 {
-    // The record and item of the first item line.
-    m_log->append(WitsLogModel::Info,
-                  QStringLiteral("send WITS \"") + QString::fromUtf8(packet.mid(4, 4)) + QStringLiteral("...\""));
-    return m_channel && m_channel->send(packet);
+    if (!m_channel)
+        return false;
+    const bool sent = m_channel->send(packet);
+    if (sent) {
+        // The record and item of the first item line.
+        m_log->append(WitsLogModel::Info,
+                      QStringLiteral("send WITS \"") + QString::fromUtf8(packet.mid(4, 4)) + QStringLiteral("...\""));
+    } else {
+        ++m_droppedPackets;
+    }
+    // Each drop changes the count the owners show; the first taken packet ends the dropping.
+    if (!sent || m_dropping) {
+        m_dropping = !sent;
+        emit stateChanged();
+    }
+    return sent;
 }

@@ -11,7 +11,7 @@ class WitsChannel;
 class WitsLogModel;
 
 // Carries the WITS packets over the transport the well's settings choose,
-// and logs every send. Changing the kind of transport shuts the old one down
+// and logs every packet it took. Changing the kind of transport shuts the old one down
 // first; changing its address reopens it. GUI thread only.
 class WitsDevice : public QObject {
     Q_OBJECT
@@ -27,11 +27,19 @@ public:
     int state() const;
     // True when the transport took the whole packet.
     bool send(const QByteArray& packet);
+    // Packets the transport refused (a receiver that does not take its data,
+    // a connection that is down), counted over the device's life.
+    qint64 droppedPackets() const { return m_droppedPackets; }
+    // The last packet was refused; stateChanged tells of each refused packet
+    // and of the first one taken after them.
+    bool dropping() const { return m_dropping; }
     // The transport in use; null with none.
     WitsChannel* channel() const { return m_channel.get(); }
 
 signals:
     void stateChanged();
+    // The transport's server cannot listen on its port, and why.
+    void listenFailed(int port, const QString& reason);
 
 private:
     std::unique_ptr<WitsChannel> makeChannel() const;
@@ -39,4 +47,6 @@ private:
     std::shared_ptr<WitsLogModel> m_log;
     WitsDeviceSettings m_settings;
     std::unique_ptr<WitsChannel> m_channel;
+    qint64 m_droppedPackets = 0;
+    bool m_dropping = false;
 };

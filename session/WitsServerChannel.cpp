@@ -24,11 +24,17 @@ void WitsServerChannel::reopen()
     if (!m_server->isListening()) {
         logEvent(QStringLiteral("server listen port #%1").arg(port));
         if (port < 1 || port > 65535)
-            logError(QStringLiteral("port %1 is outside 1 to 65535").arg(port));
+            failToListen(port, QStringLiteral("port %1 is outside 1 to 65535").arg(port));
         else if (!m_server->listen(QHostAddress::Any, quint16(port)))
-            logError(m_server->errorString());
+            failToListen(port, m_server->errorString());
     }
     emit stateChanged();
+}
+
+void WitsServerChannel::failToListen(int port, const QString& reason)
+{
+    logError(reason);
+    emit listenFailed(port, reason);
 }
 
 void WitsServerChannel::shutdown()

@@ -22,6 +22,8 @@ protected:
 
 private:
     void makeServer();
+    // In the WITS log and to the owner, who tells the operator.
+    void failToListen(int port, const QString& reason);
 
     QPointer<WitsServer> m_server;
 };

@@ -1260,6 +1260,10 @@ WARNING: destination data will be LOST</source>
         <source>Failed to create new Well</source>
         <translation>Не удалось создать скважину</translation>
     </message>
+    <message>
+        <source>The project file &quot;%1&quot; is gone (deleted or moved): %2</source>
+        <translation>Файл проекта &quot;%1&quot; больше не существует (удалён или перемещён): %2</translation>
+    </message>
 </context>
 <context>
     <name>MwdRecordEditDlg</name>
@@ -2170,6 +2174,10 @@ m</source>
         <source>The bus server cannot listen on port %1: %2</source>
         <translation>Сервер шины не может принимать подключения на порту %1: %2</translation>
     </message>
+    <message>
+        <source>The bus server serves %1 clients, the most it can: new connections are closed until one leaves (%2 of them from %3)</source>
+        <translation>Сервер шины обслуживает %1 клиентов, больше он не может: новые подключения закрываются, пока кто-то из клиентов не отключится (%2 из них с адреса %3)</translation>
+    </message>
 </context>
 <context>
     <name>QBusNetworkDlg</name>
@@ -2372,8 +2380,10 @@ m</source>
 <context>
     <name>SaveFailureDigest</name>
     <message>
-        <source>Rows could not be saved to the project file; they are kept and saved again with the next save: %1</source>
-        <translation>Строки не удалось сохранить в файл проекта; они сохранены в памяти и будут записаны при следующем сохранении: %1</translation>
+        <source>Rows could not be saved to the project file; they are kept and saved again with the next save:
+%1</source>
+        <translation>Строки не удалось сохранить в файл проекта; они сохранены в памяти и будут записаны при следующем сохранении:
+%1</translation>
     </message>
     <message>
         <source>Rows are saved to the project file again.</source>
@@ -3100,6 +3110,12 @@ m</source>
         <source>Save</source>
         <translation>Сохранение</translation>
     </message>
+    <message>
+        <source>Rows that could not be saved to the project file: %1.
+They will be lost. %2</source>
+        <translation>Строк, которые не удалось сохранить в файл проекта: %1.
+Они будут потеряны. %2</translation>
+    </message>
 </context>
 <context>
     <name>UvrEthConnection</name>
@@ -3528,6 +3544,13 @@ m</source>
     <message>
         <source>ERROR: no TVD in %1; run Calculate TVD</source>
         <translation>ОШИБКА: нет TVD в %1; выполните «Рассчитать TVD»</translation>
+    </message>
+</context>
+<context>
+    <name>WitsConnection</name>
+    <message>
+        <source>The WITS server cannot listen on port %1: %2</source>
+        <translation>Сервер WITS не может принимать подключения на порту %1: %2</translation>
     </message>
 </context>
 <context>
@@ -4655,18 +4678,42 @@ This operation will overwrite the previous values. Continue?</source>
         <translation>Проверка прибора сопротивления</translation>
     </message>
     <message>
-        <source>Rows that could not be saved to the project file: %1.
-They will be lost. Quit anyway?</source>
-        <translation>Строк, которые не удалось сохранить в файл проекта: %1.
-Они будут потеряны. Всё равно выйти?</translation>
-    </message>
-    <message>
         <source>New project</source>
         <translation>Новый проект</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is the project open now; a new project cannot be created over it. Please choose another file name.</source>
         <translation>«%1» — открытый сейчас проект; создать новый проект поверх него нельзя. Выберите другое имя файла.</translation>
+    </message>
+    <message>
+        <source>WITS packets are being dropped: the receiver does not take them.
+Packets not sent so far: %1</source>
+        <translation>Пакеты WITS отбрасываются: приёмник их не забирает.
+Всего не отправлено пакетов: %1</translation>
+    </message>
+    <message>
+        <source>WITS packets not sent so far: %1</source>
+        <translation>Всего не отправлено пакетов WITS: %1</translation>
+    </message>
+    <message>
+        <source>Rows that could not be saved to the project file are lost: %1</source>
+        <translation>Потеряны строки, которые не удалось сохранить в файл проекта: %1</translation>
+    </message>
+    <message>
+        <source>Quit anyway?</source>
+        <translation>Всё равно выйти?</translation>
+    </message>
+    <message>
+        <source>Open project</source>
+        <translation>Открытие проекта</translation>
+    </message>
+    <message>
+        <source>Open another project anyway?</source>
+        <translation>Всё равно открыть другой проект?</translation>
+    </message>
+    <message>
+        <source>Backup copy saved to &quot;%1&quot;</source>
+        <translation>Резервная копия сохранена в &quot;%1&quot;</translation>
     </message>
 </context>
 <context>

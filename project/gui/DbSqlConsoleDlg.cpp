@@ -1,6 +1,7 @@
 #include "project/gui/DbSqlConsoleDlg.h"
 
 #include "project/ConnectionStateGuard.h"
+#include "project/ProjectFileCause.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -39,6 +40,8 @@ DbSqlConsoleDlg::DbSqlConsoleDlg(QWidget* parent)
     connect(executeButton, &QPushButton::clicked, this, &DbSqlConsoleDlg::executeQuery);
 
     connect(this, &DbSqlConsoleDlg::statusMessage, statusLabel, &QLabel::setText);
+    // Long messages wrap rather than widen the dialog past the screen.
+    statusLabel->setWordWrap(true);
 
     auto* resultLabel = new QLabel(tr("&Result"), this);
     resultLabel->setBuddy(resultView);
@@ -88,7 +91,7 @@ void DbSqlConsoleDlg::executeQuery()
                               "PRAGMAs that set a value are refused here, as they would hold back the program's own "
                               "saves. Every statement is saved on its own."));
     else if (error.type() != QSqlError::NoError)
-        emit statusMessage(error.text());
+        emit statusMessage(projectFailureCause(error.text()));
     else if (isSelect)
         emit statusMessage(tr("Query OK."));
     else

@@ -28,6 +28,7 @@
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/SmallFilesystem.h"
 #include "tests/support/TestMain.h"
 
 #include <QDialogButtonBox>
@@ -79,6 +80,30 @@ QString warning(const QString& text)
     return QStringLiteral("<font color=\"#c62828\">%1</font>").arg(text);
 }
 
+// The rows go to the file in one save; the count in it, as another reader sees it.
+int committedRows(const QString& file)
+{
+    return testsupport::committedValue(file, QStringLiteral("SELECT count(*) FROM nv")).toInt();
+}
+
+MwdTable* gammaTable()
+{
+    return MwdTables::instance()->table(MwdTables::instance()->headers().at(1).trackId);
+}
+
+// A project of the window on a filesystem that is full by the time `rows` rows
+// come: they stay unsaved. Empty when the test may not mount one.
+QString fillWithUnsavedRows(MainWindowFixture& f, testsupport::SmallFilesystem& disk, int rows)
+{
+    const QString file = disk.filePath(QStringLiteral("well.db"));
+    if (!f.window().openDatabase(file, true) || !gammaTable())
+        return {};
+    disk.fill();
+    if (gammaTable()->appendRecords(QList<MwdRecord>(rows)))
+        return {};
+    return file;
+}
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -92,6 +117,11 @@ private slots:
     void quitYesSavesBeforeClosing();
     void failedSavesShowOnceInRedThenACount();
     void quitWithUnsavedRowsNamesTheirCount();
+    void deletedProjectFileIsNamedInTheFailureLine();
+    void openingAnotherProjectWithUnsavedRowsRetriesThenAsks_data();
+    void openingAnotherProjectWithUnsavedRowsRetriesThenAsks();
+    void terminationSignalReportsRowsItCouldNotSave_data();
+    void terminationSignalReportsRowsItCouldNotSave();
     void reportsFromAThreadArriveInOrder();
     void messageOfUnknownLevelIsDropped();
     void pumpReportsPlayOnChangeAndUpdateTheLabel_data();
@@ -185,7 +215,7 @@ void MainWindowTest::quitYesSavesBeforeClosing()
 }
 
 // Rows of a full disk: one red line for the cause however often it fails, the
-// count when the saves go through again, and every row stored once.
+// count when the saves go through again, then a normal line, and every row stored once.
 void MainWindowTest::failedSavesShowOnceInRedThenACount()
 {
     MainWindowFixture f;
@@ -200,7 +230,7 @@ void MainWindowTest::failedSavesShowOnceInRedThenACount()
     QStringList lines = f.sessionLines().mid(before);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(withoutStamp(lines[0]).startsWith(QStringLiteral("Rows could not be saved to the project file; they are kept "
-                                                              "and saved again with the next save: SqlError: ")),
+                                                              "and saved again with the next save:\nSqlError: ")),
              qPrintable(lines[0]));
     QCOMPARE(rowColour(f.sessionView(), before), QColor(Qt::red));
 
@@ -210,6 +240,9 @@ void MainWindowTest::failedSavesShowOnceInRedThenACount()
     QVERIFY2(withoutStamp(lines[0]).startsWith(QStringLiteral("Saves that failed again for the same cause: 2 (SqlError: ")),
              qPrintable(lines[0]));
     QCOMPARE(withoutStamp(lines[1]), QStringLiteral("Rows are saved to the project file again."));
+    // Good news in the normal colour, the repeats of the failure still red.
+    QCOMPARE(rowColour(f.sessionView(), before + 1), QColor(Qt::red));
+    QCOMPARE(rowColour(f.sessionView(), before + 2), QColor(Qt::lightGray));
     QCOMPARE(testsupport::committedValue(MwdDatabase::instance()->fileName(), QStringLiteral("SELECT count(*) FROM nv")).toInt(),
              901);
 }
@@ -238,6 +271,130 @@ void MainWindowTest::quitWithUnsavedRowsNamesTheirCount()
     QCOMPARE(f.modal().lastSeenText(), QStringLiteral("Quit|Are you sure to quit?"));
     QCOMPARE(testsupport::committedValue(MwdDatabase::instance()->fileName(), QStringLiteral("SELECT count(*) FROM nv")).toInt(),
              300);
+}
+
+// SQLite says "readonly" of a file deleted while open; the operator reads that it is gone.
+void MainWindowTest::deletedProjectFileIsNamedInTheFailureLine()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("well.db"));
+    MainWindowFixture f;
+    QVERIFY(f.window().openDatabase(file, true));
+    const qsizetype before = f.sessionLines().size();
+    QVERIFY(QFile::remove(file));
+    QVERIFY(!gammaTable()->appendRecords(QList<MwdRecord>(3)));
+    const QStringList lines = f.sessionLines().mid(before);
+    QCOMPARE(lines.size(), 1);
+    const QString expected = QStringLiteral("Rows could not be saved to the project file; they are kept and saved again "
+                                            "with the next save:\nThe project file \"%1\" is gone (deleted or moved): ")
+                                 .arg(QDir::toNativeSeparators(file));
+    QVERIFY2(withoutStamp(lines[0]).startsWith(expected), qPrintable(lines[0]));
+}
+
+void MainWindowTest::openingAnotherProjectWithUnsavedRowsRetriesThenAsks_data()
+{
+    QTest::addColumn<bool>("roomAgain");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("otherOpened");
+    QTest::addColumn<int>("rowsInFile");
+    QTest::addColumn<bool>("savedAgainLogged");
+    QTest::addColumn<QString>("lostLine");
+    QTest::newRow("room again: saved, no question") << true << QMessageBox::NoButton << true << 651 << true << QString();
+    QTest::newRow("still full, No stays") << false << QMessageBox::No << false << 0 << false << QString();
+    QTest::newRow("still full, Yes loses them and says so")
+        << false << QMessageBox::Yes << true << 0 << false
+        << QStringLiteral("Rows that could not be saved to the project file are lost: 651");
+}
+
+// Another project does not take the rows this one refused: they are tried once
+// more, and only the operator lets them go, knowing how many.
+void MainWindowTest::openingAnotherProjectWithUnsavedRowsRetriesThenAsks()
+{
+    QFETCH(bool, roomAgain);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, otherOpened);
+    QFETCH(int, rowsInFile);
+    QFETCH(bool, savedAgainLogged);
+    QFETCH(QString, lostLine);
+    QTemporaryDir dir;
+    testsupport::SmallFilesystem disk(dir.filePath(QStringLiteral("small")), 1024 * 1024);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.error()));
+    const QString other = dir.filePath(QStringLiteral("other.db"));
+    QVERIFY(MwdDatabase::instance()->create(other));
+    MainWindowFixture f;
+    const QString full = fillWithUnsavedRows(f, disk, 651);
+    QVERIFY(!full.isEmpty());
+    if (roomAgain)
+        disk.free();
+    const qsizetype before = f.sessionLines().size();
+
+    f.modal().chooseNextFile(other);
+    if (answer != QMessageBox::NoButton)
+        f.modal().clickNext(answer);
+    f.trigger("actionFileOpen");
+    QVERIFY(f.modal().waitAllAnswered());
+    if (answer != QMessageBox::NoButton)
+        QCOMPARE(f.modal().lastSeenText(),
+                 QStringLiteral("Open project|Rows that could not be saved to the project file: 651.\n"
+                                "They will be lost. Open another project anyway?"));
+    else
+        QCOMPARE(f.modal().seen().size(), 1); // the file dialog only
+    QCOMPARE(MwdDatabase::instance()->fileName(), otherOpened ? other : full);
+    QCOMPARE(MwdTables::instance()->unsavedRowCount(), otherOpened ? 0 : 651);
+    QCOMPARE(committedRows(full), rowsInFile);
+
+    // Saves in the other file are no news of this file's rows.
+    if (otherOpened)
+        QVERIFY(gammaTable()->appendRecords(QList<MwdRecord>(1)));
+    f.processEvents();
+    QCOMPARE(loggedSince(f, before, QStringLiteral("Rows are saved to the project file again.")), savedAgainLogged);
+    if (!lostLine.isEmpty()) {
+        const QStringList lines = f.sessionLines();
+        const auto lost = std::find_if(lines.begin() + before, lines.end(),
+                                       [&](const QString& line) { return withoutStamp(line) == lostLine; });
+        QVERIFY2(lost != lines.end(), qPrintable(lines.mid(before).join(u'\n')));
+        QCOMPARE(rowColour(f.sessionView(), int(lost - lines.begin())), QColor(Qt::red));
+    }
+}
+
+void MainWindowTest::terminationSignalReportsRowsItCouldNotSave_data()
+{
+    QTest::addColumn<bool>("roomAgain");
+    QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<int>("rowsInFile");
+    QTest::newRow("room again: a last save takes them") << true << EXIT_SUCCESS << 351;
+    QTest::newRow("still full: the count and a failure status") << false << EXIT_FAILURE << 0;
+}
+
+// The window goes without a question, so the loss is told where the service
+// manager's journal keeps it, and in the program's exit status.
+void MainWindowTest::terminationSignalReportsRowsItCouldNotSave()
+{
+    QFETCH(bool, roomAgain);
+    QFETCH(int, exitStatus);
+    QFETCH(int, rowsInFile);
+    QTemporaryDir dir;
+    testsupport::SmallFilesystem disk(dir.filePath(QStringLiteral("small")), 1024 * 1024);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.error()));
+    MainWindowFixture f;
+    f.window().show();
+    const QString full = fillWithUnsavedRows(f, disk, 351);
+    QVERIFY(!full.isEmpty());
+    if (roomAgain)
+        disk.free();
+    else
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression(QStringLiteral("^351 rows could not be saved to the project file and "
+                                                               "are lost: .+")));
+    TerminationSignals termination;
+    connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+    ::raise(SIGTERM);
+    QTRY_VERIFY(!f.window().isVisible());
+    QCOMPARE(f.modal().seen().size(), 0);
+    QCOMPARE(f.window().exitStatus(), exitStatus);
+    QCOMPARE(committedRows(full), rowsInFile);
 }
 
 void MainWindowTest::reportsFromAThreadArriveInOrder()

@@ -4,6 +4,8 @@
 #include "app/vMainWnd.h"
 #include "app/vMainWndClass.h"
 #include "project/MwdDatabase.h"
+#include "session/CompassView.h"
+#include "wellpath/SurveyParam.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/TestMain.h"
@@ -74,6 +76,8 @@ private slots:
     void storedSettingsOfAnyShapeAreSurvived_data();
     void storedSettingsOfAnyShapeAreSurvived();
     void newCreatesAndOpenClosesApplets();
+    void anotherProjectClearsTheCompass_data();
+    void anotherProjectClearsTheCompass();
     void newOverTheOpenProjectIsRefused_data();
     void newOverTheOpenProjectIsRefused();
     void newFileWithoutSuffixGetsDb();
@@ -242,6 +246,53 @@ void ProjectFilesTest::newCreatesAndOpenClosesApplets()
     QCOMPARE(MwdDatabase::instance()->fileName(), MainWindowFixture::defaultProjectFile());
 }
 
+void ProjectFilesTest::anotherProjectClearsTheCompass_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("new") << "New";
+    QTest::newRow("open") << "Open";
+    QTest::newRow("recent") << "Recent";
+}
+
+// Inclination, azimuth and tool faces of one well must not pass for the next one's.
+void ProjectFilesTest::anotherProjectClearsTheCompass()
+{
+    QFETCH(QString, way);
+    QTemporaryDir dir;
+    const QString other = dir.filePath(QStringLiteral("other.db"));
+    makeProject(other);
+    MainWindowFixture f;
+    if (way == QLatin1String("Recent")) {
+        // The recent list: second.db, then other.db.
+        f.modal().chooseNextFile(other);
+        f.trigger("actionFileOpen");
+        f.modal().chooseNextFile(dir.filePath(QStringLiteral("second.db")));
+        f.trigger("actionFileNew");
+        QVERIFY(f.modal().waitAllAnswered());
+    }
+    CompassView* compass = f.window().form()->compassView;
+    compass->setValue(SurveyParam::GHS, 45.0);
+    compass->setValue(SurveyParam::Inc, 12.5);
+    compass->setValue(SurveyParam::AZwrk, 200.0);
+    QCOMPARE(compass->row(CompassView::IncRow).valueText(), QStringLiteral("12.5"));
+
+    if (way == QLatin1String("New")) {
+        f.modal().chooseNextFile(dir.filePath(QStringLiteral("new.db")));
+        f.trigger("actionFileNew");
+    } else if (way == QLatin1String("Open")) {
+        f.modal().chooseNextFile(other);
+        f.trigger("actionFileOpen");
+    } else {
+        f.window().form()->menuRecentFiles->actions().at(1)->trigger();
+    }
+    QVERIFY(f.modal().waitAllAnswered());
+    for (const int row : {CompassView::ToolFaceRow, CompassView::IncRow, CompassView::AziRow})
+        QCOMPARE(compass->row(row).valueText(), QStringLiteral("---"));
+    QCOMPARE(compass->row(CompassView::IncRow).time, QTime());
+    for (const int entry : compass->history())
+        QCOMPARE(entry, 0);
+}
+
 void ProjectFilesTest::newOverTheOpenProjectIsRefused_data()
 {
     QTest::addColumn<QString>("chosen");
@@ -349,6 +400,10 @@ void ProjectFilesTest::backupHoldsAConsistentCopy()
     QCOMPARE(runTool(QStringLiteral("sqlite3"), {extracted, QStringLiteral("SELECT wlName FROM wl")}).trimmed(),
              QStringLiteral("W-7"));
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("copy.zip*")}, QDir::Files), QStringList{QStringLiteral("copy.zip")});
+    // The session log says where it went.
+    f.processEvents();
+    QCOMPARE(stampless(f.sessionLines().constLast()),
+             QStringLiteral("Backup copy saved to \"%1\"").arg(QDir::toNativeSeparators(archive)));
 }
 
 void ProjectFilesTest::backupThatCannotBeWrittenIsReported()
@@ -364,6 +419,8 @@ void ProjectFilesTest::backupThatCannotBeWrittenIsReported()
     QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("Cannot make backup|")), qPrintable(f.modal().lastSeenText()));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
              (QStringList{QStringLiteral("blocker"), QStringLiteral("well7.db")}));
+    f.processEvents();
+    QVERIFY(!f.sessionLines().join(u'\n').contains(QStringLiteral("Backup copy saved")));
 }
 
 VELMORA_TEST_MAIN(ProjectFilesTest)

@@ -3,10 +3,13 @@
 // system, and the settings travel with the project file.
 #include "base/WindowOpening.h"
 #include "app/vMainWnd.h"
+#include "project/MwdDatabase.h"
 #include "project/MwdRecord.h"
 #include "project/MwdTrackHeader.h"
 #include "session/SessionManager.h"
+#include "session/SessionView.h"
 #include "session/WitsConnection.h"
+#include "session/WitsDevice.h"
 #include "session/WitsLogModel.h"
 #include "session/WitsSettingsDlg.h"
 #include "tests/support/TestMain.h"
@@ -25,6 +28,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTcpServer>
@@ -81,6 +85,9 @@ private slots:
     void init() { MainWindowFixture::resetHome(); }
     void settingsFromTheMenuSendAndTravelWithTheFile();
     void statusLabelFollowsTheTransport();
+    void packetsAStalledReceiverDropsShowOnTheLabelNotAsSent();
+    void serverPortTakenIsToldInTheSessionLog_data();
+    void serverPortTakenIsToldInTheSessionLog();
     void surveyTablesSendThroughTheSession();
 };
 
@@ -199,6 +206,86 @@ void WitsEndToEndTest::statusLabelFollowsTheTransport()
 }
 
 // "Directional" sends the selected surveys through the session's WITS output.
+// A receiver that stops reading: what the bound drops is not logged as sent,
+// the label turns amber while it lasts and keeps the count in its tool tip.
+void WitsEndToEndTest::packetsAStalledReceiverDropsShowOnTheLabelNotAsSent()
+{
+    WitsReceiver receiver;
+    QTemporaryDir dir;
+    MainWindowFixture f;
+    QVERIFY(f.window().openDatabase(dir.filePath(QStringLiteral("well.db")), true));
+    sessionWits()->setSettings(
+        QJsonObject{{"device", QJsonObject{{"transport", "tcp"}, {"remote_tcp", receiver.tcpAddress()}}}});
+    QTRY_COMPARE_WITH_TIMEOUT(sessionWits()->state(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.acceptedConnections(), 1, 15000);
+    receiver.stallTcp(true);
+
+    WitsDevice* device = sessionWits()->device();
+    const QByteArray packet = "&&\r\n0101" + QByteArray(64 * 1024, '7') + "\r\n!!\r\n";
+    int sent = 0;
+    QDeadlineTimer deadline(60000);
+    while (device->send(packet) && !deadline.hasExpired()) {
+        ++sent;
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(!deadline.hasExpired());
+    const int dropped = 5;
+    for (int i = 1; i < dropped; ++i)
+        QVERIFY(!device->send(packet));
+    const QList<WitsLogModel::Row>& rows = sessionWits()->logModel()->rows();
+    QVERIFY2(!rows.constLast().text.startsWith(QStringLiteral("send WITS")), qPrintable(rows.constLast().text));
+    QCOMPARE(f.statusText("witsLabel"), QStringLiteral("WITS"));
+    QVERIFY(f.statusLabel("witsLabel")->text().contains(QStringLiteral("#ff8f00")));
+    QCOMPARE(f.statusLabel("witsLabel")->toolTip(),
+             QStringLiteral("WITS packets are being dropped: the receiver does not take them.\n"
+                            "Packets not sent so far: %1").arg(dropped));
+
+    // It reads again: the next packet goes, the label is plain and the count stays.
+    receiver.stallTcp(false);
+    QVERIFY(receiver.waitForTcp(sent, 30000));
+    QVERIFY(device->send(packet));
+    QCOMPARE(rows.constLast().text, QStringLiteral("send WITS \"0101...\""));
+    QCOMPARE(f.statusLabel("witsLabel")->text(), QStringLiteral("WITS"));
+    QCOMPARE(f.statusLabel("witsLabel")->toolTip(), QStringLiteral("WITS packets not sent so far: %1").arg(dropped));
+}
+
+void WitsEndToEndTest::serverPortTakenIsToldInTheSessionLog_data()
+{
+    QTest::addColumn<bool>("atStart");
+    QTest::newRow("chosen while running") << false;
+    QTest::newRow("stored in the project opened at start") << true;
+}
+
+// Not only a red label and a line in the WITS window's log: the reason in red
+// where the operator reads the session.
+void WitsEndToEndTest::serverPortTakenIsToldInTheSessionLog()
+{
+    QFETCH(bool, atStart);
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::Any, 0));
+    const QJsonObject server{{"device", QJsonObject{{"transport", "server"}, {"server_port", int(taken.serverPort())}}}};
+    QTemporaryDir dir;
+    const QString wellFile = dir.filePath(QStringLiteral("well.db"));
+    MainWindowFixture f;
+    QVERIFY(f.window().openDatabase(wellFile, true));
+    sessionWits()->setSettings(server);
+    if (atStart) {
+        // The next start of the program opens that project again.
+        QSettings().setValue(QStringLiteral("database/recent"), QStringList{wellFile});
+        f.build();
+        QCOMPARE(MwdDatabase::instance()->fileName(), wellFile);
+    }
+    f.processEvents();
+    QCOMPARE(sessionWits()->state(), 0);
+    const QStringList lines = f.sessionLines();
+    const QString expected = QStringLiteral("The WITS server cannot listen on port %1: ").arg(taken.serverPort());
+    const auto told = std::find_if(lines.begin(), lines.end(), [&](const QString& line) { return line.mid(9).startsWith(expected); });
+    QVERIFY2(told != lines.end(), qPrintable(lines.join(u'\n')));
+    QVERIFY(told->size() > 9 + expected.size()); // with the reason
+    QCOMPARE(f.sessionView()->model()->index(int(told - lines.begin()), 0).data(Qt::ForegroundRole).value<QColor>(),
+             QColor(Qt::red));
+}
+
 void WitsEndToEndTest::surveyTablesSendThroughTheSession()
 {
     QTemporaryDir dir;

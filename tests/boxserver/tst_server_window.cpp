@@ -29,6 +29,7 @@
 #include <QSystemTrayIcon>
 #include <QTableView>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QToolButton>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
@@ -142,6 +143,7 @@ private slots:
     void engineEventsAreShown();
     void aRestartTakesTheLinkDown();
     void clientsAreListed();
+    void aFullServerShowsOnTheWindowWhileItLasts();
     void thePortPrompt_data();
     void thePortPrompt();
     void aStoredPortZeroListensOnTheDefault();
@@ -330,6 +332,37 @@ void ServerWindowTest::clientsAreListed()
     QTRY_COMPARE(view->model()->index(0, 1).data().toString(), QStringLiteral("quobrin"));
     client.disconnectFromHost();
     QTRY_COMPARE(view->model()->rowCount(), 0);
+}
+
+// One peer holding every place locks the others out: the window says so, in
+// the warning colour, until a client leaves.
+void ServerWindowTest::aFullServerShowsOnTheWindowWhileItLasts()
+{
+    WindowRig rig(false);
+    MainWindow& window = rig.open();
+    const QString running = labelText(window, "serverLabel");
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    const auto connectIdle = [&] {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, rig.port);
+        return idle.back()->waitForConnected(kLong);
+    };
+    while (qsizetype(idle.size()) < UvrTcpServer::maxClients) {
+        for (int i = 0; i < 20 && qsizetype(idle.size()) < UvrTcpServer::maxClients; ++i)
+            QVERIFY(connectIdle());
+        QTRY_COMPARE(window.server()->clients().size(), qsizetype(idle.size()));
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Bus server on port \\d+: 100 clients"));
+    QVERIFY(connectIdle());
+    QTRY_COMPARE(idle.back()->state(), QAbstractSocket::UnconnectedState);
+    const QString full = labelText(window, "serverLabel");
+    QVERIFY2(full.contains(QStringLiteral("serves 100 clients, the most it can: new connections are closed until one "
+                                          "leaves (100 of them from 127.0.0.1)")),
+             qPrintable(full));
+    QVERIFY(full.startsWith(QStringLiteral("<font color=")));
+
+    idle.erase(idle.begin());
+    QTRY_COMPARE(labelText(window, "serverLabel"), running);
 }
 
 void ServerWindowTest::thePortPrompt_data()

@@ -6,6 +6,7 @@
 #include "tests/support/TestMain.h"
 
 #include <QJsonDocument>
+#include <QTcpSocket>
 #include <QtTest>
 
 namespace {
@@ -28,6 +29,7 @@ private slots:
     void equalSettingsKeepConnections();
     void portChangeRelistens();
     void aTakenPortIsReportedAndNotAnnounced();
+    void aFullServerIsToldOncePerEpisode();
     void clientModeFollowsAddress();
     void knowsItsInstance();
 };
@@ -165,6 +167,43 @@ void TestQBusNetwork::aTakenPortIsReportedAndNotAnnounced()
     network.setSettings({{"local_server", free}});
     QCOMPARE(failures.size(), 1);
     QCOMPARE(network.server()->discovery().services().at("Velmora"), free);
+}
+
+// One peer filling the server shuts everyone else out: the operator reads it
+// once while it lasts, with the peer, and again when it comes back.
+void TestQBusNetwork::aFullServerIsToldOncePerEpisode()
+{
+    QBusNetwork network(nullptr);
+    network.setSettings({{"local_server", freeTcpPort()}});
+    QSignalSpy told(&network, &QBusNetwork::serverFailed);
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    const auto connectIdle = [&] {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, network.server()->serverPort());
+        return idle.back()->waitForConnected(10000);
+    };
+    while (qsizetype(idle.size()) < UvrTcpServer::maxClients) {
+        for (int i = 0; i < 20 && qsizetype(idle.size()) < UvrTcpServer::maxClients; ++i)
+            QVERIFY(connectIdle());
+        QTRY_COMPARE(network.server()->clients().size(), qsizetype(idle.size()));
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Bus server on port \\d+: 100 clients"));
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(connectIdle());
+    QTRY_COMPARE(idle.back()->state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told[0][0].toString(), QStringLiteral("The bus server serves 100 clients, the most it can: new connections "
+                                                   "are closed until one leaves (100 of them from 127.0.0.1)"));
+
+    // Room again, then full again: a new episode.
+    idle.erase(idle.begin());
+    QTRY_COMPARE(network.server()->clients().size(), UvrTcpServer::maxClients - 1);
+    QVERIFY(connectIdle());
+    QTRY_COMPARE(network.server()->clients().size(), UvrTcpServer::maxClients);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Bus server on port \\d+: 100 clients"));
+    QVERIFY(connectIdle());
+    QTRY_COMPARE(idle.back()->state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(told.size(), 2);
 }
 
 void TestQBusNetwork::clientModeFollowsAddress()

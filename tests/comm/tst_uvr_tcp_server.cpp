@@ -236,6 +236,8 @@ void TestUvrTcpServer::clientsBeyondTheLimitAreClosed()
         QTRY_COMPARE(server->clients().size(), qsizetype(idle.size()));
     }
     const int descriptors = openFileDescriptors();
+    QSignalSpy reached(server.get(), &UvrTcpServer::clientLimitReached);
+    QSignalSpy lifted(server.get(), &UvrTcpServer::clientLimitLifted);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Bus server on port \\d+: 100 clients"));
     std::vector<std::unique_ptr<TestBusClient>> refused;
     for (int i = 0; i < 20; ++i) {
@@ -245,6 +247,10 @@ void TestUvrTcpServer::clientsBeyondTheLimitAreClosed()
     for (const auto& client : refused)
         QTRY_COMPARE(client->socket.state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(server->clients().size(), UvrTcpServer::maxClients);
+    // Once for the episode, naming the peer that fills the server.
+    QCOMPARE(reached.size(), 1);
+    QCOMPARE(reached[0], (QVariantList{QStringLiteral("127.0.0.1"), int(UvrTcpServer::maxClients)}));
+    QCOMPARE(lifted.size(), 0);
     // The refused clients' own sockets are closed too: the server holds none of theirs.
     refused.clear();
     QTRY_VERIFY(openFileDescriptors() <= descriptors);
@@ -252,6 +258,7 @@ void TestUvrTcpServer::clientsBeyondTheLimitAreClosed()
     // A served client leaves: there is room again.
     idle.pop_back();
     QTRY_COMPARE(server->clients().size(), UvrTcpServer::maxClients - 1);
+    QCOMPARE(lifted.size(), 1);
     TestBusClient served;
     QVERIFY(served.connectTo(server->serverPort()));
     QTRY_COMPARE(server->clients().size(), UvrTcpServer::maxClients);

@@ -220,6 +220,34 @@ private slots:
         QTRY_VERIFY(window.isNull());
     }
 
+    // The longest message wraps: the dialog keeps its size, Execute and Close stay in it.
+    void longMessageWrapsInsideTheDialog()
+    {
+        DbSqlConsoleDlg console;
+        console.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&console));
+        const QSize size = console.size();
+        run(console, QStringLiteral("BEGIN"));
+        QVERIFY(console.statusLabel->text().startsWith(QLatin1String("Not run: transactions")));
+        QCoreApplication::processEvents();
+        QCOMPARE(console.size(), size);
+        QVERIFY(console.rect().contains(console.executeButton->geometry().translated(
+            console.executeButton->parentWidget()->mapTo(&console, QPoint()))));
+    }
+
+    // SQLite calls a file deleted under the open connection "readonly": the cause is named.
+    void deletedProjectFileIsNamedAsGone()
+    {
+        QVERIFY(QFile::remove(project->filePath()));
+        DbSqlConsoleDlg console;
+        run(console, QStringLiteral("INSERT INTO varlog (dt, brId, name, newValue, oldValue) VALUES "
+                                    "('2024-05-01 10:00:03', 1, 'GHS', 4, 3)"));
+        const QString text = console.statusLabel->text();
+        QVERIFY2(text.startsWith(QStringLiteral("The project file \"%1\" is gone (deleted or moved): ")
+                                     .arg(QDir::toNativeSeparators(project->filePath()))),
+                 qPrintable(text));
+    }
+
     void consoleCarriesItsIcon() { QVERIFY(!DbSqlConsoleDlg().windowIcon().pixmap(16, 16).isNull()); }
 };
 

@@ -7,6 +7,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/TestMain.h"
 
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -39,6 +40,7 @@ private slots:
     void pendingBatchFollowsItsRowsThroughATrim();
     void pendingBatchTrimmedAwayIsForgotten();
     void textLinesStampedAndColoured();
+    void longTextsAreShownWhole();
     void emptyTextsAndBatchesAddNothing();
     void scrolledUpViewStays();
     void savedFileHoldsTextAndTabbedValues();
@@ -190,6 +192,22 @@ void SessionViewTest::textLinesStampedAndColoured()
         QCOMPARE(model.index(row, 2).data(Qt::ForegroundRole).value<QColor>(), colours[row]);
         QCOMPARE(view.columnSpan(row, 0), 3);
     }
+}
+
+// A text of several lines takes their height; one too long for the view is
+// whole in its tool tip.
+void SessionViewTest::longTextsAreShownWhole()
+{
+    SessionView view;
+    const int line = view.verticalHeader()->defaultSectionSize();
+    view.addError(QStringLiteral("Rows could not be saved:\nSqlError: database or disk is full"));
+    view.addInfo(QStringLiteral("one line"));
+    const QString longText = QString(400, u'x');
+    view.addText(longText);
+    QCOMPARE(view.rowHeight(0), 2 * line);
+    QCOMPARE(view.rowHeight(1), line);
+    QVERIFY(view.model()->index(0, 0).data().toString().endsWith(QStringLiteral(":\nSqlError: database or disk is full")));
+    QCOMPARE(view.model()->index(2, 0).data(Qt::ToolTipRole).toString(), longText);
 }
 
 void SessionViewTest::emptyTextsAndBatchesAddNothing()

@@ -218,7 +218,10 @@ void WitsTransportsTest::badUdpAddressesSendNothing()
     QTRY_VERIFY_WITH_TIMEOUT(!udp.texts(WitsLogModel::Error).isEmpty(), 60000);
     QCOMPARE(udp.device.state(), 0);
     QVERIFY(!udp.device.send(kPacket));
-    QCOMPARE(udp.texts().last(), QStringLiteral("send WITS \"0101...\""));
+    // Not taken, so not logged as sent: counted as dropped.
+    QVERIFY(udp.texts().filter(QStringLiteral("send WITS")).isEmpty());
+    QCOMPARE(udp.device.droppedPackets(), qint64(1));
+    QVERIFY(udp.device.dropping());
 }
 
 void WitsTransportsTest::tcpClientReconnectsOnceAtATime()
@@ -236,7 +239,9 @@ void WitsTransportsTest::tcpClientReconnectsOnceAtATime()
         ++sends;
         QTest::qWait(50);
     }
-    QCOMPARE(client.count(QStringLiteral("send WITS \"0101...\"")), sends);
+    // None went out, so none is logged as sent.
+    QCOMPARE(client.count(QStringLiteral("send WITS \"0101...\"")), 0);
+    QCOMPARE(client.device.droppedPackets(), qint64(sends));
     // A reconnection a second, not one per send.
     const int attempts = client.count(connecting);
     const auto seconds = int(sending.elapsed() / 1000);

@@ -80,16 +80,37 @@ void WitsReceiver::stopTcp()
     }
 }
 
+void WitsReceiver::stallTcp(bool stalled)
+{
+    m_tcpStalled = stalled;
+    for (auto& stream : m_streams) {
+        if (stream->packets != &m_tcpPackets)
+            continue;
+        // Qt reads into a buffer of its own unless it is bounded.
+        stream->socket->setReadBufferSize(stalled ? 1 : 0);
+        if (!stalled)
+            read(*stream);
+    }
+}
+
 void WitsReceiver::watch(QTcpSocket* socket, QList<QByteArray>* packets)
 {
     auto& stream = m_streams.emplace_back(std::make_unique<Stream>());
     stream->socket = socket;
     stream->packets = packets;
+    if (packets == &m_tcpPackets && m_tcpStalled)
+        socket->setReadBufferSize(1);
     Stream* s = stream.get();
-    connect(socket, &QTcpSocket::readyRead, this, [s] {
-        s->pending += s->socket->readAll();
-        takePackets(*s);
+    connect(socket, &QTcpSocket::readyRead, this, [this, s] {
+        if (!(m_tcpStalled && s->packets == &m_tcpPackets))
+            read(*s);
     });
+}
+
+void WitsReceiver::read(Stream& stream)
+{
+    stream.pending += stream.socket->readAll();
+    takePackets(stream);
 }
 
 // A NUL right after a packet's end belongs to it, also when it comes later.

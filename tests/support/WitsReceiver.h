@@ -36,6 +36,9 @@ public:
     int acceptedConnections() const { return m_accepted; }
     // Closes the listener's connections and stops listening.
     void stopTcp();
+    // A receiver that stops reading its TCP connections (the kernel's buffers
+    // fill and the sender's pile up), and one that reads everything again.
+    void stallTcp(bool stalled);
 
     // A station connected to a WITS server on 127.0.0.1 at port; its index, or -1 when it could not connect.
     int connectStation(quint16 port, int timeoutMs = 10000);
@@ -55,6 +58,7 @@ private:
         QList<QByteArray>* packets = nullptr;
     };
     void watch(QTcpSocket* socket, QList<QByteArray>* packets);
+    static void read(Stream& stream);
     static void takePackets(Stream& stream);
 
     std::unique_ptr<QUdpSocket> m_udp;
@@ -65,6 +69,7 @@ private:
     std::vector<std::unique_ptr<QList<QByteArray>>> m_stationPackets;
     std::vector<QTcpSocket*> m_stations;
     int m_accepted = 0;
+    bool m_tcpStalled = false;
 };
 
 // The lines of a packet without their CR LF; a trailing NUL shows as a last line "\\0".
