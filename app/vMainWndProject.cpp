@@ -165,8 +165,14 @@ void vMainWnd::makeBackup()
     if (fileName.isEmpty())
         return;
     QString error;
-    if (writeProjectBackup(this, fileName, project.fileName(), &error) == BackupOutcome::Failed)
-        QMessageBox::critical(this, tr("Cannot make backup"), error, QMessageBox::Ok);
-    else
+    switch (writeProjectBackup(this, fileName, project.fileName(), &error)) {
+    case BackupOutcome::Written:
         logger->info(tr("Backup copy saved to \"%1\"").arg(QDir::toNativeSeparators(fileName)));
+        break;
+    case BackupOutcome::Failed:
+        QMessageBox::critical(this, tr("Cannot make backup"), error, QMessageBox::Ok);
+        break;
+    case BackupOutcome::Cancelled:
+        break;
+    }
 }
