@@ -1705,6 +1705,17 @@ Do you wish to save over the existing configuration?</source>
     </message>
 </context>
 <context>
+    <name>OperatorDocument</name>
+    <message>
+        <source>The file is larger than %1 MiB.</source>
+        <translation>Файл больше %1 МиБ.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Это не обычный файл.</translation>
+    </message>
+</context>
+<context>
     <name>PdfFileWrite</name>
     <message>
         <source>The PDF could not be finished.</source>

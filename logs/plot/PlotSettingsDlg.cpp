@@ -48,7 +48,7 @@ PlotSettingsDlg::PlotSettingsDlg(const QJsonValue& sheet, QWidget* parent, const
     m_tree->expandAll();
     QSettings settings;
     settings.beginGroup(SettingsGroup);
-    restoreOrFitGeometry(this, settings.value(QStringLiteral("geometry")).toByteArray());
+    restoreOrFitGeometry(this, settings.value(QStringLiteral("geometry")).toByteArray(), QSize(680, 500));
     m_splitter->restoreState(settings.value(QStringLiteral("splitter")).toByteArray());
 }
 
@@ -64,7 +64,6 @@ PlotSettingsDlg::~PlotSettingsDlg()
 void PlotSettingsDlg::setupUi()
 {
     setWindowTitle(tr("Plotter settings"));
-    resize(680, 500);
     m_tree = new QTreeWidget(this);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setHeaderHidden(true);

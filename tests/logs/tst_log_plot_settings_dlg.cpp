@@ -312,7 +312,7 @@ private slots:
     void keepsItsSizeForTheNextOne()
     {
         makeDialog(sheetOf(m_table, {"GR_API"}), {});
-        QCOMPARE(m_dialog->size(), QSize(680, 500));
+        QVERIFY(m_dialog->width() >= 680 && m_dialog->height() >= 500);
         m_dialog->resize(910, 640);
         m_dialog->reject();
         m_dialog.reset();

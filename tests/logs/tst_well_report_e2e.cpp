@@ -49,15 +49,18 @@ private slots:
         MainWindowFixture f;
         QVERIFY(describeLogWell(QStringLiteral("Field7"), QStringLiteral("Pad2"), QStringLiteral("15/9-F-12"), 155));
         QVERIFY(setReportStations({{1000.0, 0.0}, {1150.0, 6.0}, {1400.0, 12.0}}));
+        wpSurveyTrack* track = MwdSurveys::instance()->systemTrack(MwdSurveys::Report);
+        // Every plotted table has its TVD, or the plot by TVD is refused.
         MwdTable* gamma = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
         QVERIFY(gamma);
         QList<QList<double>> rows;
-        for (int i = 1; i <= 20; ++i)
-            rows.append({1200.0 + i * 0.05, 60.0 + i * 1.25});
-        appendRows(gamma, rows);
+        for (int i = 1; i <= 20; ++i) {
+            const double md = 1200.0 + i * 0.05;
+            rows.append({1.7e9 + i, md, track->interpolateAtMd(md), 60.0 + i * 1.25});
+        }
+        appendWholeRows(gamma, rows);
         MwdTable* resistivity = addLoggingTable(QStringLiteral("Resistivity"), {QStringLiteral("RES")});
         QVERIFY(resistivity);
-        wpSurveyTrack* track = MwdSurveys::instance()->systemTrack(MwdSurveys::Report);
         QList<QList<double>> deep;
         for (int i = 0; i <= 60; ++i) {
             const double md = 1000.0 + i * 5;

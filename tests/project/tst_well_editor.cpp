@@ -316,7 +316,7 @@ private slots:
         QVERIFY(calculator);
         QVERIFY(calculator->isVisible());
         QCOMPARE(calculator->property("myApplet").toBool(), true);
-        QCOMPARE(calculator->findChild<QDateEdit*>(QStringLiteral("eDate"))->date(), day);
+        QCOMPARE(calculator->findChild<QDateTimeEdit*>(QStringLiteral("eDate"))->date(), day);
 
         // Independent of the product: the potential's gradient from the released coefficients.
         const double year = 2025.0 + (day.dayOfYear() - 1) / 365.0;
