@@ -10,6 +10,21 @@
 
 #include <functional>
 
+// The header of the logging table "Bench": Date, MD, TVD and CH3 up to CH<columns - 1>, sorted by time.
+inline MwdTrackHeader benchTrackHeader(int columns)
+{
+    MwdTrackHeader header;
+    header.name = QStringLiteral("Bench");
+    header.kind = MwdTrackHeader::Logging;
+    header.number = 10;
+    QList<MwdParam> params;
+    for (int c = 3; c < columns; ++c)
+        params << MwdParam(QStringLiteral("CH%1").arg(c));
+    header.setColumns(params);
+    header.sortColumn = 0;
+    return header;
+}
+
 // Row p holds time 1700000000 + p s, MD firstDepth + p·step and value(c, p) for curve c; nullptr when the insert fails.
 inline MwdTable* insertBenchLoggingTable(const QString& name, const QStringList& curves, int points, double firstDepth,
                                          double step, const std::function<double(int curve, int point)>& value)

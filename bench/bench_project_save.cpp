@@ -2,6 +2,7 @@
 // inserted straight through the SQLite C API in one transaction.
 #include "bench/BenchMain.h"
 #include "bench/RawProjectFile.h"
+#include "bench/BenchLoggingTable.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
@@ -32,15 +33,7 @@ MwdTable* freshTable(const QString& file)
 {
     if (!MwdDatabase::instance()->create(file))
         return nullptr;
-    MwdTrackHeader header;
-    header.name = QStringLiteral("Bench");
-    header.kind = MwdTrackHeader::Logging;
-    header.number = 10;
-    QList<MwdParam> columns;
-    for (int c = 3; c < kColumns; ++c)
-        columns << MwdParam(QStringLiteral("CH%1").arg(c));
-    header.setColumns(columns);
-    header.sortColumn = 0;
+    const MwdTrackHeader header = benchTrackHeader(kColumns);
     return MwdTables::instance()->insert(header);
 }
 

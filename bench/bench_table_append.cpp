@@ -2,6 +2,7 @@
 // for every row, on tables of 1,000, 100,000 and 1,000,000 rows already stored
 // in the project file (on tmpfs, so that the disk does not hide the table's cost).
 #include "bench/BenchMain.h"
+#include "bench/BenchLoggingTable.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
@@ -42,15 +43,7 @@ MwdTable* storedTable(const QString& file, int rows)
 {
     if (!MwdDatabase::instance()->create(file))
         return nullptr;
-    MwdTrackHeader header;
-    header.name = QStringLiteral("Bench");
-    header.kind = MwdTrackHeader::Logging;
-    header.number = 10;
-    QList<MwdParam> columns;
-    for (int c = 3; c < kColumns; ++c)
-        columns << MwdParam(QStringLiteral("CH%1").arg(c));
-    header.setColumns(columns);
-    header.sortColumn = 0;
+    const MwdTrackHeader header = benchTrackHeader(kColumns);
     int written = 0;
     const int trackId = MwdTables::instance()->insertFilled(header, [&](QList<MwdRecord>& batch) {
         for (; written < rows && batch.size() < kBatch; ++written)
