@@ -221,7 +221,7 @@ void BurnThreadTest::wholeRun()
         "Reset device",
         "<b>Complete</b>",
     };
-    QCOMPARE(rig.recorder.log(), expected);
+    QCOMPARE(rig.deliveredLog(), expected);
     QCOMPARE(rig.recorder.label(), QString());
 
     // Each block written once, the board holds the image, one reset at the end.
