@@ -8,12 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace PlotPainter {
 
 namespace {
 
-constexpr double PixelLimit = double(1 << 29);
 // A jump across more turns of the scale than this draws the first and the
 // last turn only: the ones between would stroke the column edge to edge.
 constexpr qint64 MaxDrawnTurns = 4;
@@ -21,6 +22,27 @@ constexpr double DefaultLogBase = 10.0;
 constexpr double EmptyLogMin = 1.0;
 constexpr double EmptyLogMax = 200.0;
 constexpr int LogGridSteps = 9;
+// A pixel row of at least this many points is drawn from its values' range,
+// not point by point: at 1:5000 a row holds over a hundred.
+constexpr qsizetype DenseRow = 8;
+
+// The least and greatest value of the points, or nothing where one has none (NaN).
+std::optional<std::pair<double, double>> valueRange(QList<QPointF>::const_iterator from,
+                                                    QList<QPointF>::const_iterator to)
+{
+    double low = from->x();
+    double high = low;
+    bool missing = false;
+    for (auto point = from; point != to; ++point) {
+        const double value = point->x();
+        low = std::min(low, value);
+        high = std::max(high, value);
+        missing |= std::isnan(value);
+    }
+    if (missing)
+        return std::nullopt;
+    return std::pair{low, high};
+}
 
 qint64 floorDiv(qint64 a, qint64 b)
 {
@@ -35,23 +57,11 @@ QLine verticalLine(int x, const QRect& rect)
 
 } // namespace
 
-int boundedPixel(double pixels, double ifNotANumber)
-{
-    if (std::isnan(pixels))
-        pixels = ifNotANumber;
-    return int(std::clamp(pixels, -PixelLimit, PixelLimit));
-}
-
 Column::Column(const PlotColumn* settings, const QRect& rect) : settings(settings), rect(rect) {}
 
 GridLines Column::gridLines() const
 {
     return {};
-}
-
-int Column::pixelX(double offset) const
-{
-    return boundedPixel(rect.left() + offset, rect.left());
 }
 
 int Column::pixelY(double axisValue, double top) const
@@ -65,7 +75,42 @@ int Column::pixelDistance(double from, double to) const
     return boundedPixel((to - from) * pixelsPerUnit, 0);
 }
 
-void Column::drawCurve(QPainter& painter, const PlotCurve& curve, double top) const
+Column::PointIt Column::endOfDenseRow(PointIt row, PointIt end, int y, double top) const
+{
+    if (!(pixelsPerUnit > 0) || end - row < DenseRow || pixelY((row + DenseRow - 1)->y(), top) != y)
+        return row;
+    const auto inRow = [&](const QPointF& point) { return pixelY(point.y(), top) <= y; };
+    // Rows hold from a few points to thousands: gallop, then halve.
+    PointIt known = row + DenseRow - 1;
+    qsizetype step = DenseRow;
+    while (end - known > step && inRow(*(known + step))) {
+        known += step;
+        step *= 2;
+    }
+    return std::partition_point(known + 1, end - known > step ? known + step : end, inRow);
+}
+
+// valueToX never decreases (or never increases, on a mirrored scale) with the
+// value: the range's ends are the row's extremes, and inside the column when both are.
+template <class Scale>
+bool Column::addRowSpan(Polyline& line, PointIt from, PointIt to, int y, const Scale& scale) const
+{
+    const auto range = valueRange(from, to);
+    if (!range)
+        return false;
+    const int a = scale.valueToX(range->first);
+    const int b = scale.valueToX(range->second);
+    const int low = std::min(a, b);
+    const int high = std::max(a, b);
+    if (low < rect.left() || high > rect.right())
+        return false;
+    for (const int x : {scale.valueToX(from->x()), low, high, scale.valueToX((to - 1)->x())})
+        line.addPoint(x, y);
+    return true;
+}
+
+template <class Scale>
+void Column::drawCurve(QPainter& painter, const PlotCurve& curve, double top, const Scale& scale) const
 {
     if (rect.width() < 1)
         return;
@@ -82,17 +127,27 @@ void Column::drawCurve(QPainter& painter, const PlotCurve& curve, double top) co
         const QPointF previous = *(point - 1);
         const int dy = pixelDistance(previous.y(), point->y());
         if (dy >= 1 && dy < maxGap)
-            line.addPoint(valueToX(lineXAtY(previous, *point, edge)), y);
+            line.addPoint(scale.valueToX(lineXAtY(previous, *point, edge)), y);
     };
     cutAtEdge(top, rect.top());
     const double bottom = top + (rect.bottom() - rect.top()) / pixelsPerUnit;
-    for (; point != points.end(); ++point) {
+    while (point != points.end()) {
         const int y = pixelY(point->y(), top);
         if (y > rect.bottom()) {
             cutAtEdge(bottom, rect.bottom());
             break;
         }
-        line.addPoint(valueToX(point->x()), y);
+        const PointIt rowEnd = line.mergesRows() ? endOfDenseRow(point, points.end(), y, top) : point;
+        if (rowEnd == point) {
+            line.addPoint(scale.valueToX(point->x()), y);
+            ++point;
+            continue;
+        }
+        if (!addRowSpan(line, point, rowEnd, y, scale)) {
+            for (; point != rowEnd; ++point)
+                line.addPoint(scale.valueToX(point->x()), y);
+        }
+        point = rowEnd;
     }
     line.finish();
 }
@@ -128,7 +183,7 @@ void LinearColumn::drawCurves(QPainter& painter, double top)
         // A range of no width has no scale to draw on.
         if (!std::isfinite(factor))
             continue;
-        drawCurve(painter, curve, top);
+        drawCurve(painter, curve, top, *this);
     }
 }
 
@@ -191,7 +246,7 @@ int LogarithmicColumn::valueToX(double value) const
 void LogarithmicColumn::drawCurves(QPainter& painter, double top)
 {
     for (const PlotCurve& curve : settings->curves)
-        drawCurve(painter, curve, top);
+        drawCurve(painter, curve, top, *this);
 }
 
 } // namespace Impl

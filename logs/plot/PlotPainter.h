@@ -5,7 +5,9 @@
 #include <QPoint>
 #include <QRect>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -21,9 +23,19 @@ namespace PlotPainter {
 
 using GridLines = std::pair<QList<QLine>, QList<QLine>>; // major, minor
 
+inline constexpr double PixelLimit = double(1 << 29);
+
 // A pixel position or size from any double, however wild (a foreign NULL,
-// 1e300, infinity), truncated and kept where int sums stay safe.
-int boundedPixel(double pixels, double ifNotANumber = 0);
+// 1e300, infinity), truncated and kept where int sums stay safe. Inline: a
+// page of a dense plot asks this twice for each of its points.
+inline int boundedPixel(double pixels, double ifNotANumber = 0)
+{
+    if (std::isnan(pixels))
+        pixels = ifNotANumber;
+    return int(std::clamp(pixels, -PixelLimit, PixelLimit));
+}
+
+class Polyline;
 
 class Column {
 public:
@@ -44,18 +56,28 @@ public:
 
 protected:
     // The x of a value at this many pixels from the left edge, kept where int arithmetic stays safe.
-    int pixelX(double offset) const;
+    int pixelX(double offset) const { return boundedPixel(rect.left() + offset, rect.left()); }
     // The curve's points from the page's top down to the first one below it.
-    void drawCurve(QPainter& painter, const PlotCurve& curve, double top) const;
+    // Scale: the final column type, so that its valueToX is not a virtual call per point.
+    template <class Scale>
+    void drawCurve(QPainter& painter, const PlotCurve& curve, double top, const Scale& scale) const;
 
 private:
+    using PointIt = QList<QPointF>::const_iterator;
+
     int pixelY(double axisValue, double top) const;
     int pixelDistance(double from, double to) const;
+    // The end of pixel row y, which starts at `row`, when many points share it; else `row`.
+    PointIt endOfDenseRow(PointIt row, PointIt end, int y, double top) const;
+    // The row's first, extreme and last points, which draw its points' span;
+    // false where a point lies off the scale or has no value, and must be placed as it is.
+    template <class Scale>
+    bool addRowSpan(Polyline& line, PointIt from, PointIt to, int y, const Scale& scale) const;
 };
 
 namespace Impl {
 
-class LinearColumn : public Column {
+class LinearColumn final : public Column {
 public:
     using Column::Column;
     GridLines gridLines() const override;
@@ -67,7 +89,7 @@ public:
     double factor = 0; // pixels per value unit
 };
 
-class LogarithmicColumn : public Column {
+class LogarithmicColumn final : public Column {
 public:
     LogarithmicColumn(const PlotColumn* settings, const QRect& rect);
     GridLines gridLines() const override;
@@ -95,6 +117,8 @@ public:
 
     Polyline(QPainter& painter, const PlotCurve& curve, const QRect& rect, int maxGap);
     void addPoint(int x, int y);
+    // Whether points sharing a pixel row are drawn as the row's span.
+    bool mergesRows() const { return m_mergeRows; }
     // Draws what is still held.
     void finish();
 

@@ -130,6 +130,30 @@ QList<QPoint> inkMissingFrom(const QImage& a, const QImage& b)
     return missing;
 }
 
+// Each pixel row's points (one unit a row) cut down to its first, least,
+// greatest and last value, where all of them lie in [lowest, highest]; other
+// rows keep every point, as they must be placed one by one.
+QList<QPointF> rowExtremes(const QList<QPointF>& points, double lowest, double highest)
+{
+    QList<QPointF> kept;
+    for (qsizetype from = 0; from < points.size();) {
+        qsizetype to = from;
+        while (to < points.size() && int(points[to].y()) == int(points[from].y()))
+            ++to;
+        const auto row = points.mid(from, to - from);
+        const auto [least, greatest] = std::minmax_element(row.begin(), row.end(),
+                                                           [](QPointF a, QPointF b) { return a.x() < b.x(); });
+        const bool inScale = std::all_of(row.begin(), row.end(),
+                                         [&](QPointF p) { return p.x() >= lowest && p.x() <= highest; });
+        if (inScale)
+            kept << row.front() << *least << *greatest << row.back();
+        else
+            kept << row;
+        from = to;
+    }
+    return kept;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<QPolygon>)
@@ -699,6 +723,49 @@ private slots:
         }
         QCOMPARE(image.pixelColor(50, 50), QColor(Qt::red));
         QCOMPARE(image.pixelColor(20, 50), QColor(Qt::white));
+    }
+    // A dense pixel row is drawn from its values' range without placing each
+    // point: the image is, pixel for pixel, that of the row's extremes alone.
+    void denseRowsPaintAsTheirExtremes_data()
+    {
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<double>("xmin");
+        QTest::addColumn<double>("xmax");
+        QTest::addColumn<QList<QPointF>>("points");
+        QTest::addColumn<QPen>("pen");
+        QList<QPointF> dense;
+        QList<QPointF> denseOffScale;
+        QList<QPointF> denseWithoutValues;
+        for (int i = 0; i < 6000; ++i) {
+            const double y = i * 0.04;
+            dense << QPointF(5 + (i * 37) % 91, y);
+            denseOffScale << QPointF(i % 100 == 7 ? 130 : 20 + (i * 13) % 61, y);
+            denseWithoutValues << QPointF(i % 90 == 3 ? qQNaN() : 40 + (i * 7) % 23, y);
+        }
+        const QPen pen(Qt::red, 1.5);
+        QTest::newRow("linear") << int(PlotColumn::Linear) << 0.0 << 100.0 << dense << pen;
+        QTest::newRow("mirrored") << int(PlotColumn::Linear) << 100.0 << 0.0 << dense << pen;
+        QTest::newRow("logarithmic") << int(PlotColumn::Logarithmic) << 1.0 << 1000.0 << dense << pen;
+        QTest::newRow("wide pen") << int(PlotColumn::Linear) << 0.0 << 100.0 << dense << QPen(Qt::red, 4);
+        QTest::newRow("rows past the scale") << int(PlotColumn::Linear) << 0.0 << 100.0 << denseOffScale << pen;
+        QTest::newRow("rows with missing values")
+            << int(PlotColumn::Linear) << 0.0 << 100.0 << denseWithoutValues << pen;
+    }
+
+    void denseRowsPaintAsTheirExtremes()
+    {
+        QFETCH(int, scale);
+        QFETCH(double, xmin);
+        QFETCH(double, xmax);
+        QFETCH(QList<QPointF>, points);
+        QFETCH(QPen, pen);
+        PlotColumn column = columnOf(scale, xmin, xmax);
+        column.curves.front().mainPen = pen;
+        column.curves.front().points = points;
+        const QImage dense = paintedColumn(column, 1000, Straight);
+        column.curves.front().points = rowExtremes(points, std::min(xmin, xmax), std::max(xmin, xmax));
+        QVERIFY(column.curves.front().points.size() < points.size() / 2);
+        QCOMPARE(dense, paintedColumn(column, 1000, Straight));
     }
 };
 
