@@ -88,7 +88,7 @@ void PlotCurve::setRawData(QList<QPointF> data, int window)
 bool PlotCurve::appendRawData(const QList<QPointF>& data, int window)
 {
     const bool smoothing = window >= 2;
-    QList<QPointF>& raw = smoothing ? rawPoints : points;
+    CurvePoints& raw = smoothing ? rawPoints : points;
     if (!data.isEmpty() && !raw.isEmpty() && !(data.front().y() >= raw.back().y()))
         return false;
     const qint64 before = raw.size();
@@ -103,7 +103,7 @@ bool PlotCurve::appendRawData(const QList<QPointF>& data, int window)
         const qint64 from = std::max<qint64>(0, changed - window);
         QList<QPointF> tail = raw.mid(from);
         movingAverage(tail, window);
-        points.resize(changed);
+        points.truncate(changed);
         points.append(tail.mid(changed - from));
     }
     if (extremeReplaced)

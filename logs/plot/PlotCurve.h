@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/PlotPen.h"
+#include "logs/plot/CurvePoints.h"
 #include "project/MwdParam.h"
 #include "project/TableAppendTracker.h"
 
@@ -31,8 +32,8 @@ struct PlotCurve {
     QPen mainPen;
     QPen wrapPen;
     QPen pointPen;
-    QList<QPointF> points; // (value, main-axis value), ascending by the axis value
-    QList<QPointF> rawPoints; // the same unsmoothed, kept while smoothing
+    CurvePoints points;    // ascending by the axis value
+    CurvePoints rawPoints; // the same unsmoothed, kept while smoothing
     TableAppendTracker rowsRead; // the table rows the points come from
     bool dirty = true;     // points must be read again
 

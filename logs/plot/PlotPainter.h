@@ -1,5 +1,7 @@
 #pragma once
 
+#include "logs/plot/CurvePoints.h"
+
 #include <QLine>
 #include <QList>
 #include <QPoint>
@@ -63,7 +65,7 @@ protected:
     void drawCurve(QPainter& painter, const PlotCurve& curve, double top, const Scale& scale) const;
 
 private:
-    using PointIt = QList<QPointF>::const_iterator;
+    using PointIt = CurvePoints::const_iterator;
 
     int pixelY(double axisValue, double top) const;
     int pixelDistance(double from, double to) const;
