@@ -265,6 +265,31 @@ private slots:
         QCOMPARE(following.endValue(), fresh.endValue());
     }
 
+    // A row appended to a long curve costs the row: the points before it stay
+    // where they are (a full array would be copied whole, holding the row up).
+    void appendedPointsLeaveTheOthersInPlace_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::newRow("as read") << 0;
+        QTest::newRow("smoothed") << 5;
+    }
+
+    void appendedPointsLeaveTheOthersInPlace()
+    {
+        QFETCH(int, window);
+        constexpr int Loaded = 100000;
+        QList<QPointF> loaded;
+        for (int i = 0; i < Loaded; ++i)
+            loaded << QPointF(i % 97, i);
+        PlotCurve curve;
+        curve.setRawData(loaded, window);
+        const QPointF* first = &curve.points[0];
+        for (int i = 0; i < 1000; ++i)
+            QVERIFY(curve.appendRawData({QPointF(i % 89, Loaded + i)}, window));
+        QCOMPARE(&curve.points[0], first);
+        QCOMPARE(curve.points.size(), Loaded + 1000);
+    }
+
     void longStripKeepsItsLastPages()
     {
         MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
