@@ -1,6 +1,7 @@
 #include "project/LoggingRows.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -164,6 +165,20 @@ void LoggingRows::reorder(const std::vector<int>& order)
     moved.m_comments = std::move(m_comments);
     moved.m_freeComments = std::move(m_freeComments);
     *this = std::move(moved);
+}
+
+void LoggingRows::moveRow(int from, int to)
+{
+    if (from == to)
+        return;
+    const Meta moving = meta(from);
+    std::array<double, MwdRecord::MaxValues> values;
+    std::copy_n(valuesOf(from), m_columns, values.begin());
+    const int step = to < from ? -1 : 1;
+    for (int row = from; row != to; row += step)
+        copyRow(row, *this, row + step);
+    meta(to) = moving;
+    std::copy_n(values.begin(), m_columns, valuesOf(to));
 }
 
 void LoggingRows::setColumns(int columns, const QList<int>& mapping)

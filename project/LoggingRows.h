@@ -63,6 +63,8 @@ public:
     void remove(int first, int count);
     // Row i becomes the old row order[i]; order is a permutation of all rows.
     void reorder(const std::vector<int>& order);
+    // Row `from` moves to `to`; the rows between shift by one towards `from`'s old place.
+    void moveRow(int from, int to);
     // The same rows with `columns` values each, value j taken from old column mapping[j]
     // (absent where it is negative or outside); without a mapping values keep their place.
     void setColumns(int columns, const QList<int>& mapping);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <ranges>
 
 namespace {
 
@@ -99,7 +100,14 @@ void MwdTable::appendRecord(const MwdRecord& record)
     const int row = rowCount() - 1;
     m_rows.setId(row, -1);
     noteChange(row, false);
-    m_inOrder = m_inOrder && keepsOrder(row);
+    if (m_inOrder && !keepsOrder(row))
+        orderBrokenAt(row);
+}
+
+void MwdTable::orderBrokenAt(int row)
+{
+    m_rowsInOrder = m_inOrder ? row : std::min(m_rowsInOrder, row);
+    m_inOrder = false;
 }
 
 bool MwdTable::save()
@@ -137,6 +145,41 @@ void MwdTable::sort()
     if (column < 0 || column >= MwdRecord::MaxValues || m_inOrder)
         return;
     m_inOrder = true;
+    // Rows mostly arrive in order, and one out of order (a relog) belongs a little way back.
+    const int from = std::min(m_rowsInOrder, rowCount());
+    if (from == 0 || !insertRowsInOrder(from))
+        sortAllRows();
+}
+
+bool MwdTable::insertRowsInOrder(int from)
+{
+    const int column = m_header.sortColumn;
+    qint64 movesLeft = rowCount();
+    for (int row = from; row < rowCount(); ++row) {
+        const double value = m_rows.value(row, column);
+        if (!lessNanLast(value, m_rows.value(row - 1, column)))
+            continue;
+        // After the rows of equal value, as a stable sort places it.
+        const int place = *std::ranges::upper_bound(std::views::iota(0, row), value, lessNanLast,
+                                                    [&](int r) { return m_rows.value(r, column); });
+        movesLeft -= row - place;
+        if (movesLeft < 0)
+            return false;
+        m_rows.moveRow(row, place);
+        ++m_shapeVersion;
+        for (int& unsaved : m_unsaved) {
+            if (unsaved == row)
+                unsaved = place;
+            else if (unsaved >= place && unsaved < row)
+                ++unsaved;
+        }
+    }
+    return true;
+}
+
+void MwdTable::sortAllRows()
+{
+    const int column = m_header.sortColumn;
     const auto byColumn = [&](int a, int b) { return lessNanLast(m_rows.value(a, column), m_rows.value(b, column)); };
     std::vector<int> order(static_cast<size_t>(rowCount()));
     std::iota(order.begin(), order.end(), 0);
@@ -153,7 +196,7 @@ bool MwdTable::setSortColumn(int column)
 {
     if (!m_header.setSortColumn(column))
         return false;
-    m_inOrder = false;
+    orderBrokenAt(0);
     ++m_shapeVersion;
     if (m_databaseTrack)
         m_databaseTrack->updateTrack(m_header);
@@ -180,7 +223,7 @@ bool MwdTable::setColumns(const QList<MwdParam>& newColumns, const QList<int>& m
             m_rows.setFlags(row, m_rows.flags(row) | MwdRecord::Modified);
         collectUnsaved();
     }
-    m_inOrder = false;
+    orderBrokenAt(0);
     const bool headerStored = !m_databaseTrack || m_databaseTrack->updateTrack(m_header);
     return save() && headerStored;
 }
@@ -202,7 +245,8 @@ void MwdTable::setRecord(int row, const MwdRecord& record)
     m_rows.setRecord(row, record);
     ++m_shapeVersion;
     noteChange(row, wasUnsaved);
-    m_inOrder = m_inOrder && keepsOrder(row);
+    if (!m_inOrder || !keepsOrder(row))
+        orderBrokenAt(row);
 }
 
 bool MwdTable::removeRecords(int first, int count)
@@ -218,6 +262,8 @@ bool MwdTable::removeRecords(int first, int count)
     }
     m_rows.remove(first, count);
     ++m_shapeVersion;
+    if (first < m_rowsInOrder)
+        m_rowsInOrder = std::max(first, m_rowsInOrder - count);
     std::erase_if(m_unsaved, [&](int row) { return row >= first && row < first + count; });
     for (int& row : m_unsaved) {
         if (row >= first + count)
@@ -301,7 +347,7 @@ bool MwdTable::interpolateDepth(int first, int last, double depthFirst, double d
         m_rows.setFlags(r, m_rows.flags(r) | MwdRecord::Modified);
         noteChange(r, wasUnsaved);
     }
-    m_inOrder = false;
+    orderBrokenAt(first);
     ++m_shapeVersion;
     return save();
 }

@@ -70,11 +70,18 @@ private:
     void collectUnsaved();
     // Whether the row keeps the order by the sort column with its neighbours.
     bool keepsOrder(int row) const;
+    // Rows from `row` on may be out of order; those before it still are in order.
+    void orderBrokenAt(int row);
+    // Moves each row from `from` (> 0) on to its place among the rows before it,
+    // while that moves fewer rows than the table holds; false where a whole sort is cheaper.
+    bool insertRowsInOrder(int from);
+    void sortAllRows();
 
     MwdTrackHeader m_header;
     LoggingRows m_rows;
     MwdDatabaseTrack* m_databaseTrack;
     std::vector<int> m_unsaved; // rows new or modified, each once
     bool m_inOrder = false;     // known sorted by the sort column
+    int m_rowsInOrder = 0;      // while not: the first rows, known sorted
     quint64 m_shapeVersion = 0;
 };

@@ -6,9 +6,13 @@
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/TestMain.h"
 
+#include <QPointF>
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
 #include <numeric>
 
 using testsupport::committedValue;
@@ -72,6 +76,35 @@ QList<double> columnOf(const MwdTable& table, int column)
     for (int row = 0; row < table.rowCount(); ++row)
         values << table.value(row, column);
     return values;
+}
+
+// A table of no file sorted by time, its rows numbered by arrival in MD: time i, MD i.
+std::unique_ptr<MwdTable> orderedTable(int rows)
+{
+    MwdTrackHeader header;
+    header.kind = MwdTrackHeader::Logging;
+    header.setColumns({});
+    header.sortColumn = 0;
+    QList<MwdRecord> records;
+    for (int i = 0; i < rows; ++i)
+        records << timed(i, i);
+    auto table = std::make_unique<MwdTable>(nullptr, header, records, nullptr);
+    table->sort();
+    return table;
+}
+
+// The arrivals of (time, arrival) rows in the order a stable sort by time gives,
+// a time of no number after every other.
+QList<double> stableOrder(QList<QPointF> rows)
+{
+    const auto before = [](QPointF a, QPointF b) {
+        return !std::isnan(a.x()) && (std::isnan(b.x()) || a.x() < b.x());
+    };
+    std::stable_sort(rows.begin(), rows.end(), before);
+    QList<double> arrivals;
+    for (const QPointF& row : rows)
+        arrivals << row.y();
+    return arrivals;
 }
 
 } // namespace
@@ -237,6 +270,80 @@ private slots:
         QCOMPARE(columnOf(*reopened, 0), (QList<double>{20, 30, 40}));
         QCOMPARE(columnOf(*reopened, 1), (QList<double>{200, 333, 400}));
         QCOMPARE(reopened->unsavedCount(), 0);
+    }
+
+    // Rows arriving out of order, one by one or in a batch, take the places a
+    // whole stable sort gives them, equal times in the order they came.
+    void rowsOutOfOrderTakeTheirPlaces_data()
+    {
+        QTest::addColumn<QList<QList<double>>>("batches"); // times, a save after each batch
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QList<QList<double>> relog;
+        for (int i = 0; i < 40; ++i)
+            relog << QList<double>{280 + i * 0.5};
+        QList<double> allFirst;
+        for (int i = 0; i < 50; ++i)
+            allFirst << -1.0 - i;
+        QTest::newRow("relog, a row at a time") << relog;
+        QTest::newRow("equal times") << QList<QList<double>>{{100}, {100}, {299}, {0}, {100}};
+        QTest::newRow("null and no number")
+            << QList<QList<double>>{{MwdNullValue}, {nan}, {50}, {nan}, {MwdNullValue}, {300}};
+        QTest::newRow("one batch out of order") << QList<QList<double>>{{250, 10, 250, 400, 5, 299.5}};
+        QTest::newRow("more moves than rows: a whole sort") << QList<QList<double>>{allFirst, {150}};
+    }
+
+    void rowsOutOfOrderTakeTheirPlaces()
+    {
+        QFETCH(QList<QList<double>>, batches);
+        constexpr int Held = 300;
+        const std::unique_ptr<MwdTable> table = orderedTable(Held);
+        QList<QPointF> arrived;
+        for (int i = 0; i < Held; ++i)
+            arrived << QPointF(i, i);
+        for (const QList<double>& times : batches) {
+            QList<MwdRecord> batch;
+            for (const double time : times) {
+                batch << timed(time, double(arrived.size()));
+                arrived << QPointF(time, double(arrived.size()));
+            }
+            table->appendRecords(batch);
+            QCOMPARE(columnOf(*table, 1), stableOrder(arrived));
+        }
+    }
+
+    // Rows the file refused stay unsaved while they move to their places, and
+    // are stored once, with the values shown, when the file takes them.
+    void refusedRowsKeepTheirValuesWhileTheyMove()
+    {
+        TempProject project;
+        const int id = TempProject::addLoggingTable(QStringLiteral("Probe"), 20, {QStringLiteral("GR")});
+        MwdTable* table = tables()->table(id);
+        QVERIFY(table);
+        QVERIFY(table->setSortColumn(0));
+        QList<MwdRecord> stored;
+        for (int i = 0; i < 100; ++i)
+            stored << timed(i * 10, i);
+        QVERIFY(table->appendRecords(stored));
+        {
+            testsupport::FullDisk full;
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("full"));
+            for (int i = 0; i < 200; ++i) {
+                MwdRecord relogged = timed(995 - i * 5, 100 + i);
+                relogged.comment = QString(200, QChar('r'));
+                table->appendRecords({relogged});
+            }
+            QVERIFY(table->unsavedCount() > 0);
+        }
+        QVERIFY(table->save());
+        const QList<double> times = columnOf(*table, 0);
+        const QList<double> arrivals = columnOf(*table, 1);
+        QVERIFY(std::is_sorted(times.begin(), times.end()));
+        QCOMPARE(committedValue(project.filePath(), QStringLiteral("SELECT count(*) FROM nv")).toInt(), 300);
+        tables()->clear();
+        const MwdTable* reopened = tables()->table(id);
+        QVERIFY(reopened);
+        QCOMPARE(columnOf(*reopened, 0), times);
+        QCOMPARE(columnOf(*reopened, 1), arrivals);
     }
 
     // Rows across a block edge are stored and read back whole, comments as they were.
