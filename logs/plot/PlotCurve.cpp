@@ -88,16 +88,18 @@ void PlotCurve::setRawData(QList<QPointF> data, int window)
 bool PlotCurve::appendRawData(const QList<QPointF>& data, int window)
 {
     const bool smoothing = window >= 2;
-    CurvePoints& raw = smoothing ? rawPoints : points;
-    if (!data.isEmpty() && !raw.isEmpty() && !(data.front().y() >= raw.back().y()))
+    PlotPoints& raw = smoothing ? rawPoints : points;
+    // A point with no place on the axis has no place among the others either.
+    const auto placeless = [](const QPointF& p) { return std::isnan(p.y()); };
+    if (std::any_of(data.begin(), data.end(), placeless) || (!raw.isEmpty() && placeless(raw.back())))
         return false;
-    const qint64 before = raw.size();
-    raw.append(data);
-    // A point's average reaches half a window ahead: the last window of points changes too.
-    const qint64 changed = smoothing ? std::max<qint64>(0, before - window) : before;
+    const qint64 smoothedBefore = points.size();
+    const qint64 firstNew = raw.insertInOrder(data);
+    // A point's average reaches half a window ahead: the window of points before the first new one changes too.
+    const qint64 changed = smoothing ? std::max<qint64>(0, firstNew - window) : firstNew;
     bool extremeReplaced = changed == 0;
     if (smoothing) {
-        for (qint64 i = changed; i < before; ++i)
+        for (qint64 i = changed; i < smoothedBefore; ++i)
             extremeReplaced = extremeReplaced || points[i].x() == m_low || points[i].x() == m_high;
         // From a window further back, each average sees the same points as over the whole curve.
         const qint64 from = std::max<qint64>(0, changed - window);

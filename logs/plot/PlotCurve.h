@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/PlotPen.h"
-#include "logs/plot/CurvePoints.h"
+#include "logs/plot/PlotPoints.h"
 #include "project/MwdParam.h"
 #include "project/TableAppendTracker.h"
 
@@ -32,8 +32,8 @@ struct PlotCurve {
     QPen mainPen;
     QPen wrapPen;
     QPen pointPen;
-    CurvePoints points;    // ascending by the axis value
-    CurvePoints rawPoints; // the same unsmoothed, kept while smoothing
+    PlotPoints points;    // ascending by the axis value
+    PlotPoints rawPoints; // the same unsmoothed, kept while smoothing
     TableAppendTracker rowsRead; // the table rows the points come from
     bool dirty = true;     // points must be read again
 
@@ -49,9 +49,10 @@ struct PlotCurve {
     // The same for unsmoothed points, smoothed by a moving average of `window` points.
     void setRawData(QList<QPointF> data, int window);
     // Adds the points of rows appended to the table, ascending by the axis
-    // value; the last points before them are smoothed again with them. The
-    // same as setRawData with all points, at the cost of the new ones; false,
-    // nothing changed, when a new point lies above the last one on the axis.
+    // value, each at its place on the axis; the points from a window before
+    // the first of them on are smoothed again. The same as setRawData with all
+    // points, at the cost of the points from the first new one on; false,
+    // nothing changed, when a point has no axis value.
     bool appendRawData(const QList<QPointF>& data, int window);
 
 private:

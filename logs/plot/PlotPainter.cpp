@@ -27,7 +27,7 @@ constexpr int LogGridSteps = 9;
 constexpr qsizetype DenseRow = 8;
 
 // The least and greatest value of the points, or nothing where one has none (NaN).
-std::optional<std::pair<double, double>> valueRange(CurvePoints::const_iterator from, CurvePoints::const_iterator to)
+std::optional<std::pair<double, double>> valueRange(PlotPoints::const_iterator from, PlotPoints::const_iterator to)
 {
     double low = from->x();
     double high = low;
@@ -113,7 +113,7 @@ void Column::drawCurve(QPainter& painter, const PlotCurve& curve, double top, co
 {
     if (rect.width() < 1)
         return;
-    const CurvePoints& points = curve.points;
+    const PlotPoints& points = curve.points;
     auto point = std::lower_bound(points.begin(), points.end(), top,
                                   [](const QPointF& p, double value) { return p.y() < value; });
     if (point == points.end())

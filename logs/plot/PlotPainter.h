@@ -1,6 +1,6 @@
 #pragma once
 
-#include "logs/plot/CurvePoints.h"
+#include "logs/plot/PlotPoints.h"
 
 #include <QLine>
 #include <QList>
@@ -65,7 +65,7 @@ protected:
     void drawCurve(QPainter& painter, const PlotCurve& curve, double top, const Scale& scale) const;
 
 private:
-    using PointIt = CurvePoints::const_iterator;
+    using PointIt = PlotPoints::const_iterator;
 
     int pixelY(double axisValue, double top) const;
     int pixelDistance(double from, double to) const;

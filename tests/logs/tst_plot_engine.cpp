@@ -232,6 +232,14 @@ private slots:
         QTest::newRow("a row above the last one on the axis") << pulledBack << 0 << false;
         QTest::newRow("smoothed, a row above the last") << pulledBack << 3 << false;
         QTest::newRow("an earlier row edited between") << deeper << 3 << true;
+        // Pulled up and logged again: rows at depths already logged go after those.
+        QList<QPointF> relogged;
+        for (int i = 0; i < 20; ++i)
+            relogged << QPointF(100 + i, 40 + (i * 7) % 13);
+        for (int i = 0; i < 12; ++i)
+            relogged << QPointF(110 + i * 0.5, 60 + (i * 5) % 11);
+        QTest::newRow("relogged") << relogged << 0 << false;
+        QTest::newRow("relogged, smoothed") << relogged << 5 << false;
     }
     void curveFollowsRowsArrivingOneByOne()
     {

@@ -127,7 +127,7 @@ private slots:
         const PlotEngine* engine = m_window->engine();
         QCOMPARE(engine->sortColumn(), 0);
         QVERIFY(!engine->tvdssAxisShown());
-        const CurvePoints& points = engine->sheet().columns[0].curves[0].points;
+        const PlotPoints& points = engine->sheet().columns[0].curves[0].points;
         QCOMPARE(points.size(), m_table->rowCount());
         QCOMPARE(points.front().y(), m_table->record(0).values[0]);
     }
