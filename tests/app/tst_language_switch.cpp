@@ -2,13 +2,21 @@
 // in that language: the names of the well's tracks and tables stay names, and
 // the pages the program writes are in the language in use.
 #include "downhole/well/ToolInfoPage.h"
+#include "plot2d/Plot2DWidget.h"
+#include "project/MwdSurveys.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/UntranslatedTexts.h"
+#include "tests/wellpath/WellpathFixture.h"
+#include "wellpath/gui/wpPlot2dView.h"
+#include "wellpath/wpSurveyTrack.h"
+#include "app/vMainWnd.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTabWidget>
 #include <QtTest>
 
 
@@ -55,6 +63,23 @@ QStringList pageCaptions(const QString& html)
     return captions;
 }
 
+// What the Directional window's graph paints as text, shown: each view's axis
+// titles, then the names its legend lists.
+QStringList graphTexts(const QWidget* window)
+{
+    auto* view = window->findChild<mwdplot::wpPlot2dView*>();
+    window->findChild<QTabWidget*>()->setCurrentWidget(view);
+    QStringList texts;
+    for (const mwdplot::Plot2DWidget* plot : {view->plan(), view->section()}) {
+        texts << plot->xAxis().title << plot->yAxis().title;
+        for (const PlotObject& object : plot->objects()) {
+            if (object.kind == PlotObject::Polyline)
+                texts << object.name;
+        }
+    }
+    return texts;
+}
+
 } // namespace
 
 class LanguageSwitchTest : public QObject {
@@ -74,7 +99,9 @@ private slots:
     void switchedWindowReadsAsOpened()
     {
         QFETCH(QByteArray, action);
+        QTemporaryDir dir;
         MainWindowFixture f;
+        QVERIFY(f.window().openDatabase(dir.filePath(QStringLiteral("well7.db")), true));
         QWidget* window = openWindow(f, action);
         const testsupport::VisibleTexts english = testsupport::visibleTexts(window);
         f.switchLanguage(QStringLiteral("Russian"));
@@ -98,6 +125,45 @@ private slots:
         compare("Russian", switched, russian);
         compare("English", back, english);
         QCOMPARE(differ, QStringList());
+    }
+
+    // The graph paints its axis titles and legend itself: after a switch they
+    // read as in the program started in that language, the system tracks'
+    // names included, and as before once switched back.
+    void switchedGraphReadsAsOpened_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("English to Russian") << QStringLiteral("English") << QStringLiteral("Russian");
+        QTest::newRow("Russian to English") << QStringLiteral("Russian") << QStringLiteral("English");
+    }
+
+    void switchedGraphReadsAsOpened()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QTemporaryDir dir;
+        const QString well = dir.filePath(QStringLiteral("well7.db"));
+        MainWindowFixture f;
+        f.switchLanguage(from);
+        QVERIFY(f.window().openDatabase(well, true));
+        wpSurveyTrack* plan = MwdSurveys::instance()->systemTrack(MwdSurveys::Plan);
+        QVERIFY(plan && plan->appendStations({testsupport::directional(0, 0, 0), testsupport::directional(500, 30, 90)}));
+        QWidget* window = openWindow(f, "actionMwdSurveys");
+        const QStringList before = graphTexts(window);
+        f.switchLanguage(to);
+        const QStringList switched = graphTexts(window);
+        closeWindow(window);
+        QVERIFY(f.window().openDatabase(well, false)); // as the program started in that language does
+        window = openWindow(f, "actionMwdSurveys");
+        const QStringList opened = graphTexts(window);
+        f.switchLanguage(from);
+        const QStringList back = graphTexts(window);
+        closeWindow(window);
+
+        QCOMPARE(switched, opened);
+        QCOMPARE(back, before);
+        QVERIFY2(opened.size() == 6 && opened[2] != before[2], qPrintable(opened.join(u'|')));
     }
 
     // The supported-tools page is written in the language in use.
