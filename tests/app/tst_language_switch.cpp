@@ -2,6 +2,7 @@
 // in that language: the names of the well's tracks and tables stay names, and
 // the pages the program writes are in the language in use.
 #include "downhole/well/ToolInfoPage.h"
+#include "logs/plot/PlotterWidget.h"
 #include "plot2d/Plot2DWidget.h"
 #include "project/MwdSurveys.h"
 #include "tests/support/MainWindowFixture.h"
@@ -78,6 +79,15 @@ QStringList graphTexts(const QWidget* window)
         }
     }
     return texts;
+}
+
+// The top left of the plot page of the Logging While Drilling window as the
+// operator sees it, the page header with it; the window's width may differ by
+// the language it was opened in.
+QImage shownPlotPage(const QWidget* window)
+{
+    const auto* plotter = window->findChild<PlotterWidget*>();
+    return plotter ? plotter->viewport()->grab(QRect(0, 0, 360, 240)).toImage() : QImage();
 }
 
 } // namespace
@@ -164,6 +174,34 @@ private slots:
         QCOMPARE(switched, opened);
         QCOMPARE(back, before);
         QVERIFY2(opened.size() == 6 && opened[2] != before[2], qPrintable(opened.join(u'|')));
+    }
+
+    // The plot page draws its header ("Customer:", "Pad:"...) itself and
+    // keeps the pages it drew: after a switch it shows them as the window
+    // opened in that language does.
+    void switchedPlotPageReadsAsOpened_data() { switchedGraphReadsAsOpened_data(); }
+
+    void switchedPlotPageReadsAsOpened()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QTemporaryDir dir;
+        MainWindowFixture f;
+        f.switchLanguage(from);
+        QVERIFY(f.window().openDatabase(dir.filePath(QStringLiteral("well7.db")), true));
+        QWidget* window = openWindow(f, "actionLwdSurveys");
+        const QImage before = shownPlotPage(window);
+        f.switchLanguage(to);
+        const QImage switched = shownPlotPage(window);
+        closeWindow(window);
+        window = openWindow(f, "actionLwdSurveys");
+        const QImage opened = shownPlotPage(window);
+        closeWindow(window);
+        f.switchLanguage(from);
+
+        QVERIFY(!before.isNull());
+        QVERIFY(before != opened); // the page tells the languages apart
+        QVERIFY(switched == opened);
     }
 
     // The supported-tools page is written in the language in use.
