@@ -6,6 +6,7 @@
 #include "plot2d/Plot2DWidget.h"
 #include "project/MwdSurveys.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/SmallFilesystem.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/UntranslatedTexts.h"
 #include "tests/wellpath/WellpathFixture.h"
@@ -15,10 +16,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTabWidget>
 #include <QtTest>
+
+#include <memory>
 
 
 using testsupport::MainWindowFixture;
@@ -90,7 +94,11 @@ QImage shownPlotPage(const QWidget* window)
     return plotter ? plotter->viewport()->grab(QRect(0, 0, 360, 240)).toImage() : QImage();
 }
 
+enum class BackupFault { FolderIsFile, DiskFull };
+
 } // namespace
+
+Q_DECLARE_METATYPE(BackupFault)
 
 class LanguageSwitchTest : public QObject {
     Q_OBJECT
@@ -202,6 +210,50 @@ private slots:
         QVERIFY(!before.isNull());
         QVERIFY(before != opened); // the page tells the languages apart
         QVERIFY(switched == opened);
+    }
+
+    // A backup that fails under Russian says in Russian what went wrong, then
+    // gives the system's own detail.
+    void failedBackupSaysWhyInRussian_data()
+    {
+        QTest::addColumn<BackupFault>("fault");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("a file where the folder should be")
+            << BackupFault::FolderIsFile << QStringLiteral("не удаётся создать файл: ");
+        QTest::newRow("the disk fills up") << BackupFault::DiskFull << QStringLiteral("сбой записи архива: ");
+    }
+
+    void failedBackupSaysWhyInRussian()
+    {
+        QFETCH(BackupFault, fault);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        MainWindowFixture f;
+        QVERIFY(f.window().openDatabase(dir.filePath(QStringLiteral("well7.db")), true));
+        QString archive;
+        std::unique_ptr<testsupport::SmallFilesystem> disk;
+        if (fault == BackupFault::FolderIsFile) {
+            QFile blocker(dir.filePath(QStringLiteral("blocker")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly) && blocker.write("not a folder") > 0);
+            archive = dir.filePath(QStringLiteral("blocker/copy.zip"));
+        } else {
+            disk = std::make_unique<testsupport::SmallFilesystem>(dir.filePath(QStringLiteral("small")), 64 * 1024);
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->error()));
+            disk->fill();
+            archive = disk->filePath(QStringLiteral("copy.zip"));
+        }
+        f.switchLanguage(QStringLiteral("Russian"));
+        f.modal().chooseNextFile(archive);
+        f.modal().clickNext(QMessageBox::Ok);
+        f.trigger("actionMakeBackup");
+        QVERIFY(f.modal().waitAllAnswered());
+        f.switchLanguage(QStringLiteral("English"));
+
+        const QString shown = f.modal().lastSeenText();
+        const QString archiveNamed = QStringLiteral("\u00bb: ");
+        const QString reason = shown.mid(shown.indexOf(archiveNamed) + archiveNamed.size());
+        QVERIFY2(shown.contains(archiveNamed) && reason.startsWith(says) && reason.size() > says.size(), qPrintable(shown));
     }
 
     // The supported-tools page is written in the language in use.
