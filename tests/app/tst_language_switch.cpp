@@ -1,6 +1,9 @@
 // A language switched while a window is open leaves the window as one opened
-// in that language: the names of the well's tracks and tables stay names, and
-// the pages the program writes are in the language in use.
+// in that language: the names the operator gave tracks and tables stay as
+// stored, the well's system tracks take the language's names as opening the
+// file does, and the pages and reasons the program writes are in the language
+// in use.
+#include "app/vMainWnd.h"
 #include "downhole/well/ToolInfoPage.h"
 #include "logs/plot/PlotterWidget.h"
 #include "plot2d/Plot2DWidget.h"
@@ -12,7 +15,6 @@
 #include "tests/wellpath/WellpathFixture.h"
 #include "wellpath/gui/wpPlot2dView.h"
 #include "wellpath/wpSurveyTrack.h"
-#include "app/vMainWnd.h"
 
 #include <QAction>
 #include <QApplication>
