@@ -7,6 +7,8 @@
 #include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"
 #include "downhole/ToolRegistry.h"
+#include "project/MwdDatabase.h"
+#include "project/MwdSurveys.h"
 #include "session/PressureView.h"
 
 #include <QAction>
@@ -73,6 +75,10 @@ void vMainWnd::setLanguage(QAction* action)
     // Installed last, so that it is asked first; in English too, so that it
     // remembers where the texts of the windows came from.
     QCoreApplication::installTranslator(appTranslator);
+    // The windows redo their texts once this returns: the well's system
+    // tracks have their names in the new language by then.
+    if (!MwdDatabase::instance()->fileName().isEmpty())
+        MwdSurveys::instance()->ensureSystemTracks();
     for (QWidget* window : QApplication::topLevelWidgets())
         retranslateWindow(window, *appTranslator);
     const QString title = windowTitle();

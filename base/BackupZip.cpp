@@ -8,14 +8,35 @@
 
 #include <zip.h>
 
+// The file the archive is written through, with the reason of its first
+// failed write or seek: a later seek clears the file's own error.
+struct BackupZip::ArchiveFile {
+    explicit ArchiveFile(const QString& path) : file(path) {}
+
+    bool failed(bool ok)
+    {
+        if (!ok && firstError.isEmpty())
+            firstError = file.errorString();
+        return !ok;
+    }
+
+    QSaveFile file;
+    QString firstError;
+};
+
 namespace {
 
 constexpr qint64 kBlockBytes = 1 << 20;
 
-// minizip's file calls on the QSaveFile the archive is written through.
+// minizip's file calls on the file the archive is written through.
+BackupZip::ArchiveFile* archiveOf(voidpf stream)
+{
+    return static_cast<BackupZip::ArchiveFile*>(stream);
+}
+
 QSaveFile* fileOf(voidpf stream)
 {
-    return static_cast<QSaveFile*>(stream);
+    return &archiveOf(stream)->file;
 }
 
 voidpf ZCALLBACK openFile(voidpf opaque, const void*, int)
@@ -28,10 +49,18 @@ uLong ZCALLBACK readFile(voidpf, voidpf, void*, uLong)
     return 0; // written only
 }
 
+// A write the disk cuts short tells no reason: the write of the rest fails
+// with the system's.
 uLong ZCALLBACK writeFile(voidpf, voidpf stream, const void* bytes, uLong size)
 {
-    const qint64 written = fileOf(stream)->write(static_cast<const char*>(bytes), qint64(size));
-    return written < 0 ? 0 : uLong(written);
+    qint64 done = 0;
+    while (done < qint64(size)) {
+        const qint64 written = fileOf(stream)->write(static_cast<const char*>(bytes) + done, qint64(size) - done);
+        if (archiveOf(stream)->failed(written > 0))
+            break;
+        done += written;
+    }
+    return uLong(done);
 }
 
 ZPOS64_T ZCALLBACK tellFile(voidpf, voidpf stream)
@@ -47,7 +76,7 @@ long ZCALLBACK seekFile(voidpf, voidpf stream, ZPOS64_T offset, int origin)
         base = file->pos();
     else if (origin == ZLIB_FILEFUNC_SEEK_END)
         base = file->size();
-    return file->seek(base + qint64(offset)) ? 0 : -1;
+    return archiveOf(stream)->failed(file->seek(base + qint64(offset))) ? -1 : 0;
 }
 
 int ZCALLBACK closeFile(voidpf, voidpf)
@@ -75,16 +104,17 @@ zip_fileinfo entryInfo()
 
 } // namespace
 
-BackupZip::BackupZip(const QString& filePath) : m_file(std::make_unique<QSaveFile>(filePath))
+BackupZip::BackupZip(const QString& filePath) : m_file(std::make_unique<ArchiveFile>(filePath))
 {
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        fail(m_file->errorString());
+    // Unbuffered, so that the write that fails is the one that tells why.
+    if (!m_file->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        fail(tr("cannot create the file: %1").arg(m_file->file.errorString()));
         return;
     }
     zlib_filefunc64_def calls{openFile, readFile, writeFile, tellFile, seekFile, closeFile, fileError, m_file.get()};
     m_zip = zipOpen2_64(nullptr, APPEND_STATUS_CREATE, nullptr, &calls);
     if (!m_zip)
-        fail(QStringLiteral("cannot start the archive"));
+        fail(tr("cannot start the archive"));
 }
 
 BackupZip::~BackupZip()
@@ -112,10 +142,12 @@ bool BackupZip::addFile(const QString& entryName, QIODevice* device, const Progr
     QByteArray block(kBlockBytes, Qt::Uninitialized);
     qint64 total = 0;
     bool stopped = false;
+    bool unread = false;
     while (written) {
         const qint64 read = device->read(block.data(), kBlockBytes);
         if (read <= 0) {
-            written = read == 0;
+            unread = read < 0;
+            written = !unread;
             break;
         }
         written = zipWriteInFileInZip(m_zip, block.data(), unsigned(read)) == ZIP_OK;
@@ -127,8 +159,12 @@ bool BackupZip::addFile(const QString& entryName, QIODevice* device, const Progr
     if (openedHere)
         device->close();
     if (stopped)
-        return fail(QStringLiteral("stopped"));
-    return written || fail(m_file->error() != QFileDevice::NoError ? m_file->errorString() : device->errorString());
+        return fail(tr("stopped"));
+    if (written)
+        return true;
+    if (unread)
+        return fail(tr("cannot read the data of \"%1\": %2").arg(entryName, device->errorString()));
+    return fail(tr("writing the archive failed: %1").arg(archiveError()));
 }
 
 bool BackupZip::close()
@@ -139,8 +175,13 @@ bool BackupZip::close()
     const bool finished = zipClose(m_zip, nullptr) == ZIP_OK;
     m_zip = nullptr;
     if (!finished)
-        return fail(m_file->errorString());
-    return commitWhole(*m_file) || fail(m_file->errorString());
+        return fail(tr("cannot finish the archive: %1").arg(archiveError()));
+    return commitWhole(m_file->file) || fail(tr("writing the archive failed: %1").arg(archiveError()));
+}
+
+QString BackupZip::archiveError() const
+{
+    return m_file->firstError.isEmpty() ? m_file->file.errorString() : m_file->firstError;
 }
 
 bool BackupZip::fail(const QString& text)

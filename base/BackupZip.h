@@ -1,18 +1,20 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
 class QIODevice;
-class QSaveFile;
 
 // A zip archive written entry by entry, for project backups. Entries are read
 // and deflated in blocks, so that a file of any size takes little memory; the
 // archive is written through QSaveFile, so that a file of that name stays as it
 // was until the new archive is complete and on disk. Usable from any one thread.
 class BackupZip {
+    Q_DECLARE_TR_FUNCTIONS(BackupZip)
+
 public:
     explicit BackupZip(const QString& filePath);
     ~BackupZip();
@@ -29,13 +31,18 @@ public:
     // Finishes the archive and puts it in place; false when it was not written
     // completely, an entry included.
     bool close();
-    // Why the archive could not be written.
+    // Why the archive could not be written, in the operator's language.
     QString errorString() const { return m_error; }
+
+    // The file the archive goes through; the minizip calls reach it.
+    struct ArchiveFile;
 
 private:
     bool fail(const QString& text);
+    // Why writing to the file failed, as told when it first did.
+    QString archiveError() const;
 
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<ArchiveFile> m_file;
     void* m_zip = nullptr;
     QString m_error;
 };

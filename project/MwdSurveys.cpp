@@ -45,11 +45,16 @@ QList<MwdSurveys::Entry> MwdSurveys::list() const
     return entries;
 }
 
-wpSurveyTrack* MwdSurveys::track(int trackId)
+wpSurveyTrack* MwdSurveys::openTrack(int trackId) const
 {
     const auto open = std::find_if(m_tracks.begin(), m_tracks.end(), [trackId](const auto& t) { return t->trackId() == trackId; });
-    if (open != m_tracks.end())
-        return open->get();
+    return open != m_tracks.end() ? open->get() : nullptr;
+}
+
+wpSurveyTrack* MwdSurveys::track(int trackId)
+{
+    if (wpSurveyTrack* open = openTrack(trackId))
+        return open;
     const QList<Entry> entries = list();
     const auto entry = std::find_if(entries.begin(), entries.end(), [trackId](const Entry& e) { return e.trackId == trackId; });
     if (entry == entries.end())
@@ -78,6 +83,14 @@ wpSurveyTrack* MwdSurveys::create(const QString& name)
 {
     const int trackId = m_database->track()->insertTrack(name, MwdTrackHeader::Survey, OperatorTrackNumber);
     return trackId == -1 ? nullptr : track(trackId);
+}
+
+// An open track keeps its name in memory too: it is renamed through itself.
+bool MwdSurveys::rename(const Entry& entry, const QString& name)
+{
+    if (wpSurveyTrack* open = openTrack(entry.trackId))
+        return open->rename(name);
+    return m_database->track()->renameTrack({entry.trackId, entry.number, name});
 }
 
 bool MwdSurveys::remove(int trackId)
@@ -125,6 +138,6 @@ void MwdSurveys::ensureSystemTracks()
         if (entry == entries.end())
             databaseTrack->insertTrack(translated, MwdTrackHeader::Survey, system.number);
         else if (entry->name != translated)
-            databaseTrack->renameTrack({entry->trackId, entry->number, translated});
+            rename(*entry, translated);
     }
 }

@@ -30,6 +30,8 @@ public:
     wpSurveyTrack* track(int trackId);
     wpSurveyTrack* systemTrack(int number);
     wpSurveyTrack* create(const QString& name);
+    // Renames the track in the file and, when it is open, in memory.
+    bool rename(const Entry& entry, const QString& name);
     bool remove(int trackId);
     void clear();
     void recalculateAll();
@@ -38,9 +40,13 @@ public:
     // Saves every open track that holds such stations; false when some stay unsaved.
     bool saveUnsaved();
     QString lastError() const;
+    // Adds the missing system tracks and names all three in the program's
+    // language, as opening the file does and a language switch does again.
     void ensureSystemTracks();
 
 private:
+    wpSurveyTrack* openTrack(int trackId) const;
+
     MwdDatabase* m_database;
     MwdWell* m_well;
     std::vector<std::unique_ptr<wpSurveyTrack>> m_tracks; // in the order they were opened

@@ -15,7 +15,7 @@ ProjectFileCopy::ProjectFileCopy(const QString& target)
 {
     sqlite3* source = defaultConnectionHandle();
     if (!source) {
-        fail(QStringLiteral("no open project file"));
+        fail(tr("no open project file"));
         return;
     }
     if (sqlite3_open(target.toUtf8().constData(), &m_target) != SQLITE_OK) {

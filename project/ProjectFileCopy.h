@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 struct sqlite3;
@@ -9,6 +10,8 @@ struct sqlite3_backup;
 // time on the program's own connection (the thread that owns it), so that the
 // program goes on between steps. Rows it saves meanwhile reach the copy too.
 class ProjectFileCopy {
+    Q_DECLARE_TR_FUNCTIONS(ProjectFileCopy)
+
 public:
     explicit ProjectFileCopy(const QString& target);
     ~ProjectFileCopy();

@@ -49,6 +49,33 @@
     </message>
 </context>
 <context>
+    <name>BackupZip</name>
+    <message>
+        <source>cannot create the file: %1</source>
+        <translation>не удаётся создать файл: %1</translation>
+    </message>
+    <message>
+        <source>cannot start the archive</source>
+        <translation>не удаётся начать архив</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>прервано</translation>
+    </message>
+    <message>
+        <source>writing the archive failed: %1</source>
+        <translation>сбой записи архива: %1</translation>
+    </message>
+    <message>
+        <source>cannot read the data of &quot;%1&quot;: %2</source>
+        <translation>не удаётся прочитать данные «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot finish the archive: %1</source>
+        <translation>не удаётся завершить архив: %1</translation>
+    </message>
+</context>
+<context>
     <name>BitrunEditDlg</name>
     <message>
         <source>&amp;Edit</source>
@@ -2170,6 +2197,13 @@ m</source>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectFileCopy</name>
+    <message>
+        <source>no open project file</source>
+        <translation>нет открытого файла проекта</translation>
     </message>
 </context>
 <context>

@@ -1,15 +1,30 @@
 // A language switched while a window is open leaves the window as one opened
-// in that language: the names of the well's tracks and tables stay names, and
-// the pages the program writes are in the language in use.
+// in that language: the names the operator gave tracks and tables stay as
+// stored, the well's system tracks take the language's names as opening the
+// file does, and the pages and reasons the program writes are in the language
+// in use.
+#include "app/vMainWnd.h"
 #include "downhole/well/ToolInfoPage.h"
+#include "logs/plot/PlotterWidget.h"
+#include "plot2d/Plot2DWidget.h"
+#include "project/MwdSurveys.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/SmallFilesystem.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/UntranslatedTexts.h"
+#include "tests/wellpath/WellpathFixture.h"
+#include "wellpath/gui/wpPlot2dView.h"
+#include "wellpath/wpSurveyTrack.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTabWidget>
 #include <QtTest>
+
+#include <memory>
 
 
 using testsupport::MainWindowFixture;
@@ -55,7 +70,37 @@ QStringList pageCaptions(const QString& html)
     return captions;
 }
 
+// What the Directional window's graph paints as text, shown: each view's axis
+// titles, then the names its legend lists.
+QStringList graphTexts(const QWidget* window)
+{
+    auto* view = window->findChild<mwdplot::wpPlot2dView*>();
+    window->findChild<QTabWidget*>()->setCurrentWidget(view);
+    QStringList texts;
+    for (const mwdplot::Plot2DWidget* plot : {view->plan(), view->section()}) {
+        texts << plot->xAxis().title << plot->yAxis().title;
+        for (const PlotObject& object : plot->objects()) {
+            if (object.kind == PlotObject::Polyline)
+                texts << object.name;
+        }
+    }
+    return texts;
+}
+
+// The top left of the plot page of the Logging While Drilling window as the
+// operator sees it, the page header with it; the window's width may differ by
+// the language it was opened in.
+QImage shownPlotPage(const QWidget* window)
+{
+    const auto* plotter = window->findChild<PlotterWidget*>();
+    return plotter ? plotter->viewport()->grab(QRect(0, 0, 360, 240)).toImage() : QImage();
+}
+
+enum class BackupFault { FolderIsFile, DiskFull };
+
 } // namespace
+
+Q_DECLARE_METATYPE(BackupFault)
 
 class LanguageSwitchTest : public QObject {
     Q_OBJECT
@@ -74,7 +119,9 @@ private slots:
     void switchedWindowReadsAsOpened()
     {
         QFETCH(QByteArray, action);
+        QTemporaryDir dir;
         MainWindowFixture f;
+        QVERIFY(f.window().openDatabase(dir.filePath(QStringLiteral("well7.db")), true));
         QWidget* window = openWindow(f, action);
         const testsupport::VisibleTexts english = testsupport::visibleTexts(window);
         f.switchLanguage(QStringLiteral("Russian"));
@@ -98,6 +145,117 @@ private slots:
         compare("Russian", switched, russian);
         compare("English", back, english);
         QCOMPARE(differ, QStringList());
+    }
+
+    // The graph paints its axis titles and legend itself: after a switch they
+    // read as in the program started in that language, the system tracks'
+    // names included, and as before once switched back.
+    void switchedGraphReadsAsOpened_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("English to Russian") << QStringLiteral("English") << QStringLiteral("Russian");
+        QTest::newRow("Russian to English") << QStringLiteral("Russian") << QStringLiteral("English");
+    }
+
+    void switchedGraphReadsAsOpened()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QTemporaryDir dir;
+        const QString well = dir.filePath(QStringLiteral("well7.db"));
+        MainWindowFixture f;
+        f.switchLanguage(from);
+        QVERIFY(f.window().openDatabase(well, true));
+        wpSurveyTrack* plan = MwdSurveys::instance()->systemTrack(MwdSurveys::Plan);
+        QVERIFY(plan && plan->appendStations({testsupport::directional(0, 0, 0), testsupport::directional(500, 30, 90)}));
+        QWidget* window = openWindow(f, "actionMwdSurveys");
+        const QStringList before = graphTexts(window);
+        f.switchLanguage(to);
+        const QStringList switched = graphTexts(window);
+        closeWindow(window);
+        QVERIFY(f.window().openDatabase(well, false)); // as the program started in that language does
+        window = openWindow(f, "actionMwdSurveys");
+        const QStringList opened = graphTexts(window);
+        f.switchLanguage(from);
+        const QStringList back = graphTexts(window);
+        closeWindow(window);
+
+        QCOMPARE(switched, opened);
+        QCOMPARE(back, before);
+        QVERIFY2(opened.size() == 6 && opened[2] != before[2], qPrintable(opened.join(u'|')));
+    }
+
+    // The plot page draws its header ("Customer:", "Pad:"...) itself and
+    // keeps the pages it drew: after a switch it shows them as the window
+    // opened in that language does.
+    void switchedPlotPageReadsAsOpened_data() { switchedGraphReadsAsOpened_data(); }
+
+    void switchedPlotPageReadsAsOpened()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QTemporaryDir dir;
+        MainWindowFixture f;
+        f.switchLanguage(from);
+        QVERIFY(f.window().openDatabase(dir.filePath(QStringLiteral("well7.db")), true));
+        QWidget* window = openWindow(f, "actionLwdSurveys");
+        const QImage before = shownPlotPage(window);
+        f.switchLanguage(to);
+        const QImage switched = shownPlotPage(window);
+        closeWindow(window);
+        window = openWindow(f, "actionLwdSurveys");
+        const QImage opened = shownPlotPage(window);
+        closeWindow(window);
+        f.switchLanguage(from);
+
+        QVERIFY(!before.isNull());
+        QVERIFY(before != opened); // the page tells the languages apart
+        QVERIFY(switched == opened);
+    }
+
+    // A backup that fails under Russian says in Russian what went wrong, then
+    // gives the system's own detail.
+    void failedBackupSaysWhyInRussian_data()
+    {
+        QTest::addColumn<BackupFault>("fault");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("a file where the folder should be")
+            << BackupFault::FolderIsFile << QStringLiteral("не удаётся создать файл: ");
+        QTest::newRow("the disk fills up") << BackupFault::DiskFull << QStringLiteral("сбой записи архива: ");
+    }
+
+    void failedBackupSaysWhyInRussian()
+    {
+        QFETCH(BackupFault, fault);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        MainWindowFixture f;
+        QVERIFY(f.window().openDatabase(dir.filePath(QStringLiteral("well7.db")), true));
+        QString archive;
+        std::unique_ptr<testsupport::SmallFilesystem> disk;
+        if (fault == BackupFault::FolderIsFile) {
+            QFile blocker(dir.filePath(QStringLiteral("blocker")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly) && blocker.write("not a folder") > 0);
+            archive = dir.filePath(QStringLiteral("blocker/copy.zip"));
+        } else {
+            disk = std::make_unique<testsupport::SmallFilesystem>(dir.filePath(QStringLiteral("small")), 64 * 1024);
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->error()));
+            disk->fill();
+            archive = disk->filePath(QStringLiteral("copy.zip"));
+        }
+        f.switchLanguage(QStringLiteral("Russian"));
+        f.modal().chooseNextFile(archive);
+        f.modal().clickNext(QMessageBox::Ok);
+        f.trigger("actionMakeBackup");
+        QVERIFY(f.modal().waitAllAnswered());
+        f.switchLanguage(QStringLiteral("English"));
+
+        const QString shown = f.modal().lastSeenText();
+        const QString archiveNamed = QStringLiteral("\u00bb: ");
+        const QString reason = shown.mid(shown.indexOf(archiveNamed) + archiveNamed.size());
+        QVERIFY2(shown.contains(archiveNamed) && reason.startsWith(says) && reason.size() > says.size(), qPrintable(shown));
     }
 
     // The supported-tools page is written in the language in use.

@@ -202,8 +202,23 @@ void wpMainWindow::closeEvent(QCloseEvent* event)
 void wpMainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange && m_plotView)
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    if (m_plotView)
         m_tabWidget->setTabText(graphTabIndex(), tr("Graph"));
+    renamePathTabs();
+}
+
+// The system tracks take the names of the language in use.
+void wpMainWindow::renamePathTabs()
+{
+    for (const MwdSurveys::Entry& entry : MwdSurveys::instance()->list()) {
+        if (wpSurveyTableView* view = tableOf(entry.trackId))
+            m_tabWidget->setTabText(m_tabWidget->indexOf(view), entry.name);
+        const int choice = m_cbInterpTo->findData(entry.trackId);
+        if (choice >= 0)
+            m_cbInterpTo->setItemText(choice, entry.name);
+    }
 }
 
 int wpMainWindow::graphTabIndex() const

@@ -54,6 +54,7 @@ private:
     void restoreSettings();
     void saveSettings();
     void reloadPaths();
+    void renamePathTabs();
     wpSurveyTableView* addPathTab(const QString& name, track_id_t trackId);
     int graphTabIndex() const;
     // The current page's track when operators may rename or delete it.

@@ -113,7 +113,8 @@ Plot2DWidget* wpPlot2dView::makePlot(const char* objectName, uint32_t yPosition,
     return plot;
 }
 
-// The plots draw their axis titles themselves: a language switch redoes them here.
+// The plots draw their axis titles and legends themselves: a language switch
+// redoes them here, the legend with the system tracks' names in that language.
 void wpPlot2dView::setAxisTitles()
 {
     m_plan->setAxisTitles(tr("+E/-W [m]"), tr("+N/-S [m]"));
@@ -123,8 +124,10 @@ void wpPlot2dView::setAxisTitles()
 void wpPlot2dView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        setAxisTitles();
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    setAxisTitles();
+    reload();
 }
 
 void wpPlot2dView::makeActions()
