@@ -107,7 +107,7 @@ vMainWnd::vMainWnd(QWidget* parent, std::shared_ptr<const SessionClock> clock)
     gvModeKey = settingValue("decoder/gv_mode_45").toString().toStdString();
     fillGenericVariablesMenu();
     connect(MwdDatabase::instance(), &MwdDatabase::currentWellChanged, this, &vMainWnd::onCurrentWellChanged);
-    connectSaveReports();
+    connectProjectReports();
     restoreSettings();
     SessionManager* session = SessionManager::instance();
     connect(session->witsConnection(), &WitsConnection::stateChanged, this, &vMainWnd::updateWitsStatus);
@@ -300,7 +300,7 @@ void vMainWnd::saveSettings()
     settings.endGroup();
 }
 
-void vMainWnd::connectSaveReports()
+void vMainWnd::connectProjectReports()
 {
     const auto show = [this](const QStringList& lines) {
         for (const QString& line : lines)
@@ -308,6 +308,8 @@ void vMainWnd::connectSaveReports()
     };
     connect(MwdDatabase::instance(), &MwdDatabase::saveFailed, this,
             [this, show](const QString& reason) { show(saveFailures.failed(reason)); });
+    connect(MwdTables::instance(), &MwdTables::tableRefused, this,
+            [this](const QString& reason) { sessionView()->addError(reason); });
     // The first save that goes through after failures takes every table's refused rows along.
     connect(MwdDatabase::instance(), &MwdDatabase::rowsSaved, this, [this, show] {
         QStringList lines = saveFailures.saved();

@@ -120,8 +120,8 @@ private:
     void restoreSettings();
     void openDefaultDatabase();
     void saveSettings();
-    // Failed and resumed saves of project rows, in the session log.
-    void connectSaveReports();
+    // Failed and resumed saves of project rows, and tables too big to open, in the session log.
+    void connectProjectReports();
     // Tries once more the rows the file has refused; with some still refused,
     // asks (title, the step's own question) whether to go on and lose them, and
     // logs the loss on Yes. True when the step may go on.

@@ -68,13 +68,17 @@ MwdTable* MwdTables::table(int trackId)
         return open->get();
     // Survey tracks have no logging rows: only logging tracks open as tables.
     const MwdTrackHeader* found = header(trackId);
-    if (!found || found->kind != MwdTrackHeader::Logging)
+    if (!found || found->kind != MwdTrackHeader::Logging || m_refused.contains(trackId))
         return nullptr;
     MwdDatabaseTrack* databaseTrack = m_database->track();
     const MwdTrackHeader copy = *found;
-    std::optional<LoggingRows> rows = databaseTrack->readRows(copy);
-    if (!rows)
+    std::optional<LoggingRows> rows = databaseTrack->readRows(copy, m_maxTableBytes);
+    if (!rows) {
+        // Asked for again with every decoded row: counted and told once.
+        m_refused.insert(trackId);
+        emit tableRefused(m_database->lastError());
         return nullptr;
+    }
     auto table = std::make_unique<MwdTable>(this, copy, std::move(*rows), databaseTrack);
     table->sort();
     m_tables.push_back(std::move(table));
@@ -112,6 +116,7 @@ bool MwdTables::remove(int trackId)
     if (!m_database->track()->removeTrack(trackId))
         return false;
     std::erase_if(m_tables, [trackId](const auto& t) { return t->header().trackId == trackId; });
+    m_refused.erase(trackId);
     return true;
 }
 
@@ -158,6 +163,7 @@ int MwdTables::trackNumber(int trackId) const
 void MwdTables::clear()
 {
     m_tables.clear();
+    m_refused.clear();
     m_database->track()->invalidate();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/LoggingRows.h"
 #include "project/MwdTrackHeader.h"
 
 #include <QLatin1String>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class MwdDatabase;
@@ -25,7 +27,11 @@ public:
 
     QList<MwdTrackHeader> headers() const;
     const MwdTrackHeader* header(int trackId) const;
+    // The open table; null for a track of no logging rows, and for a table too
+    // big to hold, which is refused once (tableRefused) and not read again.
     MwdTable* table(int trackId);
+    // The most memory one table's rows may take.
+    void setMaxTableBytes(qint64 bytes) { m_maxTableBytes = bytes; }
     MwdTable* insert(const MwdTrackHeader& header);
     // A new logging table written batch after batch, so that its rows are never
     // all held at once: nextBatch appends the next rows to the empty list it is
@@ -45,6 +51,8 @@ public:
 
 signals:
     void trackInserted(int trackId);
+    // A table was not opened, and why.
+    void tableRefused(const QString& reason);
 
 private:
     const QList<MwdTrackHeader>& tracks() const;
@@ -52,4 +60,6 @@ private:
     MwdDatabase* m_database;
     MwdWell* m_well;
     std::vector<std::unique_ptr<MwdTable>> m_tables; // in the order they were opened
+    std::set<int> m_refused;                         // tracks too big to open
+    qint64 m_maxTableBytes = LoggingRows::MaxBytes;
 };

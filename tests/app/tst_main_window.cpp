@@ -117,6 +117,7 @@ private slots:
     void quitYesSavesBeforeClosing();
     void failedSavesShowOnceInRedThenACount();
     void quitWithUnsavedRowsNamesTheirCount();
+    void tableTooBigIsToldOnceInRed();
     void deletedProjectFileIsNamedInTheFailureLine();
     void openingAnotherProjectWithUnsavedRowsRetriesThenAsks_data();
     void openingAnotherProjectWithUnsavedRowsRetriesThenAsks();
@@ -245,6 +246,37 @@ void MainWindowTest::failedSavesShowOnceInRedThenACount()
     QCOMPARE(rowColour(f.sessionView(), before + 2), QColor(Qt::lightGray));
     QCOMPARE(testsupport::committedValue(MwdDatabase::instance()->fileName(), QStringLiteral("SELECT count(*) FROM nv")).toInt(),
              901);
+}
+
+// A table too big to hold is refused before its memory is spent: the operator
+// reads why in red, once however often the table is asked for, and it is not
+// counted again until the project's tables are read afresh.
+void MainWindowTest::tableTooBigIsToldOnceInRed()
+{
+    MainWindowFixture f;
+    MwdTables* tables = MwdTables::instance();
+    const int trackId = tables->headers().at(1).trackId;
+    QVERIFY(tables->table(trackId)->appendRecords(QList<MwdRecord>(100)));
+    const int columns = int(tables->header(trackId)->columns.size());
+    tables->clear();
+    tables->setMaxTableBytes(LoggingRows::bytesFor(100, columns) - 1);
+    const auto restore = qScopeGuard([tables] { tables->setMaxTableBytes(LoggingRows::MaxBytes); });
+    const int before = int(f.sessionLines().size());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!tables->table(trackId));
+    const QStringList lines = f.sessionLines().mid(before);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(withoutStamp(lines[0]).startsWith(
+                 QStringLiteral("The table %1 is too big to open: 100 rows of %2 columns need about ")
+                     .arg(tables->header(trackId)->name)
+                     .arg(columns)),
+             qPrintable(lines[0]));
+    QCOMPARE(rowColour(f.sessionView(), before), QColor(Qt::red));
+
+    tables->setMaxTableBytes(LoggingRows::MaxBytes);
+    tables->clear();
+    QVERIFY(tables->table(trackId));
+    QCOMPARE(tables->table(trackId)->rowCount(), 100);
 }
 
 // Rows the file still refuses at quit are lost with the program: the question says how many.
