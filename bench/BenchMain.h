@@ -18,13 +18,17 @@ inline void drawOffscreenUnlessChosen()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-// The same inside a Qt application of the given kind, drawn offscreen unless a platform is chosen.
+// The same inside a Qt application of the given kind, drawn offscreen unless a
+// platform is chosen; `summary`, when given, prints what the runs measured after them.
 template <typename Application>
-int runBenchmarksIn(int argc, char** argv)
+int runBenchmarksIn(int argc, char** argv, void (*summary)() = nullptr)
 {
     drawOffscreenUnlessChosen();
     Application app(argc, argv);
-    return runRegisteredBenchmarks(argc, argv);
+    const int result = runRegisteredBenchmarks(argc, argv);
+    if (summary)
+        summary();
+    return result;
 }
 
 // The same beside a fixture made after the application and gone before it

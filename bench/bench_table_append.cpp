@@ -110,9 +110,5 @@ void printSummary()
 
 int main(int argc, char** argv)
 {
-    drawOffscreenUnlessChosen();
-    QGuiApplication app(argc, argv);
-    const int result = runRegisteredBenchmarks(argc, argv);
-    printSummary();
-    return result;
+    return runBenchmarksIn<QGuiApplication>(argc, argv, printSummary);
 }

@@ -215,6 +215,29 @@ void fillDocument(MainWindow& window)
     memory.setBlock("DIRD", 0, QByteArray(128, 'c'));
 }
 
+// Tool B77 on the bus with one recorded file, ready before the window that
+// holds tool A123's document opens.
+struct ToolBOnBus : ToolOnBus {
+    ToolBOnBus()
+    {
+        recorder.setSerial("B77");
+        recorder.addFile(recordedFile("TEMP", 256));
+        bus.reportBusConnected(true);
+    }
+};
+
+struct ToolBBesideDocumentA {
+    ToolBBesideDocumentA()
+    {
+        window.setClock(std::make_shared<FixedCalendar>());
+        window.memory().toolInfo().tool_serial = "A123";
+        fillDocument(window);
+    }
+
+    ToolBOnBus tool;
+    MainWindow window;
+};
+
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
@@ -911,14 +934,8 @@ void MemutilMainWindowTest::anotherToolKeepsTheDocumentAside()
     taken.write("someone else's");
     taken.close();
 
-    ToolOnBus tool;
-    tool.recorder.setSerial("B77");
-    tool.recorder.addFile(recordedFile("TEMP", 256));
-    tool.bus.reportBusConnected(true);
-    MainWindow window;
-    window.setClock(std::make_shared<FixedCalendar>());
-    window.memory().toolInfo().tool_serial = "A123";
-    fillDocument(window);
+    ToolBBesideDocumentA both;
+    MainWindow& window = both.window;
     QTemporaryDir folder;
     const QString ownPath = folder.filePath("a.tamk");
     if (saved) {
@@ -968,14 +985,8 @@ void MemutilMainWindowTest::anotherToolLeavesACopyItCannotWrite()
             QSKIP(qPrintable(disk->error()));
         disk->fill();
     }
-    ToolOnBus tool;
-    tool.recorder.setSerial("B77");
-    tool.recorder.addFile(recordedFile("TEMP", 256));
-    tool.bus.reportBusConnected(true);
-    MainWindow window;
-    window.setClock(std::make_shared<FixedCalendar>());
-    window.memory().toolInfo().tool_serial = "A123";
-    fillDocument(window);
+    ToolBBesideDocumentA both;
+    MainWindow& window = both.window;
     const auto blocksGama = window.memory().findItem("GAMA")->blocks;
     const auto blocksDird = window.memory().findItem("DIRD")->blocks;
 
