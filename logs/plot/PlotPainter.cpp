@@ -26,18 +26,20 @@ constexpr int LogGridSteps = 9;
 // not point by point: at 1:5000 a row holds over a hundred.
 constexpr qsizetype DenseRow = 8;
 
-// The least and greatest value of the points, or nothing where one has none (NaN).
-std::optional<std::pair<double, double>> valueRange(PlotPoints::const_iterator from, PlotPoints::const_iterator to)
+// The least and greatest value of the points [from, to), or nothing where one has none (NaN).
+std::optional<std::pair<double, double>> valueRange(const PlotPoints& points, qsizetype from, qsizetype to)
 {
-    double low = from->x();
+    double low = points[from].x();
     double high = low;
     bool missing = false;
-    for (auto point = from; point != to; ++point) {
-        const double value = point->x();
-        low = std::min(low, value);
-        high = std::max(high, value);
-        missing |= std::isnan(value);
-    }
+    points.forEachRun(from, to, [&](const QPointF* point, const QPointF* end) {
+        for (; point != end; ++point) {
+            const double value = point->x();
+            low = std::min(low, value);
+            high = std::max(high, value);
+            missing |= std::isnan(value);
+        }
+    });
     if (missing)
         return std::nullopt;
     return std::pair{low, high};
@@ -92,9 +94,10 @@ Column::PointIt Column::endOfDenseRow(PointIt row, PointIt end, int y, double to
 // valueToX never decreases (or never increases, on a mirrored scale) with the
 // value: the range's ends are the row's extremes, and inside the column when both are.
 template <class Scale>
-bool Column::addRowSpan(Polyline& line, PointIt from, PointIt to, int y, const Scale& scale) const
+bool Column::addRowSpan(Polyline& line, const PlotPoints& points, PointIt from, PointIt to, int y,
+                        const Scale& scale) const
 {
-    const auto range = valueRange(from, to);
+    const auto range = valueRange(points, from - points.begin(), to - points.begin());
     if (!range)
         return false;
     const int a = scale.valueToX(range->first);
@@ -142,7 +145,7 @@ void Column::drawCurve(QPainter& painter, const PlotCurve& curve, double top, co
             ++point;
             continue;
         }
-        if (!addRowSpan(line, point, rowEnd, y, scale)) {
+        if (!addRowSpan(line, points, point, rowEnd, y, scale)) {
             for (; point != rowEnd; ++point)
                 line.addPoint(scale.valueToX(point->x()), y);
         }

@@ -74,7 +74,8 @@ private:
     // The row's first, extreme and last points, which draw its points' span;
     // false where a point lies off the scale or has no value, and must be placed as it is.
     template <class Scale>
-    bool addRowSpan(Polyline& line, PointIt from, PointIt to, int y, const Scale& scale) const;
+    bool addRowSpan(Polyline& line, const PlotPoints& points, PointIt from, PointIt to, int y,
+                    const Scale& scale) const;
 };
 
 namespace Impl {

@@ -1,0 +1,116 @@
+#include "logs/plot/PlotPoints.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qsizetype FirstBlockPoints = 16;
+
+} // namespace
+
+PlotPoints::PlotPoints(const QList<QPointF>& points)
+{
+    append(points);
+}
+
+PlotPoints::PlotPoints(std::initializer_list<QPointF> points)
+{
+    for (const QPointF& point : points)
+        append(point);
+}
+
+PlotPoints::PlotPoints(const PlotPoints& other)
+{
+    for (const QPointF& point : other)
+        append(point);
+}
+
+PlotPoints& PlotPoints::operator=(const PlotPoints& other)
+{
+    if (this != &other) {
+        PlotPoints copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+qsizetype PlotPoints::capacity() const
+{
+    return m_blocks.size() <= 1 ? m_firstBlockPoints : qsizetype(m_blocks.size()) * BlockPoints;
+}
+
+void PlotPoints::grow()
+{
+    if (m_blocks.empty() || m_firstBlockPoints < BlockPoints) {
+        // A first block of at most BlockPoints moves whole: a bounded copy.
+        const qsizetype room = std::min(BlockPoints, std::max(FirstBlockPoints, 2 * m_firstBlockPoints));
+        auto block = std::make_unique<QPointF[]>(size_t(room));
+        if (!m_blocks.empty())
+            std::copy_n(m_blocks.front().get(), m_size, block.get());
+        else
+            m_blocks.emplace_back();
+        m_blocks.front() = std::move(block);
+        m_firstBlockPoints = room;
+        return;
+    }
+    m_blocks.push_back(std::make_unique<QPointF[]>(size_t(BlockPoints)));
+}
+
+void PlotPoints::append(const QPointF& point)
+{
+    if (m_size == capacity())
+        grow();
+    (*this)[m_size++] = point;
+}
+
+void PlotPoints::append(const QList<QPointF>& more)
+{
+    for (const QPointF& point : more)
+        append(point);
+}
+
+qsizetype PlotPoints::insertInOrder(const QList<QPointF>& more)
+{
+    qsizetype first = m_size;
+    for (const QPointF& point : more) {
+        if (m_size == 0 || !(point.y() < back().y())) {
+            append(point);
+            continue;
+        }
+        const qsizetype at = std::upper_bound(begin(), end(), point.y(),
+                                              [](double y, const QPointF& p) { return y < p.y(); })
+                             - begin();
+        first = std::min(first, at);
+        const QPointF last = back(); // a copy: appending may move the first block
+        append(last);
+        for (qsizetype i = m_size - 2; i > at; --i)
+            (*this)[i] = (*this)[i - 1];
+        (*this)[at] = point;
+    }
+    return first;
+}
+
+void PlotPoints::truncate(qsizetype n)
+{
+    m_size = std::clamp<qsizetype>(n, 0, m_size);
+    // Whole blocks no point uses are given back; the first block stays.
+    while (m_blocks.size() > 1 && qsizetype(m_blocks.size() - 1) * BlockPoints >= std::max<qsizetype>(m_size, 1))
+        m_blocks.pop_back();
+}
+
+void PlotPoints::clear()
+{
+    m_blocks.clear();
+    m_firstBlockPoints = 0;
+    m_size = 0;
+}
+
+QList<QPointF> PlotPoints::mid(qsizetype from) const
+{
+    return QList<QPointF>(begin() + std::clamp<qsizetype>(from, 0, m_size), end());
+}
+
+bool operator==(const PlotPoints& a, const PlotPoints& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
