@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
-#include <ranges>
 
 namespace {
 
@@ -151,6 +150,20 @@ void MwdTable::sort()
         sortAllRows();
 }
 
+int MwdTable::placeAfterEqual(double value, int end) const
+{
+    const int column = m_header.sortColumn;
+    int place = 0;
+    while (place < end) {
+        const int middle = place + (end - place) / 2;
+        if (lessNanLast(value, m_rows.value(middle, column)))
+            end = middle;
+        else
+            place = middle + 1;
+    }
+    return place;
+}
+
 bool MwdTable::insertRowsInOrder(int from)
 {
     const int column = m_header.sortColumn;
@@ -159,9 +172,7 @@ bool MwdTable::insertRowsInOrder(int from)
         const double value = m_rows.value(row, column);
         if (!lessNanLast(value, m_rows.value(row - 1, column)))
             continue;
-        // After the rows of equal value, as a stable sort places it.
-        const int place = *std::ranges::upper_bound(std::views::iota(0, row), value, lessNanLast,
-                                                    [&](int r) { return m_rows.value(r, column); });
+        const int place = placeAfterEqual(value, row);
         movesLeft -= row - place;
         if (movesLeft < 0)
             return false;

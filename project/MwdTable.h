@@ -72,6 +72,9 @@ private:
     bool keepsOrder(int row) const;
     // Rows from `row` on may be out of order; those before it still are in order.
     void orderBrokenAt(int row);
+    // The first of the rows before `end` whose sort value is greater than `value`:
+    // after the rows of equal value, as a stable sort places a later row.
+    int placeAfterEqual(double value, int end) const;
     // Moves each row from `from` (> 0) on to its place among the rows before it,
     // while that moves fewer rows than the table holds; false where a whole sort is cheaper.
     bool insertRowsInOrder(int from);
