@@ -2,6 +2,8 @@
 
 #include <QJsonValue>
 
+#include <cmath>
+
 bool isPlotPenStyle(int style)
 {
     // A custom dash needs a pattern that no stored pen carries.
@@ -34,5 +36,14 @@ Qt::PenStyle PlotPen::penStyle() const
 
 QPen PlotPen::toQPen(double scale) const
 {
-    return QPen(QBrush(color, Qt::SolidPattern), width * scale, penStyle(), Qt::SquareCap, Qt::BevelJoin);
+    return plotQPen(color, width * scale, penStyle());
+}
+
+QPen plotQPen(const QColor& color, double width, Qt::PenStyle style)
+{
+    constexpr double MinPatternedWidth = 0.1;
+    const bool patterned = style != Qt::SolidLine && style != Qt::NoPen;
+    if (patterned && !(width >= MinPatternedWidth && std::isfinite(width)))
+        width = 0; // cosmetic: one device pixel, its pattern in pixels
+    return QPen(QBrush(color, Qt::SolidPattern), width, style, Qt::SquareCap, Qt::BevelJoin);
 }

@@ -20,10 +20,16 @@ struct PlotPen {
     static PlotPen fromJson(const QJsonValue& json, const QColor& defaultColor, double defaultWidth, int defaultStyle);
     // {"color": "#rrggbb", "width": number, "style": integer}
     QJsonObject toJson() const;
-    // Solid brush of the colour, width × scale, square caps, bevel joins.
+    // plotQPen of the colour, width × scale and style.
     QPen toQPen(double scale) const;
     Qt::PenStyle penStyle() const;
 };
 
 // True for the styles a stored pen may hold: no pen up to dash-dot-dot.
 bool isPlotPenStyle(int style);
+
+// A plot's pen: solid brush of the colour, square caps, bevel joins. A dashed
+// or dotted pen thinner than a tenth of a pixel, or of no finite width, is
+// drawn one device pixel wide: its pattern scales with its width, and Qt's
+// dasher would never end a line with a stored width of 1e-300 or infinity.
+QPen plotQPen(const QColor& color, double width, Qt::PenStyle style);

@@ -44,11 +44,6 @@ QSize screenPageSize(int pageSizeId)
     return QSize(int(mm.width() * ScreenDpi / MillimetresPerInch), int(mm.height() * ScreenDpi / MillimetresPerInch));
 }
 
-QPen scaledCurvePen(const QColor& color, double width, Qt::PenStyle style)
-{
-    return QPen(QBrush(color, Qt::SolidPattern), width, style, Qt::SquareCap, Qt::BevelJoin);
-}
-
 } // namespace
 
 PlotEngine::PlotEngine(const QJsonValue& sheet, QObject* parent) : QObject(parent), m_sheet(PlotSheet::fromJson(sheet))
@@ -175,8 +170,8 @@ void PlotEngine::layoutPens()
     for (PlotColumn& column : m_sheet.columns) {
         for (PlotCurve& curve : column.curves) {
             curve.mainPen = curve.pen.toQPen(f);
-            curve.wrapPen = scaledCurvePen(curve.pen.color, curve.mainPen.widthF() * 0.5, Qt::DotLine);
-            curve.pointPen = scaledCurvePen(curve.pen.color, f * curve.dataPointSize, Qt::SolidLine);
+            curve.wrapPen = plotQPen(curve.pen.color, curve.mainPen.widthF() * 0.5, Qt::DotLine);
+            curve.pointPen = plotQPen(curve.pen.color, f * curve.dataPointSize, Qt::SolidLine);
         }
     }
 }

@@ -514,6 +514,43 @@ private slots:
         QVERIFY(red_pixels > 0);
     }
 
+    // A stored dotted pen of next to no width or of no finite width, where the
+    // curve wraps past its scale, draws the curve a pixel wide: its pattern,
+    // scaled by the width, left the curve unseen or hung the window.
+    void patternedPenOfNoWidthPaints_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::newRow("1e-300") << 1e-300;
+        QTest::newRow("a billionth") << 1e-9;
+        QTest::newRow("below zero") << -4.0;
+        QTest::newRow("infinite") << qInf();
+    }
+
+    void patternedPenOfNoWidthPaints()
+    {
+        QFETCH(double, width);
+        appendRows(m_table, {{1000.0, 50.0}, {1005.0, 480.0}, {1010.0, 55.0}, {1015.0, 530.0}});
+        QJsonObject thin = curve();
+        thin["pen"] = QJsonObject{{"color", "#ff0000"}, {"width", width}, {"style", int(Qt::DotLine)}};
+        thin["xauto"] = false;
+        thin["xmin"] = 0.0;
+        thin["xmax"] = 100.0;
+        const PlotEngine engine(sheetOf({thin}));
+        QImage image(engine.pageSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            engine.paintPage(&painter, 0, QPoint());
+        }
+        const PlotColumn& column = engine.sheet().columns[0];
+        int reddish = 0;
+        for (int y = engine.headerHeight(); y < image.height(); ++y) {
+            for (int x = column.left; x <= column.right; ++x)
+                reddish += image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).green() < 150;
+        }
+        QVERIFY(reddish > 0);
+    }
+
 private:
     // Reopens the project: the table is looked up again.
     void describeWell(const QString& field, double altitude)
