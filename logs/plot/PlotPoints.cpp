@@ -13,11 +13,7 @@ PlotPoints::PlotPoints(const QList<QPointF>& points)
     append(points);
 }
 
-PlotPoints::PlotPoints(std::initializer_list<QPointF> points)
-{
-    for (const QPointF& point : points)
-        append(point);
-}
+PlotPoints::PlotPoints(std::initializer_list<QPointF> points) : PlotPoints(QList<QPointF>(points)) {}
 
 PlotPoints::PlotPoints(const PlotPoints& other)
 {

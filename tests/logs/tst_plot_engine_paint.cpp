@@ -38,6 +38,17 @@ struct Page {
     QList<RecordedPolyline> polylines;
 };
 
+// The first page painted into a white image of its size, as the screen gets it.
+QImage paintedPage(const PlotEngine& engine)
+{
+    QImage image(engine.pageSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    engine.paintPage(&painter, 0, QPoint());
+    painter.end();
+    return image;
+}
+
 Page paint(const PlotEngine& engine, int page)
 {
     RecordingPaintDevice device(engine.pageSize());
@@ -500,12 +511,7 @@ private slots:
         QJsonObject red = curve();
         red["pen"] = QJsonObject{{"color", "#ff0000"}, {"width", 2.0}};
         const PlotEngine engine(sheetOf({red}));
-        QImage image(engine.pageSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            engine.paintPage(&painter, 0, QPoint());
-        }
+        const QImage image = paintedPage(engine);
         const PlotColumn& column = engine.sheet().columns[0];
         const int y = engine.headerHeight() + int(5 * engine.pixelsPerUnit());
         int red_pixels = 0;
@@ -536,12 +542,7 @@ private slots:
         thin["xmin"] = 0.0;
         thin["xmax"] = 100.0;
         const PlotEngine engine(sheetOf({thin}));
-        QImage image(engine.pageSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            engine.paintPage(&painter, 0, QPoint());
-        }
+        const QImage image = paintedPage(engine);
         const PlotColumn& column = engine.sheet().columns[0];
         int reddish = 0;
         for (int y = engine.headerHeight(); y < image.height(); ++y) {
