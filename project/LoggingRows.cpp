@@ -155,44 +155,74 @@ void LoggingRows::remove(int first, int count)
     }
 }
 
+LoggingRows::HeldRow LoggingRows::hold(int row) const
+{
+    HeldRow held{meta(row), {}};
+    std::copy_n(valuesOf(row), m_columns, held.values.begin());
+    return held;
+}
+
+void LoggingRows::put(int row, const HeldRow& held)
+{
+    meta(row) = held.meta;
+    std::copy_n(held.values.begin(), m_columns, valuesOf(row));
+}
+
 void LoggingRows::reorder(const std::vector<int>& order)
 {
-    LoggingRows moved(m_columns);
-    moved.reserve(m_size);
-    moved.m_size = m_size;
-    for (int row = 0; row < m_size; ++row)
-        moved.copyRow(row, *this, order[size_t(row)]);
-    moved.m_comments = std::move(m_comments);
-    moved.m_freeComments = std::move(m_freeComments);
-    *this = std::move(moved);
+    // Cycle by cycle: the first row of a cycle is held while the others move up behind it.
+    std::vector<bool> placed(static_cast<size_t>(m_size));
+    for (int start = 0; start < m_size; ++start) {
+        if (placed[size_t(start)] || order[size_t(start)] == start)
+            continue;
+        const HeldRow first = hold(start);
+        int row = start;
+        for (int next = order[size_t(row)]; next != start; next = order[size_t(row)]) {
+            copyRow(row, *this, next);
+            placed[size_t(row)] = true;
+            row = next;
+        }
+        put(row, first);
+        placed[size_t(row)] = true;
+    }
 }
 
 void LoggingRows::moveRow(int from, int to)
 {
     if (from == to)
         return;
-    const Meta moving = meta(from);
-    std::array<double, MwdRecord::MaxValues> values;
-    std::copy_n(valuesOf(from), m_columns, values.begin());
+    const HeldRow moving = hold(from);
     const int step = to < from ? -1 : 1;
     for (int row = from; row != to; row += step)
         copyRow(row, *this, row + step);
-    meta(to) = moving;
-    std::copy_n(values.begin(), m_columns, valuesOf(to));
+    put(to, moving);
+}
+
+// The first block holds fewer rows while the table is small.
+int LoggingRows::blockCapacity(size_t block) const
+{
+    return block == 0 ? std::min(m_capacity, int(BlockRows)) : BlockRows;
 }
 
 void LoggingRows::setColumns(int columns, const QList<int>& mapping)
 {
-    LoggingRows mapped(columns);
-    mapped.reserve(m_size);
-    mapped.m_size = m_size;
-    for (int row = 0; row < m_size; ++row) {
-        mapped.meta(row) = meta(row);
-        double* values = mapped.valuesOf(row);
-        for (int j = 0; j < mapped.m_columns; ++j)
-            values[j] = value(row, j < mapping.size() ? mapping[j] : j);
+    columns = std::clamp(columns, 0, int(MwdRecord::MaxValues));
+    std::vector<int> from(static_cast<size_t>(columns));
+    for (int j = 0; j < columns; ++j) {
+        const int source = j < mapping.size() ? mapping[j] : j;
+        from[size_t(j)] = source < m_columns ? source : -1;
     }
-    mapped.m_comments = std::move(m_comments);
-    mapped.m_freeComments = std::move(m_freeComments);
-    *this = std::move(mapped);
+    for (size_t block = 0; block < m_blocks.size(); ++block) {
+        const int capacity = blockCapacity(block);
+        const int used = std::clamp(m_size - int(block) * BlockRows, 0, capacity);
+        auto values = std::make_unique_for_overwrite<double[]>(size_t(capacity) * size_t(columns));
+        const double* oldRow = m_blocks[block].values.get();
+        double* newRow = values.get();
+        for (int row = 0; row < used; ++row, oldRow += m_columns, newRow += columns) {
+            for (int j = 0; j < columns; ++j)
+                newRow[j] = from[size_t(j)] < 0 ? MwdNullValue : oldRow[from[size_t(j)]];
+        }
+        m_blocks[block].values = std::move(values);
+    }
+    m_columns = columns;
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -53,6 +54,7 @@ public:
     void setComment(int row, const QString& comment) { setComment(meta(row), comment); }
     // The row's values, one per column, for filling it in place.
     std::span<double> valuesAt(int row) { return {valuesOf(row), size_t(m_columns)}; }
+    std::span<const double> valuesAt(int row) const { return {valuesOf(row), size_t(m_columns)}; }
 
     MwdRecord record(int row) const;
     void setRecord(int row, const MwdRecord& record);
@@ -61,12 +63,14 @@ public:
     void appendEmpty();
     void reserve(int rows);
     void remove(int first, int count);
-    // Row i becomes the old row order[i]; order is a permutation of all rows.
+    // Row i becomes the old row order[i]; order is a permutation of all rows. In place:
+    // a table near MaxBytes has no room for a second copy of its rows.
     void reorder(const std::vector<int>& order);
     // Row `from` moves to `to`; the rows between shift by one towards `from`'s old place.
     void moveRow(int from, int to);
     // The same rows with `columns` values each, value j taken from old column mapping[j]
     // (absent where it is negative or outside); without a mapping values keep their place.
+    // Block by block, so that it needs one block more than the table, not a second table.
     void setColumns(int columns, const QList<int>& mapping);
 
 private:
@@ -80,6 +84,11 @@ private:
     struct Block {
         std::unique_ptr<Meta[]> meta;
         std::unique_ptr<double[]> values;
+    };
+    // A row taken out while others move into its place.
+    struct HeldRow {
+        Meta meta;
+        std::array<double, MwdRecord::MaxValues> values;
     };
 
     Meta& meta(int row) { return m_blocks[size_t(row >> BlockShift)].meta[size_t(row & (BlockRows - 1))]; }
@@ -97,6 +106,9 @@ private:
     void setComment(Meta& meta, const QString& comment);
     void releaseComment(Meta& meta);
     void copyRow(int to, const LoggingRows& from, int row);
+    HeldRow hold(int row) const;
+    void put(int row, const HeldRow& held);
+    int blockCapacity(size_t block) const;
 
     int m_columns = 0;
     int m_size = 0;
