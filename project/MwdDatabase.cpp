@@ -29,6 +29,10 @@ constexpr const char* kCreateCirc =
     "CREATE TABLE \"circ\" (\"brId\" INTEGER NOT NULL, \"day\" TEXT NOT NULL, \"hours\" REAL NOT NULL, "
     "PRIMARY KEY(\"brId\",\"day\"), FOREIGN KEY(\"brId\") REFERENCES \"br\"(\"brId\") ON DELETE CASCADE)";
 
+// Every logging table is read by its track: without this index opening one, even an
+// empty one, reads through the rows of all tables of the file.
+constexpr const char* kIndexRowsByTrack = "CREATE INDEX IF NOT EXISTS \"nvTrackId\" ON \"nv\" (\"trackId\")";
+
 struct VarlogTrigger {
     const char* name;
     const char* table;
@@ -102,6 +106,9 @@ bool MwdDatabase::open(const QString& fileName)
     QSqlQuery circ;
     if (!circ.exec(QStringLiteral("SELECT * FROM \"circ\" LIMIT 1")))
         QSqlQuery().exec(QLatin1String(kCreateCirc));
+    // A file written before the index gets it once, in one statement; a file that
+    // cannot be written still reads its tables, only slower.
+    QSqlQuery().exec(QLatin1String(kIndexRowsByTrack));
     return readWell(*m_well);
 }
 
@@ -122,6 +129,11 @@ bool MwdDatabase::create(const QString& fileName)
     }
     if (!runScript(script))
         return false;
+    QSqlQuery index;
+    if (!index.exec(QLatin1String(kIndexRowsByTrack))) {
+        recordSqlError(index);
+        return false;
+    }
     createVarlogTriggers();
     m_well->data.serviceCo = tr("ULVAREK, Ltd");
     m_well->setId(insertWell(*m_well));

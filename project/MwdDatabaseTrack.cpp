@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -77,12 +78,18 @@ void restore(const std::vector<SavedState<Row>>& states)
 
 // A batch is whole or not at all: the first failed statement ends it, nothing of it
 // stays in the file, and every row it wrote is unsaved again for the next save.
+bool abandon(MwdDatabase* database, SqlTransaction& transaction, const QString& reason)
+{
+    database->recordSaveError(QStringLiteral("SqlError: ") + reason);
+    transaction.rollback();
+    return false;
+}
+
 template <class Row>
 bool abandon(MwdDatabase* database, SqlTransaction& transaction, const QString& reason,
              const std::vector<SavedState<Row>>& written)
 {
-    database->recordSaveError(QStringLiteral("SqlError: ") + reason);
-    transaction.rollback();
+    abandon(database, transaction, reason);
     restore(written);
     return false;
 }
@@ -93,6 +100,41 @@ bool refusedTransaction(MwdDatabase* database, const SqlTransaction& transaction
     database->recordSaveError(QStringLiteral("SqlError: ") + transaction.errorText());
     return false;
 }
+
+// The rows of a save as its loop reads and marks them: records, or rows of a
+// table written straight from where the table holds them.
+class RecordBatch {
+public:
+    explicit RecordBatch(std::span<MwdRecord> records) : m_records(records) {}
+    size_t size() const { return m_records.size(); }
+    int32_t id(size_t i) const { return m_records[i].id; }
+    int32_t brId(size_t i) const { return m_records[i].brId; }
+    uint32_t flags(size_t i) const { return m_records[i].flags; }
+    const QString& comment(size_t i) const { return m_records[i].comment; }
+    std::span<const double> values(size_t i) const { return m_records[i].values; }
+    void setId(size_t i, int32_t id) { m_records[i].id = id; }
+    void setFlags(size_t i, uint32_t flags) { m_records[i].flags = flags; }
+
+private:
+    std::span<MwdRecord> m_records;
+};
+
+class TableRowBatch {
+public:
+    TableRowBatch(LoggingRows& rows, std::span<const int> listed) : m_rows(rows), m_listed(listed) {}
+    size_t size() const { return m_listed.size(); }
+    int32_t id(size_t i) const { return m_rows.id(m_listed[i]); }
+    int32_t brId(size_t i) const { return m_rows.brId(m_listed[i]); }
+    uint32_t flags(size_t i) const { return m_rows.flags(m_listed[i]); }
+    QString comment(size_t i) const { return m_rows.comment(m_listed[i]); }
+    std::span<const double> values(size_t i) const { return m_rows.valuesAt(m_listed[i]); }
+    void setId(size_t i, int32_t id) { m_rows.setId(m_listed[i], id); }
+    void setFlags(size_t i, uint32_t flags) { m_rows.setFlags(m_listed[i], flags); }
+
+private:
+    LoggingRows& m_rows;
+    std::span<const int> m_listed;
+};
 
 } // namespace
 
@@ -178,6 +220,27 @@ bool MwdDatabaseTrack::updateTrack(const MwdTrackHeader& header)
     return true;
 }
 
+bool MwdDatabaseTrack::updateTrackColumns(const MwdTrackHeader& header, int keptValues)
+{
+    SqlTransaction transaction;
+    if (!transaction.isOpen()) {
+        database()->recordError(QStringLiteral("SqlError: ") + transaction.errorText());
+        return false;
+    }
+    if (!updateTrack(header))
+        return false;
+    const int keptBytes = std::max(keptValues, 0) * 8;
+    SqliteStatement cut(fmt::format("UPDATE \"nv\" SET \"nvData\"=substr(\"nvData\",1,{0}) WHERE \"trackId\"={1} AND "
+                                    "length(\"nvData\")>{0}",
+                                    keptBytes, header.trackId));
+    if (!cut.run() || !transaction.commit()) {
+        database()->recordError(QStringLiteral("SqlError: ")
+                                + (cut.errorText().isEmpty() ? transaction.errorText() : cut.errorText()));
+        return false;
+    }
+    return true;
+}
+
 bool MwdDatabaseTrack::renameTrack(const MwdSurveys::Entry& entry)
 {
     QSqlQuery query;
@@ -219,8 +282,13 @@ QList<MwdRecord> MwdDatabaseTrack::readRecords(int trackId)
 std::optional<LoggingRows> MwdDatabaseTrack::readRows(const MwdTrackHeader& header, qint64 maxBytes)
 {
     const int columns = int(header.columns.size());
-    SqliteStatement count(fmt::format("SELECT count(*) FROM \"nv\" WHERE \"trackId\"={}", header.trackId));
-    const qint64 rowCount = count.next() ? count.intAt(0) : 0;
+    // Through the index on trackId, each figure costs the track's own rows at most, not the file's.
+    SqliteStatement extent(fmt::format("SELECT (SELECT count(*) FROM \"nv\" WHERE \"trackId\"={0}),"
+                                       "(SELECT min(\"nvId\") FROM \"nv\" WHERE \"trackId\"={0}),"
+                                       "(SELECT max(\"nvId\") FROM \"nv\" WHERE \"trackId\"={0})",
+                                       header.trackId));
+    const bool measured = extent.next();
+    const qint64 rowCount = measured ? extent.intAt(0) : 0;
     // Counted first, so that a table too big is refused before its memory is spent.
     if (LoggingRows::bytesFor(rowCount, columns) > maxBytes) {
         constexpr double MB = 1024.0 * 1024.0;
@@ -235,9 +303,20 @@ std::optional<LoggingRows> MwdDatabaseTrack::readRows(const MwdTrackHeader& head
         return std::nullopt;
     }
     LoggingRows rows(columns);
+    if (rowCount == 0) {
+        if (!measured && !extent.errorText().isEmpty())
+            database()->recordError(QStringLiteral("SqlError: ") + extent.errorText());
+        return rows;
+    }
     rows.reserve(int(rowCount));
-    SqliteStatement select(fmt::format(
-        "SELECT \"nvId\",\"brId\",\"nvOpt\",\"nvCmt\",\"nvData\" FROM \"nv\" WHERE \"trackId\"={}", header.trackId));
+    // Rows that fill most of their stretch of ids are read straight along it, which costs
+    // half of looking each up through the index; rows spread thinly among others are looked up.
+    const qint64 firstId = extent.intAt(1);
+    const qint64 lastId = extent.intAt(2);
+    const std::string where = rowCount * 2 >= lastId - firstId + 1
+        ? fmt::format("\"nvId\" BETWEEN {} AND {} AND +\"trackId\"={}", firstId, lastId, header.trackId)
+        : fmt::format("\"trackId\"={}", header.trackId);
+    SqliteStatement select(fmt::format("SELECT \"nvId\",\"brId\",\"nvOpt\",\"nvCmt\",\"nvData\" FROM \"nv\" WHERE {}", where));
     while (select.next()) {
         rows.appendEmpty();
         const int row = rows.size() - 1;
@@ -265,6 +344,19 @@ bool MwdDatabaseTrack::allPrepared(std::initializer_list<const SqliteStatement*>
 
 bool MwdDatabaseTrack::saveRecords(const MwdTrackHeader& header, std::span<MwdRecord> records)
 {
+    RecordBatch batch(records);
+    return saveBatch(header, batch);
+}
+
+bool MwdDatabaseTrack::saveRows(const MwdTrackHeader& header, LoggingRows& rows, std::span<const int> listed)
+{
+    TableRowBatch batch(rows, listed);
+    return saveBatch(header, batch);
+}
+
+template <class Batch>
+bool MwdDatabaseTrack::saveBatch(const MwdTrackHeader& header, Batch& rows)
+{
     // Both statements are prepared before the transaction starts, so a failure leaves none open.
     SqliteStatement insert(fmt::format(
         "INSERT INTO \"nv\" (\"trackId\",\"brId\",\"nvOpt\",\"nvCmt\",\"nvData\") VALUES ({}, ?, ?, ?, ?)", header.trackId));
@@ -276,32 +368,40 @@ bool MwdDatabaseTrack::saveRecords(const MwdTrackHeader& header, std::span<MwdRe
         return refusedTransaction(database(), transaction);
     const int columnCount = int(header.columns.size());
     const int currentRun = database()->well()->currentBitrunId();
-    std::vector<SavedState<MwdRecord>> written;
-    written.reserve(records.size());
-    for (MwdRecord& record : records) {
-        const bool isNew = record.id == -1;
-        if (!isNew && !(record.flags & MwdRecord::Modified))
+    // The rows take their ids and lose their mark only once the whole batch is in.
+    std::vector<int32_t> ids;
+    ids.reserve(rows.size());
+    QByteArray data;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int32_t id = rows.id(i);
+        const uint32_t flags = rows.flags(i);
+        const bool isNew = id == -1;
+        ids.push_back(id);
+        if (!isNew && !(flags & MwdRecord::Modified))
             continue;
         SqliteStatement& statement = isNew ? insert : update;
-        const QByteArray data = encodeNvData(record, columnCount);
+        encodeNvData(rows.values(i), columnCount, data);
         const int first = isNew ? 1 : 0;
         if (isNew) {
-            bindRunId(insert, 0, record.brId == -1 ? currentRun : record.brId);
+            const int32_t brId = rows.brId(i);
+            bindRunId(insert, 0, brId == -1 ? currentRun : brId);
         } else {
-            update.bindInt(3, record.id);
+            update.bindInt(3, id);
         }
-        statement.bindInt(first, record.flags & MwdRecord::StoredFlags);
-        statement.bindText(first + 1, record.comment);
+        statement.bindInt(first, flags & MwdRecord::StoredFlags);
+        statement.bindText(first + 1, rows.comment(i));
         statement.bindBlob(first + 2, data);
         if (!statement.run())
-            return abandon(database(), transaction, statement.errorText(), written);
-        written.push_back({&record, record.id, record.flags});
+            return abandon(database(), transaction, statement.errorText());
         if (isNew)
-            record.id = int32_t(insert.lastInsertId());
-        record.flags &= ~MwdRecord::Modified;
+            ids.back() = int32_t(insert.lastInsertId());
     }
     if (!transaction.commit())
-        return abandon(database(), transaction, transaction.errorText(), written);
+        return abandon(database(), transaction, transaction.errorText());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows.setId(i, ids[i]);
+        rows.setFlags(i, rows.flags(i) & ~MwdRecord::Modified);
+    }
     database()->announceSaved();
     return true;
 }

@@ -34,6 +34,9 @@ public:
     int insertTrack(const MwdTrackHeader& header);
     int insertTrack(const QString& name, int kind, int number);
     bool updateTrack(const MwdTrackHeader& header);
+    // Stores the header and, in the same transaction, cuts the track's stored rows to
+    // `keptValues` values: what lies past them belongs to columns dropped or added since.
+    bool updateTrackColumns(const MwdTrackHeader& header, int keptValues);
     bool renameTrack(const MwdSurveys::Entry& entry);
     bool removeTrack(int trackId);
     void invalidate() { m_listValid = false; }
@@ -48,6 +51,8 @@ public:
     // All or nothing: on the first failure nothing is stored, the rows stay new or modified
     // for the next save, and the failure is announced (MwdDatabase::saveFailed).
     bool saveRecords(const MwdTrackHeader& header, std::span<MwdRecord> records);
+    // The same for the listed rows of a table, written from where the table holds them.
+    bool saveRows(const MwdTrackHeader& header, LoggingRows& rows, std::span<const int> listed);
     bool removeRecords(std::span<const int32_t> rowIds);
 
     QList<SurveyStation> readStations(int trackId);
@@ -57,6 +62,8 @@ public:
     bool removeStations(const QList<int>& stationIds);
 
 private:
+    template <class Batch>
+    bool saveBatch(const MwdTrackHeader& header, Batch& rows);
     // True when every statement compiled; the first that did not is recorded.
     bool allPrepared(std::initializer_list<const SqliteStatement*> statements);
     // Executes a read; a failure is recorded.

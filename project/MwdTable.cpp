@@ -115,18 +115,9 @@ bool MwdTable::save()
     if (m_databaseTrack) {
         // Only the unsaved rows travel, in row order, as the file has always received them.
         std::sort(m_unsaved.begin(), m_unsaved.end());
-        std::vector<MwdRecord> batch;
-        batch.reserve(m_unsaved.size());
-        for (int row : m_unsaved)
-            batch.push_back(m_rows.record(row));
-        saved = m_databaseTrack->saveRecords(m_header, batch);
-        if (saved) {
-            for (size_t i = 0; i < batch.size(); ++i) {
-                m_rows.setId(m_unsaved[i], batch[i].id);
-                m_rows.setFlags(m_unsaved[i], batch[i].flags);
-            }
+        saved = m_databaseTrack->saveRows(m_header, m_rows, m_unsaved);
+        if (saved)
             m_unsaved.clear();
-        }
     }
     sort();
     emit dataChanged();
@@ -225,6 +216,7 @@ bool MwdTable::setColumns(const QList<MwdParam>& newColumns, const QList<int>& m
     for (int j = 0; j < std::min<int>(int(newColumns.size()), mapped); ++j)
         identity = identity && mapping[j] == j;
     const bool remap = !m_rows.isEmpty() && mapped > 0 && !newColumns.isEmpty() && !identity;
+    const int oldCount = m_rows.columns();
     m_header.setColumns(newColumns);
     ++m_shapeVersion;
     // Without a remap the values keep their places.
@@ -235,8 +227,21 @@ bool MwdTable::setColumns(const QList<MwdParam>& newColumns, const QList<int>& m
         collectUnsaved();
     }
     orderBrokenAt(0);
-    const bool headerStored = !m_databaseTrack || m_databaseTrack->updateTrack(m_header);
+    const bool headerStored = storeColumns(remap, oldCount);
     return save() && headerStored;
+}
+
+bool MwdTable::storeColumns(bool remapped, int oldCount)
+{
+    if (!m_databaseTrack)
+        return true;
+    // Remapped rows are all written again by the save. Rows that keep their places are not:
+    // the values past the columns both layouts share are cut from them, or a dropped
+    // column's values would come back in a column added later.
+    const int newCount = m_rows.columns();
+    if (remapped || newCount == oldCount)
+        return m_databaseTrack->updateTrack(m_header);
+    return m_databaseTrack->updateTrackColumns(m_header, std::min(oldCount, newCount));
 }
 
 bool MwdTable::rename(const QString& name)

@@ -79,6 +79,8 @@ private:
     // while that moves fewer rows than the table holds; false where a whole sort is cheaper.
     bool insertRowsInOrder(int from);
     void sortAllRows();
+    // Stores the header after a change of columns from `oldCount` values a row.
+    bool storeColumns(bool remapped, int oldCount);
 
     MwdTrackHeader m_header;
     LoggingRows m_rows;

@@ -8,12 +8,20 @@
 
 QByteArray encodeNvData(const MwdRecord& record, int count)
 {
-    count = std::clamp(count, 0, MwdRecord::MaxValues);
-    QByteArray bytes(qsizetype(count) * 8, Qt::Uninitialized);
-    char* out = bytes.data();
-    for (int i = 0; i < count; ++i)
-        qToBigEndian(std::bit_cast<quint64>(record.values[size_t(i)]), out + i * 8);
+    QByteArray bytes;
+    encodeNvData(record.values, count, bytes);
     return bytes;
+}
+
+void encodeNvData(std::span<const double> values, int count, QByteArray& bytes)
+{
+    count = std::clamp(count, 0, MwdRecord::MaxValues);
+    bytes.resize(qsizetype(count) * 8);
+    char* out = bytes.data();
+    for (int i = 0; i < count; ++i) {
+        const double value = size_t(i) < values.size() ? values[size_t(i)] : MwdNullValue;
+        qToBigEndian(std::bit_cast<quint64>(value), out + i * 8);
+    }
 }
 
 void decodeNvData(const QByteArray& bytes, MwdRecord& record)

@@ -190,46 +190,73 @@ private slots:
         QVERIFY(rows.comment(0).isEmpty() && !rows.comment(0).isNull());
     }
 
+    // In place, cycle by cycle: whatever the cycles, every row ends where the order puts it.
+    void reorderMovesWholeRows_data()
+    {
+        constexpr int count = kBlock + 40;
+        QList<int> reversed;
+        QList<int> oneCycle;
+        QList<int> shortCyclesAndFixedRows;
+        for (int r = 0; r < count; ++r) {
+            reversed << count - 1 - r;
+            oneCycle << (r + 1) % count;
+            shortCyclesAndFixedRows << (r % 4 == 0 ? r : r % 4 == 3 ? r - 2 : r + 1);
+        }
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("reversed") << reversed;
+        QTest::newRow("one cycle through every row") << oneCycle;
+        QTest::newRow("short cycles and rows in place") << shortCyclesAndFixedRows;
+        QTest::newRow("unchanged") << QList<int>{0, 1, 2};
+    }
     void reorderMovesWholeRows()
     {
+        QFETCH(QList<int>, order);
         constexpr int columns = 3;
-        const int count = kBlock + 40;
+        const int count = int(order.size());
         LoggingRows rows = numberedRows(count, columns);
-        std::vector<int> order(static_cast<size_t>(count));
-        std::iota(order.rbegin(), order.rend(), 0);
-        rows.reorder(order);
+        rows.reorder(std::vector<int>(order.begin(), order.end()));
+        QCOMPARE(rows.size(), count);
         for (int r = 0; r < count; ++r)
-            compareRow(rows, r, numbered(count - 1 - r, columns));
+            compareRow(rows, r, numbered(order[r], columns));
     }
 
     void columnChangesMapValues_data()
     {
+        QTest::addColumn<int>("count");
         QTest::addColumn<int>("columns");
         QTest::addColumn<QList<int>>("mapping");
         QTest::addColumn<QList<int>>("from"); // the old column each new one reads; -1 for none
-        QTest::newRow("same places, one more column") << 5 << QList<int>() << QList<int>{0, 1, 2, 3, -1};
-        QTest::newRow("same places, one fewer") << 3 << QList<int>() << QList<int>{0, 1, 2};
-        QTest::newRow("swapped and a new one") << 5 << QList<int>{0, 1, 2, 3, -1, 99} << QList<int>{0, 1, 2, 3, -1};
-        QTest::newRow("reversed curves") << 4 << QList<int>{0, 1, 3, 2} << QList<int>{0, 1, 3, 2};
-        QTest::newRow("mapping shorter than columns") << 5 << QList<int>{0, 3} << QList<int>{0, 3, 2, 3, -1};
+        const int blocks = kBlock + 2;
+        QTest::newRow("same places, one more column") << blocks << 5 << QList<int>() << QList<int>{0, 1, 2, 3, -1};
+        QTest::newRow("same places, one fewer") << blocks << 3 << QList<int>() << QList<int>{0, 1, 2};
+        QTest::newRow("swapped and a new one") << blocks << 5 << QList<int>{0, 1, 2, 3, -1, 99} << QList<int>{0, 1, 2, 3, -1};
+        QTest::newRow("reversed curves") << blocks << 4 << QList<int>{0, 1, 3, 2} << QList<int>{0, 1, 3, 2};
+        QTest::newRow("mapping shorter than columns") << blocks << 5 << QList<int>{0, 3} << QList<int>{0, 3, 2, 3, -1};
+        QTest::newRow("first block still growing") << 100 << 6 << QList<int>{3, 2} << QList<int>{3, 2, 2, 3, -1, -1};
+        QTest::newRow("no rows") << 0 << 2 << QList<int>() << QList<int>{0, 1};
     }
     void columnChangesMapValues()
     {
+        QFETCH(int, count);
         QFETCH(int, columns);
         QFETCH(QList<int>, mapping);
         QFETCH(QList<int>, from);
-        const int count = kBlock + 2;
         LoggingRows rows = numberedRows(count, 4);
         rows.setColumns(columns, mapping);
         QCOMPARE(rows.columns(), columns);
         QCOMPARE(rows.size(), count);
-        for (int r : {0, kBlock - 1, kBlock, count - 1}) {
+        for (int r : {0, 99, kBlock - 1, kBlock, count - 1}) {
+            if (r < 0 || r >= count)
+                continue;
             const MwdRecord old = numbered(r, 4);
             QCOMPARE(rows.comment(r), old.comment);
             QCOMPARE(rows.id(r), old.id);
             for (int c = 0; c < columns; ++c)
                 QCOMPARE(rows.value(r, c), from[c] < 0 ? MwdNullValue : old.values[size_t(from[c])]);
         }
+        // The table grows on in its new shape.
+        rows.append(numbered(count, columns));
+        compareRow(rows, count, numbered(count, columns));
     }
 
     // Rows out of order, edited, removed: exactly the unsaved ones are written,
@@ -376,6 +403,32 @@ private slots:
             for (int c = 0; c < columns; ++c)
                 QCOMPARE(got.values[size_t(c)], rows[r].values[size_t(c)]);
         }
+    }
+
+    // Two tables whose rows alternate in the file: the one thin in its stretch of ids is
+    // looked up through the index, the dense one read along its stretch past the other's
+    // row in it; each gets its own rows only, in the order they were stored.
+    void tablesSharingTheFileReadTheirOwnRows()
+    {
+        TempProject project;
+        const int thinId = TempProject::addLoggingTable(QStringLiteral("Thin"), 20, {QStringLiteral("GR")});
+        const int denseId = TempProject::addLoggingTable(QStringLiteral("Dense"), 21, {QStringLiteral("GR")});
+        MwdTable* thin = tables()->table(thinId);
+        MwdTable* dense = tables()->table(denseId);
+        QVERIFY(thin && dense);
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(thin->appendRecords({timed(round, 100 + round)}));
+            QList<MwdRecord> rows;
+            for (int i = 0; i < 5; ++i)
+                rows << timed(round * 5 + i, round * 5 + i);
+            QVERIFY(dense->appendRecords(rows));
+        }
+        tables()->clear();
+        thin = tables()->table(thinId);
+        dense = tables()->table(denseId);
+        QVERIFY(thin && dense);
+        QCOMPARE(columnOf(*thin, 1), (QList<double>{100, 101}));
+        QCOMPARE(columnOf(*dense, 1), (QList<double>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     }
 
     // A table too big for the memory a table may take is refused before any is spent, with the reason.

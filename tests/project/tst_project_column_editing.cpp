@@ -15,6 +15,7 @@
 #include <QStandardItemModel>
 #include <QtTest>
 
+using testsupport::sqlExec;
 using testsupport::TempProject;
 
 namespace {
@@ -294,6 +295,62 @@ private slots:
         QCOMPARE(reopened->header().columns.size(), 6);
         QCOMPARE(reopened->record(0).values[5], MwdNullValue);
         QCOMPARE(reopened->record(0).values[4], 50.0);
+    }
+
+    // The last column dropped, a column added: the new one is empty in the session and in
+    // the file alike, also where the rows were not written again.
+    void droppedColumnDoesNotComeBackInAnAddedOne_data()
+    {
+        QTest::addColumn<QList<int>>("addMapping");
+        QTest::addColumn<bool>("editBetween");
+        QTest::addColumn<bool>("leftByAnOlderDrop"); // the dropped values still in the file
+        QTest::newRow("values keep their places") << QList<int>() << false << false;
+        QTest::newRow("kept columns mapped onto themselves") << QList<int>{0, 1, 2, 3, 4} << false << false;
+        QTest::newRow("a row edited between") << QList<int>() << true << false;
+        QTest::newRow("the dialog's mapping") << QList<int>{0, 1, 2, 3, 4, -1} << false << false;
+        QTest::newRow("file of an older drop") << QList<int>{0, 1, 2, 3, 4} << false << true;
+    }
+    void droppedColumnDoesNotComeBackInAnAddedOne()
+    {
+        QFETCH(QList<int>, addMapping);
+        QFETCH(bool, editBetween);
+        QFETCH(bool, leftByAnOlderDrop);
+        TempProject project;
+        const int trackId = TempProject::addLoggingTable(QStringLiteral("Probe"), 20, {"XA", "XB", "XC"});
+        MwdTable* table = MwdTables::instance()->table(trackId);
+        QVERIFY(table);
+        QList<MwdRecord> rows(2);
+        for (int r = 0; r < 2; ++r) {
+            for (int c = 0; c < 6; ++c)
+                rows[r].values[size_t(c)] = r * 9.0 + c; // the last column: 5 and 14
+        }
+        QVERIFY(table->appendRecords(rows));
+        QList<MwdParam> columns = table->header().columns;
+        QVERIFY(table->setColumns(columns.first(5), {0, 1, 2, 3, 4}));
+        if (editBetween) {
+            MwdRecord edited = table->record(0);
+            edited.values[3] = 100.0;
+            edited.flags |= MwdRecord::Modified;
+            table->setRecord(0, edited);
+            QVERIFY(table->save());
+        }
+        if (leftByAnOlderDrop) // 5.0 as nvData holds it
+            QVERIFY(sqlExec(QStringLiteral("UPDATE nv SET nvData=CAST(nvData || x'4014000000000000' AS BLOB) WHERE trackId=%1").arg(trackId)));
+        columns = table->header().columns;
+        columns << MwdParam(QStringLiteral("XD"));
+        QVERIFY(table->setColumns(columns, addMapping));
+        for (int r = 0; r < 2; ++r)
+            QCOMPARE(table->value(r, 5), MwdNullValue);
+
+        QVERIFY(MwdDatabase::instance()->open(project.filePath()));
+        const MwdTable* reopened = MwdTables::instance()->table(trackId);
+        QVERIFY(reopened);
+        QCOMPARE(reopened->header().columns.size(), 6);
+        for (int r = 0; r < 2; ++r) {
+            QCOMPARE(reopened->value(r, 5), MwdNullValue);
+            QCOMPARE(reopened->value(r, 4), r * 9.0 + 4);
+        }
+        QCOMPARE(reopened->value(0, 3), editBetween ? 100.0 : 3.0);
     }
 };
 

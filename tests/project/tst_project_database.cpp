@@ -118,6 +118,35 @@ private slots:
         QCOMPARE(count("SELECT count(*) FROM track"), 5);
     }
 
+    // Each logging table is found through an index on its track, in new files and in
+    // files written before it, which get it when they open.
+    void rowsAreFoundByTrackThroughAnIndex_data()
+    {
+        QTest::addColumn<bool>("writtenBefore");
+        QTest::newRow("new file") << false;
+        QTest::newRow("file written without the index") << true;
+    }
+    void rowsAreFoundByTrackThroughAnIndex()
+    {
+        QFETCH(bool, writtenBefore);
+        TempProject project;
+        QVERIFY(sqlExec("INSERT INTO nv (trackId, nvData) SELECT trackId, x'00' FROM track"));
+        if (writtenBefore)
+            QVERIFY(sqlExec("DROP INDEX nvTrackId"));
+        QCOMPARE(count("SELECT count(*) FROM sqlite_master WHERE name='nvTrackId'"), writtenBefore ? 0 : 1);
+        QVERIFY2(db()->open(project.filePath()), qPrintable(db()->lastError()));
+        QCOMPARE(sqlValue("SELECT sql FROM sqlite_master WHERE type='index' AND tbl_name='nv'").toString(),
+                 QStringLiteral("CREATE INDEX \"nvTrackId\" ON \"nv\" (\"trackId\")"));
+        QSqlQuery plan;
+        QVERIFY(plan.exec("EXPLAIN QUERY PLAN SELECT count(*) FROM nv WHERE trackId=1") && plan.next());
+        QVERIFY2(plan.value(3).toString().contains("USING COVERING INDEX nvTrackId"), qPrintable(plan.value(3).toString()));
+        QCOMPARE(count("SELECT count(*) FROM nv WHERE trackId=1"), 1);
+        // Opening again finds it there and changes nothing.
+        const int objects = count("SELECT count(*) FROM sqlite_master");
+        QVERIFY(db()->open(project.filePath()));
+        QCOMPARE(count("SELECT count(*) FROM sqlite_master"), objects);
+    }
+
     void runScript_data()
     {
         QTest::addColumn<QByteArray>("script");
