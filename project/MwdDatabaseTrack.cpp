@@ -76,11 +76,22 @@ void restore(const std::vector<SavedState<Row>>& states)
     }
 }
 
+// Inside an enclosing transaction a failure is its owner's to tell: that one is
+// rolled back whole, and rows it does not keep are not announced as kept.
+void reportFailure(MwdDatabase* database, const SqlTransaction& transaction, const QString& reason)
+{
+    const QString text = QStringLiteral("SqlError: ") + reason;
+    if (transaction.isNested())
+        database->recordError(text);
+    else
+        database->recordSaveError(text);
+}
+
 // A batch is whole or not at all: the first failed statement ends it, nothing of it
 // stays in the file, and every row it wrote is unsaved again for the next save.
 bool abandon(MwdDatabase* database, SqlTransaction& transaction, const QString& reason)
 {
-    database->recordSaveError(QStringLiteral("SqlError: ") + reason);
+    reportFailure(database, transaction, reason);
     transaction.rollback();
     return false;
 }
@@ -94,10 +105,16 @@ bool abandon(MwdDatabase* database, SqlTransaction& transaction, const QString& 
     return false;
 }
 
+// Rows count as saved once the outermost transaction holding them commits.
+void announceWhenDurable(MwdDatabase* database)
+{
+    SqlTransaction::whenDurable([database] { database->announceSaved(); });
+}
+
 // A transaction that could not start (one left open on the connection, a locked file).
 bool refusedTransaction(MwdDatabase* database, const SqlTransaction& transaction)
 {
-    database->recordSaveError(QStringLiteral("SqlError: ") + transaction.errorText());
+    reportFailure(database, transaction, transaction.errorText());
     return false;
 }
 
@@ -402,7 +419,7 @@ bool MwdDatabaseTrack::saveBatch(const MwdTrackHeader& header, Batch& rows)
         rows.setId(i, ids[i]);
         rows.setFlags(i, rows.flags(i) & ~MwdRecord::Modified);
     }
-    database()->announceSaved();
+    announceWhenDurable(database());
     return true;
 }
 
@@ -495,7 +512,7 @@ bool MwdDatabaseTrack::saveStations(int trackId, std::span<SurveyStation> statio
     }
     if (!transaction.commit())
         return abandon(database(), transaction, transaction.errorText(), written);
-    database()->announceSaved();
+    announceWhenDurable(database());
     return true;
 }
 

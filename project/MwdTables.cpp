@@ -5,6 +5,7 @@
 #include "project/MwdRecord.h"
 #include "project/MwdTable.h"
 #include "project/MwdWell.h"
+#include "project/SqlTransaction.h"
 #include "project/UnsavedRows.h"
 
 #include <QCoreApplication>
@@ -94,21 +95,31 @@ MwdTable* MwdTables::insert(const MwdTrackHeader& header)
 int MwdTables::insertFilled(const MwdTrackHeader& header, const std::function<void(QList<MwdRecord>&)>& nextBatch)
 {
     MwdDatabaseTrack* databaseTrack = m_database->track();
+    // The track and all its rows are one write: a failing batch leaves no table with part
+    // of the rows, with no clean-up that would need room of its own on a full disk.
+    SqlTransaction transaction;
+    if (!transaction.isOpen()) {
+        m_database->recordError(QStringLiteral("SqlError: ") + transaction.errorText());
+        return -1;
+    }
     MwdTrackHeader stored = header;
     stored.trackId = databaseTrack->insertTrack(header);
-    if (stored.trackId == -1)
-        return -1;
+    bool written = stored.trackId != -1;
     QList<MwdRecord> batch;
-    for (;;) {
+    while (written) {
         batch.clear();
         nextBatch(batch);
         if (batch.isEmpty())
-            return stored.trackId;
-        if (!databaseTrack->saveRecords(stored, batch)) {
-            remove(stored.trackId); // no table with part of the rows
-            return -1;
-        }
+            break;
+        written = databaseTrack->saveRecords(stored, batch);
     }
+    if (written && transaction.commit())
+        return stored.trackId;
+    if (written)
+        m_database->recordError(QStringLiteral("SqlError: ") + transaction.errorText());
+    transaction.rollback();
+    databaseTrack->invalidate(); // the track list read inside it is gone too
+    return -1;
 }
 
 bool MwdTables::remove(int trackId)

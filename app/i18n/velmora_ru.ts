@@ -4107,6 +4107,34 @@ They will be lost. %2</source>
         <source>values separated by tabs; LAS values are separated by blanks</source>
         <translation>значения разделены табуляцией; в LAS значения разделяются пробелами</translation>
     </message>
+    <message>
+        <source>&quot;~a&quot; does not begin the data: section titles are upper case (~A)</source>
+        <translation>&quot;~a&quot; не начинает секцию данных: заголовки секций пишутся заглавными буквами (~A)</translation>
+    </message>
+    <message>
+        <source>a curve without a mnemonic before its period; every curve needs a name</source>
+        <translation>кривая без мнемоники перед точкой; у каждой кривой должно быть имя</translation>
+    </message>
+    <message>
+        <source>1 curve</source>
+        <translation>1 кривой</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n curves</source>
+        <translation>
+            <numerusform>%n кривой</numerusform>
+            <numerusform>%n кривые</numerusform>
+            <numerusform>%n кривых</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The file is too big to import: about %1 rows of %2 need about %3 MB of memory, more than the %4 MB an import may take</source>
+        <translation>Файл слишком велик для импорта: строк около %1, по %2 в каждой; им нужно около %3 МБ памяти, больше %4 МБ, допустимых для импорта</translation>
+    </message>
+    <message>
+        <source>a comment after the values; comments belong above the ~A line</source>
+        <translation>комментарий после значений; комментарии допускаются только выше строки ~A</translation>
+    </message>
 </context>
 <context>
     <name>lwdBhcDlg</name>

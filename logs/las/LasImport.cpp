@@ -4,6 +4,7 @@
 #include "base/NullValue.h"
 #include "logs/las/LasHeaderLine.h"
 #include "logs/las/LasLineReader.h"
+#include "project/LoggingRows.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdDatabaseTrack.h"
 #include "project/MwdRecord.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -98,6 +100,17 @@ QString countText(std::size_t count, const char* one, const char* many)
     return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
 }
 
+// A row's values as read and as the table holds them.
+std::size_t rowBytes(std::size_t curves, std::size_t tableColumns)
+{
+    return (curves + tableColumns) * sizeof(double) + std::size_t(LoggingRows::MetaBytes);
+}
+
+std::size_t batchBytes()
+{
+    return std::size_t(LasImport::StoreBatchRows) * sizeof(MwdRecord);
+}
+
 const char* fieldEnd(const char* field, const char* end)
 {
     const void* blank = std::memchr(field, ' ', std::size_t(end - field));
@@ -112,10 +125,9 @@ LasImport::LasImport(std::size_t maxBytes)
     direction = Import;
 }
 
-std::size_t LasImport::memoryFor(std::size_t values, std::size_t curves)
+std::size_t LasImport::memoryFor(std::size_t rows, std::size_t curves, std::size_t tableColumns)
 {
-    const std::size_t rows = curves == 0 ? values : (values + curves - 1) / curves;
-    return values * sizeof(double) + rows * sizeof(MwdRecord);
+    return rows * rowBytes(curves, tableColumns) + batchBytes();
 }
 
 bool LasImport::read(QIODevice& device)
@@ -124,7 +136,9 @@ bool LasImport::read(QIODevice& device)
     errorCode = NoError;
     errorDetail.clear();
     m_stepValues = 0;
-    m_expectedValues = 0;
+    m_dataBytes = 0;
+    m_valueBytesPeak = 0;
+    m_lowerCaseDataTitle = 0;
     LasLineReader lines(device, std::size_t(MaxLineBytes));
     int code = readHeader(lines);
     if (code == NoError && importCurves.empty()) {
@@ -157,7 +171,10 @@ QString LasImport::errorText() const
     case NoCurves:
         return QStringLiteral("Curve data is not found");
     case NoAsciiSection:
-        return QStringLiteral("Ascii data is not found");
+        if (m_lowerCaseDataTitle == 0)
+            return QStringLiteral("Ascii data is not found");
+        return QStringLiteral("Ascii data is not found. Line %1: ").arg(m_lowerCaseDataTitle)
+               + tr("\"~a\" does not begin the data: section titles are upper case (~A)");
     default:
         return errorDetail;
     }
@@ -196,6 +213,8 @@ int LasImport::readHeader(LasLineReader& lines)
         } else if (content.startsWith(u'~')) {
             if (content.startsWith(u"~A"))
                 return NoError;
+            if (content.startsWith(u"~a") && m_lowerCaseDataTitle == 0)
+                m_lowerCaseDataTitle = lineNumber;
             section = content.startsWith(u"~V")   ? Section::Version
                       : content.startsWith(u"~W") ? Section::Well
                       : content.startsWith(u"~C") ? Section::Curve
@@ -228,6 +247,9 @@ int LasImport::readHeaderLine(const QString& line, Section section)
             return lineError(BadNumber, QStringLiteral("%1 \"%2\" is no number").arg(header.mnemonic, header.data));
         return NoError;
     case Section::Curve:
+        // A curve of no name would be a column named "", found by no name and exported as none.
+        if (header.mnemonic.isEmpty())
+            return lineError(BadHeaderLine, tr("a curve without a mnemonic before its period; every curve needs a name"));
         addCurve(header.mnemonic, header.unit, header.description);
         return NoError;
     case Section::None:
@@ -276,6 +298,7 @@ void LasImport::addCurve(const QString& mnemonic, const QString& unit, const QSt
 int LasImport::readData(LasLineReader& lines, bool wrapped)
 {
     values.clear();
+    m_valuesAllowed = valuesAllowed();
     std::string_view line;
     for (;;) {
         const LasLineReader::Next next = lines.next(line);
@@ -286,16 +309,12 @@ int LasImport::readData(LasLineReader& lines, bool wrapped)
             return lineError(UnreadableLine, QStringLiteral("longer than %1 bytes").arg(MaxLineBytes));
         if (next != LasLineReader::Next::Line)
             return lineError(UnreadableLine, QStringLiteral("could not be read"));
+        m_dataBytes += qint64(line.size());
         const bool first = values.empty();
-        const double* const buffer = values.data();
         if (const int code = readDataLine(line, wrapped))
-            return code;
-        if (first && !values.empty()) {
-            if (const int code = reserveValues(line.size(), lines.bytesLeft()))
-                return code;
-        } else if (values.data() != buffer) {
-            adviseUntouchedValues(); // the file holds more than its first line promised
-        }
+            return code == TooManyValues ? tooBig(lines.bytesLeft()) : code;
+        if (first && !values.empty())
+            reserveValues(line.size(), lines.bytesLeft());
     }
     // Values after the last whole depth step belong to no row: the file is cut or a value is missing.
     if (m_stepValues != 0)
@@ -305,21 +324,26 @@ int LasImport::readData(LasLineReader& lines, bool wrapped)
     return NoError;
 }
 
-int LasImport::reserveValues(std::size_t firstLineBytes, qint64 bytesLeft)
+void LasImport::reserveValues(std::size_t firstLineBytes, qint64 bytesLeft)
 {
+    // Only a guess (lines differ in length): a file is refused by the values it holds, not by this.
     const double lines = 1.0 + double(std::max<qint64>(bytesLeft, 0)) / double(firstLineBytes);
-    const double expected = double(values.size()) * lines;
-    m_expectedValues = std::size_t(expected);
-    // Lines differ in length: only a file twice too big by its first line is refused unread.
-    if (expected > 2.0 * double(valuesAllowed()))
-        return tooBig(m_expectedValues);
-    values.reserve(std::min(std::size_t(expected), valuesAllowed()));
-    adviseUntouchedValues();
-    return NoError;
+    reserveRoom(std::size_t(std::min(double(values.size()) * lines, double(m_valuesAllowed))));
 }
 
-void LasImport::adviseUntouchedValues()
+bool LasImport::growValues()
 {
+    if (values.capacity() >= m_valuesAllowed)
+        return false;
+    // Grown by hand up to the allowed, not doubled past it by push_back.
+    reserveRoom(std::min(std::max<std::size_t>(values.capacity() * 2, 1024), m_valuesAllowed));
+    return true;
+}
+
+void LasImport::reserveRoom(std::size_t count)
+{
+    values.reserve(count);
+    m_valueBytesPeak = std::max(m_valueBytesPeak, values.capacity() * sizeof(double));
     // Most of a big import's time went into the first touch of each 4 KiB page of the values.
     adviseHugePages(values.data() + values.size(), (values.capacity() - values.size()) * sizeof(double));
 }
@@ -327,18 +351,35 @@ void LasImport::adviseUntouchedValues()
 std::size_t LasImport::valuesAllowed() const
 {
     const std::size_t curves = std::max<std::size_t>(importCurves.size(), 1);
-    return m_maxBytes / (curves * sizeof(double) + sizeof(MwdRecord)) * curves;
+    if (m_maxBytes <= batchBytes())
+        return 0;
+    return (m_maxBytes - batchBytes()) / rowBytes(curves, tableColumns()) * curves;
 }
 
-int LasImport::tooBig(std::size_t expectedValues)
+std::size_t LasImport::tableColumns() const
+{
+    std::size_t columns = importCurves.size();
+    for (int id = 0; id < 3; ++id) {
+        const QString name = systemColumnName(id);
+        columns += std::none_of(importCurves.begin(), importCurves.end(), [&name](const Curve& curve) {
+            return curve.param.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+    }
+    return columns;
+}
+
+int LasImport::tooBig(qint64 bytesLeft)
 {
     const std::size_t curves = std::max<std::size_t>(importCurves.size(), 1);
+    const double share = double(m_dataBytes + std::max<qint64>(bytesLeft, 0)) / double(std::max<qint64>(m_dataBytes, 1));
+    const auto rows = std::size_t(std::llround(double(values.size() / curves + 1) * share)); // the refused line's row counted
+    const QString ofCurves = curves == 1 ? tr("1 curve") : tr("%n curves", nullptr, int(std::min<std::size_t>(curves, INT_MAX)));
     constexpr double MB = 1024.0 * 1024.0;
-    errorDetail = QStringLiteral("The file is too big to import: about %1 rows of %2 curves need about %3 MB "
-                                 "of memory, more than the %4 MB an import may take")
-                      .arg(expectedValues / curves)
-                      .arg(curves)
-                      .arg(std::ceil(double(memoryFor(expectedValues, curves)) / MB), 0, 'f', 0)
+    errorDetail = tr("The file is too big to import: about %1 rows of %2 need about %3 MB of memory, more than the "
+                     "%4 MB an import may take")
+                      .arg(rows)
+                      .arg(ofCurves)
+                      .arg(std::ceil(double(memoryFor(rows, curves, tableColumns())) / MB), 0, 'f', 0)
                       .arg(double(m_maxBytes) / MB, 0, 'f', 0);
     return TooManyValues;
 }
@@ -348,8 +389,6 @@ int LasImport::readDataLine(std::string_view line, bool wrapped)
     line = withoutTrailingBlanks(line);
     if (line.empty())
         return NoError;
-    if (const int code = refuseForeignDataLine(line))
-        return code;
     const std::size_t rowStart = values.size();
     std::string_view badField;
     const char* p = line.data();
@@ -369,6 +408,10 @@ int LasImport::readDataLine(std::string_view line, bool wrapped)
         } else if (!std::isfinite(value)) {
             value = MwdNullValue; // "nan", "inf" mean no reading
         }
+        if (values.size() == values.capacity() && !growValues()) {
+            values.resize(rowStart);
+            return TooManyValues;
+        }
         values.push_back(value);
         p = parsedTo;
     }
@@ -383,20 +426,24 @@ int LasImport::readDataLine(std::string_view line, bool wrapped)
                                         .arg(QString::fromLocal8Bit(badField.data(), qsizetype(badField.size()))));
     else if (wrapped)
         code = takeWrappedLine(fields, rowStart == 0);
-    if (code == NoError && values.size() > valuesAllowed())
-        code = tooBig(std::max(values.size(), m_expectedValues));
-    if (code != NoError)
+    if (code != NoError) {
+        code = refuseForeignDataLine(line, code);
         values.resize(rowStart);
+    }
     return code;
 }
 
-int LasImport::refuseForeignDataLine(std::string_view line)
+// Looked for only once a line failed: a tab or a "#" is never part of a number.
+int LasImport::refuseForeignDataLine(std::string_view line, int code)
 {
-    if (line[line.find_first_not_of(' ')] == '#')
+    const std::size_t comment = line.find('#');
+    if (comment == line.find_first_not_of(' '))
         return lineError(FieldCountMismatch, tr("a comment line inside the data; comments belong above the ~A line"));
     if (line.find('\t') != std::string_view::npos)
         return lineError(FieldCountMismatch, tr("values separated by tabs; LAS values are separated by blanks"));
-    return NoError;
+    if (comment != std::string_view::npos)
+        return lineError(FieldCountMismatch, tr("a comment after the values; comments belong above the ~A line"));
+    return code;
 }
 
 int LasImport::takeWrappedLine(std::size_t fields, bool firstLine)

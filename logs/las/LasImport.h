@@ -30,8 +30,8 @@ public:
 
     // Longer lines are refused instead of split, so a row never shifts.
     static constexpr qsizetype MaxLineBytes = 1 << 20;
-    // The memory a file may take: its values while read, and the rows of the table
-    // made of them, which the program holds whole (55 values a row) while it is shown.
+    // The memory a file may take: its values, and the rows of the table made of them,
+    // which the program holds whole (one value a column) while it is shown.
     static constexpr std::size_t MaxBytes = std::size_t(1) << 30;
     // Table rows made and handed to the project file at a time while storing.
     static constexpr qsizetype StoreBatchRows = 4096;
@@ -39,8 +39,10 @@ public:
     // maxBytes: the memory a file may take (tests make it small).
     explicit LasImport(std::size_t maxBytes = MaxBytes);
 
-    // The memory a file of these many values in rows of these many curves takes.
-    static std::size_t memoryFor(std::size_t values, std::size_t curves);
+    // The memory an import of these many rows of these many curves takes at its peak,
+    // into a table of these many columns: the values read, the table's rows, and
+    // one batch of rows on their way to the project file.
+    static std::size_t memoryFor(std::size_t rows, std::size_t curves, std::size_t tableColumns);
 
     // True when a header with at least one curve and a data section were read.
     bool read(QIODevice& device);
@@ -61,6 +63,9 @@ public:
     // its rows could not be saved.
     bool store(const QString& tableName);
 
+    // The most memory the values took while read (the room reserved for them).
+    std::size_t valueBytesPeak() const { return m_valueBytesPeak; }
+
     int errorCode = 0;
     QString errorDetail; // what is wrong, "Line N: ..." where a line is to blame
     int lineNumber = 0;
@@ -77,28 +82,38 @@ private:
     void addCurve(const QString& mnemonic, const QString& unit, const QString& description);
     int readData(LasLineReader& lines, bool wrapped);
     int readDataLine(std::string_view line, bool wrapped);
-    // A tab or a comment line in the data gives a row of the wrong width: the cause, said as such.
-    int refuseForeignDataLine(std::string_view line);
+    // A tab or a comment in the data gives a row of the wrong width or a field that is
+    // no number: the cause, said as such, or the code as it was.
+    int refuseForeignDataLine(std::string_view line, int code);
     // Checks that a wrapped line completes or continues the depth step it belongs to.
     int takeWrappedLine(std::size_t fields, bool firstLine);
     // The code, with errorDetail "Line N: problem".
     int lineError(int code, const QString& problem);
-    // Room for the values the rest of the device holds, judged by the first data
-    // line; a file that plainly needs more memory than allowed is refused there.
-    int reserveValues(std::size_t firstLineBytes, qint64 bytesLeft);
-    // The room reserved for values and not filled yet is backed by huge pages where the system has them.
-    void adviseUntouchedValues();
-    // Whole rows of values whose memory stays within the allowed.
+    // Room for the values the rest of the device holds, judged by the first data line,
+    // never more than allowed.
+    void reserveValues(std::size_t firstLineBytes, qint64 bytesLeft);
+    // More room for values, never beyond the allowed: false when that is reached.
+    bool growValues();
+    // Room for this many values in all; what is not filled yet is backed by huge pages where the system has them.
+    void reserveRoom(std::size_t count);
+    // Whole rows of values whose import stays within the allowed memory, for the curves read.
     std::size_t valuesAllowed() const;
-    int tooBig(std::size_t expectedValues);
+    // Columns of the table made of the curves read: the system columns the file lacks are added.
+    std::size_t tableColumns() const;
+    // The refusal of a file that passed the allowed memory, with what it would need
+    // judged by the bytes read so far and those left.
+    int tooBig(qint64 bytesLeft);
     // One table row of the file's data row.
     MwdRecord record(std::size_t row) const;
     void replaceFileNull();
 
     std::size_t m_maxBytes;
+    std::size_t m_valuesAllowed = 0;
     UniqueNames m_columnNames; // of the curves read, so that no two share a table column
     std::size_t m_stepValues = 0;     // values of the unfinished wrapped depth step
-    std::size_t m_expectedValues = 0; // in the whole file, judged by its first data line
+    qint64 m_dataBytes = 0;       // of the data lines read
+    std::size_t m_valueBytesPeak = 0;
+    int m_lowerCaseDataTitle = 0; // the line of a "~a", which does not begin the data
     bool m_depthAlone = false;    // the wrapped file puts each depth on a line of its own
 };
 

@@ -18,10 +18,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
 
 using testsupport::committedValue;
 using testsupport::sqlExec;
+using testsupport::sqlValue;
 using testsupport::TempProject;
 
 namespace {
@@ -290,6 +292,16 @@ private slots:
         QTest::newRow("an indented comment in wrapped data")
             << header(3, true) + "100\n  #1 2\n"
             << "Line 10: a comment line inside the data; comments belong above the ~A line";
+        const QString trailing = QStringLiteral("a comment after the values; comments belong above the ~A line");
+        QTest::newRow("a comment after the values") << header(3, false) + "1 2 3 #x\n" << "Line 9: " + trailing;
+        QTest::newRow("a comment glued to a value") << header(3, false) + "1 2 3#x\n" << "Line 9: " + trailing;
+        QTest::newRow("a comment after wrapped values") << header(3, true) + "100\n1 2 #x\n" << "Line 10: " + trailing;
+        QTest::newRow("a lower-case ~a") << QByteArray("~V\nVERS. 2.0 :\n~C\nDEPT.M :\n~a\n1\n")
+                                         << "Ascii data is not found. Line 5: \"~a\" does not begin the data: "
+                                            "section titles are upper case (~A)";
+        QTest::newRow("a curve without a mnemonic")
+            << QByteArray("~V\nVERS. 2.0 :\n~C\nDEPT.M :\n .ILM .OHMM : 7 MEDIUM RESISTIVITY\n~A\n1 2\n")
+            << "Line 5: a curve without a mnemonic before its period; every curve needs a name";
     }
 
     void refusesWithAPlainReason()
@@ -520,40 +532,77 @@ private slots:
     }
 
     // A file that would take more memory than allowed (its values, and the table rows
-    // made of them) is refused at the line that passes the limit, or at its first data
-    // line when it is plainly far too big: the rest is never read into memory.
+    // made of them) is refused at the line that passes the limit: the values never take
+    // more room than allowed on the way, and the rest of the file is not read.
     void refusesMoreMemoryThanAllowed_data()
     {
+        QTest::addColumn<int>("curves");
         QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("refusedLine"); // 0: read
-        QTest::newRow("exactly the limit") << 1000 << 0;
-        QTest::newRow("one row more") << 1001 << 8 + 1001;
-        QTest::newRow("a file far bigger than the limit") << 300000 << 9;
+        QTest::addColumn<QString>("refusal"); // empty: read
+        QTest::newRow("exactly the limit") << 3 << 1000 << "";
+        QTest::newRow("one row more") << 3 << 1001 << "about 1001 rows of 3 curves need about ";
+        QTest::newRow("half as much again") << 3 << 1500 << "about 1500 rows of 3 curves need about ";
+        QTest::newRow("a file far bigger than the limit") << 3 << 300000 << "about 300000 rows of 3 curves need about ";
+        QTest::newRow("one curve") << 1 << 1500 << "about 1500 rows of 1 curve need about ";
     }
 
     void refusesMoreMemoryThanAllowed()
     {
+        QFETCH(int, curves);
         QFETCH(int, rows);
-        QFETCH(int, refusedLine);
+        QFETCH(QString, refusal);
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("many.las")));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(header(3, false) + QByteArray("1500.25 80.5 1700000000\n").repeated(rows));
+        const QByteArray row = QByteArray("1500.25 80.5 1700000000").split(' ').mid(0, curves).join(' ') + '\n';
+        file.write(header(curves, false) + row.repeated(rows));
         file.close();
         QVERIFY(file.open(QIODevice::ReadOnly));
-        las::LasImport import{las::LasImport::memoryFor(3000, 3)}; // 1000 rows of 3 curves
+        // 1000 rows of curves named C0…, in a table that adds Date, MD and TVD.
+        las::LasImport import{las::LasImport::memoryFor(1000, std::size_t(curves), std::size_t(curves) + 3)};
         const bool ok = import.read(file);
-        QCOMPARE(ok, refusedLine == 0);
+        QCOMPARE(ok, refusal.isEmpty());
+        QVERIFY(import.valueBytesPeak() <= 1000 * std::size_t(curves) * sizeof(double));
         if (ok) {
-            QCOMPARE(import.values.size(), std::size_t(3000));
+            QCOMPARE(import.values.size(), std::size_t(1000 * curves));
             return;
         }
         QCOMPARE(import.errorCode, 7);
-        QCOMPARE(import.lineNumber, refusedLine);
-        QVERIFY2(import.errorText().startsWith(QStringLiteral("The file is too big to import: about ")),
+        QCOMPARE(import.lineNumber, 5 + curves + 1001);
+        QVERIFY2(import.errorText().startsWith(QStringLiteral("The file is too big to import: ") + refusal),
                  qPrintable(import.errorText()));
         QVERIFY(import.values.empty());
         QVERIFY2(file.pos() <= std::max<qint64>(file.size() / 10, 1 << 20), qPrintable(QString::number(file.pos())));
+    }
+
+    // What a file needs is counted from what it holds, as the table will hold it (a
+    // row of 16 bytes and a value a column), not guessed from its first data line.
+    void readsAFileThatFits_data()
+    {
+        QTest::addColumn<QByteArray>("curves");
+        QTest::addColumn<QByteArray>("firstRow");
+        QTest::addColumn<QByteArray>("rowFormat");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("a short first line, 18 MB") << QByteArray("DEPT.M :\nGR.API :\n") << QByteArray("1 2\n")
+                                                   << QByteArray("%14.6f %14.6f\n") << 599999;
+        QTest::newRow("2.3 million rows of one curve")
+            << QByteArray("DEPT.M :\n") << QByteArray() << QByteArray("%.0f\n") << 2300000;
+    }
+
+    void readsAFileThatFits()
+    {
+        QFETCH(QByteArray, curves);
+        QFETCH(QByteArray, firstRow);
+        QFETCH(QByteArray, rowFormat);
+        QFETCH(int, rows);
+        QByteArray text = "~V\nWRAP. NO :\n~C\n" + curves + "~A\n" + firstRow;
+        const int fields = int(curves.count('\n'));
+        char line[64];
+        for (int r = 0; r < rows; ++r)
+            text.append(line, std::snprintf(line, sizeof line, rowFormat.constData(), 1000 + r * 0.1, r % 10 * 1.0));
+        las::LasImport import;
+        QVERIFY2(readBytes(import, text), qPrintable(import.errorText()));
+        QCOMPARE(import.values.size(), std::size_t((rows + (firstRow.isEmpty() ? 0 : 1)) * fields));
     }
 
     void lastLineWithoutLineEnd()
@@ -648,7 +697,9 @@ private slots:
 
     // Rows go to the file a batch at a time, so that the table rows made of the values
     // are never all held at once, and the batches are one write: a failing batch takes
-    // those before it along; stored, every row arrives once, in file order.
+    // those before it along, and none of them is announced as saved (nor as kept for
+    // a later save: the import is refused whole); stored, every row arrives once, in
+    // file order, announced only once all of them are in the file.
     void storesRowsOfManyBatches()
     {
         TempProject project;
@@ -662,7 +713,8 @@ private slots:
         las::LasImport import;
         QVERIFY(readBytes(import, "~V\nWRAP. NO :\n~C\nDEPT.M :\nGR.API :\n~A\n" + rows)); // Date MD TVD GR_API
         QSignalSpy inserted(MwdTables::instance(), &MwdTables::trackInserted);
-        QSignalSpy batches(MwdDatabase::instance(), &MwdDatabase::rowsSaved);
+        QSignalSpy saved(MwdDatabase::instance(), &MwdDatabase::rowsSaved);
+        QSignalSpy failed(MwdDatabase::instance(), &MwdDatabase::saveFailed);
 
         // The first row of the last batch is refused.
         QVERIFY(sqlExec("CREATE TEMP TABLE seen (n INTEGER)"));
@@ -673,7 +725,10 @@ private slots:
                             .arg((Batches - 1) * las::LasImport::StoreBatchRows)));
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("last batch refused"));
         QVERIFY(!import.store(QStringLiteral("many")));
-        QCOMPARE(batches.size(), Batches - 1);
+        QVERIFY2(MwdDatabase::instance()->lastError().contains(QStringLiteral("last batch refused")),
+                 qPrintable(MwdDatabase::instance()->lastError()));
+        QCOMPARE(saved.size(), 0);
+        QCOMPARE(failed.size(), 0);
         QCOMPARE(inserted.size(), 0);
         QCOMPARE(committedValue(project.filePath(), QStringLiteral("SELECT count(*) FROM nv")).toInt(), 0);
         QCOMPARE(committedValue(project.filePath(), QStringLiteral("SELECT count(*) FROM track WHERE trackName='many'"))
@@ -681,9 +736,9 @@ private slots:
                  0);
 
         QVERIFY(sqlExec("DROP TRIGGER refuse_last_batch"));
-        batches.clear();
         QVERIFY(import.store(QStringLiteral("many")));
-        QCOMPARE(batches.size(), Batches);
+        QVERIFY(!saved.isEmpty());
+        QCOMPARE(failed.size(), 0);
         QCOMPARE(inserted.size(), 1);
         MwdTables::instance()->clear(); // read back from the file
         const MwdTable* table = MwdTables::instance()->table(inserted.first().first().toInt());
@@ -714,7 +769,9 @@ private slots:
 
     // A disk that fills up mid-way leaves nothing of the table in the file: not its
     // track, not the batches before the one that failed (a clean-up would need space
-    // itself). Once space is freed the same import stores every row, once.
+    // itself), and says so as the import's failure: no batch is announced as saved,
+    // none as kept for the next save. Once space is freed the same import stores
+    // every row, once.
     void storeOnAFullDiskFailsWhole()
     {
         QTemporaryDir dir;
@@ -731,11 +788,20 @@ private slots:
         QVERIFY(readBytes(import, header(2, false) + rows));
         const int tablesBefore = int(MwdTables::instance()->headers().size());
         QSignalSpy inserted(MwdTables::instance(), &MwdTables::trackInserted);
-        QSignalSpy batches(MwdDatabase::instance(), &MwdDatabase::rowsSaved);
+        QSignalSpy saved(MwdDatabase::instance(), &MwdDatabase::rowsSaved);
+        QSignalSpy failed(MwdDatabase::instance(), &MwdDatabase::saveFailed);
         disk.fill(1 << 20); // room for a few batches of the rows, not for all
+        const qint64 changesBefore = sqlValue(QStringLiteral("SELECT total_changes()")).toLongLong();
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("full"));
         QVERIFY(!import.store(QStringLiteral("Imported")));
-        QVERIFY2(batches.size() > 0, "the disk filled up before the first batch");
+        QVERIFY2(sqlValue(QStringLiteral("SELECT total_changes()")).toLongLong() - changesBefore
+                     > las::LasImport::StoreBatchRows,
+                 "the disk filled up before the first batch");
+        QVERIFY2(MwdDatabase::instance()->lastError().contains(QStringLiteral("full")),
+                 qPrintable(MwdDatabase::instance()->lastError()));
+        QCOMPARE(saved.size(), 0);
+        QCOMPARE(failed.size(), 0);
+        QCOMPARE(MwdTables::instance()->unsavedRowCount(), 0);
         QCOMPARE(inserted.size(), 0);
         QCOMPARE(int(MwdTables::instance()->headers().size()), tablesBefore);
         const QString imported = QStringLiteral("SELECT count(*) FROM track WHERE trackName='Imported'");
@@ -744,6 +810,7 @@ private slots:
 
         disk.free();
         QVERIFY2(import.store(QStringLiteral("Imported")), qPrintable(MwdDatabase::instance()->lastError()));
+        QVERIFY(!saved.isEmpty());
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(committedValue(file, imported).toInt(), 1);
         QCOMPARE(committedValue(file, QStringLiteral("SELECT count(*) FROM nv")).toInt(), Rows);
