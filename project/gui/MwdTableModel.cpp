@@ -77,14 +77,15 @@ int MwdTableModel::tableRow(int row) const
     return row;
 }
 
-int MwdTableModel::rowCount(const QModelIndex&) const
+// A cell has no rows or columns under it.
+int MwdTableModel::rowCount(const QModelIndex& parent) const
 {
-    return m_table ? std::min(m_rowCount, m_table->rowCount()) : 0;
+    return m_table && !parent.isValid() ? std::min(m_rowCount, m_table->rowCount()) : 0;
 }
 
-int MwdTableModel::columnCount(const QModelIndex&) const
+int MwdTableModel::columnCount(const QModelIndex& parent) const
 {
-    return m_table ? int(m_table->header().columns.size()) : 0;
+    return m_table && !parent.isValid() ? int(m_table->header().columns.size()) : 0;
 }
 
 QVariant MwdTableModel::data(const QModelIndex& index, int role) const

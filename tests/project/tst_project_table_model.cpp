@@ -183,10 +183,10 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QList<QPoint>>("insertions"); // (first, last) in the order announced
         QTest::addColumn<bool>("reset");
-        QTest::newRow("rows after the last") << "append" << QList<QPoint>{{3, 4}} << false;
+        QTest::newRow("rows after the last") << "append" << QList<QPoint>{{8, 9}} << false;
         QTest::newRow("a row sorted in ahead of the last") << "append ahead" << QList<QPoint>{{1, 1}} << false;
         QTest::newRow("rows sorted in at two places and one after the last")
-            << "append apart" << QList<QPoint>{{0, 0}, {2, 3}, {6, 6}} << false;
+            << "append apart" << QList<QPoint>{{6, 6}, {8, 9}, {11, 11}} << false;
         QTest::newRow("a row shown at the end, then sorted in") << "sort shown" << QList<QPoint>{} << true;
         QTest::newRow("a row edited") << "edit" << QList<QPoint>{} << true;
         QTest::newRow("the last row edited") << "edit last" << QList<QPoint>{} << true;
@@ -201,29 +201,32 @@ private slots:
         TempProject project;
         MwdTable* table = gamma();
         QVERIFY(table->setSortColumn(1));
-        table->appendRecords({row(kTime, 10, 1), row(kTime + 1, 20, 2), row(kTime + 2, 30, 3)});
+        QList<MwdRecord> rows;
+        for (int i = 0; i < 8; ++i)
+            rows << row(kTime + i, 10 * (i + 1), i);
+        table->appendRecords(rows);
         MwdTableModel model(table);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QTableView view;
         view.setModel(&model);
-        view.selectionModel()->select(model.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view.selectionModel()->select(model.index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         if (change == "append") {
-            table->appendRecords({row(kTime + 3, 40, 4), row(kTime + 4, 50, 5)});
+            table->appendRecords({row(kTime + 8, 90, 4), row(kTime + 9, 100, 5)});
         } else if (change == "append ahead") {
-            table->appendRecords({row(kTime + 3, 15, 4)});
+            table->appendRecords({row(kTime + 8, 15, 4)});
         } else if (change == "append apart") {
-            table->appendRecords({row(kTime + 3, 17, 4), row(kTime + 4, 5, 5), row(kTime + 5, 60, 6),
-                                  row(kTime + 6, 15, 7)});
+            table->appendRecords({row(kTime + 8, 65, 4), row(kTime + 9, 75, 5), row(kTime + 10, 90, 6),
+                                  row(kTime + 11, 77, 7)});
         } else if (change == "sort shown") {
-            table->appendRecord(row(kTime + 3, 15, 4));
+            table->appendRecord(row(kTime + 8, 15, 4));
             emit table->dataChanged(); // shown unsaved at the end
             QCOMPARE(inserted.count(), 1);
             inserted.clear();
             table->save();
         } else if (change.startsWith("edit")) {
-            const int edited = change == "edit last" ? 2 : 0;
+            const int edited = change == "edit last" ? 7 : 0;
             MwdRecord record = table->record(edited);
             record.values[3] = 9;
             record.flags |= MwdRecord::Modified;
@@ -246,7 +249,7 @@ private slots:
         if (!reset) {
             const QModelIndexList selected = view.selectionModel()->selectedRows(1);
             QCOMPARE(selected.size(), 1);
-            QCOMPARE(selected.front().data(Qt::UserRole).toDouble(), 20.0);
+            QCOMPARE(selected.front().data(Qt::UserRole).toDouble(), 30.0);
         }
     }
 
