@@ -3,10 +3,15 @@
 // A logging table of synthetic rows in the open project file, as the plot and
 // LAS benchmarks draw and write it.
 
+#include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
+
+#include <benchmark/benchmark.h>
 
 #include <functional>
 
@@ -23,6 +28,64 @@ inline MwdTrackHeader benchTrackHeader(int columns)
     header.setColumns(params);
     header.sortColumn = 0;
     return header;
+}
+
+// A template for QTemporaryDir on tmpfs where there is one, so that the disk
+// does not hide what a table costs; empty (the system's temporary folder) otherwise.
+inline QString tmpfsFolder()
+{
+    return QFile::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm/velmora-bench-XXXXXX") : QString();
+}
+
+// Row r of a stored bench table of `columns` columns: time 1700000000 + r + timeShift s, r·0.1 + c in column c.
+inline MwdRecord storedBenchRow(int r, int columns, double timeShift = 0)
+{
+    MwdRecord row;
+    for (int c = 0; c < columns; ++c)
+        row.values[size_t(c)] = c == 0 ? 1700000000.0 + r + timeShift : r * 0.1 + c;
+    return row;
+}
+
+// A new project file holding the table "Bench" of `rows` stored rows (storedBenchRow), written
+// batch by batch and then opened as the session opens it; nullptr on failure.
+inline MwdTable* storedBenchTable(const QString& file, int rows, int columns)
+{
+    constexpr int Batch = 10000;
+    if (!MwdDatabase::instance()->create(file))
+        return nullptr;
+    int written = 0;
+    const int trackId = MwdTables::instance()->insertFilled(benchTrackHeader(columns), [&](QList<MwdRecord>& batch) {
+        for (; written < rows && batch.size() < Batch; ++written)
+            batch.append(storedBenchRow(written, columns));
+    });
+    return trackId == -1 ? nullptr : MwdTables::instance()->table(trackId);
+}
+
+// Appends and saves one row an iteration, as the session does it for every
+// row, row(n) being the table's n-th, and times each with `settle` run after
+// it (the events the row causes); the mean ms per row, or -1 with the
+// benchmark skipped when a row was not saved.
+inline double timeSavedRows(benchmark::State& state, MwdTable& table, const std::function<MwdRecord(int)>& row,
+                            const std::function<void()>& settle = {})
+{
+    int next = table.rowCount();
+    double seconds = 0;
+    for (auto _ : state) {
+        const QList<MwdRecord> one{row(next++)};
+        QElapsedTimer taken;
+        taken.start();
+        const bool saved = table.appendRecords(one);
+        if (settle)
+            settle();
+        const double rowSeconds = double(taken.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(rowSeconds);
+        seconds += rowSeconds;
+        if (!saved) {
+            state.SkipWithError("the row was not saved");
+            return -1;
+        }
+    }
+    return seconds * 1000.0 / double(state.iterations());
 }
 
 // Row p holds time 1700000000 + p s, MD firstDepth + p·step and value(c, p) for curve c; nullptr when the insert fails.

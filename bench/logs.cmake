@@ -10,3 +10,5 @@ velmora_bench(bench_las_import SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_las_impor
   LIBS velmora_logs velmora_project Qt6::Sql)
 velmora_bench(bench_lwd_long_run SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_lwd_long_run.cpp
   LIBS velmora_logs velmora_session velmora_project Qt6::Widgets Qt6::Sql)
+velmora_bench(bench_lwd_relog_row SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_lwd_relog_row.cpp
+  LIBS velmora_logs velmora_project Qt6::Widgets Qt6::Sql)

@@ -2,10 +2,12 @@
 
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
+#include "project/TableAppendTracker.h"
 
 #include <algorithm>
 
-QList<QPointF> tableColumnPoints(int trackId, const QString& xName, const QString& yName, int firstRow)
+QList<QPointF> tableColumnPoints(int trackId, const QString& xName, const QString& yName,
+                                 std::optional<std::span<const RowRun>> rows)
 {
     QList<QPointF> points;
     const MwdTable* table = MwdTables::instance()->table(trackId);
@@ -15,13 +17,21 @@ QList<QPointF> tableColumnPoints(int trackId, const QString& xName, const QStrin
     const int y = table->header().indexOf(yName);
     if (x < 0 || y < 0)
         return points;
-    points.reserve(std::max(0, table->rowCount() - firstRow));
-    for (int row = std::max(0, firstRow); row < table->rowCount(); ++row) {
-        const double xValue = table->value(row, x);
-        const double yValue = table->value(row, y);
-        if ((table->flags(row) & MwdRecord::Invalid) || xValue == MwdNullValue || yValue == MwdNullValue)
-            continue;
-        points.append(QPointF(xValue, yValue));
+    const RowRun all{0, table->rowCount()};
+    const std::span<const RowRun> runs = rows.value_or(std::span<const RowRun>(&all, 1));
+    qsizetype count = 0;
+    for (const RowRun& run : runs)
+        count += run.count;
+    points.reserve(count);
+    for (const RowRun& run : runs) {
+        const int end = std::min(run.first + run.count, table->rowCount());
+        for (int row = std::max(0, run.first); row < end; ++row) {
+            const double xValue = table->value(row, x);
+            const double yValue = table->value(row, y);
+            if ((table->flags(row) & MwdRecord::Invalid) || xValue == MwdNullValue || yValue == MwdNullValue)
+                continue;
+            points.append(QPointF(xValue, yValue));
+        }
     }
     return points;
 }

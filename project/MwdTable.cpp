@@ -10,6 +10,9 @@
 namespace {
 
 constexpr double kLargest = std::numeric_limits<double>::max();
+// Listeners follow each save; one that fell further behind (or a save that
+// sorted in more rows) reads the table again, which then costs less.
+constexpr size_t MovesKept = 512;
 
 // Ascending, NaN (from imports) after every number: a strict weak order, which
 // a plain < is not once NaN takes part.
@@ -168,7 +171,7 @@ bool MwdTable::insertRowsInOrder(int from)
         if (movesLeft < 0)
             return false;
         m_rows.moveRow(row, place);
-        ++m_shapeVersion;
+        noteMove(row, place);
         for (int& unsaved : m_unsaved) {
             if (unsaved == row)
                 unsaved = place;
@@ -177,6 +180,23 @@ bool MwdTable::insertRowsInOrder(int from)
         }
     }
     return true;
+}
+
+void MwdTable::noteMove(int from, int to)
+{
+    if (m_moves.size() == MovesKept) {
+        const size_t dropped = MovesKept / 2;
+        m_moves.erase(m_moves.begin(), m_moves.begin() + std::ptrdiff_t(dropped));
+        m_movesForgotten += dropped;
+    }
+    m_moves.push_back({from, to});
+}
+
+std::optional<std::span<const MwdTable::RowMove>> MwdTable::movesSince(quint64 count) const
+{
+    if (count < m_movesForgotten || count > moveCount())
+        return std::nullopt;
+    return std::span<const RowMove>(m_moves).subspan(size_t(count - m_movesForgotten));
 }
 
 void MwdTable::sortAllRows()

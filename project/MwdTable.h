@@ -7,6 +7,8 @@
 #include <QList>
 #include <QObject>
 
+#include <optional>
+#include <span>
 #include <vector>
 
 class MwdDatabaseTrack;
@@ -32,9 +34,20 @@ public:
     uint32_t flags(int row) const { return m_rows.flags(row); }
     // Copies of all rows, for small tables and checks.
     QList<MwdRecord> copyOfRecords() const;
-    // Counts every change other than rows appended at the end (edits, removes,
-    // reorders, columns): while it stands, a view needs only the new rows.
+    // Counts every change other than rows added (edits, removes, whole sorts,
+    // columns): while it stands, a view needs only the new rows.
     quint64 shapeVersion() const { return m_shapeVersion; }
+    // A row that arrived out of order and was put back among the rows before
+    // it: for a listener that had not seen it, one row inserted at `to`.
+    struct RowMove {
+        int from;
+        int to;
+    };
+    // Moves are numbered from the table's first on; a listener keeps the count
+    // it has seen and asks for the moves since. Only the latest are kept:
+    // nullopt for a count whose moves are gone (or that was never reached).
+    quint64 moveCount() const { return m_movesForgotten + m_moves.size(); }
+    std::optional<std::span<const RowMove>> movesSince(quint64 count) const;
 
     // Appends copies as new rows, then save; false when they could not be stored.
     bool appendRecords(const QList<MwdRecord>& records);
@@ -78,6 +91,7 @@ private:
     // Moves each row from `from` (> 0) on to its place among the rows before it,
     // while that moves fewer rows than the table holds; false where a whole sort is cheaper.
     bool insertRowsInOrder(int from);
+    void noteMove(int from, int to);
     void sortAllRows();
     // Stores the header after a change of columns from `oldCount` values a row.
     bool storeColumns(bool remapped, int oldCount);
@@ -89,4 +103,6 @@ private:
     bool m_inOrder = false;     // known sorted by the sort column
     int m_rowsInOrder = 0;      // while not: the first rows, known sorted
     quint64 m_shapeVersion = 0;
+    std::vector<RowMove> m_moves; // the latest moves, at most MovesKept
+    quint64 m_movesForgotten = 0; // moves made before m_moves.front()
 };

@@ -85,14 +85,14 @@ void PlotCurve::setRawData(QList<QPointF> data, int window)
     rawPoints = std::move(data);
 }
 
-bool PlotCurve::appendRawData(const QList<QPointF>& data, int window)
+std::optional<qint64> PlotCurve::appendRawData(const QList<QPointF>& data, int window)
 {
     const bool smoothing = window >= 2;
     PlotPoints& raw = smoothing ? rawPoints : points;
     // A point with no place on the axis has no place among the others either.
     const auto placeless = [](const QPointF& p) { return std::isnan(p.y()); };
     if (std::any_of(data.begin(), data.end(), placeless) || (!raw.isEmpty() && placeless(raw.back())))
-        return false;
+        return std::nullopt;
     const qint64 smoothedBefore = points.size();
     const qint64 firstNew = raw.insertInOrder(data);
     // A point's average reaches half a window ahead: the window of points before the first new one changes too.
@@ -113,7 +113,7 @@ bool PlotCurve::appendRawData(const QList<QPointF>& data, int window)
     else
         widenExtremes(changed);
     fitRange();
-    return true;
+    return changed;
 }
 
 void PlotCurve::findExtremes()

@@ -10,6 +10,8 @@
 #include <QPen>
 #include <QPointF>
 
+#include <optional>
+
 class QJsonValue;
 
 // One curve of a log plot column: which table column it draws, its value
@@ -48,12 +50,13 @@ struct PlotCurve {
     void setData(const QList<QPointF>& data);
     // The same for unsmoothed points, smoothed by a moving average of `window` points.
     void setRawData(QList<QPointF> data, int window);
-    // Adds the points of rows appended to the table, ascending by the axis
+    // Adds the points of rows added to the table, ascending by the axis
     // value, each at its place on the axis; the points from a window before
     // the first of them on are smoothed again. The same as setRawData with all
-    // points, at the cost of the points from the first new one on; false,
-    // nothing changed, when a point has no axis value.
-    bool appendRawData(const QList<QPointF>& data, int window);
+    // points, at the cost of the points from the first new one on. The index
+    // of the first point changed; nullopt, nothing changed, when a point has
+    // no axis value.
+    std::optional<qint64> appendRawData(const QList<QPointF>& data, int window);
 
 private:
     void findExtremes();

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <tuple>
 
 namespace {
 
@@ -150,6 +152,10 @@ bool PlotEngine::setDevice(QPaintDevice* device, bool paged)
 
 void PlotEngine::layout(int flags)
 {
+    const auto geometry = [this] { return std::tuple(m_start, m_pixelsPerUnit, m_headerHeight, m_pageSize); };
+    const auto before = geometry();
+    const int pagesBefore = m_pageCount;
+    m_changedValue = -std::numeric_limits<double>::infinity();
     if (flags & Pens)
         layoutPens();
     if (flags & FontsAndHeader)
@@ -159,6 +165,23 @@ void PlotEngine::layout(int flags)
     if (flags & CurveData)
         layoutCurveData();
     layoutStrip();
+    m_changedFrom = flags == CurveData && geometry() == before ? changedRowOf(m_changedValue) : 0;
+    // The last of several pages holds the column header block at its foot.
+    if (m_pageCount != pagesBefore)
+        m_changedFrom = std::min(m_changedFrom, std::max(0, std::min(pagesBefore, m_pageCount) - 1) * m_pageSize.height());
+}
+
+int PlotEngine::changedRowOf(double value) const
+{
+    if (!(value > -std::numeric_limits<double>::infinity()))
+        return 0;
+    double widest = 0;
+    for (const PlotColumn& column : m_sheet.columns) {
+        for (const PlotCurve& curve : column.curves)
+            widest = std::max({widest, curve.mainPen.widthF(), curve.pointPen.widthF()});
+    }
+    const double row = m_headerHeight + (value - m_start) * m_pixelsPerUnit - widest - 2;
+    return int(std::clamp(std::floor(row), 0.0, double(totalSize().height())));
 }
 
 void PlotEngine::layoutPens()
@@ -233,18 +256,28 @@ void PlotEngine::layoutColumns()
         columns.back().right = m_pageSize.width() - 1;
 }
 
-// Rows appended at the end of the table in axis order add their points to
-// those read before; any other change reads the whole column again.
-void PlotEngine::readCurve(PlotCurve& curve) const
+// Rows added to the table (appended, or sorted in among the others) add their
+// points, each at its place on the axis, to those read before; any other
+// change reads the whole column again.
+double PlotEngine::readCurve(PlotCurve& curve) const
 {
     curve.dirty = false;
     const int window = curve.filter ? curve.filterNum : 0;
     MwdTables* tables = MwdTables::instance();
     const MwdTable* table = tables ? tables->table(curve.item.track) : nullptr;
-    const int first = curve.rowsRead.firstNewRow(table);
-    if (first < 0 || !curve.appendRawData(curvePoints(curve.item, sortColumnName(), first), window))
+    const std::optional<std::vector<RowRun>> added = curve.rowsRead.newRows(table);
+    const double xmin = curve.xmin;
+    const double xmax = curve.xmax;
+    std::optional<qint64> changed;
+    if (added)
+        changed = curve.appendRawData(curvePoints(curve.item, sortColumnName(), *added), window);
+    if (!changed)
         curve.setRawData(curvePoints(curve.item, sortColumnName()), window);
     curve.rowsRead.remember(table);
+    // The line reaches each changed point from the point before it; a new range redraws it all.
+    if (!changed || *changed == 0 || xmin != curve.xmin || xmax != curve.xmax)
+        return -std::numeric_limits<double>::infinity();
+    return *changed >= curve.points.size() ? std::numeric_limits<double>::infinity() : curve.points[*changed - 1].y();
 }
 
 void PlotEngine::layoutCurveData()
@@ -257,10 +290,11 @@ void PlotEngine::layoutCurveData()
     bool any = false;
     double first = 0;
     double last = 0;
+    m_changedValue = std::numeric_limits<double>::infinity();
     for (PlotColumn& column : m_sheet.columns) {
         for (PlotCurve& curve : column.curves) {
             if (curve.dirty)
-                readCurve(curve);
+                m_changedValue = std::min(m_changedValue, readCurve(curve));
             // An axis value that is no number (a damaged row) has no place on the strip.
             const auto finite = [](const QPointF& p) { return std::isfinite(p.y()); };
             const auto front = std::find_if(curve.points.cbegin(), curve.points.cend(), finite);

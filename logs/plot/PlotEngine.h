@@ -93,6 +93,9 @@ public:
     QString cutNote(double cut) const;
     double endValue() const { return m_end; }
     double pixelsPerUnit() const { return m_pixelsPerUnit; }
+    // The first document row the last layout may have changed: the pages above
+    // it look as they did. 0 after any change but points added to curves.
+    int changedFrom() const { return m_changedFrom; }
     const TextStyle& textStyle(int id) const { return m_styles[size_t(id)]; }
     Span mainAxis() const { return m_mainAxis; }
     Span tvdssAxis() const { return m_tvdssAxis; }
@@ -139,7 +142,10 @@ private:
     void layoutColumns();
     void layoutCurveData();
     void layoutStrip();
-    void readCurve(PlotCurve& curve) const;
+    // The least axis value whose drawing changed (-infinity for the whole curve).
+    double readCurve(PlotCurve& curve) const;
+    // Where the drawing of values from `value` on starts, with room for the widest pen.
+    int changedRowOf(double value) const;
     QWidget* parentWidget() const;
 
     PlotSheet m_sheet;
@@ -163,4 +169,6 @@ private:
     double m_end = 0;
     double m_pixelsPerUnit = 0;
     bool m_tvdssShown = false;
+    double m_changedValue = 0; // the least axis value the last curve reading changed
+    int m_changedFrom = 0;
 };

@@ -83,6 +83,7 @@ void PlotterWidget::resetPageCache()
 
 void PlotterWidget::onEngineChanged()
 {
+    const bool highlighted = m_currentKey != PlotItemKey() || m_dropTargetKey != PlotItemKey();
     m_currentKey = {};
     m_dropTargetKey = {};
     if (m_cachedPageSize != m_engine->pageSize()) {
@@ -93,7 +94,9 @@ void PlotterWidget::onEngineChanged()
         m_cachedPageCount = m_engine->pageCount();
         updateScrollBars();
     }
-    redrawPages();
+    redrawPagesFrom(m_engine->changedFrom());
+    if (highlighted)
+        viewport()->update();
 }
 
 void PlotterWidget::updateScrollBars()
@@ -181,9 +184,19 @@ void PlotterWidget::changeEvent(QEvent* event)
 
 void PlotterWidget::redrawPages()
 {
-    for (CachedPage& entry : m_cache)
-        entry.page = -1;
-    viewport()->update();
+    redrawPagesFrom(0);
+}
+
+// A row arriving below the pages in view costs them nothing: they keep their pixmaps and are not painted.
+void PlotterWidget::redrawPagesFrom(int documentY)
+{
+    const int pageHeight = std::max(1, m_cachedPageSize.height());
+    for (CachedPage& entry : m_cache) {
+        if (entry.page >= documentY / pageHeight)
+            entry.page = -1;
+    }
+    if (verticalScrollBar()->value() + viewport()->height() > documentY)
+        viewport()->update();
 }
 
 void PlotterWidget::scrollContentsBy(int, int)

@@ -62,6 +62,7 @@ protected:
 
 private:
     void redrawPages();
+    void redrawPagesFrom(int documentY);
     struct CachedPage {
         QPixmap pixmap;
         int page = -1;

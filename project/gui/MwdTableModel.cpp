@@ -23,6 +23,7 @@ MwdTableModel::MwdTableModel(MwdTable* table, QObject* parent)
     , m_sortIcon(QApplication::style()->standardIcon(QStyle::SP_ArrowDown))
 {
     m_shownRows.remember(table);
+    m_rowCount = m_shownRows.rows();
     if (table) {
         connect(table, &MwdTable::dataChanged, this, &MwdTableModel::onTableChanged);
         connect(table, &QObject::destroyed, this, &MwdTableModel::reset);
@@ -40,40 +41,58 @@ void MwdTableModel::reset()
 {
     beginResetModel();
     m_shownRows.remember(m_table);
+    m_rowCount = m_shownRows.rows();
+    m_unannounced.clear();
     endResetModel();
 }
 
-// A row appended to a big table costs the view that row, not a walk of all of them.
+// A row added to a big table costs the view that row, not a walk of all of
+// them, wherever the row sorts in: each run of added rows is inserted in turn,
+// from the first, so that the rows before it stand where the table has them.
 void MwdTableModel::onTableChanged()
 {
-    const int first = m_shownRows.firstNewRow(m_table);
-    if (first < 0) {
+    std::optional<std::vector<RowRun>> added = m_shownRows.newRows(m_table);
+    if (!added) {
         reset();
         return;
     }
-    const int rows = m_table->rowCount();
-    if (rows == first)
-        return;
-    beginInsertRows({}, first, rows - 1);
+    m_unannounced = std::move(*added);
+    while (!m_unannounced.empty()) {
+        const RowRun run = m_unannounced.front();
+        beginInsertRows({}, run.first, run.first + run.count - 1);
+        m_unannounced.erase(m_unannounced.begin());
+        m_rowCount += run.count;
+        endInsertRows();
+    }
     m_shownRows.remember(m_table);
-    endInsertRows();
 }
 
-int MwdTableModel::rowCount(const QModelIndex&) const
+int MwdTableModel::tableRow(int row) const
 {
-    return m_table ? std::min(m_shownRows.rows(), m_table->rowCount()) : 0;
+    for (const RowRun& run : m_unannounced) {
+        if (run.first > row)
+            break;
+        row += run.count;
+    }
+    return row;
 }
 
-int MwdTableModel::columnCount(const QModelIndex&) const
+// A cell has no rows or columns under it.
+int MwdTableModel::rowCount(const QModelIndex& parent) const
 {
-    return m_table ? int(m_table->header().columns.size()) : 0;
+    return m_table && !parent.isValid() ? std::min(m_rowCount, m_table->rowCount()) : 0;
+}
+
+int MwdTableModel::columnCount(const QModelIndex& parent) const
+{
+    return m_table && !parent.isValid() ? int(m_table->header().columns.size()) : 0;
 }
 
 QVariant MwdTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !m_table || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
-    const int row = index.row();
+    const int row = tableRow(index.row());
     const int column = index.column();
     const double value = m_table->value(row, column);
     switch (role) {
@@ -112,6 +131,7 @@ bool MwdTableModel::removeRows(int row, int count, const QModelIndex&)
     beginResetModel();
     const bool removed = m_table->removeRecords(row, count);
     m_shownRows.remember(m_table);
+    m_rowCount = m_shownRows.rows();
     endResetModel();
     return removed;
 }

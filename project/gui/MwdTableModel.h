@@ -6,11 +6,14 @@
 #include <QPointer>
 #include <QVariant>
 
+#include <vector>
+
 class MwdTable;
 
 // One MwdTable for Qt's item views: the time column as a date-time, the others
-// as numbers. Read-only in place. Rows the table appended are inserted; any
-// other change the table announces resets the model.
+// as numbers. Read-only in place. Rows the table added (at its end or sorted
+// in among the others) are inserted where they stand; any other change the
+// table announces resets the model.
 class MwdTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -31,9 +34,13 @@ public:
 private:
     void reset();
     void onTableChanged();
+    // The table's row shown as `row` while added rows are being announced.
+    int tableRow(int row) const;
 
     // The well's tables are deleted when another file opens; a view left open then shows nothing.
     QPointer<MwdTable> m_table;
     QVariant m_sortIcon;
     TableAppendTracker m_shownRows; // the rows the views know of
+    int m_rowCount = 0;             // the rows the views know of, while rows are announced
+    std::vector<RowRun> m_unannounced; // added rows not announced yet, ascending
 };

@@ -273,6 +273,53 @@ private slots:
         QCOMPARE(following.endValue(), fresh.endValue());
     }
 
+    // A relogged row, which the table (kept in depth order) sorts in among the
+    // rows before it, joins the curve at its place on the axis: the points
+    // before it stay where they are (a fresh read would make them all anew),
+    // and the curve is what a fresh read gives.
+    void relogRowJoinsTheCurveAtItsPlace_data()
+    {
+        QTest::addColumn<int>("axis"); // the plot's main axis: 0 time, 1 MD
+        QTest::addColumn<int>("window");
+        QTest::newRow("on MD") << 1 << 0;
+        QTest::newRow("on MD, smoothed") << 1 << 5;
+        QTest::newRow("on time") << 0 << 0;
+    }
+    void relogRowJoinsTheCurveAtItsPlace()
+    {
+        QFETCH(int, axis);
+        QFETCH(int, window);
+        // A full first block of points, which no later point moves.
+        constexpr int Loaded = int(PlotPoints::BlockPoints) + 100;
+        constexpr int RowsBack = 50;
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        QVERIFY(table->setSortColumn(1));
+        const auto depth = [](double row) { return 100 + row * 0.1; };
+        QList<QList<double>> rows;
+        for (int i = 0; i < Loaded; ++i)
+            rows << QList<double>{1.7e9 + i, depth(i), depth(i), 40.0 + i % 13};
+        appendWholeRows(table, rows);
+        const QJsonObject sheet =
+            sheetWith({{curveOf(tableColumn(table, "GR_API"), window > 0, window)}}, {{"sort_column", axis}});
+        PlotEngine following(sheet);
+        const PlotCurve& followed = following.sheet().columns.front().curves.front();
+        const QPointF* first = &followed.points[0];
+        for (int i = 0; i < 10; ++i) {
+            const double md = depth(Loaded - RowsBack + i + 0.5);
+            appendWholeRows(table, {{1.7e9 + Loaded + i, md, md, 70.0 + i}});
+            QCOMPARE(table->value(Loaded - RowsBack + 2 * i + 1, 1), md);
+            following.invalidateTrack(table->header().trackId);
+        }
+        const PlotEngine fresh(sheet);
+        const PlotCurve& read = fresh.sheet().columns.front().curves.front();
+        QCOMPARE(followed.points.size(), Loaded + 10);
+        QCOMPARE(followed.points, read.points);
+        QCOMPARE(followed.xmin, read.xmin);
+        QCOMPARE(followed.xmax, read.xmax);
+        QCOMPARE(following.endValue(), fresh.endValue());
+        QCOMPARE(&followed.points[0], first);
+    }
+
     // A row appended to a long curve costs the row: the points before it stay
     // where they are (a full array would be copied whole, holding the row up).
     void appendedPointsLeaveTheOthersInPlace_data()

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 using testsupport::committedValue;
@@ -163,50 +164,69 @@ private slots:
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(model.index(1, 3).data(Qt::UserRole).toDouble(), 6.0);
 
-        // A row that sorts in between moves the others: one reset shows it.
+        // A row that sorts in between is inserted where it stands.
         table->appendRecords({row(kTime + 2, 12, 5.5)});
-        QCOMPARE(resets.count(), 3);
-        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(resets.count(), 2);
+        QCOMPARE(inserted.count(), 2);
+        QCOMPARE(inserted.at(1).at(1).toInt(), 1);
+        QCOMPARE(inserted.at(1).at(2).toInt(), 1);
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(model.index(1, 3).data(Qt::UserRole).toDouble(), 5.5);
     }
 
-    // A row arriving at the end is announced as inserted: the views keep the
+    // Rows added are announced as inserted where the table puts them, at its
+    // end or sorted in among the others (a relog): the views keep the
     // operator's selection and walk no other row. Any other change resets;
     // a save that changed nothing shown tells the views nothing.
-    void onlyRowsAppendedAtTheEndAreInserted_data()
+    void addedRowsAreInsertedWhereTheyStand_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<bool>("inserted");
+        QTest::addColumn<QList<QPoint>>("insertions"); // (first, last) in the order announced
         QTest::addColumn<bool>("reset");
-        QTest::newRow("rows after the last") << "append" << true << false;
-        QTest::newRow("a row sorted in ahead of the last") << "append ahead" << false << true;
-        QTest::newRow("a row edited") << "edit" << false << true;
-        QTest::newRow("the last row edited") << "edit last" << false << true;
-        QTest::newRow("a row removed") << "remove" << false << true;
-        QTest::newRow("saved without a change") << "save" << false << false;
+        QTest::newRow("rows after the last") << "append" << QList<QPoint>{{8, 9}} << false;
+        QTest::newRow("a row sorted in ahead of the last") << "append ahead" << QList<QPoint>{{1, 1}} << false;
+        QTest::newRow("rows sorted in at two places and one after the last")
+            << "append apart" << QList<QPoint>{{6, 6}, {8, 9}, {11, 11}} << false;
+        QTest::newRow("a row shown at the end, then sorted in") << "sort shown" << QList<QPoint>{} << true;
+        QTest::newRow("a row edited") << "edit" << QList<QPoint>{} << true;
+        QTest::newRow("the last row edited") << "edit last" << QList<QPoint>{} << true;
+        QTest::newRow("a row removed") << "remove" << QList<QPoint>{} << true;
+        QTest::newRow("saved without a change") << "save" << QList<QPoint>{} << false;
     }
-    void onlyRowsAppendedAtTheEndAreInserted()
+    void addedRowsAreInsertedWhereTheyStand()
     {
         QFETCH(QString, change);
-        QFETCH(bool, inserted);
+        QFETCH(QList<QPoint>, insertions);
         QFETCH(bool, reset);
         TempProject project;
         MwdTable* table = gamma();
         QVERIFY(table->setSortColumn(1));
-        table->appendRecords({row(kTime, 10, 1), row(kTime + 1, 20, 2), row(kTime + 2, 30, 3)});
+        QList<MwdRecord> rows;
+        for (int i = 0; i < 8; ++i)
+            rows << row(kTime + i, 10 * (i + 1), i);
+        table->appendRecords(rows);
         MwdTableModel model(table);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QTableView view;
         view.setModel(&model);
-        view.selectionModel()->select(model.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view.selectionModel()->select(model.index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-        QSignalSpy insertions(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         if (change == "append") {
-            table->appendRecords({row(kTime + 3, 40, 4), row(kTime + 4, 50, 5)});
+            table->appendRecords({row(kTime + 8, 90, 4), row(kTime + 9, 100, 5)});
         } else if (change == "append ahead") {
-            table->appendRecords({row(kTime + 3, 15, 4)});
+            table->appendRecords({row(kTime + 8, 15, 4)});
+        } else if (change == "append apart") {
+            table->appendRecords({row(kTime + 8, 65, 4), row(kTime + 9, 75, 5), row(kTime + 10, 90, 6),
+                                  row(kTime + 11, 77, 7)});
+        } else if (change == "sort shown") {
+            table->appendRecord(row(kTime + 8, 15, 4));
+            emit table->dataChanged(); // shown unsaved at the end
+            QCOMPARE(inserted.count(), 1);
+            inserted.clear();
+            table->save();
         } else if (change.startsWith("edit")) {
-            const int edited = change == "edit last" ? 2 : 0;
+            const int edited = change == "edit last" ? 7 : 0;
             MwdRecord record = table->record(edited);
             record.values[3] = 9;
             record.flags |= MwdRecord::Modified;
@@ -219,14 +239,18 @@ private slots:
             table->save();
         }
         QCOMPARE(model.rowCount(), table->rowCount());
-        QCOMPARE(insertions.count(), inserted ? 1 : 0);
         QCOMPARE(resets.count(), reset ? 1 : 0);
-        if (!inserted)
-            return;
-        QCOMPARE(insertions.at(0).at(1).toInt(), 3);
-        QCOMPARE(insertions.at(0).at(2).toInt(), 4);
-        QCOMPARE(model.index(4, 1).data(Qt::UserRole).toDouble(), 50.0);
-        QCOMPARE(view.selectionModel()->selectedRows(), QModelIndexList{model.index(1, 0)});
+        QList<QPoint> announced;
+        for (const QList<QVariant>& insertion : inserted)
+            announced << QPoint(insertion.at(1).toInt(), insertion.at(2).toInt());
+        QCOMPARE(announced, insertions);
+        for (int r = 0; r < table->rowCount(); ++r)
+            QCOMPARE(model.index(r, 1).data(Qt::UserRole).toDouble(), table->value(r, 1));
+        if (!reset) {
+            const QModelIndexList selected = view.selectionModel()->selectedRows(1);
+            QCOMPARE(selected.size(), 1);
+            QCOMPARE(selected.front().data(Qt::UserRole).toDouble(), 30.0);
+        }
     }
 
     void removeRowsOutsideTheTableChangesNothing_data()
