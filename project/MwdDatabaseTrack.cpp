@@ -220,7 +220,8 @@ std::optional<LoggingRows> MwdDatabaseTrack::readRows(const MwdTrackHeader& head
 {
     const int columns = int(header.columns.size());
     SqliteStatement count(fmt::format("SELECT count(*) FROM \"nv\" WHERE \"trackId\"={}", header.trackId));
-    const qint64 rowCount = count.next() ? count.intAt(0) : 0;
+    const bool counted = count.next();
+    const qint64 rowCount = counted ? count.intAt(0) : 0;
     // Counted first, so that a table too big is refused before its memory is spent.
     if (LoggingRows::bytesFor(rowCount, columns) > maxBytes) {
         constexpr double MB = 1024.0 * 1024.0;
@@ -235,6 +236,9 @@ std::optional<LoggingRows> MwdDatabaseTrack::readRows(const MwdTrackHeader& head
         return std::nullopt;
     }
     LoggingRows rows(columns);
+    // Where the rows are not found by an index, each look costs a pass over every table's rows.
+    if (counted && rowCount == 0)
+        return rows;
     rows.reserve(int(rowCount));
     SqliteStatement select(fmt::format(
         "SELECT \"nvId\",\"brId\",\"nvOpt\",\"nvCmt\",\"nvData\" FROM \"nv\" WHERE \"trackId\"={}", header.trackId));
