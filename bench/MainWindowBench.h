@@ -10,8 +10,10 @@
 
 // Runs every registered benchmark beside one main window of velmora, made in
 // a private home where it opens (and makes) its default project file, with
-// the bus network off. The benchmarks reach the window through `window`.
-inline int runBenchmarksBesideMainWindow(int argc, char** argv, vMainWnd*& window, bool shown)
+// the bus network off. The benchmarks reach the window through `window`;
+// `summary`, when given, prints what the runs measured after them.
+inline int runBenchmarksBesideMainWindow(int argc, char** argv, vMainWnd*& window, bool shown,
+                                         void (*summary)() = nullptr)
 {
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
@@ -26,6 +28,8 @@ inline int runBenchmarksBesideMainWindow(int argc, char** argv, vMainWnd*& windo
         mainWindow.show();
     window = &mainWindow;
     const int result = runRegisteredBenchmarks(argc, argv);
+    if (summary)
+        summary();
     window = nullptr;
     return result;
 }

@@ -5,3 +5,6 @@ velmora_bench(bench_session_log
 velmora_bench(bench_decoded_rows
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_decoded_rows.cpp
   LIBS velmora_app SQLite::SQLite3)
+velmora_bench(bench_lwd_open
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_lwd_open.cpp
+  LIBS velmora_app)

@@ -35,11 +35,11 @@ qsizetype PlotPoints::capacity() const
     return m_blocks.size() <= 1 ? m_firstBlockPoints : qsizetype(m_blocks.size()) * BlockPoints;
 }
 
-void PlotPoints::grow()
+void PlotPoints::grow(qsizetype wanted)
 {
     if (m_blocks.empty() || m_firstBlockPoints < BlockPoints) {
         // A first block of at most BlockPoints moves whole: a bounded copy.
-        const qsizetype room = std::min(BlockPoints, std::max(FirstBlockPoints, 2 * m_firstBlockPoints));
+        const qsizetype room = std::min(BlockPoints, std::max({FirstBlockPoints, 2 * m_firstBlockPoints, m_size + wanted}));
         auto block = std::make_unique<QPointF[]>(size_t(room));
         if (!m_blocks.empty())
             std::copy_n(m_blocks.front().get(), m_size, block.get());
@@ -59,10 +59,19 @@ void PlotPoints::append(const QPointF& point)
     (*this)[m_size++] = point;
 }
 
+// Block by block: a curve read whole is copied at the speed of memory.
 void PlotPoints::append(const QList<QPointF>& more)
 {
-    for (const QPointF& point : more)
-        append(point);
+    const QPointF* from = more.constData();
+    for (qsizetype left = more.size(); left > 0;) {
+        if (m_size == capacity())
+            grow(left);
+        const qsizetype count = std::min(left, capacity() - m_size);
+        std::copy_n(from, count, &(*this)[m_size]);
+        m_size += count;
+        from += count;
+        left -= count;
+    }
 }
 
 qsizetype PlotPoints::insertInOrder(const QList<QPointF>& more)

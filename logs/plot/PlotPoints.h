@@ -129,7 +129,8 @@ public:
 
 private:
     qsizetype capacity() const;
-    void grow();
+    // Room for at least one more point, for `wanted` where the first block is still growing.
+    void grow(qsizetype wanted = 1);
 
     std::vector<std::unique_ptr<QPointF[]>> m_blocks;
     qsizetype m_firstBlockPoints = 0; // the first block's room, up to BlockPoints

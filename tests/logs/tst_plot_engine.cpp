@@ -149,6 +149,39 @@ private slots:
         QCOMPARE(engine.endValue(), end);
     }
 
+    // A curve read whole lies in axis order, the rows of one axis value in row
+    // order, however the rows lie in the table: taken as they are where they
+    // are in axis order, else sorted from the first one out of order on.
+    void curveReadWholeIsInAxisOrder_data()
+    {
+        QTest::addColumn<QList<QPointF>>("rows");     // (MD, GR_API) in row order
+        QTest::addColumn<QList<QPointF>>("expected"); // the curve: (GR_API, MD)
+        QTest::newRow("in axis order") << QList<QPointF>{{100, 1}, {101, 2}, {101, 3}, {102, 4}}
+                                       << QList<QPointF>{{1, 100}, {2, 101}, {3, 101}, {4, 102}};
+        QTest::newRow("relogged") << QList<QPointF>{{100, 1}, {101, 2}, {102, 3}, {101, 4}, {101.5, 5}, {103, 6}}
+                                  << QList<QPointF>{{1, 100}, {2, 101}, {4, 101}, {5, 101.5}, {3, 102}, {6, 103}};
+        QTest::newRow("first row out of order") << QList<QPointF>{{105, 1}, {100, 2}, {101, 3}, {100, 4}}
+                                                << QList<QPointF>{{2, 100}, {4, 100}, {3, 101}, {1, 105}};
+        QTest::newRow("pulled up to the top") << QList<QPointF>{{100, 1}, {101, 2}, {102, 3}, {90, 4}, {101, 5}}
+                                              << QList<QPointF>{{4, 90}, {1, 100}, {2, 101}, {5, 101}, {3, 102}};
+        QTest::newRow("backwards") << QList<QPointF>{{103, 1}, {102, 2}, {102, 3}, {101, 4}}
+                                   << QList<QPointF>{{4, 101}, {2, 102}, {3, 102}, {1, 103}};
+    }
+
+    void curveReadWholeIsInAxisOrder()
+    {
+        QFETCH(QList<QPointF>, rows);
+        QFETCH(QList<QPointF>, expected);
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        QList<QList<double>> values;
+        for (const QPointF& row : rows)
+            values.append({row.x(), row.y()});
+        appendRows(table, values);
+        const PlotEngine engine(sheetWith({{curveOf(tableColumn(table, "GR_API"))}}));
+        const PlotCurve& curve = engine.sheet().columns.front().curves.front();
+        QCOMPARE(QList<QPointF>(curve.points.begin(), curve.points.end()), expected);
+    }
+
     void axesAndColumns_data()
     {
         QTest::addColumn<int>("columns");
