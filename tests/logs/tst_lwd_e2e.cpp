@@ -278,8 +278,9 @@ private slots:
         reportDialog->setDirectory(reports.path());
         reportDialog->findChild<QLineEdit*>(QStringLiteral("name"))->setText(QStringLiteral("R1"));
         reportDialog->run();
-        QVERIFY(fileBytes(reports.filePath(QStringLiteral("R1/R1.las"))).contains("GR_API"));
         QCOMPARE(reportDialog->outputs()[2].status->text(), QStringLiteral("OK"));
+        // GR_API goes to LAS as GR in API units.
+        QVERIFY(fileBytes(reports.filePath(QStringLiteral("R1/R1.las"))).contains(".API"));
         reportDialog->close();
 
         disk.free();
