@@ -49,7 +49,12 @@ bool writeWholeFile(const QString& path, const std::function<bool(QIODevice&)>& 
         file = std::make_unique<QFile>(path);
     else
         file = std::make_unique<QSaveFile>(path);
-    bool written = file->open(mode | QIODevice::WriteOnly) && write(*file);
+    const bool opened = file->open(mode | QIODevice::WriteOnly);
+    bool written = opened && write(*file);
+    // A writer stopped by a write of the buffer that the disk cut short knows no
+    // reason; the attempt at the rest names it.
+    if (opened && !written)
+        file->flush();
     if (special)
         written = written && flushedWhole(*file);
     else

@@ -36,6 +36,12 @@ WitsConnection* sessionWitsConnection()
     return session ? session->witsConnection() : nullptr;
 }
 
+std::shared_ptr<AbstractLogger> sessionLogger()
+{
+    const SessionManager* session = SessionManager::instance();
+    return session ? session->logger() : nullptr;
+}
+
 LoggingSession replaceLoggingSession(LoggingSession session)
 {
     std::swap(session, current());

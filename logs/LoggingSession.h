@@ -3,7 +3,9 @@
 #include <QJsonValue>
 
 #include <functional>
+#include <memory>
 
+class AbstractLogger;
 class WitsConnection;
 
 // What the logging operations read of the live session. By default the
@@ -21,6 +23,8 @@ struct LoggingSession {
 double sessionDepthOffset(int trackId);
 QJsonValue sessionBhcSettings();
 WitsConnection* sessionWitsConnection();
+// The session log; null when there is no session.
+std::shared_ptr<AbstractLogger> sessionLogger();
 
 // Replaces the answers (an empty member keeps the session manager's) and
 // gives back the previous ones.

@@ -2,6 +2,8 @@
 
 #include "base/TextTranslator.h"
 #include "base/WindowGeometry.h"
+#include "decoder/AbstractLogger.h"
+#include "logs/LoggingSession.h"
 #include "logs/LwdIcons.h"
 #include "logs/LwdPlotList.h"
 #include "logs/NearestRowSelection.h"
@@ -72,8 +74,10 @@ LwdMainWindow::LwdMainWindow(QWidget* parent) : MainWindowBase(parent), m_tabs(n
     for (const QJsonValue& entry : plots)
         addPlotDock(entry);
     // From here on every change of the plots is stored at once: the well
-    // report reads the list while this window is open.
-    m_storedPlots = plotList();
+    // report reads the list while this window is open. Plots the file refused
+    // before go with the next change.
+    if (!lwdplots::pending())
+        m_storedPlots = plotList();
     m_plotsLoaded = true;
 
     if (MwdTables* tables = MwdTables::instance()) {
@@ -198,8 +202,28 @@ void LwdMainWindow::storePlots()
     const QJsonArray plots = plotList();
     if (plots == m_storedPlots)
         return;
-    if (lwdplots::store(plots))
+    QString reason;
+    const bool stored = lwdplots::store(plots, &reason);
+    if (stored)
         m_storedPlots = plots;
+    tellPlotsStored(stored, reason);
+}
+
+// Once per cause, as refused rows are: the plots follow every data change.
+void LwdMainWindow::tellPlotsStored(bool stored, const QString& reason)
+{
+    const std::shared_ptr<AbstractLogger> logger = sessionLogger();
+    if (stored) {
+        if (logger && !m_plotsRefusedFor.isNull())
+            logger->info(tr("The log plots are saved to the project file again."));
+        m_plotsRefusedFor = QString();
+        return;
+    }
+    if (logger && reason != m_plotsRefusedFor)
+        logger->error(tr("The log plots could not be saved to the project file; the change is kept and saved "
+                         "again with the next change:\n%1")
+                          .arg(reason));
+    m_plotsRefusedFor = reason;
 }
 
 MwdTableView* LwdMainWindow::findTableView(const MwdTable* table) const
@@ -388,7 +412,7 @@ void LwdMainWindow::onResetLayout()
 void LwdMainWindow::closeEvent(QCloseEvent* event)
 {
     saveSettings();
-    lwdplots::store(plotList());
+    storePlots();
     MainWindowBase::closeEvent(event);
 }
 

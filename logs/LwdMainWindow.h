@@ -67,10 +67,15 @@ private:
     PlotterWindow* menuPlotWindow() const;
     int plotWindowCount() const;
     QJsonArray plotList() const;
+    // Stores a changed list; one the project file refuses stays pending and
+    // is stored again with the next change or the close.
     void storePlots();
+    void tellPlotsStored(bool stored, const QString& reason);
 
     QTabWidget* m_tabs;
     QPointer<QWidget> m_menuWidget;
     QJsonArray m_storedPlots;
     bool m_plotsLoaded = false;
+    // The cause of the failed stores the session log was told of; null when they go through.
+    QString m_plotsRefusedFor;
 };

@@ -148,12 +148,12 @@ QByteArray timeDepthFileLine(const TimeDepthPair& pair)
            + QByteArray::number(pair.depth, 'f', 2).rightJustified(8, ' ') + ";;";
 }
 
-bool writeTimeDepthFile(const QString& fileName, const QList<TimeDepthPair>& pairs)
+bool writeTimeDepthFile(const QString& fileName, const QList<TimeDepthPair>& pairs, QString* error)
 {
     QByteArray text;
     for (const TimeDepthPair& pair : pairs)
         text += timeDepthFileLine(pair) + '\n';
-    return writeWholeFile(fileName, text, nullptr, QIODevice::Text);
+    return writeWholeFile(fileName, text, error, QIODevice::Text);
 }
 
 TimeDepthStats timeDepthStats(const QList<TimeDepthPair>& pairs)

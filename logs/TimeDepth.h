@@ -35,9 +35,10 @@ QList<TimeDepthPair> readTimeDepthFile(const QString& fileName);
 // "2024-03-01T12:00:00; 1234.50;;": local time cut to the second, the depth
 // with 2 decimals right-aligned in 8 characters.
 QByteArray timeDepthFileLine(const TimeDepthPair& pair);
-// Replaces the file with one line per pair, in list order; false when the file
-// cannot be opened or not everything reached it.
-bool writeTimeDepthFile(const QString& fileName, const QList<TimeDepthPair>& pairs);
+// Replaces the file with one line per pair, in list order; false, with the
+// system's reason in *error when given, when the file cannot be opened or not
+// everything reached it.
+bool writeTimeDepthFile(const QString& fileName, const QList<TimeDepthPair>& pairs, QString* error = nullptr);
 
 // Ranges of the pairs; all zero for none.
 TimeDepthStats timeDepthStats(const QList<TimeDepthPair>& pairs);

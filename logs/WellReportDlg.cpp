@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,8 @@
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -234,6 +237,21 @@ QString WellReportDlg::currentDirectory() const
     return m_directory->currentData().toString();
 }
 
+// The window stores every change, and keeps one the project file refused
+// pending in the list: the report draws what the window shows.
+QJsonValue WellReportDlg::chosenPlot() const
+{
+    const QJsonArray plots = lwdplots::read();
+    const auto named = [this](const QJsonValue& plot) {
+        return plot[QLatin1String("name")].toString() == m_plot->currentText();
+    };
+    // By its place first: two plots may share a name.
+    if (named(plots.at(m_plot->currentIndex())))
+        return plots.at(m_plot->currentIndex())[QLatin1String("plot")];
+    const auto found = std::find_if(plots.begin(), plots.end(), named);
+    return found != plots.end() ? (*found)[QLatin1String("plot")] : m_plot->currentData().toJsonValue();
+}
+
 bool WellReportDlg::mayWrite(const QString& fileName)
 {
     if (m_overwrite->isChecked() || !QFileInfo::exists(fileName))
@@ -287,7 +305,7 @@ void WellReportDlg::run()
     setRunning(true);
     {
         WaitCursor wait;
-        PlotEngine engine(m_plot->currentData().toJsonValue());
+        PlotEngine engine(chosenPlot());
         for (const ReportOutput& output : m_outputs)
             output.status->clear();
         for (size_t i = 0; i < m_outputs.size(); ++i) {
@@ -306,18 +324,23 @@ void WellReportDlg::run()
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder.absolutePath()));
 }
 
-QString WellReportDlg::writeStatus(const QString& fileName, const std::function<bool(const QString&)>& write)
+QString WellReportDlg::writeStatus(const QString& fileName,
+                                  const std::function<bool(const QString&, QString*)>& write)
 {
     if (!mayWrite(fileName))
         return tr("Cancel");
-    return write(fileName) ? QStringLiteral("OK") : tr("ERROR");
+    QString reason;
+    if (write(fileName, &reason))
+        return QStringLiteral("OK");
+    return reason.isEmpty() ? tr("ERROR") : tr("ERROR: %1").arg(reason);
 }
 
 // A plot cut by the page limit says so instead of "OK".
 QString WellReportDlg::plotStatus(PlotEngine& engine, int axis, const QString& fileName)
 {
     engine.setSortColumn(axis);
-    const QString status = writeStatus(fileName, [&](const QString& file) { return engine.exportPdf(file); });
+    const QString status =
+        writeStatus(fileName, [&](const QString& file, QString* error) { return engine.exportPdf(file, error); });
     const QString cut = engine.cutNote(engine.renderedCut());
     return status == QLatin1String("OK") && !cut.isEmpty() ? cut : status;
 }
@@ -332,11 +355,13 @@ QString WellReportDlg::produce(Output output, const QString& base, PlotEngine& e
         return QStringLiteral("OK");
     case SurveyWorkbook: {
         const int layout = m_template->currentData().toInt();
-        return writeStatus(base + QLatin1String(".xlsx"),
-                           [&](const QString& file) { return wpSurveyFile::exportToExcel(reportTrack(), file, layout); });
+        return writeStatus(base + QLatin1String(".xlsx"), [&](const QString& file, QString* error) {
+            return wpSurveyFile::exportToExcel(reportTrack(), file, layout, error);
+        });
     }
     case LogLas:
-        return writeStatus(base + QLatin1String(".las"), [&](const QString& file) { return engine.exportLas(file); });
+        return writeStatus(base + QLatin1String(".las"),
+                           [&](const QString& file, QString* error) { return engine.exportLas(file, error); });
     case PlotByMd:
         return plotStatus(engine, MdAxis, base + QLatin1String("_MD.pdf"));
     case PlotByTvd: {

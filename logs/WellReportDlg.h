@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QJsonValue>
 
 #include <functional>
 #include <vector>
@@ -51,10 +52,12 @@ private:
     void restoreSettings();
     void fillPlots();
     QString currentDirectory() const;
+    // The chosen plot as the LWD window has it now, changed since the list was filled or not.
+    QJsonValue chosenPlot() const;
     // The status the output ends with; base is the folder and report name.
     QString produce(Output output, const QString& base, PlotEngine& engine);
-    // "Cancel" when the file may not be written, else "OK" or "ERROR" by what write says.
-    QString writeStatus(const QString& fileName, const std::function<bool(const QString&)>& write);
+    // "Cancel" when the file may not be written, else "OK" or "ERROR" with the reason write gives.
+    QString writeStatus(const QString& fileName, const std::function<bool(const QString&, QString*)>& write);
     QString plotStatus(PlotEngine& engine, int axis, const QString& fileName);
     void setRunning(bool running);
 

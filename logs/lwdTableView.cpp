@@ -21,6 +21,7 @@
 #include <QContextMenuEvent>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
@@ -34,6 +35,11 @@ namespace {
 QString textFileFilter()
 {
     return lwdTableView::tr("Text Files (*.txt);;All Files (*)");
+}
+
+QString notWrittenText(const QString& fileName, const QString& reason)
+{
+    return lwdTableView::tr("The file could not be written:\n%1\n%2").arg(QDir::toNativeSeparators(fileName), reason);
 }
 
 // The WITS output when it has somewhere to send.
@@ -198,8 +204,9 @@ void lwdTableView::exportText()
     if (fileName.isEmpty())
         return;
     rememberExchangeDir(fileName);
-    if (!las::writeTableModel(fileName, *model()))
-        QMessageBox::warning(this, tr("Export"), tr("The file could not be written:\n%1").arg(fileName));
+    QString reason;
+    if (!las::writeTableModel(fileName, *model(), &reason))
+        QMessageBox::warning(this, tr("Export"), notWrittenText(fileName, reason));
 }
 
 void lwdTableView::exportTimeDepth()
@@ -221,8 +228,9 @@ void lwdTableView::exportTimeDepth()
         return;
     rememberExchangeDir(fileName);
     const QList<TimeDepthPair> pairs = timeDepthPairs(shown, offset);
-    if (!writeTimeDepthFile(fileName, pairs)) {
-        QMessageBox::warning(this, title, tr("The file could not be written:\n%1").arg(fileName));
+    QString reason;
+    if (!writeTimeDepthFile(fileName, pairs, &reason)) {
+        QMessageBox::warning(this, title, notWrittenText(fileName, reason));
         return;
     }
     QMessageBox::information(this, title, tr("Records written: %1").arg(pairs.size()));

@@ -17,6 +17,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QHeaderView>
 #include <QIcon>
 #include <QInputDialog>
@@ -447,12 +448,21 @@ void MainWindow::quit()
     close();
 }
 
-// Nobody is there to answer a question: the changes go to a file of their own.
+// Nobody is there to answer a question: the changes go to a file of their own,
+// and a question or message that is up goes too, so that it holds nothing open.
 void MainWindow::closeWithoutQuestion()
 {
-    if (modified)
-        writeRecoveryProject();
+    if (modified && writeRecoveryProject().isEmpty())
+        exitStatusCode = EXIT_FAILURE;
     closingWithoutQuestion = true;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->isVisible())
+            continue;
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+        else
+            window->close();
+    }
     close();
 }
 

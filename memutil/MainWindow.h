@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     void quit();
     // SIGTERM and SIGINT end the program here, without a question.
     void closeWithoutQuestion();
+    bool closedWithoutQuestion() const { return closingWithoutQuestion; }
+    // EXIT_FAILURE once a modified document could not be kept on closing without a question.
+    int exitStatus() const { return exitStatusCode; }
     void updateActions();
 
     // Decoded records: the viewer on a file of the table, the text export of
@@ -111,6 +115,7 @@ private:
     QString projectPath;
     bool modified = false;
     bool closingWithoutQuestion = false;
+    int exitStatusCode = EXIT_SUCCESS;
 };
 
 } // namespace memutil

@@ -16,6 +16,10 @@ int main(int argc, char** argv)
     // The file association starts the program with the project to open.
     if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1)
         window.openProject(QFileInfo(arguments.at(1)).absoluteFilePath());
+    // Ended while the opening's message was up: no window opens afterwards.
+    if (window.closedWithoutQuestion())
+        return window.exitStatus();
     window.show();
-    return application.exec();
+    const int code = application.exec();
+    return code != 0 ? code : window.exitStatus();
 }

@@ -2,8 +2,10 @@
 
 #include "project/MwdDatabase.h"
 #include "project/MwdWell.h"
+#include "project/ProjectFileCause.h"
 #include "project/SettingValue.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 MwdWellConfig* MwdWellConfig::instance()
@@ -23,7 +25,7 @@ QVariant MwdWellConfig::value(QByteArrayView key, const QVariant& defaultValue) 
     return query.exec() && query.next() ? settingFromStored(query.value(0)) : defaultValue;
 }
 
-bool MwdWellConfig::setValue(QByteArrayView key, const QVariant& value)
+bool MwdWellConfig::setValue(QByteArrayView key, const QVariant& value, QString* error)
 {
     const int wellId = parent()->id();
     if (wellId == -1)
@@ -52,5 +54,9 @@ bool MwdWellConfig::setValue(QByteArrayView key, const QVariant& value)
         query.addBindValue(keyText);
         query.addBindValue(*stored);
     }
-    return query.exec();
+    if (query.exec())
+        return true;
+    if (error)
+        *error = projectFailureCause(QStringLiteral("SqlError: ") + query.lastError().text());
+    return false;
 }

@@ -17,6 +17,7 @@ public:
     // The stored value, or defaultValue when the well has no such key or no well is open.
     QVariant value(QByteArrayView key, const QVariant& defaultValue = {}) const;
     // Updates the well's row of the key or inserts one, in the form of
-    // storedSettingValue; false when no well is open or the value's type has no such form.
-    bool setValue(QByteArrayView key, const QVariant& value);
+    // storedSettingValue; false when no well is open, the value's type has no
+    // such form or the file refuses the row (its reason then in *error when given).
+    bool setValue(QByteArrayView key, const QVariant& value, QString* error = nullptr);
 };

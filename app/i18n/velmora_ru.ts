@@ -825,6 +825,16 @@ Load receiver confiration from replay file?</source>
         <translation>Текстовые файлы (*.txt);;Все файлы (*)</translation>
     </message>
     <message>
+        <source>The log plots are saved to the project file again.</source>
+        <translation>Графики каротажа снова сохраняются в файл проекта.</translation>
+    </message>
+    <message>
+        <source>The log plots could not be saved to the project file; the change is kept and saved again with the next change:
+%1</source>
+        <translation>Не удалось сохранить графики каротажа в файл проекта; изменение сохранено в памяти и будет записано снова при следующем изменении:
+%1</translation>
+    </message>
+    <message>
         <source>&amp;New...</source>
         <translation>&amp;Создать...</translation>
     </message>
@@ -3587,6 +3597,10 @@ They will be lost. %2</source>
         <translation>ОШИБКА</translation>
     </message>
     <message>
+        <source>ERROR: %1</source>
+        <translation>ОШИБКА: %1</translation>
+    </message>
+    <message>
         <source>ERROR: no TVD in %1; run Calculate TVD</source>
         <translation>ОШИБКА: нет TVD в %1; выполните «Рассчитать TVD»</translation>
     </message>
@@ -4256,9 +4270,11 @@ This operation will overwrite the previous values. Continue?</source>
     </message>
     <message>
         <source>The file could not be written:
-%1</source>
+%1
+%2</source>
         <translation>Не удалось записать файл:
-%1</translation>
+%1
+%2</translation>
     </message>
     <message>
         <source>Export Bit Depth</source>

@@ -43,15 +43,18 @@ void writeRows(QTextStream& stream, const QAbstractItemModel& model)
 
 } // namespace
 
-bool writeTableModel(const QString& fileName, const QAbstractItemModel& model)
+bool writeTableModel(const QString& fileName, const QAbstractItemModel& model, QString* error)
 {
     WellInformation info;
     info.fromCurrentWell();
-    return writeTextFile(fileName, [&](QTextStream& stream) {
-        writeHeaderSections(stream, info, true);
-        writeCurves(stream, model);
-        writeRows(stream, model);
-    });
+    return writeTextFile(
+        fileName,
+        [&](QTextStream& stream) {
+            writeHeaderSections(stream, info, true);
+            writeCurves(stream, model);
+            writeRows(stream, model);
+        },
+        error);
 }
 
 } // namespace las

@@ -118,7 +118,8 @@ public:
 
     // The plot's curves, each with its smoothing, as a LAS export; owned by the caller.
     std::unique_ptr<las::LasExport> createLasExport() const;
-    bool exportLas(const QString& fileName) const;
+    // False, with the system's reason in *error when given, when the file could not be written.
+    bool exportLas(const QString& fileName, QString* error = nullptr) const;
 
 signals:
     void changed();

@@ -16,7 +16,7 @@ std::unique_ptr<las::LasExport> PlotEngine::createLasExport() const
     return std::make_unique<las::LasExport>(columns, filters);
 }
 
-bool PlotEngine::exportLas(const QString& fileName) const
+bool PlotEngine::exportLas(const QString& fileName, QString* error) const
 {
-    return createLasExport()->writeFile(fileName);
+    return createLasExport()->writeFile(fileName, error);
 }

@@ -27,21 +27,23 @@ QString askFileName(const Tabulix::Table& table, QWidget* parent)
 
 } // namespace
 
-bool Tabulix::createReport(const Table& table, const QString& fileName)
+bool Tabulix::createReport(const Table& table, const QString& fileName, QString* error)
 {
     if (!table.model)
         return false;
     if (!fileName.isEmpty())
-        return tabulix::writeWorkbook(table, fileName);
+        return tabulix::writeWorkbook(table, fileName, error);
     QWidget* parent = QApplication::activeWindow();
     const QString chosen = askFileName(table, parent);
     if (chosen.isEmpty())
         return false;
-    QString error;
-    if (tabulix::writeWorkbook(table, chosen, &error))
+    QString reason;
+    if (tabulix::writeWorkbook(table, chosen, &reason))
         return true;
     QMessageBox::warning(parent, tr("Export"),
-                         tr("Cannot write the file %1: %2").arg(QDir::toNativeSeparators(chosen), error));
+                         tr("Cannot write the file %1: %2").arg(QDir::toNativeSeparators(chosen), reason));
+    if (error)
+        *error = reason;
     return false;
 }
 

@@ -42,8 +42,9 @@ public:
     // Writes the table into fileName (an .xlsx workbook, replaced when it exists).
     // An empty name asks for one with a save dialog in the exchange folder: Cancel
     // gives false, and a file that cannot then be written is reported to the operator.
-    // False without a model or when the file cannot be written.
-    static bool createReport(const Table& table, const QString& fileName);
+    // False without a model or when the file cannot be written, with the
+    // system's reason in *error when given.
+    static bool createReport(const Table& table, const QString& fileName, QString* error = nullptr);
 
     // The number format of date and time cells.
     static QString defDateTimeFormat();

@@ -17,6 +17,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/RecordingLogger.h"
+#include "tests/support/SmallFilesystem.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WitsReceiver.h"
 #include "wellpath/wpSurveyTrack.h"
@@ -36,6 +37,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using namespace testsupport;
@@ -644,6 +647,40 @@ private slots:
         m_view->exportText();
         QVERIFY(m_modal.waitAllAnswered());
         QVERIFY(m_modal.lastSeenText().startsWith(QStringLiteral("Export|The file could not be written")));
+    }
+
+    // A full disk is named beside the file, as the system words it.
+    void exportToAFullDiskSaysWhy_data()
+    {
+        QTest::addColumn<bool>("timeDepth");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("table text") << false << "Export";
+        QTest::newRow("time-depth text") << true << "Export Bit Depth";
+    }
+
+    void exportToAFullDiskSaysWhy()
+    {
+        QFETCH(bool, timeDepth);
+        QFETCH(QString, title);
+        QTemporaryDir dir;
+        SmallFilesystem disk(dir.filePath(QStringLiteral("disk")), 256 * 1024);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.error()));
+        disk.fill();
+        showView(memoryTable({{1e9, 1000.0}, {1e9 + 10, 1001.0}}));
+        const QString target = disk.filePath(QStringLiteral("out.txt"));
+        if (timeDepth)
+            m_modal.answerNext([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); });
+        m_modal.chooseNextFile(target);
+        m_modal.clickNext(QMessageBox::Ok);
+        if (timeDepth)
+            m_view->exportTimeDepth();
+        else
+            m_view->exportText();
+        QVERIFY(m_modal.waitAllAnswered());
+        QCOMPARE(m_modal.lastSeenText(), QStringLiteral("%1|The file could not be written:\n%2\n%3")
+                                             .arg(title, target, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        QVERIFY(!QFileInfo::exists(target));
     }
 
     void mappingDialogMapsTheChosenTable()

@@ -15,9 +15,12 @@
 #include "project/gui/MwdTableView.h"
 #include "project/MwdTables.h"
 #include "project/MwdWellConfig.h"
+#include "session/SessionView.h"
 #include "tests/logs/PlotViewFixture.h"
+#include "tests/support/DesktopUrlCatcher.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/PdfReader.h"
+#include "tests/support/SmallFilesystem.h"
 #include "tests/support/TestMain.h"
 
 #include <QCborArray>
@@ -27,6 +30,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QDockWidget>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -78,6 +84,33 @@ PlotterWindow* plotNamed(const LwdMainWindow* window, const QString& name)
             return plot;
     }
     return nullptr;
+}
+
+QColor rowColour(const SessionView* view, int row)
+{
+    return view->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>();
+}
+
+// "hh:mm:ss " before the text.
+QString withoutStamp(const QString& line)
+{
+    return line.mid(9);
+}
+
+QStringList storedCurveNames()
+{
+    QStringList names;
+    for (const QJsonValue& curve : lwdplots::fromCbor(MwdWellConfig::instance()->value("lwdplot2").toByteArray())
+                                       .at(0)["plot"]["columns"][0]["curves"]
+                                       .toArray())
+        names << curve["item"]["name"].toString();
+    return names;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -197,6 +230,66 @@ private slots:
         QVERIFY(window);
         QVERIFY(plotNamed(window, QStringLiteral("Report")) && plotNamed(window, QStringLiteral("P2")));
         QCOMPARE(plotNamed(window, QStringLiteral("P2"))->engine()->sortColumn(), 2);
+        window->close();
+    }
+
+    // A plot change the project file refuses on a full disk: told once in red,
+    // kept on screen and for the well report (open since before), and stored
+    // with the next change once there is room.
+    void plotChangeTheFullDiskRefusesIsToldKeptAndReported()
+    {
+        DesktopUrlCatcher opened;
+        QTemporaryDir dir;
+        SmallFilesystem disk(dir.filePath(QStringLiteral("disk")), 16 * 1024 * 1024);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.error()));
+        MainWindowFixture f;
+        QVERIFY(f.window().openDatabase(disk.filePath(QStringLiteral("well.db")), true));
+        MwdTable* gamma = wellTable(QStringLiteral("Gamma"));
+        QVERIFY(gamma);
+        fillGamma(gamma);
+        f.trigger("actionLwdSurveys");
+        LwdMainWindow* window = lwdWindow();
+        QVERIFY(window);
+        PlotterWindow* report = plotNamed(window, QStringLiteral("Report"));
+        QVERIFY(report);
+        f.trigger("actionWellReport");
+        auto* reportDialog = qobject_cast<WellReportDlg*>(findTopLevelWindow("WellReportDlg"));
+        QVERIFY(reportDialog);
+
+        const int before = int(f.sessionLines().size());
+        disk.fill();
+        QMimeData column;
+        column.setData(QLatin1String(MwdTableView::ColumnMimeType), tableColumnDrag(gamma, QStringLiteral("GR_API")));
+        QVERIFY(report->view()->dropAt(&column, stripPoint(*report->view(), 0), nullptr));
+        report->engine()->setScale(500);
+        f.processEvents();
+        QStringList lines = f.sessionLines().mid(before);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(withoutStamp(lines[0]).startsWith(QStringLiteral(
+                     "The log plots could not be saved to the project file; the change is kept and saved again with the "
+                     "next change:\n")),
+                 qPrintable(lines[0]));
+        QCOMPARE(rowColour(f.sessionView(), before), QColor(Qt::red));
+        QCOMPARE(storedCurveNames(), QStringList());
+
+        // The report writes elsewhere: the plot it draws is the one on screen.
+        QTemporaryDir reports;
+        reportDialog->setDirectory(reports.path());
+        reportDialog->findChild<QLineEdit*>(QStringLiteral("name"))->setText(QStringLiteral("R1"));
+        reportDialog->run();
+        QCOMPARE(reportDialog->outputs()[2].status->text(), QStringLiteral("OK"));
+        // GR_API goes to LAS as GR in API units.
+        QVERIFY(fileBytes(reports.filePath(QStringLiteral("R1/R1.las"))).contains(".API"));
+        reportDialog->close();
+
+        disk.free();
+        report->engine()->setScale(200);
+        f.processEvents();
+        lines = f.sessionLines().mid(before + 1);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(withoutStamp(lines[0]), QStringLiteral("The log plots are saved to the project file again."));
+        QCOMPARE(storedCurveNames(), QStringList{"GR_API"});
         window->close();
     }
 

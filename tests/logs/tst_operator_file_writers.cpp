@@ -1,6 +1,9 @@
 // Every file the suite writes for the operator, on a disk that fills up for real:
 // the write reports failure with the system's reason, the file written before
 // stays byte for byte, and no scratch file is left beside it.
+#include "base/PdfFileWrite.h"
+#include "logs/TimeDepth.h"
+#include "logs/las/LasTableModel.h"
 #include "logs/plot/PlotEngine.h"
 #include "platform/tabulix/TabulixWorkbook.h"
 #include "tests/support/SmallFilesystem.h"
@@ -12,6 +15,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRandomGenerator>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -66,6 +72,29 @@ QJsonObject plotSheet()
                        {"columns", columns}};
 }
 
+// A picture that does not compress: the PDF writer hands its stream to the
+// file in one write of some ten times the file's buffer.
+bool paintNoise(QPdfWriter& writer)
+{
+    QImage noise(256, 256, QImage::Format_RGB32);
+    QRandomGenerator generator(7);
+    for (int y = 0; y < noise.height(); ++y)
+        generator.fillRange(reinterpret_cast<quint32*>(noise.scanLine(y)), noise.width());
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    painter.drawImage(QRect(0, 0, 2000, 2000), noise);
+    return painter.end();
+}
+
+QList<TimeDepthPair> depthRecords()
+{
+    QList<TimeDepthPair> pairs;
+    for (int i = 0; i < 2000; ++i)
+        pairs.append({1.7e9 + i * 10, 1000.0 + i * 0.5});
+    return pairs;
+}
+
 } // namespace
 
 class OperatorFileWritersTest : public QObject {
@@ -90,6 +119,11 @@ private slots:
              }},
             {"plot PDF",
              [](const QString& path, QString* error) { return PlotEngine(plotSheet()).exportPdf(path, error); }},
+            {"PDF of a picture", [](const QString& path, QString* error) { return writePdfFile(path, paintNoise, error); }},
+            {"time-depth text",
+             [](const QString& path, QString* error) { return writeTimeDepthFile(path, depthRecords(), error); }},
+            {"logging table text",
+             [this](const QString& path, QString* error) { return las::writeTableModel(path, m_survey, error); }},
         };
     }
 

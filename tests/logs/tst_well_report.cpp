@@ -6,6 +6,7 @@
 #include "tests/logs/LogWellFixture.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/SmallFilesystem.h"
 #include "tests/support/TestMain.h"
 #include "wellpath/wpSurveyTrack.h"
 
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using namespace testsupport;
@@ -43,6 +46,17 @@ QStringList statuses(const WellReportDlg& dialog)
     QStringList texts;
     for (const WellReportDlg::ReportOutput& output : dialog.outputs())
         texts << output.status->text();
+    return texts;
+}
+
+// The statuses with the reason of an "ERROR: …" taken away; none may be empty.
+QStringList outcomes(const WellReportDlg& dialog)
+{
+    QStringList texts;
+    for (const QString& status : statuses(dialog)) {
+        const bool withReason = status.startsWith(QLatin1String("ERROR: ")) && status.size() > 7;
+        texts << (withReason ? QStringLiteral("ERROR: …") : status);
+    }
     return texts;
 }
 
@@ -246,7 +260,7 @@ private slots:
         dialog.setDirectory(m_folder->path());
         child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R5"));
         dialog.run();
-        QCOMPARE(statuses(dialog), (QStringList{"OK", "OK", "ERROR", "OK", "OK"}));
+        QCOMPARE(outcomes(dialog), (QStringList{"OK", "OK", "ERROR: …", "OK", "OK"}));
         QVERIFY(QFileInfo(m_folder->filePath(QStringLiteral("R5/R5.las"))).isDir());
     }
 
@@ -255,9 +269,10 @@ private slots:
     {
         QTest::addColumn<QStringList>("blocked");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("MD") << QStringList{"R6_MD.pdf"} << QStringList{"OK", "OK", "OK", "ERROR", "OK"};
-        QTest::newRow("TVD") << QStringList{"R6_TVD.pdf"} << QStringList{"OK", "OK", "OK", "OK", "ERROR"};
-        QTest::newRow("both") << QStringList{"R6_MD.pdf", "R6_TVD.pdf"} << QStringList{"OK", "OK", "OK", "ERROR", "ERROR"};
+        QTest::newRow("MD") << QStringList{"R6_MD.pdf"} << QStringList{"OK", "OK", "OK", "ERROR: …", "OK"};
+        QTest::newRow("TVD") << QStringList{"R6_TVD.pdf"} << QStringList{"OK", "OK", "OK", "OK", "ERROR: …"};
+        QTest::newRow("both") << QStringList{"R6_MD.pdf", "R6_TVD.pdf"}
+                              << QStringList{"OK", "OK", "OK", "ERROR: …", "ERROR: …"};
     }
 
     void failedPdfShowsError()
@@ -271,9 +286,28 @@ private slots:
         dialog.setDirectory(m_folder->path());
         child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R6"));
         dialog.run();
-        QCOMPARE(statuses(dialog), expected);
+        QCOMPARE(outcomes(dialog), expected);
         for (const QString& file : blocked)
             QVERIFY(QFileInfo(m_folder->filePath(QStringLiteral("R6/") + file)).isDir());
+    }
+
+    // On a full disk every file of the report says so, as the system words it.
+    void fullDiskIsNamedInEachStatus()
+    {
+        prepareWell();
+        const QString folder = m_folder->filePath(QStringLiteral("disk"));
+        SmallFilesystem disk(folder, 1024 * 1024);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.error()));
+        QVERIFY(QDir().mkpath(disk.filePath(QStringLiteral("R11"))));
+        disk.fill();
+        WellReportDlg dialog;
+        dialog.setDirectory(folder);
+        child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R11"));
+        dialog.run();
+        const QString full = QStringLiteral("ERROR: ") + QString::fromLocal8Bit(std::strerror(ENOSPC));
+        QCOMPARE(statuses(dialog), (QStringList{"OK", full, full, full, full}));
+        QCOMPARE(entries(disk.filePath(QStringLiteral("R11"))), QStringList());
     }
 
     // A table whose TVD was never calculated has nothing to plot by TVD: an

@@ -48,10 +48,13 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <optional>
 
@@ -196,6 +199,33 @@ QStringList informationRequests()
 QString projectFolder()
 {
     return memutil::recordedDataFolder(false);
+}
+
+// The built program in a HOME of its own, offscreen, reaching the bus server at `network`.
+void startTamrisk(QProcess& program, const QTemporaryDir& home, const QString& network,
+                  const QStringList& arguments = {})
+{
+    {
+        QSettings settings(home.filePath("config/UVK/Tamrisk.conf"), QSettings::IniFormat);
+        settings.setValue("network", network);
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(environment);
+    program.start(TAMRISK_PROGRAM, arguments);
+}
+
+// Waits for the end of a program sent SIGTERM; one that goes on is killed.
+bool endsOnTerminate(QProcess& program)
+{
+    program.terminate();
+    if (program.waitForFinished(waitMs))
+        return program.exitStatus() == QProcess::NormalExit;
+    program.kill();
+    program.waitForFinished();
+    return false;
 }
 
 QString defaultProject(const QString& serial, const QString& counter = {})
@@ -423,6 +453,8 @@ private slots:
     void endToEndThroughBusServer();
     void formatWithoutAConnectionSaysSo();
     void builtProgramReadsToolAndEndsOnTerminate();
+    void terminationThatCannotKeepTheDocumentFails();
+    void terminationDuringTheOpeningMessageEndsAtOnce();
     void saveProposesTheDefaultName();
     void cancelledSaveFromThePromptKeepsTheWindow();
     void refusedProjectKeepsTheDocument_data();
@@ -777,6 +809,47 @@ void MemutilMainWindowTest::builtProgramReadsToolAndEndsOnTerminate()
     program.terminate();
     QVERIFY(program.waitForFinished(waitMs));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+// SIGTERM on a full disk: the document the tool's answers changed cannot be
+// kept; stderr says why and the exit status records the loss.
+void MemutilMainWindowTest::terminationThatCannotKeepTheDocumentFails()
+{
+    RecorderServer server(toolA123());
+    QVERIFY(server.started());
+    QTemporaryDir home;
+    testsupport::SmallFilesystem disk(home.filePath("Documents/Recorded Tool Data"), 256 * 1024);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.error()));
+    disk.fill();
+    QProcess program;
+    startTamrisk(program, home, server.address());
+    QVERIFY(program.waitForStarted());
+    // The files' states have come: the document is modified.
+    QVERIFY(server.waitForText("Rcdr(DIRD/S)"));
+    QVERIFY(endsOnTerminate(program));
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY2(errors.contains("could not write the project")
+                 && errors.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+             qPrintable(errors));
+}
+
+// SIGTERM while the message about the project it could not open is up: the
+// program ends at once, and no window opens afterwards.
+void MemutilMainWindowTest::terminationDuringTheOpeningMessageEndsAtOnce()
+{
+    QTcpServer bus;
+    QVERIFY(bus.listen(QHostAddress::LocalHost));
+    QTemporaryDir home;
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    startTamrisk(program, home, QString("127.0.0.1:%1").arg(bus.serverPort()), {"/dev/zero"});
+    QVERIFY(program.waitForStarted());
+    // The window's bus client connects from the message's event loop: the message is up.
+    QVERIFY(bus.waitForNewConnection(waitMs));
+    QVERIFY(endsOnTerminate(program));
     QCOMPARE(program.exitCode(), 0);
 }
 

@@ -216,7 +216,7 @@ Tabulix::ColumnProperties columnProperties(int layout, const std::vector<SheetCo
 
 } // namespace
 
-bool exportToExcel(wpSurveyTrack* track, const QString& fileName, int layout)
+bool exportToExcel(wpSurveyTrack* track, const QString& fileName, int layout, QString* error)
 {
     if (!track)
         return false;
@@ -228,7 +228,7 @@ bool exportToExcel(wpSurveyTrack* track, const QString& fileName, int layout)
     const Tabulix::Table table {SheetTexts::tr("Surveys"), well.logo(QSize(500, 32)), reportHeader(well), model.get(),
                                 97.0, 90.0,
                                 columnProperties(layout, columns), 7.5, frozenColumns};
-    return Tabulix::createReport(table, fileName);
+    return Tabulix::createReport(table, fileName, error);
 }
 
 } // namespace wpSurveyFile

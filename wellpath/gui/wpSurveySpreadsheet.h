@@ -15,7 +15,8 @@ enum SpreadsheetLayout {
 
 // Writes the track's valid stations as a spreadsheet with the well's header
 // and logo through the report library; an empty name lets the library ask for
-// one. False without a track or when nothing was written.
-bool exportToExcel(wpSurveyTrack* track, const QString& fileName, int layout);
+// one. False without a track or when nothing was written (the system's reason
+// then in *error when given).
+bool exportToExcel(wpSurveyTrack* track, const QString& fileName, int layout, QString* error = nullptr);
 
 } // namespace wpSurveyFile
