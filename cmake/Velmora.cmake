@@ -70,6 +70,8 @@ endfunction()
 # tests have programs of their own kind (tests_<folder>_e2e, _threads), which
 # the targets velmora_e2e_tests and velmora_threads_tests build for the Release
 # and ThreadSanitizer trees. OWN_PROGRAM gives a test a program of its own.
+# A test that skipped part of itself and failed nothing exits with 77
+# (tests/support/TestMain.h), which ctest reports as skipped, never as passed.
 function(velmora_test name)
   cmake_parse_arguments(ARG "OWN_PROGRAM" "TIMEOUT" "SOURCES;LIBS;LABELS;DEPENDS;DEFINITIONS" ${ARGN})
   # End-to-end tests run in the Release tree too (label e2e): faults that only
@@ -81,6 +83,14 @@ function(velmora_test name)
   foreach(source ${ARG_SOURCES})
     if(source MATCHES "^tst_.*\\.cpp$")
       get_filename_component(source_name "${source}" NAME_WE)
+      # A test that fills a small disk of its own (tests/support/SmallFilesystem.h)
+      # skips where it may not mount one, and CI refuses that skip (label
+      # fulldisk, scripts/skipped-tests.py). The label comes with the use, so
+      # that no full-disk test is left without it.
+      file(READ "${CMAKE_CURRENT_SOURCE_DIR}/${source}" text)
+      if(text MATCHES "SmallFilesystem" AND NOT "fulldisk" IN_LIST ARG_LABELS)
+        list(APPEND ARG_LABELS fulldisk)
+      endif()
     endif()
   endforeach()
   if(NOT source_name)
@@ -131,6 +141,7 @@ function(velmora_test name)
   # locks the sanitizer cannot see.
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
+    SKIP_RETURN_CODE 77
     LABELS "${ARG_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime;VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp:ignore_noninstrumented_modules=1:halt_on_error=1:second_deadlock_stack=1:die_after_fork=0")
 endfunction()

@@ -11,7 +11,16 @@ cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMO
 cmake --build "$root/build/test" -j "$jobs"
 cmake -S "$root" -B "$root/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON
 cmake --build "$root/build/bench" -j "$jobs" --target velmora_benchmarks velmora_e2e_tests
+# Each run writes its results with the tests' output, for the list of skipped
+# tests and their reasons at the end; ctest's status decides.
+junit=Testing/ctest-junit.xml
+rm -f "$root/build/test/$junit" "$root/build/bench/$junit"
+status=0
 cd "$root/build/test"
-ctest --output-on-failure -j "$jobs" "$@"
-cd "$root/build/bench"
-ctest --output-on-failure -j "$jobs" -L e2e "$@"
+ctest --output-on-failure --output-junit "$junit" -j "$jobs" "$@" || status=$?
+if ((status == 0)); then
+  cd "$root/build/bench"
+  ctest --output-on-failure --output-junit "$junit" -j "$jobs" -L e2e "$@" || status=$?
+fi
+"$root/scripts/skipped-tests.py" "$root/build/test" "$root/build/bench"
+exit "$status"

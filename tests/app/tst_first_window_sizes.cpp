@@ -19,6 +19,7 @@
 #include "tests/support/TestMain.h"
 #include "wellpath/gui/wpMainWindow.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDockWidget>
 #include <QLineEdit>
@@ -91,6 +92,17 @@ QStringList cutFields(const QWidget& window)
             cut << QStringLiteral("%1 \"%2\" in %3 px").arg(field->objectName(), field->text()).arg(room);
     }
     return cut;
+}
+
+// Shows `widest` in each of the window's value fields (read-only line edits
+// outside spin boxes), so that one squeezed below its longest value reads cut
+// whatever it happens to show now, an empty or short value included.
+void fillValueFields(const QWidget& window, const QString& widest)
+{
+    for (QLineEdit* field : window.findChildren<QLineEdit*>()) {
+        if (field->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(field->parentWidget()))
+            field->setText(widest);
+    }
 }
 
 // The program's Russian texts while it lives, as Settings > Language puts them.
@@ -214,17 +226,22 @@ private slots:
     }
 
     // The operator shrank the window as far as it goes in English; opened
-    // again in Russian it shows every label and value whole.
+    // again in Russian it shows every label and value whole: its form does
+    // not scroll, and each value field holds the longest value it shows. (Qt
+    // itself keeps a window no smaller than its layout's least size.)
     void englishSizeFitsRussian_data()
     {
         QTest::addColumn<WindowFactory>("make");
-        QTest::newRow("Depth Control") << WindowFactory([this] { return new depth::DepthDlg(depthController()); });
-        QTest::newRow("MWD Configuration") << WindowFactory([] { return new MwdToolConfigDlg; });
+        QTest::addColumn<QString>("widest");
+        QTest::newRow("Depth Control") << WindowFactory([this] { return new depth::DepthDlg(depthController()); })
+                                       << QStringLiteral("-99999.99");
+        QTest::newRow("MWD Configuration") << WindowFactory([] { return new MwdToolConfigDlg; }) << QString();
     }
 
     void englishSizeFitsRussian()
     {
         QFETCH(WindowFactory, make);
+        QFETCH(QString, widest);
         QPointer<QWidget> english = make();
         english->show();
         QVERIFY(QTest::qWaitForWindowExposed(english));
@@ -238,12 +255,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCoreApplication::processEvents();
         QCOMPARE(scrollingAreas(*window), QStringList());
+        if (!widest.isEmpty())
+            fillValueFields(*window, widest);
         QCOMPARE(cutFields(*window), QStringList());
-        const QSize size = window->size();
-        const QSize least = window->minimumSizeHint();
-        QVERIFY2(size.width() >= least.width() && size.height() >= least.height(),
-                 qPrintable(QStringLiteral("%1x%2 below %3x%4").arg(size.width()).arg(size.height())
-                                .arg(least.width()).arg(least.height())));
         closeAndDelete(window);
     }
 

@@ -18,12 +18,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 
@@ -97,6 +101,16 @@ QImage shownPlotPage(const QWidget* window)
 }
 
 enum class BackupFault { FolderIsFile, DiskFull };
+
+// Qt's own Russian text, as the program shows it with Russian chosen; empty
+// when Qt's catalogue cannot be read.
+QString qtRussian(const char* context, const char* source)
+{
+    QTranslator qt;
+    if (!qt.load(QStringLiteral("qt_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return {};
+    return qt.translate(context, source);
+}
 
 } // namespace
 
@@ -215,20 +229,26 @@ private slots:
     }
 
     // A backup that fails under Russian says in Russian what went wrong, then
-    // gives the system's own detail.
+    // gives the system's own detail: in Russian where Qt's catalogue has the
+    // reason (Qt names a full disk itself), else as the C library gives it.
     void failedBackupSaysWhyInRussian_data()
     {
         QTest::addColumn<BackupFault>("fault");
         QTest::addColumn<QString>("says");
+        QTest::addColumn<QString>("detail");
         QTest::newRow("a file where the folder should be")
-            << BackupFault::FolderIsFile << QStringLiteral("не удаётся создать файл: ");
-        QTest::newRow("the disk fills up") << BackupFault::DiskFull << QStringLiteral("сбой записи архива: ");
+            << BackupFault::FolderIsFile << QStringLiteral("не удаётся создать файл: ")
+            << QString::fromLocal8Bit(std::strerror(ENOTDIR));
+        QTest::newRow("the disk fills up") << BackupFault::DiskFull << QStringLiteral("сбой записи архива: ")
+                                           << qtRussian("QIODevice", "No space left on device");
     }
 
     void failedBackupSaysWhyInRussian()
     {
         QFETCH(BackupFault, fault);
         QFETCH(QString, says);
+        QFETCH(QString, detail);
+        QVERIFY(!detail.isEmpty());
         QTemporaryDir dir;
         MainWindowFixture f;
         QVERIFY(f.window().openDatabase(dir.filePath(QStringLiteral("well7.db")), true));
@@ -254,8 +274,8 @@ private slots:
 
         const QString shown = f.modal().lastSeenText();
         const QString archiveNamed = QStringLiteral("\u00bb: ");
-        const QString reason = shown.mid(shown.indexOf(archiveNamed) + archiveNamed.size());
-        QVERIFY2(shown.contains(archiveNamed) && reason.startsWith(says) && reason.size() > says.size(), qPrintable(shown));
+        QVERIFY2(shown.contains(archiveNamed), qPrintable(shown));
+        QCOMPARE(shown.mid(shown.indexOf(archiveNamed) + archiveNamed.size()), says + detail);
     }
 
     // The supported-tools page is written in the language in use.

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs lupdate over the sources of a catalogue into a copy of it and fails
-listing every text the catalogue lacks or leaves untranslated, and every tr()
-lupdate cannot place in a context (such a text never reaches the catalogue)."""
+listing every text the catalogue lacks, leaves untranslated or translates as
+empty, and every tr() lupdate cannot place in a context (such a text never
+reaches the catalogue)."""
 import argparse
 import pathlib
 import re
@@ -17,14 +18,27 @@ def lupdate_project(cmake, generator, project_cmake, work):
     return project
 
 
+def translated_texts(translation):
+    """The texts of a translation: its plural forms, or its one text."""
+    forms = translation.findall("numerusform")
+    return [form.text for form in forms] if forms else [translation.text]
+
+
 def untranslated(catalogue):
+    """Texts left unfinished, and texts whose translation (or one of its plural
+    forms) is empty: a finished but empty translation shows the English text."""
     found = []
     for context in ElementTree.parse(catalogue).getroot().iter("context"):
         name = context.findtext("name")
         for message in context.iter("message"):
             translation = message.find("translation")
-            if translation is not None and translation.get("type") == "unfinished":
-                found.append(f"{name}: \"{message.findtext('source')}\"")
+            if translation is None or translation.get("type") in ("vanished", "obsolete"):
+                continue
+            text = f"{name}: \"{message.findtext('source')}\""
+            if translation.get("type") == "unfinished":
+                found.append(f"not translated: {text}")
+            elif not all(translated_texts(translation)):
+                found.append(f"empty translation: {text}")
     return found
 
 
@@ -53,11 +67,11 @@ def main():
         return 1
 
     faults = [line.strip() for line in output.splitlines() if re.search(r"cannot be called without context", line)]
-    faults += [f"not translated: {text}" for text in untranslated(copy)]
+    faults += untranslated(copy)
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} texts of {pathlib.Path(args.catalogue).name} are missing or unfinished; "
+        print(f"{len(faults)} texts of {pathlib.Path(args.catalogue).name} are missing, unfinished or empty; "
               "run the catalogue's lupdate target and translate them")
     return 1 if faults else 0
 

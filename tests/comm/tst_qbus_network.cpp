@@ -24,7 +24,7 @@ private slots:
     void settingsValues_data();
     void settingsValues();
     void mergesGivenKeysOnly();
-    void emptySettingsListenOnDefaultPort();
+    void unsetKeysServeAsTheDefaults();
     void modeChanges();
     void equalSettingsKeepConnections();
     void portChangeRelistens();
@@ -72,19 +72,18 @@ void TestQBusNetwork::mergesGivenKeysOnly()
              json(R"({"mode":0,"remote_server":"localhost:9020","local_server":9020,"extra":true})"));
 }
 
-void TestQBusNetwork::emptySettingsListenOnDefaultPort()
+// The default port itself may be taken on this machine: the settings hold it
+// (settingsValues reads it), and the server listens on a free one given alone.
+void TestQBusNetwork::unsetKeysServeAsTheDefaults()
 {
-    {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::Any, qbus::defaultServerPort))
-            QSKIP("port 9020 is taken on this machine");
-    }
     QBusNetwork network(nullptr);
-    network.setSettings({});
+    QCOMPARE(network.settings(), QBusNetwork::defaultSettings());
+    const quint16 port = freeTcpPort();
+    network.setSettings({{"local_server", port}});
     QCOMPARE(network.mode(), int(qbus::ModeServer));
     QVERIFY(network.server() && network.server()->isListening());
-    QCOMPARE(network.server()->serverPort(), qbus::defaultServerPort);
-    QCOMPARE(network.server()->discovery().services().at("Velmora"), qbus::defaultServerPort);
+    QCOMPARE(network.server()->serverPort(), port);
+    QCOMPARE(network.server()->discovery().services().at("Velmora"), port);
     QVERIFY(!network.client());
 }
 

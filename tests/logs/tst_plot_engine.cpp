@@ -355,6 +355,7 @@ private slots:
 
     // A row appended to a long curve costs the row: the points before it stay
     // where they are (a full array would be copied whole, holding the row up).
+    // The rows pass 131,072 points, where an array doubled from 16 grows.
     void appendedPointsLeaveTheOthersInPlace_data()
     {
         QTest::addColumn<int>("window");
@@ -366,16 +367,21 @@ private slots:
     {
         QFETCH(int, window);
         constexpr int Loaded = 100000;
+        constexpr int Appended = 40000;
         QList<QPointF> loaded;
         for (int i = 0; i < Loaded; ++i)
             loaded << QPointF(i % 97, i);
         PlotCurve curve;
         curve.setRawData(loaded, window);
-        const QPointF* first = &curve.points[0];
-        for (int i = 0; i < 1000; ++i)
+        const QList<qsizetype> watched{0, Loaded / 2, Loaded - 1};
+        QList<const QPointF*> places;
+        for (qsizetype i : watched)
+            places << &curve.points[i];
+        for (int i = 0; i < Appended; ++i)
             QVERIFY(curve.appendRawData({QPointF(i % 89, Loaded + i)}, window));
-        QCOMPARE(&curve.points[0], first);
-        QCOMPARE(curve.points.size(), Loaded + 1000);
+        QCOMPARE(curve.points.size(), Loaded + Appended);
+        for (int k = 0; k < watched.size(); ++k)
+            QVERIFY2(&curve.points[watched[k]] == places[k], qPrintable(QStringLiteral("point %1 moved").arg(watched[k])));
     }
 
     void longStripKeepsItsLastPages()

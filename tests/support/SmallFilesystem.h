@@ -18,7 +18,9 @@ namespace testsupport {
 // it and it goes away with the process. A disk that fills up for real: clean-ups
 // that need space themselves fail as they would on the rig's PC. mounted() is
 // false (with the reason in error()) where the process may not mount, e.g. when
-// not root: such tests QSKIP.
+// not root or without CAP_SYS_ADMIN: such tests QSKIP, ctest reports them
+// skipped, and CI fails on it (a test whose source names this class carries
+// the ctest label fulldisk, see velmora_test()).
 class SmallFilesystem {
 public:
     SmallFilesystem(const QString& folder, qint64 bytes)

@@ -1,5 +1,7 @@
 #include "tests/support/TestMain.h"
 
+#include <QtTest/private/qtestlog_p.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -34,6 +36,14 @@ int listTests(const char* program)
 bool registerTestMain(const char* sourcePath, TestMainFunction run)
 {
     return registeredTests().emplace(testNameOf(sourcePath), run).second;
+}
+
+int exitStatus(int failures)
+{
+    if (failures == 0 && QTestLog::skipCount() > 0)
+        return SkippedExitCode;
+    // So many failures must not read as a skip.
+    return failures == SkippedExitCode ? failures + 1 : failures;
 }
 
 } // namespace testsupport

@@ -14,6 +14,14 @@ using TestMainFunction = int (*)(int argc, char** argv);
 // Registers the test of the source file `sourcePath` (its __FILE__).
 bool registerTestMain(const char* sourcePath, TestMainFunction run);
 
+// What a test that skipped part of itself and failed nothing exits with:
+// ctest (SKIP_RETURN_CODE, set by velmora_test()) then reports it skipped,
+// never passed, for what it could not set up was not tested.
+constexpr int SkippedExitCode = 77;
+
+// The exit status of a test run that had `failures` (QTest::qExec's result).
+int exitStatus(int failures);
+
 } // namespace testsupport
 
 #define VELMORA_TEST_CONCAT2(a, b) a##b
@@ -26,7 +34,7 @@ bool registerTestMain(const char* sourcePath, TestMainFunction run);
             __VA_ARGS__                                                                              \
             TestObject tc;                                                                           \
             QTEST_SET_MAIN_SOURCE_PATH                                                               \
-            return QTest::qExec(&tc, argc, argv);                                                    \
+            return testsupport::exitStatus(QTest::qExec(&tc, argc, argv));                           \
         });
 
 #define VELMORA_TEST_MAIN(TestObject) VELMORA_TEST_REGISTER(TestObject, QTEST_MAIN_SETUP())
