@@ -11,6 +11,8 @@ class QWidget;
 // window's form needs now: its minimum size hint and `least` (the form inside a
 // scroll area, whose own hint is a small box), for a size stored in another
 // language may be too small for this one's texts. All within the free area of
-// the window's screen. Call it once the window's layout is built. True when the
-// stored geometry was restored.
+// the window's screen: a place and size stored on a bigger screen are moved
+// onto this one and shrunk to it, though never below the form's minimum; a
+// maximized or full-screen window stays so. Call it once the window's layout
+// is built. True when the stored geometry was restored.
 bool restoreOrFitGeometry(QWidget* window, const QByteArray& stored, QSize wanted = {}, QSize least = {});

@@ -4,6 +4,7 @@
 #include "base/QtTranslation.h"
 #include "base/Settings.h"
 #include "base/Theme.h"
+#include "base/WindowGeometry.h"
 #include "comm/QMixContext.h"
 #include "comm/QMixWriteGuard.h"
 #include "comm/UvrEthConnection.h"
@@ -120,7 +121,7 @@ MainWindow::MainWindow(QWidget* parent)
     setUpFileTable();
     connectActions();
     updateActions();
-    restoreGeometry(settingValue(geometryKey).toByteArray());
+    restoreOrFitGeometry(this, settingValue(geometryKey).toByteArray(), size());
     setUpRecentFiles();
     modified = false;
     updateTitle();

@@ -4,6 +4,7 @@
 #include "base/Settings.h"
 #include "base/Theme.h"
 #include "base/WidgetHelpers.h"
+#include "base/WindowGeometry.h"
 #include "comm/SerialComboBox.h"
 #include "downhole/VarCatalog.h"
 #include "project/gui/MwdParameterDelegate.h"
@@ -99,7 +100,7 @@ WitsSettingsDlg::WitsSettingsDlg(WitsConnection* connection, QWidget* parent)
     });
 
     fillForm(connection->settings());
-    restoreGeometry(settingValue(kGeometryKey).toByteArray());
+    restoreOrFitGeometry(this, settingValue(kGeometryKey).toByteArray());
 }
 
 WitsSettingsDlg::~WitsSettingsDlg() = default;
