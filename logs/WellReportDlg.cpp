@@ -1,7 +1,9 @@
 #include "logs/WellReportDlg.h"
 
 #include "base/Settings.h"
+#include "base/TextTranslator.h"
 #include "base/ValueText.h"
+#include "base/WidgetHelpers.h"
 #include "logs/LwdPlotList.h"
 #include "logs/ReportName.h"
 #include "logs/plot/PlotEngine.h"
@@ -103,6 +105,8 @@ void WellReportDlg::buildWidgets()
     m_overwrite->setObjectName(QStringLiteral("overwrite"));
     m_template->setObjectName(QStringLiteral("template"));
     m_plot->setObjectName(QStringLiteral("plot"));
+    // The well's plots by the names they were stored with.
+    keepDataTexts(m_plot);
     m_template->addItem(tr("General"), wpSurveyFile::PlainLayout);
     m_template->addItem(tr("With sensors"), wpSurveyFile::SensorLayout);
     m_template->addItem(tr("With sensors (ZORQ)"), wpSurveyFile::WellheadLayout);
@@ -191,7 +195,23 @@ void WellReportDlg::fillPlots()
     }
     // A well without stored plots has the one the LWD window starts with.
     if (plots.isEmpty())
-        m_plot->addItem(tr("Report"));
+        m_plot->addItem(defaultPlotName());
+}
+
+QString WellReportDlg::defaultPlotName()
+{
+    return tr("Report");
+}
+
+// Of the profile choice only the plot offered for a well without any is the
+// program's own text; the others are names as stored.
+void WellReportDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && m_plot->count() == 1 && !m_plot->itemData(0).isValid()) {
+        m_plot->setItemText(0, defaultPlotName());
+        remeasureItems(m_plot);
+    }
+    QDialog::changeEvent(event);
 }
 
 void WellReportDlg::setDirectory(const QString& dir)

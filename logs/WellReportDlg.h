@@ -44,12 +44,16 @@ public slots:
     // Not while a run is under way.
     void reject() override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     enum Output { SurveyRecalc, SurveyWorkbook, LogLas, PlotByMd, PlotByTvd };
 
     void buildWidgets();
     void restoreSettings();
     void fillPlots();
+    static QString defaultPlotName();
     QString currentDirectory() const;
     // The status the output ends with; base is the folder and report name.
     QString produce(Output output, const QString& base, PlotEngine& engine);

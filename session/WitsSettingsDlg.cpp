@@ -258,6 +258,7 @@ void WitsSettingsDlg::showActivityNames()
         activityCombo->setItemText(
             index, QStringLiteral("%1 - %2").arg(code).arg(QCoreApplication::translate("WitsStandard", qPrintable(text))));
     }
+    remeasureItems(activityCombo);
 }
 
 // The activities and the server's address are shown with translated names.
