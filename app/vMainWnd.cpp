@@ -268,7 +268,7 @@ void vMainWnd::restoreSettings()
     QSettings settings;
     settings.beginGroup(QStringLiteral("gui/MainWindow"));
     // Without a stored geometry the window opens at the form's size.
-    restoreOrFitGeometry(this, settings.value(QStringLiteral("geometry")).toByteArray(), size());
+    restoreWithinScreen(this, settings.value(QStringLiteral("geometry")).toByteArray());
     restoreState(settings.value(QStringLiteral("Layout")).toByteArray(), 0);
     ui->horSplitter->restoreState(settings.value(QStringLiteral("HS")).toByteArray());
     ui->verSplitter->restoreState(settings.value(QStringLiteral("VS")).toByteArray());

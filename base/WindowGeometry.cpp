@@ -56,13 +56,20 @@ void keepOnScreen(QWidget* window, QSize needed)
 
 } // namespace
 
-bool restoreOrFitGeometry(QWidget* window, const QByteArray& stored, QSize wanted, QSize least)
+bool restoreWithinScreen(QWidget* window, const QByteArray& stored, QSize least)
 {
     const QSize needed = window->minimumSizeHint().expandedTo(least);
-    if (!stored.isEmpty() && window->restoreGeometry(stored)) {
-        keepOnScreen(window, needed);
+    if (stored.isEmpty() || !window->restoreGeometry(stored))
+        return false;
+    keepOnScreen(window, needed);
+    return true;
+}
+
+bool restoreOrFitGeometry(QWidget* window, const QByteArray& stored, QSize wanted, QSize least)
+{
+    if (restoreWithinScreen(window, stored, least))
         return true;
-    }
+    const QSize needed = window->minimumSizeHint().expandedTo(least);
     window->resize(withinScreen(window, window->sizeHint().expandedTo(needed).expandedTo(wanted)));
     return false;
 }

@@ -16,3 +16,8 @@ class QWidget;
 // maximized or full-screen window stays so. Call it once the window's layout
 // is built. True when the stored geometry was restored.
 bool restoreOrFitGeometry(QWidget* window, const QByteArray& stored, QSize wanted = {}, QSize least = {});
+
+// Its first part, for a window whose first size is its form's own: the stored
+// geometry within the screen as above; false, and the window left as it is,
+// when nothing usable is stored.
+bool restoreWithinScreen(QWidget* window, const QByteArray& stored, QSize least = {});

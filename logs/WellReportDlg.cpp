@@ -203,13 +203,24 @@ QString WellReportDlg::defaultPlotName()
     return tr("Report");
 }
 
+// Qt names them in the language of its own catalogue.
+void WellReportDlg::nameStandardDirectories()
+{
+    m_directory->setItemText(0, QStandardPaths::displayName(QStandardPaths::DesktopLocation));
+    m_directory->setItemText(1, QStandardPaths::displayName(QStandardPaths::DocumentsLocation));
+}
+
 // Of the profile choice only the plot offered for a well without any is the
 // program's own text; the others are names as stored.
 void WellReportDlg::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange && m_plot->count() == 1 && !m_plot->itemData(0).isValid()) {
-        m_plot->setItemText(0, defaultPlotName());
-        remeasureItems(m_plot);
+    if (event->type() == QEvent::LanguageChange) {
+        nameStandardDirectories();
+        remeasureItems(m_directory);
+        if (m_plot->count() == 1 && !m_plot->itemData(0).isValid()) {
+            m_plot->setItemText(0, defaultPlotName());
+            remeasureItems(m_plot);
+        }
     }
     QDialog::changeEvent(event);
 }
@@ -221,9 +232,9 @@ void WellReportDlg::setDirectory(const QString& dir)
         QStyle* s = style();
         for (const auto& [location, icon] : {std::pair{QStandardPaths::DesktopLocation, QStyle::SP_DesktopIcon},
                                               std::pair{QStandardPaths::DocumentsLocation, QStyle::SP_DirHomeIcon}})
-            m_directory->addItem(s->standardIcon(icon), QStandardPaths::displayName(location),
-                                 QStandardPaths::writableLocation(location));
+            m_directory->addItem(s->standardIcon(icon), QString(), QStandardPaths::writableLocation(location));
         m_directory->addItem(s->standardIcon(QStyle::SP_DirIcon), QString(), QString());
+        nameStandardDirectories();
     }
     const auto sameDirectory = [&](int item) { return QDir(dir) == QDir(m_directory->itemData(item).toString()); };
     if (!dir.isEmpty() && sameDirectory(0)) {

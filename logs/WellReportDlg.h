@@ -54,6 +54,7 @@ private:
     void restoreSettings();
     void fillPlots();
     static QString defaultPlotName();
+    void nameStandardDirectories();
     QString currentDirectory() const;
     // The status the output ends with; base is the folder and report name.
     QString produce(Output output, const QString& base, PlotEngine& engine);

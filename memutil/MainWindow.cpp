@@ -121,7 +121,7 @@ MainWindow::MainWindow(QWidget* parent)
     setUpFileTable();
     connectActions();
     updateActions();
-    restoreOrFitGeometry(this, settingValue(geometryKey).toByteArray(), size());
+    restoreWithinScreen(this, settingValue(geometryKey).toByteArray());
     setUpRecentFiles();
     modified = false;
     updateTitle();

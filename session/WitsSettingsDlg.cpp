@@ -100,7 +100,7 @@ WitsSettingsDlg::WitsSettingsDlg(WitsConnection* connection, QWidget* parent)
     });
 
     fillForm(connection->settings());
-    restoreOrFitGeometry(this, settingValue(kGeometryKey).toByteArray());
+    restoreWithinScreen(this, settingValue(kGeometryKey).toByteArray());
 }
 
 WitsSettingsDlg::~WitsSettingsDlg() = default;

@@ -183,7 +183,7 @@ void MainWindow::createStatusBar()
 
 void MainWindow::restoreSettings()
 {
-    restoreOrFitGeometry(this, settingValue(geometryKey).toByteArray(), size());
+    restoreWithinScreen(this, settingValue(geometryKey).toByteArray());
     restoreState(settingValue(layoutKey).toByteArray());
 }
 

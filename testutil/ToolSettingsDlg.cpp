@@ -313,7 +313,7 @@ void ToolSettingsDlg::done(int result)
 
 void ToolSettingsDlg::restoreSettings()
 {
-    restoreOrFitGeometry(this, settingValue(setupGeometryKey).toByteArray(), size());
+    restoreWithinScreen(this, settingValue(setupGeometryKey).toByteArray());
     hs->restoreState(settingValue(splitterKey).toByteArray());
 }
 

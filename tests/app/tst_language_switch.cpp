@@ -173,8 +173,8 @@ private slots:
         const testsupport::VisibleTexts back = testsupport::visibleTexts(window);
         const QStringList backCut = cutChoices(window);
         closeWindow(window);
-        QCOMPARE(switchedCut, russianCut);
-        QCOMPARE(backCut, englishCut);
+        QCOMPARE(switchedCut.join(u'|'), russianCut.join(u'|'));
+        QCOMPARE(backCut.join(u'|'), englishCut.join(u'|'));
 
         QStringList differ;
         const auto compare = [&](const char* what, const testsupport::VisibleTexts& live,
@@ -187,7 +187,7 @@ private slots:
         };
         compare("Russian", switched, russian);
         compare("English", back, english);
-        QCOMPARE(differ, QStringList());
+        QCOMPARE(differ.join(u'\n'), QString());
     }
 
     // The graph paints its axis titles and legend itself: after a switch they
