@@ -7,6 +7,7 @@
 #include "base/Settings.h"
 #include "base/Sound.h"
 #include "base/Theme.h"
+#include "base/WindowGeometry.h"
 #include "base/WindowOpening.h"
 #include "app/vMainWndClass.h"
 #include "comm/Biu03Connection.h"
@@ -266,11 +267,8 @@ void vMainWnd::restoreSettings()
 {
     QSettings settings;
     settings.beginGroup(QStringLiteral("gui/MainWindow"));
-    const QSize formSize = size();
-    // A damaged geometry can restore "successfully" to a window too small to use.
-    if (!restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray())
-        || width() < minimumSizeHint().width() || height() < minimumSizeHint().height())
-        resize(formSize);
+    // Without a stored geometry the window opens at the form's size.
+    restoreWithinScreen(this, settings.value(QStringLiteral("geometry")).toByteArray());
     restoreState(settings.value(QStringLiteral("Layout")).toByteArray(), 0);
     ui->horSplitter->restoreState(settings.value(QStringLiteral("HS")).toByteArray());
     ui->verSplitter->restoreState(settings.value(QStringLiteral("VS")).toByteArray());

@@ -1,5 +1,7 @@
 #include "base/TextTranslator.h"
 
+#include "base/WidgetHelpers.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -164,8 +166,14 @@ void retranslateWidget(QWidget* w, const TextTranslator& t)
     else if (auto* menu = qobject_cast<QMenu*>(w))
         redo(t, [&] { return menu->title(); }, [&](const QString& s) { menu->setTitle(s); });
     else if (auto* combo = qobject_cast<QComboBox*>(w); combo && ownTexts) {
+        bool changed = false;
         for (int i = 0; i < combo->count(); ++i)
-            redo(t, [&] { return combo->itemText(i); }, [&](const QString& s) { combo->setItemText(i, s); });
+            redo(t, [&] { return combo->itemText(i); }, [&](const QString& s) {
+                combo->setItemText(i, s);
+                changed = true;
+            });
+        if (changed)
+            remeasureItems(combo);
     } else if (auto* tabs = qobject_cast<QTabBar*>(w); tabs && ownTexts) {
         for (int i = 0; i < tabs->count(); ++i) {
             redo(t, [&] { return tabs->tabText(i); }, [&](const QString& s) { tabs->setTabText(i, s); });

@@ -1,5 +1,8 @@
 #include "base/WidgetHelpers.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QWidget>
@@ -24,4 +27,12 @@ void reserveTextWidth(QLineEdit* field, const QString& widest)
     const QFontMetrics metrics = field->fontMetrics();
     const int chrome = field->minimumSizeHint().width() - metrics.maxWidth();
     field->setMinimumWidth(chrome + metrics.horizontalAdvance(widest));
+}
+
+void remeasureItems(QComboBox* combo)
+{
+    // Of the changes QComboBox hears of, only a change of style drops both
+    // the size hint and the least size it keeps.
+    QEvent styleChange(QEvent::StyleChange);
+    QCoreApplication::sendEvent(combo, &styleChange);
 }

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+class QComboBox;
 class QFrame;
 class QLineEdit;
 class QString;
@@ -19,3 +20,9 @@ void nameWidgets(std::initializer_list<std::pair<QWidget*, const char*>> widgets
 // edit too narrow for its text shows the text's end, so "1787.50" would read
 // "7.50".
 void reserveTextWidth(QLineEdit* field, const QString& widest);
+
+// A combo box measures its items once, when it is first shown, and keeps that
+// width: after the texts of its items change while it shows (a language
+// switch), this has it measure them again, so that its longest item shows
+// whole and the window makes room for it.
+void remeasureItems(QComboBox* combo);

@@ -1,32 +1,75 @@
 #include "base/WindowGeometry.h"
 
+#include <QMargins>
+#include <QRect>
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
-// Room left for the window manager's frame and title bar.
-constexpr QSize FrameAllowance(16, 48);
+// Room left for the window manager's frame and title bar: the frame is not
+// known before the window is shown.
+constexpr QMargins FrameAllowance(8, 40, 8, 8);
+
+// Where the window's inside may lie on the screen it opens on; empty without a screen.
+QRect freeArea(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    return screen ? screen->availableGeometry().marginsRemoved(FrameAllowance) : QRect();
+}
 
 QSize withinScreen(const QWidget* window, QSize size)
 {
-    if (const QScreen* screen = window->screen())
-        return size.boundedTo(screen->availableGeometry().size() - FrameAllowance);
-    return size;
+    const QRect area = freeArea(window);
+    return area.isValid() ? size.boundedTo(area.size()) : size;
+}
+
+// The start of a span of `length` moved into [first, first + room): to the
+// start when it does not fit.
+int placedWithin(int start, int length, int first, int room)
+{
+    return std::max(first, std::min(start, first + room - length));
+}
+
+// Qt brings back a stored geometry as it was unless it lies off every screen:
+// one stored on a bigger screen keeps its size and place, its edges and status
+// bar out of reach. Shrunk to the free area, though never below the form's
+// minimum, and then moved into it.
+void keepOnScreen(QWidget* window, QSize needed)
+{
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QRect area = freeArea(window);
+    if (!area.isValid())
+        return;
+    const QRect restored = window->geometry();
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    const QSize size = restored.size().expandedTo(needed).boundedTo(area.size()).expandedTo(least);
+    const QRect placed(placedWithin(restored.x(), size.width(), area.left(), area.width()),
+                       placedWithin(restored.y(), size.height(), area.top(), area.height()), size.width(),
+                       size.height());
+    if (placed != restored)
+        window->setGeometry(placed);
 }
 
 } // namespace
 
-bool restoreOrFitGeometry(QWidget* window, const QByteArray& stored, QSize wanted, QSize least)
+bool restoreWithinScreen(QWidget* window, const QByteArray& stored, QSize least)
 {
     const QSize needed = window->minimumSizeHint().expandedTo(least);
-    if (!stored.isEmpty() && window->restoreGeometry(stored)) {
-        const QSize restored = window->size();
-        const QSize grown = restored.expandedTo(withinScreen(window, needed));
-        if (grown != restored)
-            window->resize(grown);
+    if (stored.isEmpty() || !window->restoreGeometry(stored))
+        return false;
+    keepOnScreen(window, needed);
+    return true;
+}
+
+bool restoreOrFitGeometry(QWidget* window, const QByteArray& stored, QSize wanted, QSize least)
+{
+    if (restoreWithinScreen(window, stored, least))
         return true;
-    }
+    const QSize needed = window->minimumSizeHint().expandedTo(least);
     window->resize(withinScreen(window, window->sizeHint().expandedTo(needed).expandedTo(wanted)));
     return false;
 }

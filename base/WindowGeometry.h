@@ -11,6 +11,13 @@ class QWidget;
 // window's form needs now: its minimum size hint and `least` (the form inside a
 // scroll area, whose own hint is a small box), for a size stored in another
 // language may be too small for this one's texts. All within the free area of
-// the window's screen. Call it once the window's layout is built. True when the
-// stored geometry was restored.
+// the window's screen: a place and size stored on a bigger screen are moved
+// onto this one and shrunk to it, though never below the form's minimum; a
+// maximized or full-screen window stays so. Call it once the window's layout
+// is built. True when the stored geometry was restored.
 bool restoreOrFitGeometry(QWidget* window, const QByteArray& stored, QSize wanted = {}, QSize least = {});
+
+// Its first part, for a window whose first size is its form's own: the stored
+// geometry within the screen as above; false, and the window left as it is,
+// when nothing usable is stored.
+bool restoreWithinScreen(QWidget* window, const QByteArray& stored, QSize least = {});

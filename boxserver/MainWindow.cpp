@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "base/Theme.h"
+#include "base/WindowGeometry.h"
 #include "boxserver/ClientTableModel.h"
 #include "boxserver/QBusSettings.h"
 #include "boxserver/QBusSettingsDlg.h"
@@ -87,7 +88,7 @@ MainWindow::MainWindow(QWidget* parent, TrayCheck trayAvailable)
     // Without a system tray (some desktops, offscreen) the window is the only way in.
     if (trayAvailable ? trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable())
         trayIcon->show();
-    restoreGeometry(settingValue(geometryKey).toByteArray());
+    restoreWithinScreen(this, settingValue(geometryKey).toByteArray());
     setWindowTitle(QStringLiteral("%1 v%2").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
     terminalModel = new QMixTerminalModel(this);
 }

@@ -1,6 +1,7 @@
 #include "comm/ToolLinkTestDlg.h"
 
 #include "base/Theme.h"
+#include "base/WidgetHelpers.h"
 #include "comm/Biu03Connection.h"
 #include "comm/BiuDevices.h"
 
@@ -62,6 +63,7 @@ void ToolLinkTestDlg::showDeviceNames()
         const auto unit = uint8_t(cbDevice->itemData(index).toUInt());
         cbDevice->setItemText(index, biuDeviceName(unit, true) + QStringLiteral(" - ") + biuDeviceName(unit, false));
     }
+    remeasureItems(cbDevice);
 }
 
 void ToolLinkTestDlg::changeEvent(QEvent* event)

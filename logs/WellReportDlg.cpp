@@ -1,7 +1,9 @@
 #include "logs/WellReportDlg.h"
 
 #include "base/Settings.h"
+#include "base/TextTranslator.h"
 #include "base/ValueText.h"
+#include "base/WidgetHelpers.h"
 #include "logs/LwdPlotList.h"
 #include "logs/ReportName.h"
 #include "logs/plot/PlotEngine.h"
@@ -106,6 +108,8 @@ void WellReportDlg::buildWidgets()
     m_overwrite->setObjectName(QStringLiteral("overwrite"));
     m_template->setObjectName(QStringLiteral("template"));
     m_plot->setObjectName(QStringLiteral("plot"));
+    // The well's plots by the names they were stored with.
+    keepDataTexts(m_plot);
     m_template->addItem(tr("General"), wpSurveyFile::PlainLayout);
     m_template->addItem(tr("With sensors"), wpSurveyFile::SensorLayout);
     m_template->addItem(tr("With sensors (ZORQ)"), wpSurveyFile::WellheadLayout);
@@ -194,7 +198,34 @@ void WellReportDlg::fillPlots()
     }
     // A well without stored plots has the one the LWD window starts with.
     if (plots.isEmpty())
-        m_plot->addItem(tr("Report"));
+        m_plot->addItem(defaultPlotName());
+}
+
+QString WellReportDlg::defaultPlotName()
+{
+    return tr("Report");
+}
+
+// Qt names them in the language of its own catalogue.
+void WellReportDlg::nameStandardDirectories()
+{
+    m_directory->setItemText(0, QStandardPaths::displayName(QStandardPaths::DesktopLocation));
+    m_directory->setItemText(1, QStandardPaths::displayName(QStandardPaths::DocumentsLocation));
+}
+
+// Of the profile choice only the plot offered for a well without any is the
+// program's own text; the others are names as stored.
+void WellReportDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        nameStandardDirectories();
+        remeasureItems(m_directory);
+        if (m_plot->count() == 1 && !m_plot->itemData(0).isValid()) {
+            m_plot->setItemText(0, defaultPlotName());
+            remeasureItems(m_plot);
+        }
+    }
+    QDialog::changeEvent(event);
 }
 
 void WellReportDlg::setDirectory(const QString& dir)
@@ -204,9 +235,9 @@ void WellReportDlg::setDirectory(const QString& dir)
         QStyle* s = style();
         for (const auto& [location, icon] : {std::pair{QStandardPaths::DesktopLocation, QStyle::SP_DesktopIcon},
                                               std::pair{QStandardPaths::DocumentsLocation, QStyle::SP_DirHomeIcon}})
-            m_directory->addItem(s->standardIcon(icon), QStandardPaths::displayName(location),
-                                 QStandardPaths::writableLocation(location));
+            m_directory->addItem(s->standardIcon(icon), QString(), QStandardPaths::writableLocation(location));
         m_directory->addItem(s->standardIcon(QStyle::SP_DirIcon), QString(), QString());
+        nameStandardDirectories();
     }
     const auto sameDirectory = [&](int item) { return QDir(dir) == QDir(m_directory->itemData(item).toString()); };
     if (!dir.isEmpty() && sameDirectory(0)) {

@@ -45,12 +45,17 @@ public slots:
     // Not while a run is under way.
     void reject() override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     enum Output { SurveyRecalc, SurveyWorkbook, LogLas, PlotByMd, PlotByTvd };
 
     void buildWidgets();
     void restoreSettings();
     void fillPlots();
+    static QString defaultPlotName();
+    void nameStandardDirectories();
     QString currentDirectory() const;
     // The chosen plot as the LWD window has it now, changed since the list was filled or not.
     QJsonValue chosenPlot() const;

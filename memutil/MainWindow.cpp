@@ -4,6 +4,7 @@
 #include "base/QtTranslation.h"
 #include "base/Settings.h"
 #include "base/Theme.h"
+#include "base/WindowGeometry.h"
 #include "comm/QMixContext.h"
 #include "comm/QMixWriteGuard.h"
 #include "comm/UvrEthConnection.h"
@@ -121,7 +122,7 @@ MainWindow::MainWindow(QWidget* parent)
     setUpFileTable();
     connectActions();
     updateActions();
-    restoreGeometry(settingValue(geometryKey).toByteArray());
+    restoreWithinScreen(this, settingValue(geometryKey).toByteArray());
     setUpRecentFiles();
     modified = false;
     updateTitle();

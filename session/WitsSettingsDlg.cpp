@@ -4,6 +4,7 @@
 #include "base/Settings.h"
 #include "base/Theme.h"
 #include "base/WidgetHelpers.h"
+#include "base/WindowGeometry.h"
 #include "comm/SerialComboBox.h"
 #include "downhole/VarCatalog.h"
 #include "project/gui/MwdParameterDelegate.h"
@@ -99,7 +100,7 @@ WitsSettingsDlg::WitsSettingsDlg(WitsConnection* connection, QWidget* parent)
     });
 
     fillForm(connection->settings());
-    restoreGeometry(settingValue(kGeometryKey).toByteArray());
+    restoreWithinScreen(this, settingValue(kGeometryKey).toByteArray());
 }
 
 WitsSettingsDlg::~WitsSettingsDlg() = default;
@@ -257,6 +258,7 @@ void WitsSettingsDlg::showActivityNames()
         activityCombo->setItemText(
             index, QStringLiteral("%1 - %2").arg(code).arg(QCoreApplication::translate("WitsStandard", qPrintable(text))));
     }
+    remeasureItems(activityCombo);
 }
 
 // The activities and the server's address are shown with translated names.

@@ -2,6 +2,7 @@
 
 #include "base/MyRecentFileList.h"
 #include "base/Settings.h"
+#include "base/WindowGeometry.h"
 #include "comm/QMixContext.h"
 #include "comm/QMixTermDlg.h"
 #include "testutil/ToolDataModel.h"
@@ -182,7 +183,7 @@ void MainWindow::createStatusBar()
 
 void MainWindow::restoreSettings()
 {
-    restoreGeometry(settingValue(geometryKey).toByteArray());
+    restoreWithinScreen(this, settingValue(geometryKey).toByteArray());
     restoreState(settingValue(layoutKey).toByteArray());
 }
 

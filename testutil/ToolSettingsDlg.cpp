@@ -1,6 +1,7 @@
 #include "testutil/ToolSettingsDlg.h"
 
 #include "base/Settings.h"
+#include "base/WindowGeometry.h"
 #include "testutil/ModelRowMove.h"
 #include "testutil/ScriptHighlighter.h"
 
@@ -312,7 +313,7 @@ void ToolSettingsDlg::done(int result)
 
 void ToolSettingsDlg::restoreSettings()
 {
-    restoreGeometry(settingValue(setupGeometryKey).toByteArray());
+    restoreWithinScreen(this, settingValue(setupGeometryKey).toByteArray());
     hs->restoreState(settingValue(splitterKey).toByteArray());
 }
 

@@ -1,5 +1,6 @@
 #include "decoder/gui/DownlinkDlg.h"
 
+#include "base/WidgetHelpers.h"
 #include "decoder/gui/DownlinkPlotWidget.h"
 
 #include <QComboBox>
@@ -92,6 +93,7 @@ void DownlinkDlg::showCommandNames()
 {
     for (int index = 0; index < m_command->count(); ++index)
         m_command->setItemText(index, tr("Mode #%1").arg(m_command->itemData(index).toInt()));
+    remeasureItems(m_command);
 }
 
 void DownlinkDlg::changeEvent(QEvent* event)

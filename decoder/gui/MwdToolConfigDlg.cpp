@@ -1,6 +1,7 @@
 #include "decoder/gui/MwdToolConfigDlg.h"
 
 #include "base/Settings.h"
+#include "base/WidgetHelpers.h"
 #include "base/WindowGeometry.h"
 #include "base/myButtonLineEdit.h"
 #include "comm/MwdConfigKeys.h"
@@ -392,6 +393,7 @@ void MwdToolConfigDlg::showGammaLimits()
     auto* combo = qobject_cast<QComboBox*>(widgets.at("GaHL"));
     for (int index = 0; index < combo->count(); ++index)
         combo->setItemText(index, gammaLimitText(kFirstGammaLimitBits + index));
+    remeasureItems(combo);
 }
 
 void MwdToolConfigDlg::setToolTips()

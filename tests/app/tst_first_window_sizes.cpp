@@ -16,6 +16,7 @@
 #include "tests/support/ManualSessionClock.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/RecordingLogger.h"
+#include "tests/support/ScreenFit.h"
 #include "tests/support/TestMain.h"
 #include "wellpath/gui/wpMainWindow.h"
 
@@ -191,6 +192,26 @@ private slots:
         again->show();
         QVERIFY(QTest::qWaitForWindowExposed(again));
         QCOMPARE(again->size(), size + QSize(20, 16));
+        closeAndDelete(again);
+    }
+
+    // Left on a 1600x1000 screen with its right and bottom edges beyond this
+    // one's, the window comes back on this one with its edges on the screen.
+    void placeOfABiggerScreenComesBackWithin_data() { firstSizeShowsTheContent_data(); }
+
+    void placeOfABiggerScreenComesBackWithin()
+    {
+        QFETCH(WindowFactory, make);
+        QPointer<QWidget> window = make();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->setGeometry(testsupport::PlaceOnBiggerScreen);
+        closeAndDelete(window);
+
+        QPointer<QWidget> again = make();
+        again->show();
+        QVERIFY(QTest::qWaitForWindowExposed(again));
+        QCOMPARE(testsupport::beyondScreen(*again), QString());
         closeAndDelete(again);
     }
 

@@ -5,6 +5,7 @@
 // in use.
 #include "app/vMainWnd.h"
 #include "downhole/well/ToolInfoPage.h"
+#include "logs/LwdPlotList.h"
 #include "logs/plot/PlotterWidget.h"
 #include "plot2d/Plot2DWidget.h"
 #include "project/MwdSurveys.h"
@@ -19,8 +20,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTranslator>
@@ -100,6 +106,31 @@ QImage shownPlotPage(const QWidget* window)
     return plotter ? plotter->viewport()->grab(QRect(0, 0, 360, 240)).toImage() : QImage();
 }
 
+// The current texts of the shown choices that do not fit their box: a combo
+// box measures its items when first shown, and one that kept the width of
+// another language's texts shows "MD - глубина по ство".
+QStringList cutChoices(const QWidget* window)
+{
+    // QComboBox draws its text a pixel in from either side of its field.
+    constexpr int TextMargin = 1;
+    QStringList cut;
+    for (const QComboBox* combo : window->findChildren<QComboBox*>()) {
+        if (!combo->isVisible() || combo->isEditable() || combo->currentText().isEmpty())
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.frame = combo->hasFrame();
+        option.currentText = combo->currentText();
+        int room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width()
+                   - 2 * TextMargin;
+        if (!combo->itemIcon(combo->currentIndex()).isNull())
+            room -= combo->iconSize().width() + 4;
+        if (combo->fontMetrics().horizontalAdvance(option.currentText) > room)
+            cut << option.currentText;
+    }
+    return cut;
+}
+
 enum class BackupFault { FolderIsFile, DiskFull };
 
 // Qt's own Russian text, as the program shows it with Russian chosen; empty
@@ -122,12 +153,16 @@ private slots:
     void init() { MainWindowFixture::resetHome(); }
 
     // The texts of a window switched to a language are those of the window
-    // opened in it: names of the well's tracks are names, in both.
+    // opened in it, and its choices show them whole: names of the well's
+    // tracks and plots are names, in both (an operator's track and the well's
+    // one plot were named "Report" in English).
     void switchedWindowReadsAsOpened_data()
     {
         QTest::addColumn<QByteArray>("action");
         QTest::newRow("Directional") << QByteArray("actionMwdSurveys");
         QTest::newRow("Logging While Drilling") << QByteArray("actionLwdSurveys");
+        QTest::newRow("Well Report") << QByteArray("actionWellReport");
+        QTest::newRow("Compare surveys") << QByteArray("actionCompareSurveys");
     }
 
     void switchedWindowReadsAsOpened()
@@ -136,16 +171,24 @@ private slots:
         QTemporaryDir dir;
         MainWindowFixture f;
         QVERIFY(f.window().openDatabase(dir.filePath(QStringLiteral("well7.db")), true));
+        QVERIFY(MwdSurveys::instance()->create(QStringLiteral("Report")));
+        QVERIFY(lwdplots::store(QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Report")}}}));
         QWidget* window = openWindow(f, action);
         const testsupport::VisibleTexts english = testsupport::visibleTexts(window);
+        const QStringList englishCut = cutChoices(window);
         f.switchLanguage(QStringLiteral("Russian"));
         const testsupport::VisibleTexts switched = testsupport::visibleTexts(window);
+        const QStringList switchedCut = cutChoices(window);
         closeWindow(window);
         window = openWindow(f, action);
         const testsupport::VisibleTexts russian = testsupport::visibleTexts(window);
+        const QStringList russianCut = cutChoices(window);
         f.switchLanguage(QStringLiteral("English"));
         const testsupport::VisibleTexts back = testsupport::visibleTexts(window);
+        const QStringList backCut = cutChoices(window);
         closeWindow(window);
+        QCOMPARE(switchedCut.join(u'|'), russianCut.join(u'|'));
+        QCOMPARE(backCut.join(u'|'), englishCut.join(u'|'));
 
         QStringList differ;
         const auto compare = [&](const char* what, const testsupport::VisibleTexts& live,
@@ -158,7 +201,7 @@ private slots:
         };
         compare("Russian", switched, russian);
         compare("English", back, english);
-        QCOMPARE(differ, QStringList());
+        QCOMPARE(differ.join(u'\n'), QString());
     }
 
     // The graph paints its axis titles and legend itself: after a switch they

@@ -28,6 +28,7 @@
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/ScreenFit.h"
 #include "tests/support/SmallFilesystem.h"
 #include "tests/support/TestMain.h"
 
@@ -115,6 +116,8 @@ private slots:
     void adminRightsShowAdvancedActions();
     void quitNoKeepsEverything();
     void quitYesSavesBeforeClosing();
+    void placeOfABiggerScreenComesBackWithin_data();
+    void placeOfABiggerScreenComesBackWithin();
     void failedSavesShowOnceInRedThenACount();
     void quitWithUnsavedRowsNamesTheirCount();
     void tableTooBigIsToldOnceInRed();
@@ -217,6 +220,35 @@ void MainWindowTest::quitYesSavesBeforeClosing()
 
 // Rows of a full disk: one red line for the cause however often it fails, the
 // count when the saves go through again, then a normal line, and every row stored once.
+void MainWindowTest::placeOfABiggerScreenComesBackWithin_data()
+{
+    QTest::addColumn<bool>("maximized");
+    QTest::newRow("moved and shrunk") << false;
+    QTest::newRow("maximized stays so") << true;
+}
+
+// Left at 1400x900 on a 1600x1000 screen, the window opens on this smaller
+// one with its edges and status bar on the screen.
+void MainWindowTest::placeOfABiggerScreenComesBackWithin()
+{
+    QFETCH(bool, maximized);
+    MainWindowFixture f;
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+    f.window().setGeometry(QRect(100, 60, 1400, 900));
+    if (maximized)
+        f.window().setWindowState(Qt::WindowMaximized);
+    f.modal().clickNext(QMessageBox::Yes);
+    f.trigger("actionFileExit");
+    QVERIFY(f.modal().waitAllAnswered());
+
+    f.build();
+    f.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
+    QCOMPARE(f.window().isMaximized(), maximized);
+    QCOMPARE(testsupport::beyondScreen(f.window()), QString());
+}
+
 void MainWindowTest::failedSavesShowOnceInRedThenACount()
 {
     MainWindowFixture f;

@@ -93,6 +93,7 @@ private slots:
     void catalogueTextsAndSourceTexts();
     void openWindowFollowsEachSwitch();
     void missingCatalogueLeavesTheSourceTexts();
+    void shownChoiceMakesRoomForItsNewTexts();
 };
 
 void TextTranslatorTest::catalogueTextsAndSourceTexts()
@@ -138,6 +139,22 @@ void TextTranslatorTest::missingCatalogueLeavesTheSourceTexts()
     QVERIFY(installed.translator.loadCatalogue(QStringLiteral("text_translator_ru"), QStringLiteral(":/i18n/")));
     QVERIFY(!installed.translator.loadCatalogue(QStringLiteral("text_translator_de"), QStringLiteral(":/i18n/")));
     QCOMPARE(text("Bit Depth"), QStringLiteral("Bit Depth"));
+}
+
+// A combo box measures its items when first shown: switched to longer texts,
+// it asks for the room a combo box made with them asks for.
+void TextTranslatorTest::shownChoiceMakesRoomForItsNewTexts()
+{
+    InstalledTranslator installed;
+    Window window;
+    window.widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+    QVERIFY(installed.translator.loadCatalogue(QStringLiteral("text_translator_ru"), QStringLiteral(":/i18n/")));
+    retranslateWindow(&window.widget, installed.translator);
+    QComboBox made;
+    made.addItems({QStringLiteral("Истинный"), QStringLiteral("COM1")});
+    QCOMPARE(window.combo->sizeHint(), made.sizeHint());
+    QCOMPARE(window.combo->minimumSizeHint(), made.minimumSizeHint());
 }
 
 VELMORA_TEST_MAIN(TextTranslatorTest)

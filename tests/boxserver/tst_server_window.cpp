@@ -13,6 +13,7 @@
 #include "tests/boxserver/BusRig.h"
 #include "tests/support/FakeToolBus.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/ScreenFit.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WidgetLookup.h"
 
@@ -150,6 +151,7 @@ private slots:
     void closingWithoutATrayQuits();
     void closingWithATray_data();
     void closingWithATray();
+    void placeOfABiggerScreenComesBackWithin();
     void theTerminalTalksThroughTheBox();
 
     void settingsDialogShowsTheStoredLink();
@@ -410,6 +412,23 @@ void ServerWindowTest::closingWithoutATrayQuits()
     QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(7); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(QSettings().contains(QStringLiteral("geometry")));
+}
+
+// Left on a 1600x1000 screen with its edges beyond this one's, the window
+// comes back on this one with its edges on the screen.
+void ServerWindowTest::placeOfABiggerScreenComesBackWithin()
+{
+    WindowRig rig(false);
+    MainWindow& left = rig.open();
+    left.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&left));
+    left.setGeometry(testsupport::PlaceOnBiggerScreen);
+    QVERIFY(left.close());
+    rig.window.reset();
+    MainWindow& window = rig.open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(testsupport::beyondScreen(window), QString());
 }
 
 void ServerWindowTest::closingWithATray_data()

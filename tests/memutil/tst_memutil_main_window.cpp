@@ -24,6 +24,7 @@
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/ScreenFit.h"
 #include "tests/support/SmallFilesystem.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TestPaths.h"
@@ -439,6 +440,7 @@ private slots:
     void storedSettingsReadLeniently_data();
     void storedSettingsReadLeniently();
     void recorderChoiceIsStored();
+    void placeOfABiggerScreenComesBackWithin();
     void russianWithoutItsResourceStaysEnglish();
     void formatAsksFirst_data();
     void formatAsksFirst();
@@ -546,6 +548,23 @@ void MemutilMainWindowTest::recorderChoiceIsStored()
     MainWindow again;
     QVERIFY(again.form()->menuRecorder->actions().at(2)->isChecked());
     QCOMPARE(again.memory().toolInfo().recorderItem, std::string("RcdX"));
+}
+
+// Left on a 1600x1000 screen with its edges beyond this one's, the window
+// comes back on this one with its edges on the screen.
+void MemutilMainWindowTest::placeOfABiggerScreenComesBackWithin()
+{
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.setGeometry(testsupport::PlaceOnBiggerScreen);
+        QVERIFY(window.close());
+    }
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(testsupport::beyondScreen(window), QString());
 }
 
 void MemutilMainWindowTest::russianWithoutItsResourceStaysEnglish()

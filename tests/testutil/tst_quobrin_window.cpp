@@ -10,6 +10,7 @@
 #include "testutil/ToolSettingsDlg.h"
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/ScreenFit.h"
 #include "tests/support/UntranslatedTexts.h"
 #include "tests/support/WidgetLookup.h"
 #include "tests/support/WorkbookReader.h"
@@ -300,6 +301,23 @@ private slots:
         action(window, "actionStart")->setChecked(true);
         tool.receiveFromBus(fromTool("20", "Xv:1"));
         QTRY_COMPARE(window.windowTitle(), QStringLiteral("Quobrin v1.3 -[%1]*").arg(path));
+    }
+
+    // Left on a 1600x1000 screen with its edges beyond this one's, the window
+    // comes back on this one with its edges on the screen.
+    void placeOfABiggerScreenComesBackWithin()
+    {
+        {
+            MainWindow window;
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.setGeometry(testsupport::PlaceOnBiggerScreen);
+            window.close();
+        }
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(testsupport::beyondScreen(window), QString());
     }
 
     void openAndSaveKeepTheRecentList()

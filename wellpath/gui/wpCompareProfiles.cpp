@@ -1,12 +1,14 @@
 #include "wellpath/gui/wpCompareProfiles.h"
 
 #include "base/NullValue.h"
+#include "base/TextTranslator.h"
 #include "base/Theme.h"
 #include "base/ValueText.h"
 #include "platform/tabulix/Tabulix.h"
 #include "project/MwdSurveys.h"
 #include "project/ProjectSettings.h"
 #include "project/SurveyParamNames.h"
+#include "wellpath/gui/TrackChoices.h"
 #include "wellpath/gui/wpCompareSettings.h"
 #include "wellpath/wpSurveyTrack.h"
 
@@ -269,9 +271,11 @@ void wpCompareProfiles::buildForm()
 void wpCompareProfiles::fillTrackBoxes()
 {
     const QIcon icon(QStringLiteral(":icons/wellpath.png"));
-    for (const MwdSurveys::Entry& entry : MwdSurveys::instance()->list()) {
-        m_form->cbTrack1->addItem(icon, entry.name, entry.trackId);
-        m_form->cbTrack2->addItem(icon, entry.name, entry.trackId);
+    for (QComboBox* box : {m_form->cbTrack1, m_form->cbTrack2}) {
+        // The well's tracks by the names the project file has for them.
+        keepDataTexts(box);
+        for (const MwdSurveys::Entry& entry : MwdSurveys::instance()->list())
+            box->addItem(icon, entry.name, entry.trackId);
     }
 }
 
@@ -529,6 +533,15 @@ void wpCompareProfiles::exportTable()
                                     m_form->cbTrack2->currentText().toHtmlEscaped());
     const Tabulix::Table table {tr("Compare"), QPixmap(), header, m_model, 97.0, 90.0, columns, 7.5, 1};
     Tabulix::createReport(table, QString());
+}
+
+void wpCompareProfiles::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        renameTrackChoices(m_form->cbTrack1);
+        renameTrackChoices(m_form->cbTrack2);
+    }
 }
 
 void wpCompareProfiles::closeEvent(QCloseEvent* event)

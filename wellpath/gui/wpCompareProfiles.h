@@ -53,6 +53,7 @@ public:
     int columnOf(int group, int index) const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "base/TextTranslator.h"
 #include "base/WindowGeometry.h"
 #include "project/MwdSurveys.h"
+#include "wellpath/gui/TrackChoices.h"
 #include "wellpath/gui/wpInterpolatedDataModel.h"
 #include "wellpath/gui/wpPlot2dView.h"
 #include "wellpath/gui/wpSurveyDetailsWidget.h"
@@ -215,10 +216,8 @@ void wpMainWindow::renamePathTabs()
     for (const MwdSurveys::Entry& entry : MwdSurveys::instance()->list()) {
         if (wpSurveyTableView* view = tableOf(entry.trackId))
             m_tabWidget->setTabText(m_tabWidget->indexOf(view), entry.name);
-        const int choice = m_cbInterpTo->findData(entry.trackId);
-        if (choice >= 0)
-            m_cbInterpTo->setItemText(choice, entry.name);
     }
+    renameTrackChoices(m_cbInterpTo);
 }
 
 int wpMainWindow::graphTabIndex() const
