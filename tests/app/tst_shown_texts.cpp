@@ -290,7 +290,11 @@ private slots:
         MainWindowFixture f;
         const auto picture = [&] {
             QWidget* window = openByAction(f, "actionCalcDAO");
-            const QImage image = window->findChild<QLabel*>(QStringLiteral("picture"))->pixmap().toImage();
+            QImage image;
+            for (const QLabel* label : window->findChildren<QLabel*>()) {
+                if (!label->pixmap().isNull())
+                    image = label->pixmap().toImage();
+            }
             closeOpened(window);
             return image;
         };
