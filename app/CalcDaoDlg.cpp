@@ -4,10 +4,12 @@
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
 
@@ -21,6 +23,27 @@ QDoubleSpinBox* lengthSpinBox(QWidget* parent)
     auto* box = new QDoubleSpinBox(parent);
     box->setRange(0.0, std::numeric_limits<double>::max());
     return box;
+}
+
+// The picture with its words in the language in use: the resource holds
+// the drawing and the marks "DAO" and "MWD", the two words are written here.
+QPixmap daoPicture()
+{
+    QPixmap picture(QStringLiteral(":/icons/uvr/dao-calc-std.png"));
+    QPainter painter(&picture);
+    QFont font = painter.font();
+    font.setPixelSize(13);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(0xC8, 0x1E, 0x1E));
+    // Ends where the motor's scribe line starts.
+    painter.drawText(QRect(0, 3, 124, 20), Qt::AlignRight | Qt::AlignVCenter, CalcDaoDlg::tr("Motor"));
+    font.setPixelSize(11);
+    font.setBold(false);
+    painter.setFont(font);
+    painter.setPen(QColor(0x60, 0x60, 0x60));
+    painter.drawText(QRect(0, 197, picture.width(), 18), Qt::AlignCenter, CalcDaoDlg::tr("circumference"));
+    return picture;
 }
 
 } // namespace
@@ -41,7 +64,7 @@ CalcDaoDlg::CalcDaoDlg(QWidget* parent)
            "</body></html>"),
         this);
     auto* picture = new QLabel(this);
-    picture->setPixmap(QPixmap(QStringLiteral(":/icons/uvr/dao-calc-std.png")));
+    picture->setPixmap(daoPicture());
     auto* explanation = new QHBoxLayout;
     explanation->addWidget(instructions);
     explanation->addWidget(picture, 1);
@@ -64,7 +87,7 @@ CalcDaoDlg::CalcDaoDlg(QWidget* parent)
     layout->addWidget(createHorizontalLine(this));
     layout->addWidget(buttons);
 
-    nameWidgets({{distance, "distance"}, {circumference, "circumference"}, {result, "result"}});
+    nameWidgets({{distance, "distance"}, {circumference, "circumference"}, {result, "result"}, {picture, "picture"}});
     setWindowTitle(tr("DAO Calculation"));
     connect(distance, &QDoubleSpinBox::valueChanged, this, &CalcDaoDlg::calculateDao);
     connect(circumference, &QDoubleSpinBox::valueChanged, this, &CalcDaoDlg::calculateDao);
@@ -73,6 +96,13 @@ CalcDaoDlg::CalcDaoDlg(QWidget* parent)
 }
 
 CalcDaoDlg::~CalcDaoDlg() = default;
+
+void CalcDaoDlg::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        findChild<QLabel*>(QStringLiteral("picture"))->setPixmap(daoPicture());
+}
 
 // An arc longer than the circumference is a measuring or typing error.
 void CalcDaoDlg::calculateDao()

@@ -18,6 +18,9 @@ public:
 public slots:
     void calculateDao();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QDoubleSpinBox* distance;
     QDoubleSpinBox* circumference;

@@ -26,7 +26,8 @@ int ClientTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant ClientTableModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows.size())
+    // The tool tip shows a cell too narrow for its text whole.
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() || index.row() >= rows.size())
         return {};
     const ClientRow& row = rows[index.row()];
     return index.column() == 0 ? row.address : row.application;

@@ -176,7 +176,9 @@ void MainWindow::createLayout()
     // made a crowd of clients cost the square of its number.
     connect(clientModel, &QAbstractItemModel::rowsInserted, clientView, [this](const QModelIndex&, int first, int last) {
         for (int row = first; row <= last; ++row) {
-            const int addressWidth = clientView->sizeHintForIndex(clientModel->index(row, 0)).width();
+            // The grid line takes a pixel of the cell's width.
+            const int addressWidth = clientView->sizeHintForIndex(clientModel->index(row, 0)).width()
+                                     + (clientView->showGrid() ? 1 : 0);
             if (addressWidth > clientView->columnWidth(0))
                 clientView->setColumnWidth(0, addressWidth);
             clientView->resizeRowToContents(row);

@@ -13,8 +13,8 @@ namespace {
 constexpr uint32_t kGammaColor = 0xFF004000;
 
 constexpr VarDescRow kVariables[] = {
-    {"GR_API", "GR", "API", 2, kGammaColor, 824, "Gamma Ray 1 reading"},
-    {"GR_CPS", "GRCNT", "CPS", 2, kGammaColor, 0, "Gamma Ray 1 reading"},
+    {"GR_API", "GR", "API", 2, kGammaColor, 824, QT_TRANSLATE_NOOP("VarCatalog", "Gamma Ray 1 reading")},
+    {"GR_CPS", "GRCNT", "CPS", 2, kGammaColor, 0, QT_TRANSLATE_NOOP("VarCatalog", "Gamma Ray 1 reading")},
 };
 
 } // namespace

@@ -20,7 +20,7 @@ const std::vector<CorrectionPair> kPairs = {
     {"ATBLX", "RACECLX", 4104, 0x101},   {"ATBSLX", "RACECSLX", 4105, 0x111},
 };
 
-constexpr VarDescRow kStatusWord{"RTSX", "", "", 0, 0, 0, "WPR Status Word"};
+constexpr VarDescRow kStatusWord{"RTSX", "", "", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "WPR Status Word")};
 
 constexpr GenericChannel kGenericChannels[] = {{"GV0", "RTSX"}, {"GV1", "PDBSHX"}, {"GV2", "PDBLX"}};
 

@@ -1,8 +1,8 @@
 #include "downhole/ResistivityChannel.h"
 
-#include <QColor>
+#include "downhole/VarDescription.h"
 
-#include <fmt/format.h>
+#include <QColor>
 
 #include <algorithm>
 
@@ -39,18 +39,20 @@ void resistivityChannelDesc(uint32_t code, VarDesc& out, std::string_view name, 
             out.las_name = it->second;
     }
     if (channel.empty())
-        channel = fmt::format("{} {}", lowFrequency(code) ? "400KHz" : "2MHz", shortSpacing(code) ? "Short" : "Long");
+        channel = vardesc::composed(shortSpacing(code) ? vardesc::ShortSpacing : vardesc::LongSpacing,
+                                    lowFrequency(code) ? "400KHz" : "2MHz");
     if (out.las_name.empty())
         out.las_name = out.name;
 
     if (output) {
         out.decimals = 2;
         out.las_unit = "OHMM";
-        out.desc = fmt::format("Resistivity reading {} ({})", channel, attenuation(code) ? "attenuation" : "phase");
+        out.desc = vardesc::composed(attenuation(code) ? vardesc::ResistivityAttenuation : vardesc::ResistivityPhase,
+                                     channel);
     } else {
         out.decimals = 4;
         out.las_unit = attenuation(code) ? "ATT" : "DEG";
-        out.desc = fmt::format("{} {}", attenuation(code) ? "Attenuation" : "Phase Difference", channel);
+        out.desc = vardesc::composed(attenuation(code) ? vardesc::Attenuation : vardesc::PhaseDifference, channel);
     }
 
     const auto look = std::find_if(std::begin(kLooks), std::end(kLooks),

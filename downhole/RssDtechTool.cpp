@@ -4,6 +4,8 @@
 #include "comm/QMixToken.h"
 #include "downhole/GenericVarValues.h"
 
+#include <QCoreApplication>
+
 #include <fmt/format.h>
 
 #include <array>
@@ -14,18 +16,18 @@ namespace tool {
 namespace {
 
 constexpr VarDescRow kVariables[] = {
-    {"rssInc", "", "DEG", 1, 0, 0, "RSS Inclination"},
-    {"rssDLc", "", "BIN", 0, 0, 0, "RSS Downlink Counter"},
-    {"rssState", "", "BIN", 0, 0, 0, "RSS State Mode"},
-    {"rssSCo", "", "BIN", 0, 0, 0, "RSS State Column"},
-    {"rssSRo", "", "BIN", 0, 0, 0, "RSS State Row"},
-    {"TfPosErr", "", "DEG", 0, 0, 0, "RSS Toolface Position Error"},
-    {"rssVolts", "", "V", 0, 0, 0, "RSS Generator Voltage"},
-    {"rssImax", "", "Amp", 1, 0, 0, "RSS Max Motor Current"},
-    {"rssIavg", "", "Amp", 1, 0, 0, "RSS Mean Motor Current"},
-    {"rssRPM", "", "RPM", 0, 0, 0, "RSS Collar RPM"},
-    {"dMinRPM", "", "RPM", 0, 0, 0, "RSS Delta Min Collar RPM"},
-    {"dMaxRPM", "", "RPM", 0, 0, 0, "RSS Delta Max Collar RPM"},
+    {"rssInc", "", "DEG", 1, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Inclination")},
+    {"rssDLc", "", "BIN", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Downlink Counter")},
+    {"rssState", "", "BIN", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS State Mode")},
+    {"rssSCo", "", "BIN", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS State Column")},
+    {"rssSRo", "", "BIN", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS State Row")},
+    {"TfPosErr", "", "DEG", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Toolface Position Error")},
+    {"rssVolts", "", "V", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Generator Voltage")},
+    {"rssImax", "", "Amp", 1, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Max Motor Current")},
+    {"rssIavg", "", "Amp", 1, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Mean Motor Current")},
+    {"rssRPM", "", "RPM", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Collar RPM")},
+    {"dMinRPM", "", "RPM", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Delta Min Collar RPM")},
+    {"dMaxRPM", "", "RPM", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Delta Max Collar RPM")},
 };
 
 struct GenericVarFormat {
@@ -37,18 +39,26 @@ constexpr GenericVarFormat kFormats[] = {
     {"GV5", "u13"}, {"GV6", "u12"}, {"GV7", "u8"}, {"GV8", "u10"}, {"GV9", "u10"},
 };
 
-constexpr std::array<std::string_view, 11> kStateNames = {
-    "Magnetic", "Gravity", "Inc Hold", "Inc Hold R", "Inc Hold L", "Inc Hold RR",
-    "Inc Hold LL", "Inc Vertical Hold", "Neutral", "Flow Loop", "Inc Hold 2",
+// Read by the operator in the language in use.
+constexpr const char* kStateContext = "RssDtechTool";
+constexpr std::array<const char*, 11> kStateNames = {
+    QT_TRANSLATE_NOOP("RssDtechTool", "Magnetic"),    QT_TRANSLATE_NOOP("RssDtechTool", "Gravity"),
+    QT_TRANSLATE_NOOP("RssDtechTool", "Inc Hold"),    QT_TRANSLATE_NOOP("RssDtechTool", "Inc Hold R"),
+    QT_TRANSLATE_NOOP("RssDtechTool", "Inc Hold L"),  QT_TRANSLATE_NOOP("RssDtechTool", "Inc Hold RR"),
+    QT_TRANSLATE_NOOP("RssDtechTool", "Inc Hold LL"), QT_TRANSLATE_NOOP("RssDtechTool", "Inc Vertical Hold"),
+    QT_TRANSLATE_NOOP("RssDtechTool", "Neutral"),     QT_TRANSLATE_NOOP("RssDtechTool", "Flow Loop"),
+    QT_TRANSLATE_NOOP("RssDtechTool", "Inc Hold 2"),
 };
+constexpr const char* kUnknownState = QT_TRANSLATE_NOOP("RssDtechTool", "Unknown");
 
 } // namespace
 
 std::string rssDtechStateText(int state, int row, int column)
 {
-    const std::string_view name = state >= 0 && state < int(kStateNames.size()) ? kStateNames[size_t(state)] : "Unknown";
+    const char* english = state >= 0 && state < int(kStateNames.size()) ? kStateNames[size_t(state)] : kUnknownState;
+    const std::string name = QCoreApplication::translate(kStateContext, english).toStdString();
     if (state >= 7 && state <= 9)
-        return std::string(name);
+        return name;
     if (state == 0 || state == 1) {
         // Rows 5 to 9 repeat rows 0 to 4 with the tool face turned half a circle.
         if (row < 10 && column < 12) {

@@ -19,7 +19,8 @@ public:
     std::vector<std::string> serialNumberVars() const override { return {"SN"}; }
 };
 
-// The text of a state mode with its row and column of the steering table.
+// The text of a state mode with its row and column of the steering table, in
+// the language in use (UTF-8).
 std::string rssDtechStateText(int state, int row, int column);
 
 } // namespace tool

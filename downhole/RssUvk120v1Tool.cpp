@@ -14,21 +14,21 @@ namespace tool {
 namespace {
 
 constexpr VarDescRow kVariables[] = {
-    {"rss_State", "", "DEG", 0, 0, 0, "RSS Toolface Target"},
-    {"rss_SF", "", "RAT", 0, 0, 0, "RSS Intensivity"},
-    {"rss_Inc", "", "DEG", 2, 0, 0, "RSS Inclination"},
-    {"rss_TF", "", "DEG", 1, 0, 0, "RSS Actual Toolface"},
-    {"rss_dTF", "", "RPM", 3, 0, 0, "RSS Rotation Speed"},
-    {"rss_altRPM", "", "RPM", 0, 0, 0, "RSS Turbine Alternator"},
-    {"rss_Pcomp", "", "BAR", 0, 0, 0, "RSS Compensator Pressure"},
-    {"rss_dPz", "", "BAR", 1, 0, 0, "RSS Diff Pressure"},
-    {"rss_dP1", "", "BAR", 0, 0, 0, "RSS Blade Pressure #1"},
-    {"rss_dP2", "", "BAR", 0, 0, 0, "RSS Blade Pressure #2"},
-    {"rss_dP3", "", "BAR", 0, 0, 0, "RSS Blade Pressure #3"},
-    {"rss_Rbt", "", "MIN", 0, 0, 0, "RSS Power Up time"},
-    {"rss_DLT", "", "MIN", 0, 0, 0, "RSS Downlink Time"},
-    {"rss_BF", "", "DEG", 0, 0, 0, "RSS Actual Bit-Force Direction"},
-    {"rss_EC", "", "BIN", 0, 0, 0, "RSS Error Code"},
+    {"rss_State", "", "DEG", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Toolface Target")},
+    {"rss_SF", "", "RAT", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Intensivity")},
+    {"rss_Inc", "", "DEG", 2, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Inclination")},
+    {"rss_TF", "", "DEG", 1, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Actual Toolface")},
+    {"rss_dTF", "", "RPM", 3, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Rotation Speed")},
+    {"rss_altRPM", "", "RPM", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Turbine Alternator")},
+    {"rss_Pcomp", "", "BAR", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Compensator Pressure")},
+    {"rss_dPz", "", "BAR", 1, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Diff Pressure")},
+    {"rss_dP1", "", "BAR", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Blade Pressure #1")},
+    {"rss_dP2", "", "BAR", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Blade Pressure #2")},
+    {"rss_dP3", "", "BAR", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Blade Pressure #3")},
+    {"rss_Rbt", "", "MIN", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Power Up time")},
+    {"rss_DLT", "", "MIN", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Downlink Time")},
+    {"rss_BF", "", "DEG", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Actual Bit-Force Direction")},
+    {"rss_EC", "", "BIN", 0, 0, 0, QT_TRANSLATE_NOOP("VarCatalog", "RSS Error Code")},
 };
 
 constexpr double kDegreesPerRadian = 57.29577951308232;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,6 +204,14 @@ void GeomagDlg::onDmsEdited(QLineEdit* dms, QDoubleSpinBox* decimal)
     recompute();
 }
 
+// The result is composed here, so it is composed again in the new language.
+void GeomagDlg::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        recompute();
+}
+
 void GeomagDlg::recompute()
 {
     const QString modelText = eModel->currentText();
@@ -217,13 +226,14 @@ void GeomagDlg::recompute()
     const QString degree(kDegreeSign);
     QString html = tr("Model") + QLatin1String(":<b> ") + modelText + QLatin1String("</b><br><br>");
     html += tr("Coordinates") + QLatin1String(":<b> ") + fixed(std::fabs(m_latitude), 2) + degree + u' '
-        + (m_latitude < 0 ? u'S' : u'N') + u' ' + fixed(std::fabs(m_longitude), 2) + degree + u' '
-        + (m_longitude < 0 ? u'W' : u'E') + QLatin1String("</b><br><br>");
+        + (m_latitude < 0 ? tr("S", "southern latitude") : tr("N", "northern latitude")) + u' '
+        + fixed(std::fabs(m_longitude), 2) + degree + u' '
+        + (m_longitude < 0 ? tr("W", "western longitude") : tr("E", "eastern longitude")) + QLatin1String("</b><br><br>");
     html += tr("Declination (Dec)") + QLatin1String(":<b> ") + fixed(field.D, 3) + degree + QLatin1String("</b> (")
         + degreesToDms(field.D) + QLatin1String(")<br>");
     html += tr("Inclination (Dip)") + QLatin1String(":<b> ") + fixed(field.I, 3) + degree + QLatin1String("</b> (")
         + degreesToDms(field.I) + QLatin1String(")<br>");
-    html += tr("Total Field (Be)") + QLatin1String(":<b> ") + fixed(field.F / 100000.0, 5)
-        + QLatin1String("</b> Gauss<br>");
+    html += tr("Total Field (Be)") + QLatin1String(":<b> ") + fixed(field.F / 100000.0, 5) + QLatin1String("</b> ")
+        + tr("Gauss") + QLatin1String("<br>");
     txtResult->setHtml(html);
 }

@@ -30,6 +30,9 @@ public:
     double declination() const { return m_declination; } // degrees
     double totalField() const { return m_totalField; }   // nT
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void buildForm();
     void connectInputs();

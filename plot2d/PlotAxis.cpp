@@ -20,6 +20,22 @@ QString tickText(double value)
     return QString::number(std::abs(value) < 1e-15 ? 0.0 : value, 'g', 6);
 }
 
+// A label under or over its tick, as wide as its text and moved inside the
+// painted area: the first and last ticks of a band lie at its very edges.
+QRectF keptInside(const QRectF& box, qreal textWidth, const QRect& area)
+{
+    QRectF kept = box;
+    if (textWidth > kept.width()) {
+        kept.setWidth(textWidth);
+        kept.moveCenter(box.center());
+    }
+    if (kept.left() < area.left())
+        kept.moveLeft(area.left());
+    else if (kept.right() > area.right() + 1)
+        kept.moveRight(area.right() + 1);
+    return kept;
+}
+
 } // namespace
 
 bool PlotAxis::isHorizontal() const
@@ -198,6 +214,9 @@ void PlotAxis::drawTickLabel(QPainter& painter, int pixel, double value) const
         box = QRectF(left, pixel - 15, rect.right() - left, 30);
         align = Qt::AlignLeft | Qt::AlignVCenter;
     }
+    const QString text = tickText(value);
+    if (isHorizontal())
+        box = keptInside(box, painter.fontMetrics().horizontalAdvance(text), painter.window());
     painter.setPen(QPen(plotForeground(220)));
-    painter.drawText(box, align | Qt::TextSingleLine | Qt::TextDontClip, tickText(value));
+    painter.drawText(box, align | Qt::TextSingleLine | Qt::TextDontClip, text);
 }

@@ -7,6 +7,7 @@
 #include "base/WindowGeometry.h"
 #include "comm/SerialComboBox.h"
 #include "downhole/VarCatalog.h"
+#include "downhole/VarDescription.h"
 #include "project/gui/MwdParameterDelegate.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
@@ -58,9 +59,10 @@ QString routeDescription(const QString& name)
     int column = -1;
     if (MwdTable* table = MwdTables::instance()->findTableByColumn(QLatin1String(latin), &column)) {
         const MwdTrackHeader& header = table->header();
-        return QStringLiteral("%1 [track: \"%2\"]").arg(header.columns.at(column).desc, header.name);
+        return WitsSettingsDlg::tr("%1 [track: \"%2\"]")
+            .arg(translatedVarDescription(header.columns.at(column).desc), header.name);
     }
-    return varDescriptionLatin1(std::string_view(latin.constData(), size_t(latin.size())));
+    return translatedVarDescription(varDescription(std::string_view(latin.constData(), size_t(latin.size()))));
 }
 
 } // namespace
@@ -261,12 +263,14 @@ void WitsSettingsDlg::showActivityNames()
     remeasureItems(activityCombo);
 }
 
-// The activities and the server's address are shown with translated names.
+// The activities, the routes and the server's address are shown with translated names.
 void WitsSettingsDlg::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         showActivityNames();
         showTransportWidgets();
+        for (int row = 0; row < routes->rowCount(); ++row)
+            describeRow(row);
     }
     QDialog::changeEvent(event);
 }

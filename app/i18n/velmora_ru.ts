@@ -474,6 +474,14 @@ Do you want to save your changes?</source>
         <source>DAO Calculation</source>
         <translation>Расчёт DAO</translation>
     </message>
+    <message>
+        <source>Motor</source>
+        <translation>ВЗД</translation>
+    </message>
+    <message>
+        <source>circumference</source>
+        <translation>длина окружности</translation>
+    </message>
 </context>
 <context>
     <name>CompassView</name>
@@ -776,6 +784,30 @@ Load receiver confiration from replay file?</source>
     <message>
         <source>Total Field (Be)</source>
         <translation>Полное поле (Be)</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <comment>southern latitude</comment>
+        <translation>ю. ш.</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <comment>northern latitude</comment>
+        <translation>с. ш.</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <comment>western longitude</comment>
+        <translation>з. д.</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <comment>eastern longitude</comment>
+        <translation>в. д.</translation>
+    </message>
+    <message>
+        <source>Gauss</source>
+        <translation>Гс</translation>
     </message>
 </context>
 <context>
@@ -2433,6 +2465,57 @@ m</source>
     </message>
 </context>
 <context>
+    <name>RssDtechTool</name>
+    <message>
+        <source>Magnetic</source>
+        <translation>Магнитный</translation>
+    </message>
+    <message>
+        <source>Gravity</source>
+        <translation>Гравитационный</translation>
+    </message>
+    <message>
+        <source>Inc Hold</source>
+        <translation>Удержание Inc</translation>
+    </message>
+    <message>
+        <source>Inc Hold R</source>
+        <translation>Удержание Inc R</translation>
+    </message>
+    <message>
+        <source>Inc Hold L</source>
+        <translation>Удержание Inc L</translation>
+    </message>
+    <message>
+        <source>Inc Hold RR</source>
+        <translation>Удержание Inc RR</translation>
+    </message>
+    <message>
+        <source>Inc Hold LL</source>
+        <translation>Удержание Inc LL</translation>
+    </message>
+    <message>
+        <source>Inc Vertical Hold</source>
+        <translation>Удержание вертикали</translation>
+    </message>
+    <message>
+        <source>Neutral</source>
+        <translation>Нейтраль</translation>
+    </message>
+    <message>
+        <source>Flow Loop</source>
+        <translation>Цикл по расходу</translation>
+    </message>
+    <message>
+        <source>Inc Hold 2</source>
+        <translation>Удержание Inc 2</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Неизвестно</translation>
+    </message>
+</context>
+<context>
     <name>SaveFailureDigest</name>
     <message>
         <source>Rows could not be saved to the project file; they are kept and saved again with the next save:
@@ -3196,6 +3279,265 @@ They will be lost. %2</source>
     </message>
 </context>
 <context>
+    <name>VarCatalog</name>
+    <message>
+        <source>Survey Inclination</source>
+        <translation>Зенитный угол на замере</translation>
+    </message>
+    <message>
+        <source>Survey Azimuth (uncorrected)</source>
+        <translation>Азимут на замере (без поправки)</translation>
+    </message>
+    <message>
+        <source>Survey Azimuth (corrected)</source>
+        <translation>Азимут на замере (с поправкой)</translation>
+    </message>
+    <message>
+        <source>Survey Magnetic Toolface</source>
+        <translation>Магнитное положение отклонителя на замере</translation>
+    </message>
+    <message>
+        <source>Survey Gravity Toolface</source>
+        <translation>Гравитационное положение отклонителя на замере</translation>
+    </message>
+    <message>
+        <source>Survey Automatic Toolface</source>
+        <translation>Автоматическое положение отклонителя на замере</translation>
+    </message>
+    <message>
+        <source>Survey North-South Position</source>
+        <translation>Смещение на замере по оси север-юг</translation>
+    </message>
+    <message>
+        <source>Survey East-West Position</source>
+        <translation>Смещение на замере по оси восток-запад</translation>
+    </message>
+    <message>
+        <source>Survey Dog Leg Severity</source>
+        <translation>Интенсивность искривления на замере</translation>
+    </message>
+    <message>
+        <source>Survey Gravity (G)</source>
+        <translation>Полное ускорение свободного падения на замере (G)</translation>
+    </message>
+    <message>
+        <source>Survey Magnetic Field</source>
+        <translation>Магнитное поле на замере</translation>
+    </message>
+    <message>
+        <source>Survey Magnetic DIP angle</source>
+        <translation>Магнитное наклонение на замере</translation>
+    </message>
+    <message>
+        <source>Rotation Inclination</source>
+        <translation>Зенитный угол при вращении</translation>
+    </message>
+    <message>
+        <source>Rotation Azimuth</source>
+        <translation>Азимут при вращении</translation>
+    </message>
+    <message>
+        <source>Vibration</source>
+        <translation>Вибрация</translation>
+    </message>
+    <message>
+        <source>Lateral Vibration</source>
+        <translation>Поперечная вибрация</translation>
+    </message>
+    <message>
+        <source>Axial Vibration</source>
+        <translation>Осевая вибрация</translation>
+    </message>
+    <message>
+        <source>Shock</source>
+        <translation>Удары</translation>
+    </message>
+    <message>
+        <source>Lateral Shock</source>
+        <translation>Поперечные удары</translation>
+    </message>
+    <message>
+        <source>Axial Shock</source>
+        <translation>Осевые удары</translation>
+    </message>
+    <message>
+        <source>Downhole Fluid Temp (pipe)</source>
+        <translation>Температура раствора в скважине (в трубе)</translation>
+    </message>
+    <message>
+        <source>Gamma Ray 1 reading</source>
+        <translation>Показание гамма-каротажа 1</translation>
+    </message>
+    <message>
+        <source>WPR Status Word</source>
+        <translation>Слово состояния WPR</translation>
+    </message>
+    <message>
+        <source>RSS Inclination</source>
+        <translation>Зенитный угол RSS</translation>
+    </message>
+    <message>
+        <source>RSS Downlink Counter</source>
+        <translation>Счётчик команд с поверхности RSS</translation>
+    </message>
+    <message>
+        <source>RSS State Mode</source>
+        <translation>Режим RSS</translation>
+    </message>
+    <message>
+        <source>RSS State Column</source>
+        <translation>Столбец режима RSS</translation>
+    </message>
+    <message>
+        <source>RSS State Row</source>
+        <translation>Строка режима RSS</translation>
+    </message>
+    <message>
+        <source>RSS Toolface Position Error</source>
+        <translation>Ошибка положения отклонителя RSS</translation>
+    </message>
+    <message>
+        <source>RSS Generator Voltage</source>
+        <translation>Напряжение генератора RSS</translation>
+    </message>
+    <message>
+        <source>RSS Max Motor Current</source>
+        <translation>Наибольший ток двигателя RSS</translation>
+    </message>
+    <message>
+        <source>RSS Mean Motor Current</source>
+        <translation>Средний ток двигателя RSS</translation>
+    </message>
+    <message>
+        <source>RSS Collar RPM</source>
+        <translation>Частота вращения корпуса RSS</translation>
+    </message>
+    <message>
+        <source>RSS Delta Min Collar RPM</source>
+        <translation>Отклонение наименьшей частоты вращения корпуса RSS</translation>
+    </message>
+    <message>
+        <source>RSS Delta Max Collar RPM</source>
+        <translation>Отклонение наибольшей частоты вращения корпуса RSS</translation>
+    </message>
+    <message>
+        <source>RSS Toolface Target</source>
+        <translation>Целевое положение отклонителя RSS</translation>
+    </message>
+    <message>
+        <source>RSS Intensivity</source>
+        <translation>Интенсивность RSS</translation>
+    </message>
+    <message>
+        <source>RSS Actual Toolface</source>
+        <translation>Текущее положение отклонителя RSS</translation>
+    </message>
+    <message>
+        <source>RSS Rotation Speed</source>
+        <translation>Частота вращения RSS</translation>
+    </message>
+    <message>
+        <source>RSS Turbine Alternator</source>
+        <translation>Турбогенератор RSS</translation>
+    </message>
+    <message>
+        <source>RSS Compensator Pressure</source>
+        <translation>Давление в компенсаторе RSS</translation>
+    </message>
+    <message>
+        <source>RSS Diff Pressure</source>
+        <translation>Перепад давления RSS</translation>
+    </message>
+    <message>
+        <source>RSS Blade Pressure #1</source>
+        <translation>Давление на лопасти RSS №1</translation>
+    </message>
+    <message>
+        <source>RSS Blade Pressure #2</source>
+        <translation>Давление на лопасти RSS №2</translation>
+    </message>
+    <message>
+        <source>RSS Blade Pressure #3</source>
+        <translation>Давление на лопасти RSS №3</translation>
+    </message>
+    <message>
+        <source>RSS Power Up time</source>
+        <translation>Время работы RSS после включения</translation>
+    </message>
+    <message>
+        <source>RSS Downlink Time</source>
+        <translation>Время команды с поверхности RSS</translation>
+    </message>
+    <message>
+        <source>RSS Actual Bit-Force Direction</source>
+        <translation>Текущее направление усилия на долото RSS</translation>
+    </message>
+    <message>
+        <source>RSS Error Code</source>
+        <translation>Код ошибки RSS</translation>
+    </message>
+    <message>
+        <source>Date (Unix Timestamp)</source>
+        <translation>Дата (метка времени Unix)</translation>
+    </message>
+    <message>
+        <source>Measured Depth</source>
+        <translation>Глубина по стволу</translation>
+    </message>
+    <message>
+        <source>Vertical Depth</source>
+        <translation>Глубина по вертикали</translation>
+    </message>
+    <message>
+        <source>True Vertical Depth Sub Sea</source>
+        <translation>Абсолютная отметка по вертикали</translation>
+    </message>
+    <message>
+        <source>Standpipe Pressure</source>
+        <translation>Давление в стояке</translation>
+    </message>
+    <message>
+        <source>Rate of Penetration</source>
+        <translation>Механическая скорость проходки</translation>
+    </message>
+    <message>
+        <source>Hookload</source>
+        <translation>Вес на крюке</translation>
+    </message>
+    <message>
+        <source>Weight-on-Bit</source>
+        <translation>Нагрузка на долото</translation>
+    </message>
+    <message>
+        <source>Rotary Torque</source>
+        <translation>Момент на роторе</translation>
+    </message>
+    <message>
+        <source>Resistivity reading %1 (phase)</source>
+        <translation>Сопротивление %1 (по фазе)</translation>
+    </message>
+    <message>
+        <source>Resistivity reading %1 (attenuation)</source>
+        <translation>Сопротивление %1 (по затуханию)</translation>
+    </message>
+    <message>
+        <source>Attenuation %1</source>
+        <translation>Затухание %1</translation>
+    </message>
+    <message>
+        <source>Phase Difference %1</source>
+        <translation>Разность фаз %1</translation>
+    </message>
+    <message>
+        <source>%1 Short</source>
+        <translation>%1, короткий зонд</translation>
+    </message>
+    <message>
+        <source>%1 Long</source>
+        <translation>%1, длинный зонд</translation>
+    </message>
+</context>
+<context>
     <name>VarlogDlg</name>
     <message>
         <source>&amp;Copy</source>
@@ -3717,6 +4059,10 @@ They will be lost. %2</source>
     <message>
         <source>WITS Log</source>
         <translation>Журнал WITS</translation>
+    </message>
+    <message>
+        <source>%1 [track: &quot;%2&quot;]</source>
+        <translation>%1 [таблица: &quot;%2&quot;]</translation>
     </message>
 </context>
 <context>
@@ -5523,6 +5869,19 @@ Packets not sent so far: %1</source>
     <message>
         <source>&lt;Tie-In&gt;</source>
         <translation>&lt;Привязка&gt;</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Комментарий</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <comment>metres, after a length</comment>
+        <translation>м</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include "comm/QMixContext.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -78,6 +79,14 @@ QSize ToolGenVarsTestDlg::firstSize(const QTableView* view) const
 }
 
 ToolGenVarsTestDlg::~ToolGenVarsTestDlg() = default;
+
+// The tools' texts of the values are the language's.
+void ToolGenVarsTestDlg::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
+}
 
 void ToolGenVarsTestDlg::chooseTool()
 {

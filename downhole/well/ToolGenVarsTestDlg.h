@@ -33,6 +33,9 @@ public slots:
     void refresh();
     void showDetails();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void chooseTool();
     QSize firstSize(const QTableView* view) const;

@@ -2,6 +2,7 @@
 
 #include "downhole/GenericVarTable.h"
 #include "downhole/ToolRegistry.h"
+#include "downhole/VarDescription.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -26,10 +27,16 @@ struct ToolInfoPage {
     Q_DECLARE_TR_FUNCTIONS(ToolInfoPage)
 };
 
-// Names and descriptions are bytes of the tools' tables, written untranslated.
+// Names and mnemonics are bytes of the tools' tables, written untranslated.
 QLatin1String latin1(std::string_view text)
 {
     return QLatin1String(text.data(), qsizetype(text.size()));
+}
+
+// Descriptions read in the page's language.
+QString description(std::string_view text)
+{
+    return translatedVarDescription(text).toHtmlEscaped();
 }
 
 void writeToolHeading(QTextStream& out, const tool::ToolDesc& desc)
@@ -109,7 +116,7 @@ void writeToolVariablesHtml(QTextStream& out, const tool::AbstractTool& tool)
         out << "</td><td>";
         if (v.wits != 0)
             out << QString::fromStdString(fmt::format("{:04}", v.wits));
-        out << "</td><td>" << latin1(v.desc) << "</td></tr>\n";
+        out << "</td><td>" << description(v.desc) << "</td></tr>\n";
     }
     out << "</tbody>\n</table>\n";
 }
@@ -123,7 +130,7 @@ void writeToolCorrectionsHtml(QTextStream& out, const tool::AbstractTool& tool)
                     ToolInfoPage::tr("Description")});
     for (const tool::CorrectionPair& pair : tool.correction->pairs()) {
         out << "<tr><td>" << latin1(pair.output) << "</td><td>" << latin1(pair.input) << "</td><td>" << pair.id
-            << "</td><td>" << varDescriptionLatin1(pair.output) << "</td></tr>\n";
+            << "</td><td>" << description(varDescription(pair.output)) << "</td></tr>\n";
     }
     out << "</tbody>\n</table>\n";
 }
@@ -155,7 +162,7 @@ void writeToolGenericVarsHtml(QTextStream& out, tool::AbstractTool& tool)
                     out << ':' << latin1(format);
                 out << "</td>";
             }
-            out << "<td>" << latin1(values[i].name) << "</td><td>" << varDescriptionLatin1(values[i].name)
+            out << "<td>" << latin1(values[i].name) << "</td><td>" << description(varDescription(values[i].name))
                 << "</td></tr>\n";
         }
     }

@@ -328,7 +328,10 @@ void ServerWindowTest::clientsAreListed()
     // On one line, whole.
     const QFontMetrics metrics = view->fontMetrics();
     QVERIFY2(view->rowHeight(0) < 2 * metrics.height(), qPrintable(QString::number(view->rowHeight(0))));
-    QVERIFY(view->columnWidth(0) > metrics.horizontalAdvance(address.data().toString()));
+    // Whole in its cell, the port with it; and in its tool tip, should the column be narrowed.
+    QVERIFY2(view->visualRect(address).width() >= view->sizeHintForIndex(address).width(),
+             qPrintable(QStringLiteral("%1 of %2 px").arg(view->visualRect(address).width()).arg(view->sizeHintForIndex(address).width())));
+    QCOMPARE(address.data(Qt::ToolTipRole).toString(), address.data().toString());
     QCOMPARE(view->model()->index(0, 1).data().toString(), QString());
     client.send("quobrin", "busactive?");
     QTRY_COMPARE(view->model()->index(0, 1).data().toString(), QStringLiteral("quobrin"));

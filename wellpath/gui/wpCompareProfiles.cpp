@@ -32,6 +32,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 // The track icon lives in this library's resources; a static library needs them named
@@ -65,10 +66,9 @@ QColor groupColour(int group, bool dark)
     return dark ? GroupColour[size_t(group)].dark : GroupColour[size_t(group)].light;
 }
 
-// Text brushes and header patterns of the table's groups, made once per process.
+// Text brushes of the table's groups, made once per process.
 struct GroupLook {
     std::array<QBrush, GroupCount> brush;
-    std::array<QString, GroupCount> pattern;
 };
 
 const GroupLook& groupLook()
@@ -78,8 +78,6 @@ const GroupLook& groupLook()
         GroupLook made;
         for (int group = 0; group < GroupCount; ++group)
             made.brush[size_t(group)] = QBrush(groupColour(group, dark));
-        made.pattern = {wpCompareProfiles::tr("%1 (#1)"), wpCompareProfiles::tr("%1 (#2)"),
-                        wpCompareProfiles::tr("%1 (e)")};
         return made;
     }();
     return look;
@@ -349,11 +347,13 @@ std::optional<std::pair<int, int>> wpCompareProfiles::parameterOfColumn(int colu
 QStandardItemModel* wpCompareProfiles::makeModel(const std::vector<ComparisonRow>& rows)
 {
     const GroupLook& look = groupLook();
+    // In the language in use when the table is made.
+    const std::array<QString, GroupCount> patterns{tr("%1 (#1)"), tr("%1 (#2)"), tr("%1 (e)")};
     auto* model = new QStandardItemModel(0, ColumnCount, this);
     model->setHorizontalHeaderItem(0, new QStandardItem(tr("MD")));
     for (int group = 0; group < GroupCount; ++group) {
         for (int i = 0; i < ComparedParameterCount; ++i) {
-            auto* header = new QStandardItem(look.pattern[size_t(group)].arg(parameterName(i)));
+            auto* header = new QStandardItem(patterns[size_t(group)].arg(parameterName(i)));
             header->setForeground(look.brush[size_t(group)]);
             model->setHorizontalHeaderItem(columnOf(group, i), header);
         }
@@ -408,10 +408,19 @@ void wpCompareProfiles::refresh()
     delete oldSelection;
     delete m_model;
     m_model = model;
+    fitHeaders();
     updateColumnVisibility();
     connect(f.table->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
             &wpCompareProfiles::showColumnStatistics);
     f.lStat->setText(statisticsText(columnOf(m_statisticsGroup, m_statisticsIndex)));
+}
+
+// Each header is read whole: "AZwrk (#1)" is wider than a value.
+void wpCompareProfiles::fitHeaders()
+{
+    QHeaderView* header = m_form->table->horizontalHeader();
+    for (int column = 0; column < ColumnCount; ++column)
+        header->resizeSection(column, std::max(header->defaultSectionSize(), header->sectionSizeHint(column)));
 }
 
 void wpCompareProfiles::updateDepthLimits(QCheckBox* toggled)

@@ -38,15 +38,14 @@ Qt::ItemFlags wpInterpolatedDataModel::flags(const QModelIndex& index) const
     return wpSurveyTableModel::flags(index);
 }
 
-// Takes the depth as the cell shows it: "1234,50m" is 1234.5.
+// Takes the depth as the cell shows it in any language: "1234,50m" is 1234.5.
 bool wpInterpolatedDataModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (index.column() != MdColumn || role != Qt::EditRole)
         return false;
-    QString text = value.toString().replace(QLatin1Char(','), QLatin1Char('.'));
-    const qsizetype unit = text.lastIndexOf(QLatin1Char('m'));
-    if (unit > 0)
-        text.truncate(unit);
+    QString text = value.toString().replace(QLatin1Char(','), QLatin1Char('.')).trimmed();
+    while (!text.isEmpty() && text.back().isLetter())
+        text.chop(1);
     const double md = typedValue(text);
     if (md != MwdNullValue)
         interpolate(md, m_trackId);

@@ -62,6 +62,16 @@ QVariant font(uint32_t flags)
     return {};
 }
 
+// Mnemonics read as they are; the two plain words are the language's.
+QString columnTitle(int id)
+{
+    if (id == Date)
+        return wpSurveyTableModel::tr("Date");
+    if (id == Comment)
+        return wpSurveyTableModel::tr("Comment");
+    return QString(surveyParamName(id));
+}
+
 QString commentText(const SurveyStation& station)
 {
     if (station.flags & SurveyFlag::Decoded)
@@ -104,7 +114,7 @@ QVariant wpSurveyTableModel::data(const QModelIndex& index, int role) const
 QVariant wpSurveyTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
-        return QString(surveyParamName(m_columns[section]));
+        return columnTitle(m_columns[section]);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -207,5 +217,5 @@ QVariant wpSurveyTableModel::lengthText(double value) const
 {
     if (!isPresent(value))
         return m_nullText;
-    return QString::number(value, 'f', 2) + QLatin1Char('m');
+    return QString::number(value, 'f', 2) + tr("m", "metres, after a length");
 }

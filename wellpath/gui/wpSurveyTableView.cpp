@@ -2,6 +2,7 @@
 
 #include "project/MwdSurveys.h"
 #include "project/MwdWell.h"
+#include "wellpath/SurveyParam.h"
 #include "wellpath/SurveyStream.h"
 #include "wellpath/gui/SurveyWitsSink.h"
 #include "wellpath/gui/wpInterpDlg.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QItemSelection>
@@ -23,6 +25,7 @@
 #include <QMimeData>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -78,8 +81,11 @@ wpSurveyTableView::wpSurveyTableView(track_id_t trackId, QWidget* parent, Survey
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &wpSurveyTableView::updateActions);
     connect(this, &QTableView::doubleClicked, this, &wpSurveyTableView::editRow);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &wpSurveyTableView::updateActions);
-    // The header forgets hidden sections when the model resets.
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { setColumnHidden(0, true); });
+    // The header forgets hidden sections and widths when the model resets.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        setColumnHidden(0, true);
+        fitDateColumn();
+    });
     track();
     resizeRowsToContents();
     updateActions();
@@ -112,6 +118,22 @@ void wpSurveyTableView::setupHeaders()
     setWordWrap(false);
     setFrameShape(QFrame::NoFrame);
     setSelectionBehavior(QAbstractItemView::SelectRows);
+}
+
+// A date and time is wider than the default column: read whole, not "14.12.2…".
+void wpSurveyTableView::fitDateColumn()
+{
+    const int column = m_model->columnOfId(SurveyParam::Date);
+    if (column >= 0)
+        setColumnWidth(column, std::max(DefaultColumnWidth, sizeHintForColumn(column)));
+}
+
+// The headers and units of the cells are the language's.
+void wpSurveyTableView::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        m_model->resetModel();
 }
 
 wpSurveyTrack* wpSurveyTableView::track()

@@ -64,8 +64,10 @@ signals:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void fitDateColumn();
     QAction* addTableAction(const QString& text, const QIcon& icon, const QKeySequence& shortcut);
     void setupHeaders();
     void addFlagEntry(class QMenu* menu, const QString& text, uint32_t set, uint32_t clear);

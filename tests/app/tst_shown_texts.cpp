@@ -1,0 +1,351 @@
+// What the operator reads on a rig laptop's 1280×800 screen, in English and
+// in Russian: the windows leave no English the catalogue translates, and cut
+// no text short (a cell, a header, a tab, a plot's label), opened on a fresh
+// start in either language.
+#include "app/vMainWnd.h"
+#include "downhole/well/ToolInfoPage.h"
+#include "geomag/GeomagDlg.h"
+#include "plot2d/Plot2DWidget.h"
+#include "project/MwdSurveys.h"
+#include "session/SessionView.h"
+#include "tests/support/CutTexts.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/TestMain.h"
+#include "tests/wellpath/WellpathFixture.h"
+#include "wellpath/gui/wpPlot2dView.h"
+#include "wellpath/gui/wpSurveyTableView.h"
+#include "wellpath/wpSurveyTrack.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <functional>
+
+using testsupport::MainWindowFixture;
+
+namespace {
+
+QList<QWidget*> visibleTopLevels()
+{
+    QList<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && !w->inherits("QMenu"))
+            shown << w;
+    }
+    return shown;
+}
+
+// The window a main window's action opens, and the step that closes it.
+QWidget* openByAction(MainWindowFixture& f, const char* action)
+{
+    const QList<QWidget*> before = visibleTopLevels();
+    f.trigger(action);
+    f.processEvents();
+    for (QWidget* w : visibleTopLevels()) {
+        if (!before.contains(w))
+            return w;
+    }
+    qFatal("%s opened no window", action);
+}
+
+void closeOpened(QWidget* window)
+{
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// What the window shows as text: labels, text views, item views' headers and cells.
+QStringList shownTexts(const QWidget* window)
+{
+    QStringList texts;
+    if (auto* page = qobject_cast<const QTextEdit*>(window))
+        texts << page->toPlainText();
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        texts << label->text();
+    for (const QTextEdit* edit : window->findChildren<QTextEdit*>())
+        texts << edit->toPlainText();
+    for (const QTableView* view : window->findChildren<QTableView*>()) {
+        const QAbstractItemModel* model = view->model();
+        for (int column = 0; model && column < model->columnCount(); ++column) {
+            if (view->isColumnHidden(column))
+                continue;
+            texts << model->headerData(column, Qt::Horizontal).toString();
+            for (int row = 0; row < model->rowCount(); ++row)
+                texts << model->index(row, column).data().toString();
+        }
+    }
+    return texts;
+}
+
+// The patterns of `english` that some text matches.
+QStringList matching(const QStringList& texts, const QStringList& english)
+{
+    QStringList found;
+    for (const QString& pattern : english) {
+        const QRegularExpression expression(pattern);
+        if (!texts.filter(expression).isEmpty())
+            found << pattern;
+    }
+    return found;
+}
+
+// A well whose "Report" track and an operator's track hold dated stations.
+void fillWell(MainWindowFixture& f, const QString& file)
+{
+    QVERIFY(f.window().openDatabase(file, true));
+    QList<SurveyStation> stations;
+    for (int i = 0; i < 4; ++i) {
+        SurveyStation station = testsupport::directional(100.0 + 300.0 * i, 10.0 * i, 45.0 + i);
+        station.time = QDateTime(QDate(2026, 12, 14), QTime(8, 15, i));
+        station.comment = QStringLiteral("run 2");
+        stations << station;
+    }
+    wpSurveyTrack* report = MwdSurveys::instance()->systemTrack(MwdSurveys::Report);
+    QVERIFY(report && report->appendStations(stations));
+    QVERIFY(testsupport::trackOf(stations, QStringLiteral("Gyro")));
+}
+
+using Inspect = std::function<QStringList(MainWindowFixture&)>;
+
+// Opens the window of the action, gives back what `read` finds in it and closes it.
+Inspect inWindow(const char* action, const std::function<QStringList(QWidget*)>& read)
+{
+    return [action, read](MainWindowFixture& f) {
+        QWidget* window = openByAction(f, action);
+        const QStringList found = read(window);
+        closeOpened(window);
+        return found;
+    };
+}
+
+Inspect inWitsSettings()
+{
+    return [](MainWindowFixture& f) {
+        QStringList texts;
+        f.modal().answerNext([&](QWidget* dialog) {
+            texts = shownTexts(dialog);
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        f.trigger("actionWITS");
+        if (!f.modal().waitAllAnswered())
+            qFatal("no WITS Settings");
+        return texts;
+    };
+}
+
+Inspect inGeomagCalculator()
+{
+    return [](MainWindowFixture&) {
+        GeomagDlg dialog;
+        dialog.setPosition(55.75, 37.62, 150.0, QDate(2026, 12, 14)); // as the well editor opens it
+        dialog.show();
+        return shownTexts(&dialog);
+    };
+}
+
+// The supported-tools page in the program's own window, as without a browser.
+Inspect inSupportedToolsPage()
+{
+    return [](MainWindowFixture& f) {
+        toolInfoPageOpener() = [](const QUrl&) { return false; };
+        return inWindow("actionShowSupportedTools", shownTexts)(f);
+    };
+}
+
+wpSurveyTableView* reportTable(QWidget* window)
+{
+    for (wpSurveyTableView* view : window->findChildren<wpSurveyTableView*>()) {
+        if (view->track() == MwdSurveys::instance()->systemTrack(MwdSurveys::Report)) {
+            window->findChild<QTabWidget*>()->setCurrentWidget(view);
+            return view;
+        }
+    }
+    qFatal("no table of the Report track");
+}
+
+// The comparison of the two tracks, made.
+QTableView* comparedTable(QWidget* window)
+{
+    auto* table = window->findChild<QTableView*>(QStringLiteral("table"));
+    const auto choose = [&](const char* box, int trackId) {
+        auto* tracks = window->findChild<QComboBox*>(QLatin1String(box));
+        tracks->setCurrentIndex(tracks->findData(trackId));
+    };
+    choose("cbTrack1", MwdSurveys::instance()->systemTrack(MwdSurveys::Report)->trackId());
+    for (const MwdSurveys::Entry& entry : MwdSurveys::instance()->list()) {
+        if (entry.number == MwdSurveys::OperatorTrackNumber)
+            choose("cbTrack2", entry.trackId);
+    }
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->isDefault())
+            button->click();
+    }
+    if (!table->model() || table->model()->rowCount() == 0)
+        qFatal("nothing compared");
+    return table;
+}
+
+QStringList graphLabelsOutside(QWidget* window)
+{
+    auto* graph = window->findChild<mwdplot::wpPlot2dView*>();
+    window->findChild<QTabWidget*>()->setCurrentWidget(graph);
+    QCoreApplication::processEvents();
+    QStringList outside;
+    for (mwdplot::Plot2DWidget* plot : {graph->plan(), graph->section()})
+        outside += testsupport::textsPaintedOutside(*plot);
+    return outside;
+}
+
+// The first tab of a fresh Logging While Drilling window is shown from its start.
+QStringList firstTabOutside(QWidget* window)
+{
+    const QTabBar* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabWidget"))->tabBar();
+    const QRect first = tabs->tabRect(0);
+    if (first.left() >= 0 && first.right() < tabs->width())
+        return {};
+    return {QStringLiteral("\"%1\" at %2 to %3 of %4 px").arg(tabs->tabText(0)).arg(first.left()).arg(first.right()).arg(tabs->width())};
+}
+
+// A line of the session log longer than the log is wide.
+QStringList cutSessionLine(MainWindowFixture& f)
+{
+    SessionView* log = f.sessionView();
+    const QString line = QStringLiteral("Cannot open the serial port /dev/ttyUSB0 of the receiver box: ")
+                         + QStringLiteral("the device is in use by another program, ").repeated(4) + QStringLiteral("end.");
+    log->addError(line);
+    f.processEvents();
+    return testsupport::cutCells(*log);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Inspect)
+
+class ShownTextsTest : public QObject {
+    Q_OBJECT
+public:
+    // The offscreen screen is 800×600 unless told otherwise: a rig laptop's 1280×800 here.
+    static void initMain()
+    {
+        static QTemporaryFile config;
+        if (!config.open())
+            qFatal("no temporary file for the screen configuration");
+        config.write(R"({"screens": [{"name": "rig", "x": 0, "y": 0, "width": 1280, "height": 800,
+                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        config.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    }
+
+private slots:
+    void init() { MainWindowFixture::resetHome(); }
+
+    // Each pattern matches a text of the English window and none of the Russian one.
+    void russianWindowLeavesNoEnglish_data()
+    {
+        QTest::addColumn<Inspect>("texts");
+        QTest::addColumn<QStringList>("english");
+        QTest::newRow("WITS Settings routes") << inWitsSettings() << QStringList{"Standpipe Pressure", "track:"};
+        QTest::newRow("Tool Generic Variables")
+            << inWindow("actionToolGenericVarsTest", shownTexts) << QStringList{"Magnetic:"};
+        QTest::newRow("geomagnetic result") << inGeomagCalculator() << QStringList{"\\bGauss\\b", "° N\\b", "° E\\b"};
+        QTest::newRow("survey table")
+            << inWindow("actionMwdSurveys", [](QWidget* w) { return shownTexts(reportTable(w)->parentWidget()); })
+            << QStringList{"^Date$", "^Comment$", "^\\d+\\.\\d\\dm$"};
+        QTest::newRow("supported tools")
+            << inSupportedToolsPage() << QStringList{"Measured Depth", "Standpipe Pressure", "Resistivity reading"};
+    }
+
+    void russianWindowLeavesNoEnglish()
+    {
+        QFETCH(Inspect, texts);
+        QFETCH(QStringList, english);
+        QTemporaryDir dir;
+        MainWindowFixture f;
+        fillWell(f, dir.filePath(QStringLiteral("well7.db")));
+        QCOMPARE(matching(texts(f), english), english);
+        // As the program started in Russian opens it.
+        f.switchLanguage(QStringLiteral("Russian"));
+        QVERIFY(f.window().openDatabase(dir.filePath(QStringLiteral("well7.db")), false));
+        const QStringList russian = texts(f);
+        f.switchLanguage(QStringLiteral("English"));
+        QCOMPARE(matching(russian, english), QStringList());
+    }
+
+    // The picture of the DAO calculator names the motor and the circumference in the language.
+    void daoPictureReadsTheLanguage()
+    {
+        MainWindowFixture f;
+        const auto picture = [&] {
+            QWidget* window = openByAction(f, "actionCalcDAO");
+            QImage image;
+            for (const QLabel* label : window->findChildren<QLabel*>()) {
+                if (!label->pixmap().isNull())
+                    image = label->pixmap().toImage();
+            }
+            closeOpened(window);
+            return image;
+        };
+        const QImage english = picture();
+        f.switchLanguage(QStringLiteral("Russian"));
+        const QImage russian = picture();
+        f.switchLanguage(QStringLiteral("English"));
+        QVERIFY(!english.isNull());
+        QCOMPARE(russian.size(), english.size());
+        QVERIFY(russian != english);
+        QCOMPARE(picture(), english);
+    }
+
+    // Nothing the operator must read is cut short or drawn out of sight.
+    void textsAreShownWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<Inspect>("cut");
+        for (const QString& language : {QStringLiteral("English"), QStringLiteral("Russian")}) {
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::addRow("%s, %s", name, qPrintable(language)) << language;
+            };
+            row("survey table dates") << inWindow("actionMwdSurveys", [](QWidget* w) {
+                return testsupport::cutCells(*reportTable(w));
+            });
+            row("Compare surveys headers") << inWindow("actionCompareSurveys", [](QWidget* w) {
+                return testsupport::cutHeaders(*comparedTable(w)->horizontalHeader());
+            });
+            row("well path graph labels") << inWindow("actionMwdSurveys", graphLabelsOutside);
+            row("first LWD tab") << inWindow("actionLwdSurveys", firstTabOutside);
+            row("session log line") << Inspect(cutSessionLine);
+        }
+    }
+
+    void textsAreShownWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(Inspect, cut);
+        QTemporaryDir dir;
+        // A fresh start in the language: the window of the program started in it.
+        {
+            MainWindowFixture first;
+            first.switchLanguage(language);
+        }
+        MainWindowFixture f;
+        fillWell(f, dir.filePath(QStringLiteral("well7.db")));
+        f.window().resize(1280, 800);
+        QCOMPARE(cut(f), QStringList());
+        f.switchLanguage(QStringLiteral("English"));
+    }
+};
+
+VELMORA_TEST_MAIN(ShownTextsTest)
+#include "tst_shown_texts.moc"
