@@ -124,21 +124,25 @@ bool Biu03Connection::toggleMode(uint8_t mode)
     return next & mode;
 }
 
+void Biu03Connection::emitState(bool state, const QString& reason)
+{
+    m_handOver.run([this, state, reason] { emit stateChanged(state, reason); });
+}
+
 void Biu03Connection::run()
 {
     m_runEnded.store(false, std::memory_order_relaxed);
     const bool opened = m_impl->openPort(m_portName);
     m_impl->dropToolBus();
     if (!opened) {
-        emit stateChanged(false, tr("Can't open serial port %1. %2.").arg(m_portName, m_impl->portError()));
+        emitState(false, tr("Can't open serial port %1. %2.").arg(m_portName, m_impl->portError()));
     } else {
-        emit stateChanged(true, m_portName);
+        emitState(true, m_portName);
         m_impl->beginRun();
         while (!isInterruptionRequested() && !m_impl->lineLost())
             m_impl->pass();
-        emit stateChanged(false, m_impl->lineLost()
-                                     ? tr("Serial port %1 closed: %2").arg(m_portName, m_impl->portError())
-                                     : QString());
+        emitState(false, m_impl->lineLost() ? tr("Serial port %1 closed: %2").arg(m_portName, m_impl->portError())
+                                            : QString());
     }
     m_impl->endRun();
     m_runEnded.store(true, std::memory_order_release);

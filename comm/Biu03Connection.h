@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ThreadHandOver.h"
 #include "comm/BiuDevices.h"
 #include "comm/BiuFrame.h"
 #include "comm/LinkClock.h"
@@ -23,7 +24,7 @@
 //
 // start, stop, toggleMode, devices, setSampleSink and setModeGate belong to
 // the GUI thread; queueFrame and send may be called from any thread. Signals
-// are emitted in the link thread, except modeFlagsChanged.
+// are emitted in the GUI thread: the link thread hands them over.
 class Biu03Connection : public QThread, public QMixDeviceHandler {
     Q_OBJECT
 public:
@@ -93,6 +94,8 @@ protected:
 private:
     class Impl;
 
+    void emitState(bool state, const QString& reason);
+
     BiuDeviceMap m_devices;
     std::atomic<bool> m_binaryMode{false};
     std::unique_ptr<Impl> m_impl;
@@ -103,4 +106,5 @@ private:
     // from one run's thread to the next through it. (QThread hands over by
     // its own locks, which ThreadSanitizer cannot see.)
     std::atomic<bool> m_runEnded{true};
+    ThreadHandOver m_handOver{this};
 };

@@ -191,7 +191,7 @@ void Biu03Connection::Impl::dispatch(const ZezozeMessage& frame)
         if (dispatchCounter(frame))
             return;
     }
-    emit m_owner->onPacket(frame);
+    m_owner->m_handOver.run([owner = m_owner, frame] { emit owner->onPacket(frame); });
 }
 
 bool Biu03Connection::Impl::dispatchCounter(const ZezozeMessage& frame)
@@ -201,7 +201,7 @@ bool Biu03Connection::Impl::dispatchCounter(const ZezozeMessage& frame)
     if (biuPayloadLength(frame) < kCounterLength)
         return false;
     m_iccDeadline = now() + linkMilliseconds(kCounterPollMs);
-    emit m_owner->onIccData(readLittleEndian32(frame, 9));
+    m_owner->m_handOver.run([owner = m_owner, counter = readLittleEndian32(frame, 9)] { emit owner->onIccData(counter); });
     return true;
 }
 

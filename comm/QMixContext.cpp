@@ -8,7 +8,7 @@ Q_GLOBAL_STATIC(QMixContext, g_qmixHub)
 
 QMixContext::QMixContext()
 {
-    // Transports deliver from their own threads: the signals travel queued.
+    // Receivers in other threads than the hub's get the signals queued.
     qRegisterMetaType<QMixMessage>("QMixMessage");
 }
 
@@ -56,17 +56,17 @@ void QMixContext::setConnected(QMixDeviceHandler*, bool state)
 {
     if (m_connected.exchange(state) == state)
         return;
-    emit stateChanged(state);
+    m_handOver.run([this, state] { emit stateChanged(state); });
 }
 
 void QMixContext::onDeviceReceived(QMixDeviceHandler*, const QMixMessage& message)
 {
-    emit received(message);
+    m_handOver.run([this, message] { emit received(message); });
 }
 
 void QMixContext::onDeviceError(QMixDeviceHandler*, const QString& text)
 {
-    emit error(text);
+    m_handOver.run([this, text] { emit error(text); });
 }
 
 bool qmixSendMessage(const QMixMessage& message)

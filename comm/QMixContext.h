@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ThreadHandOver.h"
 #include "comm/QMixMessage.h"
 
 #include <QObject>
@@ -14,8 +15,8 @@ class QMixDeviceHandler;
 
 // The per-process tool-bus hub: messages sent by any component are offered to
 // every registered transport; messages that transports decode come out as
-// `received`. Signals are emitted in the thread of the transport that reports,
-// so GUI receivers get them queued.
+// `received`. Signals are emitted in the hub's own thread (the GUI thread): a
+// transport's thread hands them over with their payload.
 class QMixContext : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +46,7 @@ private:
 
     // Transports set it from their own threads (the receiver link's), the GUI reads it.
     std::atomic<bool> m_connected{false};
+    ThreadHandOver m_handOver{this};
     std::vector<QMixDeviceHandler*> m_handlers;
 };
 

@@ -39,13 +39,15 @@ BootloaderVersion BootloaderVersion::fromWord(uint16_t word)
     return {uint8_t(word >> 12), uint8_t((word >> 6) & 0x3F), uint8_t(word & 0x3F)};
 }
 
-BootloaderLink::BootloaderLink(uint16_t eraseGuard)
-    : BootloaderLink(eraseGuard, createSerialPort(lineSettings()))
+BootloaderLink::BootloaderLink(uint16_t eraseGuard, std::shared_ptr<const LinkClock> clock)
+    : BootloaderLink(eraseGuard, createSerialPort(lineSettings()), std::move(clock))
 {
 }
 
-BootloaderLink::BootloaderLink(uint16_t eraseGuard, std::unique_ptr<SerialPort> port)
+BootloaderLink::BootloaderLink(uint16_t eraseGuard, std::unique_ptr<SerialPort> port,
+                               std::shared_ptr<const LinkClock> clock)
     : m_port(std::move(port))
+    , m_clock(std::move(clock))
     , m_eraseGuard(eraseGuard)
 {
     m_port->settings = lineSettings();
@@ -107,24 +109,35 @@ std::vector<uint8_t> BootloaderLink::requestBytes(std::span<const uint16_t> word
     return bytes;
 }
 
-std::chrono::milliseconds BootloaderLink::answerTime(uint8_t command)
+int64_t BootloaderLink::answerTimeMs(uint8_t command)
 {
     switch (command) {
     case CommandVersion:
-    case CommandReset: return std::chrono::milliseconds(25);
-    case CommandBlankCheck: return std::chrono::milliseconds(100);
+    case CommandReset: return 25;
+    case CommandBlankCheck: return 100;
     case CommandErase:
     case CommandRead:
-    case CommandWrite: return std::chrono::milliseconds(300);
-    default: return std::chrono::milliseconds(200);
+    case CommandWrite: return 300;
+    default: return 200;
     }
 }
 
-BootloaderLink::Clock::time_point BootloaderLink::replyDeadline(uint8_t command, size_t replySize) const
+int64_t BootloaderLink::replyDeadline(uint8_t command, size_t replySize) const
 {
     // The device's own time plus the bytes' time on the line: a long reply at a
     // slow speed takes far longer than the answer time alone.
-    return Clock::now() + answerTime(command) + std::chrono::milliseconds(m_port->lineTimeMs(replySize));
+    return m_clock->nanoseconds() + linkMilliseconds(answerTimeMs(command) + int64_t(m_port->lineTimeMs(replySize)));
+}
+
+bool BootloaderLink::readEcho(size_t count, uint8_t command)
+{
+    // The echo may come as late as one read may wait, or the device's answer,
+    // after the request's own time on the line.
+    const int64_t marginMs = std::max(int64_t(m_port->settings.readTimeout), answerTimeMs(command));
+    const int64_t deadline = m_clock->nanoseconds() + linkMilliseconds(int64_t(m_port->lineTimeMs(count)) + marginMs);
+    std::vector<uint8_t> echo;
+    readUntil(echo, count, deadline);
+    return echo.size() == count;
 }
 
 uint8_t BootloaderLink::transact(std::span<const uint16_t> words)
@@ -140,9 +153,7 @@ uint8_t BootloaderLink::transact(std::span<const uint16_t> words)
     m_failed = true;
     if (m_port->write(bytes.data(), bytes.size()) != bytes.size())
         return AnswerNone;
-    // The echo may come as late as one read may wait, or the device's answer.
-    const auto echoMarginMs = std::max(m_port->settings.readTimeout, uint32_t(answerTime(commandByte).count()));
-    if (m_echo && m_port->readEcho(bytes.size(), echoMarginMs) != bytes.size())
+    if (m_echo && !readEcho(bytes.size(), commandByte))
         return AnswerNone;
     // Without the echo the request may still be on its way to the device.
     const auto deadline = replyDeadline(commandByte, m_echo ? 1 : bytes.size() + 1);
@@ -157,19 +168,19 @@ uint8_t BootloaderLink::transact(std::span<const uint16_t> words)
             default: break; // noise before the answer
             }
         }
-        if (Clock::now() >= deadline)
+        if (m_clock->nanoseconds() >= deadline)
             break;
     }
     return AnswerNone;
 }
 
-void BootloaderLink::readUntil(std::vector<uint8_t>& buffer, size_t count, Clock::time_point deadline)
+void BootloaderLink::readUntil(std::vector<uint8_t>& buffer, size_t count, int64_t deadline)
 {
     while (buffer.size() < count && !m_cancelled && !m_port->lineLost()) {
         const size_t had = buffer.size();
         buffer.resize(count);
         buffer.resize(had + m_port->read(buffer.data() + had, count - had));
-        if (Clock::now() >= deadline)
+        if (m_clock->nanoseconds() >= deadline)
             break;
     }
 }

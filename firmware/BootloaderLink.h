@@ -1,9 +1,9 @@
 #pragma once
 
+#include "comm/LinkClock.h"
 #include "comm/SerialPort.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -50,9 +50,11 @@ public:
     static constexpr uint16_t eraseArgument = 0xFF00;
     static constexpr uint16_t probeAddress = 0xFFF0;
 
-    explicit BootloaderLink(uint16_t eraseGuard);
+    // The clock times the answers (the steady clock unless a test drives it).
+    explicit BootloaderLink(uint16_t eraseGuard, std::shared_ptr<const LinkClock> clock = steadyLinkClock());
     // On a port of the caller's (the line settings are applied to it).
-    BootloaderLink(uint16_t eraseGuard, std::unique_ptr<SerialPort> port);
+    BootloaderLink(uint16_t eraseGuard, std::unique_ptr<SerialPort> port,
+                   std::shared_ptr<const LinkClock> clock = steadyLinkClock());
     // The line settings of a bootloader's port before open().
     static SerialPortSettings lineSettings();
 
@@ -102,15 +104,16 @@ public:
     const std::vector<uint16_t>& reply() const { return m_reply; }
 
 private:
-    using Clock = std::chrono::steady_clock;
-
-    static std::chrono::milliseconds answerTime(uint8_t command);
+    static int64_t answerTimeMs(uint8_t command);
     uint8_t readDataReply(uint8_t command);
-    // Reads into buffer until it holds count bytes or the deadline passes.
-    void readUntil(std::vector<uint8_t>& buffer, size_t count, Clock::time_point deadline);
-    Clock::time_point replyDeadline(uint8_t command, size_t replySize) const;
+    // Reads into buffer until it holds count bytes or the deadline (clock
+    // nanoseconds) passes.
+    void readUntil(std::vector<uint8_t>& buffer, size_t count, int64_t deadline);
+    bool readEcho(size_t count, uint8_t command);
+    int64_t replyDeadline(uint8_t command, size_t replySize) const;
 
     std::unique_ptr<SerialPort> m_port;
+    std::shared_ptr<const LinkClock> m_clock;
     uint16_t m_eraseGuard;
     bool m_echo = false;
     std::atomic<bool> m_cancelled{false};

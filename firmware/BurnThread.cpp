@@ -23,9 +23,11 @@ QString versionText(const QString& format, BootloaderVersion version)
 
 } // namespace
 
-BurnThread::BurnThread(QObject* parent, std::shared_ptr<const LinkClock> clock)
+BurnThread::BurnThread(QObject* parent, std::shared_ptr<const LinkClock> clock,
+                       std::shared_ptr<const LinkClock> answerClock)
     : QThread(parent)
     , m_clock(std::move(clock))
+    , m_answerClock(std::move(answerClock))
 {
 }
 
@@ -66,7 +68,7 @@ void BurnThread::run()
         return;
     }
     FirmwareImage image;
-    BootloaderLink link(*eraseGuard());
+    BootloaderLink link(*eraseGuard(), m_answerClock);
     {
         std::lock_guard lock(m_linkMutex);
         m_link = &link;

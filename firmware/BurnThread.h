@@ -40,7 +40,10 @@ public:
     // How long a turn rests while it waits for its deadline.
     static constexpr unsigned long idleMs = 5;
 
-    explicit BurnThread(QObject* parent, std::shared_ptr<const LinkClock> clock = steadyLinkClock());
+    // The clock times the steps; the answer clock times each answer of the
+    // board within a step (both the steady clock unless a test drives them).
+    explicit BurnThread(QObject* parent, std::shared_ptr<const LinkClock> clock = steadyLinkClock(),
+                        std::shared_ptr<const LinkClock> answerClock = steadyLinkClock());
     ~BurnThread() override;
 
     void start(const QString& portName, const QString& fileName);
@@ -81,6 +84,7 @@ private:
     int64_t remainingMs() const;
 
     std::shared_ptr<const LinkClock> m_clock;
+    std::shared_ptr<const LinkClock> m_answerClock;
     QString m_portName;
     QString m_fileName;
     uint32_t m_state = Stop;

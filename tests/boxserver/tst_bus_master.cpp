@@ -127,15 +127,19 @@ void BusMasterTest::anAliveNodeFallsSilentAtItsFourthMiss()
     QTRY_VERIFY_WITH_TIMEOUT(rig.bus.polledNodes().size() >= 6, kLong);
     rig.bus.setNodeAnswering("27", false);
     QTRY_VERIFY_WITH_TIMEOUT(rig.bus.polledNodes().size() >= 30, 30000);
-    // Find the first poll of 27 that went unanswered.
+    // The misses that count start after 27's last answer: a loaded machine
+    // may have delayed an answer before it fell silent, and an answer makes
+    // the node alive again whatever it missed before.
     const std::vector<BusElement> all = rig.bus.elements();
+    const auto isPollOf27 = [&](size_t i) { return all[i].kind == BusElement::Poll && all[i].node == "27"; };
+    size_t lastAnswer = 0;
+    for (size_t i = 0; i + 1 < all.size(); ++i)
+        if (isPollOf27(i) && !all[i + 1].fromProgram)
+            lastAnswer = i;
     QList<QByteArray> pollsFromMiss;
-    for (size_t i = 0; i < all.size(); ++i) {
-        const bool unanswered = i + 1 < all.size() && all[i + 1].fromProgram;
-        if (!pollsFromMiss.isEmpty() || (all[i].kind == BusElement::Poll && all[i].node == "27" && unanswered)) {
-            if (all[i].kind == BusElement::Poll)
-                pollsFromMiss << all[i].node;
-        }
+    for (size_t i = lastAnswer + 1; i < all.size(); ++i) {
+        if (all[i].kind == BusElement::Poll && (!pollsFromMiss.isEmpty() || isPollOf27(i)))
+            pollsFromMiss << all[i].node;
     }
     QList<int> at;
     for (int i = 0; i < pollsFromMiss.size(); ++i)

@@ -153,6 +153,7 @@ private slots:
     void stopOnAStuckLine();
     void stopEndsARunAtOnce();
     void lostLineEndsTheRun();
+    void signalsReachTheGuiThreadInOrder();
 };
 
 void BiuLinkTest::queueFrameNeedsAnOpenedPort()
@@ -614,6 +615,54 @@ void BiuLinkTest::lostLineEndsTheRun()
     QVERIFY(rig.link.queueFrame(buildBiuRequest(N, 0x00)));
     QVERIFY(QTest::qWaitFor([&] { return !replacement.framesTo(N, 0x00).empty(); }));
     rig.link.stop();
+}
+
+void BiuLinkTest::signalsReachTheGuiThreadInOrder()
+{
+    // Direct connections show the thread a signal is emitted in: the link
+    // thread must hand each over with its payload, never emit it itself.
+    Rig rig;
+    QList<QByteArray> packets;
+    QList<uint> counters;
+    QList<QMixMessage> received;
+    int elsewhere = 0;
+    QThread* const gui = QThread::currentThread();
+    const auto here = [&] { elsewhere += QThread::currentThread() != gui; };
+    QObject::connect(&rig.link, &Biu03Connection::onPacket, &rig.context, [&](const ZezozeMessage& frame) {
+        here();
+        packets << QByteArray::fromStdString(frame).mid(4, 4);
+    }, Qt::DirectConnection);
+    QObject::connect(&rig.link, &Biu03Connection::onIccData, &rig.context, [&](uint counter) {
+        here();
+        counters << counter;
+    }, Qt::DirectConnection);
+    QObject::connect(qmixInstance(), &QMixContext::received, &rig.context, [&](const QMixMessage& message) {
+        here();
+        received << message;
+    }, Qt::DirectConnection);
+    QObject::connect(&rig.link, &Biu03Connection::stateChanged, &rig.context, here, Qt::DirectConnection);
+    QObject::connect(qmixInstance(), &QMixContext::stateChanged, &rig.context, here, Qt::DirectConnection);
+    QVERIFY(rig.connectLink());
+
+    constexpr int kEach = 2000;
+    for (int i = 0; i < kEach; ++i) {
+        QByteArray number(4, 0);
+        qToBigEndian(quint32(i), number.data());
+        rig.box.sendFrame(kDisplay, 0x11, number);
+        rig.box.sendFrame(M, kBiuCounterCommand, FakeReceiverBox::counterPayload(uint32_t(i)));
+        const QMixMessage message{"WCom01MPTx20", "N=" + std::to_string(i)};
+        rig.box.sendFrame(N, 0xB3, QByteArray::fromStdString(encodeQMixFrame(message, false)));
+    }
+    QVERIFY(QTest::qWaitFor([&] { return received.size() == kEach && counters.size() == kEach && packets.size() == kEach; },
+                            30000));
+    for (int i = 0; i < kEach; ++i) {
+        QCOMPARE(qFromBigEndian<quint32>(packets[i].constData()), quint32(i));
+        QCOMPARE(counters[i], uint(i));
+        QCOMPARE(received[i].text, "N=" + std::to_string(i));
+    }
+    rig.link.stop();
+    QVERIFY(QTest::qWaitFor([&] { return rig.states.size() == 2; }));
+    QCOMPARE(elsewhere, 0);
 }
 
 VELMORA_TEST_GUILESS_MAIN(BiuLinkTest)

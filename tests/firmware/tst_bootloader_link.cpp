@@ -3,6 +3,7 @@
 // one-wire line, and long blocks through FakeBootloader at several speeds.
 #include "firmware/BootloaderLink.h"
 #include "tests/support/FakeBootloader.h"
+#include "tests/support/ManualLinkClock.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TestMain.h"
 
@@ -13,6 +14,7 @@
 
 using namespace firmware;
 using testsupport::FakeBootloader;
+using testsupport::ManualLinkClock;
 using testsupport::PtyPair;
 
 namespace {
@@ -63,9 +65,10 @@ QByteArray pattern(int size, int seed)
 // A link on the near end of a pty whose far end the test plays.
 struct ScriptedLine {
     PtyPair line;
-    BootloaderLink link{kGuard};
+    BootloaderLink link;
 
-    explicit ScriptedLine(uint32_t baud = 57600)
+    explicit ScriptedLine(uint32_t baud = 57600, std::shared_ptr<const LinkClock> clock = steadyLinkClock())
+        : link(kGuard, std::move(clock))
     {
         QVERIFY(line.isValid());
         QVERIFY(link.open(line.portPath().toStdString(), baud));
@@ -236,14 +239,18 @@ void BootloaderLinkTest::echoOfARequest()
 
 void BootloaderLinkTest::lateEchoIsNoAnswer()
 {
-    ScriptedLine scripted;
+    // The answers' time passes only when the test says so.
+    const auto clock = std::make_shared<ManualLinkClock>();
+    ScriptedLine scripted(57600, clock);
     BootloaderLink& link = scripted.link;
     link.setEcho(true);
     // The echo of a version request is 0x80 and n = 0 with a closing word
     // that makes its bytes XOR to 0: a whole data reply.
-    QVERIFY(!link.version());
+    auto unanswered = std::async(std::launch::async, [&] { return link.version(); });
     const QByteArray request = scripted.line.readFar(8, kLong);
     QCOMPARE(request, hex("801E000000007FE1"));
+    clock->advanceMs(1000);
+    QVERIFY(!unanswered.get());
     scripted.line.writeFar(request);
 
     auto done = std::async(std::launch::async, [&] { return link.version(); });
@@ -271,7 +278,8 @@ void BootloaderLinkTest::longBlocksAtEverySpeed()
     FakeBootloader board;
     QVERIFY(board.isValid());
     board.setEcho(echo);
-    BootloaderLink link(FakeBootloader::defaultEraseGuard);
+    // The board always answers: its answers are awaited, never timed out.
+    BootloaderLink link(FakeBootloader::defaultEraseGuard, std::make_shared<ManualLinkClock>());
     link.setEcho(echo);
     QVERIFY(link.open(board.portPath().toStdString(), baud));
 

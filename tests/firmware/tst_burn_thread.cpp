@@ -108,13 +108,23 @@ QByteArray pattern(int size)
     return bytes;
 }
 
-// A thread on a fake board, with the test key in the settings.
+// A thread on a fake board, with the test key in the settings. A board that
+// always answers can have its answers awaited on a clock that stands still,
+// so that no answer a loaded machine delays passes for silence.
 struct Rig {
+    enum class Answers { Timed, Awaited };
+    explicit Rig(Answers answers = Answers::Timed)
+        : thread(&recorder, clock,
+                 answers == Answers::Awaited ? std::shared_ptr<const LinkClock>(std::make_shared<ManualLinkClock>())
+                                             : steadyLinkClock())
+    {
+    }
+
     QTemporaryDir dir;
     FakeBootloader board;
     BurnRecorder recorder;
     std::shared_ptr<ManualLinkClock> clock = std::make_shared<ManualLinkClock>();
-    BurnThread thread{&recorder, clock};
+    BurnThread thread;
     QString file = dir.filePath(QStringLiteral("firmware.txt"));
 
     // Writes the firmware file: 600 bytes at 0x3100 and 11 22 33 at 0x3400 unless other data is given.
@@ -195,7 +205,7 @@ void BurnThreadTest::wholeRun_data()
 void BurnThreadTest::wholeRun()
 {
     QFETCH(bool, echo);
-    Rig rig;
+    Rig rig(Rig::Answers::Awaited);
     QVERIFY(rig.board.isValid());
     rig.board.setEcho(echo);
     rig.board.setVersions(FakeBootloader::versionWord(1, 2, 3), FakeBootloader::versionWord(4, 5, 6));

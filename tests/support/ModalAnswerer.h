@@ -56,9 +56,11 @@ public:
   const QStringList& seen() const { return seen_; }
   QString lastSeenText() const;
 
-  // Runs the event loop until every queued answer was given or `timeoutMs`
-  // passed; true when none is left.
-  bool waitAllAnswered(int timeoutMs = 5000);
+  // Runs the event loop until every queued answer was given; true when none
+  // is left. It returns as soon as they are: the bound only keeps a test that
+  // never opens the window from hanging, and is far beyond what a loaded
+  // machine needs to open one.
+  bool waitAllAnswered(int timeoutMs = 120000);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
