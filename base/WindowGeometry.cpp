@@ -1,5 +1,6 @@
 #include "base/WindowGeometry.h"
 
+#include <QDataStream>
 #include <QMargins>
 #include <QRect>
 #include <QScreen>
@@ -54,14 +55,39 @@ void keepOnScreen(QWidget* window, QSize needed)
         window->setGeometry(placed);
 }
 
+// Qt takes a geometry cut short for a whole one and reads zeros past its end:
+// read its fields as Qt does first, and take it only when all are there.
+bool isWholeGeometry(const QByteArray& stored)
+{
+    QDataStream stream(stored);
+    stream.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0;
+    quint16 minor = 0;
+    QRect frame;
+    QRect normal;
+    qint32 screen = 0;
+    quint8 maximized = 0;
+    quint8 fullScreen = 0;
+    stream >> magic >> major >> minor >> frame >> normal >> screen >> maximized >> fullScreen;
+    qint32 screenWidth = 0;
+    QRect inside;
+    if (major > 1)
+        stream >> screenWidth;
+    if (major > 2)
+        stream >> inside;
+    return stream.status() == QDataStream::Ok;
+}
+
 } // namespace
 
 bool restoreWithinScreen(QWidget* window, const QByteArray& stored, QSize least)
 {
-    const QSize needed = window->minimumSizeHint().expandedTo(least);
-    if (stored.isEmpty() || !window->restoreGeometry(stored))
+    // Nothing is measured before the restore: a layout measured before the
+    // window has its size lays its menu bar out for another width.
+    if (!isWholeGeometry(stored) || !window->restoreGeometry(stored))
         return false;
-    keepOnScreen(window, needed);
+    keepOnScreen(window, window->minimumSizeHint().expandedTo(least));
     return true;
 }
 

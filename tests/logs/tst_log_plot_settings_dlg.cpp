@@ -313,11 +313,13 @@ private slots:
     {
         makeDialog(sheetOf(m_table, {"GR_API"}), {});
         QVERIFY(m_dialog->width() >= 680 && m_dialog->height() >= 500);
-        m_dialog->resize(910, 640);
+        // A size the screen holds: a bigger one comes back fitted to the screen.
+        const QSize kept(740, 540);
+        m_dialog->resize(kept);
         m_dialog->reject();
         m_dialog.reset();
         makeDialog(sheetOf(m_table, {"GR_API"}), {});
-        QCOMPARE(m_dialog->size(), QSize(910, 640));
+        QCOMPARE(m_dialog->size(), kept);
     }
 
 private:

@@ -25,6 +25,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include <cmath>
 
 using namespace testsupport;
@@ -136,7 +139,8 @@ private slots:
         statuses.clear();
         for (const WellReportDlg::ReportOutput& output : dialog->outputs())
             statuses << output.status->text();
-        QCOMPARE(statuses, (QStringList{"OK", "OK", "OK", "ERROR", "ERROR"}));
+        const QString isFolder = QStringLiteral("ERROR: ") + QString::fromLocal8Bit(std::strerror(EISDIR));
+        QCOMPARE(statuses, (QStringList{"OK", "OK", "OK", isFolder, isFolder}));
         QVERIFY(mdPlot.isDir());
         f.destroy();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));

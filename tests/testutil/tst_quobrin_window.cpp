@@ -171,6 +171,10 @@ std::vector<QMixMessage> gammaProbe(const QMixMessage& request)
 // menus open, in the language installed when the window was made.
 testsupport::VisibleTexts quobrinTexts()
 {
+    // Each language opens at the window's own size: one left by the other
+    // language fits that one's menus, and a longer menu bar folds its last
+    // menu away.
+    QSettings().remove(QStringLiteral("gui/main/geometry"));
     ModalAnswerer modal;
     MainWindow window;
     testsupport::VisibleTexts texts = testsupport::visibleTexts(&window);
@@ -781,7 +785,14 @@ private slots:
         QVERIFY(switchTranslation(program, qt, QStringLiteral("Quobrin"), QStringLiteral("ru_RU")));
         const testsupport::VisibleTexts russian = quobrinTexts();
         switchTranslation(program, qt, QStringLiteral("Quobrin"), QStringLiteral("en"));
-        QCOMPARE(russian.keys(), english.keys());
+        const QStringList onlyRussian = QSet<QString>(russian.keyBegin(), russian.keyEnd())
+                                            .subtract(QSet<QString>(english.keyBegin(), english.keyEnd()))
+                                            .values();
+        const QStringList onlyEnglish = QSet<QString>(english.keyBegin(), english.keyEnd())
+                                            .subtract(QSet<QString>(russian.keyBegin(), russian.keyEnd()))
+                                            .values();
+        QCOMPARE(onlyRussian.join('\n'), QString());
+        QCOMPARE(onlyEnglish.join('\n'), QString());
         QCOMPARE(testsupport::untranslatedTexts(english, russian, kept).join('\n'), QString());
     }
 

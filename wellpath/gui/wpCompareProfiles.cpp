@@ -347,17 +347,15 @@ std::optional<std::pair<int, int>> wpCompareProfiles::parameterOfColumn(int colu
 QStandardItemModel* wpCompareProfiles::makeModel(const std::vector<ComparisonRow>& rows)
 {
     const GroupLook& look = groupLook();
-    // In the language in use when the table is made.
-    const std::array<QString, GroupCount> patterns{tr("%1 (#1)"), tr("%1 (#2)"), tr("%1 (e)")};
     auto* model = new QStandardItemModel(0, ColumnCount, this);
-    model->setHorizontalHeaderItem(0, new QStandardItem(tr("MD")));
     for (int group = 0; group < GroupCount; ++group) {
         for (int i = 0; i < ComparedParameterCount; ++i) {
-            auto* header = new QStandardItem(patterns[size_t(group)].arg(parameterName(i)));
+            auto* header = new QStandardItem;
             header->setForeground(look.brush[size_t(group)]);
             model->setHorizontalHeaderItem(columnOf(group, i), header);
         }
     }
+    nameHeaders(model);
     for (const ComparisonRow& row : rows) {
         QList<QStandardItem*> items(ColumnCount);
         items[0] = valueItem(row.md);
@@ -544,12 +542,25 @@ void wpCompareProfiles::exportTable()
     Tabulix::createReport(table, QString());
 }
 
+// In the language in use: when the table is made, and again after a switch.
+void wpCompareProfiles::nameHeaders(QStandardItemModel* model)
+{
+    const std::array<QString, GroupCount> patterns{tr("%1 (#1)"), tr("%1 (#2)"), tr("%1 (e)")};
+    model->setHorizontalHeaderItem(0, new QStandardItem(tr("MD")));
+    for (int group = 0; group < GroupCount; ++group) {
+        for (int i = 0; i < ComparedParameterCount; ++i)
+            model->horizontalHeaderItem(columnOf(group, i))->setText(patterns[size_t(group)].arg(parameterName(i)));
+    }
+}
+
 void wpCompareProfiles::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         renameTrackChoices(m_form->cbTrack1);
         renameTrackChoices(m_form->cbTrack2);
+        if (auto* model = qobject_cast<QStandardItemModel*>(m_form->table->model()))
+            nameHeaders(model);
     }
 }
 
