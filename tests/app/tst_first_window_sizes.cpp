@@ -13,6 +13,7 @@
 #include "memutil/MemView.h"
 #include "session/DepthController.h"
 #include "session/DepthDlg.h"
+#include "tests/support/OffscreenScreens.h"
 #include "tests/support/ManualSessionClock.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/RecordingLogger.h"
@@ -33,7 +34,6 @@
 #include <QSettings>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTemporaryFile>
 #include <QtTest>
 
 #include <functional>
@@ -128,17 +128,8 @@ private:
 class FirstWindowSizesTest : public QObject {
     Q_OBJECT
 public:
-    // The offscreen screen is 800×600 unless told otherwise: a rig laptop's 1280×800 here.
-    static void initMain()
-    {
-        static QTemporaryFile config;
-        if (!config.open())
-            qFatal("no temporary file for the screen configuration");
-        config.write(R"({"screens": [{"name": "rig", "x": 0, "y": 0, "width": 1280, "height": 800,
-                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        config.flush();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
-    }
+    // A rig laptop's 1280×800 screen instead of the offscreen 800×600.
+    static void initMain() { testsupport::useOffscreenScreens(testsupport::kRigLaptopScreen); }
 
 private slots:
     void init()

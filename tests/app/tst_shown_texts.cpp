@@ -10,6 +10,7 @@
 #include "session/SessionView.h"
 #include "tests/support/CutTexts.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/OffscreenScreens.h"
 #include "tests/support/TestMain.h"
 #include "tests/wellpath/WellpathFixture.h"
 #include "wellpath/gui/wpPlot2dView.h"
@@ -28,7 +29,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -237,17 +237,8 @@ Q_DECLARE_METATYPE(Inspect)
 class ShownTextsTest : public QObject {
     Q_OBJECT
 public:
-    // The offscreen screen is 800×600 unless told otherwise: a rig laptop's 1280×800 here.
-    static void initMain()
-    {
-        static QTemporaryFile config;
-        if (!config.open())
-            qFatal("no temporary file for the screen configuration");
-        config.write(R"({"screens": [{"name": "rig", "x": 0, "y": 0, "width": 1280, "height": 800,
-                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        config.flush();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
-    }
+    // A rig laptop's 1280×800 screen instead of the offscreen 800×600.
+    static void initMain() { testsupport::useOffscreenScreens(testsupport::kRigLaptopScreen); }
 
 private slots:
     void init() { MainWindowFixture::resetHome(); }

@@ -2,11 +2,11 @@
 // one stored on a bigger screen is moved onto this one and shrunk to it, no
 // further than its form allows; a maximized one stays maximized.
 #include "base/WindowGeometry.h"
+#include "tests/support/OffscreenScreens.h"
 #include "tests/support/ScreenFit.h"
 #include "tests/support/TestMain.h"
 
 #include <QGuiApplication>
-#include <QTemporaryFile>
 #include <QWidget>
 #include <QtTest>
 
@@ -28,14 +28,9 @@ public:
     // A rig laptop's 1280×800 screen and, right of it, a 1600×1000 one.
     static void initMain()
     {
-        static QTemporaryFile config;
-        if (!config.open())
-            qFatal("no temporary file for the screen configuration");
-        config.write(R"({"screens": [
+        testsupport::useOffscreenScreens(R"([
             {"name": "laptop", "x": 0, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-            {"name": "wide", "x": 1280, "y": 0, "width": 1600, "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        config.flush();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+            {"name": "wide", "x": 1280, "y": 0, "width": 1600, "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}])");
     }
 
 private slots:
