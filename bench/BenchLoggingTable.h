@@ -46,18 +46,25 @@ inline MwdRecord storedBenchRow(int r, int columns, double timeShift = 0)
     return row;
 }
 
+// Stores a table of `header` in the open project file with `rows` rows of `columns`
+// values (storedBenchRow), written batch by batch; its track id, -1 on failure.
+inline int insertStoredBenchRows(const MwdTrackHeader& header, int rows, int columns)
+{
+    constexpr int Batch = 10000;
+    int written = 0;
+    return MwdTables::instance()->insertFilled(header, [&](QList<MwdRecord>& batch) {
+        for (; written < rows && batch.size() < Batch; ++written)
+            batch.append(storedBenchRow(written, columns));
+    });
+}
+
 // A new project file holding the table "Bench" of `rows` stored rows (storedBenchRow), written
 // batch by batch and then opened as the session opens it; nullptr on failure.
 inline MwdTable* storedBenchTable(const QString& file, int rows, int columns)
 {
-    constexpr int Batch = 10000;
     if (!MwdDatabase::instance()->create(file))
         return nullptr;
-    int written = 0;
-    const int trackId = MwdTables::instance()->insertFilled(benchTrackHeader(columns), [&](QList<MwdRecord>& batch) {
-        for (; written < rows && batch.size() < Batch; ++written)
-            batch.append(storedBenchRow(written, columns));
-    });
+    const int trackId = insertStoredBenchRows(benchTrackHeader(columns), rows, columns);
     return trackId == -1 ? nullptr : MwdTables::instance()->table(trackId);
 }
 

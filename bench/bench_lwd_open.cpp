@@ -6,6 +6,7 @@
 // alone. Then the same well whose big table is refused as too big to hold.
 // Goals: the window within 1.5 times the tables' time at 1M rows and within
 // 10 s at 10M; its heap within twice the tables'.
+#include "bench/BenchLoggingTable.h"
 #include "bench/MainWindowBench.h"
 #include "logs/LwdMainWindow.h"
 #include "logs/LwdPlotList.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int kBatch = 10000;
 constexpr double goalTimeRatio = 1.5;
 constexpr double goalSecondsAtTenMillion = 10.0;
 constexpr double goalHeapRatio = 2.0;
@@ -80,17 +80,7 @@ bool makeWell(const QString& file, int rows)
     header.number = 10;
     header.setColumns({MwdParam(QStringLiteral("GR")), MwdParam(QStringLiteral("RES"))});
     header.sortColumn = 0;
-    int written = 0;
-    header.trackId = MwdTables::instance()->insertFilled(header, [&](QList<MwdRecord>& batch) {
-        for (; written < rows && batch.size() < kBatch; ++written) {
-            MwdRecord& row = batch.emplace_back();
-            row.values[0] = 1700000000.0 + written;
-            row.values[1] = 100.0 + written * 0.1;
-            row.values[2] = 100.0 + written * 0.09;
-            row.values[3] = 40.0 + (written * 7) % 101;
-            row.values[4] = 1.0 + (written * 3) % 47 * 0.5;
-        }
-    });
+    header.trackId = insertStoredBenchRows(header, rows, 5);
     if (header.trackId == -1)
         return false;
     QJsonArray columns;
