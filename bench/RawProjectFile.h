@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/MwdDatabase.h"
 #include "project/MwdRecord.h"
 #include "project/NvData.h"
 
@@ -9,8 +10,8 @@
 #include <sqlite3.h>
 
 // A project file made through sqlite3 alone, the reference the project
-// database is measured against: the schema, one well and one logging track
-// (id 1) of the given number.
+// database is measured against: the schema with the index every file gets,
+// one well and one logging track (id 1) of the given number.
 inline sqlite3* openRawProjectFile(const QString& file, int trackNumber)
 {
     QFile schema(QStringLiteral(":resources/create_database.sql"));
@@ -19,6 +20,7 @@ inline sqlite3* openRawProjectFile(const QString& file, int trackNumber)
     sqlite3_open(file.toUtf8().constData(), &db);
     sqlite3_exec(db, "PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
     sqlite3_exec(db, schema.readAll().constData(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, MwdDatabase::IndexRowsByTrack, nullptr, nullptr, nullptr);
     const QByteArray rows = QStringLiteral("INSERT INTO wl (trgId, brId) VALUES (-1, -1); "
                                            "INSERT INTO track (wlId, trackLev0, trackLev1) VALUES (1, 1, %1);")
                                 .arg(trackNumber)

@@ -63,9 +63,9 @@ QString tmpfsFolder()
     return QFile::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm/velmora-bench-XXXXXX") : QString();
 }
 
-QJsonObject curveOf(const MwdTrackHeader& header, const QString& name)
+QJsonObject curveOf(const MwdParam& column)
 {
-    return {{"item", header.columns.at(header.indexOf(name)).toJson()}};
+    return {{"item", column.toJson()}};
 }
 
 // A new project file holding the table of `rows` rows and the plot of its two curves,
@@ -84,8 +84,9 @@ bool makeWell(const QString& file, int rows)
     if (header.trackId == -1)
         return false;
     QJsonArray columns;
-    for (const QString& name : {QStringLiteral("GR"), QStringLiteral("RES")})
-        columns.append(QJsonObject{{"curves", QJsonArray{curveOf(header, name)}}});
+    // The curves by the names the header gave them (GR is stored as GR_API).
+    for (qsizetype c = header.columns.size() - 2; c < header.columns.size(); ++c)
+        columns.append(QJsonObject{{"curves", QJsonArray{curveOf(header.columns.at(c))}}});
     const QJsonObject plot{{"name", "Report"}, {"plot", QJsonObject{{"columns", columns}}}};
     if (!lwdplots::store(QJsonArray{plot}))
         return false;

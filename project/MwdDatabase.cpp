@@ -29,10 +29,6 @@ constexpr const char* kCreateCirc =
     "CREATE TABLE \"circ\" (\"brId\" INTEGER NOT NULL, \"day\" TEXT NOT NULL, \"hours\" REAL NOT NULL, "
     "PRIMARY KEY(\"brId\",\"day\"), FOREIGN KEY(\"brId\") REFERENCES \"br\"(\"brId\") ON DELETE CASCADE)";
 
-// Every logging table is read by its track: without this index opening one, even an
-// empty one, reads through the rows of all tables of the file.
-constexpr const char* kIndexRowsByTrack = "CREATE INDEX IF NOT EXISTS \"nvTrackId\" ON \"nv\" (\"trackId\")";
-
 struct VarlogTrigger {
     const char* name;
     const char* table;
@@ -108,7 +104,7 @@ bool MwdDatabase::open(const QString& fileName)
         QSqlQuery().exec(QLatin1String(kCreateCirc));
     // A file written before the index gets it once, in one statement; a file that
     // cannot be written still reads its tables, only slower.
-    QSqlQuery().exec(QLatin1String(kIndexRowsByTrack));
+    QSqlQuery().exec(QLatin1String(IndexRowsByTrack));
     return readWell(*m_well);
 }
 
@@ -130,7 +126,7 @@ bool MwdDatabase::create(const QString& fileName)
     if (!runScript(script))
         return false;
     QSqlQuery index;
-    if (!index.exec(QLatin1String(kIndexRowsByTrack))) {
+    if (!index.exec(QLatin1String(IndexRowsByTrack))) {
         recordSqlError(index);
         return false;
     }

@@ -22,6 +22,9 @@ class MwdDatabase : public QObject {
     Q_OBJECT
 public:
     static constexpr int SchemaVersion = 440;
+    // Every logging table is read by its track: without this index opening one, even an
+    // empty one, reads through the rows of all tables of the file.
+    static constexpr const char* IndexRowsByTrack = "CREATE INDEX IF NOT EXISTS \"nvTrackId\" ON \"nv\" (\"trackId\")";
 
     static MwdDatabase* instance();
     ~MwdDatabase() override;
