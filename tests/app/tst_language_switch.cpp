@@ -187,8 +187,6 @@ private slots:
         const testsupport::VisibleTexts back = testsupport::visibleTexts(window);
         const QStringList backCut = cutChoices(window);
         closeWindow(window);
-        if (QByteArray(QTest::currentDataTag()) == "Logging While Drilling")
-            QEXPECT_FAIL("", "the LWD depth-axis choice keeps its English width on a screen without a window manager", Continue);
         QCOMPARE(switchedCut.join(u'|'), russianCut.join(u'|'));
         QCOMPARE(backCut.join(u'|'), englishCut.join(u'|'));
 

@@ -32,6 +32,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 
 using testsupport::MainWindowFixture;
@@ -198,14 +199,31 @@ QTableView* comparedTable(QWidget* window)
     return table;
 }
 
+// Moves the shown range so that ticks lie half a pixel inside both ends of
+// the horizontal axis: their labels, centred on them, stick out by half
+// (the section's "-300" read "00") unless they are kept inside.
+void putTicksAtTheEnds(mwdplot::Plot2DWidget& plot)
+{
+    const double step = plot.xAxis().tickStep;
+    const double halfPixel = 0.5 / plot.xAxis().scale;
+    const double left = std::floor(plot.visibleRect().left() / step) * step - halfPixel;
+    constexpr int Steps = 8;
+    // Flat, so that the horizontal range sets the scale and is shown as asked.
+    plot.setVisibleRect(QRectF(QPointF(left, plot.visibleRect().top()), QSizeF(Steps * step + 2 * halfPixel, step)));
+    plot.repaint();
+}
+
 QStringList graphLabelsOutside(QWidget* window)
 {
     auto* graph = window->findChild<mwdplot::wpPlot2dView*>();
     window->findChild<QTabWidget*>()->setCurrentWidget(graph);
     QCoreApplication::processEvents();
     QStringList outside;
-    for (mwdplot::Plot2DWidget* plot : {graph->plan(), graph->section()})
+    for (mwdplot::Plot2DWidget* plot : {graph->plan(), graph->section()}) {
         outside += testsupport::textsPaintedOutside(*plot);
+        putTicksAtTheEnds(*plot);
+        outside += testsupport::textsPaintedOutside(*plot);
+    }
     return outside;
 }
 
@@ -333,7 +351,7 @@ private slots:
         MainWindowFixture f;
         fillWell(f, dir.filePath(QStringLiteral("well7.db")));
         f.window().resize(1280, 800);
-        QCOMPARE(cut(f), QStringList());
+        QCOMPARE(cut(f).join(u'\n'), QString());
         f.switchLanguage(QStringLiteral("English"));
     }
 };

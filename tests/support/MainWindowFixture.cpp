@@ -11,12 +11,48 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextDocument>
 
 namespace testsupport {
+
+namespace {
+
+// Counts the layout requests the application delivers.
+class LayoutRequestCounter : public QObject {
+public:
+    int delivered = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++delivered;
+        return false;
+    }
+};
+
+} // namespace
+
+void settleLayouts()
+{
+    // A size a widget changes is handed up one posted request per level
+    // (combo, tool bar, plot, dock, window): deliver them until none is left.
+    constexpr int MostRounds = 64;
+    LayoutRequestCounter counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    int round = 0;
+    do {
+        counter.delivered = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    } while (counter.delivered > 0 && ++round < MostRounds);
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    if (counter.delivered > 0)
+        qFatal("the layouts did not settle in %d rounds", MostRounds);
+}
 
 QuickToolScans::QuickToolScans()
 {
@@ -108,6 +144,7 @@ void MainWindowFixture::switchLanguage(const QString& name)
         if (language->text() == name) {
             language->trigger();
             processEvents();
+            settleLayouts();
             return;
         }
     }

@@ -15,6 +15,10 @@ class vMainWnd;
 
 namespace testsupport {
 
+// Delivers the layout requests posted and those they post in turn, as the
+// running program does before the operator reads a window again.
+void settleLayouts();
+
 // Bus scans as tests want them while it lives: room for the units to answer
 // through a loaded machine, and no long wait for a tool that is not there.
 class QuickToolScans {
@@ -56,7 +60,8 @@ public:
     QAction* action(const char* objectName) const;
     // Triggers an action that may open a modal dialog; its answers must be queued.
     void trigger(const char* objectName);
-    // Settings > Language > `name` ("English", "Russian"), as the operator chooses it.
+    // Settings > Language > `name` ("English", "Russian"), as the operator
+    // chooses it; the windows' layouts have settled when it returns.
     void switchLanguage(const QString& name);
     QLabel* statusLabel(const char* objectName) const;
     // The label's text as shown, rich text taken away.
