@@ -4,6 +4,8 @@
 #include "project/MwdTable.h"
 #include "project/gui/MwdTableHeaderView.h"
 #include "project/gui/MwdTableModel.h"
+#include "project/gui/RowNumberHeaderView.h"
+#include "project/gui/SteadyScrollBar.h"
 #include "project/gui/UnsavedRowsWarning.h"
 
 #include <QAction>
@@ -83,6 +85,8 @@ MwdTableView::MwdTableView(QWidget* parent) : QTableView(parent)
     connect(header, &MwdTableHeaderView::sectionAboutToDrag, this, &MwdTableView::startColumnDrag);
     connect(header, &MwdTableHeaderView::sectionClickedToSort, this, &MwdTableView::sortByColumn);
 
+    setVerticalHeader(new RowNumberHeaderView(this));
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
     setWordWrap(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     verticalHeader()->setDefaultSectionSize(verticalHeader()->minimumSectionSize());

@@ -1,6 +1,7 @@
 #include "project/MwdTable.h"
 #include "project/gui/MwdTableModel.h"
 #include "project/gui/MwdTableView.h"
+#include "project/gui/SteadyScrollBar.h"
 #include "project/MwdTables.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
@@ -141,12 +142,16 @@ QImage viewportPainted(const MwdTableView& view)
     return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// Paint events of a widget.
+// Paint events of a widget and the region they painted.
 struct PaintCounter : QObject {
     int paints = 0;
+    QRegion region;
     bool eventFilter(QObject*, QEvent* event) override
     {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            region += static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
 };
@@ -581,6 +586,68 @@ private slots:
             QCOMPARE(rowsPainted.paints, 0);
         }
         QTRY_COMPARE(viewportOnScreen(shown.view), viewportPainted(shown.view));
+    }
+
+    // The row numbers widen as rows past a power of ten come, as wide as
+    // Qt's own header measures them, and narrow again when rows go.
+    void rowNumbersKeepTheWidthTheirNumbersNeed()
+    {
+        QList<MwdRecord> stored;
+        for (int r = 0; r < 95; ++r)
+            stored << row(kT + r, 1000 + r);
+        QVERIFY(gr->appendRecords(stored));
+        Shown shown(gr);
+        shown.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
+        QHeaderView measured(Qt::Vertical);
+        measured.setModel(shown.model.get());
+        for (int r = 95; r < 1005; ++r) {
+            QVERIFY(gr->appendRecords({row(kT + r, 1000 + r)}));
+            if (r % 100 == 5 || r == 99 || r == 100 || r == 999 || r == 1000)
+                QCOMPARE(shown.view.verticalHeader()->sizeHint(), measured.sizeHint());
+        }
+        QVERIFY(gr->removeRecords(0, 1000));
+        QCOMPARE(shown.view.verticalHeader()->sizeHint(), measured.sizeHint());
+    }
+
+    // A range that moves nothing the scroll bar draws does not paint it again;
+    // one that moves the slider or an end it reached does, and the screen
+    // shows what a paint afresh draws.
+    void scrollBarPaintsWhatARangeChanges_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("newMaximum");
+        QTest::addColumn<bool>("painted");
+        QTest::newRow("one more row of a million") << 0 << 1'000'001 << false;
+        QTest::newRow("twice the rows") << 500'000 << 2'000'000 << true;
+        QTest::newRow("one more row with the last ones shown") << 1'000'000 << 1'000'001 << true;
+        QTest::newRow("one more row of ten") << 0 << 11 << true;
+    }
+
+    void scrollBarPaintsWhatARangeChanges()
+    {
+        QFETCH(int, value);
+        QFETCH(int, newMaximum);
+        QFETCH(bool, painted);
+        SteadyScrollBar bar(Qt::Vertical);
+        bar.resize(16, 400);
+        bar.setRange(0, newMaximum < 1000 ? 10 : 1'000'000);
+        bar.setPageStep(30);
+        bar.setValue(value);
+        PaintCounter barPainted;
+        bar.installEventFilter(&barPainted);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowActive(&bar));
+        bar.repaint();
+        barPainted.region = QRegion();
+
+        bar.setMaximum(newMaximum);
+        // A paint of one pixel now paints with it whatever the change asked for.
+        const QRect pixel(0, 0, 1, 1);
+        bar.repaint(pixel);
+        QCOMPARE(barPainted.region != QRegion(pixel), painted);
+        QCOMPARE(bar.screen()->grabWindow(bar.winId()).toImage().convertToFormat(QImage::Format_RGB32),
+                 bar.grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     void viewWithoutATableDoesNothing()
