@@ -6,7 +6,7 @@
 // included); a 1-ms timer measures the longest stall of the event loop. The
 // same week with the window closed shows what the table and the file cost alone.
 // Goals: no stall over 50 ms, memory within 2× of the loaded table, every
-// row stored once. VELMORA_LONG_RUN_SECONDS bounds the run (default 900 s):
+// row stored once, a row with the window open at most 2× a row with it closed. VELMORA_LONG_RUN_SECONDS bounds the run (default 900 s):
 // the rows driven are printed beside the rows of the week.
 #include "base/Settings.h"
 #include "downhole/AbstractTool.h"
@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,7 @@ constexpr double MetresPerGammaRow = 0.05; // 18 m/h
 constexpr double LoadedStep = 0.002;       // 2 km of logged hole before the week
 constexpr double StallGoalMs = 50.0;
 constexpr double MemoryGoalRatio = 2.0;
+constexpr double OpenGoalRatio = 2.0;
 constexpr int DefaultBudgetSeconds = 900;
 constexpr int RssSampleRows = 500;
 const QSize WindowSize(1100, 720);
@@ -132,6 +134,9 @@ void storeFollowingPlot(const MwdTable& gamma, const MwdTable& surface)
     columns.append(QJsonObject{{"curves", QJsonArray{curveOf(surface, QStringLiteral("ROP"))}}});
     lwdplots::store(QJsonArray{QJsonObject{{"name", "Long run"}, {"plot", QJsonObject{{"columns", columns}}}}});
 }
+
+// Median ms per row by lwd_window, for the summary.
+std::map<int, double> medianMsPerRow;
 
 double percentile(std::vector<double> values, double part)
 {
@@ -234,6 +239,7 @@ void weekOfRows(benchmark::State& state)
         window.reset();
 
         const double median = percentile(rowMs, 0.5);
+        medianMsPerRow[int(state.range(0))] = median;
         const double p99 = percentile(rowMs, 0.99);
         const double worstRow = rowMs.empty() ? 0 : *std::max_element(rowMs.begin(), rowMs.end());
         state.counters["rows_driven"] = double(rowMs.size());
@@ -261,6 +267,16 @@ void weekOfRows(benchmark::State& state)
     }
 }
 
+void printSummary()
+{
+    if (!medianMsPerRow.contains(1) || !medianMsPerRow.contains(0))
+        return;
+    const double open = medianMsPerRow[1];
+    const double closed = medianMsPerRow[0];
+    std::printf("row median with the LWD window open %.3f ms | closed %.3f ms | %.2fx   (goal: open <= %.0fx closed)\n",
+                open, closed, open / closed, OpenGoalRatio);
+}
+
 } // namespace
 
 // 1: with the LWD window open; 0: the session alone, the share of the table and the file.
@@ -268,5 +284,5 @@ BENCHMARK(weekOfRows)->ArgName("lwd_window")->Arg(1)->Arg(0)->Iterations(1)->Uni
 
 int main(int argc, char** argv)
 {
-    return runBenchmarksIn<QApplication>(argc, argv);
+    return runBenchmarksIn<QApplication>(argc, argv, printSummary);
 }

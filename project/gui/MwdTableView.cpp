@@ -4,6 +4,8 @@
 #include "project/MwdTable.h"
 #include "project/gui/MwdTableHeaderView.h"
 #include "project/gui/MwdTableModel.h"
+#include "project/gui/RowNumberHeaderView.h"
+#include "project/gui/SteadyScrollBar.h"
 #include "project/gui/UnsavedRowsWarning.h"
 
 #include <QAction>
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -82,6 +85,8 @@ MwdTableView::MwdTableView(QWidget* parent) : QTableView(parent)
     connect(header, &MwdTableHeaderView::sectionAboutToDrag, this, &MwdTableView::startColumnDrag);
     connect(header, &MwdTableHeaderView::sectionClickedToSort, this, &MwdTableView::sortByColumn);
 
+    setVerticalHeader(new RowNumberHeaderView(this));
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
     setWordWrap(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     verticalHeader()->setDefaultSectionSize(verticalHeader()->minimumSectionSize());
@@ -93,6 +98,53 @@ MwdTableView::MwdTableView(QWidget* parent) : QTableView(parent)
 }
 
 MwdTableView::~MwdTableView() = default;
+
+void MwdTableView::setModel(QAbstractItemModel* model)
+{
+    owePendingLayout(PendingLayout::Full);
+    QTableView::setModel(model);
+    if (!model)
+        return;
+    // Changes that move the rows on screen: the next layout repaints them all.
+    const auto full = [this] { owePendingLayout(PendingLayout::Full); };
+    connect(model, &QAbstractItemModel::rowsRemoved, this, full);
+    connect(model, &QAbstractItemModel::rowsMoved, this, full);
+    connect(model, &QAbstractItemModel::columnsInserted, this, full);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, full);
+    connect(model, &QAbstractItemModel::columnsMoved, this, full);
+    connect(model, &QAbstractItemModel::layoutChanged, this, full);
+}
+
+void MwdTableView::reset()
+{
+    owePendingLayout(PendingLayout::Full);
+    QTableView::reset();
+}
+
+void MwdTableView::owePendingLayout(PendingLayout layout)
+{
+    m_pendingLayout = std::max(m_pendingLayout, layout);
+}
+
+// A row a logging table gets every few seconds mostly lands below the rows
+// on screen: it moves the scroll range and nothing shown, so the rows shown
+// are not painted again for it.
+void MwdTableView::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    // The header still has the rows before the insertion.
+    const int lastShown = rowAt(viewport()->height() - 1);
+    owePendingLayout(lastShown >= 0 && start > lastShown ? PendingLayout::ScrollRange : PendingLayout::Full);
+    QTableView::rowsInserted(parent, start, end);
+}
+
+void MwdTableView::doItemsLayout()
+{
+    const PendingLayout pending = std::exchange(m_pendingLayout, PendingLayout::None);
+    if (pending == PendingLayout::ScrollRange)
+        updateGeometries();
+    else
+        QTableView::doItemsLayout();
+}
 
 MwdTable* MwdTableView::table() const
 {

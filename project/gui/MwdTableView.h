@@ -20,6 +20,10 @@ public:
     explicit MwdTableView(QWidget* parent = nullptr);
     ~MwdTableView() override;
 
+    void setModel(QAbstractItemModel* model) override;
+    void reset() override;
+    void doItemsLayout() override;
+
     // Drag type of one column: its descriptor as compact JSON.
     static constexpr char ColumnMimeType[] = "velmora/MwdParam";
 
@@ -57,8 +61,16 @@ public slots:
 
 protected:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
 
 private:
+    // What the view's next layout must redo: nothing, the scroll range only
+    // (rows added below the last row on screen), or everything.
+    enum class PendingLayout { None, ScrollRange, Full };
+
+    void owePendingLayout(PendingLayout layout);
     QList<RowValues> selectedRowValues(const QModelIndexList& indexes) const;
     void reportRefusedDelete();
+
+    PendingLayout m_pendingLayout = PendingLayout::Full;
 };

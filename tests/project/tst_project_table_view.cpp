@@ -1,6 +1,7 @@
 #include "project/MwdTable.h"
 #include "project/gui/MwdTableModel.h"
 #include "project/gui/MwdTableView.h"
+#include "project/gui/SteadyScrollBar.h"
 #include "project/MwdTables.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
@@ -14,6 +15,8 @@
 #include <QInputDialog>
 #include <QJsonDocument>
 #include <QMimeData>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtEndian>
 #include <QtTest>
@@ -121,6 +124,37 @@ QByteArray clipboardRows()
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     return mime ? mime->data(kRowsType) : QByteArray();
 }
+
+// What the view's window holds on screen under its viewport, which a widget's
+// grab() paints afresh.
+QImage viewportOnScreen(const MwdTableView& view)
+{
+    QWidget* viewport = view.viewport();
+    const QPoint at = viewport->mapTo(viewport->window(), QPoint(0, 0));
+    return view.screen()
+        ->grabWindow(viewport->window()->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage viewportPainted(const MwdTableView& view)
+{
+    return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Paint events of a widget and the region they painted.
+struct PaintCounter : QObject {
+    int paints = 0;
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            region += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
 
 // A view showing a table, with selection helpers.
 struct Shown {
@@ -490,6 +524,130 @@ private slots:
 
         QCOMPARE(shown.view.columnDrag(5), nullptr);
         QCOMPARE(shown.view.columnDrag(-1), nullptr);
+    }
+
+    // Rows a table gets while shown, in one turn of the event loop: the
+    // screen ends as a view painted afresh shows the table, and rows that
+    // land below the last row on screen do not paint the rows again.
+    void addedRowsShowAsAFreshView_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("scrolledToEnd");
+        QTest::addColumn<QList<double>>("addedDepths");
+        QTest::addColumn<bool>("removeFirst");
+        QTest::addColumn<bool>("rowsRepainted");
+        // Stored rows stand 10 m apart from 1000 m on, kept by MD.
+        QTest::newRow("appended below the rows shown") << 200 << false << QList<double>{3000, 3010} << false << false;
+        QTest::newRow("appended into a half-empty view") << 3 << false << QList<double>{1030} << false << true;
+        QTest::newRow("relogged among the rows shown") << 200 << false << QList<double>{1015} << false << true;
+        QTest::newRow("relogged among and below the rows shown")
+            << 200 << false << QList<double>{2995, 1015} << false << true;
+        QTest::newRow("relogged above the rows shown") << 200 << true << QList<double>{1015} << false << true;
+        QTest::newRow("appended below after a delete") << 200 << false << QList<double>{3000} << true << true;
+    }
+
+    void addedRowsShowAsAFreshView()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, scrolledToEnd);
+        QFETCH(QList<double>, addedDepths);
+        QFETCH(bool, removeFirst);
+        QFETCH(bool, rowsRepainted);
+        QList<MwdRecord> stored;
+        for (int r = 0; r < rows; ++r)
+            stored << row(kT + r, 1000 + 10 * r, {double(r)});
+        QVERIFY(gr->appendRecords(stored));
+        QVERIFY(gr->setSortColumn(1));
+        Shown shown(gr);
+        shown.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
+        if (scrolledToEnd)
+            shown.view.scrollToBottom();
+        QTRY_COMPARE(viewportOnScreen(shown.view), viewportPainted(shown.view));
+
+        PaintCounter rowsPainted;
+        shown.view.viewport()->installEventFilter(&rowsPainted);
+        QSignalSpy rangeChanged(shown.view.verticalScrollBar(), &QScrollBar::rangeChanged);
+        if (removeFirst)
+            QVERIFY(gr->removeRecords(0, 1));
+        for (int i = 0; i < addedDepths.size(); ++i)
+            QVERIFY(gr->appendRecords({row(kT + rows + i, addedDepths[i], {-1.0 - i})}));
+        QCOMPARE(shown.model->rowCount(), gr->rowCount());
+        if (rowsRepainted) {
+            QTRY_VERIFY(rowsPainted.paints > 0);
+        } else {
+            // Once the scroll range follows the rows, a paint of the row
+            // numbers paints whatever else of the window waits for one.
+            QTRY_VERIFY(rangeChanged.count() > 0);
+            PaintCounter numbersPainted;
+            shown.view.verticalHeader()->viewport()->installEventFilter(&numbersPainted);
+            shown.view.verticalHeader()->viewport()->update();
+            QTRY_VERIFY(numbersPainted.paints > 0);
+            QCOMPARE(rowsPainted.paints, 0);
+        }
+        QTRY_COMPARE(viewportOnScreen(shown.view), viewportPainted(shown.view));
+    }
+
+    // The row numbers widen as rows past a power of ten come, as wide as
+    // Qt's own header measures them, and narrow again when rows go.
+    void rowNumbersKeepTheWidthTheirNumbersNeed()
+    {
+        QList<MwdRecord> stored;
+        for (int r = 0; r < 95; ++r)
+            stored << row(kT + r, 1000 + r);
+        QVERIFY(gr->appendRecords(stored));
+        Shown shown(gr);
+        shown.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
+        QHeaderView measured(Qt::Vertical);
+        measured.setModel(shown.model.get());
+        for (int r = 95; r < 1005; ++r) {
+            QVERIFY(gr->appendRecords({row(kT + r, 1000 + r)}));
+            if (r % 100 == 5 || r == 99 || r == 100 || r == 999 || r == 1000)
+                QCOMPARE(shown.view.verticalHeader()->sizeHint(), measured.sizeHint());
+        }
+        QVERIFY(gr->removeRecords(0, 1000));
+        QCOMPARE(shown.view.verticalHeader()->sizeHint(), measured.sizeHint());
+    }
+
+    // A range that moves nothing the scroll bar draws does not paint it again;
+    // one that moves the slider or an end it reached does, and the screen
+    // shows what a paint afresh draws.
+    void scrollBarPaintsWhatARangeChanges_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("newMaximum");
+        QTest::addColumn<bool>("painted");
+        QTest::newRow("one more row of a million") << 0 << 1'000'001 << false;
+        QTest::newRow("twice the rows") << 500'000 << 2'000'000 << true;
+        QTest::newRow("one more row with the last ones shown") << 1'000'000 << 1'000'001 << true;
+        QTest::newRow("one more row of ten") << 0 << 11 << true;
+    }
+
+    void scrollBarPaintsWhatARangeChanges()
+    {
+        QFETCH(int, value);
+        QFETCH(int, newMaximum);
+        QFETCH(bool, painted);
+        SteadyScrollBar bar(Qt::Vertical);
+        bar.resize(16, 400);
+        bar.setRange(0, newMaximum < 1000 ? 10 : 1'000'000);
+        bar.setPageStep(30);
+        bar.setValue(value);
+        PaintCounter barPainted;
+        bar.installEventFilter(&barPainted);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowActive(&bar));
+        bar.repaint();
+        barPainted.region = QRegion();
+
+        bar.setMaximum(newMaximum);
+        // A paint of one pixel now paints with it whatever the change asked for.
+        const QRect pixel(0, 0, 1, 1);
+        bar.repaint(pixel);
+        QCOMPARE(barPainted.region != QRegion(pixel), painted);
+        QCOMPARE(bar.screen()->grabWindow(bar.winId()).toImage().convertToFormat(QImage::Format_RGB32),
+                 bar.grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     void viewWithoutATableDoesNothing()
