@@ -16,38 +16,6 @@ bool endsAsFinishedPdf(const QString& path)
     return file.readAll().trimmed().endsWith("%%EOF");
 }
 
-// Hands the writer's bytes to the file whole. A write the disk cuts short
-// comes back from QFile as done, without a reason, and the writer does not
-// look at the count; the attempt at the rest names the reason ("No space left
-// on device"), which the first failed write keeps.
-class WholeWrites : public QIODevice {
-public:
-    explicit WholeWrites(QFileDevice& file) : m_file(file) { open(QIODevice::WriteOnly); }
-    bool failed() const { return m_failed; }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        for (qint64 done = 0; done < size && !m_failed;) {
-            const qint64 written = m_file.write(data + done, size - done);
-            if (written > 0) {
-                done += written;
-                continue;
-            }
-            // A flush of the file's buffer that the disk cut short names no reason either.
-            m_file.flush();
-            setErrorString(m_file.errorString());
-            m_failed = true;
-        }
-        return m_failed ? -1 : size;
-    }
-
-private:
-    QFileDevice& m_file;
-    bool m_failed = false;
-};
-
 bool paintInto(QIODevice& device, const std::function<bool(QPdfWriter&)>& paint)
 {
     QPdfWriter writer(&device);

@@ -22,24 +22,7 @@ bool flushedWhole(QFileDevice& file)
     return false;
 }
 
-namespace {
-
-// A write the disk cut short names no reason; the attempt at the rest does ("No space left on device").
-bool writeAll(QIODevice& device, const QByteArray& bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 written = device.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
-} // namespace
-
-bool writeWholeFile(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error,
+bool writeWholeFile(const QString& path, const std::function<bool(QFileDevice&)>& write, QString* error,
                     QIODevice::OpenMode mode)
 {
     const QFileInfo target(path);
@@ -71,7 +54,29 @@ bool commitWhole(QSaveFile& file)
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error, QIODevice::OpenMode mode)
 {
-    return writeWholeFile(path, [&bytes](QIODevice& device) { return writeAll(device, bytes); }, error, mode);
+    return writeWholeFile(
+        path, [&bytes](QFileDevice& file) { return WholeWrites(file).write(bytes) == bytes.size(); }, error, mode);
+}
+
+WholeWrites::WholeWrites(QFileDevice& file) : m_file(file)
+{
+    open(QIODevice::WriteOnly);
+}
+
+qint64 WholeWrites::writeData(const char* data, qint64 size)
+{
+    for (qint64 done = 0; done < size && !m_failed;) {
+        const qint64 written = m_file.write(data + done, size - done);
+        if (written > 0) {
+            done += written;
+            continue;
+        }
+        // A flush of the file's buffer that the disk cut short names no reason either.
+        m_file.flush();
+        setErrorString(m_file.errorString());
+        m_failed = true;
+    }
+    return m_failed ? -1 : size;
 }
 
 ScratchFile::ScratchFile(const QString& target) : m_target(target)

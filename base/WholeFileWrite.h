@@ -14,7 +14,7 @@ class QSaveFile;
 // or pipe is written straight, since the rename would replace it by a plain file.
 // write fills the opened device and says whether it could. False, with the
 // system's reason in *error when given, when anything failed.
-bool writeWholeFile(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error = nullptr,
+bool writeWholeFile(const QString& path, const std::function<bool(QFileDevice&)>& write, QString* error = nullptr,
                     QIODevice::OpenMode mode = QIODevice::WriteOnly);
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                     QIODevice::OpenMode mode = QIODevice::WriteOnly);
@@ -25,6 +25,25 @@ bool commitWhole(QSaveFile& file);
 // True when everything written to the file reached the disk; otherwise false,
 // with the system's reason in the file's errorString().
 bool flushedWhole(QFileDevice& file);
+
+// Hands what a writer that does not look at the count (a QTextStream, a
+// QPdfWriter) writes to the file whole. A write the disk cuts short comes back
+// from the file as done, without a reason; this device tries the rest, and the
+// first failed write keeps the system's reason ("No space left on device") as
+// its errorString(). Every write after a failure fails.
+class WholeWrites : public QIODevice {
+public:
+    explicit WholeWrites(QFileDevice& file);
+    bool failed() const { return m_failed; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    QFileDevice& m_file;
+    bool m_failed = false;
+};
 
 // For a file that a library writes itself (a PDF, a workbook): a scratch file
 // beside the target, on the same disk, put over the target by replaceTarget only

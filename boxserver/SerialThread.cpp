@@ -1,6 +1,7 @@
 #include "boxserver/SerialThread.h"
 
 #include "boxserver/QBusMaster.h"
+#include "comm/LinkClock.h"
 #include "comm/SerialPort.h"
 
 namespace boxserver {
@@ -21,13 +22,15 @@ void SerialThread::run()
     runEnded.store(false, std::memory_order_relaxed);
     std::unique_ptr<SerialPort> port;
     QBusSettings settings;
+    std::shared_ptr<const LinkClock> engineClock;
     {
         std::lock_guard lock(settingsMutex);
         settings = current;
         if (portFactory)
             port = portFactory();
+        engineClock = clock;
     }
-    auto owned = std::make_unique<QBusMaster>(parent(), settings, std::move(port));
+    auto owned = std::make_unique<QBusMaster>(parent(), settings, std::move(port), std::move(engineClock));
     {
         std::lock_guard lock(engineMutex);
         engine = owned.get();
@@ -106,6 +109,12 @@ void SerialThread::setPortFactory(PortFactory factory)
 {
     std::lock_guard lock(settingsMutex);
     portFactory = std::move(factory);
+}
+
+void SerialThread::setClock(std::shared_ptr<const LinkClock> engineClock)
+{
+    std::lock_guard lock(settingsMutex);
+    clock = std::move(engineClock);
 }
 
 void SerialThread::restart()

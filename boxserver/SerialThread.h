@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 
+class LinkClock;
 class SerialPort;
 
 namespace boxserver {
@@ -49,6 +50,8 @@ public:
     // Where each new engine's port comes from; tests put an in-memory port here.
     using PortFactory = std::function<std::unique_ptr<SerialPort>()>;
     void setPortFactory(PortFactory factory);
+    // The clock of each new engine's timing rules; the steady clock when none is set.
+    void setClock(std::shared_ptr<const LinkClock> clock);
 
 protected:
     void run() override;
@@ -59,6 +62,7 @@ private:
     mutable std::mutex settingsMutex;
     QBusSettings current;               // under settingsMutex
     PortFactory portFactory;            // under settingsMutex
+    std::shared_ptr<const LinkClock> clock; // under settingsMutex
 
     mutable std::mutex engineMutex;
     QBusMaster* engine = nullptr;       // under engineMutex; made and deleted by run()

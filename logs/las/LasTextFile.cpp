@@ -2,6 +2,7 @@
 
 #include "base/WholeFileWrite.h"
 
+#include <QFileDevice>
 #include <QTextStream>
 
 namespace las {
@@ -10,11 +11,13 @@ bool writeTextFile(const QString& fileName, const std::function<void(QTextStream
 {
     return writeWholeFile(
         fileName,
-        [&write](QIODevice& file) {
-            QTextStream stream(&file);
+        [&write](QFileDevice& file) {
+            // The stream takes a write the disk cut short for done and forgets why.
+            WholeWrites whole(file);
+            QTextStream stream(&whole);
             write(stream);
             stream.flush();
-            return stream.status() == QTextStream::Ok;
+            return stream.status() == QTextStream::Ok && !whole.failed();
         },
         error, QIODevice::Text);
 }

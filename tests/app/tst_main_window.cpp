@@ -19,6 +19,7 @@
 #include "decoder/gui/PressureSettingsDlg.h"
 #include "downhole/CurrentDao.h"
 #include "downhole/well/ToolInfoPage.h"
+#include "logs/las/LasFileDialog.h"
 #include "project/MwdBitruns.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
@@ -32,6 +33,7 @@
 #include "tests/support/SmallFilesystem.h"
 #include "tests/support/TestMain.h"
 
+#include <QBuffer>
 #include <QDialogButtonBox>
 #include <QMenu>
 #include <QPushButton>
@@ -119,6 +121,8 @@ private slots:
     void placeOfABiggerScreenComesBackWithin_data();
     void placeOfABiggerScreenComesBackWithin();
     void failedSavesShowOnceInRedThenACount();
+    void lasImportRefusedHalfwayIsToldAsTheImportsFailure_data();
+    void lasImportRefusedHalfwayIsToldAsTheImportsFailure();
     void quitWithUnsavedRowsNamesTheirCount();
     void tableTooBigIsToldOnceInRed();
     void deletedProjectFileIsNamedInTheFailureLine();
@@ -278,6 +282,64 @@ void MainWindowTest::failedSavesShowOnceInRedThenACount()
     QCOMPARE(rowColour(f.sessionView(), before + 2), QColor(Qt::lightGray));
     QCOMPARE(testsupport::committedValue(MwdDatabase::instance()->fileName(), QStringLiteral("SELECT count(*) FROM nv")).toInt(),
              901);
+}
+
+// A LAS import the project file refuses half-way (a full disk) leaves nothing in the
+// file and is told in the import's own warning. The session log does not say that
+// its rows are kept for the next save (they are not), nor that rows are saved again
+// while none are: after an earlier failed save, only the next save that goes through
+// says so.
+void MainWindowTest::lasImportRefusedHalfwayIsToldAsTheImportsFailure_data()
+{
+    QTest::addColumn<int>("failedRowsBefore");
+    QTest::newRow("every save went through") << 0;
+    QTest::newRow("a save failed before") << 300;
+}
+
+void MainWindowTest::lasImportRefusedHalfwayIsToldAsTheImportsFailure()
+{
+    QFETCH(int, failedRowsBefore);
+    MainWindowFixture f;
+    QByteArray text = "~V\nWRAP. NO :\n~C\nDEPT.M :\nGR.API :\n~A\n";
+    for (int row = 0; row < 40000; ++row)
+        text += QByteArray::number(1000 + row * 0.1) + " " + QByteArray::number(row % 100) + "\n";
+    QBuffer las(&text);
+    QVERIFY(las.open(QIODevice::ReadOnly));
+    const QString file = MwdDatabase::instance()->fileName();
+    MwdTable* gamma = gammaTable();
+    QVERIFY(gamma);
+    if (failedRowsBefore > 0) {
+        testsupport::FullDisk full;
+        QVERIFY(!gamma->appendRecords(QList<MwdRecord>(failedRowsBefore)));
+    }
+    const int rowsBefore = committedRows(file);
+    const qsizetype before = f.sessionLines().size();
+    {
+        // Room for a batch or two of the rows, not for all of them.
+        const int pages = testsupport::sqlValue(QStringLiteral("PRAGMA page_count")).toInt();
+        QVERIFY(testsupport::sqlExec(QStringLiteral("PRAGMA max_page_count=%1").arg(pages + 150)));
+        const auto room = qScopeGuard([] { testsupport::sqlExec(QStringLiteral("PRAGMA max_page_count=1073741823")); });
+        f.modal().answerNext([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); });
+        f.modal().acceptNextInput(QStringLiteral("Imported"));
+        f.modal().clickNext(QMessageBox::Ok);
+        QVERIFY(!las::LasFileDialog::importLas(&f.window(), las, QStringLiteral("Imported")));
+        QVERIFY(f.modal().waitAllAnswered());
+        QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("Import from LAS-file|The table Imported could not be "
+                                                                    "stored.\nSqlError: database or disk is full")),
+                 qPrintable(f.modal().lastSeenText()));
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(f.sessionLines().mid(before), QStringList());
+    QCOMPARE(committedRows(file), rowsBefore);
+    QCOMPARE(MwdTables::instance()->unsavedRowCount(), failedRowsBefore);
+
+    QVERIFY(gamma->appendRecords(QList<MwdRecord>(1)));
+    QStringList told;
+    for (const QString& line : f.sessionLines().mid(before))
+        told << withoutStamp(line);
+    QCOMPARE(told, failedRowsBefore > 0 ? QStringList{QStringLiteral("Rows are saved to the project file again.")}
+                                        : QStringList());
+    QCOMPARE(committedRows(file), rowsBefore + failedRowsBefore + 1);
 }
 
 // A table too big to hold is refused before its memory is spent: the operator

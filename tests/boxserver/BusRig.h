@@ -99,6 +99,9 @@ struct BusRig {
     ~BusRig() { delete thread; }
 
     void start() { thread->start(); }
+    // The engine's time-outs pass only while the line is quiet: a node's answer
+    // that a busy machine delays is no time-out. Before start().
+    void timeOnlyQuietLine() { thread->setClock(bus.quietLineClock()); }
     // The engine's port logs its calls there; before start().
     void recordPortCalls(std::shared_ptr<testsupport::PortLog> log)
     {

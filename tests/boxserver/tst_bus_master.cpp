@@ -200,6 +200,7 @@ void BusMasterTest::theNodesAnswerToAFrame()
     BusRig rig(true);
     rig.bus.addNode("20");
     rig.bus.setFrameAnswer("20", answer);
+    rig.timeOnlyQuietLine();
     rig.start();
     QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::LinkUp), 1, kLong);
     QVERIFY(rig.send("____20WCom01/?", "Flow?"));
@@ -240,11 +241,12 @@ void BusMasterTest::framesFromANode()
     QFETCH(bool, delivered);
     BusRig rig(true);
     rig.bus.addNode("20");
+    rig.timeOnlyQuietLine();
     rig.start();
     QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::LinkUp), 1, kLong);
     rig.bus.queueRawFrame("20", frame);
     const qsizetype at = waitForRun(rig.bus, {"pc: poll 20", "bus: frame", "bus: ENQ", answer, "bus: EOT"});
-    QVERIFY(at >= 0);
+    QVERIFY2(at >= 0, qPrintable(rig.bus.trace().join(QLatin1Char(','))));
     // The next poll shows that the engine went on after the EOT, and handed on what it took before.
     QVERIFY(waitForPoll(rig.bus, at + 5) >= 0);
     rig.takePostedEvents();

@@ -249,7 +249,10 @@ void BootloaderLinkTest::lateEchoIsNoAnswer()
     auto unanswered = std::async(std::launch::async, [&] { return link.version(); });
     const QByteArray request = scripted.line.readFar(8, kLong);
     QCOMPARE(request, hex("801E000000007FE1"));
-    clock->advanceMs(1000);
+    // The link reads the clock for its deadline only once the request is out,
+    // maybe after the test has read it: the clock moves on until the call gives up.
+    while (unanswered.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        clock->advanceMs(1000);
     QVERIFY(!unanswered.get());
     scripted.line.writeFar(request);
 

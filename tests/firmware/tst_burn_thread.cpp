@@ -147,7 +147,10 @@ struct Rig {
     // Lets the power-up delay pass as soon as it begins.
     bool passPowerUp()
     {
-        if (!QTest::qWaitFor([&] { return recorder.label() == QStringLiteral("Delay") || !thread.isRunning(); }, kLong))
+        // A turn of the delay shows its progress only after its deadline was set: a
+        // clock moved before that would not bring the deadline nearer.
+        const auto delaying = [&] { return recorder.label() == QStringLiteral("Delay") && !recorder.values("Delay").isEmpty(); };
+        if (!QTest::qWaitFor([&] { return delaying() || !thread.isRunning(); }, kLong))
             return false;
         clock->advanceMs(BurnThread::powerUpMs);
         return true;

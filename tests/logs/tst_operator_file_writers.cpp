@@ -154,9 +154,6 @@ private slots:
 
         disk.fill(free);
         QVERIFY(!write(path, &error));
-        // QTextStream takes a write the disk cut short for done and the reason is lost.
-        if (writer == QLatin1String("logging table text") && free > 0)
-            QEXPECT_FAIL("", "a text stream's write cut short by the disk still names no reason", Continue);
         QVERIFY2(error.contains(noSpaceReason()), qPrintable(error));
         QVERIFY(contents(path) == written);
         disk.free();

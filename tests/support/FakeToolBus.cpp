@@ -128,7 +128,32 @@ void FakeToolBus::ElementReader::feed(char byte, qint64 byteStartUs, qint64 byte
     }
 }
 
-FakeToolBus::FakeToolBus()
+class FakeToolBus::QuietLineClock : public LinkClock {
+public:
+    explicit QuietLineClock(const FakeToolBus& bus) : m_bus(bus) {}
+
+    int64_t nanoseconds() const override
+    {
+        std::lock_guard line(m_bus.m_lineMutex);
+        const int64_t now = steadyLinkClock()->nanoseconds();
+        const bool carrying = !m_bus.m_pending.empty() || m_bus.m_line.bytesInFlight() > 0;
+        if (carrying && !m_stoppedAt)
+            m_stoppedAt = now;
+        if (!carrying && m_stoppedAt) {
+            m_stood += now - *m_stoppedAt;
+            m_stoppedAt.reset();
+        }
+        return m_stoppedAt.value_or(now) - m_stood;
+    }
+
+private:
+    const FakeToolBus& m_bus;
+    // Under the bus's line lock.
+    mutable std::optional<int64_t> m_stoppedAt;
+    mutable int64_t m_stood = 0;
+};
+
+FakeToolBus::FakeToolBus() : m_clock(std::make_shared<QuietLineClock>(*this))
 {
     if (m_line.isValid())
         m_thread = std::thread([this] { serve(); });
@@ -163,8 +188,13 @@ qint64 FakeToolBus::byteTimeUs() const
 void FakeToolBus::serve()
 {
     while (!m_stop) {
-        takeProgramBytes();
-        if (!sendNextByte())
+        bool sent = false;
+        {
+            std::lock_guard line(m_lineMutex);
+            takeProgramBytes();
+            sent = sendNextByte();
+        }
+        if (!sent)
             waitForWork();
     }
 }
@@ -213,13 +243,9 @@ bool FakeToolBus::sendNextByte()
 
 void FakeToolBus::waitForWork()
 {
+    // The bytes are taken under the line lock at the next turn.
     if (m_pending.empty()) {
-        const QByteArray bytes = m_line.readFar(1, 2);
-        const qint64 now = nowUs();
-        for (const char byte : bytes)
-            m_pending.push_back({byte, true, now});
-        std::lock_guard lock(m_mutex);
-        m_programBytes += bytes;
+        m_line.waitFar(2);
         return;
     }
     const LineByte& head = m_pending.front();

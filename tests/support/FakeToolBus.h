@@ -8,6 +8,7 @@
 // a foreign master that the test drives for a program that is a slave. Every
 // element on the line is recorded with its time, and the line can be hung up.
 
+#include "comm/LinkClock.h"
 #include "comm/QMixFrame.h"
 #include "comm/QMixMessage.h"
 #include "tests/support/PtyPair.h"
@@ -20,6 +21,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -98,8 +100,15 @@ public:
     // The time the line has carried bytes, µs.
     qint64 busyUs() const;
     qint64 nowUs() const;
+    // A clock for the program's timing rules that stands still while bytes are
+    // on their way over the line, in either direction, and so while a node owes
+    // its answer: however long a loaded machine keeps this thread or the
+    // program's from running, a time-out passes only while the line is quiet.
+    std::shared_ptr<const LinkClock> quietLineClock() const { return m_clock; }
 
 private:
+    class QuietLineClock;
+
     struct Node {
         bool answering = true;
         Answer selectAnswer = Answer::Ack;
@@ -144,6 +153,11 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    std::shared_ptr<const LinkClock> m_clock;
+
+    // Held by the line thread while bytes are in its hands, out of the pty and not
+    // yet in m_pending or the other way; m_pending changes only under it.
+    mutable std::mutex m_lineMutex;
 
     // Line thread only.
     std::deque<LineByte> m_pending;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -82,6 +83,23 @@ QByteArray PtyPair::readFar(qsizetype count, int timeoutMs)
             break;
     }
     return bytes;
+}
+
+bool PtyPair::waitFar(int timeoutMs)
+{
+    pollfd ready{m_far, POLLIN, 0};
+    return ::poll(&ready, 1, timeoutMs) > 0;
+}
+
+qsizetype PtyPair::bytesInFlight() const
+{
+    int atFar = 0;
+    int atLine = 0;
+    if (m_far >= 0)
+        ::ioctl(m_far, FIONREAD, &atFar);
+    if (m_near >= 0)
+        ::ioctl(m_near, FIONREAD, &atLine);
+    return qsizetype(atFar) + atLine;
 }
 
 void PtyPair::discardFar()

@@ -27,6 +27,10 @@ public:
     bool writeFar(const QByteArray& bytes, int timeoutMs = 1000);
     // Reads on the far end until count bytes have come or timeoutMs has passed.
     QByteArray readFar(qsizetype count, int timeoutMs = 1000);
+    // Waits at most timeoutMs for a byte to read on the far end; true when one came.
+    bool waitFar(int timeoutMs);
+    // Bytes written on either end that the other has not read yet.
+    qsizetype bytesInFlight() const;
     // Drops whatever waits on the far end.
     void discardFar();
     // Hangs up: closes the far end, so the line end reads an error.
