@@ -283,7 +283,9 @@ void Polyline::addToRow(int x)
 }
 
 // Back and forth along one row the line covers low to high, reached from the
-// first point and left from the last: so does first, low, high, last.
+// first point and left from the last: so is the row drawn, entered at first,
+// stroked once from low to high and left from last. Strokes back and forth
+// over it would blend its pixels again and again, at far more cost.
 void Polyline::closeRow()
 {
     if (!m_row.open)
@@ -298,8 +300,6 @@ void Polyline::closeRow()
     } else {
         place(m_row.first, m_row.y);
     }
-    // First and last lie on the span: one stroke from low to high inks the row
-    // once, where strokes back and forth over it would blend its pixels again and again.
     if (m_row.low != m_row.first)
         append(m_row.low, m_row.y, false);
     if (m_row.high != m_row.low)
