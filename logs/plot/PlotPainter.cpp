@@ -65,12 +65,6 @@ GridLines Column::gridLines() const
     return {};
 }
 
-int Column::pixelY(double axisValue, double top) const
-{
-    // A point without a place on the axis lies below every page.
-    return boundedPixel((axisValue - top) * pixelsPerUnit + rect.top(), PixelLimit);
-}
-
 int Column::pixelDistance(double from, double to) const
 {
     return boundedPixel((to - from) * pixelsPerUnit, 0);
@@ -80,15 +74,13 @@ Column::PointIt Column::endOfDenseRow(PointIt row, PointIt end, int y, double to
 {
     if (!(pixelsPerUnit > 0) || end - row < DenseRow || pixelY((row + DenseRow - 1)->y(), top) != y)
         return row;
-    const auto inRow = [&](const QPointF& point) { return pixelY(point.y(), top) <= y; };
-    // Rows hold from a few points to thousands: gallop, then halve.
-    PointIt known = row + DenseRow - 1;
-    qsizetype step = DenseRow;
-    while (end - known > step && inRow(*(known + step))) {
-        known += step;
-        step *= 2;
-    }
-    return std::partition_point(known + 1, end - known > step ? known + step : end, inRow);
+    // Step by step, not by halving: the row's values are read next anyway, and
+    // a sweep lets the processor fetch them ahead, where probes far down the
+    // curve would each wait for memory.
+    PointIt point = row + DenseRow;
+    while (point != end && pixelY(point->y(), top) <= y)
+        ++point;
+    return point;
 }
 
 // valueToX never decreases (or never increases, on a mirrored scale) with the
@@ -291,7 +283,9 @@ void Polyline::addToRow(int x)
 }
 
 // Back and forth along one row the line covers low to high, reached from the
-// first point and left from the last: so does first, low, high, last.
+// first point and left from the last: so is the row drawn, entered at first,
+// stroked once from low to high and left from last. Strokes back and forth
+// over it would blend its pixels again and again, at far more cost.
 void Polyline::closeRow()
 {
     if (!m_row.open)
@@ -306,12 +300,12 @@ void Polyline::closeRow()
     } else {
         place(m_row.first, m_row.y);
     }
-    int at = m_row.first;
-    for (const int x : {m_row.low, m_row.high, m_row.last}) {
-        if (x != at)
-            place(x, m_row.y);
-        at = x;
-    }
+    if (m_row.low != m_row.first)
+        append(m_row.low, m_row.y, false);
+    if (m_row.high != m_row.low)
+        append(m_row.high, m_row.y);
+    if (m_row.last != m_row.high)
+        append(m_row.last, m_row.y, false);
     m_placedRow = m_row;
 }
 

@@ -67,7 +67,12 @@ protected:
 private:
     using PointIt = PlotPoints::const_iterator;
 
-    int pixelY(double axisValue, double top) const;
+    // Inline: a dense page asks this for each of its points.
+    int pixelY(double axisValue, double top) const
+    {
+        // A point without a place on the axis lies below every page.
+        return boundedPixel((axisValue - top) * pixelsPerUnit + rect.top(), PixelLimit);
+    }
     int pixelDistance(double from, double to) const;
     // The end of pixel row y, which starts at `row`, when many points share it; else `row`.
     PointIt endOfDenseRow(PointIt row, PointIt end, int y, double top) const;

@@ -767,6 +767,54 @@ private slots:
         QVERIFY(column.curves.front().points.size() < points.size() / 2);
         QCOMPARE(dense, paintedColumn(column, 1000, Straight));
     }
+
+    // A hundred points a pixel row, as at 1:5000, wandering between 40 and 60:
+    // one sample off that band still reaches its place in its row, wherever
+    // it stands among the row's points, and the rows around it stay in the band.
+    void denseRowKeepsAOneSampleSpike_data()
+    {
+        QTest::addColumn<double>("xmin");
+        QTest::addColumn<double>("xmax");
+        QTest::addColumn<int>("spikeAt"); // among its row's points
+        QTest::addColumn<double>("spike");
+        QTest::addColumn<int>("x");
+        QTest::newRow("right, amid the row") << 0.0 << 100.0 << 50 << 95.0 << 95;
+        QTest::newRow("left, amid the row") << 0.0 << 100.0 << 50 << 3.0 << 3;
+        QTest::newRow("the row's first point") << 0.0 << 100.0 << 0 << 95.0 << 95;
+        QTest::newRow("the row's last point") << 0.0 << 100.0 << 99 << 3.0 << 3;
+        QTest::newRow("mirrored") << 100.0 << 0.0 << 50 << 95.0 << 5;
+    }
+
+    void denseRowKeepsAOneSampleSpike()
+    {
+        QFETCH(double, xmin);
+        QFETCH(double, xmax);
+        QFETCH(int, spikeAt);
+        QFETCH(double, spike);
+        QFETCH(int, x);
+        constexpr int PerRow = 100;
+        constexpr int SpikeRow = 150;
+        constexpr int AnyInk = 250;
+        QList<QPointF> points;
+        for (int i = 0; i < 280 * PerRow; ++i)
+            points << QPointF(40 + (i * 7) % 21, double(i) / PerRow);
+        points[SpikeRow * PerRow + spikeAt].setX(spike);
+        PlotColumn column = columnOf(PlotColumn::Linear, xmin, xmax);
+        column.curves.front().points = points;
+        const QImage image = paintedColumn(column, 1000, Straight);
+        const auto inkAround = [&](int row) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (inked(image, x + dx, row + dy, AnyInk))
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(inkAround(SpikeRow));
+        QVERIFY(!inkAround(SpikeRow - 5));
+        QVERIFY(!inkAround(SpikeRow + 5));
+    }
 };
 
 VELMORA_TEST_MAIN(PlotPainterTest)
