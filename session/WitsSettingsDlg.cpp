@@ -247,7 +247,10 @@ void WitsSettingsDlg::describeRow(int row)
         codeItem->setBackground(errorBrush());
     if (wits::depthItemOf(code) != 0)
         description += QStringLiteral(" [MD: %1]").arg(code - 3, 4, 10, QLatin1Char('0'));
-    routes->item(row, DescriptionColumn)->setText(description);
+    // A long description is cut to its column; the tool tip holds it whole.
+    QStandardItem* described = routes->item(row, DescriptionColumn);
+    described->setText(description);
+    described->setToolTip(description);
     describing = false;
 }
 

@@ -132,12 +132,12 @@ Inspect inWindow(const char* action, const std::function<QStringList(QWidget*)>&
     };
 }
 
-Inspect inWitsSettings()
+Inspect inWitsSettings(const std::function<QStringList(QWidget*)>& read)
 {
-    return [](MainWindowFixture& f) {
+    return [read](MainWindowFixture& f) {
         QStringList texts;
         f.modal().answerNext([&](QWidget* dialog) {
-            texts = shownTexts(dialog);
+            texts = read(dialog);
             qobject_cast<QDialog*>(dialog)->reject();
         });
         f.trigger("actionWITS");
@@ -266,7 +266,7 @@ private slots:
     {
         QTest::addColumn<Inspect>("texts");
         QTest::addColumn<QStringList>("english");
-        QTest::newRow("WITS Settings routes") << inWitsSettings() << QStringList{"Standpipe Pressure", "track:"};
+        QTest::newRow("WITS Settings routes") << inWitsSettings(shownTexts) << QStringList{"Standpipe Pressure", "track:"};
         QTest::newRow("Tool Generic Variables")
             << inWindow("actionToolGenericVarsTest", shownTexts) << QStringList{"Magnetic:"};
         QTest::newRow("geomagnetic result") << inGeomagCalculator() << QStringList{"\\bGauss\\b", "° N\\b", "° E\\b"};
@@ -333,6 +333,9 @@ private slots:
                 return testsupport::cutHeaders(*comparedTable(w)->horizontalHeader());
             });
             row("well path graph labels") << inWindow("actionMwdSurveys", graphLabelsOutside);
+            row("WITS Settings route descriptions") << inWitsSettings([](QWidget* dialog) {
+                return testsupport::cutCells(*dialog->findChild<QTableView*>());
+            });
             row("first LWD tab") << inWindow("actionLwdSurveys", firstTabOutside);
             row("session log line") << Inspect(cutSessionLine);
         }
