@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <functional>
 
 // The header of the logging table "Bench": Date, MD, TVD and CH3 up to CH<columns - 1>, sorted by time.
@@ -28,6 +30,26 @@ inline MwdTrackHeader benchTrackHeader(int columns)
     header.setColumns(params);
     header.sortColumn = 0;
     return header;
+}
+
+// The header of the logging table "Bench" of Date, MD, TVD, GR and RES, sorted by time:
+// a well's gamma and resistivity as the table-opening benchmarks store it.
+inline MwdTrackHeader benchGammaResistivityHeader()
+{
+    MwdTrackHeader header;
+    header.name = QStringLiteral("Bench");
+    header.kind = MwdTrackHeader::Logging;
+    header.number = 10;
+    header.setColumns({MwdParam(QStringLiteral("GR")), MwdParam(QStringLiteral("RES"))});
+    header.sortColumn = 0;
+    return header;
+}
+
+// Heap in use in MB, the big blocks malloc maps on their own included.
+inline double heapMb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 // A template for QTemporaryDir on tmpfs where there is one, so that the disk

@@ -24,8 +24,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -46,21 +44,9 @@ struct Figures {
 };
 std::map<QString, Figures> figures; // by case, for the summary
 
-// Heap in use, the big blocks malloc maps on their own included.
-double heapMb()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-QString tmpfsFolder()
-{
-    return QFile::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm/velmora-bench-XXXXXX") : QString();
 }
 
 QJsonObject curveOf(const MwdParam& column)
@@ -74,12 +60,7 @@ bool makeWell(const QString& file, int rows)
 {
     if (!currentWindow->openDatabase(file, true))
         return false;
-    MwdTrackHeader header;
-    header.name = QStringLiteral("Bench");
-    header.kind = MwdTrackHeader::Logging;
-    header.number = 10;
-    header.setColumns({MwdParam(QStringLiteral("GR")), MwdParam(QStringLiteral("RES"))});
-    header.sortColumn = 0;
+    MwdTrackHeader header = benchGammaResistivityHeader();
     header.trackId = insertStoredBenchRows(header, rows, 5);
     if (header.trackId == -1)
         return false;

@@ -3,6 +3,7 @@
 // beside it the empty table "Surface" of the same file, which should cost next
 // to nothing whatever the file holds, and what reopening a file whose rows are
 // not indexed by table pays once to get the index.
+#include "bench/BenchLoggingTable.h"
 #include "bench/BenchMain.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
@@ -14,8 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -24,7 +23,6 @@
 namespace {
 
 constexpr int kColumns = 5;
-constexpr int kBatch = 10000;
 constexpr double goalSecondsAtMillion = 1.0;
 constexpr double goalMbAtMillion = 100.0;
 
@@ -38,37 +36,12 @@ struct Figures {
 };
 std::map<int, Figures> figures; // by table size, for the summary
 
-QString tmpfsFolder()
-{
-    return QFile::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm/velmora-bench-XXXXXX") : QString();
-}
-
-// Heap in use, the big blocks malloc maps on their own included.
-double heapMb()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
 // A stored table of `rows` rows, written batch by batch and closed again; its track id.
 int storedTrack(const QString& file, int rows)
 {
     if (!MwdDatabase::instance()->create(file))
         return -1;
-    MwdTrackHeader header;
-    header.name = QStringLiteral("Bench");
-    header.kind = MwdTrackHeader::Logging;
-    header.number = 10;
-    header.setColumns({MwdParam(QStringLiteral("GR")), MwdParam(QStringLiteral("RES"))});
-    header.sortColumn = 0;
-    int written = 0;
-    const int trackId = MwdTables::instance()->insertFilled(header, [&](QList<MwdRecord>& batch) {
-        for (; written < rows && batch.size() < kBatch; ++written) {
-            MwdRecord& row = batch.emplace_back();
-            for (int c = 0; c < kColumns; ++c)
-                row.values[size_t(c)] = c == 0 ? 1700000000.0 + written : written * 0.1 + c;
-        }
-    });
+    const int trackId = insertStoredBenchRows(benchGammaResistivityHeader(), rows, kColumns);
     MwdTables::instance()->clear();
     return trackId;
 }
