@@ -164,7 +164,7 @@ QString QBusMaster::portProblem() const
 void QBusMaster::writeBytes(std::string_view bytes)
 {
     const std::size_t written = port->write(bytes.data(), bytes.size());
-    port->readEcho(written);
+    port->readEcho(written, *clock);
 }
 
 void QBusMaster::handleByte(std::uint8_t byte)

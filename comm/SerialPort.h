@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+class LinkClock;
+
 // Values of SerialPortSettings::parity.
 enum SerialParity : int { SerialParityNone = 0, SerialParityOdd = 1, SerialParityEven = 2, SerialParityMark = 3, SerialParitySpace = 4 };
 
@@ -60,10 +62,11 @@ public:
 
     // Reads back and drops the echo of `count` bytes just written on a line
     // that hears itself (a one-wire bus). Reads until all have come or their
-    // time on the line plus a margin (ms) has passed; the count read.
-    // The default margin: the adapter's latency and the scheduling of both ends.
+    // time on the line plus a margin (ms) has passed on the link's clock; the
+    // count read. The default margin: the adapter's latency and the
+    // scheduling of both ends.
     static constexpr uint32_t echoMarginMs = 30;
-    size_t readEcho(size_t count, uint32_t marginMs = echoMarginMs);
+    size_t readEcho(size_t count, const LinkClock& clock, uint32_t marginMs = echoMarginMs);
     // Time on the line of `count` characters at the current settings, ms rounded up.
     uint32_t lineTimeMs(size_t count) const;
 

@@ -1,5 +1,7 @@
 #include "comm/SerialPort.h"
 
+#include "comm/LinkClock.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -22,27 +24,31 @@ uint32_t SerialPort::lineTimeMs(size_t count) const
     return uint32_t(std::min<uint64_t>((bits * 1000 + baud - 1) / baud, UINT32_MAX));
 }
 
-size_t SerialPort::readEcho(size_t count, uint32_t marginMs)
+size_t SerialPort::readEcho(size_t count, const LinkClock& clock, uint32_t marginMs)
 {
-    using Clock = std::chrono::steady_clock;
+    using Steady = std::chrono::steady_clock;
     if (count == 0 || !isOpen())
         return 0;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(uint64_t(lineTimeMs(count)) + marginMs);
+    const int64_t deadline = clock.nanoseconds() + linkMilliseconds(int64_t(lineTimeMs(count)) + marginMs);
     const uint32_t ownTimeout = settings.readTimeout;
     std::array<char, 256> scratch;
     size_t done = 0;
-    while (done < count) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
+    while (done < count && !lineLost()) {
+        const int64_t leftNs = deadline - clock.nanoseconds();
+        if (leftNs <= 0)
             break;
         // Each read may wait for the rest of the echo's time, not only the port's own time-out.
-        settings.readTimeout = uint32_t(left);
+        settings.readTimeout = uint32_t(std::min<int64_t>((leftNs + 999'999) / 1'000'000, UINT32_MAX));
         applyTimeouts();
         const size_t wanted = std::min(count - done, scratch.size());
+        const auto readStart = Steady::now();
         const size_t got = read(scratch.data(), wanted);
         done += got;
-        if (got < wanted)
-            break; // time-out, cancel or a lost line
+        // A read that ends short before its time was cancelled or lost the
+        // line; one that waited its time out asks the clock again, which may
+        // not have moved as far as the wall clock.
+        if (got < wanted && Steady::now() - readStart < std::chrono::milliseconds(settings.readTimeout))
+            break;
     }
     settings.readTimeout = ownTimeout;
     applyTimeouts();

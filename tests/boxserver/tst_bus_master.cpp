@@ -93,6 +93,7 @@ void BusMasterTest::onlyOneNodeAnswering()
 {
     BusRig rig(true);
     rig.bus.addNode("27");
+    rig.timeOnlyQuietLine();
     rig.start();
     QTRY_VERIFY_WITH_TIMEOUT(rig.bus.polledNodes().size() >= 8, kLong);
     QCOMPARE(rig.bus.polledNodes().mid(0, 8), (QList<QByteArray>{"28", "27", "27", "26", "27", "25", "27", "24"}));
@@ -104,6 +105,7 @@ void BusMasterTest::withEveryNodeAliveEverySecondPollLooksForANewcomer()
     BusRig rig(true);
     rig.bus.setAnswerEveryNode(true);
     rig.bus.setNodeAnswering("77", false);
+    rig.timeOnlyQuietLine();
     rig.start();
     QTRY_VERIFY_WITH_TIMEOUT(rig.bus.polledNodes().size() >= 46, 30000);
     const QList<QByteArray> polls = rig.bus.polledNodes().mid(24, 22);
@@ -123,6 +125,7 @@ void BusMasterTest::anAliveNodeFallsSilentAtItsFourthMiss()
 {
     BusRig rig(true);
     rig.bus.addNode("27");
+    rig.timeOnlyQuietLine();
     rig.start();
     QTRY_VERIFY_WITH_TIMEOUT(rig.bus.polledNodes().size() >= 6, kLong);
     rig.bus.setNodeAnswering("27", false);
@@ -155,6 +158,7 @@ void BusMasterTest::aFrameForAnUnknownNodeIsPolledSelectedAndDropped()
 {
     BusRig rig(true);
     rig.bus.addNode("27");
+    rig.timeOnlyQuietLine();
     rig.start();
     QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::LinkUp), 1, kLong);
     QVERIFY(rig.send("____05WCom01", "Flow?"));
@@ -170,6 +174,7 @@ void BusMasterTest::aBroadcastGoesOutInOneTurn()
 {
     BusRig rig(true);
     rig.bus.addNode("27");
+    rig.timeOnlyQuietLine();
     rig.start();
     QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::LinkUp), 1, kLong);
     QVERIFY(rig.send("____2#WCom01", "Sync!"));
@@ -262,6 +267,7 @@ void BusMasterTest::binaryModeCarriesControlBytes()
     BusRig rig(true);
     rig.bus.addNode("20");
     rig.bus.setRawFrames(true);
+    rig.timeOnlyQuietLine();
     rig.start();
     QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::LinkUp), 1, kLong);
     rig.thread->setBinaryMode(true);

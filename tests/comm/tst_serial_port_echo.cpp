@@ -1,12 +1,15 @@
 // The echo of a one-wire line read back whole: the programming box's bus and
 // a device bootloader's one-wire link hear every byte the PC writes.
 #include "comm/SerialPort.h"
+#include "comm/LinkClock.h"
 #include "tests/support/FakeToolBus.h"
+#include "tests/support/ManualLinkClock.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>
 
 #include <chrono>
+#include <thread>
 
 using testsupport::FakeToolBus;
 
@@ -46,6 +49,8 @@ private slots:
     void echoIsReadWhole_data();
     void echoIsReadWhole();
     void missingEchoEndsAfterItsLineTime();
+    void echoWaitsOnTheLinksClock_data();
+    void echoWaitsOnTheLinksClock();
     void lineTimeFollowsTheFrameBits_data();
     void lineTimeFollowsTheFrameBits();
 };
@@ -72,8 +77,8 @@ void SerialPortEchoTest::echoIsReadWhole()
     const QByteArray bytes = pattern(size);
     const auto start = Clock::now();
     QCOMPARE(port->write(bytes.constData(), size_t(size)), size_t(size));
-    // A generous margin: the fake line's thread may lag its pace on a loaded machine.
-    QCOMPARE(port->readEcho(size_t(size), 5000), size_t(size));
+    // Time runs only while the line is quiet: a loaded machine may hold the fake line up.
+    QCOMPARE(port->readEcho(size_t(size), *line.quietLineClock()), size_t(size));
     // Paced at the line speed: it cannot have come sooner than its time on the line.
     QVERIFY(msSince(start) >= qint64(size) * 10 * 1000 / baud - 2);
     QCOMPARE(port->settings.readTimeout, 5u);
@@ -91,9 +96,44 @@ void SerialPortEchoTest::missingEchoEndsAfterItsLineTime()
     const QByteArray bytes = pattern(48);
     port->write(bytes.constData(), 48);
     const auto start = Clock::now();
-    QCOMPARE(port->readEcho(48), size_t(0));
+    QCOMPARE(port->readEcho(48, *steadyLinkClock()), size_t(0));
     const qint64 waited = msSince(start);
     QVERIFY2(waited >= 40 && waited < 1000, qPrintable(QString::number(waited)));
+}
+
+// The echo's time passes on the link's clock, not the wall's: a clock that
+// stands still keeps the wait going until it moves on, or the port is cancelled.
+void SerialPortEchoTest::echoWaitsOnTheLinksClock_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("the clock moves past the echo's time") << false;
+    QTest::newRow("the port is cancelled") << true;
+}
+
+void SerialPortEchoTest::echoWaitsOnTheLinksClock()
+{
+    QFETCH(bool, cancel);
+    FakeToolBus line;
+    line.setEcho(false);
+    auto port = openLine(line.portPath(), 9600);
+    QVERIFY(port);
+    const QByteArray bytes = pattern(48);
+    port->write(bytes.constData(), 48);
+    testsupport::ManualLinkClock clock;
+    constexpr int heldMs = 300; // far past the 80 ms the echo may take on a steady clock
+    std::thread mover([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(heldMs));
+        if (cancel)
+            port->cancel();
+        else
+            clock.advanceMs(1000);
+    });
+    const auto start = Clock::now();
+    const size_t read = port->readEcho(48, clock);
+    const qint64 waited = msSince(start);
+    mover.join();
+    QCOMPARE(read, size_t(0));
+    QVERIFY2(waited >= heldMs && waited < heldMs + 1000, qPrintable(QString::number(waited)));
 }
 
 void SerialPortEchoTest::lineTimeFollowsTheFrameBits_data()
