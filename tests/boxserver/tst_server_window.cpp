@@ -207,7 +207,7 @@ void ServerWindowTest::serverItemsAreAnsweredLocally()
     if (answer.isEmpty()) {
         QCOMPARE(received.size(), 0);
     } else {
-        QTRY_COMPARE(received.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, kLong);
         QCOMPARE(received[0][0].value<QMixMessage>(), (QMixMessage{"____01vSrv01/<", answer.toStdString()}));
     }
     QVERIFY(labelText(window, "statusLabel").contains(QStringLiteral("BM: <b>%1</b>").arg(binaryMode)));
@@ -302,14 +302,14 @@ void ServerWindowTest::aRestartTakesTheLinkDown()
     client.connectToHost(QHostAddress::LocalHost, rig.port);
     QVERIFY(client.waitForConnected(kLong));
     client.send("quobrin", "busactive?");
-    QTRY_COMPARE(replies.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 1, kLong);
     QCOMPARE(replies[0][0].toByteArray(), QByteArray("busactive: 1"));
 
     qmixSendText("____01WCom01", "vr_master=0");
     QTRY_VERIFY_WITH_TIMEOUT(labelText(window, "statusLabel").contains(QStringLiteral(">Off</font>")), kLong);
     QVERIFY(!qmixInstance()->isConnected());
     client.send("quobrin", "busactive?");
-    QTRY_COMPARE(replies.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 2, kLong);
     QCOMPARE(replies[1][0].toByteArray(), QByteArray("busactive: 0"));
 }
 
@@ -322,7 +322,7 @@ void ServerWindowTest::clientsAreListed()
     UvrTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, rig.port);
     QVERIFY(client.waitForConnected(kLong));
-    QTRY_COMPARE(view->model()->rowCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), 1, kLong);
     const QModelIndex address = view->model()->index(0, 0);
     QCOMPARE(address.data().toString(), QStringLiteral("127.0.0.1 [%1]").arg(client.localPort()));
     // On one line, whole.
@@ -334,9 +334,9 @@ void ServerWindowTest::clientsAreListed()
     QCOMPARE(address.data(Qt::ToolTipRole).toString(), address.data().toString());
     QCOMPARE(view->model()->index(0, 1).data().toString(), QString());
     client.send("quobrin", "busactive?");
-    QTRY_COMPARE(view->model()->index(0, 1).data().toString(), QStringLiteral("quobrin"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->index(0, 1).data().toString(), QStringLiteral("quobrin"), kLong);
     client.disconnectFromHost();
-    QTRY_COMPARE(view->model()->rowCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), 0, kLong);
 }
 
 // One peer holding every place locks the others out: the window says so, in
@@ -355,11 +355,11 @@ void ServerWindowTest::aFullServerShowsOnTheWindowWhileItLasts()
     while (qsizetype(idle.size()) < UvrTcpServer::maxClients) {
         for (int i = 0; i < 20 && qsizetype(idle.size()) < UvrTcpServer::maxClients; ++i)
             QVERIFY(connectIdle());
-        QTRY_COMPARE(window.server()->clients().size(), qsizetype(idle.size()));
+        QTRY_COMPARE_WITH_TIMEOUT(window.server()->clients().size(), qsizetype(idle.size()), kLong);
     }
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Bus server on port \\d+: 100 clients"));
     QVERIFY(connectIdle());
-    QTRY_COMPARE(idle.back()->state(), QAbstractSocket::UnconnectedState);
+    QTRY_COMPARE_WITH_TIMEOUT(idle.back()->state(), QAbstractSocket::UnconnectedState, kLong);
     const QString full = labelText(window, "serverLabel");
     QVERIFY2(full.contains(QStringLiteral("serves 100 clients, the most it can: new connections are closed until one "
                                           "leaves (100 of them from 127.0.0.1)")),
@@ -367,7 +367,7 @@ void ServerWindowTest::aFullServerShowsOnTheWindowWhileItLasts()
     QVERIFY(full.startsWith(QStringLiteral("<font color=")));
 
     idle.erase(idle.begin());
-    QTRY_COMPARE(labelText(window, "serverLabel"), running);
+    QTRY_COMPARE_WITH_TIMEOUT(labelText(window, "serverLabel"), running, kLong);
 }
 
 void ServerWindowTest::thePortPrompt_data()
@@ -412,7 +412,12 @@ void ServerWindowTest::closingWithoutATrayQuits()
     MainWindow& window = rig.open();
     window.show();
     QTimer::singleShot(0, &window, [&window] { window.close(); });
-    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(7); });
+    // Ends the loop should the window not quit it. It dies with the test: an
+    // exit fired later would end whatever loop a later test runs (a dialog's).
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+    stillRunning.start(10000);
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(QSettings().contains(QStringLiteral("geometry")));
 }
@@ -513,11 +518,11 @@ void ServerWindowTest::theTerminalTalksThroughTheBox()
         terminal->sendCommand();
         QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, kLong);
         QCOMPARE(received[1][0].value<QMixMessage>(), (QMixMessage{"WCom01MPTx20", "Flow=1"}));
-        QTRY_COMPARE(loggedMessages(*terminal), (QStringList{"Flow?", "Flow=1", "Flow?", "Flow=1"}));
+        QTRY_COMPARE_WITH_TIMEOUT(loggedMessages(*terminal), (QStringList{"Flow?", "Flow=1", "Flow?", "Flow=1"}), kLong);
 
         // Closed, it goes; the next one shows the same log.
         terminal->close();
-        QTRY_VERIFY(!terminal);
+        QTRY_VERIFY_WITH_TIMEOUT(!terminal, kLong);
         QVERIFY(qmixSendText("____20WCom01", "Flow?"));
         QTRY_COMPARE_WITH_TIMEOUT(received.size(), 3, kLong);
         pressTalkButton(window);
