@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -69,6 +70,12 @@ double statusKilobytes(const char* field)
             return line.mid(key.size()).trimmed().split(' ').value(0).toDouble();
     }
     return 0;
+}
+
+// The system's monotonic clock, as tracing tools stamp their events.
+double monotonicMs()
+{
+    return double(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count()) / 1e3;
 }
 
 double megabytes(double kilobytes)
@@ -189,18 +196,22 @@ void weekOfRows(benchmark::State& state)
         const int gammaBefore = gamma->rowCount();
         const int surfaceBefore = surface->rowCount();
 
+        std::vector<double> rowMs;
         QElapsedTimer sinceTick;
         double longestStall = 0;
+        std::vector<std::tuple<size_t, double, double>> stallsOverGoal; // row driven, ms, monotonic ms at its end
         QTimer ticker;
         ticker.setInterval(1);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestStall = std::max(longestStall, double(sinceTick.nsecsElapsed()) / 1e6);
+            const double stall = double(sinceTick.nsecsElapsed()) / 1e6;
+            longestStall = std::max(longestStall, stall);
+            if (stall > StallGoalMs)
+                stallsOverGoal.emplace_back(rowMs.size(), stall, monotonicMs());
             sinceTick.restart();
         });
         ticker.start();
         sinceTick.start();
 
-        std::vector<double> rowMs;
         const int plannedRows = WeekSeconds / RopEverySeconds + WeekSeconds / GammaEverySeconds;
         rowMs.reserve(size_t(plannedRows));
         const qint64 budgetNs = qint64(budgetSeconds()) * 1'000'000'000;
@@ -263,6 +274,11 @@ void weekOfRows(benchmark::State& state)
                     rowMs.size(), plannedRows, double(run.nsecsElapsed()) / 1e9, std::max(longestStall, worstRow),
                     StallGoalMs, median, p99, megabytes(rssBefore), megabytes(rssAfter), megabytes(rssPeak), rssPeak / rssBefore,
                     MemoryGoalRatio, megabytes(hwm), gammaStored, gammaSent, surfaceStored, ropSent);
+        // When and where, to lay beside a trace of the system's calls (perf trace -T).
+        std::printf("stalls over %.0f ms: %zu\n", StallGoalMs, stallsOverGoal.size());
+        for (size_t i = 0; i < std::min<size_t>(stallsOverGoal.size(), 20); ++i)
+            std::printf("  %.1f ms at row %zu, ending at %.3f s of the monotonic clock\n", std::get<1>(stallsOverGoal[i]),
+                        std::get<0>(stallsOverGoal[i]), std::get<2>(stallsOverGoal[i]) / 1e3);
         std::fflush(stdout);
     }
 }
