@@ -41,6 +41,20 @@ qint64 msSince(Clock::time_point start)
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
+// A line that does not hear itself, with 48 bytes just written on it at 9600 baud.
+struct SilentLine {
+    FakeToolBus line;
+    std::unique_ptr<SerialPort> port;
+
+    SilentLine()
+    {
+        line.setEcho(false);
+        port = openLine(line.portPath(), 9600);
+        if (port)
+            port->write(pattern(48).constData(), 48);
+    }
+};
+
 } // namespace
 
 class SerialPortEchoTest : public QObject {
@@ -89,14 +103,10 @@ void SerialPortEchoTest::echoIsReadWhole()
 
 void SerialPortEchoTest::missingEchoEndsAfterItsLineTime()
 {
-    FakeToolBus line;
-    line.setEcho(false);
-    auto port = openLine(line.portPath(), 9600);
-    QVERIFY(port);
-    const QByteArray bytes = pattern(48);
-    port->write(bytes.constData(), 48);
+    SilentLine silent;
+    QVERIFY(silent.port);
     const auto start = Clock::now();
-    QCOMPARE(port->readEcho(48, *steadyLinkClock()), size_t(0));
+    QCOMPARE(silent.port->readEcho(48, *steadyLinkClock()), size_t(0));
     const qint64 waited = msSince(start);
     QVERIFY2(waited >= 40 && waited < 1000, qPrintable(QString::number(waited)));
 }
@@ -113,23 +123,19 @@ void SerialPortEchoTest::echoWaitsOnTheLinksClock_data()
 void SerialPortEchoTest::echoWaitsOnTheLinksClock()
 {
     QFETCH(bool, cancel);
-    FakeToolBus line;
-    line.setEcho(false);
-    auto port = openLine(line.portPath(), 9600);
-    QVERIFY(port);
-    const QByteArray bytes = pattern(48);
-    port->write(bytes.constData(), 48);
+    SilentLine silent;
+    QVERIFY(silent.port);
     testsupport::ManualLinkClock clock;
     constexpr int heldMs = 300; // far past the 80 ms the echo may take on a steady clock
     std::thread mover([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(heldMs));
         if (cancel)
-            port->cancel();
+            silent.port->cancel();
         else
             clock.advanceMs(1000);
     });
     const auto start = Clock::now();
-    const size_t read = port->readEcho(48, clock);
+    const size_t read = silent.port->readEcho(48, clock);
     const qint64 waited = msSince(start);
     mover.join();
     QCOMPARE(read, size_t(0));
