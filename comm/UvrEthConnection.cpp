@@ -47,8 +47,10 @@ UvrEthConnection::~UvrEthConnection()
     // The socket's signals would reach a half-destroyed object: report the
     // lost connection here instead.
     socket->disconnect(this);
-    if (isConnected())
-        setConnected(false);
+    // Not the socket's state: one closing after its unsent bytes is no longer
+    // connected, yet the hub still holds the bus it was told is up.
+    if (busReportedUp)
+        reportBus(false);
     socket->close();
 }
 
@@ -133,7 +135,7 @@ void UvrEthConnection::onConnected()
 
 void UvrEthConnection::onDisconnected()
 {
-    setConnected(false);
+    reportBus(false);
     if (!serverAddress.isEmpty())
         timer->start(firstTickMs);
     emit logText(tr("Disconnected from [%1]").arg(socket->peerName()));
@@ -155,10 +157,16 @@ void UvrEthConnection::onControl(const QByteArray& payload)
         return;
     for (qsizetype i = qsizetype(busActiveKey.size()); i < payload.size(); ++i) {
         if (payload[i] != ' ') {
-            setConnected(payload[i] == '1');
+            reportBus(payload[i] == '1');
             return;
         }
     }
+}
+
+void UvrEthConnection::reportBus(bool up)
+{
+    busReportedUp = up;
+    setConnected(up);
 }
 
 void UvrEthConnection::onBusFrame(const QByteArray& qmixFrame)

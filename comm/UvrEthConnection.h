@@ -55,6 +55,7 @@ private:
     void onControl(const QByteArray& payload);
     void onBusFrame(const QByteArray& qmixFrame);
     void sendKeepAlive();
+    void reportBus(bool up);
 
     QMixFrameParser qmixParser;
     UvrTcpSocket* socket;
@@ -64,4 +65,5 @@ private:
     QString serverAddress = "localhost:9020";
     int keepAliveMs = defaultKeepAliveMs;
     std::uint32_t unanswered = 0; // control texts sent since the server last sent anything
+    bool busReportedUp = false;   // what the hub was last told of the server's bus
 };

@@ -35,6 +35,7 @@ private slots:
     void emptyAddressEndsAnAttemptUnderWay();
     void reportsUnreachableServer();
     void silentServerCountsAsLost();
+    void goingAwayTakesTheBusDownWithIt();
 
 private:
     std::unique_ptr<TestBusServer> server;
@@ -217,6 +218,23 @@ void TestUvrEthConnection::silentServerCountsAsLost()
     QCOMPARE(server->connections.size(), 2);
     QCOMPARE(answering->state(), QAbstractSocket::ConnectedState);
     QVERIFY(qmixInstance()->isConnected());
+}
+
+// A connection that goes away while bytes still wait to leave closes after
+// them, no longer connected by then: the bus it reported up goes down with it,
+// or the next window would find the hub up and hear of no new connection.
+void TestUvrEthConnection::goingAwayTakesTheBusDownWithIt()
+{
+    client->setServer(addressOf(*server));
+    QVERIFY(server->waitConnections(1));
+    QVERIFY(server->lastFrames().waitControls(1));
+    server->last()->send("Velmora", "busactive: 1");
+    QTRY_VERIFY(qmixInstance()->isConnected());
+    QVERIFY(qmixSend("MPTx20WCom01/?", "Flow?")); // still in the socket's buffer
+    // As a window closes: stopped, then gone.
+    client->stop();
+    client.reset();
+    QVERIFY(!qmixInstance()->isConnected());
 }
 
 VELMORA_TEST_GUILESS_MAIN(TestUvrEthConnection)
