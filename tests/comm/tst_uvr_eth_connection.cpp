@@ -38,6 +38,8 @@ private slots:
     void goingAwayTakesTheBusDownWithIt();
 
 private:
+    bool connectWithBusUp();
+
     std::unique_ptr<TestBusServer> server;
     std::unique_ptr<UvrEthConnection> client;
     std::unique_ptr<QMixConnection> hub;
@@ -57,6 +59,16 @@ void TestUvrEthConnection::cleanup()
     server.reset();
     hub.reset();
     QVERIFY(!qmixInstance()->isConnected());
+}
+
+// The client connected and subscribed, and told by the server that its bus is up.
+bool TestUvrEthConnection::connectWithBusUp()
+{
+    client->setServer(addressOf(*server));
+    if (!server->waitConnections(1) || !server->lastFrames().waitControls(1))
+        return false;
+    server->last()->send("Velmora", "busactive: 1");
+    return QTest::qWaitFor([] { return qmixInstance()->isConnected(); });
 }
 
 void TestUvrEthConnection::subscribesThenKeepsAlive()
@@ -135,11 +147,7 @@ void TestUvrEthConnection::carriesToolTraffic()
 
 void TestUvrEthConnection::reconnectsAfterServerRestart()
 {
-    client->setServer(addressOf(*server));
-    QVERIFY(server->waitConnections(1));
-    QVERIFY(server->lastFrames().waitControls(1));
-    server->last()->send("Velmora", "busactive: 1");
-    QTRY_VERIFY(qmixInstance()->isConnected());
+    QVERIFY(connectWithBusUp());
 
     const quint16 port = server->serverPort();
     server->dropAll();
@@ -196,11 +204,7 @@ void TestUvrEthConnection::silentServerCountsAsLost()
     constexpr int period = 100;
     client->setKeepAlivePeriod(period);
     QSignalSpy errors(client.get(), &UvrEthConnection::logError);
-    client->setServer(addressOf(*server));
-    QVERIFY(server->waitConnections(1));
-    QVERIFY(server->lastFrames().waitControls(1));
-    server->last()->send("Velmora", "busactive: 1");
-    QTRY_VERIFY(qmixInstance()->isConnected());
+    QVERIFY(connectWithBusUp());
 
     // The server freezes: its connection stays open, but it answers nothing more.
     UvrTcpSocket* frozen = server->last();
@@ -225,11 +229,7 @@ void TestUvrEthConnection::silentServerCountsAsLost()
 // or the next window would find the hub up and hear of no new connection.
 void TestUvrEthConnection::goingAwayTakesTheBusDownWithIt()
 {
-    client->setServer(addressOf(*server));
-    QVERIFY(server->waitConnections(1));
-    QVERIFY(server->lastFrames().waitControls(1));
-    server->last()->send("Velmora", "busactive: 1");
-    QTRY_VERIFY(qmixInstance()->isConnected());
+    QVERIFY(connectWithBusUp());
     QVERIFY(qmixSend("MPTx20WCom01/?", "Flow?")); // still in the socket's buffer
     // As a window closes: stopped, then gone.
     client->stop();
