@@ -4,6 +4,8 @@
 #include "project/MwdWell.h"
 #include "project/ProjectFileCause.h"
 #include "project/SqlTransaction.h"
+#include "project/SqliteStatement.h"
+#include "project/WriteAheadLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,6 +101,7 @@ bool MwdDatabase::open(const QString& fileName)
         return false;
     }
     m_well->setId(wells.first());
+    m_writeAheadLog = WriteAheadLog::use(defaultConnectionHandle(), fileName);
     QSqlQuery circ;
     if (!circ.exec(QStringLiteral("SELECT * FROM \"circ\" LIMIT 1")))
         QSqlQuery().exec(QLatin1String(kCreateCirc));
@@ -131,6 +134,7 @@ bool MwdDatabase::create(const QString& fileName)
         return false;
     }
     createVarlogTriggers();
+    m_writeAheadLog = WriteAheadLog::use(defaultConnectionHandle(), fileName);
     m_well->data.serviceCo = tr("ULVAREK, Ltd");
     m_well->setId(insertWell(*m_well));
     if (!readWell(*m_well)) {
@@ -460,6 +464,9 @@ bool MwdDatabase::connectTo(const QString& fileName)
 void MwdDatabase::disconnectAll()
 {
     m_well->clear();
+    if (m_writeAheadLog)
+        m_writeAheadLog->leave();
+    m_writeAheadLog.reset();
     for (const QString& name : QSqlDatabase::connectionNames())
         QSqlDatabase::removeDatabase(name);
 }

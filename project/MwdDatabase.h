@@ -13,6 +13,7 @@
 
 class MwdDatabaseTrack;
 class MwdWell;
+class WriteAheadLog;
 class QIODevice;
 class QSqlQuery;
 
@@ -82,5 +83,6 @@ private:
 
     std::unique_ptr<MwdDatabaseTrack> m_track;
     std::unique_ptr<MwdWell> m_well;
+    std::unique_ptr<WriteAheadLog> m_writeAheadLog;
     QString m_lastError;
 };

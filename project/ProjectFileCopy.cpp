@@ -40,8 +40,10 @@ bool ProjectFileCopy::step()
     if (!m_backup || m_complete)
         return false;
     const int result = sqlite3_backup_step(m_backup, kPagesPerStep);
+    m_pageCount = sqlite3_backup_pagecount(m_backup);
+    m_pagesDone = m_pageCount - sqlite3_backup_remaining(m_backup);
     if (result == SQLITE_DONE) {
-        m_complete = true;
+        finish();
         return false;
     }
     // Busy or locked: the file is held elsewhere for a moment; the next step tries again.
@@ -51,14 +53,18 @@ bool ProjectFileCopy::step()
     return false;
 }
 
-int ProjectFileCopy::pagesDone() const
+// The pages came from a file open with a log beside it, and say so in its header;
+// the copy is a closed file, in the journal's format.
+void ProjectFileCopy::finish()
 {
-    return m_backup ? sqlite3_backup_pagecount(m_backup) - sqlite3_backup_remaining(m_backup) : 0;
-}
-
-int ProjectFileCopy::pageCount() const
-{
-    return m_backup ? sqlite3_backup_pagecount(m_backup) : 0;
+    sqlite3_backup_finish(m_backup);
+    m_backup = nullptr;
+    if (sqlite3_exec(m_target, "PRAGMA schema_version; PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr)
+        != SQLITE_OK) {
+        m_error = QString::fromUtf8(sqlite3_errmsg(m_target));
+        return;
+    }
+    m_complete = true;
 }
 
 void ProjectFileCopy::fail(const QString& text)

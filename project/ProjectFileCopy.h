@@ -24,14 +24,17 @@ public:
     // Why the copy failed; empty while it has not.
     QString errorText() const { return m_error; }
     // Pages copied and pages in all, as far as the last step knew.
-    int pagesDone() const;
-    int pageCount() const;
+    int pagesDone() const { return m_pagesDone; }
+    int pageCount() const { return m_pageCount; }
 
 private:
+    void finish();
     void fail(const QString& text);
 
     sqlite3* m_target = nullptr;
     sqlite3_backup* m_backup = nullptr;
+    int m_pagesDone = 0;
+    int m_pageCount = 0;
     bool m_complete = false;
     QString m_error;
 };

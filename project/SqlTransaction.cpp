@@ -52,11 +52,17 @@ QString savepointName(std::uint64_t serial)
 
 // SQLite asks on every commit of the connection. While a SqlTransaction is open only
 // the outermost's COMMIT is one: any other is a write SQLite runs on its own after it
-// ended the transaction (a full disk), and it is turned into a rollback.
-int refuseStrayCommit(void*)
+// ended the transaction (a full disk), and it is turned into a rollback. So is a commit
+// to a file deleted or renamed under the connection: SQLite refuses that itself with a
+// rollback journal, but a write-ahead log would take it beside the old name and lose it.
+int refuseCommit(void* connection)
 {
     const ThreadTransactions& state = transactions();
-    return state.openObjects > 0 && !state.committing ? 1 : 0;
+    if (state.openObjects > 0 && !state.committing)
+        return 1;
+    int moved = 0;
+    sqlite3_file_control(static_cast<sqlite3*>(connection), "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+    return moved;
 }
 
 bool run(const QSqlDatabase& db, const QString& sql, QString& error)
@@ -72,6 +78,12 @@ const QString kLost = QStringLiteral("SQLite rolled the transaction back after a
                                      "the file");
 
 } // namespace
+
+void guardCommits(sqlite3* connection)
+{
+    if (connection)
+        sqlite3_commit_hook(connection, refuseCommit, connection);
+}
 
 SqlTransaction::SqlTransaction() : m_db(QSqlDatabase::database()), m_nested(!transactions().levels.empty())
 {
@@ -89,7 +101,7 @@ bool SqlTransaction::begin()
     if (!m_nested) {
         if (!m_db.transaction())
             return false;
-        sqlite3_commit_hook(defaultConnectionHandle(), refuseStrayCommit, nullptr);
+        guardCommits(defaultConnectionHandle());
         state.levels.emplace_back().serial = m_serial;
         return true;
     }

@@ -6,6 +6,13 @@
 #include <cstdint>
 #include <functional>
 
+struct sqlite3;
+
+// Puts the connection's commit check in place: a commit SQLite would make on its own
+// while a SqlTransaction is open, or into a file deleted or renamed under the
+// connection, is turned into a rollback. Every SqlTransaction puts it in place too.
+void guardCommits(sqlite3* connection);
+
 // A transaction on the default connection that rolls back unless committed,
 // so that no failed save leaves it open for the next one. Begun while another
 // SqlTransaction of this thread is open, it is a savepoint of its own name inside

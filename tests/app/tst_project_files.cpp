@@ -417,8 +417,10 @@ void ProjectFilesTest::backupThatCannotBeWrittenIsReported()
     f.trigger("actionMakeBackup");
     QVERIFY(f.modal().waitAllAnswered());
     QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("Cannot make backup|")), qPrintable(f.modal().lastSeenText()));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
-             (QStringList{QStringLiteral("blocker"), QStringLiteral("well7.db")}));
+    // The open project keeps its log and its index beside it.
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    left.removeIf([](const QString& name) { return name.endsWith(u"-wal") || name.endsWith(u"-shm"); });
+    QCOMPARE(left, (QStringList{QStringLiteral("blocker"), QStringLiteral("well7.db")}));
     f.processEvents();
     QVERIFY(!f.sessionLines().join(u'\n').contains(QStringLiteral("Backup copy saved")));
 }

@@ -37,6 +37,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -258,6 +259,14 @@ private slots:
         QVERIFY(reportDialog);
 
         const int before = int(f.sessionLines().size());
+        // The log beside the open file keeps the room it took and would take the change
+        // there; cut back to nothing, it needs room the full disk no longer has.
+        const auto cutLog = [] {
+            QSqlQuery checkpoint;
+            return checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && checkpoint.next()
+                && checkpoint.value(0).toInt() == 0;
+        };
+        QTRY_VERIFY(cutLog());
         disk.fill();
         QMimeData column;
         column.setData(QLatin1String(MwdTableView::ColumnMimeType), tableColumnDrag(gamma, QStringLiteral("GR_API")));

@@ -285,6 +285,45 @@ private slots:
         QCOMPARE(sqlValue("SELECT name FROM varlog WHERE name='NMAG'").toString(), QStringLiteral("NMAG"));
     }
 
+    // While open, commits go to a log beside the file; a closed file, and every copy
+    // made of an open one, is one file in the journal's format again.
+    void closedFileAndCopiesAreOneFileInTheJournalsFormat()
+    {
+        TempProject project;
+        const QString file = project.filePath();
+        QCOMPARE(sqlValue("PRAGMA journal_mode").toString(), QStringLiteral("wal"));
+        QVERIFY(sqlExec("UPDATE wl SET wlName='logged'"));
+        QCOMPARE(committedValue(file, "SELECT wlName FROM wl").toString(), QStringLiteral("logged"));
+        const QString vacuumed = project.path("vacuumed.db");
+        QVERIFY2(db()->saveCopy(vacuumed), qPrintable(db()->lastError()));
+        const QString stepped = project.path("stepped.db");
+        {
+            ProjectFileCopy copy(stepped);
+            while (copy.step()) {
+            }
+            QVERIFY2(copy.isComplete(), qPrintable(copy.errorText()));
+        }
+        QVERIFY(db()->create(project.path("other.db")));
+        for (const QString& closed : {file, vacuumed, stepped}) {
+            // Bytes 18 and 19 of the header: 1 for a rollback journal, 2 for a log.
+            QVERIFY2(fileBytes(closed).mid(18, 2) == QByteArray("\x01\x01"), qPrintable(closed));
+            QVERIFY2(!QFile::exists(closed + "-wal") && !QFile::exists(closed + "-shm"), qPrintable(closed));
+            QCOMPARE(committedValue(closed, "SELECT wlName FROM wl").toString(), QStringLiteral("logged"));
+        }
+    }
+
+    // The log is copied into the file on a thread of its own, long before the
+    // GUI thread would do it (only when the log holds tens of megabytes).
+    void logIsCopiedIntoTheFileWhileOpen()
+    {
+        TempProject project;
+        const qint64 before = QFileInfo(project.filePath()).size();
+        QVERIFY(sqlExec("CREATE TABLE ballast (b BLOB)"));
+        QVERIFY(sqlExec("INSERT INTO ballast VALUES (zeroblob(1048576))"));
+        QVERIFY(QFileInfo(project.filePath() + "-wal").size() > 1048576);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(project.filePath()).size() > before + 1048576, 15000);
+    }
+
     void saveCopyMakesAnIntactFile()
     {
         TempProject project;

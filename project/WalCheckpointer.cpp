@@ -1,0 +1,41 @@
+#include "project/WalCheckpointer.h"
+
+#include <sqlite3.h>
+
+std::unique_ptr<WalCheckpointer> WalCheckpointer::start(const QString& fileName, std::chrono::milliseconds interval)
+{
+    sqlite3* connection = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    // A connection finds the file keeps a log only once it has read it.
+    if (sqlite3_open_v2(fileName.toUtf8().constData(), &connection, flags, nullptr) != SQLITE_OK
+        || sqlite3_exec(connection, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(connection);
+        return nullptr;
+    }
+    return std::unique_ptr<WalCheckpointer>(new WalCheckpointer(connection, interval));
+}
+
+WalCheckpointer::WalCheckpointer(sqlite3* connection, std::chrono::milliseconds interval)
+    : m_connection(connection)
+    , m_interval(interval)
+    , m_thread([this](std::stop_token stop) { run(stop); })
+{
+}
+
+WalCheckpointer::~WalCheckpointer()
+{
+    m_thread.request_stop();
+    m_thread.join();
+    sqlite3_close(m_connection);
+}
+
+void WalCheckpointer::run(std::stop_token stop)
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_wake.wait_for(lock, stop, m_interval, [&stop] { return stop.stop_requested(); })) {
+        // A passive checkpoint never waits on the writer: what a commit adds
+        // meanwhile waits for the next round. A failure (a full disk) leaves the
+        // log as it is, and the rows in it stay readable and durable.
+        sqlite3_wal_checkpoint_v2(m_connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+}

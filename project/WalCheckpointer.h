@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+struct sqlite3;
+
+// Copies the open project file's write-ahead log back into the file on a thread
+// of its own. A row's commit then costs one append and one flush of the log on
+// the GUI thread; the copy and the file's own flushes, which a busy disk can
+// hold up for a tenth of a second, happen here.
+class WalCheckpointer {
+public:
+    static constexpr std::chrono::milliseconds DefaultInterval{500};
+
+    // Null when the file cannot be opened for writing a second time.
+    static std::unique_ptr<WalCheckpointer> start(const QString& fileName,
+                                                  std::chrono::milliseconds interval = DefaultInterval);
+    ~WalCheckpointer();
+    WalCheckpointer(const WalCheckpointer&) = delete;
+    WalCheckpointer& operator=(const WalCheckpointer&) = delete;
+
+private:
+    WalCheckpointer(sqlite3* connection, std::chrono::milliseconds interval);
+    void run(std::stop_token stop);
+
+    sqlite3* m_connection;
+    const std::chrono::milliseconds m_interval;
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    std::jthread m_thread;
+};
