@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -154,6 +155,21 @@ double percentile(std::vector<double> values, double part)
     return values[at];
 }
 
+// The week begins on the well as it is stored, as when its project is opened: the
+// million loaded rows copied from the log into the file, not still written back by
+// the disk under the first rows of the week.
+bool copyLogIntoFile()
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QSqlQuery checkpoint;
+        if (checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && checkpoint.next()
+            && checkpoint.value(0).toInt() == 0)
+            return true;
+        std::this_thread::sleep_for(10ms); // the copy the checkpointer makes ends first
+    }
+    return false;
+}
+
 int budgetSeconds()
 {
     bool ok = false;
@@ -184,6 +200,10 @@ void weekOfRows(benchmark::State& state)
         depth.setSlipsIn(false);
         depth.setBitDepth(LoadedRows * LoadedStep + 10.0);
         storeFollowingPlot(*gamma, *surface);
+        if (!copyLogIntoFile()) {
+            state.SkipWithError("the loaded rows stay in the log");
+            return;
+        }
 
         std::unique_ptr<LwdMainWindow> window;
         if (state.range(0) != 0) {

@@ -132,7 +132,8 @@ void MwdTableView::owePendingLayout(PendingLayout layout)
 void MwdTableView::rowsInserted(const QModelIndex& parent, int start, int end)
 {
     // The header still has the rows before the insertion.
-    const int lastShown = rowAt(viewport()->height() - 1);
+    const auto* rowNumbers = qobject_cast<const RowNumberHeaderView*>(verticalHeader());
+    const int lastShown = rowNumbers ? rowNumbers->lastSectionShown() : rowAt(viewport()->height() - 1);
     owePendingLayout(lastShown >= 0 && start > lastShown ? PendingLayout::ScrollRange : PendingLayout::Full);
     QTableView::rowsInserted(parent, start, end);
 }

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+#include <algorithm>
+
 // Clicked and highlighted as the row header QTableView makes of its own.
 RowNumberHeaderView::RowNumberHeaderView(QWidget* parent) : QHeaderView(Qt::Vertical, parent)
 {
@@ -41,6 +43,24 @@ QSize RowNumberHeaderView::sizeHint() const
             m_hint = m_hint.expandedTo(sectionSizeFromContents(m_hintedRows));
     }
     return m_hint;
+}
+
+int RowNumberHeaderView::lastSectionShown() const
+{
+    const int section = (offset() + viewport()->height() - 1) / std::max(1, defaultSectionSize());
+    return section < count() ? section : -1;
+}
+
+// A row added below the rows shown changes no number on screen, yet Qt's header
+// paints every number shown again for it: a few tenths of a millisecond for each
+// row a logging table gets. A wider number widens the header, which paints it then.
+void RowNumberHeaderView::sectionsInserted(const QModelIndex& parent, int first, int last)
+{
+    const int lastShown = lastSectionShown(); // of the rows before the insertion
+    const bool belowShown = !parent.isValid() && lastShown >= 0 && first > lastShown;
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, belowShown);
+    QHeaderView::sectionsInserted(parent, first, last);
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
 }
 
 void RowNumberHeaderView::changeEvent(QEvent* event)

@@ -127,19 +127,29 @@ QByteArray clipboardRows()
 
 // What the view's window holds on screen under its viewport, which a widget's
 // grab() paints afresh.
-QImage viewportOnScreen(const MwdTableView& view)
+// What the screen shows of a widget, and what a fresh paint of it gives.
+QImage onScreen(const QWidget* widget)
 {
-    QWidget* viewport = view.viewport();
-    const QPoint at = viewport->mapTo(viewport->window(), QPoint(0, 0));
-    return view.screen()
-        ->grabWindow(viewport->window()->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+    return widget->screen()
+        ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
 }
 
+QImage painted(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage viewportOnScreen(const MwdTableView& view)
+{
+    return onScreen(view.viewport());
+}
+
 QImage viewportPainted(const MwdTableView& view)
 {
-    return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return painted(view.viewport());
 }
 
 // Paint events of a widget and the region they painted.
@@ -567,6 +577,9 @@ private slots:
 
         PaintCounter rowsPainted;
         shown.view.viewport()->installEventFilter(&rowsPainted);
+        PaintCounter numbersPainted;
+        QWidget* numbers = shown.view.verticalHeader()->viewport();
+        numbers->installEventFilter(&numbersPainted);
         QSignalSpy rangeChanged(shown.view.verticalScrollBar(), &QScrollBar::rangeChanged);
         if (removeFirst)
             QVERIFY(gr->removeRecords(0, 1));
@@ -576,16 +589,19 @@ private slots:
         if (rowsRepainted) {
             QTRY_VERIFY(rowsPainted.paints > 0);
         } else {
-            // Once the scroll range follows the rows, a paint of the row
-            // numbers paints whatever else of the window waits for one.
+            // Once the scroll range follows the rows, a paint of the column
+            // headers paints whatever else of the window waits for one.
             QTRY_VERIFY(rangeChanged.count() > 0);
-            PaintCounter numbersPainted;
-            shown.view.verticalHeader()->viewport()->installEventFilter(&numbersPainted);
-            shown.view.verticalHeader()->viewport()->update();
-            QTRY_VERIFY(numbersPainted.paints > 0);
+            PaintCounter headersPainted;
+            QWidget* headers = shown.view.horizontalHeader()->viewport();
+            headers->installEventFilter(&headersPainted);
+            headers->update();
+            QTRY_VERIFY(headersPainted.paints > 0);
             QCOMPARE(rowsPainted.paints, 0);
+            QCOMPARE(numbersPainted.paints, 0);
         }
         QTRY_COMPARE(viewportOnScreen(shown.view), viewportPainted(shown.view));
+        QTRY_COMPARE(onScreen(numbers), painted(numbers));
     }
 
     // The row numbers widen as rows past a power of ten come, as wide as
