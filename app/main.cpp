@@ -1,8 +1,22 @@
 #include "app/ApplicationNames.h"
 #include "base/TerminationSignals.h"
 #include "app/vMainWnd.h"
+#include "project/MwdDatabase.h"
 
 #include <QApplication>
+
+namespace {
+
+int runMainWindow(QApplication& application, TerminationSignals& termination)
+{
+    vMainWnd window;
+    QObject::connect(&termination, &TerminationSignals::received, &window, &vMainWnd::quitWithoutQuestion);
+    window.show();
+    const int code = application.exec();
+    return code != 0 ? code : window.exitStatus();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -10,9 +24,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // Caught before the window opens its files; delivered once the loop runs.
     TerminationSignals termination;
-    vMainWnd window;
-    QObject::connect(&termination, &TerminationSignals::received, &window, &vMainWnd::quitWithoutQuestion);
-    window.show();
-    const int code = application.exec();
-    return code != 0 ? code : window.exitStatus();
+    const int code = runMainWindow(application, termination);
+    // After the windows, which may still write to the project as they go.
+    MwdDatabase::instance()->close();
+    return code;
 }

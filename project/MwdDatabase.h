@@ -35,6 +35,8 @@ public:
     // Replaces the file by a new project file with one well.
     bool create(const QString& fileName);
     QString fileName() const;
+    // Closes the open file: its log copied in, it is one file in the journal's format again.
+    void close() { disconnectAll(); }
     // A compacted copy of the open file; the target must not exist or be empty.
     bool saveCopy(const QString& fileName);
     QString lastError() const { return m_lastError; }

@@ -163,6 +163,12 @@ void VelmoraEndToEndTest::programEndsCleanlyOnSigterm()
     QVERIFY(velmora.waitForFinished(60000));
     QCOMPARE(velmora.exitStatus(), QProcess::NormalExit);
     QCOMPARE(velmora.exitCode(), 0);
+    // Closed on its way out: one file in the journal's format (header bytes 18
+    // and 19 are 2 for a log), nothing beside it.
+    QFile closed(defaultFile);
+    QVERIFY(closed.open(QIODevice::ReadOnly));
+    QCOMPARE(closed.read(20).mid(18), QByteArray("\x01\x01"));
+    QVERIFY(!QFile::exists(defaultFile + "-wal") && !QFile::exists(defaultFile + "-shm"));
     // Ended without the quit question, so the window's state was not saved.
     QVERIFY(!QSettings(config + QStringLiteral("/UVK/Velmora.conf"), QSettings::IniFormat)
                  .contains(QStringLiteral("gui/MainWindow/geometry")));
