@@ -2,7 +2,16 @@
 
 #include <sqlite3.h>
 
-std::unique_ptr<WalCheckpointer> WalCheckpointer::start(const QString& fileName, std::chrono::milliseconds interval)
+#include <chrono>
+
+namespace {
+
+// The log holds about half a second of the program's writes beyond what the file has.
+constexpr std::chrono::milliseconds kInterval{500};
+
+} // namespace
+
+std::unique_ptr<WalCheckpointer> WalCheckpointer::start(const QString& fileName)
 {
     sqlite3* connection = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
@@ -12,12 +21,11 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::start(const QString& fileName,
         sqlite3_close(connection);
         return nullptr;
     }
-    return std::unique_ptr<WalCheckpointer>(new WalCheckpointer(connection, interval));
+    return std::unique_ptr<WalCheckpointer>(new WalCheckpointer(connection));
 }
 
-WalCheckpointer::WalCheckpointer(sqlite3* connection, std::chrono::milliseconds interval)
+WalCheckpointer::WalCheckpointer(sqlite3* connection)
     : m_connection(connection)
-    , m_interval(interval)
     , m_thread([this](std::stop_token stop) { run(stop); })
 {
 }
@@ -32,7 +40,7 @@ WalCheckpointer::~WalCheckpointer()
 void WalCheckpointer::run(std::stop_token stop)
 {
     std::unique_lock lock(m_mutex);
-    while (!m_wake.wait_for(lock, stop, m_interval, [&stop] { return stop.stop_requested(); })) {
+    while (!m_wake.wait_for(lock, stop, kInterval, [&stop] { return stop.stop_requested(); })) {
         // A passive checkpoint never waits on the writer: what a commit adds
         // meanwhile waits for the next round. A failure (a full disk) leaves the
         // log as it is, and the rows in it stay readable and durable.

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -16,21 +15,17 @@ struct sqlite3;
 // hold up for a tenth of a second, happen here.
 class WalCheckpointer {
 public:
-    static constexpr std::chrono::milliseconds DefaultInterval{500};
-
     // Null when the file cannot be opened for writing a second time.
-    static std::unique_ptr<WalCheckpointer> start(const QString& fileName,
-                                                  std::chrono::milliseconds interval = DefaultInterval);
+    static std::unique_ptr<WalCheckpointer> start(const QString& fileName);
     ~WalCheckpointer();
     WalCheckpointer(const WalCheckpointer&) = delete;
     WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
 private:
-    WalCheckpointer(sqlite3* connection, std::chrono::milliseconds interval);
+    explicit WalCheckpointer(sqlite3* connection);
     void run(std::stop_token stop);
 
     sqlite3* m_connection;
-    const std::chrono::milliseconds m_interval;
     std::mutex m_mutex;
     std::condition_variable_any m_wake;
     std::jthread m_thread;

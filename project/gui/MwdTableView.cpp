@@ -85,7 +85,8 @@ MwdTableView::MwdTableView(QWidget* parent) : QTableView(parent)
     connect(header, &MwdTableHeaderView::sectionAboutToDrag, this, &MwdTableView::startColumnDrag);
     connect(header, &MwdTableHeaderView::sectionClickedToSort, this, &MwdTableView::sortByColumn);
 
-    setVerticalHeader(new RowNumberHeaderView(this));
+    m_rowNumbers = new RowNumberHeaderView(this);
+    setVerticalHeader(m_rowNumbers);
     setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
     setWordWrap(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -132,8 +133,7 @@ void MwdTableView::owePendingLayout(PendingLayout layout)
 void MwdTableView::rowsInserted(const QModelIndex& parent, int start, int end)
 {
     // The header still has the rows before the insertion.
-    const auto* rowNumbers = qobject_cast<const RowNumberHeaderView*>(verticalHeader());
-    const int lastShown = rowNumbers ? rowNumbers->lastSectionShown() : rowAt(viewport()->height() - 1);
+    const int lastShown = m_rowNumbers->lastSectionShown();
     owePendingLayout(lastShown >= 0 && start > lastShown ? PendingLayout::ScrollRange : PendingLayout::Full);
     QTableView::rowsInserted(parent, start, end);
 }

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 class MwdTable;
+class RowNumberHeaderView;
 class QAction;
 class QActionGroup;
 class QDrag;
@@ -73,4 +74,5 @@ private:
     void reportRefusedDelete();
 
     PendingLayout m_pendingLayout = PendingLayout::Full;
+    RowNumberHeaderView* m_rowNumbers = nullptr;
 };

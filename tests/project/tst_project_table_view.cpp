@@ -142,16 +142,6 @@ QImage painted(QWidget* widget)
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-QImage viewportOnScreen(const MwdTableView& view)
-{
-    return onScreen(view.viewport());
-}
-
-QImage viewportPainted(const MwdTableView& view)
-{
-    return painted(view.viewport());
-}
-
 // Paint events of a widget and the region they painted.
 struct PaintCounter : QObject {
     int paints = 0;
@@ -573,7 +563,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
         if (scrolledToEnd)
             shown.view.scrollToBottom();
-        QTRY_COMPARE(viewportOnScreen(shown.view), viewportPainted(shown.view));
+        QTRY_COMPARE(onScreen(shown.view.viewport()), painted(shown.view.viewport()));
 
         PaintCounter rowsPainted;
         shown.view.viewport()->installEventFilter(&rowsPainted);
@@ -600,7 +590,7 @@ private slots:
             QCOMPARE(rowsPainted.paints, 0);
             QCOMPARE(numbersPainted.paints, 0);
         }
-        QTRY_COMPARE(viewportOnScreen(shown.view), viewportPainted(shown.view));
+        QTRY_COMPARE(onScreen(shown.view.viewport()), painted(shown.view.viewport()));
         QTRY_COMPARE(onScreen(numbers), painted(numbers));
     }
 
