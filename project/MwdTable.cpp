@@ -1,6 +1,7 @@
 #include "project/MwdTable.h"
 
 #include "project/MwdDatabaseTrack.h"
+#include "project/UnsavedRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,12 +82,19 @@ void MwdTable::collectUnsaved()
     }
 }
 
-bool MwdTable::keepsOrder(int row) const
+bool MwdTable::ordersBefore(int a, int b) const
 {
     const int column = m_header.sortColumn;
-    const double v = m_rows.value(row, column);
-    return (row == 0 || !lessNanLast(v, m_rows.value(row - 1, column)))
-        && (row + 1 >= rowCount() || !lessNanLast(m_rows.value(row + 1, column), v));
+    const double va = m_rows.value(a, column);
+    const double vb = m_rows.value(b, column);
+    if (lessNanLast(va, vb))
+        return true;
+    return !lessNanLast(vb, va) && storingRank(m_rows.id(a)) < storingRank(m_rows.id(b));
+}
+
+bool MwdTable::keepsOrder(int row) const
+{
+    return (row == 0 || !ordersBefore(row, row - 1)) && (row + 1 >= rowCount() || !ordersBefore(row + 1, row));
 }
 
 bool MwdTable::appendRecords(const QList<MwdRecord>& records)
@@ -144,13 +152,12 @@ void MwdTable::sort()
         sortAllRows();
 }
 
-int MwdTable::placeAfterEqual(double value, int end) const
+int MwdTable::placeAmongRows(int row, int end) const
 {
-    const int column = m_header.sortColumn;
     int place = 0;
     while (place < end) {
         const int middle = place + (end - place) / 2;
-        if (lessNanLast(value, m_rows.value(middle, column)))
+        if (ordersBefore(row, middle))
             end = middle;
         else
             place = middle + 1;
@@ -160,13 +167,11 @@ int MwdTable::placeAfterEqual(double value, int end) const
 
 bool MwdTable::insertRowsInOrder(int from)
 {
-    const int column = m_header.sortColumn;
     qint64 movesLeft = rowCount();
     for (int row = from; row < rowCount(); ++row) {
-        const double value = m_rows.value(row, column);
-        if (!lessNanLast(value, m_rows.value(row - 1, column)))
+        if (!ordersBefore(row, row - 1))
             continue;
-        const int place = placeAfterEqual(value, row);
+        const int place = placeAmongRows(row, row);
         movesLeft -= row - place;
         if (movesLeft < 0)
             return false;
@@ -201,13 +206,13 @@ std::optional<std::span<const MwdTable::RowMove>> MwdTable::movesSince(quint64 c
 
 void MwdTable::sortAllRows()
 {
-    const int column = m_header.sortColumn;
-    const auto byColumn = [&](int a, int b) { return lessNanLast(m_rows.value(a, column), m_rows.value(b, column)); };
+    const auto byColumn = [this](int a, int b) { return ordersBefore(a, b); };
     std::vector<int> order(static_cast<size_t>(rowCount()));
     std::iota(order.begin(), order.end(), 0);
     // Rows mostly arrive in order; checking first saves moving them around.
     if (std::is_sorted(order.begin(), order.end(), byColumn))
         return;
+    // Stable: rows not stored yet keep their places among themselves.
     std::stable_sort(order.begin(), order.end(), byColumn);
     m_rows.reorder(order);
     ++m_shapeVersion;

@@ -81,13 +81,15 @@ private:
     // Call after a change of the row: it joins the unsaved list when it was saved before.
     void noteChange(int row, bool wasUnsaved);
     void collectUnsaved();
-    // Whether the row keeps the order by the sort column with its neighbours.
+    // Whether row a stands before row b: by the sort column, rows of equal value by id.
+    bool ordersBefore(int a, int b) const;
+    // Whether the row keeps that order with its neighbours.
     bool keepsOrder(int row) const;
     // Rows from `row` on may be out of order; those before it still are in order.
     void orderBrokenAt(int row);
-    // The first of the rows before `end` whose sort value is greater than `value`:
-    // after the rows of equal value, as a stable sort places a later row.
-    int placeAfterEqual(double value, int end) const;
+    // The first of the rows before `end` that `row` stands before: after the rows
+    // of equal sort value and lower id, and after other rows not stored yet.
+    int placeAmongRows(int row, int end) const;
     // Moves each row from `from` (> 0) on to its place among the rows before it,
     // while that moves fewer rows than the table holds; false where a whole sort is cheaper.
     bool insertRowsInOrder(int from);

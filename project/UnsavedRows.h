@@ -1,7 +1,20 @@
 #pragma once
 
+#include <QtGlobal>
+
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
+
+// Where a row or station stands among those of equal sort value: by id, as the
+// file read again gives them. One not stored yet (id -1) comes after the stored
+// ones, since the save gives it an id above theirs; among themselves those keep
+// the places they stand in, since the save gives their ids in that order.
+constexpr qint64 storingRank(std::int32_t id)
+{
+    return id == -1 ? std::numeric_limits<qint64>::max() : qint64(id);
+}
 
 // The open tables or survey tracks of the well, each with unsavedCount() and save().
 

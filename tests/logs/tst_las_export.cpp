@@ -1,7 +1,9 @@
 #include "logs/las/LasExport.h"
 #include "logs/las/LasImport.h"
 #include "logs/las/LasTableModel.h"
+#include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
+#include "project/MwdTables.h"
 #include "tests/logs/LogWellFixture.h"
 #include "tests/support/LasFileReader.h"
 #include "tests/support/ProjectFixture.h"
@@ -210,6 +212,33 @@ private slots:
             names << p.name;
         QCOMPARE(names, (QStringList{"MD", "TVD", "TVDSS", "GR_API"}));
         QCOMPARE(exporter.curves().front().las_name, QStringLiteral("DEPT"));
+    }
+
+    // Of rows at one MD the export takes the first; an edit that brings a relog
+    // level with a row stored before it writes the same file before and after
+    // the project file is opened again: the one stored first.
+    void rowsAtOneDepthExportAsTheReopenedFile()
+    {
+        MwdTable* table = addLoggingTable(QStringLiteral("Logs"), {QStringLiteral("AA")});
+        QVERIFY(table);
+        table->setSortColumn(1);
+        appendRows(table, {{20.0, 2.0}});
+        appendRows(table, {{10.0, 3.0}}); // a relog, sorted in ahead
+        MwdRecord edited = table->record(0);
+        edited.values[1] = 20.0;
+        edited.flags |= MwdRecord::Modified;
+        table->setRecord(0, edited);
+        QVERIFY(table->save());
+        las::LasExport live({tableColumn(table, QStringLiteral("AA"))}, {});
+        const QStringList written = exportLines(live);
+        QCOMPARE(column(dataRows(written), 3), QStringList{"2.00"});
+
+        const int trackId = table->header().trackId;
+        QVERIFY(MwdDatabase::instance()->open(m_project->filePath()));
+        const MwdTable* reopened = MwdTables::instance()->table(trackId);
+        QVERIFY(reopened);
+        las::LasExport afresh({tableColumn(reopened, QStringLiteral("AA"))}, {});
+        QCOMPARE(exportLines(afresh), written);
     }
 
     void dateColumnIsAbsent()

@@ -6,6 +6,7 @@
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/TestMain.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -47,6 +48,35 @@ QList<double> column(const MwdTable& table, int index)
     for (const MwdRecord& record : table.copyOfRecords())
         values << record.values[size_t(index)];
     return values;
+}
+
+// A row's MD changed in memory, marked for the next save.
+void setMd(MwdTable& table, int row, double md)
+{
+    MwdRecord record = table.record(row);
+    record.values[1] = md;
+    record.flags |= MwdRecord::Modified;
+    table.setRecord(row, record);
+}
+
+// The rows in order, one line each: id, MD and GR.
+QStringList rowsInOrder(const MwdTable& table)
+{
+    QStringList rows;
+    for (int r = 0; r < table.rowCount(); ++r)
+        rows << QStringLiteral("id %1: %2 m, %3").arg(table.rows().id(r)).arg(table.value(r, 1)).arg(table.value(r, 3));
+    return rows;
+}
+
+// The rows as a table opened afresh from the file has them: read, then sorted.
+QStringList freshRead(const MwdTable& table)
+{
+    std::optional<LoggingRows> rows = MwdDatabase::instance()->track()->readRows(table.header());
+    if (!rows)
+        return {QStringLiteral("not read")};
+    MwdTable fresh(nullptr, table.header(), std::move(*rows), nullptr);
+    fresh.sort();
+    return rowsInOrder(fresh);
 }
 
 // A table that stores nothing, for the in-memory rules.
@@ -201,6 +231,80 @@ private slots:
         QVERIFY(std::all_of(firstNaN, values.end(), [](double v) { return std::isnan(v); }));
         QCOMPARE(int(values.end() - firstNaN), 29);
         QCOMPARE(table.rowCount(), 200);
+    }
+
+    // Rows of equal sort value stand by id, stored ones first, as the file
+    // opened again gives them, whatever brought them together.
+    void equalSortValuesStandAsTheReopenedFileHasThem_data()
+    {
+        QTest::addColumn<QString>("history");
+        QTest::newRow("an edit levels a relog with the row after it") << "level";
+        QTest::newRow("an edit moves a row back among equals") << "back";
+        QTest::newRow("a sort by another column") << "resort";
+        QTest::newRow("rows held back by a refused save") << "refused";
+    }
+    void equalSortValuesStandAsTheReopenedFileHasThem()
+    {
+        QFETCH(QString, history);
+        TempProject project;
+        MwdTable* table = gamma();
+        table->setSortColumn(history == "resort" ? 0 : 1);
+        if (history == "level") {
+            table->appendRecords({row(1, 20, 1)});
+            table->appendRecords({row(2, 10, 2)});
+            setMd(*table, 0, 20);
+        } else if (history == "back") {
+            table->appendRecords({row(1, 40, 1), row(2, 20, 2), row(3, 10, 3)});
+            setMd(*table, 2, 10);
+        } else if (history == "resort") {
+            table->appendRecords({row(3, 20, 1), row(1, 20, 2), row(2, 10, 3)});
+            QVERIFY(table->setSortColumn(1));
+        } else {
+            table->appendRecords({row(1, 20, 1)});
+            QVERIFY(sqlExec("CREATE TRIGGER refuse BEFORE INSERT ON nv BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("refused"));
+            QVERIFY(!table->appendRecords({row(2, 20, 2), row(3, 10, 3)}));
+            setMd(*table, 0, 20); // the unsaved row at 10 m
+            QVERIFY(sqlExec("DROP TRIGGER refuse"));
+        }
+        QVERIFY(table->save());
+        QCOMPARE(table->rowCount(), history == "level" ? 2 : 3);
+        const QStringList live = rowsInOrder(*table);
+        const int trackId = table->header().trackId;
+        QVERIFY(MwdDatabase::instance()->open(project.filePath()));
+        QCOMPARE(rowsInOrder(*tables()->table(trackId)), live);
+    }
+
+    // Random histories of relogs, edits and removals over a few depths: after
+    // each step the table stands as a fresh read of its file.
+    void randomHistoriesStandAsAFreshRead()
+    {
+        TempProject project;
+        MwdTable* table = gamma();
+        table->setSortColumn(1);
+        QRandomGenerator random(79);
+        const auto depth = [&random] { return 10.0 * random.bounded(1, 4); };
+        double time = 0;
+        for (int history = 0; history < 40; ++history) {
+            if (table->rowCount() > 0)
+                QVERIFY(table->removeRecords(0, table->rowCount()));
+            for (int step = 0; step < 25; ++step) {
+                const int rows = table->rowCount();
+                const int action = random.bounded(rows > 0 ? 4 : 1);
+                if (action == 0) {
+                    QList<MwdRecord> batch;
+                    for (int n = random.bounded(1, 4); n > 0; --n, ++time)
+                        batch << row(time, depth(), time);
+                    QVERIFY(table->appendRecords(batch));
+                } else if (action == 3) {
+                    QVERIFY(table->removeRecords(random.bounded(rows), 1));
+                } else {
+                    setMd(*table, random.bounded(rows), depth());
+                    QVERIFY(table->save());
+                }
+                QCOMPARE(rowsInOrder(*table), freshRead(*table));
+            }
+        }
     }
 
     void tableWithoutWriterStillSortsAndSignals()
