@@ -1,5 +1,6 @@
 #include "wellpath/Trajectory.h"
 
+#include "project/UnsavedRows.h"
 #include "wellpath/SurveyFlag.h"
 #include "wellpath/SurveyMath.h"
 
@@ -394,13 +395,18 @@ std::vector<double> interpolationDepths(std::span<const double> mds, double step
     return depths;
 }
 
-std::vector<int> stationOrderByMd(std::span<const double> mds, std::span<const qint64> times)
+std::vector<int> stationOrderByMd(std::span<const double> mds, std::span<const std::int32_t> ids,
+                                  std::span<const qint64> times)
 {
     std::vector<int> order(mds.size());
     std::iota(order.begin(), order.end(), 0);
     if (order.size() < 2)
         return order;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return mds[a] < mds[b]; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (mds[a] < mds[b] || mds[b] < mds[a])
+            return mds[a] < mds[b];
+        return storingRank(ids[a]) < storingRank(ids[b]);
+    });
 
     // Stations without MD came first; each goes behind the last station measured before it.
     const std::size_t count = order.size();

@@ -101,28 +101,33 @@ private:
 // or too fine to move a depth.
 std::vector<double> interpolationDepths(std::span<const double> mds, double step);
 
-// The order in which stations with these MDs and times (ms since the epoch) must
-// stand: by MD, then those without MD moved behind the last station whose time is
-// earlier than their own. Entry k of the result is the old index of the new k-th station.
-std::vector<int> stationOrderByMd(std::span<const double> mds, std::span<const qint64> times);
+// The order in which stations with these MDs, ids and times (ms since the epoch) must
+// stand: by MD, those of equal MD by id as the file gives them (storingRank), then
+// those without MD moved behind the last station whose time is earlier than their
+// own. Entry k of the result is the old index of the new k-th station.
+std::vector<int> stationOrderByMd(std::span<const double> mds, std::span<const std::int32_t> ids,
+                                  std::span<const qint64> times);
 
-// Sorts a track's stations (anything with values[] and a QDateTime time) by MD.
+// Sorts a track's stations (anything with values[], an id and a QDateTime time) by MD.
 template <typename Station>
 void sortStationsByMd(QList<Station>& stations)
 {
     if (stations.size() < 2)
         return;
     std::vector<double> mds;
+    std::vector<std::int32_t> ids;
     std::vector<qint64> times;
     mds.reserve(stations.size());
+    ids.reserve(stations.size());
     times.reserve(stations.size());
     for (const Station& station : std::as_const(stations)) {
         mds.push_back(station.values[SurveyParam::MD]);
+        ids.push_back(station.id);
         // An invalid time counts as earlier than any valid one.
         times.push_back(station.time.isValid() ? station.time.toMSecsSinceEpoch()
                                                : std::numeric_limits<qint64>::min());
     }
-    const std::vector<int> order = stationOrderByMd(mds, times);
+    const std::vector<int> order = stationOrderByMd(mds, ids, times);
     if (std::is_sorted(order.begin(), order.end()))
         return;
     QList<Station> sorted;

@@ -20,6 +20,7 @@ constexpr double Absent = MwdNullValue;
 struct Station {
     std::array<double, StationValueCount> values;
     std::uint32_t flags = Valid;
+    std::int32_t id = -1;
     std::int32_t brId = -1;
     QDateTime time;
 
@@ -593,26 +594,37 @@ void TrajectoryTest::interpolationDepths()
 void TrajectoryTest::stationOrder_data()
 {
     QTest::addColumn<QList<double>>("mds");
+    QTest::addColumn<QList<qint32>>("ids");
     QTest::addColumn<QList<qint64>>("times");
     QTest::addColumn<QList<int>>("order");
-    QTest::newRow("by depth") << QList<double> {300, 100, 200} << QList<qint64> {1, 2, 3} << QList<int> {1, 2, 0};
-    QTest::newRow("equal depths keep their order") << QList<double> {200, 100, 200}
-                                                   << QList<qint64> {1, 2, 3} << QList<int> {1, 0, 2};
+    const QList<qint32> stored {1, 2, 3, 4};
+    QTest::newRow("by depth") << QList<double> {300, 100, 200} << stored << QList<qint64> {1, 2, 3}
+                              << QList<int> {1, 2, 0};
+    // As the file gives them, whatever order they stood in.
+    QTest::newRow("equal depths by id") << QList<double> {200, 100, 200} << QList<qint32> {7, 2, 5}
+                                        << QList<qint64> {1, 2, 3} << QList<int> {1, 2, 0};
+    // Not stored yet: after the stored ones, in the order they stand, as the save numbers them.
+    QTest::newRow("equal depths not stored yet") << QList<double> {200, 200, 200, 200} << QList<qint32> {-1, 9, -1, 4}
+                                                 << QList<qint64> {1, 2, 3, 4} << QList<int> {3, 1, 0, 2};
     // Without depth: behind the last station measured earlier; none earlier: in front.
-    QTest::newRow("placed by time") << QList<double> {200, Absent, 100, Absent}
+    QTest::newRow("placed by time") << QList<double> {200, Absent, 100, Absent} << stored
                                     << QList<qint64> {5, 3, 1, 0} << QList<int> {3, 2, 1, 0};
-    QTest::newRow("latest goes last") << QList<double> {Absent, 100, 200}
-                                      << QList<qint64> {9, 1, 2} << QList<int> {1, 2, 0};
-    QTest::newRow("zero and negative depths stay") << QList<double> {0, -5, Absent, 10}
+    QTest::newRow("latest goes last") << QList<double> {Absent, 100, 200} << stored << QList<qint64> {9, 1, 2}
+                                      << QList<int> {1, 2, 0};
+    QTest::newRow("zero and negative depths stay") << QList<double> {0, -5, Absent, 10} << stored
                                                    << QList<qint64> {1, 1, 5, 2} << QList<int> {1, 0, 3, 2};
+    // Taken by id, each goes in turn behind the last station measured earlier: the later id ends first.
+    QTest::newRow("without depth at one time") << QList<double> {Absent, 100, Absent} << QList<qint32> {8, 1, 3}
+                                               << QList<qint64> {5, 1, 5} << QList<int> {1, 0, 2};
 }
 
 void TrajectoryTest::stationOrder()
 {
     QFETCH(QList<double>, mds);
+    QFETCH(QList<qint32>, ids);
     QFETCH(QList<qint64>, times);
     QFETCH(QList<int>, order);
-    const std::vector<int> result = stationOrderByMd(mds, times);
+    const std::vector<int> result = stationOrderByMd(mds, ids.first(mds.size()), times);
     QCOMPARE(QList<int>(result.begin(), result.end()), order);
 }
 

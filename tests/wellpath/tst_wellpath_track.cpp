@@ -55,7 +55,11 @@ QString storedComment(int stationId)
 QString stationDifference(const SurveyStation& a, const SurveyStation& b)
 {
     if (a.id != b.id || a.brId != b.brId || a.flags != b.flags || a.time != b.time || a.comment != b.comment)
-        return QStringLiteral("station %1: record fields differ (flags %2, %3)").arg(a.id).arg(a.flags, 0, 16).arg(b.flags, 0, 16);
+        return QStringLiteral("station %1 against %2: record fields differ (flags %3, %4)")
+            .arg(a.id)
+            .arg(b.id)
+            .arg(a.flags, 0, 16)
+            .arg(b.flags, 0, 16);
     for (int id = 0; id < StationValueCount; ++id) {
         if (a.values[id] != b.values[id])
             return QStringLiteral("station %1 id %2: %3 against %4").arg(a.id).arg(id).arg(a.values[id], 0, 'g', 17).arg(b.values[id], 0, 'g', 17);
@@ -267,6 +271,45 @@ private slots:
         QCOMPARE(readBack->count(), computed.size());
         for (int k = 0; k < computed.size(); ++k) {
             const QString difference = stationDifference(readBack->stations().at(k), computed[k]);
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        }
+    }
+
+    // Two stations brought to one MD stand by id, as the reopened track has
+    // them: the path below them is the same before and after the file is
+    // opened again (the step on starts from the second of them).
+    void stationsAtOneDepthStandAsTheReopenedTrack_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("an MD shift") << QStringLiteral("shift");
+        QTest::newRow("an edit") << QStringLiteral("edit");
+    }
+    void stationsAtOneDepthStandAsTheReopenedTrack()
+    {
+        QFETCH(QString, change);
+        TempProject project;
+        wpSurveyTrack* track = trackOf({directional(1000, 10, 90), directional(1200, 20, 120), directional(1500, 30, 150)});
+        QVERIFY(track);
+        const int trackId = track->trackId();
+        // Entered later above them: the highest id, first in the track.
+        QVERIFY(track->appendStations({directional(900, 40, 200)}));
+        QCOMPARE(track->stations().at(0).value(MD), 900.0);
+        if (change == "shift") {
+            track->shiftMd({0}, 100.0);
+        } else {
+            SurveyStation edited = track->stations().at(0);
+            edited.values[MD] = 1000.0;
+            track->editStation(edited);
+        }
+        QCOMPARE(track->stations().at(1).value(MD), 1000.0);
+        const QList<SurveyStation> live = track->stations();
+
+        QVERIFY(MwdDatabase::instance()->open(project.filePath()));
+        wpSurveyTrack* reopened = MwdSurveys::instance()->track(trackId);
+        QVERIFY(reopened);
+        QCOMPARE(reopened->count(), live.size());
+        for (int k = 0; k < live.size(); ++k) {
+            const QString difference = stationDifference(reopened->stations().at(k), live[k]);
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
         }
     }
