@@ -155,6 +155,15 @@ void clearPosition(const StationRef& station)
     station.flags |= SurveyFlag::Modified;
 }
 
+void writeSection(const StationRef& station, double section)
+{
+    auto v = station.values;
+    if (!qFuzzyCompare(v[VSect], section)) {
+        v[VSect] = section;
+        station.flags |= SurveyFlag::Modified;
+    }
+}
+
 void writePosition(const StationRef& station, const Position& p, double sectionDirection)
 {
     auto v = station.values;
@@ -164,11 +173,7 @@ void writePosition(const StationRef& station, const Position& p, double sectionD
         v[East] = p.east;
         station.flags |= SurveyFlag::Modified;
     }
-    const double section = verticalSection(p, sectionDirection);
-    if (!qFuzzyCompare(v[VSect], section)) {
-        v[VSect] = section;
-        station.flags |= SurveyFlag::Modified;
-    }
+    writeSection(station, verticalSection(p, sectionDirection));
 }
 
 // Third pass: positions by minimum curvature from the previous real trajectory
@@ -177,6 +182,7 @@ void positionPass(std::span<const StationRef> stations, const std::vector<Direct
 {
     const std::size_t none = stations.size();
     std::size_t q = none;
+    Position atQ; // where the path reaches station q
     for (std::size_t i = 0; i < stations.size(); ++i) {
         const StationRef& station = stations[i];
         if (!hasFlag(station, SurveyFlag::InTrajectory)) {
@@ -185,9 +191,10 @@ void positionPass(std::span<const StationRef> stations, const std::vector<Direct
             continue;
         }
         auto v = station.values;
+        const bool tieIn = hasFlag(station, SurveyFlag::TieIn);
+        const bool given = tieIn && hasStoredPosition(station);
         Position position;
-        // A tie-in without its given position is placed like any other station.
-        if (hasFlag(station, SurveyFlag::TieIn) && hasStoredPosition(station)) {
+        if (given) {
             position = storedPosition(station);
         } else if (q == none) {
             if (v[DLS] != 0.0)
@@ -197,11 +204,21 @@ void positionPass(std::span<const StationRef> stations, const std::vector<Direct
             const double dMD = v[MD] - stations[q].values[MD];
             const double dogleg = work[i].dogleg;
             v[DLS] = dMD != 0.0 ? doglegSeverity(dogleg, dMD) : 0.0;
-            position = stepPosition(storedPosition(stations[q]), work[q], work[i], ratioFactorHalfStep(dMD, dogleg));
+            position = stepPosition(atQ, work[q], work[i], ratioFactorHalfStep(dMD, dogleg));
         }
-        writePosition(station, position, sectionDirection);
-        if (!hasFlag(station, SurveyFlag::Interpolated))
+        // A tie-in's position is only ever what was given: one without it is placed
+        // like any other station, but were that written, the next computation would
+        // take it as given and no longer follow a change above it.
+        if (given)
+            writeSection(station, verticalSection(position, sectionDirection));
+        else if (tieIn)
+            writeSection(station, MwdNullValue);
+        else
+            writePosition(station, position, sectionDirection);
+        if (!hasFlag(station, SurveyFlag::Interpolated)) {
             q = i;
+            atQ = position;
+        }
     }
 }
 

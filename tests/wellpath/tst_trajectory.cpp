@@ -99,7 +99,7 @@ private slots:
     void straightSection();
     void firstStationStartsAtOrigin();
     void tieInResetsPosition();
-    void tieInWithoutPositionIsComputed();
+    void tieInWithoutItsPositionFollowsEditsAboveIt();
     void stationsAtOneDepth();
     void workingAzimuth_data();
     void workingAzimuth();
@@ -253,25 +253,31 @@ void TrajectoryTest::tieInResetsPosition()
     VERIFY_NEAR(track.value(2, DLS), step.value(1, DLS), 1e-12);
 }
 
-void TrajectoryTest::tieInWithoutPositionIsComputed()
+// A tie-in whose position was never given keeps what was given of it and is
+// placed like any other station every time: an edit above it moves the
+// stations after it as on a track without the tie-in.
+void TrajectoryTest::tieInWithoutItsPositionFollowsEditsAboveIt()
 {
-    Track track;
-    track.add(100.0, 5.0, 10.0);
-    Station& tieIn = track.add(200.0, 6.0, 12.0, Valid | SurveyFlag::TieIn);
-    tieIn.values[TVD] = 150.0; // north and east never entered
-    track.add(300.0, 7.0, 14.0);
-    track.compute();
-
-    Track plain;
-    plain.add(100.0, 5.0, 10.0);
-    plain.add(200.0, 6.0, 12.0);
-    plain.add(300.0, 7.0, 14.0);
+    const auto build = [](double firstInclination, std::uint32_t middleFlags) {
+        Track track;
+        track.add(100.0, firstInclination, 10.0);
+        track.add(200.0, 6.0, 12.0, middleFlags).values[TVD] = 150.0; // north and east never entered
+        track.add(300.0, 7.0, 14.0);
+        return track;
+    };
+    Track edited = build(5.0, Valid | SurveyFlag::TieIn);
+    edited.compute();
+    edited.stations[0].values[Inc] = 30.0;
+    edited.compute();
+    Track plain = build(30.0, Valid);
     plain.compute();
 
-    for (int row : {1, 2}) {
-        for (int id : TrajectoryIds)
-            VERIFY_NEAR(track.value(row, id), plain.value(row, id), 1e-12);
-    }
+    for (int id : TrajectoryIds)
+        VERIFY_NEAR(edited.value(2, id), plain.value(2, id), 1e-12);
+    VERIFY_NEAR(edited.value(1, DLS), plain.value(1, DLS), 1e-12);
+    QCOMPARE(edited.value(1, TVD), 150.0);
+    for (int id : {North, East, VSect})
+        QCOMPARE(edited.value(1, id), Absent);
 }
 
 void TrajectoryTest::stationsAtOneDepth()
