@@ -211,7 +211,10 @@ void vMainWnd::onStaticSurvey(int id, double value, bool checkFailed)
     station.values[size_t(id)] = value;
     computeStationFromSensors(station, well.data.be, well.data.dip);
     reportStationValue(station, id, well.data.azimuthCorrection);
-    track->save();
+    // As an edited station: the station takes its place on the path, and so do those
+    // after it, as the file opened again would have them.
+    recomputeStation(station, well.data.be, well.data.dip);
+    track->recomputeTrajectory(false);
 }
 
 // What the operator sees of a station as its sensor values arrive.

@@ -21,6 +21,8 @@
 #include "downhole/ToolRegistry.h"
 #include "downhole/VarCatalog.h"
 #include "project/MwdBitruns.h"
+#include "project/MwdDatabase.h"
+#include "project/MwdDatabaseTrack.h"
 #include "project/MwdSurveys.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
@@ -206,6 +208,7 @@ private slots:
     void genericVariablesByTheChosenTool();
     void nonFiniteToolValuesAreAbsent();
     void staticSurveyFromSequenceToSequence();
+    void decodedStationTakesItsPlaceOnThePath();
     void stationReportsItsSensors();
     void noDecodedTrackReportsTheFailure();
     void checkFailedWordsAreKeptNotValid();
@@ -423,6 +426,54 @@ void DecodedValuesTest::staticSurveyFromSequenceToSequence()
     w.send(named("Sync", 1.0));
     QVERIFY(w.f.statusText("syncLabel").startsWith(QStringLiteral("Sync:")));
     QCOMPARE(w.f.playedSounds().size(), 3);
+}
+
+// A decoded station between two of the track's stations takes its place on the
+// path at once, and moves the station after it: as the track read afresh from
+// the file has them.
+void DecodedValuesTest::decodedStationTakesItsPlaceOnThePath()
+{
+    DecodedWindow w;
+    wpSurveyTrack* track = decodedTrack();
+    QVERIFY(track);
+    const auto measured = [](double md, double inclination, double azimuth) {
+        SurveyStation station;
+        station.flags = SurveyFlag::Valid;
+        station.values[SurveyParam::MD] = md;
+        station.values[SurveyParam::Inc] = inclination;
+        station.values[SurveyParam::AZraw] = azimuth;
+        return station;
+    };
+    QVERIFY(track->appendStations({measured(100, 0, 0), measured(300, 20, 90)}));
+    w.send(named("SSq", 1.0));
+    const int id = track->stations().last().id;
+    w.send(word(SurveyParam::MD, 200.0));
+    w.send(word(SurveyParam::Inc, 10.0));
+    w.send(word(SurveyParam::AZraw, 80.0));
+
+    const SurveyStation& station = track->stations().at(track->rowOfId(id));
+    QVERIFY(station.has(SurveyParam::TVD));
+    QVERIFY(station.has(SurveyParam::North));
+    QVERIFY(station.has(SurveyParam::DLS));
+    QCOMPARE(track->rowOfId(id), 1);
+    wpSurveyTrack fresh(nullptr, MwdWell::instance(), track->entry(),
+                        MwdDatabase::instance()->track()->readStations(track->trackId()), nullptr);
+    fresh.recalculate();
+    QCOMPARE(fresh.count(), track->count());
+    for (int k = 0; k < track->count(); ++k) {
+        for (int value = 0; value < SurveyStation::ValueCount; ++value) {
+            const double live = track->stations().at(k).value(value);
+            const double read = fresh.stations().at(k).value(value);
+            QVERIFY2(std::abs(live - read) <= 1e-9,
+                     qPrintable(QStringLiteral("row %1, %2: %3 live, %4 read afresh")
+                                    .arg(k)
+                                    .arg(surveyParamName(value))
+                                    .arg(live)
+                                    .arg(read)));
+        }
+    }
+    QCOMPARE(track->interpolateAtMd(250.0), fresh.interpolateAtMd(250.0));
+    QVERIFY(track->interpolateAtMd(250.0) != MwdNullValue);
 }
 
 void DecodedValuesTest::stationReportsItsSensors()
