@@ -185,6 +185,7 @@ private slots:
         QTest::addColumn<bool>("reset");
         QTest::newRow("rows after the last") << "append" << QList<QPoint>{{8, 9}} << false;
         QTest::newRow("a row sorted in ahead of the last") << "append ahead" << QList<QPoint>{{1, 1}} << false;
+        QTest::newRow("a row level with one stored before") << "append level" << QList<QPoint>{{3, 3}} << false;
         QTest::newRow("rows sorted in at two places and one after the last")
             << "append apart" << QList<QPoint>{{6, 6}, {8, 9}, {11, 11}} << false;
         QTest::newRow("a row shown at the end, then sorted in") << "sort shown" << QList<QPoint>{} << true;
@@ -216,6 +217,8 @@ private slots:
             table->appendRecords({row(kTime + 8, 90, 4), row(kTime + 9, 100, 5)});
         } else if (change == "append ahead") {
             table->appendRecords({row(kTime + 8, 15, 4)});
+        } else if (change == "append level") {
+            table->appendRecords({row(kTime + 8, 30, 4)});
         } else if (change == "append apart") {
             table->appendRecords({row(kTime + 8, 65, 4), row(kTime + 9, 75, 5), row(kTime + 10, 90, 6),
                                   row(kTime + 11, 77, 7)});
