@@ -269,10 +269,13 @@ double PlotEngine::readCurve(PlotCurve& curve) const
     const double xmin = curve.xmin;
     const double xmax = curve.xmax;
     std::optional<qint64> changed;
-    if (added)
-        changed = curve.appendRawData(curvePoints(curve.item, sortColumnName(), *added), window);
-    if (!changed)
+    if (added) {
+        const AddedCurvePoints addedPoints(curve.item, sortColumnName(), *added);
+        changed = curve.appendRawData(addedPoints.points(), window,
+                                      [&](qsizetype i) { return addedPoints.equalsAfter(i); });
+    } else {
         curve.setRawData(curvePoints(curve.item, sortColumnName()), window);
+    }
     curve.rowsRead.remember(table);
     // The line reaches each changed point from the point before it; a new range redraws it all.
     if (!changed || *changed == 0 || xmin != curve.xmin || xmax != curve.xmax)
