@@ -26,7 +26,7 @@ constexpr int TvdssAxisChars = 10;
 constexpr int WellInfoLines = 6;
 constexpr int TitleLines = 2;
 constexpr int MinColumnHeaderLines = 3;
-// The strip starts on a round value below the first data.
+// The strip starts on the multiple of five at or before the first data.
 constexpr double StartRounding = 5.0;
 constexpr double EmptyStripEnd = 1000.0;
 constexpr int CommentFlags = int(Qt::TextWordWrap) | int(Qt::TextShowMnemonic) | int(Qt::AlignVCenter) | int(Qt::AlignLeft);
@@ -310,7 +310,7 @@ void PlotEngine::layoutCurveData()
         }
     }
     if (any && last > first) {
-        m_start = std::trunc(first / StartRounding) * StartRounding;
+        m_start = std::floor(first / StartRounding) * StartRounding;
         m_end = last;
     } else {
         m_start = 0;

@@ -174,7 +174,12 @@ private slots:
         QTest::addColumn<double>("start");
         QTest::addColumn<double>("end");
         QTest::newRow("1233.7 to 1300") << QList<double>{1300.0, 1233.7, 1250.0} << 1230.0 << 1300.0;
-        QTest::newRow("from -3") << QList<double>{-3.0, 40.0} << 0.0 << 40.0;
+        // The strip starts on the multiple of five at or before the first data, below zero too.
+        QTest::newRow("from -3") << QList<double>{-3.0, 40.0} << -5.0 << 40.0;
+        QTest::newRow("-12 to 100") << QList<double>{-12.0, 100.0} << -15.0 << 100.0;
+        QTest::newRow("-7.5 to -1") << QList<double>{-1.0, -7.5} << -10.0 << -1.0;
+        QTest::newRow("-999.05 to -998.55") << QList<double>{-999.05, -998.55} << -1000.0 << -998.55;
+        QTest::newRow("from -5") << QList<double>{-5.0, 3.0} << -5.0 << 3.0;
         QTest::newRow("one depth") << QList<double>{1500.0} << 0.0 << 1000.0;
         QTest::newRow("all at one depth") << QList<double>{700.0, 700.0} << 0.0 << 1000.0;
         QTest::newRow("no rows") << QList<double>{} << 0.0 << 1000.0;
