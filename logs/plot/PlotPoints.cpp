@@ -82,7 +82,7 @@ qsizetype PlotPoints::insertInOrder(const QList<QPointF>& more, const std::funct
     for (qsizetype i = 0; i < more.size(); ++i) {
         const double y = more[i].y();
         qsizetype at = m_size;
-        if (m_size > 0 && !(back().y() < y))
+        if (m_size > 0 && y < back().y())
             at = std::upper_bound(begin(), end(), y, before) - begin();
         if (equalsAfter && at > 0 && (*this)[at - 1].y() == y) {
             if (const qsizetype following = equalsAfter(i); following > 0) {
