@@ -298,7 +298,8 @@ void PlotEngine::layoutCurveData()
         for (PlotCurve& curve : column.curves) {
             if (curve.dirty)
                 m_changedValue = std::min(m_changedValue, readCurve(curve));
-            // An axis value that is no number (a damaged row) has no place on the strip.
+            // Reads leave damaged rows out; points handed in otherwise may still hold an
+            // axis value that is no number, which has no place on the strip.
             const auto finite = [](const QPointF& p) { return std::isfinite(p.y()); };
             const auto front = std::find_if(curve.points.cbegin(), curve.points.cend(), finite);
             if (front == curve.points.cend())
