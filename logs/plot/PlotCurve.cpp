@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -85,16 +86,13 @@ void PlotCurve::setRawData(QList<QPointF> data, int window)
     rawPoints = std::move(data);
 }
 
-std::optional<qint64> PlotCurve::appendRawData(const QList<QPointF>& data, int window)
+qint64 PlotCurve::appendRawData(const QList<QPointF>& data, int window,
+                                const std::function<qsizetype(qsizetype)>& equalsAfter)
 {
     const bool smoothing = window >= 2;
     PlotPoints& raw = smoothing ? rawPoints : points;
-    // A point with no place on the axis has no place among the others either.
-    const auto placeless = [](const QPointF& p) { return std::isnan(p.y()); };
-    if (std::any_of(data.begin(), data.end(), placeless) || (!raw.isEmpty() && placeless(raw.back())))
-        return std::nullopt;
     const qint64 smoothedBefore = points.size();
-    const qint64 firstNew = raw.insertInOrder(data);
+    const qint64 firstNew = raw.insertInOrder(data, equalsAfter);
     // A point's average reaches half a window ahead: the window of points before the first new one changes too.
     const qint64 changed = smoothing ? std::max<qint64>(0, firstNew - window) : firstNew;
     bool extremeReplaced = changed == 0;
@@ -118,21 +116,19 @@ std::optional<qint64> PlotCurve::appendRawData(const QList<QPointF>& data, int w
 
 void PlotCurve::findExtremes()
 {
-    if (points.isEmpty())
-        return;
-    const auto [lo, hi] = std::minmax_element(points.begin(), points.end(),
-                                              [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
-    m_low = lo->x();
-    m_high = hi->x();
+    m_low = std::numeric_limits<double>::infinity();
+    m_high = -std::numeric_limits<double>::infinity();
+    widenExtremes(0);
 }
 
+// A value that is no number has no place in the range.
 void PlotCurve::widenExtremes(qint64 from)
 {
     for (qint64 i = from; i < points.size(); ++i) {
         const double x = points[i].x();
         if (x < m_low)
             m_low = x;
-        else if (!(x < m_high))
+        if (x > m_high)
             m_high = x;
     }
 }
@@ -141,7 +137,7 @@ void PlotCurve::fitRange()
 {
     if (!xauto)
         return;
-    if (points.isEmpty()) {
+    if (!(m_low <= m_high)) {
         xmin = xmax = 0.0;
         return;
     }

@@ -10,7 +10,7 @@
 #include <QPen>
 #include <QPointF>
 
-#include <optional>
+#include <functional>
 
 class QJsonValue;
 
@@ -50,13 +50,13 @@ struct PlotCurve {
     void setData(const QList<QPointF>& data);
     // The same for unsmoothed points, smoothed by a moving average of `window` points.
     void setRawData(QList<QPointF> data, int window);
-    // Adds the points of rows added to the table, ascending by the axis
-    // value, each at its place on the axis; the points from a window before
-    // the first of them on are smoothed again. The same as setRawData with all
-    // points, at the cost of the points from the first new one on. The index
-    // of the first point changed; nullopt, nothing changed, when a point has
-    // no axis value.
-    std::optional<qint64> appendRawData(const QList<QPointF>& data, int window);
+    // Adds the points of rows added to the table, each at its place on the
+    // axis (among equal axis values as PlotPoints::insertInOrder puts it); the
+    // points from a window before the first of them on are smoothed again. The
+    // same as setRawData with all points, at the cost of the points from the
+    // first new one on. Returns the index of the first point changed.
+    qint64 appendRawData(const QList<QPointF>& data, int window,
+                         const std::function<qsizetype(qsizetype)>& equalsAfter = {});
 
 private:
     void findExtremes();

@@ -26,7 +26,7 @@ constexpr int TvdssAxisChars = 10;
 constexpr int WellInfoLines = 6;
 constexpr int TitleLines = 2;
 constexpr int MinColumnHeaderLines = 3;
-// The strip starts on a round value below the first data.
+// The strip starts on the multiple of five at or before the first data.
 constexpr double StartRounding = 5.0;
 constexpr double EmptyStripEnd = 1000.0;
 constexpr int CommentFlags = int(Qt::TextWordWrap) | int(Qt::TextShowMnemonic) | int(Qt::AlignVCenter) | int(Qt::AlignLeft);
@@ -269,10 +269,13 @@ double PlotEngine::readCurve(PlotCurve& curve) const
     const double xmin = curve.xmin;
     const double xmax = curve.xmax;
     std::optional<qint64> changed;
-    if (added)
-        changed = curve.appendRawData(curvePoints(curve.item, sortColumnName(), *added), window);
-    if (!changed)
+    if (added) {
+        const AddedCurvePoints addedPoints(curve.item, sortColumnName(), *added);
+        changed = curve.appendRawData(addedPoints.points(), window,
+                                      [&](qsizetype i) { return addedPoints.equalsAfter(i); });
+    } else {
         curve.setRawData(curvePoints(curve.item, sortColumnName()), window);
+    }
     curve.rowsRead.remember(table);
     // The line reaches each changed point from the point before it; a new range redraws it all.
     if (!changed || *changed == 0 || xmin != curve.xmin || xmax != curve.xmax)
@@ -295,7 +298,8 @@ void PlotEngine::layoutCurveData()
         for (PlotCurve& curve : column.curves) {
             if (curve.dirty)
                 m_changedValue = std::min(m_changedValue, readCurve(curve));
-            // An axis value that is no number (a damaged row) has no place on the strip.
+            // Reads leave damaged rows out; points handed in otherwise may still hold an
+            // axis value that is no number, which has no place on the strip.
             const auto finite = [](const QPointF& p) { return std::isfinite(p.y()); };
             const auto front = std::find_if(curve.points.cbegin(), curve.points.cend(), finite);
             if (front == curve.points.cend())
@@ -307,7 +311,7 @@ void PlotEngine::layoutCurveData()
         }
     }
     if (any && last > first) {
-        m_start = std::trunc(first / StartRounding) * StartRounding;
+        m_start = std::floor(first / StartRounding) * StartRounding;
         m_end = last;
     } else {
         m_start = 0;

@@ -275,7 +275,8 @@ void PlotEngine::paintMainAxis(QPainter& painter, const QRect& data, double star
     // Counted, not stepped by value: a step lost in a huge start value must still end the loop.
     const int rows = stepPixels >= 1 ? PlotPainter::boundedPixel(data.height() / stepPixels) + 3 : 0;
     const int end = PlotPainter::boundedPixel(stepPixels + data.bottom());
-    const double first = std::trunc(start / step) * step;
+    // The line at or before the start: the minor lines above the first major one on the strip are its.
+    const double first = std::floor(start / step) * step;
     for (int row = 0; row < rows; ++row) {
         const double v = first + row * step;
         const int y = rowOf(v);

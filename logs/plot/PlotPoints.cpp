@@ -74,25 +74,39 @@ void PlotPoints::append(const QList<QPointF>& more)
     }
 }
 
-qsizetype PlotPoints::insertInOrder(const QList<QPointF>& more)
+qsizetype PlotPoints::insertInOrder(const QList<QPointF>& more, const std::function<qsizetype(qsizetype)>& equalsAfter)
 {
+    const auto before = [](double y, const QPointF& p) { return y < p.y(); };
+    const auto after = [](const QPointF& p, double y) { return p.y() < y; };
     qsizetype first = m_size;
-    for (const QPointF& point : more) {
-        if (m_size == 0 || !(point.y() < back().y())) {
-            append(point);
-            continue;
+    for (qsizetype i = 0; i < more.size(); ++i) {
+        const double y = more[i].y();
+        qsizetype at = m_size;
+        if (m_size > 0 && y < back().y())
+            at = std::upper_bound(begin(), end(), y, before) - begin();
+        if (equalsAfter && at > 0 && (*this)[at - 1].y() == y) {
+            if (const qsizetype following = equalsAfter(i); following > 0) {
+                const qsizetype equalFrom = std::lower_bound(begin(), begin() + at, y, after) - begin();
+                at -= std::min(following, at - equalFrom);
+            }
         }
-        const qsizetype at = std::upper_bound(begin(), end(), point.y(),
-                                              [](double y, const QPointF& p) { return y < p.y(); })
-                             - begin();
+        insertAt(at, more[i]);
         first = std::min(first, at);
-        const QPointF last = back(); // a copy: appending may move the first block
-        append(last);
-        for (qsizetype i = m_size - 2; i > at; --i)
-            (*this)[i] = (*this)[i - 1];
-        (*this)[at] = point;
     }
     return first;
+}
+
+void PlotPoints::insertAt(qsizetype at, const QPointF& point)
+{
+    if (at == m_size) {
+        append(point);
+        return;
+    }
+    const QPointF last = back(); // a copy: appending may move the first block
+    append(last);
+    for (qsizetype i = m_size - 2; i > at; --i)
+        (*this)[i] = (*this)[i - 1];
+    (*this)[at] = point;
 }
 
 void PlotPoints::truncate(qsizetype n)

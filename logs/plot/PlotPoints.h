@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <compare>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -116,9 +117,10 @@ public:
 
     void append(const QPointF& point);
     void append(const QList<QPointF>& more);
-    // Puts each point of `more` in axis order, after the points of its axis value
-    // (a relog's row goes a little way back); returns the index of the first point put.
-    qsizetype insertInOrder(const QList<QPointF>& more);
+    // Puts each point of `more` in turn in axis order (a relog's row goes a
+    // little way back): after the points of its axis value, or, where it meets
+    // some, before the last equalsAfter(i) of them. Returns the index of the first point put.
+    qsizetype insertInOrder(const QList<QPointF>& more, const std::function<qsizetype(qsizetype)>& equalsAfter = {});
     // Keeps the first n points.
     void truncate(qsizetype n);
     void clear();
@@ -128,6 +130,7 @@ public:
     friend bool operator==(const PlotPoints& a, const PlotPoints& b);
 
 private:
+    void insertAt(qsizetype at, const QPointF& point);
     qsizetype capacity() const;
     // Room for at least one more point, for `wanted` where the first block is still growing.
     void grow(qsizetype wanted = 1);

@@ -20,6 +20,7 @@
 #include <QTextStream>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 using namespace testsupport;
@@ -171,6 +172,19 @@ private slots:
         const QList<QStringList> data = dataRows(exportLines(exporter));
         QCOMPARE(column(data, 4), (QStringList{"-999.25", "-999.25", "1.00", "2.00", "-999.25", "-999.25"}));
         QCOMPARE(column(data, 3), (QStringList{"10.00", "12.00", "14.00", "16.00", "18.00", "20.00"}));
+    }
+
+    // A value or a depth that is no number (a damaged row) is left out as an absent one is.
+    void valuesNoNumberAreLeftOut()
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        MwdTable* table = addLoggingTable(QStringLiteral("Logs"), {QStringLiteral("GR_API")});
+        appendRows(table, {{1000.0, 10.0}, {1000.1, nan}, {1000.2, 30.0}, {nan, 99.0}, {1000.3, 40.0}});
+        las::LasExport exporter({tableColumn(table, "GR_API")}, {});
+        QCOMPARE(exporter.wellInfo.stop, 1000.3);
+        const QList<QStringList> data = dataRows(exportLines(exporter));
+        QCOMPARE(column(data, 0), (QStringList{"1000.00", "1000.10", "1000.20", "1000.30"}));
+        QCOMPARE(column(data, 3), (QStringList{"10.00", "20.00", "30.00", "40.00"}));
     }
 
     void depthsBelowSeaLevel_data()

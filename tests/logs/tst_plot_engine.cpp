@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPdfWriter>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -53,7 +54,56 @@ QJsonObject sheetWith(std::initializer_list<QJsonArray> columns, const QJsonObje
     return sheet;
 }
 
+// Batches of rows, each saved at once.
+using Saves = QList<QList<QList<double>>>;
+
+// Where a plot that followed a table's changes differs from a fresh read of
+// the table: its curves' points and ranges, and the strip; empty when nowhere.
+QString difference(const PlotEngine& followed, const PlotEngine& fresh)
+{
+    if (followed.startValue() != fresh.startValue() || followed.endValue() != fresh.endValue())
+        return QStringLiteral("strip %1..%2, fresh %3..%4")
+            .arg(followed.startValue())
+            .arg(followed.endValue())
+            .arg(fresh.startValue())
+            .arg(fresh.endValue());
+    const auto& columns = followed.sheet().columns;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        for (size_t i = 0; i < columns[c].curves.size(); ++i) {
+            const PlotCurve& live = columns[c].curves[i];
+            const PlotCurve& read = fresh.sheet().columns[c].curves[i];
+            if (live.xmin != read.xmin || live.xmax != read.xmax)
+                return QStringLiteral("curve %1 range %2..%3, fresh %4..%5")
+                    .arg(i)
+                    .arg(live.xmin)
+                    .arg(live.xmax)
+                    .arg(read.xmin)
+                    .arg(read.xmax);
+            if (live.points.size() != read.points.size())
+                return QStringLiteral("curve %1 has %2 points, fresh %3")
+                    .arg(i)
+                    .arg(live.points.size())
+                    .arg(read.points.size());
+            for (qsizetype p = 0; p < live.points.size(); ++p) {
+                const QPointF a = live.points[p];
+                const QPointF b = read.points[p];
+                if (a.x() != b.x() || a.y() != b.y())
+                    return QStringLiteral("curve %1 point %2 (%3, %4), fresh (%5, %6)")
+                        .arg(i)
+                        .arg(p)
+                        .arg(a.x())
+                        .arg(a.y())
+                        .arg(b.x())
+                        .arg(b.y());
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Saves)
 
 // Layout of a log plot: pages, header blocks, axis and column spans, the
 // strip's value range and the update protocol, over real logging tables.
@@ -124,7 +174,12 @@ private slots:
         QTest::addColumn<double>("start");
         QTest::addColumn<double>("end");
         QTest::newRow("1233.7 to 1300") << QList<double>{1300.0, 1233.7, 1250.0} << 1230.0 << 1300.0;
-        QTest::newRow("from -3") << QList<double>{-3.0, 40.0} << 0.0 << 40.0;
+        // The strip starts on the multiple of five at or before the first data, below zero too.
+        QTest::newRow("from -3") << QList<double>{-3.0, 40.0} << -5.0 << 40.0;
+        QTest::newRow("-12 to 100") << QList<double>{-12.0, 100.0} << -15.0 << 100.0;
+        QTest::newRow("-7.5 to -1") << QList<double>{-1.0, -7.5} << -10.0 << -1.0;
+        QTest::newRow("-999.05 to -998.55") << QList<double>{-999.05, -998.55} << -1000.0 << -998.55;
+        QTest::newRow("from -5") << QList<double>{-5.0, 3.0} << -5.0 << 3.0;
         QTest::newRow("one depth") << QList<double>{1500.0} << 0.0 << 1000.0;
         QTest::newRow("all at one depth") << QList<double>{700.0, 700.0} << 0.0 << 1000.0;
         QTest::newRow("no rows") << QList<double>{} << 0.0 << 1000.0;
@@ -147,6 +202,8 @@ private slots:
         const PlotEngine engine(sheetWith({{curveOf(tableColumn(table, "GR_API"))}}));
         QCOMPARE(engine.startValue(), start);
         QCOMPARE(engine.endValue(), end);
+        QCOMPARE(engine.textStyle(PlotEngine::AxisStyle).blockHeight, int((end - start) * engine.pixelsPerUnit()));
+        QVERIFY(engine.pageCount() >= 1);
     }
 
     // A curve read whole lies in axis order, the rows of one axis value in row
@@ -296,14 +353,167 @@ private slots:
             }
         }
         const PlotEngine fresh(sheet);
-        const PlotCurve& followed = following.sheet().columns.front().curves.front();
-        const PlotCurve& read = fresh.sheet().columns.front().curves.front();
-        QCOMPARE(followed.points.size(), rows.size());
-        QCOMPARE(followed.points, read.points);
-        QCOMPARE(followed.xmin, read.xmin);
-        QCOMPARE(followed.xmax, read.xmax);
-        QCOMPARE(following.startValue(), fresh.startValue());
-        QCOMPARE(following.endValue(), fresh.endValue());
+        QCOMPARE(following.sheet().columns.front().curves.front().points.size(), rows.size());
+        QCOMPARE(difference(following, fresh), QString());
+    }
+
+    // Rows saved one batch at a time, each batch followed by the plot as the
+    // window follows it: the curve, its range and the strip end as a fresh
+    // read of the table draws them. A value that is no number is no point, as
+    // an absent one is; points of one axis value stand in table order.
+    void liveCurveIsWhatAFreshReadDraws_data()
+    {
+        QTest::addColumn<int>("tableOrder"); // the table's sort column: 0 time, 1 MD
+        QTest::addColumn<int>("window");
+        QTest::addColumn<Saves>("saves");    // rows (time, MD, GR_API), each batch saved at once
+        QTest::addColumn<QList<double>>("values"); // the curve's values a fresh read draws, top down
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        Saves noNumber;
+        const QList<double> rising{0, nan, 20, 30, 40, 50, 60, 70};
+        for (int i = 0; i < rising.size(); ++i)
+            noNumber << QList<QList<double>>{{1.0 + i, 100.0 + i, rising[i]}};
+        QTest::newRow("a value no number") << 0 << 0 << noNumber << QList<double>{0, 20, 30, 40, 50, 60, 70};
+        QTest::newRow("a value no number, smoothed")
+            << 0 << 3 << noNumber << QList<double>{20. / 3, 50. / 3, 30, 40, 50, 60, 200. / 3};
+        QTest::newRow("a value no number, the range")
+            << 0 << 0 << Saves{{{1, 100, 5}}, {{2, 101, 7}}, {{3, 102, nan}}, {{4, 103, 3}}} << QList<double>{5, 7, 3};
+        QTest::newRow("a depth no number")
+            << 0 << 0 << Saves{{{1, 11, 1}}, {{2, 10, 2}}, {{3, nan, 3}}, {{4, 9, 4}}, {{5, 9, 5}}}
+            << QList<double>{4, 5, 2, 1};
+        const Saves relogAmongEquals{{{10, 5, 1}}, {{20, 5, 2}}, {{15, 5, 3}}};
+        QTest::newRow("relogged among equal depths") << 0 << 0 << relogAmongEquals << QList<double>{1, 3, 2};
+        QTest::newRow("relogged among equal depths, smoothed")
+            << 0 << 3 << relogAmongEquals << QList<double>{5. / 3, 2, 7. / 3};
+        Saves twoRelogs{{}};
+        for (int i = 0; i < 8; ++i)
+            twoRelogs.front() << QList<double>{1.0 + i, 10.0 * (i + 1), double(i)};
+        twoRelogs << QList<QList<double>>{{9, 65, 20}, {10, 15, 30}};
+        QTest::newRow("two relogs saved at once, the later ahead")
+            << 1 << 0 << twoRelogs << QList<double>{0, 30, 1, 2, 3, 4, 5, 20, 6, 7};
+        QTest::newRow("two relogs saved at once, smoothed") << 1 << 3 << twoRelogs << QList<double>{};
+    }
+    void liveCurveIsWhatAFreshReadDraws()
+    {
+        QFETCH(int, tableOrder);
+        QFETCH(int, window);
+        QFETCH(Saves, saves);
+        QFETCH(QList<double>, values);
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        QVERIFY(table->setSortColumn(tableOrder));
+        const QJsonObject sheet = sheetWith({{curveOf(tableColumn(table, "GR_API"), window > 0, window)}});
+        PlotEngine following(sheet);
+        for (const QList<QList<double>>& rows : saves) {
+            QList<QList<double>> whole;
+            for (const QList<double>& row : rows)
+                whole << QList<double>{row[0], row[1], row[1], row[2]};
+            appendWholeRows(table, whole);
+            following.invalidateTrack(table->header().trackId);
+        }
+        const PlotEngine fresh(sheet);
+        QCOMPARE(difference(following, fresh), QString());
+        if (values.isEmpty())
+            return;
+        QList<double> drawn;
+        for (const QPointF& point : fresh.sheet().columns.front().curves.front().points)
+            drawn << point.x();
+        QVERIFY2(sameValues(drawn, values), qPrintable(QString::number(drawn.size()) + QStringLiteral(" values")));
+    }
+
+    // Random runs of what a logging table goes through while a plot shows it:
+    // rows appended one or a few at a save, relogs (rows behind the last in
+    // the table's order), equal depths and times, values and depths that are
+    // no number or absent, invalid rows, rows shown before they are saved,
+    // edits and removals. After every step the plot that followed is what a
+    // fresh one reads. Values are multiples of a half, whose sums are exact:
+    // a moving average from a window back is then the one over the whole curve.
+    void liveCurveFollowsRandomChanges_data()
+    {
+        QTest::addColumn<int>("tableOrder"); // the table's sort column: 0 time, 1 MD
+        QTest::addColumn<int>("axis");       // the plot's: 0 time, 1 MD
+        QTest::addColumn<int>("window");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("kept by time, on MD") << 0 << 1 << 0 << 11u;
+        QTest::newRow("kept by time, on MD, smoothed") << 0 << 1 << 3 << 12u;
+        QTest::newRow("kept by time, on MD, even window") << 0 << 1 << 4 << 13u;
+        QTest::newRow("kept by time, on time, smoothed") << 0 << 0 << 5 << 14u;
+        QTest::newRow("kept by MD, on MD") << 1 << 1 << 0 << 15u;
+        QTest::newRow("kept by MD, on MD, smoothed") << 1 << 1 << 5 << 16u;
+        QTest::newRow("kept by MD, on time, smoothed") << 1 << 0 << 3 << 17u;
+    }
+    void liveCurveFollowsRandomChanges()
+    {
+        QFETCH(int, tableOrder);
+        QFETCH(int, axis);
+        QFETCH(int, window);
+        QFETCH(quint32, seed);
+        constexpr int Steps = 300;
+        QRandomGenerator random(seed);
+        const auto chance = [&](int percent) { return int(random.bounded(100)) < percent; };
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        QVERIFY(table->setSortColumn(tableOrder));
+        const int track = table->header().trackId;
+        const QJsonObject sheet = sheetWith({{curveOf(tableColumn(table, "GR_API"), window > 0, window)}},
+                                            {{"sort_column", axis}});
+        PlotEngine following(sheet);
+        double time = 1000;
+        double depth = 100;
+        // Mostly the next time and depth, a half metre on or the same; now and then
+        // one further back, no number or absent.
+        const auto special = [&](double value) {
+            return chance(3) ? nan : chance(3) ? MwdNullValue : value;
+        };
+        const auto nextRow = [&] {
+            time += chance(10) ? 0 : 1;
+            depth += 0.5 * random.bounded(2);
+            MwdRecord record;
+            record.values[0] = special(chance(15) ? time - random.bounded(1, 20) : time);
+            record.values[1] = special(chance(15) ? depth - 0.5 * random.bounded(1, 20) : depth);
+            record.values[2] = record.values[1];
+            record.values[3] = special(0.5 * random.bounded(40));
+            record.flags = chance(5) ? MwdRecord::Invalid : 0;
+            return record;
+        };
+        QString steps;
+        for (int step = 0; step < Steps; ++step) {
+            const int kind = int(random.bounded(100));
+            if (kind < 65 || table->rowCount() < 3) {
+                QList<MwdRecord> rows;
+                for (int n = int(random.bounded(1, 4)); n > 0; --n)
+                    rows << nextRow();
+                QVERIFY(table->appendRecords(rows));
+                steps += QStringLiteral(" +%1").arg(rows.size());
+            } else if (kind < 75) {
+                table->appendRecord(nextRow()); // shown before it is saved
+                emit table->dataChanged();
+                following.invalidateTrack(track);
+                QVERIFY(table->save());
+                steps += QStringLiteral(" +shown");
+            } else if (kind < 90) {
+                const int row = int(random.bounded(table->rowCount()));
+                // Its time, depth or value (a column index), or its flag.
+                constexpr size_t Edited[] = {0, 1, 3};
+                MwdRecord record = table->record(row);
+                const size_t field = random.bounded(4);
+                if (field < std::size(Edited))
+                    record.values[Edited[field]] = nextRow().values[Edited[field]];
+                else
+                    record.flags ^= MwdRecord::Invalid;
+                record.flags |= MwdRecord::Modified;
+                table->setRecord(row, record);
+                QVERIFY(table->save());
+                steps += QStringLiteral(" edit%1").arg(row);
+            } else {
+                const int row = int(random.bounded(table->rowCount()));
+                QVERIFY(table->removeRecords(row, 1));
+                emit table->dataChanged();
+                steps += QStringLiteral(" remove%1").arg(row);
+            }
+            following.invalidateTrack(track);
+            const PlotEngine fresh(sheet);
+            const QString differs = difference(following, fresh);
+            QVERIFY2(differs.isEmpty(), qPrintable(QStringLiteral("after%1: %2").arg(steps, differs)));
+        }
     }
 
     // A relogged row, which the table (kept in depth order) sorts in among the
@@ -344,12 +554,8 @@ private slots:
             following.invalidateTrack(table->header().trackId);
         }
         const PlotEngine fresh(sheet);
-        const PlotCurve& read = fresh.sheet().columns.front().curves.front();
         QCOMPARE(followed.points.size(), Loaded + 10);
-        QCOMPARE(followed.points, read.points);
-        QCOMPARE(followed.xmin, read.xmin);
-        QCOMPARE(followed.xmax, read.xmax);
-        QCOMPARE(following.endValue(), fresh.endValue());
+        QCOMPARE(difference(following, fresh), QString());
         QCOMPARE(&followed.points[0], first);
     }
 
@@ -378,7 +584,7 @@ private slots:
         for (qsizetype i : watched)
             places << &curve.points[i];
         for (int i = 0; i < Appended; ++i)
-            QVERIFY(curve.appendRawData({QPointF(i % 89, Loaded + i)}, window));
+            curve.appendRawData({QPointF(i % 89, Loaded + i)}, window);
         QCOMPARE(curve.points.size(), Loaded + Appended);
         for (int k = 0; k < watched.size(); ++k)
             QVERIFY2(&curve.points[watched[k]] == places[k], qPrintable(QStringLiteral("point %1 moved").arg(watched[k])));

@@ -2,6 +2,7 @@
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
 #include "tests/logs/LogWellFixture.h"
+#include "tests/support/PdfReader.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/RecordingPaintDevice.h"
 #include "tests/support/TestMain.h"
@@ -16,8 +17,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <memory>
 
 using namespace testsupport;
@@ -342,6 +345,57 @@ private slots:
         QVERIFY(labels.size() >= 3);
         if (!firstLabel.isEmpty())
             QVERIFY2(labels.contains(firstLabel), qPrintable(labels.join(u'|')));
+    }
+
+    // Data that start below zero start the strip on the round value before
+    // them: the first value is drawn on the strip, not over the header, and
+    // the axis is lined from the strip's top, on screen and on paper.
+    void negativeDataStartOnTheStrip_data()
+    {
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("last");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<QString>("firstLabel"); // the first major line's label on the strip
+        QTest::newRow("-12 to 100") << -12.0 << 100.0 << 200 << "-12";
+        QTest::newRow("-7.5 to -1") << -7.5 << -1.0 << 200 << "-8";
+        QTest::newRow("-999.05 to -998.55 at 1:5") << -999.05 << -998.55 << 5 << "-999.1";
+    }
+
+    void negativeDataStartOnTheStrip()
+    {
+        QFETCH(double, first);
+        QFETCH(double, last);
+        QFETCH(int, scale);
+        QFETCH(QString, firstLabel);
+        // Rows closer than the gap, so that the curve is one line.
+        QList<QList<double>> rows;
+        for (int i = 0; i <= 40; ++i)
+            rows << QList<double>{first + (last - first) * i / 40, 50.0 + i % 7};
+        appendRows(m_table, rows);
+        PlotEngine engine(sheetOf({curve()}, {{"scale", scale}, {"tvdss_on_md", false}}));
+        QVERIFY(engine.pageCount() >= 1);
+        const Page page = paint(engine, 0);
+        const QPen& pen = engine.sheet().columns[0].curves[0].mainPen;
+        int top = std::numeric_limits<int>::max();
+        for (const RecordedPolyline& run : page.polylines) {
+            if (run.pen == pen)
+                top = std::min(top, run.points.boundingRect().top());
+        }
+        QVERIFY2(top >= engine.headerHeight() && top < engine.headerHeight() + 5 * engine.pixelsPerUnit(),
+                 qPrintable(QString::number(top)));
+        // The minor lines go on above the first major one, up to the strip's top:
+        // major lines stand 20 mm of paper apart, with four minor steps between.
+        const double minorPixels = 20 / 25.4 * engine.dpi() / 4;
+        QList<int> ticks = horizontalRows(page, engine.minorPen(), 0) + horizontalRows(page, engine.majorPen(), 0);
+        QVERIFY(!ticks.isEmpty());
+        QVERIFY2(*std::min_element(ticks.begin(), ticks.end()) <= engine.headerHeight() + minorPixels + 1,
+                 qPrintable(QString::number(*std::min_element(ticks.begin(), ticks.end()) - engine.headerHeight())));
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("plot.pdf"));
+        QVERIFY(engine.exportPdf(file));
+        const QStringList words = pdfWords(file);
+        QVERIFY2(words.contains(firstLabel), qPrintable(words.join(u' ')));
     }
 
     void wellInformation_data()

@@ -85,6 +85,48 @@ private slots:
         std::stable_sort(expected.begin(), expected.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
         QCOMPARE(listOf(points), expected);
     }
+
+    // A point among points of its axis value goes before the last of them
+    // that its caller names (those of rows after its own), never past the first.
+    void pointAmongEqualsStandsBeforeTheLaterOnes_data()
+    {
+        QTest::addColumn<QList<double>>("held"); // axis values; the values count from 0
+        QTest::addColumn<double>("axisValue");
+        QTest::addColumn<qsizetype>("equalsAfter");
+        QTest::addColumn<qsizetype>("at");
+        const QList<double> held{0, 1, 2, 2, 2, 3};
+        QTest::newRow("after all of them") << held << 2.0 << qsizetype(0) << qsizetype(5);
+        QTest::newRow("before the last two") << held << 2.0 << qsizetype(2) << qsizetype(3);
+        QTest::newRow("no further than the first") << held << 2.0 << qsizetype(9) << qsizetype(2);
+        QTest::newRow("at the end") << QList<double>{0, 5, 5} << 5.0 << qsizetype(1) << qsizetype(2);
+        QTest::newRow("none equal") << held << 1.5 << qsizetype(3) << qsizetype(2);
+        QList<double> acrossBlocks;
+        for (qsizetype i = 0; i < Block + 10; ++i)
+            acrossBlocks << (i < Block - 5 ? double(i) : double(Block));
+        QTest::newRow("equals across a block's edge")
+            << acrossBlocks << double(Block) << qsizetype(12) << Block + 10 - 12;
+    }
+
+    void pointAmongEqualsStandsBeforeTheLaterOnes()
+    {
+        QFETCH(QList<double>, held);
+        QFETCH(double, axisValue);
+        QFETCH(qsizetype, equalsAfter);
+        QFETCH(qsizetype, at);
+        QList<QPointF> list;
+        for (qsizetype i = 0; i < held.size(); ++i)
+            list << QPointF(double(i), held[i]);
+        PlotPoints points(list);
+        qsizetype asked = 0;
+        const qsizetype put = points.insertInOrder({{-1, axisValue}}, [&](qsizetype) {
+            ++asked;
+            return equalsAfter;
+        });
+        QCOMPARE(put, at);
+        QCOMPARE(asked, held.contains(axisValue) ? 1 : 0);
+        list.insert(at, QPointF(-1, axisValue));
+        QCOMPARE(listOf(points), list);
+    }
 };
 
 VELMORA_TEST_MAIN(PlotPointsTest)

@@ -17,6 +17,8 @@
 #include <QAbstractItemModelTester>
 #include <QtTest>
 
+#include <limits>
+
 using testsupport::committedValue;
 using testsupport::sqlExec;
 using testsupport::TempProject;
@@ -188,6 +190,9 @@ private slots:
         QTest::newRow("a row level with one stored before") << "append level" << QList<QPoint>{{3, 3}} << false;
         QTest::newRow("rows sorted in at two places and one after the last")
             << "append apart" << QList<QPoint>{{6, 6}, {8, 9}, {11, 11}} << false;
+        // The later sorts in first: the earlier one's place moves a row down with it.
+        QTest::newRow("two rows sorted in, the later ahead of the earlier")
+            << "append later ahead" << QList<QPoint>{{1, 1}, {7, 7}} << false;
         QTest::newRow("a row shown at the end, then sorted in") << "sort shown" << QList<QPoint>{} << true;
         QTest::newRow("a row edited") << "edit" << QList<QPoint>{} << true;
         QTest::newRow("the last row edited") << "edit last" << QList<QPoint>{} << true;
@@ -222,6 +227,8 @@ private slots:
         } else if (change == "append apart") {
             table->appendRecords({row(kTime + 8, 65, 4), row(kTime + 9, 75, 5), row(kTime + 10, 90, 6),
                                   row(kTime + 11, 77, 7)});
+        } else if (change == "append later ahead") {
+            table->appendRecords({row(kTime + 8, 65, 4), row(kTime + 9, 15, 5)});
         } else if (change == "sort shown") {
             table->appendRecord(row(kTime + 8, 15, 4));
             emit table->dataChanged(); // shown unsaved at the end
@@ -371,15 +378,20 @@ private slots:
         QCOMPARE(f.sort.count(), 0);
     }
 
-    void columnPointsSkipInvalidAndAbsent()
+    void columnPointsSkipInvalidAbsentAndNoNumber()
     {
         TempProject project;
         MwdTable* table = gamma();
+        // A value that is no number (a damaged file, the SQL console) is no point either.
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
         table->appendRecords({row(1, 1000, 50), row(2, 1001, 51, MwdRecord::Invalid), row(3, MwdNullValue, 52),
-                              row(4, 1003, MwdNullValue), row(5, 1004, 54)});
+                              row(4, 1003, MwdNullValue), row(5, 1004, 54), row(6, nan, 56), row(7, 1006, nan),
+                              row(8, inf, 58), row(9, 1008, -inf)});
         const int track = table->header().trackId;
         QCOMPARE(tableColumnPoints(track, "MD", "gr_cps"), (QList<QPointF>{{1000, 50}, {1004, 54}}));
-        QCOMPARE(tableColumnPoints(track, "GR_CPS", "Date"), (QList<QPointF>{{50, 1}, {52, 3}, {54, 5}}));
+        QCOMPARE(tableColumnPoints(track, "GR_CPS", "Date"),
+                 (QList<QPointF>{{50, 1}, {52, 3}, {54, 5}, {56, 6}, {58, 8}}));
         QVERIFY(tableColumnPoints(track, "MD", "Nothing").isEmpty());
         QVERIFY(tableColumnPoints(track + 1000, "MD", "GR_CPS").isEmpty());
     }
@@ -402,6 +414,16 @@ private slots:
         QTest::newRow("window 0") << QList<double>{1, 7, 2} << 0 << QList<double>{1, 7, 2};
         QTest::newRow("negative window") << QList<double>{1, 7, 2} << -3 << QList<double>{1, 7, 2};
         QTest::newRow("empty") << QList<double>{} << 3 << QList<double>{};
+        // A value that is no number spoils the averages that take it in, and only those.
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("a value no number") << QList<double>{0, nan, 20, 30, 40, 50, 60, 70} << 3
+                                           << QList<double>{nan, nan, nan, 30, 40, 50, 60, 200. / 3};
+        QTest::newRow("an end no number") << QList<double>{4, 4, 4, 4, nan} << 4
+                                          << QList<double>{4, 4, 4, nan, nan};
+        QTest::newRow("infinite values") << QList<double>{0, inf, 0, 0, -inf, 0, 0} << 3
+                                         << QList<double>{inf, inf, inf, -inf, -inf, -inf, 0};
+        QTest::newRow("infinities of both signs") << QList<double>{inf, -inf, 1} << 2 << QList<double>{inf, nan, -inf};
     }
     void movingAverageOfX()
     {

@@ -536,14 +536,18 @@ private slots:
         QTest::addColumn<QList<double>>("addedDepths");
         QTest::addColumn<bool>("removeFirst");
         QTest::addColumn<bool>("rowsRepainted");
+        QTest::addColumn<bool>("atLastRowShown"); // one more row relogged into the row at the viewport's foot
         // Stored rows stand 10 m apart from 1000 m on, kept by MD.
-        QTest::newRow("appended below the rows shown") << 200 << false << QList<double>{3000, 3010} << false << false;
-        QTest::newRow("appended into a half-empty view") << 3 << false << QList<double>{1030} << false << true;
-        QTest::newRow("relogged among the rows shown") << 200 << false << QList<double>{1015} << false << true;
+        QTest::newRow("appended below the rows shown")
+            << 200 << false << QList<double>{3000, 3010} << false << false << false;
+        QTest::newRow("appended into a half-empty view") << 3 << false << QList<double>{1030} << false << true << false;
+        QTest::newRow("relogged among the rows shown") << 200 << false << QList<double>{1015} << false << true << false;
         QTest::newRow("relogged among and below the rows shown")
-            << 200 << false << QList<double>{2995, 1015} << false << true;
-        QTest::newRow("relogged above the rows shown") << 200 << true << QList<double>{1015} << false << true;
-        QTest::newRow("appended below after a delete") << 200 << false << QList<double>{3000} << true << true;
+            << 200 << false << QList<double>{2995, 1015} << false << true << false;
+        QTest::newRow("relogged above the rows shown") << 200 << true << QList<double>{1015} << false << true << false;
+        QTest::newRow("appended below after a delete") << 200 << false << QList<double>{3000} << true << true << false;
+        QTest::newRow("relogged into the last row, partly shown")
+            << 200 << false << QList<double>{} << false << true << true;
     }
 
     void addedRowsShowAsAFreshView()
@@ -553,6 +557,7 @@ private slots:
         QFETCH(QList<double>, addedDepths);
         QFETCH(bool, removeFirst);
         QFETCH(bool, rowsRepainted);
+        QFETCH(bool, atLastRowShown);
         QList<MwdRecord> stored;
         for (int r = 0; r < rows; ++r)
             stored << row(kT + r, 1000 + 10 * r, {double(r)});
@@ -563,6 +568,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
         if (scrolledToEnd)
             shown.view.scrollToBottom();
+        if (atLastRowShown) {
+            // Half a row more than whole rows: the last one is cut by the viewport's foot.
+            const int rowHeight = shown.view.rowHeight(0);
+            const int height = shown.view.viewport()->height();
+            shown.view.resize(shown.view.width(), shown.view.height() - height % rowHeight + rowHeight / 2);
+            QTRY_COMPARE(shown.view.viewport()->height() % rowHeight, rowHeight / 2);
+            const int last = shown.view.rowAt(shown.view.viewport()->height() - 1);
+            QVERIFY(last > 0);
+            addedDepths << 1000 + 10 * last - 5;
+        }
         QTRY_COMPARE(onScreen(shown.view.viewport()), painted(shown.view.viewport()));
 
         PaintCounter rowsPainted;
