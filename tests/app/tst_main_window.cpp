@@ -121,6 +121,7 @@ private slots:
     void placeOfABiggerScreenComesBackWithin_data();
     void placeOfABiggerScreenComesBackWithin();
     void failedSavesShowOnceInRedThenACount();
+    void savingIsSaidToWorkOnlyOnceNothingIsRefused();
     void lasImportRefusedHalfwayIsToldAsTheImportsFailure_data();
     void lasImportRefusedHalfwayIsToldAsTheImportsFailure();
     void quitWithUnsavedRowsNamesTheirCount();
@@ -283,6 +284,32 @@ void MainWindowTest::failedSavesShowOnceInRedThenACount()
     QCOMPARE(rowColour(f.sessionView(), before + 2), QColor(Qt::lightGray));
     QCOMPARE(testsupport::committedValue(MwdDatabase::instance()->fileName(), QStringLiteral("SELECT count(*) FROM nv")).toInt(),
              901);
+}
+
+// A save that goes through while the file still refuses other rows is no news:
+// the log says that saving works again only once the file holds them all.
+void MainWindowTest::savingIsSaidToWorkOnlyOnceNothingIsRefused()
+{
+    MainWindowFixture f;
+    MwdTable* surface = MwdTables::instance()->table(MwdTables::instance()->headers().at(0).trackId);
+    MwdTable* gamma = gammaTable();
+    QVERIFY(surface && gamma);
+    const int before = int(f.sessionLines().size());
+    const QString savedAgain = QStringLiteral("Rows are saved to the project file again.");
+    {
+        testsupport::FullDisk full;
+        QVERIFY(!gamma->appendRecords(QList<MwdRecord>(300)));
+        // Nothing to write: it goes through, and the refused rows are tried again.
+        QVERIFY(surface->save());
+        f.processEvents();
+        QVERIFY2(!loggedSince(f, before, savedAgain), qPrintable(f.sessionLines().mid(before).join(u'\n')));
+        QCOMPARE(MwdTables::instance()->unsavedRowCount(), 300);
+    }
+    QVERIFY(surface->save());
+    QTRY_VERIFY(loggedSince(f, before, savedAgain));
+    QCOMPARE(MwdTables::instance()->unsavedRowCount(), 0);
+    QCOMPARE(testsupport::committedValue(MwdDatabase::instance()->fileName(), QStringLiteral("SELECT count(*) FROM nv")).toInt(),
+             300);
 }
 
 // A LAS import the project file refuses half-way (a full disk) leaves nothing in the

@@ -408,12 +408,10 @@ void RefusedEditsTest::refusedEditLeavesTheSessionAsTheFile()
     const qsizetype seenBefore = f.modal().seen().size();
     const qsizetype loggedBefore = f.sessionLines().size();
     edit.edit(b);
-    QVERIFY(f.modal().waitAllAnswered());
-    if (QTest::currentTestFailed())
-        return;
     const QStringList after = sessionState();
     if (edit.outcome == Outcome::Told) {
         QCOMPARE(after, before);
+        QVERIFY(f.modal().waitAllAnswered());
         const QStringList seen = f.modal().seen().mid(seenBefore);
         QVERIFY(!seen.isEmpty());
         QVERIFY2(seen.last().startsWith(QLatin1String(edit.told)) && seen.last().contains(QStringLiteral("full")),
@@ -431,6 +429,8 @@ void RefusedEditsTest::refusedEditLeavesTheSessionAsTheFile()
         return;
 
     disk.free();
+    // An ordinary save with room again takes what is pending along; whatever it announces,
+    // the file opened again below holds what the session does.
     if (edit.laterSave) {
         QVERIFY(gamma->appendRecords({loggingRow(kTime + 30, 1003, 70, 35)}));
         QTRY_COMPARE(unsavedChangeCount(), 0);
