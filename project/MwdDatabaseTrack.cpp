@@ -249,15 +249,16 @@ bool MwdDatabaseTrack::changeColumns(const MwdTrackHeader& header, LoggingRows& 
     if (!updateTrack(header))
         return false;
     if (keptValues >= 0) {
-        SqliteStatement cut(fmt::format("UPDATE \"nv\" SET \"nvData\"=substr(\"nvData\",1,{0}) WHERE \"trackId\"={1} AND "
-                                        "length(\"nvData\")>{0}",
-                                        keptValues * 8, header.trackId));
+        SqliteStatement cut(fmt::format(
+            "UPDATE \"nv\" SET \"nvData\"=substr(\"nvData\",1,{0}) WHERE \"trackId\"={1} AND length(\"nvData\")>{0}",
+            keptValues * 8, header.trackId));
         if (!cut.run()) {
             database()->recordError(QStringLiteral("SqlError: ") + cut.errorText());
             return false;
         }
     }
-    // Inside this transaction the rows' save is only part of the write: its failure is told here.
+    // Nested in this write, a refused save of the rows is recorded, not announced as rows kept
+    // for a later save: nothing of the change is kept.
     if (!saveRows(header, rows, listed))
         return false;
     if (!transaction.commit()) {

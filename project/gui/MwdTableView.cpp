@@ -347,7 +347,8 @@ void MwdTableView::sortByColumn(int logicalIndex)
 {
     MwdTable* shown = table();
     if (shown && !shown->setSortColumn(logicalIndex) && shown->header().sortColumn != logicalIndex)
-        warnRefused(this, tr("Sort"), tr("The sort order could not be stored in the project file; the table keeps its order."));
+        warnRefused(this, tr("Sort"),
+                    tr("The sort order could not be stored in the project file; the table keeps its order."));
 }
 
 QDrag* MwdTableView::columnDrag(int logicalIndex)
