@@ -19,6 +19,7 @@
 #include "project/MwdDatabase.h"
 #include "project/MwdSurveys.h"
 #include "project/MwdTables.h"
+#include "project/MwdWellConfig.h"
 #include "project/gui/UnsavedRowsWarning.h"
 #include "session/CompassView.h"
 #include "session/DepthController.h"
@@ -300,35 +301,49 @@ void vMainWnd::saveSettings()
 
 void vMainWnd::connectProjectReports()
 {
-    const auto show = [this](const QStringList& lines) {
-        for (const QString& line : lines)
+    connect(MwdDatabase::instance(), &MwdDatabase::saveFailed, this, [this](const QString& reason) {
+        for (const QString& line : saveFailures.failed(reason))
             sessionView()->addError(line);
-    };
-    connect(MwdDatabase::instance(), &MwdDatabase::saveFailed, this,
-            [this, show](const QString& reason) { show(saveFailures.failed(reason)); });
+    });
     connect(MwdTables::instance(), &MwdTables::tableRefused, this,
             [this](const QString& reason) { sessionView()->addError(reason); });
-    // The first save that goes through after failures takes every table's refused rows along.
-    connect(MwdDatabase::instance(), &MwdDatabase::rowsSaved, this, [this, show] {
-        QStringList lines = saveFailures.saved();
-        if (lines.isEmpty())
+    // The first save that goes through after failures takes every refused change along;
+    // saving is said to work again only once the file holds them all.
+    connect(MwdDatabase::instance(), &MwdDatabase::rowsSaved, this, [this] {
+        if (retryingUnsaved || (!saveFailures.failing() && MwdWellConfig::instance()->pendingCount() == 0))
             return;
-        // The last line says that saving works again: good news, not an error.
-        const QString recovered = lines.takeLast();
-        show(lines);
-        sessionView()->addInfo(recovered);
-        QTimer::singleShot(0, this, [] { retryUnsavedRows(); }); // not inside the save that reports
+        retryingUnsaved = true;
+        QTimer::singleShot(0, this, [this] { // not inside the save that reports
+            const int left = retryUnsavedRows();
+            retryingUnsaved = false;
+            if (left == 0)
+                tellSavingWorks();
+        });
     });
+}
+
+void vMainWnd::tellSavingWorks()
+{
+    QStringList lines = saveFailures.saved();
+    if (lines.isEmpty())
+        return;
+    // The last line says that saving works again: good news, not an error.
+    const QString recovered = lines.takeLast();
+    for (const QString& line : std::as_const(lines))
+        sessionView()->addError(line);
+    sessionView()->addInfo(recovered);
 }
 
 bool vMainWnd::mayLoseUnsavedRows(const QString& title, const QString& goOn)
 {
     const int unsaved = retryUnsavedRows();
-    if (unsaved == 0)
+    if (unsaved == 0) {
+        tellSavingWorks();
         return true;
+    }
     if (!confirmLosingUnsavedRows(this, title, unsaved, goOn))
         return false;
-    logger->error(tr("Rows that could not be saved to the project file are lost: %1").arg(unsaved));
+    logger->error(tr("Changes that could not be saved to the project file are lost: %1").arg(unsaved));
     return true;
 }
 
@@ -339,7 +354,7 @@ void vMainWnd::reportRowsLostAtExit()
     const int unsaved = retryUnsavedRows();
     if (unsaved == 0)
         return;
-    qCritical("%d rows could not be saved to the project file and are lost: %s", unsaved,
+    qCritical("%d changes could not be saved to the project file and are lost: %s", unsaved,
               qUtf8Printable(MwdDatabase::instance()->lastError()));
     exitStatusCode = EXIT_FAILURE;
 }

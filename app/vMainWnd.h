@@ -125,6 +125,8 @@ private:
     // Tries once more the rows the file has refused; with some still refused,
     // asks (title, the step's own question) whether to go on and lose them, and
     // logs the loss on Yes. True when the step may go on.
+    // Says in the session log that saving works again, after failures were said there.
+    void tellSavingWorks();
     bool mayLoseUnsavedRows(const QString& title, const QString& goOn);
     void reportRowsLostAtExit();
     void addDigitizeToolBar(SessionManager* session);
@@ -176,5 +178,6 @@ private:
     bool quittingWithoutQuestion = false;
     int exitStatusCode = EXIT_SUCCESS;
     SaveFailureDigest saveFailures;
+    bool retryingUnsaved = false; // a retry of refused changes is under way
     SoundPlayer soundPlayer;
 };

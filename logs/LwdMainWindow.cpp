@@ -352,8 +352,12 @@ void LwdMainWindow::onRename()
     // The dialog ran the event loop: the widget may be gone.
     if (!ok || name.isEmpty() || !m_menuWidget)
         return;
-    if (view && (!view->table() || !view->table()->rename(name)))
+    if (view && !view->table())
         return;
+    if (view && !view->table()->rename(name)) {
+        warnRefused(this, tr("Rename"), tr("The table could not be renamed in the project file."));
+        return;
+    }
     if (plot)
         plot->setName(name);
     setWidgetTitle(widget, name);
@@ -379,9 +383,12 @@ void LwdMainWindow::onDelete()
     }
     MwdTables* tables = MwdTables::instance();
     MwdTable* table = view->table();
+    if (!tables || !table)
+        return;
     view->hide();
-    if (!tables || !table || !tables->remove(table->header().trackId)) {
+    if (!tables->remove(table->header().trackId)) {
         view->show();
+        warnRefused(this, tr("Delete"), tr("The table could not be deleted from the project file."));
         return;
     }
     removeWidget(view);
@@ -398,8 +405,10 @@ void LwdMainWindow::onManageColumns()
     // Opening another well during exec may have taken the view or its table.
     if (!m_menuWidget)
         return;
-    if (MwdTable* table = view->table())
-        warnIfUnsaved(this, table->setColumns(dialog.columns(), dialog.columnMapping()));
+    MwdTable* table = view->table();
+    if (table && !table->setColumns(dialog.columns(), dialog.columnMapping()))
+        warnRefused(this, tr("Manage columns"),
+                    tr("The columns could not be changed in the project file; the table keeps its columns."));
 }
 
 void LwdMainWindow::onResetLayout()

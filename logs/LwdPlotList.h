@@ -18,7 +18,7 @@ QJsonArray fromCbor(const QByteArray& bytes);
 QByteArray toCbor(const QJsonArray& plots);
 // False, with the reason in *error when given, when the project file refuses
 // them: they stay pending, so that read() gives what the window shows, until a
-// store goes through.
+// store or the retry of the well's refused changes goes through.
 bool store(const QJsonArray& plots, QString* error = nullptr);
 
 } // namespace lwdplots

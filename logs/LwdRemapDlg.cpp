@@ -142,7 +142,11 @@ bool LwdRemapDlg::apply()
         != QMessageBox::Yes)
         return false;
 
-    m_table->setSortColumn(1);
+    // The copy walks the rows by MD; a table the file leaves in another order is not copied.
+    if (!m_table->setSortColumn(1) && m_table->header().sortColumn != 1) {
+        warnRefused(this, tr("Copy columns"), tr("The sort order could not be stored in the project file."));
+        return false;
+    }
     std::mt19937 generator(std::random_device{}());
     const float r0 = float(m_rnd0->value());
     const float r1 = float(m_rnd1->value());

@@ -204,25 +204,32 @@ int LoggingRows::blockCapacity(size_t block) const
     return block == 0 ? std::min(m_capacity, int(BlockRows)) : BlockRows;
 }
 
-void LoggingRows::setColumns(int columns, const QList<int>& mapping)
+LoggingRows LoggingRows::withColumns(int columns, const QList<int>& mapping) const
 {
-    columns = std::clamp(columns, 0, int(MwdRecord::MaxValues));
+    LoggingRows changed(columns);
+    columns = changed.m_columns;
     std::vector<int> from(static_cast<size_t>(columns));
     for (int j = 0; j < columns; ++j) {
         const int source = j < mapping.size() ? mapping[j] : j;
         from[size_t(j)] = source < m_columns ? source : -1;
     }
+    changed.m_blocks.reserve(m_blocks.size());
     for (size_t block = 0; block < m_blocks.size(); ++block) {
         const int capacity = blockCapacity(block);
         const int used = std::clamp(m_size - int(block) * BlockRows, 0, capacity);
-        auto values = std::make_unique_for_overwrite<double[]>(size_t(capacity) * size_t(columns));
+        Block copy = changed.makeBlock(capacity);
+        std::copy_n(m_blocks[block].meta.get(), used, copy.meta.get());
         const double* oldRow = m_blocks[block].values.get();
-        double* newRow = values.get();
+        double* newRow = copy.values.get();
         for (int row = 0; row < used; ++row, oldRow += m_columns, newRow += columns) {
             for (int j = 0; j < columns; ++j)
                 newRow[j] = from[size_t(j)] < 0 ? MwdNullValue : oldRow[from[size_t(j)]];
         }
-        m_blocks[block].values = std::move(values);
+        changed.m_blocks.push_back(std::move(copy));
     }
-    m_columns = columns;
+    changed.m_size = m_size;
+    changed.m_capacity = m_capacity;
+    changed.m_comments = m_comments;
+    changed.m_freeComments = m_freeComments;
+    return changed;
 }

@@ -70,8 +70,9 @@ public:
     void moveRow(int from, int to);
     // The same rows with `columns` values each, value j taken from old column mapping[j]
     // (absent where it is negative or outside); without a mapping values keep their place.
-    // Block by block, so that it needs one block more than the table, not a second table.
-    void setColumns(int columns, const QList<int>& mapping);
+    // A second table beside this one, which stays as it is: a change of columns is taken
+    // only once the file took it.
+    LoggingRows withColumns(int columns, const QList<int>& mapping) const;
 
 private:
     struct Meta {

@@ -24,9 +24,10 @@ MwdBitruns::Item* MwdBitruns::current()
 bool MwdBitruns::setDao(double dao)
 {
     Item* run = current();
+    if (!database()->updateValue(*run, "dpDAO", dao))
+        return false;
     run->dpDAO = dao;
     run->toolFaceCorrection = -dao;
-    database()->updateValue(*run, "dpDAO", dao);
     database()->refreshWell();
     return true;
 }

@@ -35,6 +35,7 @@ public:
     Item* current();
     // The current run, or null when the well has none; creates nothing.
     Item* existingCurrent() { return item(currentId()); }
+    // The current run's DAO, in the file first: false, the run as it was, when refused.
     bool setDao(double dao);
     void reload(int id);
 

@@ -192,6 +192,7 @@ bool MwdDatabase::remove(const MwdDatabaseItem& item)
         recordSqlError(query);
         return false;
     }
+    clearError();
     return true;
 }
 
@@ -219,6 +220,7 @@ bool MwdDatabase::removeRows(std::string_view table, std::string_view column, co
         recordError(QStringLiteral("SqlError: ") + transaction.errorText());
         return false;
     }
+    clearError();
     return true;
 }
 
@@ -235,6 +237,7 @@ bool MwdDatabase::updateValue(const MwdDatabaseItem& item, std::string_view colu
         recordSqlError(query);
         return false;
     }
+    clearError();
     return true;
 }
 

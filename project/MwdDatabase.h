@@ -39,6 +39,7 @@ public:
     void close() { disconnectAll(); }
     // A compacted copy of the open file; the target must not exist or be empty.
     bool saveCopy(const QString& fileName);
+    // The reason of the last failure; empty once a later write went through.
     QString lastError() const { return m_lastError; }
 
     MwdDatabaseTrack* track() const { return m_track.get(); }
@@ -64,9 +65,15 @@ public:
 
     void recordSqlError(const QSqlQuery& query);
     void recordError(const QString& text);
+    // A write the file took: what failed before is no longer the last error.
+    void clearError() { m_lastError.clear(); }
     // A save of rows that left them unsaved: recorded and announced by saveFailed.
     void recordSaveError(const QString& text);
-    void announceSaved() { emit rowsSaved(); }
+    void announceSaved()
+    {
+        clearError();
+        emit rowsSaved();
+    }
 
 signals:
     void currentWellChanged();

@@ -9,13 +9,15 @@ QList<int> MwdDatabaseMap::ids()
     return database()->ids(*defaultItem());
 }
 
-void MwdDatabaseMap::setCurrent(int id)
+bool MwdDatabaseMap::setCurrent(int id)
 {
     if (id == currentId())
-        return;
+        return true;
+    if (!database()->updateValue(*parent(), defaultItem()->idColumn(), id))
+        return false;
     setId(id);
-    database()->updateValue(*parent(), defaultItem()->idColumn(), id);
     database()->refreshWell();
+    return true;
 }
 
 void MwdDatabaseMap::clear()
@@ -37,6 +39,7 @@ MwdDatabaseItem* MwdDatabaseMap::currentItem()
     MwdDatabaseItem* item = lookup(insertItem());
     if (!item)
         item = defaultItem();
+    // Refused, the well's current id stays as the file has it; the item still serves this call.
     setCurrent(item->id());
     return item;
 }

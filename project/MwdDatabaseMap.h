@@ -20,8 +20,9 @@ public:
 
     QList<int> ids();
     int currentId() const { return id(); }
-    // Makes id current and writes it into the well row at once.
-    void setCurrent(int id);
+    // Writes id into the well row and makes it current once the file took it; false,
+    // the current id as it was and the reason in MwdDatabase::lastError, when refused.
+    bool setCurrent(int id);
     void clear();
     // Drops cached items whose rows are gone.
     void prune();

@@ -234,10 +234,12 @@ bool MwdDatabaseTrack::updateTrack(const MwdTrackHeader& header)
         return false;
     }
     invalidate();
+    database()->clearError();
     return true;
 }
 
-bool MwdDatabaseTrack::updateTrackColumns(const MwdTrackHeader& header, int keptValues)
+bool MwdDatabaseTrack::changeColumns(const MwdTrackHeader& header, LoggingRows& rows, std::span<const int> listed,
+                                     int keptValues)
 {
     SqlTransaction transaction;
     if (!transaction.isOpen()) {
@@ -246,15 +248,24 @@ bool MwdDatabaseTrack::updateTrackColumns(const MwdTrackHeader& header, int kept
     }
     if (!updateTrack(header))
         return false;
-    const int keptBytes = std::max(keptValues, 0) * 8;
-    SqliteStatement cut(fmt::format("UPDATE \"nv\" SET \"nvData\"=substr(\"nvData\",1,{0}) WHERE \"trackId\"={1} AND "
-                                    "length(\"nvData\")>{0}",
-                                    keptBytes, header.trackId));
-    if (!cut.run() || !transaction.commit()) {
-        database()->recordError(QStringLiteral("SqlError: ")
-                                + (cut.errorText().isEmpty() ? transaction.errorText() : cut.errorText()));
+    if (keptValues >= 0) {
+        SqliteStatement cut(fmt::format(
+            "UPDATE \"nv\" SET \"nvData\"=substr(\"nvData\",1,{0}) WHERE \"trackId\"={1} AND length(\"nvData\")>{0}",
+            keptValues * 8, header.trackId));
+        if (!cut.run()) {
+            database()->recordError(QStringLiteral("SqlError: ") + cut.errorText());
+            return false;
+        }
+    }
+    // Nested in this write, a refused save of the rows is recorded, not announced as rows kept
+    // for a later save: nothing of the change is kept.
+    if (!saveRows(header, rows, listed))
+        return false;
+    if (!transaction.commit()) {
+        database()->recordError(QStringLiteral("SqlError: ") + transaction.errorText());
         return false;
     }
+    database()->clearError();
     return true;
 }
 
@@ -269,6 +280,7 @@ bool MwdDatabaseTrack::renameTrack(const MwdSurveys::Entry& entry)
         return false;
     }
     invalidate();
+    database()->clearError();
     return true;
 }
 
@@ -447,6 +459,7 @@ bool MwdDatabaseTrack::removeRecords(std::span<const int32_t> rowIds)
         database()->recordError(QStringLiteral("SqlError: ") + transaction.errorText());
         return false;
     }
+    database()->clearError();
     return true;
 }
 

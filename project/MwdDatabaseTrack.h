@@ -34,9 +34,12 @@ public:
     int insertTrack(const MwdTrackHeader& header);
     int insertTrack(const QString& name, int kind, int number);
     bool updateTrack(const MwdTrackHeader& header);
-    // Stores the header and, in the same transaction, cuts the track's stored rows to
-    // `keptValues` values: what lies past them belongs to columns dropped or added since.
-    bool updateTrackColumns(const MwdTrackHeader& header, int keptValues);
+    // A change of the track's columns as one write: the header, the listed rows written
+    // in the header's layout (their ids and flags change in place), and, when keptValues
+    // is not negative, the other stored rows cut to that many values (what lies past them
+    // belongs to columns dropped or added since). Nothing of it is stored when any part is
+    // refused; the reason is then in MwdDatabase::lastError.
+    bool changeColumns(const MwdTrackHeader& header, LoggingRows& rows, std::span<const int> listed, int keptValues);
     bool renameTrack(const MwdSurveys::Entry& entry);
     bool removeTrack(int trackId);
     void invalidate() { m_listValid = false; }

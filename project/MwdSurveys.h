@@ -37,7 +37,7 @@ public:
     void recalculateAll();
     // Stations of the open tracks that are not in the file yet.
     int unsavedStationCount() const;
-    // Saves every open track that holds such stations; false when some stay unsaved.
+    // Saves every open track that holds such stations, stopping at the first refused; false then.
     bool saveUnsaved();
     QString lastError() const;
     // Adds the missing system tracks and names all three in the program's

@@ -221,12 +221,14 @@ void MwdTable::sortAllRows()
 
 bool MwdTable::setSortColumn(int column)
 {
-    if (!m_header.setSortColumn(column))
+    MwdTrackHeader sorted = m_header;
+    if (!sorted.setSortColumn(column))
         return false;
+    if (m_databaseTrack && !m_databaseTrack->updateTrack(sorted))
+        return false;
+    m_header.sortColumn = sorted.sortColumn;
     orderBrokenAt(0);
     ++m_shapeVersion;
-    if (m_databaseTrack)
-        m_databaseTrack->updateTrack(m_header);
     sort();
     emit dataChanged();
     return true;
@@ -241,42 +243,58 @@ bool MwdTable::setColumns(const QList<MwdParam>& newColumns, const QList<int>& m
     for (int j = 0; j < std::min<int>(int(newColumns.size()), mapped); ++j)
         identity = identity && mapping[j] == j;
     const bool remap = !m_rows.isEmpty() && mapped > 0 && !newColumns.isEmpty() && !identity;
-    const int oldCount = m_rows.columns();
-    m_header.setColumns(newColumns);
-    ++m_shapeVersion;
+    MwdTrackHeader header = m_header;
+    header.setColumns(newColumns);
+    // Built beside the table, which keeps its columns and rows until the file took the new ones.
     // Without a remap the values keep their places.
-    m_rows.setColumns(int(m_header.columns.size()), remap ? mapping.first(mapped) : QList<int>());
+    LoggingRows rows = m_rows.withColumns(int(header.columns.size()), remap ? mapping.first(mapped) : QList<int>());
     if (remap) {
-        for (int row = 0; row < rowCount(); ++row)
-            m_rows.setFlags(row, m_rows.flags(row) | MwdRecord::Modified);
-        collectUnsaved();
+        for (int row = 0; row < rows.size(); ++row)
+            rows.setFlags(row, rows.flags(row) | MwdRecord::Modified);
     }
+    if (!storeColumns(header, rows, remap))
+        return false;
+    m_header = std::move(header);
+    m_rows = std::move(rows);
+    collectUnsaved();
+    ++m_shapeVersion;
     orderBrokenAt(0);
-    const bool headerStored = storeColumns(remap, oldCount);
-    return save() && headerStored;
+    sort();
+    emit dataChanged();
+    return true;
 }
 
-bool MwdTable::storeColumns(bool remapped, int oldCount)
+bool MwdTable::storeColumns(const MwdTrackHeader& header, LoggingRows& rows, bool remapped)
 {
     if (!m_databaseTrack)
         return true;
-    // Remapped rows are all written again by the save. Rows that keep their places are not:
-    // the values past the columns both layouts share are cut from them, or a dropped
-    // column's values would come back in a column added later.
-    const int newCount = m_rows.columns();
-    if (remapped || newCount == oldCount)
-        return m_databaseTrack->updateTrack(m_header);
-    return m_databaseTrack->updateTrackColumns(m_header, std::min(oldCount, newCount));
+    // Remapped rows are all written again. Rows that keep their places are not: the values
+    // past the columns both layouts share are cut from them, or a dropped column's values
+    // would come back in a column added later; the unsaved ones go in the new layout.
+    std::vector<int> listed;
+    int keptValues = -1;
+    if (remapped) {
+        listed.resize(size_t(rows.size()));
+        std::iota(listed.begin(), listed.end(), 0);
+    } else {
+        listed = m_unsaved;
+        std::sort(listed.begin(), listed.end());
+        if (rows.columns() != m_rows.columns())
+            keptValues = std::min(rows.columns(), m_rows.columns());
+    }
+    return m_databaseTrack->changeColumns(header, rows, listed, keptValues);
 }
 
 bool MwdTable::rename(const QString& name)
 {
     if (name == m_header.name)
         return true;
+    MwdTrackHeader renamed = m_header;
+    renamed.name = name;
+    if (m_databaseTrack && !m_databaseTrack->updateTrack(renamed))
+        return false;
     m_header.name = name;
     ++m_shapeVersion;
-    if (m_databaseTrack)
-        m_databaseTrack->updateTrack(m_header);
     return true;
 }
 

@@ -59,6 +59,10 @@ public:
     // Rows that are new or changed and not in the file yet.
     int unsavedCount() const;
     void sort();
+    // Each of these changes the table only once the file took the change: false, the
+    // table as it was and the reason in MwdDatabase::lastError, when the file refused it.
+    // setSortColumn gives false too when the column already sorts the table (the header
+    // tells the two apart); setColumns stores the table's unsaved rows with the columns.
     bool setSortColumn(int column);
     bool setColumns(const QList<MwdParam>& newColumns, const QList<int>& mapping);
     bool rename(const QString& name);
@@ -95,8 +99,8 @@ private:
     bool insertRowsInOrder(int from);
     void noteMove(int from, int to);
     void sortAllRows();
-    // Stores the header after a change of columns from `oldCount` values a row.
-    bool storeColumns(bool remapped, int oldCount);
+    // Stores a change to `header` with the table's rows as `rows` holds them in its layout.
+    bool storeColumns(const MwdTrackHeader& header, LoggingRows& rows, bool remapped);
 
     MwdTrackHeader m_header;
     LoggingRows m_rows;

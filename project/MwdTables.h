@@ -46,7 +46,7 @@ public:
     void ensureSystemTables();
     // Rows of the open tables that are not in the file yet.
     int unsavedRowCount() const;
-    // Saves every open table that holds such rows; false when some stay unsaved.
+    // Saves every open table that holds such rows, stopping at the first refused; false then.
     bool saveUnsaved();
 
 signals:

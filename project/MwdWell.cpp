@@ -26,6 +26,7 @@ void MwdWell::clear()
     m_targets.clear();
     m_surveys.clear();
     m_tables->clear();
+    m_config.forgetPending();
 }
 
 bool MwdWell::reload()

@@ -18,6 +18,8 @@ QVariant MwdWellConfig::value(QByteArrayView key, const QVariant& defaultValue) 
     const int wellId = parent()->id();
     if (wellId == -1)
         return defaultValue;
+    if (const auto pending = m_pending.constFind(QString::fromLatin1(key)); pending != m_pending.cend())
+        return settingFromStored(*pending);
     QSqlQuery query;
     query.prepare(QStringLiteral("SELECT \"cfgValue\" FROM \"config\" WHERE \"cfgKey\"=? AND \"wlId\"=?"));
     query.addBindValue(QString::fromLocal8Bit(key));
@@ -27,8 +29,7 @@ QVariant MwdWellConfig::value(QByteArrayView key, const QVariant& defaultValue) 
 
 bool MwdWellConfig::setValue(QByteArrayView key, const QVariant& value, QString* error)
 {
-    const int wellId = parent()->id();
-    if (wellId == -1)
+    if (parent()->id() == -1)
         return false;
     const std::optional<QVariant> stored = storedSettingValue(value);
     if (!stored) {
@@ -38,25 +39,56 @@ bool MwdWellConfig::setValue(QByteArrayView key, const QVariant& value, QString*
         return false;
     }
     const QString keyText = QString::fromLatin1(key);
+    if (write(keyText, *stored, error)) {
+        m_pending.remove(keyText);
+        return true;
+    }
+    // Kept, and read back, until a save goes through, as refused rows are: what the
+    // program works with is what the operator set, and it reaches the file later.
+    m_pending.insert(keyText, *stored);
+    return false;
+}
+
+bool MwdWellConfig::isPending(QByteArrayView key) const
+{
+    return m_pending.contains(QString::fromLatin1(key));
+}
+
+bool MwdWellConfig::savePending()
+{
+    for (auto it = m_pending.begin(); it != m_pending.end(); it = m_pending.erase(it)) {
+        if (!write(it.key(), it.value(), nullptr))
+            return false;
+    }
+    return true;
+}
+
+bool MwdWellConfig::write(const QString& key, const QVariant& stored, QString* error)
+{
+    const int wellId = parent()->id();
     // The key is bound like the value: it is never part of the statement text.
     QSqlQuery find;
     find.prepare(QStringLiteral("SELECT \"cfgId\" FROM \"config\" WHERE \"cfgKey\"=? AND \"wlId\"=?"));
-    find.addBindValue(keyText);
+    find.addBindValue(key);
     find.addBindValue(wellId);
     QSqlQuery query;
     if (find.exec() && find.next()) {
         query.prepare(QStringLiteral("UPDATE \"config\" SET \"cfgValue\"=? WHERE \"cfgId\"=?"));
-        query.addBindValue(*stored);
+        query.addBindValue(stored);
         query.addBindValue(find.value(0));
     } else {
         query.prepare(QStringLiteral("INSERT INTO \"config\"(\"wlId\",\"cfgKey\",\"cfgValue\") VALUES(?, ?, ?)"));
         query.addBindValue(wellId);
-        query.addBindValue(keyText);
-        query.addBindValue(*stored);
+        query.addBindValue(key);
+        query.addBindValue(stored);
     }
-    if (query.exec())
+    if (query.exec()) {
+        database()->clearError();
         return true;
+    }
+    const QString cause = projectFailureCause(QStringLiteral("SqlError: ") + query.lastError().text());
+    database()->recordError(cause);
     if (error)
-        *error = projectFailureCause(QStringLiteral("SqlError: ") + query.lastError().text());
+        *error = cause;
     return false;
 }

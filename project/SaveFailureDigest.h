@@ -12,6 +12,8 @@ public:
     QStringList failed(const QString& reason);
     // The lines to show for a save that succeeded (none unless failures came before).
     QStringList saved();
+    // A failure was shown and no save has been said to succeed since.
+    bool failing() const { return !m_reason.isNull(); }
 
 private:
     // The count of the cause that ends, when it came more than once.

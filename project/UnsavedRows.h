@@ -27,14 +27,14 @@ int unsavedIn(const std::vector<std::unique_ptr<Rows>>& open)
     return count;
 }
 
-// Saves each that holds unsaved rows; false when some stay unsaved.
+// Saves each that holds unsaved rows, stopping at the first the file refuses (whose
+// reason is then MwdDatabase::lastError); false then.
 template <class Rows>
 bool saveUnsavedIn(const std::vector<std::unique_ptr<Rows>>& open)
 {
-    bool saved = true;
     for (const auto& rows : open) {
-        if (rows->unsavedCount() > 0)
-            saved = rows->save() && saved;
+        if (rows->unsavedCount() > 0 && !rows->save())
+            return false;
     }
-    return saved;
+    return true;
 }

@@ -160,21 +160,30 @@ void wpSurveyTrack::editStation(const SurveyStation& edited)
 
 bool wpSurveyTrack::deleteRows(const QList<int>& rows)
 {
+    std::vector<bool> deleted(size_t(count()), false);
     QList<int> ids;
     for (int row : rows) {
-        if (isRow(row) && !(m_stations[row].flags & SurveyFlag::Decoded))
+        if (!isRow(row) || (m_stations[row].flags & SurveyFlag::Decoded) || deleted[size_t(row)])
+            continue;
+        deleted[size_t(row)] = true;
+        // A station never stored has no row to delete.
+        if (m_stations[row].id != -1)
             ids.append(m_stations[row].id);
     }
-    if (ids.isEmpty())
+    if (std::find(deleted.begin(), deleted.end(), true) == deleted.end())
         return true;
-    const bool reread = m_database != nullptr;
-    if (reread) {
-        m_database->removeStations(ids);
-        m_stations = m_database->readStations(trackId());
+    if (m_database && !ids.isEmpty() && !m_database->removeStations(ids))
+        return false;
+    // The stations go from memory as they went from the file, and nothing else does:
+    // an edit of another station that the file refused stays for the next save.
+    QList<SurveyStation> kept;
+    kept.reserve(m_stations.size());
+    for (int row = 0; row < count(); ++row) {
+        if (!deleted[size_t(row)])
+            kept.append(m_stations[row]);
     }
-    // Stations read back carry only their stored flags: their quality verdicts are
-    // computed again, as when the track is opened.
-    recomputeTrajectory(reread);
+    m_stations = std::move(kept);
+    recomputeTrajectory(false);
     return true;
 }
 
@@ -191,8 +200,12 @@ void wpSurveyTrack::shiftMd(const QList<int>& rows, double offset)
 
 bool wpSurveyTrack::rename(const QString& name)
 {
+    MwdSurveys::Entry renamed = m_entry;
+    renamed.name = name;
+    if (m_database && !m_database->renameTrack(renamed))
+        return false;
     m_entry.name = name;
-    return !m_database || m_database->renameTrack(m_entry);
+    return true;
 }
 
 int wpSurveyTrack::rowOfId(int id) const

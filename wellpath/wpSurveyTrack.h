@@ -55,9 +55,11 @@ public:
     void addInterpolatedStations(double value, bool single);
     // Takes over the station of the same id; a decoded one only its depth, position, comment and sensor type.
     void editStation(const SurveyStation& edited);
-    // Deletes the listed rows except decoded stations; always true.
+    // Deletes the listed rows except decoded stations, from the file first; false, the
+    // stations as they were and the reason in MwdDatabase::lastError, when it refused.
     bool deleteRows(const QList<int>& rows);
     void shiftMd(const QList<int>& rows, double offset);
+    // Renames the track in the file, then in memory; false, the name kept, when refused.
     bool rename(const QString& name);
     int rowOfId(int id) const;
 

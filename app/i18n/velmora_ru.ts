@@ -147,6 +147,10 @@ Do you want to save your changes?</source>
         <translation>Данные изменены.
 Сохранить изменения?</translation>
     </message>
+    <message>
+        <source>&lt;b&gt;Could not make the run active&lt;/b&gt;&lt;br&gt;</source>
+        <translation>&lt;b&gt;Не удалось сделать рейс текущим&lt;/b&gt;&lt;br&gt;</translation>
+    </message>
 </context>
 <context>
     <name>BitrunEditDlgClass</name>
@@ -906,6 +910,22 @@ Load receiver confiration from replay file?</source>
         <source>Manufacturer</source>
         <translation>Производитель</translation>
     </message>
+    <message>
+        <source>The table could not be renamed in the project file.</source>
+        <translation>Не удалось переименовать таблицу в файле проекта.</translation>
+    </message>
+    <message>
+        <source>The table could not be deleted from the project file.</source>
+        <translation>Не удалось удалить таблицу из файла проекта.</translation>
+    </message>
+    <message>
+        <source>Manage columns</source>
+        <translation>Настройка столбцов</translation>
+    </message>
+    <message>
+        <source>The columns could not be changed in the project file; the table keeps its columns.</source>
+        <translation>Не удалось изменить столбцы в файле проекта; у таблицы остались прежние столбцы.</translation>
+    </message>
 </context>
 <context>
     <name>LwdRemapDlg</name>
@@ -958,6 +978,10 @@ Load receiver confiration from replay file?</source>
 WARNING: destination data will be LOST</source>
         <translation>Скопировать данные из источника в назначение?
 ВНИМАНИЕ: данные назначения будут ПОТЕРЯНЫ</translation>
+    </message>
+    <message>
+        <source>The sort order could not be stored in the project file.</source>
+        <translation>Не удалось сохранить порядок сортировки в файле проекта.</translation>
     </message>
 </context>
 <context>
@@ -1430,18 +1454,24 @@ WARNING: destination data will be LOST</source>
         <translation>Удалить выделенные строки?</translation>
     </message>
     <message>
-        <source>The rows could not be deleted from the project file.
-%1</source>
-        <translation>Не удалось удалить строки из файла проекта.
-%1</translation>
-    </message>
-    <message>
         <source>Relocate Section</source>
         <translation>Сдвиг интервала</translation>
     </message>
     <message>
         <source>Offset By:</source>
         <translation>Сместить на:</translation>
+    </message>
+    <message>
+        <source>The rows could not be deleted from the project file.</source>
+        <translation>Не удалось удалить строки из файла проекта.</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Сортировка</translation>
+    </message>
+    <message>
+        <source>The sort order could not be stored in the project file; the table keeps its order.</source>
+        <translation>Не удалось сохранить порядок сортировки в файле проекта; порядок строк таблицы не изменён.</translation>
     </message>
 </context>
 <context>
@@ -2659,6 +2689,10 @@ m</source>
         <source>&lt;b&gt;Could not delete row&lt;/b&gt;&lt;br&gt;</source>
         <translation>&lt;b&gt;Не удалось удалить строку&lt;/b&gt;&lt;br&gt;</translation>
     </message>
+    <message>
+        <source>&lt;b&gt;Could not make the target active&lt;/b&gt;&lt;br&gt;</source>
+        <translation>&lt;b&gt;Не удалось сделать цель текущей&lt;/b&gt;&lt;br&gt;</translation>
+    </message>
 </context>
 <context>
     <name>TargetEditDlgClass</name>
@@ -2917,6 +2951,10 @@ m</source>
     <message>
         <source>Pumps Off</source>
         <translation>Насосы выключены</translation>
+    </message>
+    <message>
+        <source>The DAO could not be stored in the project file; nothing was sent to the tool.</source>
+        <translation>Не удалось сохранить DAO в файле проекта; в прибор ничего не отправлено.</translation>
     </message>
 </context>
 <context>
@@ -3249,9 +3287,9 @@ m</source>
         <translation>Сохранение</translation>
     </message>
     <message>
-        <source>Rows that could not be saved to the project file: %1.
+        <source>Changes that could not be saved to the project file: %1.
 They will be lost. %2</source>
-        <translation>Строк, которые не удалось сохранить в файл проекта: %1.
+        <translation>Изменений, которые не удалось сохранить в файл проекта: %1.
 Они будут потеряны. %2</translation>
     </message>
 </context>
@@ -5131,10 +5169,6 @@ Packets not sent so far: %1</source>
         <translation>Всего не отправлено пакетов WITS: %1</translation>
     </message>
     <message>
-        <source>Rows that could not be saved to the project file are lost: %1</source>
-        <translation>Потеряны строки, которые не удалось сохранить в файл проекта: %1</translation>
-    </message>
-    <message>
         <source>Quit anyway?</source>
         <translation>Всё равно выйти?</translation>
     </message>
@@ -5149,6 +5183,10 @@ Packets not sent so far: %1</source>
     <message>
         <source>Backup copy saved to &quot;%1&quot;</source>
         <translation>Резервная копия сохранена в &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Changes that could not be saved to the project file are lost: %1</source>
+        <translation>Потеряны изменения, которые не удалось сохранить в файл проекта: %1</translation>
     </message>
 </context>
 <context>
@@ -5660,6 +5698,10 @@ Packets not sent so far: %1</source>
         <source>Rename</source>
         <translation>Переименовать</translation>
     </message>
+    <message>
+        <source>The path could not be renamed in the project file.</source>
+        <translation>Не удалось переименовать траекторию в файле проекта.</translation>
+    </message>
 </context>
 <context>
     <name>wpPlotSettingsDlg</name>
@@ -6025,6 +6067,10 @@ Packets not sent so far: %1</source>
     <message>
         <source>Are you sure to delete the selected rows?</source>
         <translation>Удалить выделенные строки?</translation>
+    </message>
+    <message>
+        <source>The surveys could not be deleted from the project file.</source>
+        <translation>Не удалось удалить замеры из файла проекта.</translation>
     </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include "downhole/well/ToolDpTestGraphView.h"
 #include "downhole/well/ToolSetup.h"
 #include "project/MwdBitruns.h"
+#include "project/gui/UnsavedRowsWarning.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -391,7 +392,12 @@ void ToolDpTestDlg::setToolFaceToZero()
         QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
     if (answer != QMessageBox::Yes)
         return;
-    MwdBitruns::instance()->setDao(0);
+    // The file first: a tool zeroed while the run keeps its DAO would have its tool face turned twice.
+    if (!MwdBitruns::instance()->setDao(0)) {
+        warnRefused(this, tr("Set Tool Face to 0"),
+                    tr("The DAO could not be stored in the project file; nothing was sent to the tool."));
+        return;
+    }
     send(qmixWriteGuardEntry() + ";ZTFA!;CCod:0");
     m_zeroToolFace->setEnabled(false);
 }

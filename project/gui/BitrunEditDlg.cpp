@@ -4,6 +4,7 @@
 #include "base/WidgetHelpers.h"
 #include "downhole/ToolRegistry.h"
 #include "project/MwdBitruns.h"
+#include "project/MwdDatabase.h"
 #include "project/gui/MyComboEnumDelegate.h"
 #include "base/NullableDateTimeEdit.h"
 #include "project/WellData.h"
@@ -469,7 +470,8 @@ void BitrunEditDlg::makeActive()
     const int row = currentRow();
     if (row < 0)
         return;
-    runs->setCurrent(runIdAt(row).toInt());
+    if (!runs->setCurrent(runIdAt(row).toInt()))
+        showDatabaseError(tr("<b>Could not make the run active</b><br>") + MwdDatabase::instance()->lastError());
     updateUi();
     tvBitruns->reset();
     selectRow(row);

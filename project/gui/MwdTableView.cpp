@@ -1,6 +1,5 @@
 #include "project/gui/MwdTableView.h"
 
-#include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
 #include "project/gui/MwdTableHeaderView.h"
 #include "project/gui/MwdTableModel.h"
@@ -262,9 +261,7 @@ void MwdTableView::deleteSelection()
 
 void MwdTableView::reportRefusedDelete()
 {
-    QMessageBox::warning(this, tr("Delete"),
-                         tr("The rows could not be deleted from the project file.\n%1")
-                             .arg(MwdDatabase::instance()->lastError()));
+    warnRefused(this, tr("Delete"), tr("The rows could not be deleted from the project file."));
 }
 
 bool MwdTableView::removeSelectedRows()
@@ -274,13 +271,14 @@ bool MwdTableView::removeSelectedRows()
         return true;
     std::sort(rows.begin(), rows.end());
     bool allRemoved = true;
-    // Runs of consecutive rows from the bottom up, so that the rows still to go keep their numbers.
+    // Runs of consecutive rows from the bottom up, so that the rows still to go keep their numbers;
+    // the first the file refuses ends it, and its reason is the one told.
     qsizetype end = rows.size();
-    while (end > 0) {
+    while (end > 0 && allRemoved) {
         qsizetype first = end - 1;
         while (first > 0 && rows[first - 1] == rows[first] - 1)
             --first;
-        allRemoved = model()->removeRows(rows[first], int(end - first), QModelIndex()) && allRemoved;
+        allRemoved = model()->removeRows(rows[first], int(end - first), QModelIndex());
         end = first;
     }
     if (MwdTable* shown = table())
@@ -302,7 +300,7 @@ void MwdTableView::clearSelectedItems(const QModelIndexList& indexes)
         if (record.values[size_t(column)] == MwdNullValue)
             continue;
         record.values[size_t(column)] = MwdNullValue;
-        record.flags = MwdRecord::Modified;
+        record.flags |= MwdRecord::Modified;
         shown->setRecord(row, record);
     }
     warnIfUnsaved(this, shown->save());
@@ -347,8 +345,10 @@ void MwdTableView::setSelectionFlags(uint set, uint clear)
 
 void MwdTableView::sortByColumn(int logicalIndex)
 {
-    if (MwdTable* shown = table())
-        shown->setSortColumn(logicalIndex);
+    MwdTable* shown = table();
+    if (shown && !shown->setSortColumn(logicalIndex) && shown->header().sortColumn != logicalIndex)
+        warnRefused(this, tr("Sort"),
+                    tr("The sort order could not be stored in the project file; the table keeps its order."));
 }
 
 QDrag* MwdTableView::columnDrag(int logicalIndex)

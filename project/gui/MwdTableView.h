@@ -49,7 +49,8 @@ public slots:
     void copySelection();
     void pasteRows();
     void deleteSelection();
-    // Removes the selected rows without asking; false when the file kept some of them.
+    // Removes the selected rows without asking, run by run from the bottom; false, at the
+    // first run the file refused, when it kept some of them.
     bool removeSelectedRows();
     void clearSelectedItems(const QModelIndexList& indexes);
     void relocateSelection();

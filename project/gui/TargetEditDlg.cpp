@@ -1,6 +1,7 @@
 #include "project/gui/TargetEditDlg.h"
 
 #include "base/WidgetHelpers.h"
+#include "project/MwdDatabase.h"
 #include "project/MwdTargets.h"
 #include "project/MwdWell.h"
 
@@ -361,7 +362,8 @@ void TargetEditDlg::makeActive()
     const int row = currentRow();
     if (row < 0)
         return;
-    targets->setCurrent(int(model()->rowId(row)));
+    if (!targets->setCurrent(int(model()->rowId(row))))
+        showDatabaseError(tr("<b>Could not make the target active</b><br>") + MwdDatabase::instance()->lastError());
     model()->submitAll();
     fetchAllRows();
     selectRow(row);

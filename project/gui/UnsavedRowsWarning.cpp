@@ -1,8 +1,7 @@
 #include "project/gui/UnsavedRowsWarning.h"
 
 #include "project/MwdDatabase.h"
-#include "project/MwdSurveys.h"
-#include "project/MwdTables.h"
+#include "project/MwdWell.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -25,17 +24,30 @@ void warnIfUnsaved(QWidget* parent, bool saved)
     QMessageBox::warning(parent, UnsavedRowsWarning::tr("Save"), text.arg(MwdDatabase::instance()->lastError()));
 }
 
+void warnRefused(QWidget* parent, const QString& title, const QString& what)
+{
+    QMessageBox::warning(parent, title, what + QLatin1Char('\n') + MwdDatabase::instance()->lastError());
+}
+
+int unsavedChangeCount()
+{
+    MwdWell* well = MwdWell::instance();
+    return well->tables().unsavedRowCount() + well->surveys().unsavedStationCount() + well->config().pendingCount();
+}
+
 int retryUnsavedRows()
 {
-    MwdTables::instance()->saveUnsaved();
-    MwdSurveys::instance()->saveUnsaved();
-    return MwdTables::instance()->unsavedRowCount() + MwdSurveys::instance()->unsavedStationCount();
+    MwdWell* well = MwdWell::instance();
+    // Stopping at the first refusal, whose reason is then the last error.
+    if (well->tables().saveUnsaved() && well->surveys().saveUnsaved())
+        well->config().savePending();
+    return unsavedChangeCount();
 }
 
 bool confirmLosingUnsavedRows(QWidget* parent, const QString& title, int count, const QString& goOn)
 {
     const QString question =
-        UnsavedRowsWarning::tr("Rows that could not be saved to the project file: %1.\nThey will be lost. %2")
+        UnsavedRowsWarning::tr("Changes that could not be saved to the project file: %1.\nThey will be lost. %2")
             .arg(count)
             .arg(goOn);
     return QMessageBox::question(parent, title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)

@@ -121,6 +121,7 @@ private slots:
     void placeOfABiggerScreenComesBackWithin_data();
     void placeOfABiggerScreenComesBackWithin();
     void failedSavesShowOnceInRedThenACount();
+    void savingIsSaidToWorkOnlyOnceNothingIsRefused();
     void lasImportRefusedHalfwayIsToldAsTheImportsFailure_data();
     void lasImportRefusedHalfwayIsToldAsTheImportsFailure();
     void quitWithUnsavedRowsNamesTheirCount();
@@ -271,9 +272,10 @@ void MainWindowTest::failedSavesShowOnceInRedThenACount()
              qPrintable(lines[0]));
     QCOMPARE(rowColour(f.sessionView(), before), QColor(Qt::red));
 
+    // Said once the file holds every row it refused.
     QVERIFY(gamma->appendRecords(QList<MwdRecord>(1)));
+    QTRY_COMPARE(f.sessionLines().mid(before + 1).size(), 2);
     lines = f.sessionLines().mid(before + 1);
-    QCOMPARE(lines.size(), 2);
     QVERIFY2(withoutStamp(lines[0]).startsWith(QStringLiteral("Saves that failed again for the same cause: 2 (SqlError: ")),
              qPrintable(lines[0]));
     QCOMPARE(withoutStamp(lines[1]), QStringLiteral("Rows are saved to the project file again."));
@@ -282,6 +284,32 @@ void MainWindowTest::failedSavesShowOnceInRedThenACount()
     QCOMPARE(rowColour(f.sessionView(), before + 2), QColor(Qt::lightGray));
     QCOMPARE(testsupport::committedValue(MwdDatabase::instance()->fileName(), QStringLiteral("SELECT count(*) FROM nv")).toInt(),
              901);
+}
+
+// A save that goes through while the file still refuses other rows is no news:
+// the log says that saving works again only once the file holds them all.
+void MainWindowTest::savingIsSaidToWorkOnlyOnceNothingIsRefused()
+{
+    MainWindowFixture f;
+    MwdTable* surface = MwdTables::instance()->table(MwdTables::instance()->headers().at(0).trackId);
+    MwdTable* gamma = gammaTable();
+    QVERIFY(surface && gamma);
+    const int before = int(f.sessionLines().size());
+    const QString savedAgain = QStringLiteral("Rows are saved to the project file again.");
+    {
+        testsupport::FullDisk full;
+        QVERIFY(!gamma->appendRecords(QList<MwdRecord>(300)));
+        // Nothing to write: it goes through, and the refused rows are tried again.
+        QVERIFY(surface->save());
+        f.processEvents();
+        QVERIFY2(!loggedSince(f, before, savedAgain), qPrintable(f.sessionLines().mid(before).join(u'\n')));
+        QCOMPARE(MwdTables::instance()->unsavedRowCount(), 300);
+    }
+    QVERIFY(surface->save());
+    QTRY_VERIFY(loggedSince(f, before, savedAgain));
+    QCOMPARE(MwdTables::instance()->unsavedRowCount(), 0);
+    QCOMPARE(testsupport::committedValue(MwdDatabase::instance()->fileName(), QStringLiteral("SELECT count(*) FROM nv")).toInt(),
+             300);
 }
 
 // A LAS import the project file refuses half-way (a full disk) leaves nothing in the
@@ -334,6 +362,7 @@ void MainWindowTest::lasImportRefusedHalfwayIsToldAsTheImportsFailure()
     QCOMPARE(MwdTables::instance()->unsavedRowCount(), failedRowsBefore);
 
     QVERIFY(gamma->appendRecords(QList<MwdRecord>(1)));
+    f.processEvents();
     QStringList told;
     for (const QString& line : f.sessionLines().mid(before))
         told << withoutStamp(line);
@@ -387,7 +416,7 @@ void MainWindowTest::quitWithUnsavedRowsNamesTheirCount()
         QVERIFY(!f.window().close());
         QVERIFY(f.modal().waitAllAnswered());
         QCOMPARE(f.modal().lastSeenText(),
-                 QStringLiteral("Quit|Rows that could not be saved to the project file: 300.\nThey will be lost. Quit anyway?"));
+                 QStringLiteral("Quit|Changes that could not be saved to the project file: 300.\nThey will be lost. Quit anyway?"));
         QVERIFY(f.window().isVisible());
     }
     // With room again the quit saves them first and asks as always.
@@ -429,7 +458,7 @@ void MainWindowTest::openingAnotherProjectWithUnsavedRowsRetriesThenAsks_data()
     QTest::newRow("still full, No stays") << false << QMessageBox::No << false << 0 << false << QString();
     QTest::newRow("still full, Yes loses them and says so")
         << false << QMessageBox::Yes << true << 0 << false
-        << QStringLiteral("Rows that could not be saved to the project file are lost: 651");
+        << QStringLiteral("Changes that could not be saved to the project file are lost: 651");
 }
 
 // Another project does not take the rows this one refused: they are tried once
@@ -462,7 +491,7 @@ void MainWindowTest::openingAnotherProjectWithUnsavedRowsRetriesThenAsks()
     QVERIFY(f.modal().waitAllAnswered());
     if (answer != QMessageBox::NoButton)
         QCOMPARE(f.modal().lastSeenText(),
-                 QStringLiteral("Open project|Rows that could not be saved to the project file: 651.\n"
+                 QStringLiteral("Open project|Changes that could not be saved to the project file: 651.\n"
                                 "They will be lost. Open another project anyway?"));
     else
         QCOMPARE(f.modal().seen().size(), 1); // the file dialog only
@@ -512,7 +541,7 @@ void MainWindowTest::terminationSignalReportsRowsItCouldNotSave()
         disk.free();
     else
         QTest::ignoreMessage(QtCriticalMsg,
-                             QRegularExpression(QStringLiteral("^351 rows could not be saved to the project file and "
+                             QRegularExpression(QStringLiteral("^351 changes could not be saved to the project file and "
                                                                "are lost: .+")));
     TerminationSignals termination;
     connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);

@@ -98,10 +98,14 @@ QString withoutStamp(const QString& line)
     return line.mid(9);
 }
 
+// The curves of the first plot as the project file holds them (a refused change is pending in memory).
 QStringList storedCurveNames()
 {
+    QSqlQuery stored(QStringLiteral("SELECT cfgValue FROM config WHERE cfgKey='lwdplot2'"));
     QStringList names;
-    for (const QJsonValue& curve : lwdplots::fromCbor(MwdWellConfig::instance()->value("lwdplot2").toByteArray())
+    if (!stored.next())
+        return names;
+    for (const QJsonValue& curve : lwdplots::fromCbor(stored.value(0).toByteArray())
                                        .at(0)["plot"]["columns"][0]["curves"]
                                        .toArray())
         names << curve["item"]["name"].toString();

@@ -241,8 +241,8 @@ private slots:
         QFETCH(int, columns);
         QFETCH(QList<int>, mapping);
         QFETCH(QList<int>, from);
-        LoggingRows rows = numberedRows(count, 4);
-        rows.setColumns(columns, mapping);
+        const LoggingRows before = numberedRows(count, 4);
+        LoggingRows rows = before.withColumns(columns, mapping);
         QCOMPARE(rows.columns(), columns);
         QCOMPARE(rows.size(), count);
         for (int r : {0, 99, kBlock - 1, kBlock, count - 1}) {
@@ -253,6 +253,8 @@ private slots:
             QCOMPARE(rows.id(r), old.id);
             for (int c = 0; c < columns; ++c)
                 QCOMPARE(rows.value(r, c), from[c] < 0 ? MwdNullValue : old.values[size_t(from[c])]);
+            // The rows it was made from stay as they were, for a change the file refuses.
+            compareRow(before, r, old);
         }
         // The table grows on in its new shape.
         rows.append(numbered(count, columns));

@@ -1,5 +1,8 @@
 #include "project/MwdDatabase.h"
 #include "project/MwdDatabaseTrack.h"
+#include "project/MwdTable.h"
+#include "project/MwdTables.h"
+#include "project/MwdWellConfig.h"
 #include "project/MwdWell.h"
 #include "project/ProjectFileCopy.h"
 #include "tests/support/ProjectFixture.h"
@@ -11,6 +14,8 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <functional>
 
 using testsupport::committedValue;
 using testsupport::fileBytes;
@@ -416,6 +421,43 @@ private slots:
         QCOMPARE(count("SELECT count(*) FROM wl"), 1);
         QCOMPARE(sqlValue("SELECT name FROM varlog").toString(), QStringLiteral("GHS'); DROP TABLE wl; --"));
         QCOMPARE(sqlValue("SELECT newValue FROM varlog").toDouble(), 357.5);
+    }
+
+    // A failure's text is the last word only until the file takes a write again: read
+    // afterwards, it would tell of a full disk that has room.
+    void lastErrorIsClearedByALaterWrite_data()
+    {
+        QTest::addColumn<int>("write");
+        QTest::newRow("rows saved") << 0;
+        QTest::newRow("a well value") << 1;
+        QTest::newRow("a per-well setting") << 2;
+        QTest::newRow("a track renamed") << 3;
+        QTest::newRow("rows deleted") << 4;
+    }
+    void lastErrorIsClearedByALaterWrite()
+    {
+        QFETCH(int, write);
+        TempProject project;
+        const int trackId = TempProject::addLoggingTable(QStringLiteral("Memory"), 100, {QStringLiteral("GR")});
+        MwdTable* table = MwdTables::instance()->table(trackId);
+        QVERIFY(table);
+        QVERIFY(db()->removeRows("config", "cfgId", {}));
+        QCOMPARE(db()->lastError(), QString());
+        {
+            testsupport::FullDisk full;
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("full"));
+            QVERIFY(!table->appendRecords(QList<MwdRecord>(300)));
+        }
+        QVERIFY2(db()->lastError().contains(QStringLiteral("full")), qPrintable(db()->lastError()));
+        const std::function<bool()> writes[] = {
+            [&] { return table->save(); },
+            [&] { return db()->updateValue(*db()->well(), "wlName", QStringLiteral("W-1")); },
+            [&] { return MwdWellConfig::instance()->setValue("key", 1); },
+            [&] { return db()->track()->renameTrack({trackId, 100, QStringLiteral("Renamed")}); },
+            [&] { return db()->removeRows("config", "cfgId", {}); },
+        };
+        QVERIFY(writes[write]());
+        QCOMPARE(db()->lastError(), QString());
     }
 
     void idsAndRemoveWorkOnItems()

@@ -409,9 +409,12 @@ private slots:
         QCOMPARE(committedValue(project->filePath(), "SELECT count(*) FROM nv").toInt(), 2);
     }
 
-    void clearingCellsOfAnInvalidRowStoresItValid()
+    // A cleared cell changes that cell: the row stays invalid, with every other mark it
+    // carries, on screen, in plots and exports, and in the file.
+    void clearingCellsKeepsTheRowsOtherFlags()
     {
-        gr->appendRecords({row(kT, 1000, {50, 7}, MwdRecord::Invalid), row(kT + 1, 1001, {51, 8})});
+        const uint32_t marks = MwdRecord::Invalid | 0x100;
+        gr->appendRecords({row(kT, 1000, {50, 7}, marks), row(kT + 1, 1001, {51, 8})});
         Shown shown(gr);
         shown.useItems();
         shown.selectCells({{3, 0}});
@@ -422,10 +425,11 @@ private slots:
         QCOMPARE(answerer.seen(), QStringList{"Delete|Are you sure to clear the selected items?"});
         QCOMPARE(gr->record(0).values[3], MwdNullValue);
         QCOMPARE(gr->record(0).values[4], 7.0);
-        QCOMPARE(gr->record(0).flags, 0u);
+        QCOMPARE(gr->record(0).flags, marks);
+        QCOMPARE(shown.model->index(0, 4).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
         QCOMPARE(gr->record(1).values[3], 51.0);
         const QString stored = QStringLiteral("SELECT nvOpt FROM nv WHERE nvId=%1").arg(gr->record(0).id);
-        QCOMPARE(committedValue(project->filePath(), stored).toInt(), 0);
+        QCOMPARE(committedValue(project->filePath(), stored).toUInt(), marks);
     }
 
     void relocateMovesSelectedDepths_data()

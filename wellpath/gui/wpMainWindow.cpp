@@ -3,6 +3,7 @@
 #include "base/TextTranslator.h"
 #include "base/WindowGeometry.h"
 #include "project/MwdSurveys.h"
+#include "project/gui/UnsavedRowsWarning.h"
 #include "wellpath/gui/TrackChoices.h"
 #include "wellpath/gui/wpInterpolatedDataModel.h"
 #include "wellpath/gui/wpPlot2dView.h"
@@ -312,6 +313,8 @@ void wpMainWindow::renamePath()
         return;
     if (track->rename(name))
         m_tabWidget->setTabText(m_tabWidget->currentIndex(), name);
+    else
+        warnRefused(this, tr("Rename"), tr("The path could not be renamed in the project file."));
 }
 
 void wpMainWindow::showStation(int trackId, int row)

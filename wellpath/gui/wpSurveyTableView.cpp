@@ -1,6 +1,7 @@
 #include "wellpath/gui/wpSurveyTableView.h"
 
 #include "project/MwdSurveys.h"
+#include "project/gui/UnsavedRowsWarning.h"
 #include "project/MwdWell.h"
 #include "wellpath/SurveyParam.h"
 #include "wellpath/SurveyStream.h"
@@ -382,8 +383,14 @@ void wpSurveyTableView::deleteSelected()
         && QMessageBox::question(this, tr("Delete surveys"), tr("Are you sure to delete the selected rows?"),
                                  QMessageBox::Yes | QMessageBox::No)
                == QMessageBox::Yes)
-        current->deleteRows(selectedRowList());
+        deleteSelectedRows(*current);
     updateActions();
+}
+
+void wpSurveyTableView::deleteSelectedRows(wpSurveyTrack& current)
+{
+    if (!current.deleteRows(selectedRowList()))
+        warnRefused(this, tr("Delete surveys"), tr("The surveys could not be deleted from the project file."));
 }
 
 void wpSurveyTableView::copySelected()
@@ -411,7 +418,7 @@ void wpSurveyTableView::cutSelected()
     if (!current)
         return;
     copySelected();
-    current->deleteRows(selectedRowList());
+    deleteSelectedRows(*current);
 }
 
 void wpSurveyTableView::paste()

@@ -72,6 +72,8 @@ private:
     void setupHeaders();
     void addFlagEntry(class QMenu* menu, const QString& text, uint32_t set, uint32_t clear);
     void fillExportMenu(class QMenu* menu);
+    // Deletes the selected rows; a refusal of the file is told.
+    void deleteSelectedRows(wpSurveyTrack& current);
 
     track_id_t m_trackId;
     SurveyWitsSink* m_wits;
