@@ -40,6 +40,9 @@ public:
     // A compacted copy of the open file; the target must not exist or be empty.
     bool saveCopy(const QString& fileName);
     QString lastError() const { return m_lastError; }
+    // The log beside the open file while it is gone from there (deleted or moved under
+    // the program); empty while it is in place.
+    QString lostLogPath() const;
 
     MwdDatabaseTrack* track() const { return m_track.get(); }
     MwdWell* well() const { return m_well.get(); }
@@ -79,6 +82,10 @@ private:
     MwdDatabase();
     bool connectTo(const QString& fileName);
     void disconnectAll();
+    // Leaves the file unchanged, its log included, if it is refused.
+    bool refuseToOpen(const QString& text, const QString& fileName, bool hadLogIndex);
+    void useWriteAheadLog(const QString& fileName);
+    void renewLostLog();
     // Reads the row of the item by its key; false, recorded, when there is none.
     bool selectRow(const MwdDatabaseItem& item, QSqlQuery& query);
     int storedVersion(int wellId);
