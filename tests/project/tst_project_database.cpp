@@ -19,6 +19,7 @@ using testsupport::committedValue;
 using testsupport::fileBytes;
 using testsupport::sqlExec;
 using testsupport::sqlValue;
+using testsupport::SqliteShell;
 using testsupport::TempProject;
 
 namespace {
@@ -555,6 +556,34 @@ private slots:
         QCOMPARE(copy.pagesDone(), copy.pageCount());
         QCOMPARE(committedValue(target, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
         QCOMPARE(committedValue(target, "SELECT wlName FROM wl").toString(), QStringLiteral("changed meanwhile"));
+    }
+
+    // Every write of another program starts a copy made in steps over: it still ends,
+    // in a number of steps the file's size bounds, and is a whole file.
+    void steppedCopyEndsWhileAnotherProgramWrites()
+    {
+        TempProject project;
+        QVERIFY(sqlExec("CREATE TABLE ballast (b BLOB)"));
+        QVERIFY(sqlExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                        "INSERT INTO ballast SELECT zeroblob(262144) FROM n")); // 10 MiB: three steps
+        QVERIFY(sqlExec("CREATE TABLE beats (n INTEGER)"));
+        SqliteShell writer(project.filePath());
+        if (!writer.isRunning())
+            QSKIP(qPrintable(writer.error()));
+        const QString target = project.path("copy.db");
+        ProjectFileCopy copy(target);
+        int beats = 0;
+        while (copy.step()) {
+            // A commit of the other program between every two steps.
+            QVERIFY2(writer.run(QStringLiteral("INSERT INTO beats VALUES (%1);").arg(++beats)), qPrintable(writer.error()));
+            QVERIFY2(beats < 40, "the copy never ends");
+        }
+        QVERIFY2(copy.isComplete(), qPrintable(copy.errorText()));
+        QVERIFY(isInJournalFormat(target) && hasNoLogBeside(target));
+        QCOMPARE(committedValue(target, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+        QCOMPARE(committedValue(target, "SELECT count(*) FROM ballast").toInt(), 40);
+        const int copiedBeats = committedValue(target, "SELECT count(*) FROM beats").toInt();
+        QVERIFY2(copiedBeats > 0 && copiedBeats <= beats, qPrintable(QString::number(copiedBeats)));
     }
 
     void steppedCopyIntoAFolderFails()
