@@ -74,6 +74,18 @@ bool isInLogFormat(const QString& fileName)
     return header.size() == 20 && header.startsWith(QByteArrayView("SQLite format 3\0", 16)) && header[18] == 2;
 }
 
+// What SQLite makes beside a file in the log's format as it reads it, an empty log and
+// its index, where they are missing.
+QStringList logFilesMissing(const QString& fileName)
+{
+    QStringList missing;
+    for (const QString& path : {fileName + QStringLiteral("-wal"), fileName + QStringLiteral("-shm")}) {
+        if (!QFileInfo::exists(path))
+            missing << path;
+    }
+    return missing;
+}
+
 // Why SQLite cannot read the file at all; empty when it can (a file without a well).
 QString unreadableCause(const QString& fileName)
 {
@@ -122,8 +134,7 @@ bool MwdDatabase::open(const QString& fileName)
         recordError(tr("File '%1' does not exist").arg(fileName));
         return false;
     }
-    // The index SQLite makes beside a file in the log's format as it reads it.
-    const bool hadLogIndex = QFileInfo::exists(fileName + QStringLiteral("-shm"));
+    const QStringList madeOnReading = logFilesMissing(fileName);
     if (!connectTo(fileName))
         return false;
     // Nothing is written into the file, nor its log copied in, before it is accepted.
@@ -131,11 +142,11 @@ bool MwdDatabase::open(const QString& fileName)
     const QList<int> wells = ids(*m_well);
     if (wells.isEmpty()) {
         const QString unreadable = unreadableCause(fileName);
-        return refuseToOpen(unreadable.isEmpty() ? tr("Velmora data is not found") : unreadable, fileName, hadLogIndex);
+        return refuseToOpen(unreadable.isEmpty() ? tr("Velmora data is not found") : unreadable, madeOnReading);
     }
     const int version = storedVersion(wells.first());
     if (version != SchemaVersion)
-        return refuseToOpen(tr("Database version '%1' is not supported").arg(version), fileName, hadLogIndex);
+        return refuseToOpen(tr("Database version '%1' is not supported").arg(version), madeOnReading);
     keepLogOnClose(false);
     m_well->setId(wells.first());
     useWriteAheadLog(fileName);
@@ -496,13 +507,15 @@ QString MwdDatabase::lostLogPath() const
     return m_writeAheadLog ? m_writeAheadLog->lostPath() : QString();
 }
 
-bool MwdDatabase::refuseToOpen(const QString& text, const QString& fileName, bool hadLogIndex)
+bool MwdDatabase::refuseToOpen(const QString& text, const QStringList& madeOnReading)
 {
     recordError(text);
     disconnectAll();
-    // The index SQLite made for reading the log is its own, not part of the file.
-    if (!hadLogIndex)
-        QFile::remove(fileName + QStringLiteral("-shm"));
+    for (const QString& path : madeOnReading) {
+        // A log someone wrote meanwhile is theirs; the index only serves the log.
+        if (path.endsWith(QLatin1String("-shm")) || QFileInfo(path).size() == 0)
+            QFile::remove(path);
+    }
     return false;
 }
 

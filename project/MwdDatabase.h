@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -82,8 +83,9 @@ private:
     MwdDatabase();
     bool connectTo(const QString& fileName);
     void disconnectAll();
-    // Leaves the file unchanged, its log included, if it is refused.
-    bool refuseToOpen(const QString& text, const QString& fileName, bool hadLogIndex);
+    // Closes a file refused on opening as it was found, its log included, without the
+    // files reading it made beside it.
+    bool refuseToOpen(const QString& text, const QStringList& madeOnReading);
     void useWriteAheadLog(const QString& fileName);
     void renewLostLog();
     // Reads the row of the item by its key; false, recorded, when there is none.

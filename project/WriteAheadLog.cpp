@@ -128,6 +128,9 @@ bool WriteAheadLog::leaveClosed(const QString& fileName)
 
 bool WriteAheadLog::renew()
 {
+    // A file gone itself refuses every commit: a new log would lie beside nothing.
+    if (!m_file.isAt(m_fileName))
+        return false;
     if (!end() && journalMode(m_connection, "PRAGMA journal_mode") == "wal") {
         // Still the lost log: its commits stay refused, and the next one asks again.
         watch();

@@ -302,21 +302,26 @@ private slots:
     }
 
     // A file refused on opening is not ours: its log is not copied into it on the way
-    // out, and it is left as it was, the log beside it included.
+    // out, and it is left as it was, the log beside it included, with nothing added
+    // beside it.
     void refusedFileInTheLogsFormatIsLeftByteForByte_data()
     {
         QTest::addColumn<bool>("project");
+        QTest::addColumn<bool>("withLog");
         QTest::addColumn<QStringList>("statements");
         QTest::addColumn<QString>("message");
-        QTest::newRow("another program's file") << false
-                                                << QStringList{"CREATE TABLE readings (t, v)", "INSERT INTO readings VALUES (1, 2)"}
+        const QStringList readings{"CREATE TABLE readings (t, v)", "INSERT INTO readings VALUES (1, 2)"};
+        QTest::newRow("another program's file") << false << true << readings
                                                 << QStringLiteral("Velmora data is not found");
-        QTest::newRow("project of another version") << true << QStringList{"UPDATE wl SET wlVersion=439"}
+        QTest::newRow("project of another version") << true << true << QStringList{"UPDATE wl SET wlVersion=439"}
                                                     << QStringLiteral("Database version '439' is not supported");
+        QTest::newRow("another program's file copied without its log")
+            << false << false << readings << QStringLiteral("Velmora data is not found");
     }
     void refusedFileInTheLogsFormatIsLeftByteForByte()
     {
         QFETCH(bool, project);
+        QFETCH(bool, withLog);
         QFETCH(QStringList, statements);
         QFETCH(QString, message);
         TempProject made;
@@ -325,14 +330,17 @@ private slots:
             QVERIFY(db()->saveCopy(source));
         const QString file = made.path(QStringLiteral("refused.db"));
         QVERIFY(makeFileWithItsLog(source, file, statements));
+        if (!withLog)
+            QVERIFY(QFile::remove(file + "-wal"));
         const QByteArray bytes = fileBytes(file);
         const QByteArray log = fileBytes(file + "-wal");
-        QVERIFY(!log.isEmpty());
+        QCOMPARE(log.isEmpty(), !withLog);
 
         QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
         QVERIFY(!db()->open(file));
         QCOMPARE(db()->lastError(), message);
         QVERIFY(fileBytes(file) == bytes);
+        QCOMPARE(QFile::exists(file + "-wal"), withLog);
         QVERIFY(fileBytes(file + "-wal") == log);
         QVERIFY(!QFile::exists(file + "-shm"));
     }
