@@ -50,7 +50,6 @@ std::unique_ptr<WriteAheadLog> WriteAheadLog::use(sqlite3* connection, const QSt
 WriteAheadLog::WriteAheadLog(sqlite3* connection, const QString& fileName, std::function<void()> lost)
     : m_connection(connection)
     , m_fileName(fileName)
-    , m_logPath(QFile::decodeName(sqlite3_filename_wal(sqlite3_db_filename(connection, "main"))))
     , m_onLost(std::move(lost))
 {
 }
@@ -64,6 +63,7 @@ bool WriteAheadLog::begin()
 {
     if (journalMode(m_connection, "PRAGMA journal_mode=WAL") != "wal")
         return false;
+    m_logPath = QFile::decodeName(sqlite3_filename_wal(sqlite3_db_filename(m_connection, "main")));
     // The log would take a commit into a file deleted under it; the check refuses it.
     guardCommits(m_connection);
     // Every commit is on the disk before its rows are announced, as with the journal.
