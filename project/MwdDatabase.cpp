@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include <array>
 
@@ -57,6 +58,54 @@ QString sqlText(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// A connection closed with this on leaves the log beside the file as it is instead
+// of copying it in and removing it.
+void keepLogOnClose(bool keep)
+{
+    if (sqlite3* connection = defaultConnectionHandle())
+        sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keep ? 1 : 0, nullptr);
+}
+
+// Bytes 18 and 19 of the header: 2 in a file that keeps a log beside it.
+bool isInLogFormat(const QString& fileName)
+{
+    QFile file(fileName);
+    const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(20) : QByteArray();
+    return header.size() == 20 && header.startsWith(QByteArrayView("SQLite format 3\0", 16)) && header[18] == 2;
+}
+
+// What SQLite makes beside a file in the log's format as it reads it, an empty log and
+// its index, where they are missing.
+QStringList logFilesMissing(const QString& fileName)
+{
+    QStringList missing;
+    for (const QString& path : {fileName + QStringLiteral("-wal"), fileName + QStringLiteral("-shm")}) {
+        if (!QFileInfo::exists(path))
+            missing << path;
+    }
+    return missing;
+}
+
+// Why SQLite cannot read the file at all; empty when it can (a file without a well).
+QString unreadableCause(const QString& fileName)
+{
+    sqlite3* connection = defaultConnectionHandle();
+    if (!connection || sqlite3_exec(connection, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_CANTOPEN)
+        return {};
+    const QString name = QDir::toNativeSeparators(fileName);
+    const QFileInfo file(fileName);
+    // A file copied alone while a program had it open: SQLite reads it only with a log
+    // beside it, and makes one when it is missing, which a read-only folder refuses.
+    if (isInLogFormat(fileName) && !QFileInfo::exists(fileName + QStringLiteral("-wal"))
+        && !QFileInfo(file.absolutePath()).isWritable())
+        return MwdDatabase::tr("The project file \"%1\" cannot be opened: it is in the form a project file has while "
+                               "it is open, with a log beside it, and no log can be made in its folder, which cannot "
+                               "be written to. Copy the file into a folder that can be written to and open it there.")
+            .arg(name);
+    return MwdDatabase::tr("The project file \"%1\" cannot be opened: %2")
+        .arg(name, QString::fromUtf8(sqlite3_errmsg(connection)));
+}
+
 } // namespace
 
 MwdDatabase* MwdDatabase::instance()
@@ -85,23 +134,22 @@ bool MwdDatabase::open(const QString& fileName)
         recordError(tr("File '%1' does not exist").arg(fileName));
         return false;
     }
+    const QStringList madeOnReading = logFilesMissing(fileName);
     if (!connectTo(fileName))
         return false;
+    // Nothing is written into the file, nor its log copied in, before it is accepted.
+    keepLogOnClose(true);
     const QList<int> wells = ids(*m_well);
     if (wells.isEmpty()) {
-        recordError(tr("Velmora data is not found"));
-        disconnectAll();
-        return false;
+        const QString unreadable = unreadableCause(fileName);
+        return refuseToOpen(unreadable.isEmpty() ? tr("Velmora data is not found") : unreadable, madeOnReading);
     }
-    // The version is checked before anything is written into the file.
     const int version = storedVersion(wells.first());
-    if (version != SchemaVersion) {
-        recordError(tr("Database version '%1' is not supported").arg(version));
-        disconnectAll();
-        return false;
-    }
+    if (version != SchemaVersion)
+        return refuseToOpen(tr("Database version '%1' is not supported").arg(version), madeOnReading);
+    keepLogOnClose(false);
     m_well->setId(wells.first());
-    m_writeAheadLog = WriteAheadLog::use(defaultConnectionHandle(), fileName);
+    useWriteAheadLog(fileName);
     QSqlQuery circ;
     if (!circ.exec(QStringLiteral("SELECT * FROM \"circ\" LIMIT 1")))
         QSqlQuery().exec(QLatin1String(kCreateCirc));
@@ -134,7 +182,7 @@ bool MwdDatabase::create(const QString& fileName)
         return false;
     }
     createVarlogTriggers();
-    m_writeAheadLog = WriteAheadLog::use(defaultConnectionHandle(), fileName);
+    useWriteAheadLog(fileName);
     m_well->data.serviceCo = tr("ULVAREK, Ltd");
     m_well->setId(insertWell(*m_well));
     if (!readWell(*m_well)) {
@@ -443,11 +491,54 @@ void MwdDatabase::recordSaveError(const QString& text)
 
 QString projectFailureCause(const QString& error)
 {
-    const QString name = MwdDatabase::instance()->fileName();
-    if (name.isEmpty() || QFileInfo::exists(name))
+    const MwdDatabase* database = MwdDatabase::instance();
+    const QString name = database->fileName();
+    if (name.isEmpty())
         return error;
-    return MwdDatabase::tr("The project file \"%1\" is gone (deleted or moved): %2")
-        .arg(QDir::toNativeSeparators(name), error);
+    if (!QFileInfo::exists(name))
+        return MwdDatabase::tr("The project file \"%1\" is gone (deleted or moved): %2")
+            .arg(QDir::toNativeSeparators(name), error);
+    const QString log = database->lostLogPath();
+    if (!log.isEmpty())
+        return MwdDatabase::tr("The log \"%1\" beside the project file is gone (deleted or moved): %2")
+            .arg(QDir::toNativeSeparators(log), error);
+    return error;
+}
+
+QString MwdDatabase::lostLogPath() const
+{
+    return m_writeAheadLog ? m_writeAheadLog->lostPath() : QString();
+}
+
+bool MwdDatabase::refuseToOpen(const QString& text, const QStringList& madeOnReading)
+{
+    recordError(text);
+    disconnectAll();
+    for (const QString& path : madeOnReading) {
+        // A log someone wrote meanwhile is theirs; the index only serves the log.
+        if (path.endsWith(QLatin1String("-shm")) || QFileInfo(path).size() == 0)
+            QFile::remove(path);
+    }
+    return false;
+}
+
+void MwdDatabase::useWriteAheadLog(const QString& fileName)
+{
+    // Renewed between transactions, not inside the commit that found it gone.
+    m_writeAheadLog = WriteAheadLog::use(defaultConnectionHandle(), fileName, [this] {
+        QMetaObject::invokeMethod(this, &MwdDatabase::renewLostLog, Qt::QueuedConnection);
+    });
+}
+
+// What the lost log holds is copied into the file, so no commit announced before is
+// lost, and a new log beside the file takes the commits that were refused once they
+// are saved again. Inside a transaction it waits for the next refused commit.
+void MwdDatabase::renewLostLog()
+{
+    if (!m_writeAheadLog || m_writeAheadLog->lostPath().isEmpty() || defaultConnectionInTransaction())
+        return;
+    if (!m_writeAheadLog->renew())
+        qWarning().noquote() << "The lost log of" << fileName() << "cannot be renewed yet";
 }
 
 bool MwdDatabase::connectTo(const QString& fileName)
@@ -467,9 +558,12 @@ bool MwdDatabase::connectTo(const QString& fileName)
 void MwdDatabase::disconnectAll()
 {
     m_well->clear();
-    if (m_writeAheadLog)
-        m_writeAheadLog->leave();
+    const QString leftInLogFormat = m_writeAheadLog ? m_writeAheadLog->leave() : QString();
     m_writeAheadLog.reset();
     for (const QString& name : QSqlDatabase::connectionNames())
         QSqlDatabase::removeDatabase(name);
+    // A file renamed under the program could not be switched back under its old name:
+    // closed, it is switched under the one it has now.
+    if (!leftInLogFormat.isEmpty() && !WriteAheadLog::leaveClosed(leftInLogFormat))
+        qWarning().noquote() << "The project file" << leftInLogFormat << "stays in the form of an open file";
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -41,6 +42,9 @@ public:
     bool saveCopy(const QString& fileName);
     // The reason of the last failure; empty once a later write went through.
     QString lastError() const { return m_lastError; }
+    // The log beside the open file while it is gone from there (deleted or moved under
+    // the program); empty while it is in place.
+    QString lostLogPath() const;
 
     MwdDatabaseTrack* track() const { return m_track.get(); }
     MwdWell* well() const { return m_well.get(); }
@@ -86,6 +90,11 @@ private:
     MwdDatabase();
     bool connectTo(const QString& fileName);
     void disconnectAll();
+    // Closes a file refused on opening as it was found, its log included, without the
+    // files reading it made beside it.
+    bool refuseToOpen(const QString& text, const QStringList& madeOnReading);
+    void useWriteAheadLog(const QString& fileName);
+    void renewLostLog();
     // Reads the row of the item by its key; false, recorded, when there is none.
     bool selectRow(const MwdDatabaseItem& item, QSqlQuery& query);
     int storedVersion(int wellId);

@@ -2,43 +2,56 @@
 
 #include "project/SqliteStatement.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
 
 namespace {
 
 // 4 MiB of the default page size: a few milliseconds a step.
 constexpr int kPagesPerStep = 1024;
+// Starts over a copy of the live file takes before it copies one moment of it instead.
+constexpr int kRestartsAllowed = 3;
 
 } // namespace
 
-ProjectFileCopy::ProjectFileCopy(const QString& target)
+ProjectFileCopy::ProjectFileCopy(const QString& target) : m_targetPath(target)
 {
     sqlite3* source = defaultConnectionHandle();
     if (!source) {
         fail(tr("no open project file"));
         return;
     }
-    if (sqlite3_open(target.toUtf8().constData(), &m_target) != SQLITE_OK) {
-        fail(QString::fromUtf8(sqlite3_errmsg(m_target)));
+    if (!openTarget())
         return;
-    }
-    // A scratch file: it needs no journal of its own, nor to wait for the disk at each step.
-    sqlite3_exec(m_target, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
     m_backup = sqlite3_backup_init(m_target, "main", source, "main");
     if (!m_backup)
         fail(QString::fromUtf8(sqlite3_errmsg(m_target)));
+}
+
+bool ProjectFileCopy::openTarget()
+{
+    if (sqlite3_open(m_targetPath.toUtf8().constData(), &m_target) != SQLITE_OK) {
+        fail(QString::fromUtf8(sqlite3_errmsg(m_target)));
+        return false;
+    }
+    // A scratch file: it needs no journal of its own, nor to wait for the disk at each step.
+    sqlite3_exec(m_target, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
+    return true;
 }
 
 ProjectFileCopy::~ProjectFileCopy()
 {
     sqlite3_backup_finish(m_backup);
     sqlite3_close(m_target);
+    sqlite3_close(m_moment);
 }
 
 bool ProjectFileCopy::step()
 {
     if (!m_backup || m_complete)
         return false;
+    const int before = m_pagesDone;
     const int result = sqlite3_backup_step(m_backup, kPagesPerStep);
     m_pageCount = sqlite3_backup_pagecount(m_backup);
     m_pagesDone = m_pageCount - sqlite3_backup_remaining(m_backup);
@@ -47,10 +60,41 @@ bool ProjectFileCopy::step()
         return false;
     }
     // Busy or locked: the file is held elsewhere for a moment; the next step tries again.
-    if (result == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED)
-        return true;
-    fail(QString::fromUtf8(sqlite3_errstr(result)));
-    return false;
+    if (result != SQLITE_OK && result != SQLITE_BUSY && result != SQLITE_LOCKED) {
+        fail(QString::fromUtf8(sqlite3_errstr(result)));
+        return false;
+    }
+    // A step that got no further was started over by another program's write, or waited for it.
+    if (!m_moment && m_pagesDone <= before && ++m_restarts >= kRestartsAllowed)
+        copyFromOneMoment();
+    return m_backup != nullptr;
+}
+
+// A read transaction kept open on a connection of its own holds the file as it was:
+// other writes go on beside it and no longer start the copy over.
+void ProjectFileCopy::copyFromOneMoment()
+{
+    const char* file = sqlite3_db_filename(defaultConnectionHandle(), "main");
+    sqlite3_backup_finish(m_backup);
+    m_backup = nullptr;
+    // Without a journal the copy given up keeps what it wrote: the next starts from nothing.
+    sqlite3_close(m_target);
+    m_target = nullptr;
+    QFile target(m_targetPath);
+    if (!target.resize(0)) {
+        fail(target.errorString());
+        return;
+    }
+    if (!openTarget())
+        return;
+    if (!file || sqlite3_open_v2(file, &m_moment, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+        || sqlite3_exec(m_moment, "BEGIN; SELECT count(*) FROM sqlite_schema;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        fail(QString::fromUtf8(m_moment ? sqlite3_errmsg(m_moment) : "no open project file"));
+        return;
+    }
+    m_backup = sqlite3_backup_init(m_target, "main", m_moment, "main");
+    if (!m_backup)
+        fail(QString::fromUtf8(sqlite3_errmsg(m_target)));
 }
 
 // The pages came from a file open with a log beside it, and say so in its header;

@@ -9,6 +9,9 @@ struct sqlite3_backup;
 // A copy of the open project file into another file, made a few pages at a
 // time on the program's own connection (the thread that owns it), so that the
 // program goes on between steps. Rows it saves meanwhile reach the copy too.
+// A write by another program starts such a copy over; after a few such starts
+// the copy is made, still in steps, of the file as it was at one moment, held
+// open on a connection of its own, so that it ends however often the other writes.
 class ProjectFileCopy {
     Q_DECLARE_TR_FUNCTIONS(ProjectFileCopy)
 
@@ -28,11 +31,16 @@ public:
     int pageCount() const { return m_pageCount; }
 
 private:
+    bool openTarget();
+    void copyFromOneMoment();
     void finish();
     void fail(const QString& text);
 
+    QString m_targetPath;
     sqlite3* m_target = nullptr;
+    sqlite3* m_moment = nullptr; // the file held at one moment, once others' writes restarted the copy
     sqlite3_backup* m_backup = nullptr;
+    int m_restarts = 0;
     int m_pagesDone = 0;
     int m_pageCount = 0;
     bool m_complete = false;

@@ -45,6 +45,18 @@ std::vector<Level>::iterator levelOf(ThreadTransactions& state, std::uint64_t se
                         [serial](const Level& level) { return level.serial == serial; });
 }
 
+// The further check of the connection that set it.
+struct CommitWatch {
+    sqlite3* connection = nullptr;
+    std::function<bool()> allows;
+};
+
+CommitWatch& commitWatch()
+{
+    static thread_local CommitWatch watch;
+    return watch;
+}
+
 QString savepointName(std::uint64_t serial)
 {
     return QStringLiteral("velmora_%1").arg(serial);
@@ -55,10 +67,14 @@ QString savepointName(std::uint64_t serial)
 // ended the transaction (a full disk), and it is turned into a rollback. So is a commit
 // to a file deleted or renamed under the connection: SQLite refuses that itself with a
 // rollback journal, but a write-ahead log would take it beside the old name and lose it.
+// The log itself is watched in the same way (see watchCommits).
 int refuseCommit(void* connection)
 {
     const ThreadTransactions& state = transactions();
     if (state.openObjects > 0 && !state.committing)
+        return 1;
+    const CommitWatch& watch = commitWatch();
+    if (watch.connection == connection && watch.allows && !watch.allows())
         return 1;
     int moved = 0;
     sqlite3_file_control(static_cast<sqlite3*>(connection), "main", SQLITE_FCNTL_HAS_MOVED, &moved);
@@ -83,6 +99,15 @@ void guardCommits(sqlite3* connection)
 {
     if (connection)
         sqlite3_commit_hook(connection, refuseCommit, connection);
+}
+
+void watchCommits(sqlite3* connection, std::function<bool()> allows)
+{
+    CommitWatch& watch = commitWatch();
+    if (allows)
+        watch = {connection, std::move(allows)};
+    else if (watch.connection == connection)
+        watch = {};
 }
 
 SqlTransaction::SqlTransaction() : m_db(QSqlDatabase::database()), m_nested(!transactions().levels.empty())

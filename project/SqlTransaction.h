@@ -12,6 +12,9 @@ struct sqlite3;
 // while a SqlTransaction is open, or into a file deleted or renamed under the
 // connection, is turned into a rollback. Every SqlTransaction puts it in place too.
 void guardCommits(sqlite3* connection);
+// Adds a check every commit of the guarded connection must pass too, one at a time:
+// a commit it answers false is refused. An empty one takes it away.
+void watchCommits(sqlite3* connection, std::function<bool()> allows);
 
 // A transaction on the default connection that rolls back unless committed,
 // so that no failed save leaves it open for the next one. Begun while another

@@ -3,6 +3,8 @@
 #include "project/SqlTransaction.h"
 #include "project/WalCheckpointer.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
 
 #include <string>
@@ -18,46 +20,121 @@ bool exec(sqlite3* connection, const std::string& sql)
     return sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool switchToLog(sqlite3* connection)
+// The journal mode the pragma answers; empty when it fails.
+std::string journalMode(sqlite3* connection, const char* pragma)
 {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection, "PRAGMA journal_mode=WAL", -1, &statement, nullptr) != SQLITE_OK)
-        return false;
-    const bool switched = sqlite3_step(statement) == SQLITE_ROW
-        && sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal") == 0;
-    sqlite3_finalize(statement);
-    return switched;
+    if (sqlite3_prepare_v2(connection, pragma, -1, &statement, nullptr) != SQLITE_OK)
+        return {};
+    std::string mode;
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        mode = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    if (sqlite3_finalize(statement) != SQLITE_OK)
+        mode.clear();
+    return mode;
 }
 
 } // namespace
 
-std::unique_ptr<WriteAheadLog> WriteAheadLog::use(sqlite3* connection, const QString& fileName)
+std::unique_ptr<WriteAheadLog> WriteAheadLog::use(sqlite3* connection, const QString& fileName,
+                                                  std::function<void()> lost)
 {
-    if (!connection || !switchToLog(connection))
+    if (!connection)
         return nullptr;
-    std::unique_ptr<WriteAheadLog> log(new WriteAheadLog(connection));
-    // The log would take a commit into a file deleted under it; the check refuses it.
-    guardCommits(connection);
-    // Every commit is on the disk before its rows are announced, as with the journal.
-    exec(connection, "PRAGMA synchronous=FULL");
-    // After a big import the log is cut back to this size.
-    exec(connection, "PRAGMA journal_size_limit=" + std::to_string(kLogBytesKept));
-    log->m_checkpointer = WalCheckpointer::start(fileName);
-    // The GUI thread copies the log itself only when the checkpointer has fallen far behind.
-    if (log->m_checkpointer)
-        exec(connection, "PRAGMA wal_autocheckpoint=" + std::to_string(kLogPagesBehind));
+    std::unique_ptr<WriteAheadLog> log(new WriteAheadLog(connection, fileName, std::move(lost)));
+    if (!log->begin())
+        return nullptr;
     return log;
 }
 
-WriteAheadLog::WriteAheadLog(sqlite3* connection) : m_connection(connection)
+WriteAheadLog::WriteAheadLog(sqlite3* connection, const QString& fileName, std::function<void()> lost)
+    : m_connection(connection)
+    , m_fileName(fileName)
+    , m_onLost(std::move(lost))
 {
 }
 
-WriteAheadLog::~WriteAheadLog() = default;
+WriteAheadLog::~WriteAheadLog()
+{
+    watchCommits(m_connection, {});
+}
 
-void WriteAheadLog::leave()
+bool WriteAheadLog::begin()
+{
+    if (journalMode(m_connection, "PRAGMA journal_mode=WAL") != "wal")
+        return false;
+    m_logPath = QFile::decodeName(sqlite3_filename_wal(sqlite3_db_filename(m_connection, "main")));
+    // The log would take a commit into a file deleted under it; the check refuses it.
+    guardCommits(m_connection);
+    // Every commit is on the disk before its rows are announced, as with the journal.
+    exec(m_connection, "PRAGMA synchronous=FULL");
+    // After a big import the log is cut back to this size.
+    exec(m_connection, "PRAGMA journal_size_limit=" + std::to_string(kLogBytesKept));
+    // The connection opens its log as it first reads: the file it opens is the one to watch.
+    exec(m_connection, "PRAGMA schema_version");
+    m_file = FileIdentity::of(m_fileName);
+    m_log = FileIdentity::of(m_logPath);
+    m_lost = false;
+    watch();
+    m_checkpointer = WalCheckpointer::start(m_fileName);
+    // The GUI thread copies the log itself only when the checkpointer has fallen far behind.
+    if (m_checkpointer)
+        exec(m_connection, "PRAGMA wal_autocheckpoint=" + std::to_string(kLogPagesBehind));
+    return true;
+}
+
+// Copies the log into the file and removes it, then marks the file as one in the
+// journal's format. Fails while a statement still reads, leaving the log for the last
+// close to copy; fails after the copy when the file was renamed under the program.
+bool WriteAheadLog::end()
 {
     m_checkpointer.reset();
-    // Fails, and leaves the log for the last close to copy, while a statement still reads.
-    exec(m_connection, "PRAGMA journal_mode=DELETE");
+    watchCommits(m_connection, {});
+    return journalMode(m_connection, "PRAGMA journal_mode=DELETE") == "delete";
+}
+
+void WriteAheadLog::watch()
+{
+    watchCommits(m_connection, [this] { return allowsCommit(); });
+}
+
+// One stat a commit. The log's own writes never replace it: SQLite reuses the file
+// for as long as the connection keeps the log.
+bool WriteAheadLog::allowsCommit()
+{
+    if (m_log.isAt(m_logPath))
+        return true;
+    m_lost = true;
+    if (m_onLost)
+        m_onLost();
+    return false;
+}
+
+QString WriteAheadLog::leave()
+{
+    return end() ? QString() : m_file.openPath();
+}
+
+bool WriteAheadLog::leaveClosed(const QString& fileName)
+{
+    sqlite3* connection = nullptr;
+    const bool opened = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &connection, SQLITE_OPEN_READWRITE,
+                                        nullptr)
+        == SQLITE_OK;
+    const bool switched = opened && journalMode(connection, "PRAGMA journal_mode=DELETE") == "delete";
+    sqlite3_close(connection);
+    return switched;
+}
+
+bool WriteAheadLog::renew()
+{
+    // A file gone itself refuses every commit: a new log would lie beside nothing.
+    if (!m_file.isAt(m_fileName))
+        return false;
+    if (!end() && journalMode(m_connection, "PRAGMA journal_mode") == "wal") {
+        // Still the lost log: its commits stay refused, and the next one asks again.
+        watch();
+        return false;
+    }
+    return begin();
 }

@@ -1357,6 +1357,18 @@ WARNING: destination data will be LOST</source>
         <source>The project file &quot;%1&quot; is gone (deleted or moved): %2</source>
         <translation>Файл проекта &quot;%1&quot; больше не существует (удалён или перемещён): %2</translation>
     </message>
+    <message>
+        <source>The project file &quot;%1&quot; cannot be opened: it is in the form a project file has while it is open, with a log beside it, and no log can be made in its folder, which cannot be written to. Copy the file into a folder that can be written to and open it there.</source>
+        <translation>Файл проекта &quot;%1&quot; не удаётся открыть: он в том виде, какой файл проекта имеет, пока открыт, с журналом рядом, а в его папке журнал создать нельзя: она недоступна для записи. Скопируйте файл в папку, доступную для записи, и откройте его там.</translation>
+    </message>
+    <message>
+        <source>The project file &quot;%1&quot; cannot be opened: %2</source>
+        <translation>Файл проекта &quot;%1&quot; не удаётся открыть: %2</translation>
+    </message>
+    <message>
+        <source>The log &quot;%1&quot; beside the project file is gone (deleted or moved): %2</source>
+        <translation>Журнал &quot;%1&quot; рядом с файлом проекта больше не существует (удалён или перемещён): %2</translation>
+    </message>
 </context>
 <context>
     <name>MwdRecordEditDlg</name>

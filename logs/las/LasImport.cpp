@@ -137,6 +137,7 @@ bool LasImport::read(QIODevice& device)
     errorDetail.clear();
     m_stepValues = 0;
     m_dataBytes = 0;
+    m_wholeRowBytes = 0;
     m_valueBytesPeak = 0;
     m_lowerCaseDataTitle = 0;
     LasLineReader lines(device, std::size_t(MaxLineBytes));
@@ -313,6 +314,8 @@ int LasImport::readData(LasLineReader& lines, bool wrapped)
         const bool first = values.empty();
         if (const int code = readDataLine(line, wrapped))
             return code == TooManyValues ? tooBig(lines.bytesLeft()) : code;
+        if (m_stepValues == 0)
+            m_wholeRowBytes = m_dataBytes;
         if (first && !values.empty())
             reserveValues(line.size(), lines.bytesLeft());
     }
@@ -371,15 +374,19 @@ std::size_t LasImport::tableColumns() const
 int LasImport::tooBig(qint64 bytesLeft)
 {
     const std::size_t curves = std::max<std::size_t>(importCurves.size(), 1);
-    const double share = double(m_dataBytes + std::max<qint64>(bytesLeft, 0)) / double(std::max<qint64>(m_dataBytes, 1));
-    const auto rows = std::size_t(std::llround(double(values.size() / curves + 1) * share)); // the refused line's row counted
+    // The rows read whole, over the bytes they took: the refused line may hold only the
+    // start of a row (a wrapped file's depth line). Before any, the refused line's row.
+    const std::size_t wholeRows = values.size() / curves;
+    const double rowsRead = wholeRows > 0 ? double(wholeRows) : 1.0;
+    const auto bytesRead = double(std::max<qint64>(wholeRows > 0 ? m_wholeRowBytes : m_dataBytes, 1));
+    const auto rows = std::size_t(std::llround(rowsRead * double(m_dataBytes + std::max<qint64>(bytesLeft, 0)) / bytesRead));
     const QString ofCurves = curves == 1 ? tr("1 curve") : tr("%n curves", nullptr, int(std::min<std::size_t>(curves, INT_MAX)));
     constexpr double MB = 1024.0 * 1024.0;
     errorDetail = tr("The file is too big to import: about %1 rows of %2 need about %3 MB of memory, more than the "
                      "%4 MB an import may take")
                       .arg(rows)
                       .arg(ofCurves)
-                      .arg(std::ceil(double(memoryFor(rows, curves, tableColumns())) / MB), 0, 'f', 0)
+                      .arg(double(memoryFor(rows, curves, tableColumns())) / MB, 0, 'f', 0)
                       .arg(double(m_maxBytes) / MB, 0, 'f', 0);
     return TooManyValues;
 }

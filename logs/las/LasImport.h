@@ -112,6 +112,7 @@ private:
     UniqueNames m_columnNames; // of the curves read, so that no two share a table column
     std::size_t m_stepValues = 0;     // values of the unfinished wrapped depth step
     qint64 m_dataBytes = 0;       // of the data lines read
+    qint64 m_wholeRowBytes = 0;   // of the data lines read up to the end of the last whole row
     std::size_t m_valueBytesPeak = 0;
     int m_lowerCaseDataTitle = 0; // the line of a "~a", which does not begin the data
     bool m_depthAlone = false;    // the wrapped file puts each depth on a line of its own

@@ -126,6 +126,7 @@ private slots:
     void lasImportRefusedHalfwayIsToldAsTheImportsFailure();
     void quitWithUnsavedRowsNamesTheirCount();
     void tableTooBigIsToldOnceInRed();
+    void deletedProjectFileIsNamedInTheFailureLine_data();
     void deletedProjectFileIsNamedInTheFailureLine();
     void openingAnotherProjectWithUnsavedRowsRetriesThenAsks_data();
     void openingAnotherProjectWithUnsavedRowsRetriesThenAsks();
@@ -428,22 +429,44 @@ void MainWindowTest::quitWithUnsavedRowsNamesTheirCount()
              300);
 }
 
-// SQLite says "readonly" of a file deleted while open; the operator reads that it is gone.
+void MainWindowTest::deletedProjectFileIsNamedInTheFailureLine_data()
+{
+    QTest::addColumn<QString>("deleted"); // beside the project file's name
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("the project file") << "" << "The project file \"%1\" is gone (deleted or moved): ";
+    QTest::newRow("the log beside it") << "-wal" << "The log \"%1\" beside the project file is gone (deleted or moved): ";
+}
+
+// SQLite says "readonly" of a file deleted while open, and would take rows into a
+// log deleted under it: the operator reads which is gone. A new log is begun beside
+// the file, and the next save takes the refused rows along.
 void MainWindowTest::deletedProjectFileIsNamedInTheFailureLine()
 {
+    QFETCH(QString, deleted);
+    QFETCH(QString, cause);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("well.db"));
     MainWindowFixture f;
     QVERIFY(f.window().openDatabase(file, true));
+    f.processEvents(); // the lines of the opening
     const qsizetype before = f.sessionLines().size();
-    QVERIFY(QFile::remove(file));
+    QVERIFY(QFile::remove(file + deleted));
     QVERIFY(!gammaTable()->appendRecords(QList<MwdRecord>(3)));
-    const QStringList lines = f.sessionLines().mid(before);
+    QStringList lines = f.sessionLines().mid(before);
     QCOMPARE(lines.size(), 1);
     const QString expected = QStringLiteral("Rows could not be saved to the project file; they are kept and saved again "
-                                            "with the next save:\nThe project file \"%1\" is gone (deleted or moved): ")
-                                 .arg(QDir::toNativeSeparators(file));
+                                            "with the next save:\n")
+        + cause.arg(QDir::toNativeSeparators(file + deleted));
     QVERIFY2(withoutStamp(lines[0]).startsWith(expected), qPrintable(lines[0]));
+    if (deleted.isEmpty())
+        return;
+    QTRY_VERIFY(QFile::exists(file + deleted));
+    QVERIFY(gammaTable()->appendRecords(QList<MwdRecord>(2)));
+    QTRY_COMPARE(gammaTable()->unsavedCount(), 0);
+    lines = f.sessionLines().mid(before + 1);
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(withoutStamp(lines[0]), QStringLiteral("Rows are saved to the project file again."));
+    QCOMPARE(committedRows(file), 5);
 }
 
 void MainWindowTest::openingAnotherProjectWithUnsavedRowsRetriesThenAsks_data()

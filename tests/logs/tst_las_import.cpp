@@ -533,33 +533,45 @@ private slots:
 
     // A file that would take more memory than allowed (its values, and the table rows
     // made of them) is refused at the line that passes the limit: the values never take
-    // more room than allowed on the way, and the rest of the file is not read.
+    // more room than allowed on the way, and the rest of the file is not read. The
+    // refusal tells the rows the whole file holds and the memory they need.
     void refusesMoreMemoryThanAllowed_data()
     {
         QTest::addColumn<int>("curves");
+        QTest::addColumn<bool>("wrapped"); // a depth line, then a line of the other values
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("refusal"); // empty: read
-        QTest::newRow("exactly the limit") << 3 << 1000 << "";
-        QTest::newRow("one row more") << 3 << 1001 << "about 1001 rows of 3 curves need about ";
-        QTest::newRow("half as much again") << 3 << 1500 << "about 1500 rows of 3 curves need about ";
-        QTest::newRow("a file far bigger than the limit") << 3 << 300000 << "about 300000 rows of 3 curves need about ";
-        QTest::newRow("one curve") << 1 << 1500 << "about 1500 rows of 1 curve need about ";
+        const QString limit = QStringLiteral(" of memory, more than the 2 MB an import may take");
+        QTest::newRow("exactly the limit") << 3 << false << 1000 << "";
+        QTest::newRow("one row more") << 3 << false << 1001 << "about 1001 rows of 3 curves need about 2 MB" + limit;
+        QTest::newRow("half as much again") << 3 << false << 1500 << "about 1500 rows of 3 curves need about 2 MB" + limit;
+        QTest::newRow("a file far bigger than the limit")
+            << 3 << false << 300000 << "about 300000 rows of 3 curves need about 27 MB" + limit;
+        QTest::newRow("one curve") << 1 << false << 1500 << "about 1500 rows of 1 curve need about 2 MB" + limit;
+        QTest::newRow("wrapped, exactly the limit") << 3 << true << 1000 << "";
+        QTest::newRow("wrapped, half as much again")
+            << 3 << true << 1500 << "about 1500 rows of 3 curves need about 2 MB" + limit;
     }
 
     void refusesMoreMemoryThanAllowed()
     {
         QFETCH(int, curves);
+        QFETCH(bool, wrapped);
         QFETCH(int, rows);
         QFETCH(QString, refusal);
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("many.las")));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        const QByteArray row = QByteArray("1500.25 80.5 1700000000").split(' ').mid(0, curves).join(' ') + '\n';
-        file.write(header(curves, false) + row.repeated(rows));
+        const QList<QByteArray> values = QByteArray("1500.25 80.5 1700000000").split(' ').mid(0, curves);
+        const QByteArray row = wrapped ? values[0] + '\n' + values.mid(1).join(' ') + '\n' : values.join(' ') + '\n';
+        file.write(header(curves, wrapped) + row.repeated(rows));
         file.close();
         QVERIFY(file.open(QIODevice::ReadOnly));
-        // 1000 rows of curves named C0…, in a table that adds Date, MD and TVD.
-        las::LasImport import{las::LasImport::memoryFor(1000, std::size_t(curves), std::size_t(curves) + 3)};
+        // Room for 1000 rows of curves named C0…, in a table that adds Date, MD and TVD: a
+        // value a curve as read, and a table row of 16 bytes and a value a column; and
+        // one batch of rows on its way to the project file.
+        const std::size_t rowBytes = 8 * curves + 16 + 8 * (curves + 3);
+        las::LasImport import{1000 * rowBytes + las::LasImport::StoreBatchRows * sizeof(MwdRecord)};
         const bool ok = import.read(file);
         QCOMPARE(ok, refusal.isEmpty());
         QVERIFY(import.valueBytesPeak() <= 1000 * std::size_t(curves) * sizeof(double));
@@ -568,9 +580,9 @@ private slots:
             return;
         }
         QCOMPARE(import.errorCode, 7);
-        QCOMPARE(import.lineNumber, 5 + curves + 1001);
-        QVERIFY2(import.errorText().startsWith(QStringLiteral("The file is too big to import: ") + refusal),
-                 qPrintable(import.errorText()));
+        const int linesPerRow = wrapped ? 2 : 1;
+        QCOMPARE(import.lineNumber, 5 + curves + 1000 * linesPerRow + 1);
+        QCOMPARE(import.errorText(), QStringLiteral("The file is too big to import: ") + refusal);
         QVERIFY(import.values.empty());
         QVERIFY2(file.pos() <= std::max<qint64>(file.size() / 10, 1 << 20), qPrintable(QString::number(file.pos())));
     }

@@ -240,9 +240,17 @@ private slots:
 
     // A plot change the project file refuses on a full disk: told once in red,
     // kept on screen and for the well report (open since before), and stored
-    // with the next change once there is room.
+    // with the next change once there is room, or as the window closes when no
+    // change comes first.
+    void plotChangeTheFullDiskRefusesIsToldKeptAndReported_data()
+    {
+        QTest::addColumn<bool>("storedAtClose");
+        QTest::newRow("stored with the next change") << false;
+        QTest::newRow("stored as the window closes") << true;
+    }
     void plotChangeTheFullDiskRefusesIsToldKeptAndReported()
     {
+        QFETCH(bool, storedAtClose);
         DesktopUrlCatcher opened;
         QTemporaryDir dir;
         SmallFilesystem disk(dir.filePath(QStringLiteral("disk")), 16 * 1024 * 1024);
@@ -297,13 +305,17 @@ private slots:
         reportDialog->close();
 
         disk.free();
-        report->engine()->setScale(200);
+        if (storedAtClose)
+            window->close();
+        else
+            report->engine()->setScale(200);
         f.processEvents();
         lines = f.sessionLines().mid(before + 1);
         QCOMPARE(lines.size(), 1);
         QCOMPARE(withoutStamp(lines[0]), QStringLiteral("The log plots are saved to the project file again."));
         QCOMPARE(storedCurveNames(), QStringList{"GR_API"});
-        window->close();
+        if (!storedAtClose)
+            window->close();
     }
 
     // Chosen in the main window, Russian reaches the logging window: its

@@ -6,6 +6,7 @@
 #include "project/MwdWell.h"
 #include "project/ProjectFileCopy.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/SmallFilesystem.h"
 #include "tests/support/TestMain.h"
 
 #include <QBuffer>
@@ -21,6 +22,7 @@ using testsupport::committedValue;
 using testsupport::fileBytes;
 using testsupport::sqlExec;
 using testsupport::sqlValue;
+using testsupport::SqliteShell;
 using testsupport::TempProject;
 
 namespace {
@@ -38,9 +40,67 @@ int count(const QString& sql)
 // A second refused file is made from a good one by the statement, then closed.
 enum class Damage { EmptyWell, OldVersion, TextVersion, NotSqlite, Truncated, EmptyFile };
 
+// What the operator does to the open project file or to the log beside it.
+enum class Move { DeleteFile, RenameFile, DeleteLog, RenameLog };
+
+// Bytes 18 and 19 of the header: 1 for a rollback journal, 2 for a log.
+bool isInJournalFormat(const QString& file)
+{
+    return fileBytes(file).mid(18, 2) == QByteArray("\x01\x01");
+}
+
+bool hasNoLogBeside(const QString& file)
+{
+    return !QFile::exists(file + "-wal") && !QFile::exists(file + "-shm");
+}
+
+MwdTable* loggingTable()
+{
+    return MwdTables::instance()->table(MwdTables::instance()->headers().at(1).trackId);
+}
+
+int rowsIn(const QString& file, int trackId)
+{
+    return committedValue(file, QStringLiteral("SELECT count(*) FROM nv WHERE trackId=%1").arg(trackId)).toInt();
+}
+
+// The rows a reader finds in the file and the log beside it alone, as the program
+// killed now would leave them.
+int rowsLeftByAKill(const QString& file, int trackId)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("killed.db"));
+    if (!QFile::copy(file, copy) || (QFile::exists(file + "-wal") && !QFile::copy(file + "-wal", copy + "-wal")))
+        return -1;
+    return rowsIn(copy, trackId);
+}
+
+// A file in the log's format with commits in the log beside it, as a program that had
+// it open leaves it when killed: the statements run on a connection of its own, and
+// the file and its log are copied while that connection still has them open.
+bool makeFileWithItsLog(const QString& source, const QString& target, const QStringList& statements)
+{
+    const QString name = QStringLiteral("log maker");
+    bool made = false;
+    {
+        QSqlDatabase maker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        maker.setDatabaseName(source);
+        QSqlQuery query(maker);
+        made = maker.open() && query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
+            && query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+        for (const QString& statement : statements)
+            made = made && query.exec(statement);
+        made = made && QFileInfo(source + "-wal").size() > 0 && QFile::copy(source, target)
+            && QFile::copy(source + "-wal", target + "-wal");
+    }
+    QSqlDatabase::removeDatabase(name);
+    return made;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Damage)
+Q_DECLARE_METATYPE(Move)
 
 // The project file: creation from the schema, opening with its checks, triggers,
 // backups and the generic row statements.
@@ -244,6 +304,76 @@ private slots:
         QVERIFY(!QFileInfo::exists(file + "-journal"));
     }
 
+    // A file refused on opening is not ours: its log is not copied into it on the way
+    // out, and it is left as it was, the log beside it included, with nothing added
+    // beside it.
+    void refusedFileInTheLogsFormatIsLeftByteForByte_data()
+    {
+        QTest::addColumn<bool>("project");
+        QTest::addColumn<bool>("withLog");
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("message");
+        const QStringList readings{"CREATE TABLE readings (t, v)", "INSERT INTO readings VALUES (1, 2)"};
+        QTest::newRow("another program's file") << false << true << readings
+                                                << QStringLiteral("Velmora data is not found");
+        QTest::newRow("project of another version") << true << true << QStringList{"UPDATE wl SET wlVersion=439"}
+                                                    << QStringLiteral("Database version '439' is not supported");
+        QTest::newRow("another program's file copied without its log")
+            << false << false << readings << QStringLiteral("Velmora data is not found");
+    }
+    void refusedFileInTheLogsFormatIsLeftByteForByte()
+    {
+        QFETCH(bool, project);
+        QFETCH(bool, withLog);
+        QFETCH(QStringList, statements);
+        QFETCH(QString, message);
+        TempProject made;
+        const QString source = made.path(QStringLiteral("source.db"));
+        if (project)
+            QVERIFY(db()->saveCopy(source));
+        const QString file = made.path(QStringLiteral("refused.db"));
+        QVERIFY(makeFileWithItsLog(source, file, statements));
+        if (!withLog)
+            QVERIFY(QFile::remove(file + "-wal"));
+        const QByteArray bytes = fileBytes(file);
+        const QByteArray log = fileBytes(file + "-wal");
+        QCOMPARE(log.isEmpty(), !withLog);
+
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
+        QVERIFY(!db()->open(file));
+        QCOMPARE(db()->lastError(), message);
+        QVERIFY(fileBytes(file) == bytes);
+        QCOMPARE(QFile::exists(file + "-wal"), withLog);
+        QVERIFY(fileBytes(file + "-wal") == log);
+        QVERIFY(!QFile::exists(file + "-shm"));
+    }
+
+    // SQLite reads a file in the log's format only with a log beside it, and makes one
+    // when it is missing: in a folder that cannot be written to, the file cannot be
+    // read at all, which is no file without a well.
+    void fileInTheLogsFormatAloneInAReadOnlyFolderIsToldUnopenable()
+    {
+        QTemporaryDir dir;
+        testsupport::SmallFilesystem medium(dir.filePath(QStringLiteral("medium")), 4 << 20);
+        if (!medium.mounted())
+            QSKIP(qPrintable(medium.error()));
+        TempProject project;
+        QVERIFY(sqlExec("PRAGMA wal_checkpoint(TRUNCATE)")); // the file alone holds everything
+        const QString copied = medium.filePath(QStringLiteral("copied.db"));
+        QVERIFY(QFile::copy(project.filePath(), copied));
+        QCOMPARE(fileBytes(copied).mid(18, 2), QByteArray("\x02\x02"));
+        QVERIFY(medium.makeReadOnly());
+
+        const QString message = QStringLiteral(
+            "The project file \"%1\" cannot be opened: it is in the form a project file has while it is open, with a "
+            "log beside it, and no log can be made in its folder, which cannot be written to. Copy the file into a "
+            "folder that can be written to and open it there.").arg(QDir::toNativeSeparators(copied));
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
+        QVERIFY(!db()->open(copied));
+        QCOMPARE(db()->lastError(), message);
+        QCOMPARE(db()->well()->id(), -1);
+    }
+
     void openOfMissingPathCreatesNothing()
     {
         QTemporaryDir dir;
@@ -317,6 +447,70 @@ private slots:
         }
     }
 
+    // The log is the only copy of the last commits until they are copied into the file:
+    // a commit into a log that is no longer the one beside the file would be found by
+    // no one, as a commit into a file deleted or renamed would not. Either is refused
+    // and named; the rows stay unsaved, and those saved before are not lost. A log
+    // gone is renewed, and the refused rows are saved with the next save.
+    void commitsOnceTheFileOrItsLogLeftAreRefused_data()
+    {
+        QTest::addColumn<Move>("move");
+        QTest::addColumn<QString>("cause"); // %1: the path named as gone
+        QTest::addColumn<QString>("gone");  // the file named, in the project's folder
+        QTest::addColumn<bool>("savedAgain");
+        const QString file = QStringLiteral("The project file \"%1\" is gone (deleted or moved): ");
+        const QString log = QStringLiteral("The log \"%1\" beside the project file is gone (deleted or moved): ");
+        QTest::newRow("project file deleted") << Move::DeleteFile << file << "well.db" << false;
+        QTest::newRow("project file renamed") << Move::RenameFile << file << "well.db" << false;
+        QTest::newRow("log deleted") << Move::DeleteLog << log << "well.db-wal" << true;
+        QTest::newRow("log renamed") << Move::RenameLog << log << "well.db-wal" << true;
+    }
+    void commitsOnceTheFileOrItsLogLeftAreRefused()
+    {
+        QFETCH(Move, move);
+        QFETCH(QString, cause);
+        QFETCH(QString, gone);
+        QFETCH(bool, savedAgain);
+        TempProject project;
+        const QString file = project.filePath();
+        const QString moved = project.path(QStringLiteral("moved"));
+        MwdTable* table = loggingTable();
+        const int track = table->header().trackId;
+        QVERIFY(table->appendRecords(QList<MwdRecord>(5)));
+        QSignalSpy failed(db(), &MwdDatabase::saveFailed);
+        switch (move) {
+        case Move::DeleteFile: QVERIFY(QFile::remove(file)); break;
+        case Move::RenameFile: QVERIFY(QFile::rename(file, moved)); break;
+        case Move::DeleteLog: QVERIFY(QFile::remove(file + "-wal")); break;
+        case Move::RenameLog: QVERIFY(QFile::rename(file + "-wal", moved)); break;
+        }
+
+        const QString expected = cause.arg(QDir::toNativeSeparators(project.path(gone)));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^" + QRegularExpression::escape(expected)));
+        QVERIFY(!table->appendRecords(QList<MwdRecord>(3)));
+        QCOMPARE(failed.size(), 1);
+        QVERIFY2(failed[0][0].toString().startsWith(expected), qPrintable(failed[0][0].toString()));
+        QCOMPARE(table->unsavedCount(), 3);
+        if (savedAgain) {
+            QTRY_VERIFY(QFile::exists(file + "-wal")); // a new log beside the file
+            QVERIFY2(table->save(), qPrintable(db()->lastError()));
+            QCOMPARE(rowsLeftByAKill(file, track), 8);
+        } else {
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^" + QRegularExpression::escape(expected)));
+            QVERIFY(!table->save());
+            QCOMPARE(table->unsavedCount(), 3);
+        }
+
+        db()->close();
+        if (move == Move::DeleteFile)
+            return;
+        // Closed, the file is one file in the journal's format, under the name it has now.
+        const QString closed = move == Move::RenameFile ? moved : file;
+        QVERIFY(isInJournalFormat(closed));
+        QVERIFY(hasNoLogBeside(file) && hasNoLogBeside(moved));
+        QCOMPARE(rowsIn(closed, track), savedAgain ? 8 : 5);
+    }
+
     // The log is copied into the file on a thread of its own, long before the
     // GUI thread would do it (only when the log holds tens of megabytes).
     void logIsCopiedIntoTheFileWhileOpen()
@@ -373,6 +567,34 @@ private slots:
         QCOMPARE(copy.pagesDone(), copy.pageCount());
         QCOMPARE(committedValue(target, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
         QCOMPARE(committedValue(target, "SELECT wlName FROM wl").toString(), QStringLiteral("changed meanwhile"));
+    }
+
+    // Every write of another program starts a copy made in steps over: it still ends,
+    // in a number of steps the file's size bounds, and is a whole file.
+    void steppedCopyEndsWhileAnotherProgramWrites()
+    {
+        TempProject project;
+        QVERIFY(sqlExec("CREATE TABLE ballast (b BLOB)"));
+        QVERIFY(sqlExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                        "INSERT INTO ballast SELECT zeroblob(262144) FROM n")); // 10 MiB: three steps
+        QVERIFY(sqlExec("CREATE TABLE beats (n INTEGER)"));
+        SqliteShell writer(project.filePath());
+        if (!writer.isRunning())
+            QSKIP(qPrintable(writer.error()));
+        const QString target = project.path("copy.db");
+        ProjectFileCopy copy(target);
+        int beats = 0;
+        while (copy.step()) {
+            // A commit of the other program between every two steps.
+            QVERIFY2(writer.run(QStringLiteral("INSERT INTO beats VALUES (%1);").arg(++beats)), qPrintable(writer.error()));
+            QVERIFY2(beats < 40, "the copy never ends");
+        }
+        QVERIFY2(copy.isComplete(), qPrintable(copy.errorText()));
+        QVERIFY(isInJournalFormat(target) && hasNoLogBeside(target));
+        QCOMPARE(committedValue(target, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+        QCOMPARE(committedValue(target, "SELECT count(*) FROM ballast").toInt(), 40);
+        const int copiedBeats = committedValue(target, "SELECT count(*) FROM beats").toInt();
+        QVERIFY2(copiedBeats > 0 && copiedBeats <= beats, qPrintable(QString::number(copiedBeats)));
     }
 
     void steppedCopyIntoAFolderFails()

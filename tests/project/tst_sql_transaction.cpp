@@ -130,16 +130,22 @@ private slots:
 
     // A save inside an enclosing transaction is announced when that one commits, and
     // never when it rolls back: the rows were never in the file. Its failure is the
-    // enclosing owner's to tell, not a save whose rows are kept for the next one.
+    // enclosing owner's to tell, not a save whose rows are kept for the next one. A
+    // savepoint between them (a LAS import's tables and their batches) passes the
+    // announcement down as it is released: the rows are no more in the file then.
     void saveInsideATransactionIsAnnouncedByItsCommit_data()
     {
+        QTest::addColumn<bool>("throughSavepoint");
         QTest::addColumn<bool>("commits");
-        QTest::newRow("committed") << true;
-        QTest::newRow("rolled back") << false;
+        QTest::newRow("committed") << false << true;
+        QTest::newRow("rolled back") << false << false;
+        QTest::newRow("through a savepoint, committed") << true << true;
+        QTest::newRow("through a savepoint, rolled back") << true << false;
     }
 
     void saveInsideATransactionIsAnnouncedByItsCommit()
     {
+        QFETCH(bool, throughSavepoint);
         QFETCH(bool, commits);
         TempProject project;
         QVERIFY(project.isOpen());
@@ -147,8 +153,15 @@ private slots:
         QSignalSpy failed(MwdDatabase::instance(), &MwdDatabase::saveFailed);
         {
             SqlTransaction outer;
-            QList<MwdRecord> rows(3);
-            QVERIFY(MwdDatabase::instance()->track()->saveRecords(firstLoggingHeader(), rows));
+            {
+                std::optional<SqlTransaction> middle;
+                if (throughSavepoint)
+                    middle.emplace();
+                QList<MwdRecord> rows(3);
+                QVERIFY(MwdDatabase::instance()->track()->saveRecords(firstLoggingHeader(), rows));
+                if (middle)
+                    QVERIFY(middle->commit());
+            }
             QCOMPARE(saved.size(), 0);
             QVERIFY(sqlExec("CREATE TEMP TRIGGER refuse AFTER INSERT ON main.nv BEGIN SELECT RAISE(ABORT, 'refused'); END"));
             QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("refused"));

@@ -121,4 +121,37 @@ QStringList sqliteCli(const QString& file, const QString& sql)
     return QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
+SqliteShell::SqliteShell(const QString& file)
+{
+    m_process.start(QStringLiteral("sqlite3"), {file});
+    if (!m_process.waitForStarted())
+        m_error = QStringLiteral("sqlite3 did not start: ") + m_process.errorString();
+}
+
+SqliteShell::~SqliteShell()
+{
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished())
+        m_process.kill();
+}
+
+bool SqliteShell::run(const QString& sql)
+{
+    // The tool answers the marker only after the statements before it ran.
+    const QByteArray marker = "velmora-shell-done";
+    m_process.write(sql.toUtf8() + "\nSELECT '" + marker + "';\n");
+    QByteArray output;
+    while (!output.contains(marker)) {
+        if (!m_process.waitForReadyRead(30000)) {
+            m_error = QStringLiteral("sqlite3 did not answer: ") + m_process.errorString();
+            return false;
+        }
+        output += m_process.readAllStandardOutput();
+    }
+    const QByteArray refused = m_process.readAllStandardError();
+    if (!refused.isEmpty())
+        m_error = QString::fromLocal8Bit(refused);
+    return refused.isEmpty();
+}
+
 } // namespace testsupport

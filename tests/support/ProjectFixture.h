@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -54,5 +55,25 @@ QVariant committedValue(const QString& file, const QString& sql);
 QByteArray fileBytes(const QString& file);
 // The output lines of the system's sqlite3 tool on a file; one line saying so when it fails.
 QStringList sqliteCli(const QString& file, const QString& sql);
+
+// The system's sqlite3 tool kept running on a file: another program that writes it
+// while this one has it open.
+class SqliteShell {
+public:
+    explicit SqliteShell(const QString& file);
+    ~SqliteShell();
+    SqliteShell(const SqliteShell&) = delete;
+    SqliteShell& operator=(const SqliteShell&) = delete;
+
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+    QString error() const { return m_error; }
+    // Runs the statements and returns once the tool has run them; false, with error(),
+    // when it refused them or did not answer.
+    bool run(const QString& sql);
+
+private:
+    QProcess m_process;
+    QString m_error;
+};
 
 } // namespace testsupport

@@ -70,6 +70,12 @@ public:
         filler.close();
     }
     void free() { QFile::remove(filePath(fillerName())); }
+    // Nothing can be made or changed in it any more, as on a read-only medium (root included).
+    bool makeReadOnly()
+    {
+        return m_mounted
+            && mount(nullptr, QFile::encodeName(m_folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
     qint64 available() const
     {
         QStorageInfo info(m_folder);
