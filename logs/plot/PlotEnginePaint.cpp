@@ -113,6 +113,7 @@ void PlotEngine::paintPage(QPainter* painter, int page, const QPoint& topLeft) c
         paintColumns(*painter, data, m_start);
         if (m_pageCount == 1)
             drawEdges(*painter, data, BottomEdge);
+        paintCutNotice(*painter, data.topLeft());
     } else {
         if (page == m_pageCount - 1) {
             const int height = m_styles[ColumnHeaderStyle].blockHeight;
@@ -354,7 +355,6 @@ bool PlotEngine::render(QPagedPaintDevice* device)
     bool done = painter.begin(device);
     if (done) {
         paintPage(&painter, 0, QPoint());
-        paintCutNotice(painter);
         for (int page = 1; page < m_pageCount && device->newPage(); ++page)
             paintPage(&painter, page, QPoint());
         done = painter.end();
@@ -365,9 +365,10 @@ bool PlotEngine::render(QPagedPaintDevice* device)
     return done;
 }
 
-// Paper leaves the dialog behind: a plot cut by the page limit says so on its first page,
-// in a box at the top left of the strip, where the missing part would have begun.
-void PlotEngine::paintCutNotice(QPainter& painter) const
+// A plot cut by the page limit says so on its first page, on screen as on paper (which
+// leaves the export's message behind), in a box at the top left of the strip, where the
+// missing part would have begun.
+void PlotEngine::paintCutNotice(QPainter& painter, const QPoint& stripTop) const
 {
     const QString note = cutNote(cutLength());
     if (note.isEmpty())
@@ -379,8 +380,8 @@ void PlotEngine::paintCutNotice(QPainter& painter) const
     const int margin = m_styles[CommentStyle].lineSpacing / 2;
     const QString text = tr("Plot cut short: %1").arg(note);
     QRect box = painter.fontMetrics().boundingRect(text).adjusted(-margin, -margin, margin, margin);
-    box.moveTopLeft(QPoint(margin, m_headerHeight + margin));
-    box.setRight(std::min(box.right(), m_pageSize.width() - margin));
+    box.moveTopLeft(stripTop + QPoint(margin, margin));
+    box.setRight(std::min(box.right(), stripTop.x() + m_pageSize.width() - margin));
     painter.setPen(QPen(Qt::red, m_borderPen.widthF()));
     painter.setBrush(Qt::white);
     painter.drawRect(box);

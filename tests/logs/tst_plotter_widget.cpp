@@ -10,6 +10,7 @@
 #include "tests/logs/PlotViewFixture.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/RecordingPaintDevice.h"
 #include "tests/support/TestMain.h"
 
 #include <QContextMenuEvent>
@@ -286,10 +287,62 @@ private slots:
         }
     }
 
-private:
-    void makeView(const QStringList& firstColumn)
+    // 1000 m at 1:50 is more paper than the page limit: the top of the view
+    // says what is missing, as the printed plot does, where it would have begun.
+    void stripCutByThePageLimitSaysSoOnScreen_data()
     {
-        m_view = std::make_unique<PlotterWidget>(sheetOf(m_table, firstColumn));
+        QTest::addColumn<double>("deepest");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("within the limit") << 1500.0 << false;
+        QTest::newRow("beyond the limit") << 4500.0 << true;
+    }
+
+    void stripCutByThePageLimitSaysSoOnScreen()
+    {
+        QFETCH(double, deepest);
+        QFETCH(bool, cut);
+        appendRows(m_table, {{deepest, 70.0, 20.0, 3.0}});
+        QJsonObject sheet = sheetOf(m_table, {"GR_API"});
+        sheet["scale"] = 50;
+        makeView(sheet);
+        const PlotEngine* engine = m_view->engine();
+        RecordingPaintDevice recorded(engine->pageSize());
+        {
+            QPainter painter(&recorded);
+            engine->paintPage(&painter, 0, QPoint());
+        }
+        const QList<RecordedText>& texts = recorded.engine()->texts;
+        const auto note = std::find_if(texts.begin(), texts.end(), [](const RecordedText& text) {
+            return text.text.startsWith(QStringLiteral("Plot cut short: "));
+        });
+        QCOMPARE(note != texts.end(), cut);
+        if (!cut)
+            return;
+        // 199 screen pages of A4 (1122 px at 96 dpi) at 1:50 show the last 2954 m of the 3500.
+        QCOMPARE(note->text, QStringLiteral("Plot cut short: first 547 m not drawn: page limit"));
+        QVERIFY(note->baseline.y() > engine->headerHeight());
+
+        // The view opens at the top, and shows the note there as the page has it.
+        QCOMPARE(m_view->verticalScrollBar()->value(), 0);
+        QImage page(engine->pageSize(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            engine->paintPage(&painter, 0, QPoint());
+        }
+        const QRect around = QRect(note->baseline.toPoint() - QPoint(8, 24), QSize(240, 32))
+                                 .intersected(m_view->viewport()->rect());
+        QVERIFY(around.width() > 100);
+        const QImage shown = m_view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.copy(around), page.copy(around));
+    }
+
+private:
+    void makeView(const QStringList& firstColumn) { makeView(sheetOf(m_table, firstColumn)); }
+
+    void makeView(const QJsonObject& sheet)
+    {
+        m_view = std::make_unique<PlotterWidget>(sheet);
         m_view->resize(900, 700);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
