@@ -811,6 +811,14 @@ Load receiver confiration from replay file?</source>
     </message>
 </context>
 <context>
+    <name>LanguageLocale</name>
+    <message>
+        <source>en</source>
+        <comment>locale of month and day names in dates</comment>
+        <translation>ru</translation>
+    </message>
+</context>
+<context>
     <name>LwdMainWindow</name>
     <message>
         <source>Logging While Drilling</source>
@@ -1763,14 +1771,6 @@ Do you wish to save over the existing configuration?</source>
     <message>
         <source>Tool</source>
         <translation>Прибор</translation>
-    </message>
-</context>
-<context>
-    <name>NullableDateTimeEdit</name>
-    <message>
-        <source>en</source>
-        <comment>locale of the calendar&apos;s month and day names</comment>
-        <translation>ru</translation>
     </message>
 </context>
 <context>
@@ -4452,6 +4452,10 @@ They will be lost. %2</source>
         <translation>Не удалось записать файл %1:
 %2</translation>
     </message>
+    <message>
+        <source>LAS-files (*.las);;All Files (*)</source>
+        <translation>Файлы LAS (*.las);;Все файлы (*)</translation>
+    </message>
 </context>
 <context>
     <name>las::LasImport</name>
@@ -5149,6 +5153,11 @@ Packets not sent so far: %1</source>
     <message>
         <source>Backup copy saved to &quot;%1&quot;</source>
         <translation>Резервная копия сохранена в &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>MMM d yyyy</source>
+        <comment>format of the build date</comment>
+        <translation>d MMMM yyyy</translation>
     </message>
 </context>
 <context>
