@@ -68,6 +68,7 @@ QWidget* showWindowByMeta(const QMetaObject* meta)
 {
     if (!meta)
         return nullptr;
+    const WaitCursor wait;
     QWidget* window = findTopLevelWindow(meta->className());
     if (!window) {
         QObject* object = meta->newInstance();
