@@ -311,16 +311,26 @@ private slots:
             QPainter painter(&recorded);
             engine->paintPage(&painter, 0, QPoint());
         }
-        const QList<RecordedText>& texts = recorded.engine()->texts;
-        const auto note = std::find_if(texts.begin(), texts.end(), [](const RecordedText& text) {
-            return text.text.startsWith(QStringLiteral("Plot cut short: "));
-        });
-        QCOMPARE(note != texts.end(), cut);
+        // The note is the bold red text; it may take more than one line.
+        QStringList lines;
+        QRect note;
+        for (const RecordedText& text : recorded.engine()->texts) {
+            if (!text.font.bold() || text.pen.color() != QColor(Qt::red))
+                continue;
+            lines << text.text;
+            const QFontMetrics metrics(text.font);
+            note |= QRect(text.baseline.toPoint() - QPoint(0, metrics.ascent()),
+                          QSize(metrics.horizontalAdvance(text.text), metrics.height()));
+        }
+        QCOMPARE(!lines.isEmpty(), cut);
         if (!cut)
             return;
         // 199 screen pages of A4 (1122 px at 96 dpi) at 1:50 show the last 2954 m of the 3500.
-        QCOMPARE(note->text, QStringLiteral("Plot cut short: first 547 m not drawn: page limit"));
-        QVERIFY(note->baseline.y() > engine->headerHeight());
+        QCOMPARE(lines.join(u' '), QStringLiteral("Plot cut short: first 547 m not drawn: page limit"));
+        // At the top of the strip, whole within the left half of the page, which a
+        // view docked beside the tables shows.
+        QVERIFY(note.top() >= engine->headerHeight());
+        QVERIFY2(note.right() < engine->pageSize().width() / 2, qPrintable(QString::number(note.right())));
 
         // The view opens at the top, and shows the note there as the page has it.
         QCOMPARE(m_view->verticalScrollBar()->value(), 0);
@@ -330,9 +340,8 @@ private slots:
             QPainter painter(&page);
             engine->paintPage(&painter, 0, QPoint());
         }
-        const QRect around = QRect(note->baseline.toPoint() - QPoint(8, 24), QSize(240, 32))
-                                 .intersected(m_view->viewport()->rect());
-        QVERIFY(around.width() > 100);
+        const QRect around = note.adjusted(-4, -4, 4, 4);
+        QVERIFY(m_view->viewport()->rect().contains(around));
         const QImage shown = m_view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.copy(around), page.copy(around));
     }
