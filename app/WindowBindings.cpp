@@ -85,8 +85,12 @@ QWidget* runModalApplet(Make&& make)
         bringToFront(open);
         return open;
     }
-    Dialog* dialog = make();
-    markAsApplet(dialog);
+    Dialog* dialog = nullptr;
+    {
+        const WaitCursor wait; // made, it may read the well's tables
+        dialog = make();
+        markAsApplet(dialog);
+    }
     dialog->exec(); // deletes it on close
     return nullptr;
 }

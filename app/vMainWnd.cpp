@@ -3,6 +3,7 @@
 
 #include "app/Logger.h"
 #include "app/WindowBindings.h"
+#include "base/LanguageLocale.h"
 #include "base/PostedEvents.h"
 #include "base/Settings.h"
 #include "base/Sound.h"
@@ -34,10 +35,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSet>
@@ -83,6 +86,14 @@ QStringList usableRecentFiles(const QVariant& stored)
             break;
     }
     return files;
+}
+
+// The compiler gives the date in English, its day padded with a space ("Dec  4 2026");
+// the About box names the month in the language in use.
+QString buildDate()
+{
+    const QDate built = QLocale::c().toDate(QStringLiteral(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
+    return languageLocale().toString(built, vMainWnd::tr("MMM d yyyy", "format of the build date"));
 }
 
 } // namespace
@@ -440,6 +451,6 @@ void vMainWnd::about()
            "<p>Questions and faults: the Velmora suite's developers, through the issue "
            "tracker of the project this build came from.</p>"
            "<p>This program is provided as is, without warranty of any kind.</p>")
-            .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
-                 QStringLiteral(__DATE__), QStringLiteral(__TIME__)));
+            .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(), buildDate(),
+                 QStringLiteral(__TIME__)));
 }

@@ -8,7 +8,7 @@
 #include "comm/Biu03Connection.h"
 #include "downhole/ToolRegistry.h"
 #include "project/MwdDatabase.h"
-#include "project/MwdSurveys.h"
+#include "project/MwdWell.h"
 #include "session/PressureView.h"
 
 #include <QAction>
@@ -76,9 +76,9 @@ void vMainWnd::setLanguage(QAction* action)
     // remembers where the texts of the windows came from.
     QCoreApplication::installTranslator(appTranslator);
     // The windows redo their texts once this returns: the well's system
-    // tracks have their names in the new language by then.
+    // tracks and tables have their names in the new language by then.
     if (!MwdDatabase::instance()->fileName().isEmpty())
-        MwdSurveys::instance()->ensureSystemTracks();
+        MwdDatabase::instance()->well()->ensureSystemTracks();
     for (QWidget* window : QApplication::topLevelWidgets())
         retranslateWindow(window, *appTranslator);
     const QString title = windowTitle();

@@ -2,6 +2,7 @@
 #include "app/vMainWnd.h"
 
 #include "app/Logger.h"
+#include "base/WaitCursor.h"
 #include "base/WindowOpening.h"
 #include "app/vMainWndClass.h"
 #include "project/MwdDatabase.h"
@@ -56,11 +57,15 @@ bool vMainWnd::openDatabase(const QString& fileName, bool create)
     const QString previous = database->fileName();
     const QString name = QFileInfo(fileName).fileName();
     bool ok = false;
-    if (create) {
-        logger->info(tr("Creating new database \"%1\"...").arg(name));
-        ok = database->create(fileName);
-    } else {
-        ok = database->open(fileName);
+    {
+        // A file written before the row index gets it now: seconds on a big well.
+        const WaitCursor wait;
+        if (create) {
+            logger->info(tr("Creating new database \"%1\"...").arg(name));
+            ok = database->create(fileName);
+        } else {
+            ok = database->open(fileName);
+        }
     }
     if (ok) {
         logger->info(tr("Database \"%1\" is opened").arg(name));

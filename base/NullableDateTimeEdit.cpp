@@ -1,6 +1,7 @@
 #include "base/NullableDateTimeEdit.h"
 
 #include "base/CalendarClock.h"
+#include "base/LanguageLocale.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -19,11 +20,10 @@ NullableDateTimeEdit::NullableDateTimeEdit(QWidget* parent)
 
 NullableDateTimeEdit::~NullableDateTimeEdit() = default;
 
-// The calendar's month and day names come from a locale, not from the
-// catalogue: the catalogue names the locale of its language.
+// The calendar's month and day names come from a locale, not from the catalogue.
 void NullableDateTimeEdit::followLanguage()
 {
-    calendarWidget()->setLocale(QLocale(tr("en", "locale of the calendar's month and day names")));
+    calendarWidget()->setLocale(languageLocale());
 }
 
 void NullableDateTimeEdit::changeEvent(QEvent* event)

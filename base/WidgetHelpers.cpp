@@ -5,7 +5,10 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLineEdit>
+#include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 QFrame* createHorizontalLine(QWidget* parent)
 {
@@ -27,6 +30,17 @@ void reserveTextWidth(QLineEdit* field, const QString& widest)
     const QFontMetrics metrics = field->fontMetrics();
     const int chrome = field->minimumSizeHint().width() - metrics.maxWidth();
     field->setMinimumWidth(chrome + metrics.horizontalAdvance(widest));
+}
+
+void reserveTitleWidth(QWidget* window)
+{
+    // The window's icon, minimise, maximise and close: each about as wide as the bar is high.
+    constexpr int BarItems = 4;
+    QFont bold = window->font();
+    bold.setBold(true);
+    const int item = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    const int wanted = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + BarItems * item;
+    window->setMinimumWidth(std::max(window->minimumWidth(), wanted));
 }
 
 void remeasureItems(QComboBox* combo)

@@ -21,6 +21,11 @@ void nameWidgets(std::initializer_list<std::pair<QWidget*, const char*>> widgets
 // "7.50".
 void reserveTextWidth(QLineEdit* field, const QString& widest);
 
+// A window narrower than what its title bar holds shows its title cut short
+// ("Настро... порта"): keeps the window wide enough for its whole title, bold
+// as many window managers draw it, beside the icon and the three buttons there.
+void reserveTitleWidth(QWidget* window);
+
 // A combo box measures its items once, when it is first shown, and keeps that
 // width: after the texts of its items change while it shows (a language
 // switch), this has it measure them again, so that its longest item shows

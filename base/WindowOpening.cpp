@@ -31,7 +31,14 @@ void markAsApplet(QWidget* w)
         flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
     flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
         | Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint;
+    // New flags make the window anew, and Qt then takes a place the window
+    // already has (restored from its settings) for its frame's: the window
+    // would open lower and further right by its frame at every opening.
+    const bool placed = w->isWindow() && w->testAttribute(Qt::WA_Moved);
+    const QRect geometry = w->geometry();
     w->setWindowFlags(flags);
+    if (placed)
+        w->setGeometry(geometry);
     w->setAttribute(Qt::WA_DeleteOnClose);
     if (w->windowIcon().isNull())
         w->setWindowIcon(QGuiApplication::windowIcon());
@@ -61,6 +68,7 @@ QWidget* showWindowByMeta(const QMetaObject* meta)
 {
     if (!meta)
         return nullptr;
+    const WaitCursor wait;
     QWidget* window = findTopLevelWindow(meta->className());
     if (!window) {
         QObject* object = meta->newInstance();

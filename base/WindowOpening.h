@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/WaitCursor.h"
+
 #include <QMetaObject>
 #include <QWidget>
 
@@ -23,7 +25,9 @@ void closeAllApplets();
 void bringToFront(QWidget* window);
 
 // Shows the open window of the class, or creates one through the class's
-// invokable constructor without arguments; null when none can be made.
+// invokable constructor without arguments; null when none can be made. A
+// window made reads what it shows (a big well takes seconds): the busy
+// cursor shows meanwhile.
 QWidget* showWindowByMeta(const QMetaObject* meta);
 
 // The same for windows built with arguments: the open one of exactly this
@@ -31,6 +35,7 @@ QWidget* showWindowByMeta(const QMetaObject* meta);
 template <class Window, class Make>
 Window* showSingleWindow(Make&& make)
 {
+    const WaitCursor wait;
     auto* window = qobject_cast<Window*>(findTopLevelWindow(Window::staticMetaObject.className()));
     if (!window) {
         window = make();

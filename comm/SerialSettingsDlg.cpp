@@ -1,5 +1,6 @@
 #include "comm/SerialSettingsDlg.h"
 
+#include "base/WidgetHelpers.h"
 #include "comm/SerialComboBox.h"
 
 #include <QDialogButtonBox>
@@ -13,6 +14,7 @@ SerialSettingsDlg::SerialSettingsDlg(QWidget* parent, const QString& port)
     setWindowTitle(tr("Serial port settings"));
     setWindowIcon(QIcon(QStringLiteral(":icons/link-setup.png")));
     setMinimumSize(200, 50);
+    reserveTitleWidth(this);
 
     auto* form = new QFormLayout;
     form->addRow(tr("&Serial port:"), m_picker);

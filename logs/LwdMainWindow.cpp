@@ -428,6 +428,23 @@ void LwdMainWindow::closeEvent(QCloseEvent* event)
 // A window that grows (maximised, say) gives its plots the room their pages
 // need before the tables get any: the docks keep their width otherwise, and
 // the page stays cut until the splitter is dragged.
+// A language switch renames the well's system tables: their tabs follow.
+void LwdMainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        nameTableTabs();
+    MainWindowBase::changeEvent(event);
+}
+
+void LwdMainWindow::nameTableTabs()
+{
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        const auto* view = qobject_cast<MwdTableView*>(m_tabs->widget(i));
+        if (view && view->table())
+            m_tabs->setTabText(i, view->table()->header().name);
+    }
+}
+
 void LwdMainWindow::resizeEvent(QResizeEvent* event)
 {
     MainWindowBase::resizeEvent(event);

@@ -55,8 +55,10 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void nameTableTabs();
     void widenPlotDocks();
     void createMenus();
     void restoreSettings();

@@ -3,6 +3,7 @@
 #include "base/Settings.h"
 #include "base/TextTranslator.h"
 #include "base/ValueText.h"
+#include "base/WaitCursor.h"
 #include "base/WidgetHelpers.h"
 #include "logs/LwdPlotList.h"
 #include "logs/ReportName.h"
@@ -13,7 +14,6 @@
 #include "wellpath/gui/wpSurveySpreadsheet.h"
 #include "wellpath/wpSurveyTrack.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -59,14 +59,6 @@ wpSurveyTrack* reportTrack()
 }
 
 enum PlotAxis { MdAxis = 1, TvdAxis = 2 };
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 

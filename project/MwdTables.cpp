@@ -61,12 +61,17 @@ const MwdTrackHeader* MwdTables::header(int trackId) const
     return it == list.end() ? nullptr : &*it;
 }
 
-MwdTable* MwdTables::table(int trackId)
+MwdTable* MwdTables::openTable(int trackId) const
 {
     const auto open = std::find_if(m_tables.begin(), m_tables.end(),
                                    [trackId](const auto& t) { return t->header().trackId == trackId; });
-    if (open != m_tables.end())
-        return open->get();
+    return open == m_tables.end() ? nullptr : open->get();
+}
+
+MwdTable* MwdTables::table(int trackId)
+{
+    if (MwdTable* open = openTable(trackId))
+        return open;
     // Survey tracks have no logging rows: only logging tracks open as tables.
     const MwdTrackHeader* found = header(trackId);
     if (!found || found->kind != MwdTrackHeader::Logging || m_refused.contains(trackId))
@@ -178,6 +183,18 @@ void MwdTables::clear()
     m_database->track()->invalidate();
 }
 
+// An open table keeps its header in memory too: it is renamed through itself.
+void MwdTables::rename(const MwdTrackHeader& header, const QString& name)
+{
+    if (MwdTable* open = openTable(header.trackId)) {
+        open->rename(name);
+        return;
+    }
+    MwdTrackHeader renamed = header;
+    renamed.name = name;
+    m_database->track()->updateTrack(renamed);
+}
+
 void MwdTables::ensureSystemTables()
 {
     MwdDatabaseTrack* databaseTrack = m_database->track();
@@ -188,11 +205,8 @@ void MwdTables::ensureSystemTables()
             return h.kind == MwdTrackHeader::Logging && h.number == system.number;
         });
         if (found != list.end()) {
-            if (found->name != translated) {
-                MwdTrackHeader renamed = *found;
-                renamed.name = translated;
-                databaseTrack->updateTrack(renamed);
-            }
+            if (found->name != translated)
+                rename(*found, translated);
             continue;
         }
         MwdTrackHeader header;

@@ -56,6 +56,8 @@ signals:
 
 private:
     const QList<MwdTrackHeader>& tracks() const;
+    MwdTable* openTable(int trackId) const;
+    void rename(const MwdTrackHeader& header, const QString& name);
 
     MwdDatabase* m_database;
     MwdWell* m_well;

@@ -815,6 +815,14 @@ Load receiver confiration from replay file?</source>
     </message>
 </context>
 <context>
+    <name>LanguageLocale</name>
+    <message>
+        <source>en</source>
+        <comment>locale of month and day names in dates</comment>
+        <translation>ru</translation>
+    </message>
+</context>
+<context>
     <name>LwdMainWindow</name>
     <message>
         <source>Logging While Drilling</source>
@@ -1805,14 +1813,6 @@ Do you wish to save over the existing configuration?</source>
     <message>
         <source>Tool</source>
         <translation>Прибор</translation>
-    </message>
-</context>
-<context>
-    <name>NullableDateTimeEdit</name>
-    <message>
-        <source>en</source>
-        <comment>locale of the calendar&apos;s month and day names</comment>
-        <translation>ru</translation>
     </message>
 </context>
 <context>
@@ -4502,6 +4502,10 @@ They will be lost. %2</source>
         <translation>Не удалось записать файл %1:
 %2</translation>
     </message>
+    <message>
+        <source>LAS-files (*.las);;All Files (*)</source>
+        <translation>Файлы LAS (*.las);;Все файлы (*)</translation>
+    </message>
 </context>
 <context>
     <name>las::LasImport</name>
@@ -5199,6 +5203,11 @@ Packets not sent so far: %1</source>
     <message>
         <source>Changes that could not be saved to the project file are lost: %1</source>
         <translation>Потеряны изменения, которые не удалось сохранить в файл проекта: %1</translation>
+    </message>
+    <message>
+        <source>MMM d yyyy</source>
+        <comment>format of the build date</comment>
+        <translation>d MMMM yyyy</translation>
     </message>
 </context>
 <context>

@@ -37,7 +37,11 @@ namespace las {
 namespace {
 
 constexpr int kColumnCount = 4;
-const QString kLasFilter = QStringLiteral("LAS-files (*.las);;All Files (*)");
+
+QString lasFilter()
+{
+    return LasFileDialog::tr("LAS-files (*.las);;All Files (*)");
+}
 
 QString importTitle()
 {
@@ -243,7 +247,7 @@ bool LasFileDialog::exportLas(LasExport& writer, QWidget* parent)
     dialog.apply();
     const QString suggested = withSafeFileChars(
         joinTrimmed(writer.wellInfo.field, writer.wellInfo.pad, writer.wellInfo.well) + QLatin1String(".las"));
-    QFileDialog files(parent, exportTitle(), exchangeDirFilePath(suggested), kLasFilter);
+    QFileDialog files(parent, exportTitle(), exchangeDirFilePath(suggested), lasFilter());
     files.setAcceptMode(QFileDialog::AcceptSave);
     files.setDefaultSuffix(QStringLiteral("las"));
     if (files.exec() != QDialog::Accepted || files.selectedFiles().value(0).isEmpty())
@@ -263,7 +267,7 @@ bool LasFileDialog::importLasFile(QWidget* parent, const QString& fileName)
 {
     QString chosen = fileName;
     if (chosen.isEmpty()) {
-        QFileDialog files(parent, importTitle(), exchangeDirFilePath({}), kLasFilter);
+        QFileDialog files(parent, importTitle(), exchangeDirFilePath({}), lasFilter());
         files.setFileMode(QFileDialog::ExistingFile);
         if (files.exec() != QDialog::Accepted || files.selectedFiles().value(0).isEmpty())
             return false;

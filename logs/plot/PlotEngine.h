@@ -128,7 +128,7 @@ private:
     enum Edge { LeftEdge = 1, RightEdge = 2, TopEdge = 4, BottomEdge = 8 };
 
     void paintHeader(QPainter& painter, const QRect& page) const;
-    void paintCutNotice(QPainter& painter) const;
+    void paintCutNotice(QPainter& painter, const QPoint& stripTop) const;
     void paintWellInformation(QPainter& painter, const QRect& block, const WellData& well) const;
     void paintColumnHeaders(QPainter& painter, const QRect& block) const;
     void paintAxisCaptions(QPainter& painter, const QRect& block) const;

@@ -113,6 +113,7 @@ void PlotEngine::paintPage(QPainter* painter, int page, const QPoint& topLeft) c
         paintColumns(*painter, data, m_start);
         if (m_pageCount == 1)
             drawEdges(*painter, data, BottomEdge);
+        paintCutNotice(*painter, data.topLeft());
     } else {
         if (page == m_pageCount - 1) {
             const int height = m_styles[ColumnHeaderStyle].blockHeight;
@@ -355,7 +356,6 @@ bool PlotEngine::render(QPagedPaintDevice* device)
     bool done = painter.begin(device);
     if (done) {
         paintPage(&painter, 0, QPoint());
-        paintCutNotice(painter);
         for (int page = 1; page < m_pageCount && device->newPage(); ++page)
             paintPage(&painter, page, QPoint());
         done = painter.end();
@@ -366,9 +366,11 @@ bool PlotEngine::render(QPagedPaintDevice* device)
     return done;
 }
 
-// Paper leaves the dialog behind: a plot cut by the page limit says so on its first page,
-// in a box at the top left of the strip, where the missing part would have begun.
-void PlotEngine::paintCutNotice(QPainter& painter) const
+// A plot cut by the page limit says so on its first page, on screen as on paper (which
+// leaves the export's message behind), in a box at the top of the first column, where the
+// missing part would have begun. It wraps within that column, or half the page where the
+// column is narrower, so that the left part of the page a narrow view shows holds it whole.
+void PlotEngine::paintCutNotice(QPainter& painter, const QPoint& stripTop) const
 {
     const QString note = cutNote(cutLength());
     if (note.isEmpty())
@@ -378,14 +380,18 @@ void PlotEngine::paintCutNotice(QPainter& painter) const
     font.setWeight(QFont::Bold);
     painter.setFont(font);
     const int margin = m_styles[CommentStyle].lineSpacing / 2;
+    const Span first = m_sheet.columns.empty() ? Span{0, m_pageSize.width() - 1}
+                                               : Span{m_sheet.columns.front().left, m_sheet.columns.front().right};
+    const int left = first.x0 + margin;
+    const int width = std::min(std::max(first.x1 - first.x0, m_pageSize.width() / 2), m_pageSize.width() - left) - 2 * margin;
+    constexpr int Flags = int(Qt::AlignCenter) | int(Qt::TextWordWrap);
     const QString text = tr("Plot cut short: %1").arg(note);
-    QRect box = painter.fontMetrics().boundingRect(text).adjusted(-margin, -margin, margin, margin);
-    box.moveTopLeft(QPoint(margin, m_headerHeight + margin));
-    box.setRight(std::min(box.right(), m_pageSize.width() - margin));
+    const QSize lines = painter.fontMetrics().boundingRect(QRect(0, 0, width - 2 * margin, m_pageSize.height()), Flags, text).size();
+    const QRect box(stripTop + QPoint(left, margin), lines + QSize(2 * margin, 2 * margin));
     painter.setPen(QPen(Qt::red, m_borderPen.widthF()));
     painter.setBrush(Qt::white);
     painter.drawRect(box);
-    painter.drawText(box, Qt::AlignCenter, text);
+    painter.drawText(box, Flags, text);
     painter.restore();
 }
 

@@ -1,6 +1,7 @@
 #include "project/gui/MwdParameterDelegate.h"
 
 #include "downhole/VarCatalog.h"
+#include "downhole/VarDescription.h"
 
 #include <QCompleter>
 #include <QLineEdit>
@@ -16,6 +17,18 @@ QStringList catalogNames()
     for (const VarDesc& desc : varCatalog())
         names.append(QString::fromLatin1(desc.name.data(), qsizetype(desc.name.size())));
     return names;
+}
+
+void showDescription(QStandardItem* item, const QString& stored)
+{
+    item->setText(translatedVarDescription(stored));
+    item->setData(stored, MwdParameterDelegate::StoredDescriptionRole);
+}
+
+QString storedDescription(const QStandardItem* item)
+{
+    const QString stored = item->data(MwdParameterDelegate::StoredDescriptionRole).toString();
+    return item->text() == translatedVarDescription(stored) ? stored : item->text();
 }
 
 } // namespace
@@ -60,7 +73,8 @@ void MwdParameterDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
             setText(UnitField, known->las_unit);
             if (QStandardItem* item = fieldItem(items, row, DecimalsField))
                 item->setData(known->decimals, Qt::EditRole);
-            setText(DescriptionField, known->desc);
+            if (QStandardItem* item = fieldItem(items, row, DescriptionField))
+                showDescription(item, known->desc);
         } else if (QStandardItem* alias = fieldItem(items, row, AliasField); alias && alias->text().isEmpty()) {
             alias->setText(text);
         }
@@ -89,7 +103,7 @@ QList<QStandardItem*> MwdParameterDelegate::insertRow(const MwdParam& param, int
     if (QStandardItem* decimals = item(DecimalsField))
         decimals->setData(param.decimals, Qt::EditRole);
     if (QStandardItem* description = item(DescriptionField))
-        description->setText(param.desc);
+        showDescription(description, param.desc);
     return items;
 }
 
@@ -111,7 +125,7 @@ MwdParam MwdParameterDelegate::paramAt(QStandardItemModel* model, int row) const
     if (const QStandardItem* decimals = fieldItem(model, row, DecimalsField))
         param.decimals = std::clamp(decimals->data(Qt::DisplayRole).toInt(), 0, MwdParam::MaxDecimals);
     if (const QStandardItem* description = fieldItem(model, row, DescriptionField))
-        param.desc = description->text();
+        param.desc = storedDescription(description);
     if (param.las_name.isEmpty())
         param.las_name = param.name;
     return param;

@@ -12,7 +12,8 @@ class QStandardItemModel;
 
 // Delegate for item models that hold one column descriptor per row. The name
 // editor completes over the variable catalogue, and a known name fills the
-// row's alias, unit, decimals and description from it.
+// row's alias, unit, decimals and description from it. A description is shown
+// in the language in use and kept as stored, unless the operator types another.
 class MwdParameterDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -21,6 +22,8 @@ public:
     // Roles of the name item: the whole descriptor as JSON, and its index in the source list (-1 new).
     static constexpr int ParamRole = Qt::UserRole + 1;
     static constexpr int SourceIndexRole = Qt::UserRole + 2;
+    // Role of the description item: the description as stored, which the item shows translated.
+    static constexpr int StoredDescriptionRole = Qt::UserRole + 3;
 
     explicit MwdParameterDelegate(QObject* parent = nullptr);
     ~MwdParameterDelegate() override;

@@ -9,6 +9,7 @@
 #include "logs/plot/PlotterWidget.h"
 #include "plot2d/Plot2DWidget.h"
 #include "project/MwdSurveys.h"
+#include "session/WitsSettingsDlg.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SmallFilesystem.h"
 #include "tests/support/TestMain.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QComboBox>
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMessageBox>
@@ -29,6 +31,7 @@
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTranslator>
 #include <QtTest>
 
@@ -129,6 +132,22 @@ QStringList cutChoices(const QWidget* window)
             cut << option.currentText;
     }
     return cut;
+}
+
+// The descriptions of WITS Settings' routes, each naming the table its value comes from.
+QStringList witsRouteDescriptions(MainWindowFixture& f)
+{
+    QStringList descriptions;
+    f.modal().answerNext([&](QWidget* dialog) {
+        const QAbstractItemModel* routes = dialog->findChild<QTableView*>()->model();
+        for (int row = 0; row < routes->rowCount(); ++row)
+            descriptions << routes->index(row, WitsSettingsDlg::DescriptionColumn).data().toString();
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    f.trigger("actionWITS");
+    if (!f.modal().waitAllAnswered())
+        qFatal("no WITS Settings");
+    return descriptions;
 }
 
 enum class BackupFault { FolderIsFile, DiskFull };
@@ -241,6 +260,27 @@ private slots:
         QCOMPARE(switched, opened);
         QCOMPARE(back, before);
         QVERIFY2(opened.size() == 6 && opened[2] != before[2], qPrintable(opened.join(u'|')));
+    }
+
+    // After a switch the well's system tables have the language's names, as
+    // when the file is opened in it: WITS Settings names the table of each
+    // route by them.
+    void switchedSystemTablesReadAsOpened()
+    {
+        QTemporaryDir dir;
+        const QString well = dir.filePath(QStringLiteral("well7.db"));
+        MainWindowFixture f;
+        QVERIFY(f.window().openDatabase(well, true));
+        const QStringList english = witsRouteDescriptions(f);
+        f.switchLanguage(QStringLiteral("Russian"));
+        const QStringList switched = witsRouteDescriptions(f);
+        QVERIFY(f.window().openDatabase(well, false)); // as the program started in Russian does
+        const QStringList opened = witsRouteDescriptions(f);
+        f.switchLanguage(QStringLiteral("English"));
+
+        QVERIFY(english.filter(QStringLiteral("\"Surface\"")).size() > 0);
+        QCOMPARE(switched, opened);
+        QVERIFY(opened.filter(QStringLiteral("\"Surface\"")).isEmpty());
     }
 
     // The plot page draws its header ("Customer:", "Pad:"...) itself and

@@ -11,7 +11,9 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/WidgetLookup.h"
 
+#include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QMenu>
@@ -72,6 +74,7 @@ private slots:
     void damagedDefaultFileIsLeftAsItIs();
     void failedFileFallsBackToThePreviousOne_data();
     void failedFileFallsBackToThePreviousOne();
+    void openingShowsTheBusyCursorButNotOverAQuestion();
     void recentListKeepsTenNewestFirst();
     void storedSettingsOfAnyShapeAreSurvived_data();
     void storedSettingsOfAnyShapeAreSurvived();
@@ -153,6 +156,41 @@ void ProjectFilesTest::failedFileFallsBackToThePreviousOne()
     if (QFileInfo(bad).isFile())
         QCOMPARE(testsupport::fileBytes(bad), badBefore);
     QVERIFY(stampless(f.sessionLines().last()).startsWith(QStringLiteral("Database \"bad.db\" error: ")));
+}
+
+// A file written before the row index gets it as it opens, seconds on a big
+// well: the busy cursor shows meanwhile, and is gone before a question comes.
+void ProjectFilesTest::openingShowsTheBusyCursorButNotOverAQuestion()
+{
+    QTemporaryDir dir;
+    const QString well7 = dir.filePath(QStringLiteral("well7.db"));
+    const QString bad = dir.filePath(QStringLiteral("bad.db"));
+    writeBytes(bad, QByteArray("garbage").repeated(300));
+    MainWindowFixture f;
+    QVERIFY(f.window().openDatabase(well7, true));
+    QVERIFY(testsupport::sqlExec(QStringLiteral("DROP INDEX \"nvTrackId\"")));
+    QList<int> shapes;
+    const auto noteCursor = [&] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        shapes << (cursor ? int(cursor->shape()) : -1);
+    };
+    // The well is read last, once the index is there.
+    const QMetaObject::Connection read = connect(MwdDatabase::instance(), &MwdDatabase::currentWellChanged, noteCursor);
+    QVERIFY(f.window().openDatabase(well7, false));
+    disconnect(read);
+    QCOMPARE(shapes, QList<int>{Qt::WaitCursor});
+    QCOMPARE(testsupport::sqlValue(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'nvTrackId'")).toInt(), 1);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+    shapes.clear();
+    f.modal().answerNext([&](QWidget* question) {
+        noteCursor();
+        qobject_cast<QDialog*>(question)->accept();
+    });
+    QVERIFY(f.window().openDatabase(bad, false));
+    QVERIFY(f.modal().waitAllAnswered());
+    QCOMPARE(shapes, QList<int>{-1});
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 void ProjectFilesTest::recentListKeepsTenNewestFirst()

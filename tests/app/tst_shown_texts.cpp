@@ -5,6 +5,7 @@
 #include "app/vMainWnd.h"
 #include "downhole/well/ToolInfoPage.h"
 #include "geomag/GeomagDlg.h"
+#include "logs/las/LasFileDialog.h"
 #include "plot2d/Plot2DWidget.h"
 #include "project/MwdSurveys.h"
 #include "session/SessionView.h"
@@ -20,7 +21,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -111,7 +115,8 @@ void fillWell(MainWindowFixture& f, const QString& file)
     for (int i = 0; i < 4; ++i) {
         SurveyStation station = testsupport::directional(100.0 + 300.0 * i, 10.0 * i, 45.0 + i);
         station.time = QDateTime(QDate(2026, 12, 14), QTime(8, 15, i));
-        station.comment = QStringLiteral("run 2");
+        station.comment = i == 3 ? QStringLiteral("run 2, taken after the reamer was pulled back through the salt section")
+                                 : QStringLiteral("run 2");
         stations << station;
     }
     wpSurveyTrack* report = MwdSurveys::instance()->systemTrack(MwdSurveys::Report);
@@ -157,6 +162,60 @@ Inspect inGeomagCalculator()
     };
 }
 
+// The About box's text.
+Inspect inAboutBox()
+{
+    return [](MainWindowFixture& f) {
+        f.modal().clickNext(QMessageBox::Ok);
+        f.trigger("actionAbout");
+        if (!f.modal().waitAllAnswered())
+            qFatal("no About box");
+        return QStringList{f.modal().lastSeenText()};
+    };
+}
+
+// What the modal dialog `open` shows, read by `read` before it is cancelled.
+QStringList inModal(MainWindowFixture& f, const std::function<void()>& open,
+                    const std::function<QStringList(QWidget*)>& read)
+{
+    QStringList texts;
+    f.modal().answerNext([&](QWidget* dialog) {
+        texts = read(dialog);
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    open();
+    if (!f.modal().waitAllAnswered())
+        qFatal("no dialog");
+    return texts;
+}
+
+// The LAS import dialog on a file of date, depth and TVD curves without descriptions
+// of their own: it shows the catalogue's.
+Inspect inLasImportDialog()
+{
+    return [](MainWindowFixture& f) {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("run2.las")));
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write("~Version Information\n VERS. 2.0 :\n WRAP. NO :\n~Well Information\n NULL. -999.25 :\n"
+                          "~Curve Information\n DATE.SEC :\n DEPT.M :\n TVD.M :\n~Ascii\n"
+                          "1781425800 1000.0 998.5\n1781425860 1001.0 999.5\n")
+                   < 0)
+            qFatal("no LAS file");
+        file.close();
+        return inModal(f, [&] { las::LasFileDialog::importLasFile(&f.window(), file.fileName()); }, shownTexts);
+    };
+}
+
+// The filter of the file dialog that picks a LAS file to import.
+Inspect inLasFileChoice()
+{
+    return [](MainWindowFixture& f) {
+        return inModal(f, [&] { las::LasFileDialog::importLasFile(&f.window()); },
+                       [](QWidget* dialog) { return qobject_cast<QFileDialog*>(dialog)->nameFilters(); });
+    };
+}
+
 // The supported-tools page in the program's own window, as without a browser.
 Inspect inSupportedToolsPage()
 {
@@ -175,6 +234,20 @@ wpSurveyTableView* reportTable(QWidget* window)
         }
     }
     qFatal("no table of the Report track");
+}
+
+// The date of a new station, as the survey table's "New survey" dialog shows it.
+Inspect inNewSurveyDialog()
+{
+    return [](MainWindowFixture& f) {
+        QWidget* window = openByAction(f, "actionMwdSurveys");
+        wpSurveyTableView* table = reportTable(window);
+        const QStringList date = inModal(f, [table] { table->newSurvey(); }, [](QWidget* dialog) {
+            return QStringList{dialog->findChild<QDateTimeEdit*>()->text()};
+        });
+        closeOpened(window);
+        return date;
+    };
 }
 
 // The comparison of the two tracks, made.
@@ -275,6 +348,12 @@ private slots:
             << QStringList{"^Date$", "^Comment$", "^\\d+\\.\\d\\dm$"};
         QTest::newRow("supported tools")
             << inSupportedToolsPage() << QStringList{"Measured Depth", "Standpipe Pressure", "Resistivity reading"};
+        QTest::newRow("LAS import") << inLasImportDialog() << QStringList{"^Date \\(Unix Timestamp\\)$", "^Vertical Depth$"};
+        QTest::newRow("LAS file choice") << inLasFileChoice() << QStringList{"^LAS-files \\(\\*\\.las\\)$"};
+        // Dates with their month's name in English: "Built on Dec 14 2026", "14 Dec 2026 08:15:00".
+        const QString month = QStringLiteral("\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\\b");
+        QTest::newRow("About box build date") << inAboutBox() << QStringList{month};
+        QTest::newRow("New survey date") << inNewSurveyDialog() << QStringList{month};
     }
 
     void russianWindowLeavesNoEnglish()
@@ -326,8 +405,12 @@ private slots:
             const auto row = [&](const char* name) -> QTestData& {
                 return QTest::addRow("%s, %s", name, qPrintable(language)) << language;
             };
-            row("survey table dates") << inWindow("actionMwdSurveys", [](QWidget* w) {
+            row("survey table cells") << inWindow("actionMwdSurveys", [](QWidget* w) {
                 return testsupport::cutCells(*reportTable(w));
+            });
+            row("serial port settings title") << Inspect([](MainWindowFixture& f) {
+                return inModal(f, [&] { f.trigger("actionSerialConfig"); },
+                               [](QWidget* dialog) { return testsupport::cutTitle(*dialog); });
             });
             row("Compare surveys headers") << inWindow("actionCompareSurveys", [](QWidget* w) {
                 return testsupport::cutHeaders(*comparedTable(w)->horizontalHeader());

@@ -49,6 +49,19 @@ public:
     }
 };
 
+// Notes the cursor it is made under.
+class CursorNotingApplet : public QWidget {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit CursorNotingApplet(QWidget* parent = nullptr)
+        : QWidget(parent)
+    {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        shapeWhileMade = cursor ? int(cursor->shape()) : -1;
+    }
+    static inline int shapeWhileMade = -1;
+};
+
 class NotAWidget : public QObject {
     Q_OBJECT
 public:
@@ -182,6 +195,25 @@ private slots:
         QCOMPARE(first->parentWidget(), &mainWindow);
         QVERIFY(first->isVisible());
         QCOMPARE(first->property("myApplet"), QVariant(true));
+    }
+
+    // A window made may read a big well for seconds: the busy cursor shows
+    // while it is made, whichever way it is opened, and is gone once it shows.
+    void windowIsMadeUnderTheBusyCursor()
+    {
+        QWidget* byMeta = showWindowByMeta(&CursorNotingApplet::staticMetaObject);
+        QVERIFY(byMeta && byMeta->isVisible());
+        QCOMPARE(CursorNotingApplet::shapeWhileMade, int(Qt::WaitCursor));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+        int shapeWhileMade = -1;
+        ArgumentDialog* withArguments = showSingleWindow<ArgumentDialog>([&] {
+            shapeWhileMade = QGuiApplication::overrideCursor() ? int(QGuiApplication::overrideCursor()->shape()) : -1;
+            return new ArgumentDialog(0, nullptr);
+        });
+        QVERIFY(withArguments && withArguments->isVisible());
+        QCOMPARE(shapeWhileMade, int(Qt::WaitCursor));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
     void closingAppletsLeavesOtherWindows()

@@ -225,8 +225,14 @@ void OrrimexDialogTest::terminationBreaksTheRunOff()
     rig.dialog->closeWithoutQuestion();
     QCOMPARE(finished.size(), 1);
     QVERIFY(!rig.dialog->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.idle(), kLong);
+    // A request written just before the break may still be on the line: it
+    // is counted once the board has heard it.
+    QVERIFY(rig.board.waitUntilHeard(kLong));
     const size_t asked = rig.board.requests().size();
-    QTest::qWait(300);
+    // A run still going would take its request as unanswered now and ask again.
+    rig.clock->advanceMs(10 * BurnThread::powerUpMs);
+    QVERIFY(rig.board.waitUntilHeard(kLong));
     QCOMPARE(rig.board.requests().size(), asked);
 }
 

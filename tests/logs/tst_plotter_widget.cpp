@@ -10,6 +10,7 @@
 #include "tests/logs/PlotViewFixture.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/RecordingPaintDevice.h"
 #include "tests/support/TestMain.h"
 
 #include <QContextMenuEvent>
@@ -286,10 +287,71 @@ private slots:
         }
     }
 
-private:
-    void makeView(const QStringList& firstColumn)
+    // 1000 m at 1:50 is more paper than the page limit: the top of the view
+    // says what is missing, as the printed plot does, where it would have begun.
+    void stripCutByThePageLimitSaysSoOnScreen_data()
     {
-        m_view = std::make_unique<PlotterWidget>(sheetOf(m_table, firstColumn));
+        QTest::addColumn<double>("deepest");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("within the limit") << 1500.0 << false;
+        QTest::newRow("beyond the limit") << 4500.0 << true;
+    }
+
+    void stripCutByThePageLimitSaysSoOnScreen()
+    {
+        QFETCH(double, deepest);
+        QFETCH(bool, cut);
+        appendRows(m_table, {{deepest, 70.0, 20.0, 3.0}});
+        QJsonObject sheet = sheetOf(m_table, {"GR_API"});
+        sheet["scale"] = 50;
+        makeView(sheet);
+        const PlotEngine* engine = m_view->engine();
+        RecordingPaintDevice recorded(engine->pageSize());
+        {
+            QPainter painter(&recorded);
+            engine->paintPage(&painter, 0, QPoint());
+        }
+        // The note is the bold red text; it may take more than one line.
+        QStringList lines;
+        QRect note;
+        for (const RecordedText& text : recorded.engine()->texts) {
+            if (!text.font.bold() || text.pen.color() != QColor(Qt::red))
+                continue;
+            lines << text.text;
+            const QFontMetrics metrics(text.font);
+            note |= QRect(text.baseline.toPoint() - QPoint(0, metrics.ascent()),
+                          QSize(metrics.horizontalAdvance(text.text), metrics.height()));
+        }
+        QCOMPARE(!lines.isEmpty(), cut);
+        if (!cut)
+            return;
+        // 199 screen pages of A4 (1122 px at 96 dpi) at 1:50 show the last 2954 m of the 3500.
+        QCOMPARE(lines.join(u' '), QStringLiteral("Plot cut short: first 547 m not drawn: page limit"));
+        // At the top of the strip, whole within the left half of the page, which a
+        // view docked beside the tables shows.
+        QVERIFY(note.top() >= engine->headerHeight());
+        QVERIFY2(note.right() < engine->pageSize().width() / 2, qPrintable(QString::number(note.right())));
+
+        // The view opens at the top, and shows the note there as the page has it.
+        QCOMPARE(m_view->verticalScrollBar()->value(), 0);
+        QImage page(engine->pageSize(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            engine->paintPage(&painter, 0, QPoint());
+        }
+        const QRect around = note.adjusted(-4, -4, 4, 4);
+        QVERIFY(m_view->viewport()->rect().contains(around));
+        const QImage shown = m_view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.copy(around), page.copy(around));
+    }
+
+private:
+    void makeView(const QStringList& firstColumn) { makeView(sheetOf(m_table, firstColumn)); }
+
+    void makeView(const QJsonObject& sheet)
+    {
+        m_view = std::make_unique<PlotterWidget>(sheet);
         m_view->resize(900, 700);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));

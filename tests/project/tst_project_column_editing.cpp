@@ -13,6 +13,7 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QStandardItemModel>
+#include <QTranslator>
 #include <QtTest>
 
 using testsupport::sqlExec;
@@ -30,6 +31,20 @@ QList<MwdParam> logColumns(const QStringList& names)
     header.setColumns(list);
     return header.columns;
 }
+
+// The catalogue's description of TVD in Russian, as velmora's catalogue gives it.
+class RussianTvd : public QTranslator {
+public:
+    RussianTvd() { QCoreApplication::installTranslator(this); }
+    ~RussianTvd() override { QCoreApplication::removeTranslator(this); }
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return qstrcmp(context, "VarCatalog") == 0 && qstrcmp(source, "Vertical Depth") == 0
+                   ? QStringLiteral("Глубина по вертикали")
+                   : QString();
+    }
+};
 
 QStringList namesOf(const QList<MwdParam>& columns)
 {
@@ -265,6 +280,34 @@ private slots:
         QCOMPARE(model.item(0, 1)->text(), QStringLiteral("XT_INC"));
         QCOMPARE(model.item(0, 0)->text(), QStringLiteral("XtROP"));
         QCOMPARE(plain.sourceIndexAt(&model, 0), -1);
+    }
+
+    // A description of the catalogue shows in the language in use and is kept
+    // in English, as files store it; one the operator wrote or typed over is his.
+    void descriptionsShowTranslatedAndStayAsStored()
+    {
+        const RussianTvd russian;
+        MwdParameterDelegate delegate;
+        delegate.fieldColumns = {{MwdParameterDelegate::NameField, 0}, {MwdParameterDelegate::DescriptionField, 1}};
+        QStandardItemModel model(0, 2);
+        MwdParam own(QStringLiteral("NOTE"));
+        own.desc = QStringLiteral("Cement top");
+        model.appendRow(delegate.insertRow(MwdParam(QStringLiteral("TVD")), 0, 2));
+        model.appendRow(delegate.insertRow(own, 1, 2));
+        QCOMPARE(model.item(0, 1)->text(), QStringLiteral("Глубина по вертикали"));
+        QCOMPARE(delegate.paramAt(&model, 0).desc, QStringLiteral("Vertical Depth"));
+        QCOMPARE(model.item(1, 1)->text(), QStringLiteral("Cement top"));
+        QCOMPARE(delegate.paramAt(&model, 1).desc, QStringLiteral("Cement top"));
+
+        // A known name typed fills in its description the same way.
+        QLineEdit editor;
+        editor.setText(QStringLiteral("TVD"));
+        delegate.setModelData(&editor, &model, model.index(1, 0));
+        QCOMPARE(model.item(1, 1)->text(), QStringLiteral("Глубина по вертикали"));
+        QCOMPARE(delegate.paramAt(&model, 1).desc, QStringLiteral("Vertical Depth"));
+
+        model.item(0, 1)->setText(QStringLiteral("Глубина по вертикали от стола ротора"));
+        QCOMPARE(delegate.paramAt(&model, 0).desc, QStringLiteral("Глубина по вертикали от стола ротора"));
     }
 
     void setColumnsFillsANewColumnWithAbsentValues()

@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
@@ -50,6 +51,18 @@ QStringList cutHeaders(const QHeaderView& header)
                        .arg(hint);
     }
     return cut;
+}
+
+QStringList cutTitle(const QWidget& window)
+{
+    constexpr int BarItems = 4;
+    QFont bold = window.font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(window.windowTitle())
+                       + BarItems * window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    if (window.width() >= needed)
+        return {};
+    return {QStringLiteral("\"%1\" in %2 of %3 px").arg(window.windowTitle()).arg(window.width()).arg(needed)};
 }
 
 QStringList textsPaintedOutside(QWidget& widget)

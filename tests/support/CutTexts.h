@@ -16,6 +16,11 @@ QStringList cutCells(const QTableView& view);
 // "title in width of hint px" of each shown header section narrower than its title.
 QStringList cutHeaders(const QHeaderView& header);
 
+// "title in width of needed px" when the window is narrower than what its
+// title bar holds: the title, bold as many window managers draw it, and the
+// icon and three buttons beside it, each about as wide as the bar is high.
+QStringList cutTitle(const QWidget& window);
+
 // "text at x" of each text the widget paints (render()) out of its own bounds,
 // where the operator cannot read it.
 QStringList textsPaintedOutside(QWidget& widget);

@@ -169,7 +169,31 @@ void FakeBootloader::serve()
         receiveDueBytes();
         sendDueBytes();
         waitForWork();
+        endTurn();
     }
+}
+
+// Looked at after the turn's reads: a byte the program wrote before now is
+// either still on the line or among the bytes not yet heard.
+void FakeBootloader::endTurn()
+{
+    const bool quiet = m_incoming.empty() && m_line.bytesForFar() == 0;
+    {
+        std::lock_guard lock(m_turnMutex);
+        ++m_turns;
+        if (quiet)
+            m_quietTurn = m_turns;
+    }
+    m_turnEnded.notify_all();
+}
+
+bool FakeBootloader::waitUntilHeard(int timeoutMs)
+{
+    std::unique_lock lock(m_turnMutex);
+    // The turn going on may have looked at the line before the call; the one
+    // after it begins after the call, and every turn from there on.
+    const quint64 after = m_turns + 2;
+    return m_turnEnded.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_quietTurn >= after; });
 }
 
 void FakeBootloader::takeProgramBytes(const QByteArray& bytes)

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -73,6 +74,12 @@ public:
     void fillMemory(uint32_t address, const QByteArray& bytes);
     QByteArray memory(uint32_t address, uint32_t size) const;
 
+    // Waits until the board has heard every byte the program wrote before the
+    // call (none left on the line nor in its time on the wire), so that a
+    // request sent just before then is among requests(); false when the line
+    // did not go quiet within timeoutMs.
+    bool waitUntilHeard(int timeoutMs);
+
     std::vector<BootloaderRequest> requests() const;
     std::vector<BootloaderRequest> requests(uint8_t command) const;
     void clearRequests();
@@ -88,6 +95,7 @@ private:
     };
 
     void serve();
+    void endTurn();
     void takeProgramBytes(const QByteArray& bytes);
     void receiveDueBytes();
     void sendDueBytes();
@@ -111,6 +119,11 @@ private:
     qint64 m_lineFreeUs = 0;
     QByteArray m_partial;
     qint64 m_partialStartUs = 0;
+
+    std::mutex m_turnMutex;       // the two counts below
+    std::condition_variable m_turnEnded;
+    quint64 m_turns = 0;          // turns of the line thread ended
+    quint64 m_quietTurn = 0;      // the last turn that ended with nothing left to hear
 
     mutable std::mutex m_mutex;   // everything below
     std::vector<uint8_t> m_memory = std::vector<uint8_t>(memorySize, 0xFF);

@@ -93,13 +93,18 @@ bool PtyPair::waitFar(int timeoutMs)
 
 qsizetype PtyPair::bytesInFlight() const
 {
-    int atFar = 0;
     int atLine = 0;
-    if (m_far >= 0)
-        ::ioctl(m_far, FIONREAD, &atFar);
     if (m_near >= 0)
         ::ioctl(m_near, FIONREAD, &atLine);
-    return qsizetype(atFar) + atLine;
+    return bytesForFar() + atLine;
+}
+
+qsizetype PtyPair::bytesForFar() const
+{
+    int atFar = 0;
+    if (m_far >= 0)
+        ::ioctl(m_far, FIONREAD, &atFar);
+    return atFar;
 }
 
 void PtyPair::discardFar()

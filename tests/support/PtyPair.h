@@ -31,6 +31,8 @@ public:
     bool waitFar(int timeoutMs);
     // Bytes written on either end that the other has not read yet.
     qsizetype bytesInFlight() const;
+    // Of them, those the program wrote that the far end has not read yet.
+    qsizetype bytesForFar() const;
     // Drops whatever waits on the far end.
     void discardFar();
     // Hangs up: closes the far end, so the line end reads an error.

@@ -1,5 +1,6 @@
 #include "wellpath/gui/wpSurveyEditDlg.h"
 
+#include "base/LanguageLocale.h"
 #include "base/ValueText.h"
 #include "project/SurveyParamNames.h"
 #include "project/WellData.h"
@@ -60,6 +61,9 @@ wpSurveyEditDlg::wpSurveyEditDlg(QWidget* parent, const WellData* wellData)
     for (const auto& [type, name] : surveySensorTypes())
         m_toolCombo->addItem(name, uint(type));
 
+    // Month names in the language in use, whatever the system's locale would show.
+    m_dateEdit->setLocale(languageLocale());
+    m_dateEdit->setDisplayFormat(QStringLiteral("d MMM yyyy HH:mm:ss"));
     auto* dateRow = new QHBoxLayout;
     auto* dateLabel = new QLabel(tr("&Date"), this);
     dateLabel->setBuddy(m_dateEdit);

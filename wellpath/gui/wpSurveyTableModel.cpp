@@ -159,6 +159,9 @@ QVariant wpSurveyTableModel::cellData(const SurveyStation& station, int id, int 
     case Qt::DisplayRole:
     case Qt::EditRole:
         return displayText(station, id);
+    case Qt::ToolTipRole:
+        // A long comment is cut to its column: the tool tip holds it whole.
+        return id == Comment ? QVariant(commentText(station)) : QVariant();
     case Qt::FontRole:
         return font(station.flags);
     case Qt::TextAlignmentRole:

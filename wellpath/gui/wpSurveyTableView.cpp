@@ -1,5 +1,6 @@
 #include "wellpath/gui/wpSurveyTableView.h"
 
+#include "base/WaitCursor.h"
 #include "project/MwdSurveys.h"
 #include "project/gui/UnsavedRowsWarning.h"
 #include "project/MwdWell.h"
@@ -296,9 +297,8 @@ void wpSurveyTableView::exportExcel(int layout)
     wpSurveyTrack* current = track();
     if (!current)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     wpSurveyFile::exportToExcel(current, QString(), layout);
-    QApplication::restoreOverrideCursor();
 }
 
 void wpSurveyTableView::exportUt()

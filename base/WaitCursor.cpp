@@ -1,0 +1,13 @@
+#include "base/WaitCursor.h"
+
+#include <QGuiApplication>
+
+WaitCursor::WaitCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
