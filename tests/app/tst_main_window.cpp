@@ -462,9 +462,10 @@ void MainWindowTest::deletedProjectFileIsNamedInTheFailureLine()
         return;
     QTRY_VERIFY(QFile::exists(file + deleted));
     QVERIFY(gammaTable()->appendRecords(QList<MwdRecord>(2)));
-    QTRY_COMPARE(gammaTable()->unsavedCount(), 0);
+    QCOMPARE(gammaTable()->unsavedCount(), 0);
+    // Said once the retry after that save found nothing left to store.
+    QTRY_COMPARE(f.sessionLines().mid(before + 1).size(), 1);
     lines = f.sessionLines().mid(before + 1);
-    QCOMPARE(lines.size(), 1);
     QCOMPARE(withoutStamp(lines[0]), QStringLiteral("Rows are saved to the project file again."));
     QCOMPARE(committedRows(file), 5);
 }
