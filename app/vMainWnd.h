@@ -161,8 +161,8 @@ private:
     bool syncState = false;
     // What the decoder last reported of its sync, shown in the status bar.
     QString syncText;
-    // The station of the "Decoded" survey track being filled; -1 for none.
-    int staticSurveyStationId = -1;
+    // Whether the "Decoded" survey track's collecting station takes the words decoded now.
+    bool staticSurveyOpen = false;
     QLabel* portLabel = nullptr;
     QLabel* pumpsLabel = nullptr;
     QLabel* syncLabel = nullptr;

@@ -112,7 +112,7 @@ void vMainWnd::onDecodedValue(const DecodedValue& dv)
     session().storeDecodedValues(values, checkFailed);
     ui->compassView->setValue(id, v, checkFailed);
     sendToRemoteDisplay(id, v);
-    if (staticSurveyStationId >= 0)
+    if (staticSurveyOpen)
         onStaticSurvey(id, v, checkFailed);
     followSequence(dv);
 }
@@ -175,12 +175,12 @@ void vMainWnd::followSequence(const DecodedValue& dv)
     const std::string sequenceText = dv.name + std::to_string(static_cast<long long>(value));
     if (dv.name == "SSq") {
         setSyncState(sequenceText, true);
-        staticSurveyStationId = -1;
+        staticSurveyOpen = false;
         if (std::fabs(value) > 1e-12)
             onStaticSurvey(SurveyParam::MD, MwdNullValue);
     } else if (dv.name == "TSq") {
         setSyncState(sequenceText, true);
-        staticSurveyStationId = -1;
+        staticSurveyOpen = false;
     } else if (dv.name == "Sync") {
         setSyncState({}, std::fabs(value) > 1e-12);
     }
@@ -196,9 +196,12 @@ void vMainWnd::onStaticSurvey(int id, double value, bool checkFailed)
         sessionView()->addError(tr("Static survey write failed!"));
         return;
     }
-    SurveyStation& station = *track->findOrAppendStation(staticSurveyStationId);
-    if (station.id != staticSurveyStationId) {
-        staticSurveyStationId = station.id;
+    // Found by its mark, not its id: a station the file refused has none yet, and
+    // must go on taking the survey's words rather than a new one be begun for each.
+    SurveyStation* open = staticSurveyOpen ? track->collectingStation() : nullptr;
+    SurveyStation& station = open ? *open : track->beginCollecting();
+    if (!open) {
+        staticSurveyOpen = true;
         station.time = session().clock()->localDateTime();
         station.flags |= SurveyFlag::Valid;
     }
@@ -303,7 +306,7 @@ void vMainWnd::setSyncState(const std::string& text, bool synced)
     syncText = QString::fromStdString(text);
     showSyncState();
     if (!synced)
-        staticSurveyStationId = -1;
+        staticSurveyOpen = false;
     if (remoteDisplayEnabled)
         link()->sendDisplayText(synced ? "Sync" : "Not Sync");
 }
@@ -371,7 +374,7 @@ void vMainWnd::onCurrentWellChanged()
 // station being collected.
 void vMainWnd::clearLiveDisplays()
 {
-    staticSurveyStationId = -1;
+    staticSurveyOpen = false;
     ui->compassView->clearValues();
     onCurrentWellChanged();
     showCompassDepth();

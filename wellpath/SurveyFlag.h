@@ -20,6 +20,7 @@ enum Bits : std::uint32_t {
     QualityMask = 0xF0000,
     InTrajectory = 0x1000000,
     Modified = 0x2000000,
+    Collecting = 0x4000000, // the decoded station still taking its words (memory only)
     StoredMask = 0x3FF, // the bits the project file keeps
 
     SensorUnknown = 0,

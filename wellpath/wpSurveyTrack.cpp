@@ -87,9 +87,10 @@ bool wpSurveyTrack::appendStations(const QList<SurveyStation>& stations)
 int wpSurveyTrack::appendStation(const SurveyStation& station)
 {
     appendCopy(station);
-    if (m_database)
-        m_database->saveStations(trackId(), std::span(&m_stations.last(), 1));
-    const int id = m_stations.last().id;
+    // Stored alone first for the id the caller finds it by. Refused, it stays unsaved,
+    // as the save's failure line says, and has none.
+    const bool stored = !m_database || m_database->saveStations(trackId(), std::span(&m_stations.last(), 1));
+    const int id = stored ? m_stations.last().id : -1;
     recomputeTrajectory(false);
     return id;
 }
@@ -97,21 +98,27 @@ int wpSurveyTrack::appendStation(const SurveyStation& station)
 void wpSurveyTrack::appendCopy(const SurveyStation& station)
 {
     SurveyStation& copy = m_stations.emplace_back(station);
+    copy.flags &= ~uint32_t(SurveyFlag::Collecting);
     if (copy.brId == -1)
         copy.brId = m_well->currentBitrunId();
     copy.id = -1;
 }
 
-SurveyStation* wpSurveyTrack::findOrAppendStation(int id)
+SurveyStation* wpSurveyTrack::collectingStation()
 {
-    const int row = id == -1 ? -1 : rowOfId(id);
-    if (row != -1)
-        return &m_stations[row];
+    const auto it = std::find_if(m_stations.begin(), m_stations.end(),
+                                 [](const SurveyStation& s) { return s.flags & SurveyFlag::Collecting; });
+    return it == m_stations.end() ? nullptr : &*it;
+}
+
+SurveyStation& wpSurveyTrack::beginCollecting()
+{
+    if (SurveyStation* previous = collectingStation())
+        previous->flags &= ~uint32_t(SurveyFlag::Collecting);
     SurveyStation& station = m_stations.emplace_back();
     station.brId = m_well->currentBitrunId();
-    if (m_database)
-        m_database->saveStations(trackId(), std::span(&station, 1));
-    return &station;
+    station.flags = SurveyFlag::Collecting;
+    return station;
 }
 
 void wpSurveyTrack::addInterpolatedStations(double value, bool single)

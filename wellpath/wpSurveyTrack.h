@@ -45,12 +45,17 @@ public:
     int unsavedCount() const;
 
     bool appendStations(const QList<SurveyStation>& stations);
-    // Appends and stores one station; returns its new id (-1 without a database).
+    // Appends and stores one station; returns its new id (-1 without a database, or when
+    // the file refused it: it then stays unsaved).
     int appendStation(const SurveyStation& station);
     // Appends a copy as a new station; a copy without bit run gets the well's current run.
     void appendCopy(const SurveyStation& station);
-    // The station with that id; else a new one, stored at once so that it has its id.
-    SurveyStation* findOrAppendStation(int id);
+    // The decoded station still taking its words, wherever the track's order has moved
+    // it, stored or not (a refused save leaves it without an id); nullptr when none.
+    SurveyStation* collectingStation();
+    // A new station of the well's current run that takes the words from now on, in place
+    // of the one before; stored with the track's next save.
+    SurveyStation& beginCollecting();
     // One interpolated station at MD value (single), or one every value metres between the stations.
     void addInterpolatedStations(double value, bool single);
     // Takes over the station of the same id; a decoded one only its depth, position, comment and sensor type.

@@ -209,6 +209,7 @@ private slots:
     void nonFiniteToolValuesAreAbsent();
     void staticSurveyFromSequenceToSequence();
     void decodedStationTakesItsPlaceOnThePath();
+    void stationTheFileRefusesKeepsTakingItsWords();
     void stationReportsItsSensors();
     void noDecodedTrackReportsTheFailure();
     void checkFailedWordsAreKeptNotValid();
@@ -474,6 +475,36 @@ void DecodedValuesTest::decodedStationTakesItsPlaceOnThePath()
     }
     QCOMPARE(track->interpolateAtMd(250.0), fresh.interpolateAtMd(250.0));
     QVERIFY(track->interpolateAtMd(250.0) != MwdNullValue);
+}
+
+// A station the file refuses has no id: it still takes the rest of its survey's
+// words, unsaved, and is stored once, whole, when the file takes writes again.
+void DecodedValuesTest::stationTheFileRefusesKeepsTakingItsWords()
+{
+    DecodedWindow w;
+    wpSurveyTrack* track = decodedTrack();
+    QVERIFY(track);
+    const int before = track->count();
+    const int storedBefore = sqlValue(QStringLiteral("SELECT COUNT(*) FROM mwd")).toInt();
+    const qsizetype lines = w.f.sessionLines().size();
+    QVERIFY(sqlExec(QStringLiteral(
+        "CREATE TEMP TRIGGER refuseStations BEFORE INSERT ON mwd BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    w.send(named("SSq", 1.0));
+    w.send(word(SurveyParam::MD, 200.0));
+    w.send(word(SurveyParam::Inc, 10.0));
+    QCOMPARE(track->count(), before + 1);
+    QCOMPARE(track->unsavedCount(), 1);
+    QVERIFY(w.f.sessionLines().mid(lines).join(u'\n').contains(QStringLiteral("could not be saved to the project file")));
+
+    QVERIFY(sqlExec(QStringLiteral("DROP TRIGGER refuseStations")));
+    w.send(word(SurveyParam::AZraw, 80.0));
+    QCOMPARE(track->count(), before + 1);
+    QCOMPARE(track->unsavedCount(), 0);
+    QCOMPARE(sqlValue(QStringLiteral("SELECT COUNT(*) FROM mwd")).toInt(), storedBefore + 1);
+    const int id = track->collectingStation()->id;
+    QCOMPARE(sqlValue(QStringLiteral("SELECT mwdMD || ' ' || mwdInc || ' ' || mwdAZraw FROM mwd WHERE mwdId=%1").arg(id))
+                 .toString(),
+             QStringLiteral("200.0 10.0 80.0"));
 }
 
 void DecodedValuesTest::stationReportsItsSensors()

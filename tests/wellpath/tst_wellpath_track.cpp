@@ -123,26 +123,39 @@ private slots:
         QCOMPARE(station.isValid(), valid);
     }
 
-    void newStationIsStoredAtOnce()
+    // The station collecting decoded words is found again after the track sorted and
+    // stored it; a new one takes over the mark, which the file never keeps.
+    void collectingStationIsFoundWhereverItStands()
     {
         TempProject project;
         const int run = MwdBitruns::instance()->current()->id();
         wpSurveyTrack* track = MwdSurveys::instance()->systemTrack(MwdSurveys::Decoded);
         QVERIFY(track);
-        SurveyStation* station = track->findOrAppendStation(-1);
-        QVERIFY(station->id > 0);
-        QCOMPARE(station->brId, run);
-        QCOMPARE(committedValue(project.filePath(), "SELECT count(*) FROM mwd").toInt(), 1);
-        QCOMPARE(track->findOrAppendStation(station->id), station);
-        QCOMPARE(track->rowOfId(station->id), 0);
-        QCOMPARE(track->rowOfId(4711), -1);
+        QVERIFY(!track->collectingStation());
+        SurveyStation& begun = track->beginCollecting();
+        QCOMPARE(begun.brId, run);
+        QCOMPARE(begun.id, -1);
+        begun.values[SurveyParam::MD] = 300;
+        SurveyStation shallower;
+        shallower.values[SurveyParam::MD] = 100;
+        QVERIFY(track->appendStations({shallower}));
 
-        station->values[SurveyParam::Gx] = 0.5;
-        station->flags |= SurveyFlag::Modified;
-        QSignalSpy changed(track, &wpSurveyTrack::dataChanged);
-        QVERIFY(track->save());
-        QCOMPARE(changed.count(), 1);
-        QCOMPARE(sqlValue("SELECT mwdGx FROM mwd").toDouble(), 0.5);
+        SurveyStation* collecting = track->collectingStation();
+        QVERIFY(collecting);
+        QCOMPARE(collecting->value(SurveyParam::MD), 300.0);
+        QCOMPARE(track->rowOfId(collecting->id), 1);
+        const int stored = collecting->id;
+        QCOMPARE(committedValue(project.filePath(), "SELECT count(*) FROM mwd").toInt(), 2);
+        QCOMPARE(sqlValue(QStringLiteral("SELECT mwdFlags FROM mwd WHERE mwdId=%1").arg(stored)).toUInt()
+                     & SurveyFlag::Collecting,
+                 0u);
+
+        track->beginCollecting();
+        QCOMPARE(track->collectingStation()->id, -1);
+        QCOMPARE(std::count_if(track->stations().begin(), track->stations().end(),
+                               [](const SurveyStation& s) { return s.flags & SurveyFlag::Collecting; }),
+                 1);
+        QCOMPARE(track->rowOfId(4711), -1);
     }
 
     void copiesAreNewStationsOfTheCurrentRun()
@@ -189,8 +202,7 @@ private slots:
     {
         TempProject project;
         wpSurveyTrack track(nullptr, MwdWell::instance(), {-1, 100, QStringLiteral("Loose")}, {}, nullptr);
-        SurveyStation* station = track.findOrAppendStation(-1);
-        QCOMPARE(station->id, -1);
+        QCOMPARE(track.beginCollecting().id, -1);
         QVERIFY(track.save());
         QVERIFY(track.rename(QStringLiteral("Still loose")));
         QCOMPARE(sqlValue("SELECT count(*) FROM mwd").toInt(), 0);

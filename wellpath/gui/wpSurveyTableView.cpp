@@ -371,9 +371,10 @@ void wpSurveyTableView::newSurvey()
     dialog.setDateTime(QDateTime::currentDateTime());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const int row = current->rowOfId(current->appendStation(dialog.station()));
-    if (row >= 0)
-        setCurrentIndex(m_model->index(row, 0));
+    // A station the file refused has no id to find it by; rowOfId(-1) would name another.
+    const int id = current->appendStation(dialog.station());
+    if (id != -1)
+        setCurrentIndex(m_model->index(current->rowOfId(id), 0));
 }
 
 void wpSurveyTableView::deleteSelected()
