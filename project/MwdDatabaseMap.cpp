@@ -1,6 +1,7 @@
 #include "project/MwdDatabaseMap.h"
 
 #include "project/MwdDatabase.h"
+#include "project/SqlTransaction.h"
 
 #include <algorithm>
 
@@ -36,11 +37,26 @@ MwdDatabaseItem* MwdDatabaseMap::currentItem()
 {
     if (MwdDatabaseItem* found = lookup(currentId()))
         return found;
-    MwdDatabaseItem* item = lookup(insertItem());
-    if (!item)
-        item = defaultItem();
-    // Refused, the well's current id stays as the file has it; the item still serves this call.
-    setCurrent(item->id());
+    if (MwdDatabaseItem* added = addCurrentItem())
+        return added;
+    return defaultItem();
+}
+
+MwdDatabaseItem* MwdDatabaseMap::addCurrentItem()
+{
+    // The new row and the well's mark of it are one write: refused, neither stays, and
+    // the next call tries again instead of adding another row.
+    SqlTransaction transaction;
+    const int id = transaction.isOpen() ? insertItem() : -1;
+    if (id == -1 || !database()->updateValue(*parent(), defaultItem()->idColumn(), id))
+        return nullptr;
+    if (!transaction.commit()) {
+        database()->recordError(transaction.errorText());
+        return nullptr;
+    }
+    setId(id);
+    MwdDatabaseItem* item = lookup(id);
+    database()->refreshWell();
     return item;
 }
 

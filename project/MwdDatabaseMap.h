@@ -31,11 +31,13 @@ protected:
     // The cached item of that id, else one read from its row; null for -1 or an unreadable row.
     MwdDatabaseItem* lookup(int id);
     // The current item. When its row is missing a row is inserted and made
-    // current; when that fails too, the prototype.
+    // current; when the file refuses that, the prototype.
     MwdDatabaseItem* currentItem();
     const std::vector<std::unique_ptr<MwdDatabaseItem>>& cachedItems() const { return m_items; }
 
 private:
+    // A new row made current in one write; null, nothing written, when the file refused it.
+    MwdDatabaseItem* addCurrentItem();
     virtual std::unique_ptr<MwdDatabaseItem> newItem(int id) = 0;
     virtual bool readItem(MwdDatabaseItem& item) = 0;
     // A new row from the prototype; its id, or -1.

@@ -54,6 +54,24 @@ private slots:
         QCOMPARE(changed.count(), 0);
     }
 
+    // The new run and the well's mark of it are one write: refused, neither stays, and
+    // asking again adds no second run.
+    void refusedFirstRunLeavesNoRunBehind()
+    {
+        TempProject project;
+        QVERIFY(sqlExec("CREATE TEMP TRIGGER refuseWell BEFORE UPDATE ON wl BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        for (int call = 0; call < 2; ++call)
+            MwdBitruns::instance()->current();
+        QCOMPARE(sqlValue("SELECT count(*) FROM br").toInt(), 0);
+        QCOMPARE(MwdWell::instance()->currentBitrunId(), -1);
+
+        QVERIFY(sqlExec("DROP TRIGGER refuseWell"));
+        MwdBitruns::Item* run = MwdBitruns::instance()->current();
+        QCOMPARE(run->brNo, 1);
+        QCOMPARE(sqlValue("SELECT count(*) FROM br").toInt(), 1);
+        QCOMPARE(sqlValue("SELECT brId FROM wl").toInt(), run->id());
+    }
+
     void setCurrentWithCurrentIdDoesNothing()
     {
         TempProject project;
