@@ -45,10 +45,12 @@ MwdDatabaseItem* MwdDatabaseMap::currentItem()
 MwdDatabaseItem* MwdDatabaseMap::addCurrentItem()
 {
     // The new row and the well's mark of it are one write: refused, neither stays, and
-    // the next call tries again instead of adding another row.
+    // the next call tries again instead of adding another row. A row a damaged file
+    // cannot give back is not made current either: the well, read again, would ask
+    // for another without end.
     SqlTransaction transaction;
     const int id = transaction.isOpen() ? insertItem() : -1;
-    if (id == -1 || !database()->updateValue(*parent(), defaultItem()->idColumn(), id))
+    if (id == -1 || !database()->updateValue(*parent(), defaultItem()->idColumn(), id) || !readItem(*newItem(id)))
         return nullptr;
     if (!transaction.commit()) {
         database()->recordError(transaction.errorText());
