@@ -425,9 +425,6 @@ void LwdMainWindow::closeEvent(QCloseEvent* event)
     MainWindowBase::closeEvent(event);
 }
 
-// A window that grows (maximised, say) gives its plots the room their pages
-// need before the tables get any: the docks keep their width otherwise, and
-// the page stays cut until the splitter is dragged.
 // A language switch renames the well's system tables: their tabs follow.
 void LwdMainWindow::changeEvent(QEvent* event)
 {
@@ -445,6 +442,9 @@ void LwdMainWindow::nameTableTabs()
     }
 }
 
+// A window that grows (maximised, say) gives its plots the room their pages
+// need before the tables get any: the docks keep their width otherwise, and
+// the page stays cut until the splitter is dragged.
 void LwdMainWindow::resizeEvent(QResizeEvent* event)
 {
     MainWindowBase::resizeEvent(event);

@@ -183,7 +183,9 @@ void MwdTables::clear()
     m_database->track()->invalidate();
 }
 
-// An open table keeps its header in memory too: it is renamed through itself.
+// An open table keeps its header in memory too: it is renamed through itself. A
+// rename the file refuses leaves table and file as they were, with the name the
+// next opening gives them again.
 void MwdTables::rename(const MwdTrackHeader& header, const QString& name)
 {
     if (MwdTable* open = openTable(header.trackId)) {

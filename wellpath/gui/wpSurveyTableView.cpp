@@ -2,8 +2,8 @@
 
 #include "base/WaitCursor.h"
 #include "project/MwdSurveys.h"
-#include "project/gui/UnsavedRowsWarning.h"
 #include "project/MwdWell.h"
+#include "project/gui/UnsavedRowsWarning.h"
 #include "wellpath/SurveyParam.h"
 #include "wellpath/SurveyStream.h"
 #include "wellpath/gui/SurveyWitsSink.h"
