@@ -1,9 +1,11 @@
 #include "project/ColumnPoints.h"
 
+#include "base/ExactSum.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -113,27 +115,40 @@ void movingAverage(QList<QPointF>& points, int window)
     if (window < 2 || points.isEmpty())
         return;
     const qint64 n = points.size();
-    // Prefix sums in extended precision keep every average one pass long and
-    // as exact as a plain sum over the window. Values that are no finite number
-    // are counted apart: in a running sum one would spoil every later average.
-    QList<long double> prefix(n + 1);
-    prefix[0] = 0;
-    for (qint64 i = 0; i < n; ++i)
-        prefix[i + 1] = prefix[i] + finiteOrZero(points[i].x());
+    // The values scaled by a power of two four times the window or more: a
+    // window's sum then stays within the doubles whatever its values, and the
+    // scaling changes no digit. Values that are no finite number are counted
+    // apart: in the sum one would spoil every later average.
+    const int shift = int(std::bit_width(unsigned(window))) + 2;
+    const auto scaled = [&](qint64 j) {
+        return std::ldexp(finiteOrZero(points[std::clamp<qint64>(j, 0, n - 1)].x()), -shift);
+    };
     const NonFiniteCounts nonFinite(points);
-    const long double firstX = finiteOrZero(points.front().x());
-    const long double lastX = finiteOrZero(points.back().x());
     const qint64 half = window / 2;
+    // The window of point 0: places beyond either end take the end point.
+    // Sliding on, each average takes one value in and one out, and the sum
+    // kept exactly is the one over the window whatever came before: a value of
+    // 1e20 once in it leaves no trace in later averages.
+    ExactSum sum;
+    const qint64 firstLast = window - 1 - half;
+    sum.addProduct(double(half), scaled(0));
+    for (qint64 j = 0; j <= std::min(firstLast, n - 1); ++j)
+        sum.add(scaled(j));
+    sum.addProduct(double(std::max<qint64>(0, firstLast - (n - 1))), scaled(n - 1));
+    QList<double> averages(n);
     for (qint64 i = 0; i < n; ++i) {
-        // Window i - half .. i - half + window - 1; places beyond either end take the end point.
         const qint64 first = i - half;
         const qint64 last = first + window - 1;
+        if (i > 0) {
+            sum.add(scaled(last));
+            sum.subtract(scaled(first - 1));
+        }
         const qint64 before = std::max<qint64>(0, -first);
         const qint64 after = std::max<qint64>(0, last - (n - 1));
-        const qint64 from = std::max<qint64>(first, 0);
-        const qint64 to = std::min(last, n - 1);
-        const long double inside = prefix[to + 1] - prefix[from];
-        const std::optional<double> spoilt = nonFinite.sum(from, to, before, after);
-        points[i].setX(spoilt ? *spoilt : double((inside + before * firstX + after * lastX) / window));
+        const std::optional<double> spoilt =
+            nonFinite.sum(std::max<qint64>(first, 0), std::min(last, n - 1), before, after);
+        averages[i] = spoilt ? *spoilt : std::ldexp(sum.value() / window, shift);
     }
+    for (qint64 i = 0; i < n; ++i)
+        points[i].setX(averages[i]);
 }

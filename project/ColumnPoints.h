@@ -28,5 +28,9 @@ QList<QPointF> tableColumnPoints(int trackId, const QString& xName, const QStrin
 
 // Moving average of the x coordinates over `window` points, the end points
 // standing in for points beyond the list; y is kept. A window below 2 changes
-// nothing. A value that is no finite number makes only the averages that take it in so.
+// nothing. Each average is the window's exact sum, rounded once, over the
+// window, whatever the values' magnitudes: a value of 1e20 changes only the
+// averages that take it in, and a part of the list smoothed alone gives the
+// same averages wherever its windows are whole. A value that is no finite
+// number makes only the averages that take it in so.
 void movingAverage(QList<QPointF>& points, int window);

@@ -391,6 +391,14 @@ private slots:
         QTest::newRow("two relogs saved at once, the later ahead")
             << 1 << 0 << twoRelogs << QList<double>{0, 30, 1, 2, 3, 4, 5, 20, 6, 7};
         QTest::newRow("two relogs saved at once, smoothed") << 1 << 3 << twoRelogs << QList<double>{};
+        // One value of 1e20 among small ones: each later average is its window's plain average,
+        // smoothed again from a window back as rows arrive just as over the whole curve.
+        Saves huge;
+        const QList<double> hugeFirst{1e20, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        for (int i = 0; i < hugeFirst.size(); ++i)
+            huge << QList<QList<double>>{{1.0 + i, 100.0 + i, hugeFirst[i]}};
+        QTest::newRow("1e20 among small values, smoothed")
+            << 0 << 2 << huge << QList<double>{1e20, 5e19, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5};
     }
     void liveCurveIsWhatAFreshReadDraws()
     {

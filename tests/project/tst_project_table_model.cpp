@@ -424,6 +424,14 @@ private slots:
         QTest::newRow("infinite values") << QList<double>{0, inf, 0, 0, -inf, 0, 0} << 3
                                          << QList<double>{inf, inf, inf, -inf, -inf, -inf, 0};
         QTest::newRow("infinities of both signs") << QList<double>{inf, -inf, 1} << 2 << QList<double>{inf, nan, -inf};
+        // A finite value of any magnitude changes the averages that take it in, and only those.
+        QTest::newRow("1e20 among small values") << QList<double>{1e20, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10} << 2
+                                                 << QList<double>{1e20, 5e19, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5};
+        QTest::newRow("1e20 inside the list") << QList<double>{1, 2, 1e20, 3, 4, 5, 6} << 3
+                                              << QList<double>{4. / 3, 1e20 / 3, 1e20 / 3, 1e20 / 3, 4, 5, 17. / 3};
+        const double largest = 1.7e308;
+        QTest::newRow("near the largest double") << QList<double>{largest, largest, -largest, largest, 2, 4} << 2
+                                                 << QList<double>{largest, largest, 0, 0, largest / 2, 3};
     }
     void movingAverageOfX()
     {
