@@ -40,12 +40,6 @@ namespace {
 constexpr int kDecodedSurveyTrack = 1;
 constexpr int64_t kRemoteDisplayPressurePauseNs = 1'500'000'000;
 
-// A tool that decodes nothing into a number gives no value at all.
-double finiteOrAbsent(double value)
-{
-    return std::isfinite(value) ? value : MwdNullValue;
-}
-
 // Degrees in [0, 360) of a tool face less the bit run's DAO.
 double lessDao(double toolFace, double dao)
 {

@@ -168,6 +168,8 @@ double normalizedDegrees(double radians)
 std::uint32_t computeStationFromSensors(SurveyValues v, std::uint32_t& flags,
                                         double expectedTotalField, double expectedDip)
 {
+    // Readings that are no number are none; values that overflow are computed as none.
+    keepFiniteValues(v);
     const CrossAxial axes = crossAxialComponents(v, flags);
     computeGravity(v, axes.g1, axes.g2);
     const std::optional<HighSideField> field = computeMagnetics(v, axes.b1, axes.b2);
@@ -180,6 +182,7 @@ std::uint32_t computeStationFromSensors(SurveyValues v, std::uint32_t& flags,
         v[AZabs] = normalizedDegrees(result.azimuth);
         converged = result.converged;
     }
+    keepFiniteValues(v);
 
     checkStationQuality(v, flags, expectedTotalField, expectedDip);
     if (!converged)

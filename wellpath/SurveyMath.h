@@ -26,7 +26,8 @@ inline double toRadians(double degrees)
 // Inclination, azimuths, tool faces, Gt, Bt and dip from the sensor values by
 // the sensor type of flags, the short-collar azimuth when flags asks for it,
 // then the quality test. Steps whose inputs are absent are skipped and leave
-// their outputs as they were. Returns the resulting flags.
+// their outputs as they were; values that are no finite number, read or
+// computed, are made absent. Returns the resulting flags.
 std::uint32_t computeStationFromSensors(SurveyValues values, std::uint32_t& flags,
                                         double expectedTotalField, double expectedDip);
 

@@ -3,8 +3,6 @@
 #include <QDataStream>
 #include <QIODevice>
 
-#include <cmath>
-
 QByteArray surveyStreamBytes(const QList<SurveyStation>& stations)
 {
     QByteArray bytes;
@@ -25,10 +23,7 @@ QList<SurveyStation> readSurveyStream(const QByteArray& bytes)
             break;
         // Copied stations never hold such values; bytes from elsewhere must not
         // poison a trajectory with them.
-        for (double& value : station.values) {
-            if (!std::isfinite(value))
-                value = MwdNullValue;
-        }
+        keepFiniteValues(station.values);
         stations.append(station);
     }
     return stations;

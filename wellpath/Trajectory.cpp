@@ -278,12 +278,28 @@ Direction interpolateDirection(const Direction& a, const Direction& b, double t)
     return result;
 }
 
+namespace {
+
+// Values that are no finite number are absent, in memory as in the file; one
+// that overflowed is absent too. A station changed so is stored again.
+void keepFiniteStations(std::span<const StationRef> stations)
+{
+    for (const StationRef& station : stations) {
+        if (keepFiniteValues(station.values))
+            station.flags |= SurveyFlag::Modified;
+    }
+}
+
+} // namespace
+
 void computeTrajectory(std::span<const StationRef> stations, const WellReference& well, bool fromSensors)
 {
+    keepFiniteStations(stations);
     std::vector<Direction> work(stations.size());
     directionPass(stations, work, well, fromSensors);
     interpolationPass(stations, work, well);
     positionPass(stations, work, well.sectionDirection);
+    keepFiniteStations(stations);
 }
 
 namespace {
@@ -360,7 +376,11 @@ double MdInterpolator::at(double md, const StationRef* out)
         }
         m_previous = &station;
     }
-    return out ? interpolateBetween(m_previous, c, md, m_well, *out) : tvdOnArc(m_previous, c, md);
+    if (!out)
+        return finiteOrAbsent(tvdOnArc(m_previous, c, md));
+    const double tvd = interpolateBetween(m_previous, c, md, m_well, *out);
+    keepFiniteValues(out->values);
+    return finiteOrAbsent(tvd);
 }
 
 double MdInterpolator::tvdOnArc(const StationRef* p, const StationRef* c, double md)
@@ -386,18 +406,51 @@ MdInterpolator::Arc MdInterpolator::arcBetween(const StationRef* p, const Statio
             unitVector(storedDirection(*c))};
 }
 
+namespace {
+
+bool isUsableStep(double step)
+{
+    return step > 0.0 && std::isfinite(step);
+}
+
+// The first grid depth lies between half a step and one and a half steps past the first station.
+double firstGridDepth(double firstMd, double step)
+{
+    return std::round((firstMd + step) / step) * step;
+}
+
+} // namespace
+
+double interpolationDepthCount(std::span<const double> mds, double step)
+{
+    if (!isUsableStep(step))
+        return 0.0;
+    std::optional<double> first;
+    std::optional<double> deepest;
+    for (double md : mds) {
+        if (!isPresent(md))
+            continue;
+        if (!first)
+            first = firstGridDepth(md, step);
+        deepest = std::max(deepest.value_or(md), md);
+    }
+    if (!first || !(*deepest > *first))
+        return 0.0;
+    // In long double: a last MD near the largest double less a negative first one does not overflow.
+    return double(std::ceil((static_cast<long double>(*deepest) - *first) / step));
+}
+
 std::vector<double> interpolationDepths(std::span<const double> mds, double step)
 {
     std::vector<double> depths;
-    if (!(step > 0.0) || !std::isfinite(step))
+    if (!isUsableStep(step) || interpolationDepthCount(mds, step) > MaxInterpolationDepths)
         return depths;
     std::optional<double> next;
     for (double md : mds) {
         if (!isPresent(md))
             continue;
-        // The first grid depth lies between half a step and one and a half steps past the first station.
         if (!next)
-            next = std::round((md + step) / step) * step;
+            next = firstGridDepth(md, step);
         if (md == *next)
             *next += step;
         while (md > *next) {

@@ -52,13 +52,14 @@ Direction interpolateDirection(const Direction& a, const Direction& b, double t)
 // Recomputes a track whose stations are already in MD order: each station's
 // own values (when fromSensors), working azimuths, interpolated stations,
 // TVD, north, east, DLS and vertical section. Sets InTrajectory on the stations
-// used and Modified on those whose stored values changed.
+// used and Modified on those whose stored values changed. A value that is no
+// finite number, given or computed, is made absent, as the file keeps it.
 void computeTrajectory(std::span<const StationRef> stations, const WellReference& well, bool fromSensors);
 
 // TVD at md between the valid, not interpolated stations of a computed track;
 // MwdNullValue at or before the first of them, beyond the last or on an empty
 // track. When out is given, its MD, direction, position, DLS, VSect and flags
-// (Valid + Interpolated) are written as well.
+// (Valid + Interpolated) are written as well. What is no finite number is absent.
 double interpolateAtMd(std::span<const StationRef> stations, double md, const WellReference& well,
                        const StationRef* out = nullptr);
 
@@ -96,9 +97,21 @@ private:
     double m_lastMd = -std::numeric_limits<double>::infinity();
 };
 
+// The most depths one interpolation request makes: a station every 10 cm over
+// 10 km. A finer grid would hold the memory of millions of stations, and one of
+// a micrometre more memory than there is.
+inline constexpr double MaxInterpolationDepths = 100000;
+
+// About how many depths interpolationDepths asks for with this step: the grid
+// points from the first one past the first station up to the deepest station
+// (one a station stands on may be left out). 0 for a step that is not positive
+// or not finite.
+double interpolationDepthCount(std::span<const double> mds, double step);
+
 // New depths on a grid of step metres between the stations, by their MDs in
 // track order (absent ones skipped). Nothing for a step that is not positive
-// or too fine to move a depth.
+// or too fine to move a depth, nor when they would be more than
+// MaxInterpolationDepths.
 std::vector<double> interpolationDepths(std::span<const double> mds, double step);
 
 // The order in which stations with these MDs, ids and times (ms since the epoch) must
@@ -121,7 +134,8 @@ void sortStationsByMd(QList<Station>& stations)
     ids.reserve(stations.size());
     times.reserve(stations.size());
     for (const Station& station : std::as_const(stations)) {
-        mds.push_back(station.values[SurveyParam::MD]);
+        // An MD that is no finite number is none: the computation makes it absent.
+        mds.push_back(finiteOrAbsent(station.values[SurveyParam::MD]));
         ids.push_back(station.id);
         // An invalid time counts as earlier than any valid one.
         times.push_back(station.time.isValid() ? station.time.toMSecsSinceEpoch()

@@ -121,21 +121,34 @@ SurveyStation& wpSurveyTrack::beginCollecting()
     return station;
 }
 
-void wpSurveyTrack::addInterpolatedStations(double value, bool single)
+std::vector<double> wpSurveyTrack::stationMds() const
+{
+    std::vector<double> mds;
+    mds.reserve(m_stations.size());
+    for (const SurveyStation& station : m_stations)
+        mds.push_back(station.value(MD));
+    return mds;
+}
+
+double wpSurveyTrack::interpolationCount(double step) const
+{
+    return interpolationDepthCount(stationMds(), step);
+}
+
+bool wpSurveyTrack::addInterpolatedStations(double value, bool single)
 {
     std::vector<double> depths;
     if (single) {
         if (std::isfinite(value))
             depths.push_back(value);
     } else {
-        std::vector<double> mds;
-        mds.reserve(m_stations.size());
-        for (const SurveyStation& station : std::as_const(m_stations))
-            mds.push_back(station.value(MD));
+        const std::vector<double> mds = stationMds();
+        if (interpolationDepthCount(mds, value) > MaxInterpolationDepths)
+            return false;
         depths = interpolationDepths(mds, value);
     }
     if (depths.empty())
-        return;
+        return true;
     SurveyStation interpolated;
     interpolated.flags = SurveyFlag::Valid | SurveyFlag::Interpolated | SurveyFlag::Modified;
     interpolated.time = QDateTime::currentDateTime();
@@ -144,6 +157,7 @@ void wpSurveyTrack::addInterpolatedStations(double value, bool single)
         appendCopy(interpolated);
     }
     recomputeTrajectory(true);
+    return true;
 }
 
 void wpSurveyTrack::editStation(const SurveyStation& edited)
@@ -249,7 +263,7 @@ double wpSurveyTrack::valueRate(int row1, int row2, int id) const
     if (!first.has(MD) || !second.has(MD) || !first.has(id) || !second.has(id))
         return MwdNullValue;
     const double dMD = second.value(MD) - first.value(MD);
-    return dMD == 0.0 ? MwdNullValue : (second.value(id) - first.value(id)) / dMD;
+    return dMD == 0.0 ? MwdNullValue : finiteOrAbsent((second.value(id) - first.value(id)) / dMD);
 }
 
 double wpSurveyTrack::interpolateAtMd(double md, SurveyStation* out)

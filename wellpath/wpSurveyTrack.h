@@ -56,8 +56,12 @@ public:
     // A new station of the well's current run that takes the words from now on, in place
     // of the one before; stored with the track's next save.
     SurveyStation& beginCollecting();
-    // One interpolated station at MD value (single), or one every value metres between the stations.
-    void addInterpolatedStations(double value, bool single);
+    // One interpolated station at MD value (single), or one every value metres between
+    // the stations. False, nothing added, when the interval asks for more stations than
+    // MaxInterpolationDepths (interpolationCount tells how many).
+    bool addInterpolatedStations(double value, bool single);
+    // About how many stations an interval of step metres asks for.
+    double interpolationCount(double step) const;
     // Takes over the station of the same id; a decoded one only its depth, position, comment and sensor type.
     void editStation(const SurveyStation& edited);
     // Deletes the listed rows except decoded stations, from the file first; false, the
@@ -83,6 +87,7 @@ signals:
 private:
     WellReference wellReference() const;
     std::vector<StationRef> stationRefs();
+    std::vector<double> stationMds() const;
     bool isRow(int row) const { return row >= 0 && row < count(); }
 
     MwdWell* m_well;

@@ -5642,6 +5642,10 @@ Packets not sent so far: %1</source>
         <source>TVD: %1</source>
         <translation>TVD: %1</translation>
     </message>
+    <message>
+        <source>An interval of %1 m asks for about %2 stations, more than the %3 one interpolation may add. Choose a longer interval.</source>
+        <translation>Интервал %1 м требует около %2 станций, больше, чем %3, которые может добавить одна интерполяция. Выберите интервал длиннее.</translation>
+    </message>
 </context>
 <context>
     <name>wpMainWindow</name>

@@ -1,6 +1,7 @@
 #include "project/MwdBitruns.h"
 #include "project/MwdSurveys.h"
 #include "project/MwdWell.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/ThemeChoice.h"
@@ -17,12 +18,15 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
 #include <QtTest>
 
 #include <cmath>
 
 using namespace SurveyParam;
 using testsupport::directional;
+using testsupport::ModalAnswerer;
 using testsupport::TempProject;
 using testsupport::ThemeChoice;
 using testsupport::trackOf;
@@ -273,6 +277,35 @@ private slots:
         QMetaObject::invokeMethod(dialog.findChild<QDialogButtonBox*>(), "accepted");
         QCOMPARE(accepted.count(), 1);
         QCOMPARE(interpolatedMds(track), added);
+    }
+
+    // An interval that asks for more stations than one interpolation may add
+    // is refused, and the message names the count; the dialog stays open for
+    // a longer interval, which then goes through.
+    void interpolationRefusedWithItsCount()
+    {
+        wpSurveyTrack* track = trackOf({directional(0, 0, 0), directional(100, 10, 90), directional(200, 20, 90)});
+        wpInterpDlg dialog(nullptr, track);
+        dialog.modeCombo()->setCurrentIndex(wpInterpDlg::All);
+        dialog.valueEdit()->setText(QStringLiteral("0.000001"));
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        ModalAnswerer answerer;
+        answerer.clickNext(QMessageBox::Ok);
+        QMetaObject::invokeMethod(dialog.findChild<QDialogButtonBox*>(), "accepted");
+        QVERIFY(answerer.waitAllAnswered());
+        QCOMPARE(accepted.count(), 0);
+        QCOMPARE(interpolatedMds(track), QList<double>{});
+        const QLocale locale;
+        const QString count = locale.toString(qint64(track->interpolationCount(1e-6)));
+        QCOMPARE(answerer.lastSeenText(),
+                 QStringLiteral("Interpolation|An interval of 0.000001 m asks for about %1 stations, more than the "
+                                "%2 one interpolation may add. Choose a longer interval.")
+                     .arg(count, locale.toString(qint64(100000))));
+
+        dialog.valueEdit()->setText(QStringLiteral("40"));
+        QMetaObject::invokeMethod(dialog.findChild<QDialogButtonBox*>(), "accepted");
+        QCOMPARE(accepted.count(), 1);
+        QCOMPARE(interpolatedMds(track), (QList<double>{40, 80, 120, 160}));
     }
 
     void interpolatedRow()

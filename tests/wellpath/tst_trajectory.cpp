@@ -115,6 +115,8 @@ private slots:
     void risingDepthsInOneWalk();
     void interpolationDepths_data();
     void interpolationDepths();
+    void interpolationDepthCount_data();
+    void interpolationDepthCount();
     void stationOrder_data();
     void stationOrder();
     void sortsTrackStations();
@@ -586,6 +588,35 @@ void TrajectoryTest::interpolationDepths_data()
     // At 3000 m a step of 1e-13 no longer moves the depth: the grid would never end.
     QTest::newRow("step finer than the depths") << QList<double> {3000, 4000} << 1e-13 << QList<double> {};
     QTest::newRow("not a number") << QList<double> {100, 200} << std::nan("") << QList<double> {};
+    // More depths than one request makes: none, not millions (a micrometre would ask for 24 GB).
+    QTest::newRow("a micrometre over 3 km") << QList<double> {0, 3000} << 1e-6 << QList<double> {};
+    QTest::newRow("a millimetre over 3 km") << QList<double> {0, 3000} << 1e-3 << QList<double> {};
+    QTest::newRow("a last MD of 3e9 m") << QList<double> {0, 100, 3e9} << 10.0 << QList<double> {};
+    QTest::newRow("an infinite last MD") << QList<double> {0, 100, qInf()} << 10.0 << QList<double> {};
+}
+
+void TrajectoryTest::interpolationDepthCount_data()
+{
+    QTest::addColumn<QList<double>>("mds");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("count");
+    QTest::newRow("beside an existing station") << QList<double> {100, 130, 145} << 10.0 << 4.0;
+    QTest::newRow("from 103") << QList<double> {103, 135} << 10.0 << 3.0;
+    QTest::newRow("on the grid already") << QList<double> {100, 110} << 10.0 << 0.0;
+    QTest::newRow("deepest not last") << QList<double> {100, 150, 120} << 10.0 << 4.0;
+    QTest::newRow("a micrometre over 3 km") << QList<double> {0, 3000} << 1e-6 << 3e9;
+    QTest::newRow("a last MD of 3e9 m") << QList<double> {0, 100, 3e9} << 10.0 << 299999999.0;
+    QTest::newRow("extremes of both signs") << QList<double> {-1.7e308, 1.7e308} << 1e-300 << qInf();
+    QTest::newRow("zero step") << QList<double> {100, 200} << 0.0 << 0.0;
+    QTest::newRow("no station") << QList<double> {Absent} << 10.0 << 0.0;
+}
+
+void TrajectoryTest::interpolationDepthCount()
+{
+    QFETCH(QList<double>, mds);
+    QFETCH(double, step);
+    QFETCH(double, count);
+    QCOMPARE(::interpolationDepthCount(mds, step), count);
 }
 
 void TrajectoryTest::interpolationDepths()

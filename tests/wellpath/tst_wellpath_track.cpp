@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+#include <sys/resource.h>
+
 using namespace SurveyParam;
 using testsupport::committedValue;
 using testsupport::sqlExec;
@@ -65,6 +67,14 @@ QString stationDifference(const SurveyStation& a, const SurveyStation& b)
             return QStringLiteral("station %1 id %2: %3 against %4").arg(a.id).arg(id).arg(a.values[id], 0, 'g', 17).arg(b.values[id], 0, 'g', 17);
     }
     return {};
+}
+
+// The largest resident size the process has had so far, in kB.
+long peakResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 bool allNumbers(const SurveyStation& station)
@@ -551,6 +561,110 @@ private slots:
             QVERIFY(MwdDatabase::instance()->open(project.filePath()));
             track = MwdSurveys::instance()->track(trackId);
             QVERIFY(track);
+        }
+    }
+
+    // Requests at the edges of the number line: more stations than one request
+    // may add are refused with their count, before any memory is taken for them
+    // (a micrometre over 200 m once ended the program in bad_alloc).
+    void interpolationRequestsAtTheEdges_data()
+    {
+        QTest::addColumn<QList<double>>("mds");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<double>("count"); // about, as the refusal tells it
+        QTest::addColumn<QList<double>>("added"); // none when refused
+        QTest::newRow("a micrometre over 200 m") << QList<double>{0, 100, 200} << 1e-6 << 2e8 << QList<double>{};
+        QTest::newRow("a millimetre over 3 km") << QList<double>{0, 3000} << 1e-3 << 3e6 << QList<double>{};
+        QTest::newRow("a last MD of 3e9 m") << QList<double>{0, 100, 3e9} << 10.0 << 3e8 << QList<double>{};
+        QTest::newRow("just over the bound") << QList<double>{0, 100001.5} << 1.0 << 100001.0 << QList<double>{};
+        // An infinite MD is none, as the file keeps it: the grid ends at the last finite one.
+        QTest::newRow("an infinite last MD") << QList<double>{0, 100, qInf()} << 10.0 << 9.0
+                                             << QList<double>{10, 20, 30, 40, 50, 60, 70, 80, 90};
+        QTest::newRow("an MD no number") << QList<double>{0, qQNaN(), 30} << 10.0 << 2.0 << QList<double>{10, 20};
+    }
+    void interpolationRequestsAtTheEdges()
+    {
+        QFETCH(QList<double>, mds);
+        QFETCH(double, step);
+        QFETCH(double, count);
+        QFETCH(QList<double>, added);
+        TempProject project;
+        QList<SurveyStation> stations;
+        for (double md : mds)
+            stations << directional(md, 10, 45);
+        wpSurveyTrack* track = trackOf(stations);
+        QVERIFY(track);
+        const int before = track->count();
+        const long peakBefore = peakResidentKb();
+        const bool refused = !track->addInterpolatedStations(step, false);
+        QVERIFY2(peakResidentKb() - peakBefore < 64 * 1024,
+                 qPrintable(QStringLiteral("peak resident size grew by %1 kB").arg(peakResidentKb() - peakBefore)));
+        QCOMPARE(refused, added.isEmpty());
+        QVERIFY2(std::fabs(track->interpolationCount(step) - count) <= count * 1e-6,
+                 qPrintable(QString::number(track->interpolationCount(step), 'g', 17)));
+        QList<double> made;
+        for (const SurveyStation& station : track->stations()) {
+            if (station.flags & SurveyFlag::Interpolated)
+                made << station.value(MD);
+        }
+        QCOMPARE(made, added);
+        QCOMPARE(track->count(), before + added.size());
+        QCOMPARE(sqlValue(QStringLiteral("SELECT count(*) FROM mwd WHERE trackId=%1").arg(track->trackId())).toInt(),
+                 track->count());
+    }
+
+    // A station value that is no number (SQLite keeps it as NULL) or infinite
+    // is absent live as in the file: the path around it is what the reopened
+    // track computes, and no value of any station is NaN or infinite.
+    void stationValuesNoNumberAreAbsentAsInTheFile_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<double>("value");
+        QTest::newRow("inclination no number") << int(Inc) << qQNaN();
+        QTest::newRow("inclination infinite") << int(Inc) << qInf();
+        QTest::newRow("azimuth infinite") << int(AZraw) << qInf();
+        QTest::newRow("azimuth minus infinite") << int(AZraw) << -qInf();
+        QTest::newRow("MD infinite") << int(MD) << qInf();
+        QTest::newRow("MD no number") << int(MD) << qQNaN();
+        QTest::newRow("TVD of a tie-in infinite") << int(TVD) << qInf();
+    }
+    void stationValuesNoNumberAreAbsentAsInTheFile()
+    {
+        QFETCH(int, id);
+        QFETCH(double, value);
+        TempProject project;
+        SurveyStation odd = directional(200, 15, 60);
+        odd.comment = QStringLiteral("odd");
+        odd.values[id] = value;
+        if (id == TVD) {
+            odd.flags |= SurveyFlag::TieIn;
+            odd.values[North] = odd.values[East] = 0.0;
+        }
+        wpSurveyTrack* track = trackOf({directional(100, 10, 45), odd, directional(300, 20, 75), directional(400, 30, 90)});
+        QVERIFY(track);
+        const int trackId = track->trackId();
+        const QList<SurveyStation> live = track->stations();
+        const QList<double> depths{150, 250, 300, 350};
+        QList<double> liveTvds;
+        for (double md : depths)
+            liveTvds << track->interpolateAtMd(md);
+
+        QVERIFY(MwdDatabase::instance()->open(project.filePath()));
+        wpSurveyTrack* reopened = MwdSurveys::instance()->track(trackId);
+        QVERIFY(reopened);
+        QCOMPARE(reopened->count(), live.size());
+        for (const SurveyStation& station : live) {
+            QVERIFY2(allNumbers(station), qPrintable(QString::number(station.value(MD))));
+            const int row = reopened->rowOfId(station.id);
+            QVERIFY(row >= 0);
+            const QString difference = stationDifference(reopened->stations().at(row), station);
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+            if (station.comment == QStringLiteral("odd"))
+                QCOMPARE(station.value(id), Absent);
+        }
+        for (int k = 0; k < depths.size(); ++k) {
+            QVERIFY2(std::isfinite(liveTvds[k]), qPrintable(QString::number(depths[k])));
+            QCOMPARE(reopened->interpolateAtMd(depths[k]), liveTvds[k]);
         }
     }
 

@@ -9,8 +9,20 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
+namespace {
+
+// A count of stations as the operator reads it: whole, or in powers of ten when beyond reading.
+QString countText(double count)
+{
+    const QLocale locale;
+    return count < 1e15 ? locale.toString(qint64(count)) : locale.toString(count, 'g', 3);
+}
+
+} // namespace
 
 wpInterpDlg::wpInterpDlg(QWidget* parent, wpSurveyTrack* track)
     : QDialog(parent)
@@ -68,7 +80,15 @@ void wpInterpDlg::updatePreview()
 void wpInterpDlg::apply()
 {
     const double value = typedValue(m_valueEdit->text());
-    if (m_track && value != MwdNullValue)
-        m_track->addInterpolatedStations(value, m_modeCombo->currentIndex() == Single);
+    const bool single = m_modeCombo->currentIndex() == Single;
+    if (m_track && value != MwdNullValue && !m_track->addInterpolatedStations(value, single)) {
+        // Refused for its count: the dialog stays for a longer interval.
+        QMessageBox::warning(this, windowTitle(),
+                             tr("An interval of %1 m asks for about %2 stations, more than the %3 "
+                                "one interpolation may add. Choose a longer interval.")
+                                 .arg(m_valueEdit->text().trimmed(), countText(m_track->interpolationCount(value)),
+                                      countText(MaxInterpolationDepths)));
+        return;
+    }
     accept();
 }
