@@ -18,11 +18,11 @@ void sortByTime(QList<TimeDepthPair>& pairs)
                      [](const TimeDepthPair& a, const TimeDepthPair& b) { return a.time < b.time; });
 }
 
-// The row's time and depth (moved by offset); none where either is absent.
+// The row's time and depth (moved by offset); none where either is absent or no finite number.
 std::optional<TimeDepthPair> rowPair(const MwdTable& table, int row, double offset)
 {
-    const double time = table.value(row, 0);
-    const double depth = table.value(row, 1);
+    const double time = finiteOrAbsent(table.value(row, 0));
+    const double depth = finiteOrAbsent(table.value(row, 1));
     if (time == MwdNullValue || depth == MwdNullValue)
         return std::nullopt;
     return TimeDepthPair{time, depth + offset};
@@ -80,7 +80,7 @@ bool calculateTvd(MwdTable& table, const QList<int>& rows, wpSurveyTrack& track,
         const double tvd = track.interpolateAtMd(record.values[1]);
         record.values[2] = tvd;
         if (tvdss >= 0 && tvd != MwdNullValue)
-            record.values[size_t(tvdss)] = altitude - tvd;
+            record.values[size_t(tvdss)] = finiteOrAbsent(altitude - tvd);
         record.flags |= MwdRecord::Modified;
         table.setRecord(row, record);
     }

@@ -41,6 +41,9 @@ double gridStep(double step)
 double onGrid(double depth, double step)
 {
     const double steps = depth / step;
+    // A depth so large that its count of steps overflows lies on every grid there is.
+    if (!std::isfinite(steps))
+        return depth;
     return (steps >= 0 ? std::floor(steps + GridTolerance) : std::ceil(steps - GridTolerance)) * step;
 }
 
@@ -78,9 +81,10 @@ private:
     std::optional<MdInterpolator> m_interpolator;
 };
 
+// A value that is no finite number (an overflow too) is written as absent.
 void writeValue(QTextStream& stream, double value, int decimals, double null)
 {
-    const bool absent = value == MwdNullValue;
+    const bool absent = finiteOrAbsent(value) == MwdNullValue;
     stream << dataField(QString::number(absent ? null : value, 'f', absent ? 2 : decimals));
 }
 
@@ -189,8 +193,9 @@ double LasExport::valueAt(Curve& curve, double depth) const
         return MwdNullValue;
     const QPointF& a = points[before];
     const QPointF& b = points[curve.cursor];
-    // No distance limit: a gap of any length is bridged.
-    return a.x() + (b.x() - a.x()) / (b.y() - a.y()) * (depth - a.y());
+    // No distance limit: a gap of any length is bridged. std::lerp does not
+    // overflow between values of opposite signs near the largest double.
+    return std::lerp(a.x(), b.x(), (depth - a.y()) / (b.y() - a.y()));
 }
 
 void LasExport::write(QTextStream& stream)

@@ -1,5 +1,6 @@
 #include "logs/las/LasTableModel.h"
 
+#include "base/NullValue.h"
 #include "logs/las/LasDataField.h"
 #include "logs/las/LasHeaderLine.h"
 #include "logs/las/LasHeaderSections.h"
@@ -22,21 +23,28 @@ void writeCurves(QTextStream& stream, const QAbstractItemModel& model)
         stream << formatCurveLine(model.headerData(column, Qt::Horizontal).toString(), {}, {});
 }
 
-// The model's values with the stream's two decimals; column 0 holds times, written as epoch seconds.
-void writeCell(QTextStream& stream, const QVariant& value, bool isTime)
+// The model's values with the stream's two decimals; column 0 holds times,
+// written as epoch seconds. A time the row lacks and a value that is no finite
+// number are written as the NULL value the header declares.
+void writeCell(QTextStream& stream, const QVariant& value, bool isTime, double null)
 {
-    if (isTime)
-        stream << dataField(QString::number(value.toDateTime().toSecsSinceEpoch()));
-    else
-        stream << dataField(QString::number(value.toDouble(), 'f', stream.realNumberPrecision()));
+    const int decimals = stream.realNumberPrecision();
+    if (isTime) {
+        const QDateTime time = value.toDateTime();
+        stream << dataField(time.isValid() ? QString::number(time.toSecsSinceEpoch())
+                                           : QString::number(null, 'f', decimals));
+        return;
+    }
+    const double number = value.canConvert<double>() ? finiteOrAbsent(value.toDouble()) : MwdNullValue;
+    stream << dataField(QString::number(number == MwdNullValue ? null : number, 'f', decimals));
 }
 
-void writeRows(QTextStream& stream, const QAbstractItemModel& model)
+void writeRows(QTextStream& stream, const QAbstractItemModel& model, double null)
 {
     stream << "~Ascii\n";
     for (int row = 0; row < model.rowCount(); ++row) {
         for (int column = 0; column < model.columnCount(); ++column)
-            writeCell(stream, model.index(row, column).data(Qt::UserRole), column == 0);
+            writeCell(stream, model.index(row, column).data(Qt::UserRole), column == 0, null);
         stream << '\n';
     }
 }
@@ -52,7 +60,7 @@ bool writeTableModel(const QString& fileName, const QAbstractItemModel& model, Q
         [&](QTextStream& stream) {
             writeHeaderSections(stream, info, true);
             writeCurves(stream, model);
-            writeRows(stream, model);
+            writeRows(stream, model, info.null);
         },
         error);
 }

@@ -142,8 +142,12 @@ void PlotCurve::fitRange()
         return;
     }
     double margin = (m_high - m_low) * 0.005;
+    // Extremes of both signs near the largest double: their distance overflows, its parts do not.
+    if (!std::isfinite(margin))
+        margin = m_high * 0.005 - m_low * 0.005;
     if (std::abs(margin) <= 1e-12)
         margin = 1.0;
-    xmin = std::round(m_low - margin);
-    xmax = std::round(m_high + margin);
+    constexpr double Largest = std::numeric_limits<double>::max();
+    xmin = std::round(std::max(m_low - margin, -Largest));
+    xmax = std::round(std::min(m_high + margin, Largest));
 }

@@ -1,16 +1,22 @@
+#include "logs/LoggingOperations.h"
 #include "logs/las/LasExport.h"
 #include "logs/las/LasImport.h"
 #include "logs/las/LasTableModel.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
+#include "project/MwdSurveys.h"
+#include "project/gui/MwdTableModel.h"
 #include "tests/logs/LogWellFixture.h"
 #include "tests/support/LasFileReader.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/TestMain.h"
+#include "tests/wellpath/WellpathFixture.h"
+#include "wellpath/wpSurveyTrack.h"
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +26,7 @@
 #include <QTextStream>
 #include <QtTest>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -389,6 +396,124 @@ private slots:
             QStandardItemModel model(1, 1);
             QVERIFY(!las::writeTableModel(QStringLiteral("/dev/full"), model));
         }
+    }
+
+    // Between two values near the largest double a bridged value once overflowed
+    // ("12.50 ... inf"); a value that is no finite number is no point, so the
+    // values around it are bridged; nothing written is NaN or infinite.
+    void valuesAtTheEdgesOfTheNumberLine_data()
+    {
+        QTest::addColumn<QList<QList<double>>>("rows"); // MD, AA
+        QTest::addColumn<QStringList>("written");      // AA at 1000.0, 1000.5 and 1001.0
+        const double near = 1.7e308;
+        const double largest = std::numeric_limits<double>::max();
+        const double inf = std::numeric_limits<double>::infinity();
+        const auto text = [](double value) { return QString::number(value, 'f', 2); };
+        QTest::newRow("both signs near the largest double")
+            << QList<QList<double>>{{1000.0, -near}, {1001.0, near}} << QStringList{text(-near), "0.00", text(near)};
+        QTest::newRow("the largest double twice") << QList<QList<double>>{{1000.0, largest}, {1001.0, largest}}
+                                                  << QStringList{text(largest), text(largest), text(largest)};
+        QTest::newRow("an infinite value") << QList<QList<double>>{{1000.0, 1.0}, {1000.5, inf}, {1001.0, 3.0}}
+                                           << QStringList{"1.00", "2.00", "3.00"};
+        QTest::newRow("a value minus infinite") << QList<QList<double>>{{1000.0, 1.0}, {1000.5, -inf}, {1001.0, 3.0}}
+                                                << QStringList{"1.00", "2.00", "3.00"};
+    }
+    void valuesAtTheEdgesOfTheNumberLine()
+    {
+        QFETCH(QList<QList<double>>, rows);
+        QFETCH(QStringList, written);
+        MwdTable* table = addLoggingTable(QStringLiteral("Logs"), {QStringLiteral("AA")});
+        appendRows(table, rows);
+        las::LasExport exporter({tableColumn(table, "AA")}, {});
+        exporter.wellInfo.step = 0.5;
+        exporter.setCurves(exporter.curves(), {});
+        const QStringList lines = exportLines(exporter);
+        const QList<QStringList> data = dataRows(lines);
+        QCOMPARE(column(data, 0), (QStringList{"1000.00", "1000.50", "1001.00"}));
+        QCOMPARE(column(data, 3), written);
+        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("\\b(nan|inf)\\b"), QRegularExpression::CaseInsensitiveOption)),
+                 QStringList());
+    }
+
+    // A survey value that is no number or infinite is absent live as after the
+    // file is opened again: TVD and TVDSS, as "Calculate TVD" writes them and as
+    // the export resamples them, are numbers or absent, and the file written
+    // live is the one the reopened well writes.
+    void surveyValuesNoNumberExportAsTheReopenedWell_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<double>("value");
+        QTest::newRow("inclination no number") << int(SurveyParam::Inc) << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("inclination infinite") << int(SurveyParam::Inc) << std::numeric_limits<double>::infinity();
+        QTest::newRow("azimuth minus infinite") << int(SurveyParam::AZraw) << -std::numeric_limits<double>::infinity();
+    }
+    void surveyValuesNoNumberExportAsTheReopenedWell()
+    {
+        QFETCH(int, id);
+        QFETCH(double, value);
+        wpSurveyTrack* report = MwdSurveys::instance()->systemTrack(MwdSurveys::Report);
+        QVERIFY(report);
+        SurveyStation odd = directional(200, 20, 30);
+        odd.values[id] = value;
+        report->appendStations({directional(0, 0, 0), directional(100, 10, 30), odd, directional(300, 30, 30)});
+        MwdTable* table = addLoggingTable(QStringLiteral("Logs"), {QStringLiteral("AA"), QStringLiteral("TVDSS")});
+        appendRows(table, {{150.0, 1.0, 0.0}, {250.0, 3.0, 0.0}, {350.0, 5.0, 0.0}});
+        const int trackId = table->header().trackId;
+        // "Calculate TVD" over the rows, then the export.
+        const auto exported = [&](MwdTable* logs) {
+            if (!calculateTvd(*logs, {0, 1, 2}, *MwdSurveys::instance()->systemTrack(MwdSurveys::Report), 155.0))
+                return QStringList{QStringLiteral("not saved")};
+            las::LasExport exporter({tableColumn(logs, "AA")}, {});
+            exporter.wellInfo.step = 50.0;
+            exporter.setCurves(exporter.curves(), {});
+            return exportLines(exporter);
+        };
+        const QStringList live = exported(table);
+        const QList<QList<double>> liveTvds{column(table, 2), column(table, 4)};
+        for (const QList<double>& values : liveTvds) {
+            for (double v : values)
+                QVERIFY2(std::isfinite(v), qPrintable(QString::number(v)));
+        }
+        QCOMPARE(live.filter(QRegularExpression(QStringLiteral("\\b(nan|inf)\\b"), QRegularExpression::CaseInsensitiveOption)),
+                 QStringList());
+        QCOMPARE(column(dataRows(live), 0), (QStringList{"150.00", "200.00", "250.00", "300.00", "350.00"}));
+
+        QVERIFY(MwdDatabase::instance()->open(m_project->filePath()));
+        MwdTable* reopened = MwdTables::instance()->table(trackId);
+        QVERIFY(reopened);
+        QCOMPARE(column(reopened, 2), liveTvds[0]);
+        QCOMPARE(column(reopened, 4), liveTvds[1]);
+        QCOMPARE(exported(reopened), live);
+    }
+
+    // The table's own export: a time the row lacks (every row of a LAS file
+    // imported without one) and a value that is no finite number are written as
+    // the NULL the header declares, not as 1970 or "nan"; values near the
+    // largest double are written whole.
+    void tableModelWritesAbsentValuesAsNull()
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        MwdTable* table = addLoggingTable(QStringLiteral("Logs"), {QStringLiteral("AA")});
+        appendWholeRows(table, {{MwdNullValue, 1000.0, MwdNullValue, nan},
+                                {1700000000.0, 1000.5, 1000.5, inf},
+                                {1700000001.0, 1001.0, 1001.0, -inf},
+                                {1700000002.0, 1001.5, -1.7e308, 1.7e308}});
+        MwdTableModel model(table);
+        const QString file = m_project->path(QStringLiteral("table.txt"));
+        QVERIFY(las::writeTableModel(file, model));
+        const QStringList lines = QString::fromUtf8(fileBytes(file)).split(QLatin1Char('\n'));
+        const qsizetype data = lines.indexOf(QStringLiteral("~Ascii")) + 1;
+        QVERIFY(data > 0);
+        const auto field = [](const QString& text) { return text.rightJustified(16); };
+        QCOMPARE(lines.mid(data),
+                 (QStringList{field("-999.25") + field("1000.00") + field("-999.25") + field("-999.25"),
+                              field("1700000000") + field("1000.50") + field("1000.50") + field("-999.25"),
+                              field("1700000001") + field("1001.00") + field("1001.00") + field("-999.25"),
+                              field("1700000002") + field("1001.50") + " " + QString::number(-1.7e308, 'f', 2) + " "
+                                  + QString::number(1.7e308, 'f', 2),
+                              QString()}));
+        QVERIFY(lines.contains("NULL    .                                -999.25 : NULL Value"));
     }
 
     void tableModelRows()

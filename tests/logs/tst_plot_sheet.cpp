@@ -172,6 +172,11 @@ private slots:
         QTest::newRow("halves away from zero") << valuesAt({-2.5, 197.5}) << true << -4.0 << 199.0;
         QTest::newRow("no points") << QList<QPointF>() << true << 0.0 << 0.0;
         QTest::newRow("fixed range") << valuesAt({0.2, 2000}) << false << 3.0 << 7.0;
+        // Extremes of both signs near the largest double: their distance overflows, the range does not.
+        QTest::newRow("both signs near the largest double") << valuesAt({-1.7e308, 1.7e308}) << true << -1.717e308
+                                                            << 1.717e308;
+        const double largest = std::numeric_limits<double>::max();
+        QTest::newRow("the largest doubles") << valuesAt({-largest, largest}) << true << -largest << largest;
     }
 
     void automaticRange()
