@@ -31,12 +31,15 @@
 #include "wellpath/gui/wpMainWindow.h"
 #include "wellpath/wpSurveyTrack.h"
 
+#include <QDialogButtonBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
 #include <QStandardItemModel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -359,6 +362,43 @@ const RefusedEdit kEdits[] = {
      nullptr},
 };
 
+// A value of the Memory table's first row changed in its row editor: the "Save"
+// box says the file refused it.
+void editMemoryRow(Bench& b)
+{
+    b.modal().answerNext([](QWidget* dialog) {
+        dialog->findChild<QTableWidget*>()->item(3, 0)->setText(QStringLiteral("61"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    b.modal().clickNext(QMessageBox::Ok);
+    MwdTableView* view = b.memoryView();
+    view->editRecord(view->model()->index(0, 3));
+}
+
+// A refusal of each kind of box: a refusal told, the run's own box, a question
+// answered before it, and the "Save" box of a change kept for a later save.
+struct ToldEdit {
+    const char* name;
+    Step open = nullptr; // none: those of the refused edit of the name
+    Step edit = nullptr;
+};
+
+const ToldEdit kToldEdits[] = {
+    {"sort column"},
+    {"current run"},
+    {"survey path rename"},
+    {"row edit kept for a later save", openLwd, editMemoryRow},
+};
+
+const RefusedEdit* refusedEditNamed(const char* name)
+{
+    for (const RefusedEdit& edit : kEdits) {
+        if (qstrcmp(edit.name, name) == 0)
+            return &edit;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class RefusedEditsTest : public QObject {
@@ -366,6 +406,8 @@ class RefusedEditsTest : public QObject {
 private slots:
     void refusedEditLeavesTheSessionAsTheFile_data();
     void refusedEditLeavesTheSessionAsTheFile();
+    void fullDiskIsToldInTheOperatorsLanguage_data();
+    void fullDiskIsToldInTheOperatorsLanguage();
 };
 
 void RefusedEditsTest::refusedEditLeavesTheSessionAsTheFile_data()
@@ -442,6 +484,48 @@ void RefusedEditsTest::refusedEditLeavesTheSessionAsTheFile()
     QCOMPARE(unsavedChangeCount(), 0);
     QVERIFY(f.window().openDatabase(file, false));
     QCOMPARE(sessionState(), after);
+}
+
+void RefusedEditsTest::fullDiskIsToldInTheOperatorsLanguage_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kToldEdits)); ++i)
+        QTest::newRow(kToldEdits[i].name) << i;
+}
+
+// SQLite says "database or disk is full" in English whatever the language: the box
+// says it in Russian first, SQLite's text after it.
+void RefusedEditsTest::fullDiskIsToldInTheOperatorsLanguage()
+{
+    QFETCH(int, index);
+    const ToldEdit& told = kToldEdits[index];
+    const RefusedEdit* refused = refusedEditNamed(told.name);
+    const Step open = told.open ? told.open : refused->open;
+    const Step edit = told.edit ? told.edit : refused->edit;
+    QTemporaryDir dir;
+    SmallFilesystem disk(dir.filePath(QStringLiteral("disk")), 8 << 20);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.error()));
+    FakeToolTransport transport;
+    MainWindowFixture f;
+    QVERIFY(f.window().openDatabase(disk.filePath(QStringLiteral("well.db")), true));
+    Bench b{f, transport};
+    fillWell(b);
+    f.switchLanguage(QStringLiteral("Russian"));
+    open(b);
+    sessionState(); // every table and path opened while there is room
+    QTRY_VERIFY(cutLog());
+    disk.fill();
+    const qsizetype seenBefore = f.modal().seen().size();
+    edit(b);
+    QVERIFY(f.modal().waitAllAnswered());
+    const QStringList seen = f.modal().seen().mid(seenBefore);
+    disk.free();
+    retryUnsavedRows();
+    f.switchLanguage(QStringLiteral("English"));
+    QVERIFY(!seen.isEmpty());
+    QVERIFY2(seen.last().contains(QStringLiteral("Диск с файлом проекта заполнен (SqlError: database or disk is full")),
+             qPrintable(seen.last()));
 }
 
 VELMORA_TEST_MAIN(RefusedEditsTest)
