@@ -180,6 +180,27 @@ void fillWell(Bench& b)
     SessionManager::instance()->setBhcSettings(QJsonObject{{"gama_uvk", QJsonObject{{"scale", 1.5}}}});
 }
 
+// The well of fillWell in the main window, its file on a small disk of its own
+// that the test fills; mounted() is false where the test may not mount one.
+struct WellOnSmallDisk {
+    QTemporaryDir dir;
+    SmallFilesystem disk{dir.filePath(QStringLiteral("disk")), 8 << 20};
+    FakeToolTransport transport;
+    MainWindowFixture f;
+    Bench b{f, transport};
+    const QString file = disk.filePath(QStringLiteral("well.db"));
+
+    bool mounted() const { return disk.mounted(); }
+    // False when the file refused the well.
+    bool made()
+    {
+        if (!f.window().openDatabase(file, true))
+            return false;
+        fillWell(b);
+        return !QTest::currentTestFailed();
+    }
+};
+
 int rowWithValue(const QAbstractItemModel* model, int column, const QString& text)
 {
     for (int row = 0; row < model->rowCount(); ++row) {
@@ -421,16 +442,14 @@ void RefusedEditsTest::refusedEditLeavesTheSessionAsTheFile()
 {
     QFETCH(int, index);
     const RefusedEdit& edit = kEdits[index];
-    QTemporaryDir dir;
-    SmallFilesystem disk(dir.filePath(QStringLiteral("disk")), 8 << 20);
-    if (!disk.mounted())
-        QSKIP(qPrintable(disk.error()));
-    FakeToolTransport transport;
-    MainWindowFixture f;
-    const QString file = disk.filePath(QStringLiteral("well.db"));
-    QVERIFY(f.window().openDatabase(file, true));
-    Bench b{f, transport};
-    fillWell(b);
+    WellOnSmallDisk well;
+    if (!well.mounted())
+        QSKIP(qPrintable(well.disk.error()));
+    QVERIFY(well.made());
+    MainWindowFixture& f = well.f;
+    SmallFilesystem& disk = well.disk;
+    Bench& b = well.b;
+    const QString& file = well.file;
     edit.open(b);
     if (QTest::currentTestFailed())
         return;
@@ -502,25 +521,21 @@ void RefusedEditsTest::fullDiskIsToldInTheOperatorsLanguage()
     const RefusedEdit* refused = refusedEditNamed(told.name);
     const Step open = told.open ? told.open : refused->open;
     const Step edit = told.edit ? told.edit : refused->edit;
-    QTemporaryDir dir;
-    SmallFilesystem disk(dir.filePath(QStringLiteral("disk")), 8 << 20);
-    if (!disk.mounted())
-        QSKIP(qPrintable(disk.error()));
-    FakeToolTransport transport;
-    MainWindowFixture f;
-    QVERIFY(f.window().openDatabase(disk.filePath(QStringLiteral("well.db")), true));
-    Bench b{f, transport};
-    fillWell(b);
+    WellOnSmallDisk well;
+    if (!well.mounted())
+        QSKIP(qPrintable(well.disk.error()));
+    QVERIFY(well.made());
+    MainWindowFixture& f = well.f;
     f.switchLanguage(QStringLiteral("Russian"));
-    open(b);
+    open(well.b);
     sessionState(); // every table and path opened while there is room
     QTRY_VERIFY(cutLog());
-    disk.fill();
+    well.disk.fill();
     const qsizetype seenBefore = f.modal().seen().size();
-    edit(b);
+    edit(well.b);
     QVERIFY(f.modal().waitAllAnswered());
     const QStringList seen = f.modal().seen().mid(seenBefore);
-    disk.free();
+    well.disk.free();
     retryUnsavedRows();
     f.switchLanguage(QStringLiteral("English"));
     QVERIFY(!seen.isEmpty());
