@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
@@ -38,8 +39,10 @@ void reserveTextWidth(QLineEdit* field, const QString& widest)
 
 void reserveTitleWidth(QWidget* window)
 {
-    // The window's icon, minimise, maximise and close: each about as wide as the bar is high.
-    constexpr int BarItems = 4;
+    // The window's icon, minimise, maximise and close, each about as wide as the bar is
+    // high, and the room around them and the title: openbox leaves the title some
+    // 110 px less than the window's width, four such items only 80.
+    constexpr int BarItems = 6;
     QFont bold = window->font();
     bold.setBold(true);
     const int item = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
@@ -70,7 +73,8 @@ void reserveHeaderWidth(QTableView* view)
             widestStretched = std::max(widestStretched, title);
             break;
         case QHeaderView::ResizeToContents:
-            fixedWidth += std::max(title, view->sizeHintForColumn(section));
+            // QTableView keeps the hint of its cells protected; every item view tells it.
+            fixedWidth += std::max(title, static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(section));
             break;
         case QHeaderView::Interactive:
         case QHeaderView::Fixed:
@@ -98,8 +102,12 @@ QString askText(QWidget* parent, const QString& title, const QString& label, con
 {
     QInputDialog dialog(parent);
     dialog.setWindowTitle(title);
+    dialog.setInputMode(QInputDialog::TextInput); // lays the dialog out
     dialog.setLabelText(label);
     dialog.setTextValue(text);
+    // Its layout would hold it at the least size of its fields, whatever width it is given.
+    if (QLayout* layout = dialog.layout())
+        layout->setSizeConstraint(QLayout::SetDefaultConstraint);
     reserveTitleWidth(&dialog);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     if (ok)

@@ -24,7 +24,8 @@ void reserveTextWidth(QLineEdit* field, const QString& widest);
 
 // A window narrower than what its title bar holds shows its title cut short
 // ("Настро... порта"): keeps the window wide enough for its whole title, bold
-// as many window managers draw it, beside the icon and the three buttons there.
+// as many window managers draw it, beside the icon and the three buttons there
+// with the room around them.
 void reserveTitleWidth(QWidget* window);
 
 // A column narrower than its title shows it cut short ("ков после запя"), and

@@ -68,7 +68,8 @@ QStringList cutTabs(const QTabBar& tabs)
 
 QStringList cutTitle(const QWidget& window)
 {
-    constexpr int BarItems = 4;
+    // Openbox leaves the title some 110 px less than the window's width.
+    constexpr int BarItems = 6;
     QFont bold = window.font();
     bold.setBold(true);
     const int needed = QFontMetrics(bold).horizontalAdvance(window.windowTitle())

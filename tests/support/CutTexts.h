@@ -23,7 +23,8 @@ QStringList cutTabs(const QTabBar& tabs);
 
 // "title in width of needed px" when the window is narrower than what its
 // title bar holds: the title, bold as many window managers draw it, and the
-// icon and three buttons beside it, each about as wide as the bar is high.
+// icon and three buttons beside it with the room around them, some six times
+// as wide as the bar is high.
 QStringList cutTitle(const QWidget& window);
 
 // "text at x" of each text the widget paints (render()) out of its own bounds,
