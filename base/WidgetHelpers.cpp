@@ -98,17 +98,34 @@ void reserveHeaderWidth(QTableView* view)
     view->setMinimumWidth(std::max(view->minimumWidth(), wanted));
 }
 
+namespace {
+
+// QInputDialog lays itself out as it shows, holding itself at the least size
+// of its fields whatever width it was given before: the title's width is
+// given once that layout stands.
+class TitledInputDialog : public QInputDialog {
+public:
+    using QInputDialog::QInputDialog;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        if (QLayout* own = layout())
+            own->setSizeConstraint(QLayout::SetDefaultConstraint);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+        reserveTitleWidth(this);
+        QInputDialog::showEvent(event);
+    }
+};
+
+} // namespace
+
 QString askText(QWidget* parent, const QString& title, const QString& label, const QString& text, bool* ok)
 {
-    QInputDialog dialog(parent);
+    TitledInputDialog dialog(parent);
     dialog.setWindowTitle(title);
-    dialog.setInputMode(QInputDialog::TextInput); // lays the dialog out
     dialog.setLabelText(label);
     dialog.setTextValue(text);
-    // Its layout would hold it at the least size of its fields, whatever width it is given.
-    if (QLayout* layout = dialog.layout())
-        layout->setSizeConstraint(QLayout::SetDefaultConstraint);
-    reserveTitleWidth(&dialog);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     if (ok)
         *ok = accepted;
