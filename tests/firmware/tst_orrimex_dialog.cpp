@@ -271,10 +271,10 @@ void OrrimexDialogTest::followsTheLanguageSetting()
 
     // Why a file cannot be read is said in Russian too, a file name left empty included.
     const auto refusal = [&](const QString& file) {
+        QPushButton* start = child<QPushButton>(&dialog, "btnStart");
         child<QLineEdit>(&dialog, "eFilename")->setText(file);
-        child<QPushButton>(&dialog, "btnStart")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(child<QPushButton>(&dialog, "btnStart")->text(),
-                                  QStringLiteral("&Начать программирование"), kLong);
+        start->click();
+        QTest::qWaitFor([start] { return start->text() == QStringLiteral("&Начать программирование"); }, kLong);
         return logLines(dialog).back();
     };
     const QString missing = refusal(dir.filePath(QStringLiteral("missing.txt")));
