@@ -1,5 +1,6 @@
 #include "base/BackupZip.h"
 
+#include "base/IoErrorText.h"
 #include "base/WholeFileWrite.h"
 
 #include <QDateTime>
@@ -16,7 +17,7 @@ struct BackupZip::ArchiveFile {
     bool failed(bool ok)
     {
         if (!ok && firstError.isEmpty())
-            firstError = file.errorString();
+            firstError = ioErrorText(file.errorString());
         return !ok;
     }
 
@@ -108,7 +109,7 @@ BackupZip::BackupZip(const QString& filePath) : m_file(std::make_unique<ArchiveF
 {
     // Unbuffered, so that the write that fails is the one that tells why.
     if (!m_file->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        fail(tr("cannot create the file: %1").arg(m_file->file.errorString()));
+        fail(tr("cannot create the file: %1").arg(ioErrorText(m_file->file.errorString())));
         return;
     }
     zlib_filefunc64_def calls{openFile, readFile, writeFile, tellFile, seekFile, closeFile, fileError, m_file.get()};
@@ -163,7 +164,7 @@ bool BackupZip::addFile(const QString& entryName, QIODevice* device, const Progr
     if (written)
         return true;
     if (unread)
-        return fail(tr("cannot read the data of \"%1\": %2").arg(entryName, device->errorString()));
+        return fail(tr("cannot read the data of \"%1\": %2").arg(entryName, ioErrorText(device->errorString())));
     return fail(tr("writing the archive failed: %1").arg(archiveError()));
 }
 
@@ -181,7 +182,7 @@ bool BackupZip::close()
 
 QString BackupZip::archiveError() const
 {
-    return m_file->firstError.isEmpty() ? m_file->file.errorString() : m_file->firstError;
+    return m_file->firstError.isEmpty() ? ioErrorText(m_file->file.errorString()) : m_file->firstError;
 }
 
 bool BackupZip::fail(const QString& text)

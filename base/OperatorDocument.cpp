@@ -1,5 +1,7 @@
 #include "base/OperatorDocument.h"
 
+#include "base/IoErrorText.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -24,10 +26,10 @@ std::optional<QByteArray> OperatorDocument::read(const QString& path, qint64 max
         return refused(error, tooLarge);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return refused(error, file.errorString());
+        return refused(error, ioErrorText(file.errorString()));
     QByteArray bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return refused(error, file.errorString());
+        return refused(error, ioErrorText(file.errorString()));
     if (bytes.size() > maxBytes)
         return refused(error, tooLarge);
     return bytes;

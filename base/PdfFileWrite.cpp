@@ -1,6 +1,7 @@
 #include "base/PdfFileWrite.h"
 
 #include "base/WholeFileWrite.h"
+#include "base/IoErrorText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -39,7 +40,7 @@ bool writePdfFile(const QString& path, const std::function<bool(QPdfWriter&)>& p
         return false;
     }
     if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, file.errorString());
+        setError(error, ioErrorText(file.errorString()));
         return false;
     }
     WholeWrites whole(file);
@@ -50,7 +51,7 @@ bool writePdfFile(const QString& path, const std::function<bool(QPdfWriter&)>& p
     }
     // Asked before close, which forgets an earlier failed write once its own flush succeeds.
     if (!flushedWhole(file) || file.error() != QFileDevice::NoError) {
-        setError(error, file.errorString());
+        setError(error, ioErrorText(file.errorString()));
         return false;
     }
     file.close();

@@ -1,5 +1,7 @@
 #include "base/WholeFileWrite.h"
 
+#include "base/IoErrorText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,7 +45,7 @@ bool writeWholeFile(const QString& path, const std::function<bool(QFileDevice&)>
     else
         written = written && commitWhole(static_cast<QSaveFile&>(*file));
     if (!written && error)
-        *error = file->errorString();
+        *error = ioErrorText(file->errorString());
     return written;
 }
 
@@ -73,7 +75,7 @@ qint64 WholeWrites::writeData(const char* data, qint64 size)
         }
         // A flush of the file's buffer that the disk cut short names no reason either.
         m_file.flush();
-        setErrorString(m_file.errorString());
+        setErrorString(ioErrorText(m_file.errorString()));
         m_failed = true;
     }
     return m_failed ? -1 : size;
@@ -86,7 +88,7 @@ ScratchFile::ScratchFile(const QString& target) : m_target(target)
     QTemporaryFile scratch(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
     scratch.setAutoRemove(false);
     if (!scratch.open()) {
-        m_error = scratch.errorString();
+        m_error = ioErrorText(scratch.errorString());
         return;
     }
     m_path = scratch.fileName();
@@ -110,6 +112,6 @@ bool ScratchFile::replaceTarget(QString* error)
         return true;
     }
     if (error)
-        *error = m_path.isEmpty() ? m_error : QString::fromLocal8Bit(std::strerror(errno));
+        *error = m_path.isEmpty() ? m_error : ioErrorText(errno);
     return false;
 }

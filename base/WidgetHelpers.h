@@ -7,6 +7,7 @@ class QComboBox;
 class QFrame;
 class QLineEdit;
 class QString;
+class QTableView;
 class QWidget;
 
 // A sunken horizontal line that separates groups in a dialog.
@@ -23,8 +24,20 @@ void reserveTextWidth(QLineEdit* field, const QString& widest);
 
 // A window narrower than what its title bar holds shows its title cut short
 // ("Настро... порта"): keeps the window wide enough for its whole title, bold
-// as many window managers draw it, beside the icon and the three buttons there.
+// as many window managers draw it, beside the icon and the three buttons there
+// with the room around them.
 void reserveTitleWidth(QWidget* window);
+
+// A column narrower than its title shows it cut short ("ков после запя"), and
+// stretched columns share the width equally whatever their titles: widens the
+// columns the operator sizes to their titles and keeps the view wide enough
+// for every title. Call it once the model and the columns' modes are set.
+void reserveHeaderWidth(QTableView* view);
+
+// A line of text asked for in a small window, as QInputDialog::getText asks
+// it, the window being wide enough for its whole title. Empty, with *ok false,
+// when the operator cancels.
+QString askText(QWidget* parent, const QString& title, const QString& label, const QString& text, bool* ok);
 
 // A combo box measures its items once, when it is first shown, and keeps that
 // width: after the texts of its items change while it shows (a language

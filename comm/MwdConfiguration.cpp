@@ -1,5 +1,6 @@
 #include "comm/MwdConfiguration.h"
 
+#include "base/IoErrorText.h"
 #include "base/WholeFileWrite.h"
 
 #include <QFile>
@@ -136,13 +137,13 @@ bool readMwdConfigFile(const QString& path, QMixValueMap& configuration, QString
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         if (error)
-            *error = file.errorString();
+            *error = ioErrorText(file.errorString());
         return false;
     }
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error)
-            *error = file.errorString();
+            *error = ioErrorText(file.errorString());
         return false;
     }
     configuration = parseQMixCommands(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));

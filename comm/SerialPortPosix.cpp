@@ -1,5 +1,6 @@
 #include "comm/SerialPortPosix.h"
 
+#include "base/IoErrorText.h"
 #include "comm/SerialPortBaudPosix.h"
 #include "comm/SerialPortTermios.h"
 
@@ -22,8 +23,7 @@ namespace {
 
 std::wstring systemErrorText(int error)
 {
-    char buffer[256];
-    return QString::fromLocal8Bit(strerror_r(error, buffer, sizeof buffer)).toStdWString();
+    return ioErrorText(error).toStdWString();
 }
 
 // Unix98 pseudo-terminal slaves have majors 136 to 143.

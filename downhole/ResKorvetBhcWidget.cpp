@@ -1,6 +1,7 @@
 #include "downhole/ResKorvetBhcWidget.h"
 
 #include "base/AsciiText.h"
+#include "base/WidgetHelpers.h"
 #include "downhole/ResKorvetTool.h"
 
 #include <QCoreApplication>
@@ -87,6 +88,7 @@ ResKorvetBhcWidget::ResKorvetBhcWidget(const QJsonValue& parameters, QWidget* pa
     layout->addLayout(buttons);
 
     fill(m_stored);
+    reserveHeaderWidth(m_view);
 }
 
 void ResKorvetBhcWidget::fill(const KorvetCalibration& calibration)

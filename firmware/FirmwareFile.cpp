@@ -1,5 +1,6 @@
 #include "firmware/FirmwareFile.h"
 
+#include "base/IoErrorText.h"
 #include "firmware/FirmwareCipher.h"
 #include "firmware/IntelHex.h"
 
@@ -100,7 +101,7 @@ bool loadFirmwareFile(FirmwareImage& image, const QString& fileName, const QByte
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(image, file.errorString());
+        return fail(image, ioErrorText(file.errorString()));
     return loadFirmwareContent(image, file.readAll(), key);
 }
 

@@ -23,6 +23,9 @@ lwdBhcDlg::lwdBhcDlg(const QJsonValue& bhcSettings, QWidget* parent)
     , m_tabs(new QTabWidget(this))
 {
     m_tabs->setObjectName(QStringLiteral("tabWidget"));
+    // Every tool's name whole, side by side: the dialog is as wide as its tabs.
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setElideMode(Qt::ElideNone);
     auto* layout = new QVBoxLayout(this);
     const QJsonObject stored = bhcSettings.toObject();
     for (tool::AbstractTool* tool : tool::allToolInstances(tool::toolRegistryInstance())) {

@@ -1,6 +1,7 @@
 #include "logs/lwdTableView.h"
 
 #include "base/Settings.h"
+#include "base/WidgetHelpers.h"
 #include "logs/LoggingOperations.h"
 #include "logs/LoggingSession.h"
 #include "logs/LwdRemapDlg.h"
@@ -106,6 +107,7 @@ void lwdTableView::newRecord()
     record.setDateTime(QDateTime::currentDateTime());
     MwdRecordEditDlg dialog(&shown->header(), &record, 1, this);
     dialog.setWindowTitle(tr("New survey"));
+    reserveTitleWidth(&dialog);
     if (dialog.exec() == QDialog::Accepted)
         warnIfUnsaved(this, shown->appendRecords({dialog.record}));
 }
@@ -118,6 +120,7 @@ void lwdTableView::editRecord(const QModelIndex& index)
     const MwdRecord edited = shown->record(index.row());
     MwdRecordEditDlg dialog(&shown->header(), &edited, index.column(), this);
     dialog.setWindowTitle(tr("Edit survey"));
+    reserveTitleWidth(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     shown->setRecord(index.row(), dialog.record);

@@ -4,6 +4,7 @@
 #include "base/QtTranslation.h"
 #include "base/Settings.h"
 #include "base/Theme.h"
+#include "base/WidgetHelpers.h"
 #include "base/WindowGeometry.h"
 #include "comm/QMixContext.h"
 #include "comm/QMixWriteGuard.h"
@@ -21,9 +22,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QIcon>
-#include <QInputDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -379,8 +378,7 @@ void MainWindow::syncToolTime()
 void MainWindow::connectionSetup()
 {
     bool accepted = false;
-    const QString address = QInputDialog::getText(this, tr("Connection to server"), tr("Address"), QLineEdit::Normal,
-                                                  bus->server(), &accepted);
+    const QString address = askText(this, tr("Connection to server"), tr("Address"), bus->server(), &accepted);
     if (!accepted || address.isEmpty())
         return;
     bus->setServer(address);

@@ -1,5 +1,6 @@
 #include "project/MwdDatabase.h"
 
+#include "base/IoErrorText.h"
 #include "project/MwdDatabaseTrack.h"
 #include "project/MwdWell.h"
 #include "project/ProjectFileCause.h"
@@ -171,7 +172,7 @@ bool MwdDatabase::create(const QString& fileName)
     initSchemaResource();
     QFile script{QString::fromLatin1(kSchemaResource)};
     if (!script.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        recordError(script.errorString());
+        recordError(ioErrorText(script.errorString()));
         return false;
     }
     if (!runScript(script))
@@ -478,31 +479,14 @@ void MwdDatabase::recordSqlError(const QSqlQuery& query)
 
 void MwdDatabase::recordError(const QString& text)
 {
-    m_lastError = text;
-    qCritical().noquote() << text;
+    m_lastError = projectFailureCause(text);
+    qCritical().noquote() << m_lastError;
 }
 
 void MwdDatabase::recordSaveError(const QString& text)
 {
-    const QString cause = projectFailureCause(text);
-    recordError(cause);
-    emit saveFailed(cause);
-}
-
-QString projectFailureCause(const QString& error)
-{
-    const MwdDatabase* database = MwdDatabase::instance();
-    const QString name = database->fileName();
-    if (name.isEmpty())
-        return error;
-    if (!QFileInfo::exists(name))
-        return MwdDatabase::tr("The project file \"%1\" is gone (deleted or moved): %2")
-            .arg(QDir::toNativeSeparators(name), error);
-    const QString log = database->lostLogPath();
-    if (!log.isEmpty())
-        return MwdDatabase::tr("The log \"%1\" beside the project file is gone (deleted or moved): %2")
-            .arg(QDir::toNativeSeparators(log), error);
-    return error;
+    recordError(text);
+    emit saveFailed(m_lastError);
 }
 
 QString MwdDatabase::lostLogPath() const

@@ -2,7 +2,6 @@
 
 #include "project/MwdDatabase.h"
 #include "project/MwdWell.h"
-#include "project/ProjectFileCause.h"
 #include "project/SettingValue.h"
 
 #include <QSqlError>
@@ -86,9 +85,8 @@ bool MwdWellConfig::write(const QString& key, const QVariant& stored, QString* e
         database()->clearError();
         return true;
     }
-    const QString cause = projectFailureCause(QStringLiteral("SqlError: ") + query.lastError().text());
-    database()->recordError(cause);
+    database()->recordError(QStringLiteral("SqlError: ") + query.lastError().text());
     if (error)
-        *error = cause;
+        *error = database()->lastError();
     return false;
 }

@@ -3,6 +3,9 @@
 #include <QString>
 
 // The reason of a failed statement on the open project file as the operator
-// should read it: SQLite calls a file deleted under an open connection
-// "readonly"; such a file is named as gone instead.
+// should read it. SQLite names the common causes (a full disk, a file that
+// cannot be written, one another program holds locked) in English whatever the
+// language chosen: they are said in the operator's language, SQLite's own text
+// kept after it for the rest. SQLite calls a file deleted under an open
+// connection "readonly"; such a file is named as gone instead.
 QString projectFailureCause(const QString& error);

@@ -1,5 +1,6 @@
 #include "project/ProjectFileCopy.h"
 
+#include "base/IoErrorText.h"
 #include "project/SqliteStatement.h"
 
 #include <QFile>
@@ -82,7 +83,7 @@ void ProjectFileCopy::copyFromOneMoment()
     m_target = nullptr;
     QFile target(m_targetPath);
     if (!target.resize(0)) {
-        fail(target.errorString());
+        fail(ioErrorText(target.errorString()));
         return;
     }
     if (!openTarget())

@@ -1,6 +1,7 @@
 #include "session/DrawworksLayersEditDlg.h"
 
 #include "base/EditableTableView.h"
+#include "base/IoErrorText.h"
 #include "base/Theme.h"
 #include "base/WholeFileWrite.h"
 #include "base/WidgetHelpers.h"
@@ -186,7 +187,7 @@ void LayersEditDlg::saveToFile()
     QSaveFile file(fileName);
     const QByteArray text = drawworksLayersFileText(m_layers.layers());
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !commitWhole(file))
-        QMessageBox::warning(this, tr("Save File"), tr("Cannot write %1:\n%2").arg(fileName, file.errorString()));
+        QMessageBox::warning(this, tr("Save File"), tr("Cannot write %1:\n%2").arg(fileName, ioErrorText(file.errorString())));
 }
 
 } // namespace depth::drawworks

@@ -1,5 +1,6 @@
 #include "session/TimeDepthDump.h"
 
+#include "base/IoErrorText.h"
 #include "base/UtcTimestamp.h"
 #include "decoder/AbstractLogger.h"
 #include "session/SessionClock.h"
@@ -67,7 +68,7 @@ bool TimeDepthDump::writeRecords(const QString& path, QString* error) const
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        *error = file.errorString();
+        *error = ioErrorText(file.errorString());
         return false;
     }
     std::string text;
@@ -76,7 +77,7 @@ bool TimeDepthDump::writeRecords(const QString& path, QString* error) const
     const qint64 before = file.size();
     if (file.write(text.data(), qint64(text.size())) == qint64(text.size()) && file.flush())
         return true;
-    *error = file.errorString();
+    *error = ioErrorText(file.errorString());
     file.resize(before);
     return false;
 }

@@ -1,5 +1,7 @@
 #include "session/WitsSerialChannel.h"
 
+#include "base/IoErrorText.h"
+
 #include <QSerialPort>
 
 namespace {
@@ -53,7 +55,7 @@ bool WitsSerialChannel::isWorking() const
 void WitsSerialChannel::onError()
 {
     if (m_port->error() != QSerialPort::NoError) {
-        logError(m_port->errorString());
+        logError(ioErrorText(m_port->errorString()));
         m_port->clearError();
     }
     emit stateChanged();

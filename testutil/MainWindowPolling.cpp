@@ -3,13 +3,13 @@
 #include "testutil/MainWindow.h"
 
 #include "base/Settings.h"
+#include "base/WidgetHelpers.h"
 #include "comm/QMixContext.h"
 #include "comm/QMixTermDlg.h"
 #include "comm/UvrEthConnection.h"
 #include "testutil/ToolDataModel.h"
 
 #include <QAction>
-#include <QInputDialog>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -90,8 +90,7 @@ void MainWindow::onMessageReceived(const QMixMessage& message)
 void MainWindow::editConnection()
 {
     bool ok = false;
-    const QString address = QInputDialog::getText(this, tr("Connection to server"), tr("Address"), QLineEdit::Normal,
-                                                   bus->server(), &ok);
+    const QString address = askText(this, tr("Connection to server"), tr("Address"), bus->server(), &ok);
     if (!ok || address.isEmpty())
         return;
     bus->setServer(address);

@@ -1,5 +1,6 @@
 #include "testutil/TableExports.h"
 
+#include "base/IoErrorText.h"
 #include "base/WholeFileWrite.h"
 
 #include <QAbstractItemModel>
@@ -32,7 +33,7 @@ QByteArray lineOf(const QStringList& texts)
 bool reportFailure(const QFileDevice& file, QString* error)
 {
     if (error)
-        *error = file.errorString();
+        *error = ioErrorText(file.errorString());
     return false;
 }
 

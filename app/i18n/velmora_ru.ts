@@ -584,10 +584,6 @@ Do you want to save your changes?</source>
         <translation>Согласованный фильтр</translation>
     </message>
     <message>
-        <source>Experimental impementation</source>
-        <translation>Экспериментальная реализация</translation>
-    </message>
-    <message>
         <source>&amp;Gain</source>
         <translation>&amp;Усиление</translation>
     </message>
@@ -598,6 +594,10 @@ Do you want to save your changes?</source>
     <message>
         <source>&amp;Width</source>
         <translation>&amp;Ширина</translation>
+    </message>
+    <message>
+        <source>Experimental implementation</source>
+        <translation>Экспериментальная реализация</translation>
     </message>
 </context>
 <context>
@@ -812,6 +812,77 @@ Load receiver confiration from replay file?</source>
     <message>
         <source>Gauss</source>
         <translation>Гс</translation>
+    </message>
+</context>
+<context>
+    <name>IoErrorText</name>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Нет такого файла или папки</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Доступ запрещён</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Операция не разрешена</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>Нет свободного места на устройстве</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>Превышена дисковая квота</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Файловая система доступна только для чтения</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>Файл слишком велик</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Ошибка ввода-вывода</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Это папка</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Это не папка</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>Слишком длинное имя файла</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Слишком много открытых файлов</translation>
+    </message>
+    <message>
+        <source>Too many open files in system</source>
+        <translation>Слишком много открытых файлов в системе</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>Устройство или ресурс занято</translation>
+    </message>
+    <message>
+        <source>No such device</source>
+        <translation>Нет такого устройства</translation>
+    </message>
+    <message>
+        <source>No such device or address</source>
+        <translation>Нет такого устройства или адреса</translation>
+    </message>
+    <message>
+        <source>No file name specified</source>
+        <translation>Не указано имя файла</translation>
     </message>
 </context>
 <context>
@@ -1376,6 +1447,22 @@ WARNING: destination data will be LOST</source>
     <message>
         <source>The log &quot;%1&quot; beside the project file is gone (deleted or moved): %2</source>
         <translation>Журнал &quot;%1&quot; рядом с файлом проекта больше не существует (удалён или перемещён): %2</translation>
+    </message>
+    <message>
+        <source>The disk of the project file is full</source>
+        <translation>Диск с файлом проекта заполнен</translation>
+    </message>
+    <message>
+        <source>The project file cannot be written to: it, its folder or its disk is read-only</source>
+        <translation>Файл проекта нельзя изменить: он сам, его папка или диск доступны только для чтения</translation>
+    </message>
+    <message>
+        <source>Another program holds the project file locked</source>
+        <translation>Файл проекта заблокирован другой программой</translation>
+    </message>
+    <message>
+        <source>The disk of the project file could not be read or written</source>
+        <translation>Ошибка чтения или записи диска с файлом проекта</translation>
     </message>
 </context>
 <context>

@@ -35,7 +35,7 @@ DecoderFilterDlg::DecoderFilterDlg(const QJsonObject& json, QWidget* parent)
     QGroupBox* dc = switchGroup(tr("DC Remove"), this);
     QGroupBox* lowPass = switchGroup(tr("Low Pass"), this);
     QGroupBox* matched = switchGroup(tr("Matched"), this);
-    auto* experimental = new QCheckBox(tr("Experimental impementation"), this);
+    auto* experimental = new QCheckBox(tr("Experimental implementation"), this);
     m_switches = {{dc, &DecoderFilterSettings::dcEnable},
                   {lowPass, &DecoderFilterSettings::lpEnable},
                   {matched, &DecoderFilterSettings::matchEnable},

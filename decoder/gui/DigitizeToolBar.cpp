@@ -1,5 +1,6 @@
 #include "decoder/gui/DigitizeToolBar.h"
 
+#include "base/IoErrorText.h"
 #include "base/Settings.h"
 #include "comm/MwdConfiguration.h"
 #include "decoder/AbstractLogger.h"
@@ -134,7 +135,7 @@ bool DigitizeToolBar::startRecording(const QString& fileName)
     m_file.setFileName(fileName);
     // An existing file keeps its content; the new header and samples follow it.
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        m_links.logger->error(tr("Cannot record to \"%1\": %2").arg(QDir::toNativeSeparators(fileName), m_file.errorString()));
+        m_links.logger->error(tr("Cannot record to \"%1\": %2").arg(QDir::toNativeSeparators(fileName), ioErrorText(m_file.errorString())));
         return false;
     }
     setSettingValue(lastFileKey, fileName);
@@ -230,7 +231,7 @@ bool DigitizeToolBar::writeToFile(const std::string& text)
 void DigitizeToolBar::failRecording()
 {
     const QString text = tr("Recording to \"%1\" failed: %2")
-                             .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString());
+                             .arg(QDir::toNativeSeparators(m_file.fileName()), ioErrorText(m_file.errorString()));
     stop();
     m_links.logger->error(text);
 }

@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -359,7 +358,7 @@ void BitrunEditDlg::apply()
         showDatabaseError(failure + tr("Input data is invalid"));
         model()->revertAll();
     } else if (!model()->submitAll()) {
-        showDatabaseError(failure + model()->lastError().text());
+        showDatabaseError(failure + rowModelError());
         model()->revertAll();
     } else {
         saved = true;
@@ -399,7 +398,7 @@ void BitrunEditDlg::addRun()
         newRunTemplate.setValue(QStringLiteral("brEndDate"), now);
         m_mode = NewRun;
         if (!model()->insertRow(model()->rowCount())) {
-            showDatabaseError(tr("<b>Could not insert row</b><br>") + model()->lastError().text());
+            showDatabaseError(tr("<b>Could not insert row</b><br>") + rowModelError());
             newRunTemplate.clear();
             if (m_mode != Browse)
                 returnToBrowse();
@@ -446,10 +445,10 @@ void BitrunEditDlg::deleteRun()
         if (row == model()->activeRow) {
             showDatabaseError(tr("<b>You can not delete an active Run</b>"));
         } else if (!model()->removeRow(row)) {
-            showDatabaseError(failure + model()->lastError().text());
+            showDatabaseError(failure + rowModelError());
         } else {
             if (!model()->submitAll()) {
-                showDatabaseError(failure + model()->lastError().text());
+                showDatabaseError(failure + rowModelError());
                 // The run is still in the file: show it again.
                 model()->revertAll();
             }

@@ -2,6 +2,7 @@
 
 #include "project/gui/MwdParameterDelegate.h"
 #include "base/EditableTableView.h"
+#include "base/WidgetHelpers.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -45,6 +46,7 @@ MwdTableSchemaEditDlg::MwdTableSchemaEditDlg(const QList<MwdParam>& columns, QWi
     view->verticalHeader()->show();
     view->setModel(model);
     view->setItemDelegateForColumn(MwdParameterDelegate::NameField, delegate);
+    reserveHeaderWidth(view);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -2,6 +2,7 @@
 
 #include "base/BackgroundRemoval.h"
 #include "base/BackupZip.h"
+#include "base/IoErrorText.h"
 #include "project/ProjectFileCopy.h"
 
 #include <QCoreApplication>
@@ -129,7 +130,7 @@ BackupOutcome writeProjectBackup(QWidget* parent, const QString& fileName, const
     QTemporaryFile copy;
     copy.setAutoRemove(false); // removed below, off the GUI thread
     if (!copy.open()) {
-        *error = ProjectBackup::tr("Cannot make a temporary file: %1").arg(copy.errorString());
+        *error = ProjectBackup::tr("Cannot make a temporary file: %1").arg(ioErrorText(copy.errorString()));
         return BackupOutcome::Failed;
     }
     copy.close(); // the name is kept; SQLite writes the copy into it

@@ -1,5 +1,7 @@
 #include "project/gui/ProjectRowsDialog.h"
 
+#include "project/ProjectFileCause.h"
+
 #include <QCloseEvent>
 #include <QDataWidgetMapper>
 #include <QHBoxLayout>
@@ -8,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlTableModel>
 #include <QTableView>
 #include <QToolButton>
@@ -98,6 +101,11 @@ void ProjectRowsDialog::fetchAllRows()
 void ProjectRowsDialog::showDatabaseError(const QString& text)
 {
     QMessageBox::critical(this, tr("Database error"), text);
+}
+
+QString ProjectRowsDialog::rowModelError() const
+{
+    return m_model ? projectFailureCause(m_model->lastError().text()) : QString();
 }
 
 QTableView* ProjectRowsDialog::rowListView(QWidget* parent)

@@ -45,6 +45,8 @@ protected:
     // The model holds every row, not only the first batch of the query.
     void fetchAllRows();
     void showDatabaseError(const QString& text);
+    // Why the model's last statement failed, as the operator reads it.
+    QString rowModelError() const;
 
     // Releases the model; a subclass that may refuse to close decides first.
     void closeEvent(QCloseEvent* event) override;

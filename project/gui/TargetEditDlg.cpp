@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QToolButton>
@@ -284,7 +283,7 @@ void TargetEditDlg::addTarget()
     record.setValue(QStringLiteral("wlId"), targets->parent()->id());
     record.setGenerated(QStringLiteral("wlId"), true);
     if (!model()->insertRecord(-1, record))
-        showDatabaseError(tr("<b>Could not insert row</b><br>") + model()->lastError().text());
+        showDatabaseError(tr("<b>Could not insert row</b><br>") + rowModelError());
     model()->submitAll();
     fetchAllRows();
     selectRow(model()->rowCount() - 1);
@@ -303,7 +302,7 @@ void TargetEditDlg::apply()
     if (!rowMapper()->submit())
         error = failure + tr("Input data is invalid");
     else if (!model()->submitAll())
-        error = failure + model()->lastError().text();
+        error = failure + rowModelError();
     if (!error.isEmpty()) {
         showDatabaseError(error);
         model()->revertAll();
@@ -345,7 +344,7 @@ void TargetEditDlg::deleteTarget()
     if (isActiveRow(row)) {
         showDatabaseError(tr("<b>You can not delete an active Target</b>"));
     } else if (!model()->removeRow(row) || !model()->submitAll()) {
-        showDatabaseError(tr("<b>Could not delete row</b><br>") + model()->lastError().text());
+        showDatabaseError(tr("<b>Could not delete row</b><br>") + rowModelError());
         // The target is still in the file: show it again.
         model()->revertAll();
     } else {

@@ -1,6 +1,7 @@
 #include "project/gui/VarlogDlg.h"
 
 #include "base/WholeFileWrite.h"
+#include "base/WidgetHelpers.h"
 #include "project/gui/VarlLogModel.h"
 
 #include <QAction>
@@ -21,6 +22,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -124,6 +127,7 @@ VarlogDlg::VarlogDlg(QWidget* parent)
     view->addAction(copyAction);
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    reserveHeaderWidth(view);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -135,7 +139,7 @@ VarlogDlg::VarlogDlg(QWidget* parent)
     layout->addWidget(view);
     layout->addWidget(buttons);
     setWindowTitle(tr("Decoder Log"));
-    resize(400, sizeHint().height());
+    resize(std::max(400, minimumSizeHint().width()), sizeHint().height());
 }
 
 VarlogDlg::~VarlogDlg() = default;
@@ -173,6 +177,9 @@ void VarlogDlg::refresh()
     const QString headers[kColumns] = {tr("Date"), tr("Name"), tr("Current"), tr("Previous")};
     for (int column = 0; column < kColumns; ++column)
         model->setHeaderData(column, Qt::Horizontal, headers[column]);
+    // Rows shown now may widen the time column, which the others share the rest with.
+    if (view->model())
+        reserveHeaderWidth(view);
 }
 
 int VarlogDlg::customIntervalIndex() const

@@ -33,7 +33,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QToolButton>
@@ -395,7 +394,7 @@ void WellEditDlg::save()
     if (!rowMapper()->submit())
         error = failure + tr("Input data is invalid");
     else if (!rowModel()->submitAll())
-        error = failure + rowModel()->lastError().text();
+        error = failure + rowModelError();
     if (error.isEmpty()) {
         MwdWell::instance()->reload();
         modified = false;

@@ -20,7 +20,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QComboBox>
 #include <QDialog>
 #include <QJsonArray>
@@ -32,13 +31,9 @@
 #include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTranslator>
 #include <QtTest>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
-
 
 using testsupport::MainWindowFixture;
 
@@ -151,16 +146,6 @@ QStringList witsRouteDescriptions(MainWindowFixture& f)
 }
 
 enum class BackupFault { FolderIsFile, DiskFull };
-
-// Qt's own Russian text, as the program shows it with Russian chosen; empty
-// when Qt's catalogue cannot be read.
-QString qtRussian(const char* context, const char* source)
-{
-    QTranslator qt;
-    if (!qt.load(QStringLiteral("qt_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return {};
-    return qt.translate(context, source);
-}
 
 } // namespace
 
@@ -312,8 +297,8 @@ private slots:
     }
 
     // A backup that fails under Russian says in Russian what went wrong, then
-    // gives the system's own detail: in Russian where Qt's catalogue has the
-    // reason (Qt names a full disk itself), else as the C library gives it.
+    // the system's detail, in Russian too: Qt and the C library name such
+    // causes in English.
     void failedBackupSaysWhyInRussian_data()
     {
         QTest::addColumn<BackupFault>("fault");
@@ -321,9 +306,9 @@ private slots:
         QTest::addColumn<QString>("detail");
         QTest::newRow("a file where the folder should be")
             << BackupFault::FolderIsFile << QStringLiteral("не удаётся создать файл: ")
-            << QString::fromLocal8Bit(std::strerror(ENOTDIR));
+            << QStringLiteral("Это не папка");
         QTest::newRow("the disk fills up") << BackupFault::DiskFull << QStringLiteral("сбой записи архива: ")
-                                           << qtRussian("QIODevice", "No space left on device");
+                                           << QStringLiteral("Нет свободного места на устройстве");
     }
 
     void failedBackupSaysWhyInRussian()

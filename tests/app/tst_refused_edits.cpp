@@ -31,12 +31,15 @@
 #include "wellpath/gui/wpMainWindow.h"
 #include "wellpath/wpSurveyTrack.h"
 
+#include <QDialogButtonBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
 #include <QStandardItemModel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -176,6 +179,27 @@ void fillWell(Bench& b)
     QVERIFY(path->appendStations({station(100, 10), station(200, 20), station(300, 30)}));
     SessionManager::instance()->setBhcSettings(QJsonObject{{"gama_uvk", QJsonObject{{"scale", 1.5}}}});
 }
+
+// The well of fillWell in the main window, its file on a small disk of its own
+// that the test fills; mounted() is false where the test may not mount one.
+struct WellOnSmallDisk {
+    QTemporaryDir dir;
+    SmallFilesystem disk{dir.filePath(QStringLiteral("disk")), 8 << 20};
+    FakeToolTransport transport;
+    MainWindowFixture f;
+    Bench b{f, transport};
+    const QString file = disk.filePath(QStringLiteral("well.db"));
+
+    bool mounted() const { return disk.mounted(); }
+    // False when the file refused the well.
+    bool made()
+    {
+        if (!f.window().openDatabase(file, true))
+            return false;
+        fillWell(b);
+        return !QTest::currentTestFailed();
+    }
+};
 
 int rowWithValue(const QAbstractItemModel* model, int column, const QString& text)
 {
@@ -359,6 +383,43 @@ const RefusedEdit kEdits[] = {
      nullptr},
 };
 
+// A value of the Memory table's first row changed in its row editor: the "Save"
+// box says the file refused it.
+void editMemoryRow(Bench& b)
+{
+    b.modal().answerNext([](QWidget* dialog) {
+        dialog->findChild<QTableWidget*>()->item(3, 0)->setText(QStringLiteral("61"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    b.modal().clickNext(QMessageBox::Ok);
+    MwdTableView* view = b.memoryView();
+    view->editRecord(view->model()->index(0, 3));
+}
+
+// A refusal of each kind of box: a refusal told, the run's own box, a question
+// answered before it, and the "Save" box of a change kept for a later save.
+struct ToldEdit {
+    const char* name;
+    Step open = nullptr; // none: those of the refused edit of the name
+    Step edit = nullptr;
+};
+
+const ToldEdit kToldEdits[] = {
+    {"sort column"},
+    {"current run"},
+    {"survey path rename"},
+    {"row edit kept for a later save", openLwd, editMemoryRow},
+};
+
+const RefusedEdit* refusedEditNamed(const char* name)
+{
+    for (const RefusedEdit& edit : kEdits) {
+        if (qstrcmp(edit.name, name) == 0)
+            return &edit;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class RefusedEditsTest : public QObject {
@@ -366,6 +427,8 @@ class RefusedEditsTest : public QObject {
 private slots:
     void refusedEditLeavesTheSessionAsTheFile_data();
     void refusedEditLeavesTheSessionAsTheFile();
+    void fullDiskIsToldInTheOperatorsLanguage_data();
+    void fullDiskIsToldInTheOperatorsLanguage();
 };
 
 void RefusedEditsTest::refusedEditLeavesTheSessionAsTheFile_data()
@@ -379,16 +442,14 @@ void RefusedEditsTest::refusedEditLeavesTheSessionAsTheFile()
 {
     QFETCH(int, index);
     const RefusedEdit& edit = kEdits[index];
-    QTemporaryDir dir;
-    SmallFilesystem disk(dir.filePath(QStringLiteral("disk")), 8 << 20);
-    if (!disk.mounted())
-        QSKIP(qPrintable(disk.error()));
-    FakeToolTransport transport;
-    MainWindowFixture f;
-    const QString file = disk.filePath(QStringLiteral("well.db"));
-    QVERIFY(f.window().openDatabase(file, true));
-    Bench b{f, transport};
-    fillWell(b);
+    WellOnSmallDisk well;
+    if (!well.mounted())
+        QSKIP(qPrintable(well.disk.error()));
+    QVERIFY(well.made());
+    MainWindowFixture& f = well.f;
+    SmallFilesystem& disk = well.disk;
+    Bench& b = well.b;
+    const QString& file = well.file;
     edit.open(b);
     if (QTest::currentTestFailed())
         return;
@@ -442,6 +503,44 @@ void RefusedEditsTest::refusedEditLeavesTheSessionAsTheFile()
     QCOMPARE(unsavedChangeCount(), 0);
     QVERIFY(f.window().openDatabase(file, false));
     QCOMPARE(sessionState(), after);
+}
+
+void RefusedEditsTest::fullDiskIsToldInTheOperatorsLanguage_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kToldEdits)); ++i)
+        QTest::newRow(kToldEdits[i].name) << i;
+}
+
+// SQLite says "database or disk is full" in English whatever the language: the box
+// says it in Russian first, SQLite's text after it.
+void RefusedEditsTest::fullDiskIsToldInTheOperatorsLanguage()
+{
+    QFETCH(int, index);
+    const ToldEdit& told = kToldEdits[index];
+    const RefusedEdit* refused = refusedEditNamed(told.name);
+    const Step open = told.open ? told.open : refused->open;
+    const Step edit = told.edit ? told.edit : refused->edit;
+    WellOnSmallDisk well;
+    if (!well.mounted())
+        QSKIP(qPrintable(well.disk.error()));
+    QVERIFY(well.made());
+    MainWindowFixture& f = well.f;
+    f.switchLanguage(QStringLiteral("Russian"));
+    open(well.b);
+    sessionState(); // every table and path opened while there is room
+    QTRY_VERIFY(cutLog());
+    well.disk.fill();
+    const qsizetype seenBefore = f.modal().seen().size();
+    edit(well.b);
+    QVERIFY(f.modal().waitAllAnswered());
+    const QStringList seen = f.modal().seen().mid(seenBefore);
+    well.disk.free();
+    retryUnsavedRows();
+    f.switchLanguage(QStringLiteral("English"));
+    QVERIFY(!seen.isEmpty());
+    QVERIFY2(seen.last().contains(QStringLiteral("Диск с файлом проекта заполнен (SqlError: database or disk is full")),
+             qPrintable(seen.last()));
 }
 
 VELMORA_TEST_MAIN(RefusedEditsTest)

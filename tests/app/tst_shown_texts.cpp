@@ -6,8 +6,14 @@
 #include "downhole/well/ToolInfoPage.h"
 #include "geomag/GeomagDlg.h"
 #include "logs/las/LasFileDialog.h"
+#include "logs/lwdTableView.h"
 #include "plot2d/Plot2DWidget.h"
+#include "project/MwdBitruns.h"
+#include "project/MwdRecord.h"
 #include "project/MwdSurveys.h"
+#include "project/MwdTable.h"
+#include "project/MwdTables.h"
+#include "project/gui/MwdTableSchemaEditDlg.h"
 #include "session/SessionView.h"
 #include "tests/support/CutTexts.h"
 #include "tests/support/MainWindowFixture.h"
@@ -310,6 +316,81 @@ QStringList firstTabOutside(QWidget* window)
     return {QStringLiteral("\"%1\" at %2 to %3 of %4 px").arg(tabs->tabText(0)).arg(first.left()).arg(first.right()).arg(tabs->width())};
 }
 
+// The column titles of every table the window shows.
+QStringList cutTableHeaders(QWidget* window)
+{
+    QStringList cut;
+    for (const QTableView* table : window->findChildren<QTableView*>())
+        cut += testsupport::cutHeaders(*table->horizontalHeader());
+    return cut;
+}
+
+// The tools' tabs of "Borehole Correction" side by side, and each tab's column titles.
+Inspect inBoreholeCorrection()
+{
+    return [](MainWindowFixture& f) {
+        return inModal(f, [&] { f.trigger("actionLwdBHC"); }, [](QWidget* dialog) {
+            auto* tabs = dialog->findChild<QTabWidget*>();
+            QStringList cut = testsupport::cutTabs(*tabs->tabBar());
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                tabs->setCurrentIndex(tab);
+                testsupport::settleLayouts();
+                cut += cutTableHeaders(tabs->currentWidget());
+            }
+            return cut;
+        });
+    };
+}
+
+MwdTable* gammaTable()
+{
+    return MwdTables::instance()->table(MwdTables::instance()->headers().at(1).trackId);
+}
+
+// "Manage columns" of the Gamma table, as the LWD window opens it.
+Inspect inManageColumns()
+{
+    return [](MainWindowFixture& f) {
+        MwdTableSchemaEditDlg dialog(gammaTable()->header().columns, &f.window());
+        dialog.show();
+        testsupport::settleLayouts();
+        return cutTableHeaders(&dialog);
+    };
+}
+
+// The Decoder Log with a change of the run's DAO in it.
+Inspect inDecoderLog()
+{
+    return [](MainWindowFixture& f) {
+        MwdBitruns::instance()->setDao(12.5);
+        return inWindow("actionDecoderLog", cutTableHeaders)(f);
+    };
+}
+
+// The editor of a row of the Gamma table, opened from its LWD tab.
+Inspect inLwdRowEditor()
+{
+    return [](MainWindowFixture& f) {
+        MwdRecord row;
+        row.values[0] = double(QDateTime(QDate(2026, 12, 14), QTime(8, 15)).toSecsSinceEpoch());
+        row.values[1] = 1000.0;
+        if (!gammaTable()->appendRecords({row}))
+            qFatal("no row in the Gamma table");
+        QWidget* window = openByAction(f, "actionLwdSurveys");
+        lwdTableView* view = nullptr;
+        for (lwdTableView* shown : window->findChildren<lwdTableView*>()) {
+            if (shown->table() == gammaTable())
+                view = shown;
+        }
+        if (!view)
+            qFatal("no LWD tab of the Gamma table");
+        const QStringList cut = inModal(f, [view] { view->editRecord(view->model()->index(0, 1)); },
+                                        [](QWidget* dialog) { return testsupport::cutTitle(*dialog); });
+        closeOpened(window);
+        return cut;
+    };
+}
+
 // A line of the session log longer than the log is wide.
 QStringList cutSessionLine(MainWindowFixture& f)
 {
@@ -421,6 +502,10 @@ private slots:
             });
             row("first LWD tab") << inWindow("actionLwdSurveys", firstTabOutside);
             row("session log line") << Inspect(cutSessionLine);
+            row("Borehole Correction tabs and headers") << inBoreholeCorrection();
+            row("Manage columns headers") << inManageColumns();
+            row("Decoder Log headers") << inDecoderLog();
+            row("LWD row editor title") << inLwdRowEditor();
         }
     }
 

@@ -75,6 +75,8 @@ void DecoderFilterDlgTest::applyHandsOutTheWholeRecord()
 void DecoderFilterDlgTest::okTakesTheEdits()
 {
     FilterForm form(stored);
+    // The box that reads so switches the setting "experimental".
+    QCOMPARE(form.experimental->text(), QStringLiteral("Experimental implementation"));
     form.lowPass->setChecked(false);
     form.experimental->setChecked(true);
     form.mu->setValue(0.5);

@@ -269,11 +269,19 @@ void OrrimexDialogTest::followsTheLanguageSetting()
     const QSet<QString> kept{dialog.windowTitle(), "OK", "ttyS", "port"};
     QCOMPARE(testsupport::untranslatedTexts(english, testsupport::visibleTexts(&dialog), kept).join('\n'), QString());
 
-    child<QLineEdit>(&dialog, "eFilename")->setText(dir.filePath(QStringLiteral("missing.txt")));
-    child<QPushButton>(&dialog, "btnStart")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(child<QPushButton>(&dialog, "btnStart")->text(), QStringLiteral("&Начать программирование"), kLong);
-    QVERIFY2(logLines(dialog).back().startsWith(QStringLiteral("Не удалось открыть входной файл. ")), qPrintable(logLines(dialog).back()));
+    // Why a file cannot be read is said in Russian too, a file name left empty included.
+    const auto refusal = [&](const QString& file) {
+        QPushButton* start = child<QPushButton>(&dialog, "btnStart");
+        child<QLineEdit>(&dialog, "eFilename")->setText(file);
+        start->click();
+        QTest::qWaitFor([start] { return start->text() == QStringLiteral("&Начать программирование"); }, kLong);
+        return logLines(dialog).back();
+    };
+    const QString missing = refusal(dir.filePath(QStringLiteral("missing.txt")));
+    const QString unnamed = refusal(QString());
     switchTranslation(program, qt, QStringLiteral("orrimex"), QStringLiteral("en"));
+    QCOMPARE(missing, QStringLiteral("Не удалось открыть входной файл. Нет такого файла или папки"));
+    QCOMPARE(unnamed, QStringLiteral("Не удалось открыть входной файл. Не указано имя файла"));
 }
 
 VELMORA_TEST_MAIN(OrrimexDialogTest)

@@ -9,6 +9,7 @@
 #include "memutil/ToolConnection.h"
 #include "memutil/ToolGetInfoHandler.h"
 
+#include "tests/support/CutTexts.h"
 #include "tests/support/FakeRecorder.h"
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/ModalAnswerer.h"
@@ -125,6 +126,35 @@ private slots:
         QCOMPARE(later.value("MemView:title"), QString("Просмотр памяти"));
         entryNamed(window.form()->menuLanguage, "English")->trigger();
         bus.reportBusConnected(false);
+    }
+
+    // The address prompt is wide enough for its title, in either language.
+    void connectionPromptShowsItsWholeTitle_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("English") << QStringLiteral("English") << QStringLiteral("Connection to server");
+        QTest::newRow("Russian") << QStringLiteral("Russian") << QStringLiteral("Подключение к серверу");
+    }
+    void connectionPromptShowsItsWholeTitle()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        MainWindow window;
+        entryNamed(window.form()->menuLanguage, language)->trigger();
+        ModalAnswerer answerer;
+        QString shown;
+        QStringList cut;
+        answerer.answerNext([&](QWidget* dialog) {
+            shown = dialog->windowTitle();
+            cut = testsupport::cutTitle(*dialog);
+            dialog->close();
+        });
+        window.form()->actionConnectionSetup->trigger();
+        QVERIFY(answerer.waitAllAnswered());
+        entryNamed(window.form()->menuLanguage, "English")->trigger();
+        QCOMPARE(shown, title);
+        QCOMPARE(cut.join('\n'), QString());
     }
 };
 

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 using testsupport::committedValue;
 using testsupport::fileBytes;
@@ -42,6 +43,9 @@ enum class Damage { EmptyWell, OldVersion, TextVersion, NotSqlite, Truncated, Em
 
 // What the operator does to the open project file or to the log beside it.
 enum class Move { DeleteFile, RenameFile, DeleteLog, RenameLog };
+
+// Why the project file refuses a write.
+enum class Refusal { FullDisk, ReadOnlyMedium, LockedByAnother };
 
 // Bytes 18 and 19 of the header: 1 for a rollback journal, 2 for a log.
 bool isInJournalFormat(const QString& file)
@@ -101,6 +105,7 @@ bool makeFileWithItsLog(const QString& source, const QString& target, const QStr
 
 Q_DECLARE_METATYPE(Damage)
 Q_DECLARE_METATYPE(Move)
+Q_DECLARE_METATYPE(Refusal)
 
 // The project file: creation from the schema, opening with its checks, triggers,
 // backups and the generic row statements.
@@ -647,6 +652,61 @@ private slots:
 
     // A failure's text is the last word only until the file takes a write again: read
     // afterwards, it would tell of a full disk that has room.
+    // SQLite names the common causes in English whatever the language: the reason
+    // the operator reads names them in the program's words, SQLite's text after it.
+    void commonCausesAreNamedBeforeSqlitesText_data()
+    {
+        QTest::addColumn<Refusal>("refusal");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("sqlite");
+        QTest::newRow("a full disk") << Refusal::FullDisk << "The disk of the project file is full"
+                                     << "database or disk is full";
+        QTest::newRow("a read-only medium")
+            << Refusal::ReadOnlyMedium
+            << "The project file cannot be written to: it, its folder or its disk is read-only"
+            << "attempt to write a readonly database";
+        QTest::newRow("another program's lock") << Refusal::LockedByAnother
+                                                << "Another program holds the project file locked"
+                                                << "database is locked";
+    }
+    void commonCausesAreNamedBeforeSqlitesText()
+    {
+        QFETCH(Refusal, refusal);
+        QFETCH(QString, said);
+        QFETCH(QString, sqlite);
+        TempProject project;
+        std::unique_ptr<testsupport::FullDisk> full;
+        std::unique_ptr<testsupport::SmallFilesystem> medium;
+        std::unique_ptr<SqliteShell> other;
+        switch (refusal) {
+        case Refusal::FullDisk: full = std::make_unique<testsupport::FullDisk>(); break;
+        case Refusal::ReadOnlyMedium: {
+            medium = std::make_unique<testsupport::SmallFilesystem>(project.path(QStringLiteral("medium")), 4 << 20);
+            if (!medium->mounted())
+                QSKIP(qPrintable(medium->error()));
+            const QString copied = medium->filePath(QStringLiteral("well.db"));
+            QVERIFY(db()->create(project.path(QStringLiteral("other.db")))); // well.db closed: one file again
+            QVERIFY(QFile::copy(project.filePath(), copied));
+            QVERIFY(medium->makeReadOnly());
+            QVERIFY2(db()->open(copied), qPrintable(db()->lastError()));
+            break;
+        }
+        case Refusal::LockedByAnother:
+            other = std::make_unique<SqliteShell>(project.filePath());
+            if (!other->isRunning())
+                QSKIP(qPrintable(other->error()));
+            QVERIFY2(other->run(QStringLiteral("BEGIN IMMEDIATE;")), qPrintable(other->error()));
+            break;
+        }
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape(sqlite)));
+        QVERIFY(!loggingTable()->appendRecords(QList<MwdRecord>(300)));
+        const QString reason = db()->lastError();
+        if (other)
+            QVERIFY(other->run(QStringLiteral("ROLLBACK;")));
+        db()->close();
+        QVERIFY2(reason.startsWith(said + QStringLiteral(" (SqlError: ")) && reason.contains(sqlite), qPrintable(reason));
+    }
+
     void lastErrorIsClearedByALaterWrite_data()
     {
         QTest::addColumn<int>("write");

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QStyle>
+#include <QTabBar>
 #include <QTableView>
 
 #include <algorithm>
@@ -53,9 +54,22 @@ QStringList cutHeaders(const QHeaderView& header)
     return cut;
 }
 
+QStringList cutTabs(const QTabBar& tabs)
+{
+    // The hint holds every tab at its whole size.
+    const int needed = tabs.sizeHint().width();
+    if (tabs.width() >= needed)
+        return {};
+    QStringList texts;
+    for (int tab = 0; tab < tabs.count(); ++tab)
+        texts << tabs.tabText(tab);
+    return {QStringLiteral("\"%1\" in %2 of %3 px").arg(texts.join(QStringLiteral(", "))).arg(tabs.width()).arg(needed)};
+}
+
 QStringList cutTitle(const QWidget& window)
 {
-    constexpr int BarItems = 4;
+    // Openbox leaves the title some 110 px less than the window's width.
+    constexpr int BarItems = 6;
     QFont bold = window.font();
     bold.setBold(true);
     const int needed = QFontMetrics(bold).horizontalAdvance(window.windowTitle())

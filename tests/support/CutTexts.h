@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class QHeaderView;
+class QTabBar;
 class QTableView;
 class QWidget;
 
@@ -16,9 +17,14 @@ QStringList cutCells(const QTableView& view);
 // "title in width of hint px" of each shown header section narrower than its title.
 QStringList cutHeaders(const QHeaderView& header);
 
+// "tab, tab in width of hint px" when the tabs side by side are wider than
+// their bar: some are cut short or hidden behind its scroll arrows.
+QStringList cutTabs(const QTabBar& tabs);
+
 // "title in width of needed px" when the window is narrower than what its
 // title bar holds: the title, bold as many window managers draw it, and the
-// icon and three buttons beside it, each about as wide as the bar is high.
+// icon and three buttons beside it with the room around them, some six times
+// as wide as the bar is high.
 QStringList cutTitle(const QWidget& window);
 
 // "text at x" of each text the widget paints (render()) out of its own bounds,

@@ -8,6 +8,7 @@
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolDataModel.h"
 #include "testutil/ToolSettingsDlg.h"
+#include "tests/support/CutTexts.h"
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ScreenFit.h"
@@ -794,6 +795,37 @@ private slots:
         QCOMPARE(onlyRussian.join('\n'), QString());
         QCOMPARE(onlyEnglish.join('\n'), QString());
         QCOMPARE(testsupport::untranslatedTexts(english, russian, kept).join('\n'), QString());
+    }
+
+    // The address prompt is wide enough for its title, in either language.
+    void connectionPromptShowsItsWholeTitle_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("English") << QStringLiteral("en") << QStringLiteral("Connection to server");
+        QTest::newRow("Russian") << QStringLiteral("ru_RU") << QStringLiteral("Соединение с сервером");
+    }
+    void connectionPromptShowsItsWholeTitle()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QTranslator program;
+        QTranslator qt;
+        QVERIFY(switchTranslation(program, qt, QStringLiteral("Quobrin"), language));
+        ModalAnswerer modal;
+        MainWindow window;
+        QString shown;
+        QStringList cut;
+        modal.answerNext([&](QWidget* dialog) {
+            shown = dialog->windowTitle();
+            cut = testsupport::cutTitle(*dialog);
+            dialog->close();
+        });
+        action(window, "actionConnection")->trigger();
+        QVERIFY(modal.waitAllAnswered());
+        switchTranslation(program, qt, QStringLiteral("Quobrin"), QStringLiteral("en"));
+        QCOMPARE(shown, title);
+        QCOMPARE(cut.join('\n'), QString());
     }
 
     void connectionAddressIsStored()

@@ -1,0 +1,47 @@
+#include "project/ProjectFileCause.h"
+
+#include "project/MwdDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+
+namespace {
+
+struct CommonCause {
+    const char* sqlite; // SQLite's text of the result code, as it gives it in any language
+    const char* said;
+};
+
+constexpr CommonCause kCommonCauses[] = {
+    {"database or disk is full", QT_TRANSLATE_NOOP("MwdDatabase", "The disk of the project file is full")},
+    {"attempt to write a readonly database",
+     QT_TRANSLATE_NOOP("MwdDatabase", "The project file cannot be written to: it, its folder or its disk is read-only")},
+    {"database is locked", QT_TRANSLATE_NOOP("MwdDatabase", "Another program holds the project file locked")},
+    {"database table is locked", QT_TRANSLATE_NOOP("MwdDatabase", "Another program holds the project file locked")},
+    {"disk I/O error", QT_TRANSLATE_NOOP("MwdDatabase", "The disk of the project file could not be read or written")},
+};
+
+} // namespace
+
+QString projectFailureCause(const QString& error)
+{
+    if (error.isEmpty())
+        return error;
+    const MwdDatabase* database = MwdDatabase::instance();
+    // A file that could not be opened or made is not gone: it never was.
+    const bool open = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).isOpen();
+    const QString name = open ? database->fileName() : QString();
+    if (!name.isEmpty() && !QFileInfo::exists(name))
+        return MwdDatabase::tr("The project file \"%1\" is gone (deleted or moved): %2")
+            .arg(QDir::toNativeSeparators(name), error);
+    const QString log = database->lostLogPath();
+    if (!log.isEmpty())
+        return MwdDatabase::tr("The log \"%1\" beside the project file is gone (deleted or moved): %2")
+            .arg(QDir::toNativeSeparators(log), error);
+    for (const CommonCause& cause : kCommonCauses) {
+        if (error.contains(QLatin1String(cause.sqlite)))
+            return QStringLiteral("%1 (%2)").arg(MwdDatabase::tr(cause.said), error);
+    }
+    return error;
+}
