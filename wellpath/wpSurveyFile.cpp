@@ -8,6 +8,7 @@
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -190,7 +191,12 @@ bool importFile(wpSurveyTrack* track, const QString& fileName, QWidget* parent)
     if (path.isEmpty())
         return false;
     const std::optional<QString> text = readImportFile(path);
-    return text && importParsed(track, *text, parent);
+    if (!text) {
+        QMessageBox::warning(parent, SurveyFileTexts::tr("Import data"),
+                             SurveyFileTexts::tr("The file %1 could not be read.").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    return importParsed(track, *text, parent);
 }
 
 bool importText(wpSurveyTrack* track, const QString& text, QWidget* parent)

@@ -164,10 +164,10 @@ private slots:
         QList<TimeDepthPair> expected;
         for (int k = 999; k >= 0; --k) {
             const QByteArray time = QDateTime::fromSecsSinceEpoch(qint64(t0) + k, Qt::UTC)
-                                        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"))
+                                        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
                                         .toLatin1();
-            text += time + ";" + QByteArray::number(2 * k) + ".00;;\n";
-            text += time + ".4;" + QByteArray::number(2 * k + 1) + ".00;;\n";
+            text += time + "Z;" + QByteArray::number(2 * k) + ".00;;\n";
+            text += time + ".4Z;" + QByteArray::number(2 * k + 1) + ".00;;\n";
         }
         for (int k = 0; k < 1000; ++k)
             expected << TimeDepthPair{t0 + k, 2.0 * k} << TimeDepthPair{t0 + k, 2.0 * k + 1};

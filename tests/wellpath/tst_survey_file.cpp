@@ -246,11 +246,14 @@ private slots:
         QVERIFY(std::fabs(station.value(AZraw) - azraw) < 1e-9);
         QVERIFY(std::fabs(station.value(AZwrk) - azwrk) < 1e-9);
         QVERIFY(station.id > 0); // stored at once
+        answerer.clickNext(QMessageBox::Ok); // nothing to read is told
         QVERIFY(!wpSurveyFile::importText(track, QString(), nullptr));
+        QCOMPARE(answerer.pending(), 0);
         QVERIFY(!wpSurveyFile::importText(nullptr, QStringLiteral("1000 12 5"), nullptr));
     }
 
-    void importFileFailuresAskNothing()
+    // A file that cannot be read or holds no station is told, and nothing is asked after it.
+    void importFileFailuresAreTold()
     {
         wpSurveyTrack* track = trackOf({});
         const QString empty = m_files.filePath(QStringLiteral("empty.txt"));
@@ -258,13 +261,17 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         testsupport::ModalAnswerer answerer;
+        answerer.clickNext(QMessageBox::Ok);
+        answerer.clickNext(QMessageBox::Ok);
         QVERIFY(!wpSurveyFile::importFile(track, m_files.filePath(QStringLiteral("missing.ut")), nullptr));
         QVERIFY(!wpSurveyFile::importFile(track, empty, nullptr));
-        QTest::qWait(20);
-        QVERIFY(answerer.seen().isEmpty());
+        QCOMPARE(answerer.seen().size(), 2);
+        QVERIFY(answerer.seen().at(0).contains(QStringLiteral("missing.ut could not be read")));
+        QVERIFY(answerer.seen().at(1).contains(QStringLiteral("|No survey station was read")));
         answerer.rejectNext(); // the open dialog
         QVERIFY(!wpSurveyFile::importFile(track, QString(), nullptr));
         QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(answerer.seen().size(), 3); // the open dialog, no box after it
         QCOMPARE(track->count(), 0);
     }
 
