@@ -1,9 +1,12 @@
-// Any bytes as an imported survey text (a file or pasted text): every station read
-// has finite MD and inclination and an azimuth in [0, 360), and a track of them
-// can be ordered and computed.
+// Any bytes as an imported survey file, read as the import reads it: every
+// station read has finite MD and inclination and an azimuth in [0, 360) or
+// absent, and a track of them can be ordered and computed.
 #include "fuzz/FuzzCheck.h"
 #include "wellpath/Trajectory.h"
 #include "wellpath/wpSurveyFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdint>
@@ -19,7 +22,7 @@ void checkStations(QList<SurveyStation>& stations)
         fuzzRequire(std::isfinite(station.value(SurveyParam::MD)));
         fuzzRequire(std::isfinite(station.value(SurveyParam::Inc)));
         const double azimuth = station.value(SurveyParam::AZraw);
-        fuzzRequire(azimuth >= 0.0 && azimuth < 360.0);
+        fuzzRequire(azimuth == MwdNullValue || (azimuth >= 0.0 && azimuth < 360.0));
         fuzzRequire(station.flags == (SurveyFlag::Valid | SurveyFlag::Modified));
     }
     sortStationsByMd(stations);
@@ -43,8 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const double correction = Corrections[data[0] % std::size(Corrections)];
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
-    QList<SurveyStation> stations = wpSurveyFile::parseText(text, correction);
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("survey.txt"));
+    {
+        QFile file(path);
+        fuzzRequire(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(reinterpret_cast<const char*>(data) + 1, qint64(size - 1));
+    }
+    const std::optional<QString> text = wpSurveyFile::readImportFile(path);
+    fuzzRequire(text.has_value());
+    QList<SurveyStation> stations = wpSurveyFile::parseText(*text, correction);
     checkStations(stations);
     return 0;
 }

@@ -1,16 +1,48 @@
 // Any bytes as a time-depth text file: whatever the reader keeps is a pair of
-// a whole second and a finite depth, in time order, and the file reads as its text does.
+// a whole second and a finite depth, in time order, and the file reads as its
+// text does; rows mapped by it get depths that are numbers and never decrease.
 #include "fuzz/FuzzCheck.h"
 #include "logs/TimeDepth.h"
+#include "logs/TimeDepthMapping.h"
+#include "project/MwdRecord.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+
+namespace {
+
+// Rows on every time of the pairs and half a second after it.
+void checkMapping(const QList<TimeDepthPair>& pairs)
+{
+    std::vector<double> times;
+    for (const TimeDepthPair& pair : pairs)
+        times.insert(times.end(), {pair.time, pair.time + 0.5});
+    std::sort(times.begin(), times.end());
+    std::vector<double> depths(times.size(), 7.0);
+    TimeDepthMapping mapping;
+    mapping.maxTimeStep = 1e9;
+    mapping.maxDepthStep = 1e300;
+    const std::vector<bool> changed = mapping.map(times, depths, pairs);
+    double last = -std::numeric_limits<double>::infinity();
+    for (size_t row = 0; row < depths.size(); ++row) {
+        fuzzRequire(std::isfinite(depths[row]));
+        if (!changed[row] || depths[row] == MwdNullValue)
+            continue;
+        fuzzRequire(depths[row] >= last);
+        last = depths[row];
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -36,5 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzzRequire(pairs[i].time == std::trunc(pairs[i].time));
         fuzzRequire(i == 0 || pairs[i - 1].time <= pairs[i].time);
     }
+    checkMapping(pairs);
     return 0;
 }

@@ -129,7 +129,9 @@ QList<TimeDepthPair> parseTimeDepthText(QByteArrayView text)
             pairs.append(*pair);
         start = end + 1;
     }
-    std::sort(pairs.begin(), pairs.end(), [](const TimeDepthPair& a, const TimeDepthPair& b) { return a.time < b.time; });
+    // Lines of one time keep the order the file gives them.
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [](const TimeDepthPair& a, const TimeDepthPair& b) { return a.time < b.time; });
     return pairs;
 }
 

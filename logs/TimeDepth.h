@@ -27,7 +27,8 @@ struct TimeDepthStats {
 // point, blanks around it ignored. None for anything else, so headers and
 // damaged lines of a file are passed over.
 std::optional<TimeDepthPair> parseTimeDepthLine(QByteArrayView line);
-// Every line of the text (LF or CR LF), in time order.
+// Every line of the text (LF or CR LF), in time order; lines of one time in
+// the order the text gives them.
 QList<TimeDepthPair> parseTimeDepthText(QByteArrayView text);
 // Empty when the file cannot be read.
 QList<TimeDepthPair> readTimeDepthFile(const QString& fileName);

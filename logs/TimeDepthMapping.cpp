@@ -15,10 +15,6 @@ std::vector<bool> TimeDepthMapping::map(std::span<const double> times, std::span
     qsizetype j = 0;
     for (size_t row = 0; row < times.size(); ++row) {
         const double time = times[row];
-        if (resetUndefined && depths[row] != MwdNullValue) {
-            depths[row] = MwdNullValue;
-            changed[row] = true;
-        }
         while (j < n && (j == 0 || source[j].time < time))
             ++j;
         if (j >= n)
@@ -26,11 +22,21 @@ std::vector<bool> TimeDepthMapping::map(std::span<const double> times, std::span
         const TimeDepthPair& before = source[j - 1];
         const TimeDepthPair& after = source[j];
         const double dt = time - before.time;
+        // Before the source's first time the source says nothing: the row keeps its depth.
+        if (dt < 0.0)
+            continue;
+        if (resetUndefined && depths[row] != MwdNullValue) {
+            depths[row] = MwdNullValue;
+            changed[row] = true;
+        }
         const double stepTime = after.time - before.time;
         const double stepDepth = after.depth - before.depth;
-        if (dt < 0.0 || stepTime > maxTimeStep || stepDepth <= 0.0 || stepDepth > maxDepthStep)
+        if (stepTime > maxTimeStep || stepDepth <= 0.0 || stepDepth > maxDepthStep)
             continue;
-        const double depth = dt / stepTime * stepDepth + before.depth;
+        // Two records of one second (times are read to the second): a row at
+        // that second takes the first one's depth, as it does inside the source.
+        const double fraction = stepTime > 0.0 ? dt / stepTime : 0.0;
+        const double depth = fraction * stepDepth + before.depth;
         if (depth < last)
             continue;
         last = depth;

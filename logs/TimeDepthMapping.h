@@ -18,8 +18,9 @@ struct TimeDepthMapping {
 
     // Depths of rows at these times (ascending) from the source (ascending by
     // time), interpolated linearly within each step of the source and never
-    // decreasing along time. Rows past the source's last time are left alone,
-    // even when resetting. True for each depth that changed.
+    // decreasing along time. Rows before the source's first time or past its
+    // last are left alone, even when resetting, and so is every row when the
+    // source is empty. True for each depth that changed.
     std::vector<bool> map(std::span<const double> times, std::span<double> depths,
                           const QList<TimeDepthPair>& source) const;
     // The same on the table's rows in time order (value 0 time, value 1 MD);

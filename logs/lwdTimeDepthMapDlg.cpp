@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -86,10 +87,8 @@ lwdTimeDepthMapDlg::lwdTimeDepthMapDlg(QWidget* parent)
     layout->addStretch();
     layout->addWidget(buttons);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    // After accept: the dialog is closed when the mapping runs.
     connect(buttons, &QDialogButtonBox::accepted, this, &lwdTimeDepthMapDlg::onAccepted);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_source, &QComboBox::currentIndexChanged, this, &lwdTimeDepthMapDlg::onSourceChanged);
     connect(m_destination, &QComboBox::currentIndexChanged, this, &lwdTimeDepthMapDlg::onDestinationChanged);
 
@@ -117,8 +116,12 @@ void lwdTimeDepthMapDlg::onSourceChanged()
         if (!file.isEmpty())
             pairs.append(readTimeDepthFile(file));
     }
-    if (pairs.isEmpty())
+    if (pairs.isEmpty()) {
+        if (!files.isEmpty())
+            QMessageBox::warning(this, windowTitle(),
+                                 tr("No time and depth were read from the chosen files; the source stays as it was."));
         return;
+    }
     sourcePairs = pairs;
     m_sourceStats->setText(timeDepthStatsText(timeDepthStats(sourcePairs)));
 }
@@ -139,7 +142,16 @@ void lwdTimeDepthMapDlg::onDestinationChanged()
 
 void lwdTimeDepthMapDlg::onAccepted()
 {
-    if (MwdTable* destination = currentDestination())
+    MwdTable* destination = currentDestination();
+    // Without a source there is nothing to map by: the dialog stays for one to be chosen.
+    if (destination && sourcePairs.isEmpty()) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("No depth was mapped: choose the files of time and depth with \"From file...\" first."));
+        return;
+    }
+    // Closed before the mapping runs.
+    accept();
+    if (destination)
         apply(destination);
 }
 

@@ -194,17 +194,24 @@ void positionPass(std::span<const StationRef> stations, const std::vector<Direct
         const bool tieIn = hasFlag(station, SurveyFlag::TieIn);
         const bool given = tieIn && hasStoredPosition(station);
         Position position;
-        if (given) {
+        if (q != none) {
+            const double dMD = v[MD] - stations[q].values[MD];
+            const double dogleg = work[i].dogleg;
+            const double dls = dMD != 0.0 ? doglegSeverity(dogleg, dMD) : 0.0;
+            // A given position leaves the stored values alone, so a changed DLS
+            // must see to its own storing: interpolation reads the arc from it.
+            if (given && v[DLS] != dls)
+                station.flags |= SurveyFlag::Modified;
+            v[DLS] = dls;
+            position = given ? storedPosition(station)
+                             : stepPosition(atQ, work[q], work[i], ratioFactorHalfStep(dMD, dogleg));
+        } else if (given) {
+            // The first station of the path: no arc ends in it, so its DLS is the operator's.
             position = storedPosition(station);
-        } else if (q == none) {
+        } else {
             if (v[DLS] != 0.0)
                 station.flags |= SurveyFlag::Modified;
             v[DLS] = 0.0;
-        } else {
-            const double dMD = v[MD] - stations[q].values[MD];
-            const double dogleg = work[i].dogleg;
-            v[DLS] = dMD != 0.0 ? doglegSeverity(dogleg, dMD) : 0.0;
-            position = stepPosition(atQ, work[q], work[i], ratioFactorHalfStep(dMD, dogleg));
         }
         // A tie-in's position is only ever what was given: one without it is placed
         // like any other station, but were that written, the next computation would

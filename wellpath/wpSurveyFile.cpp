@@ -8,11 +8,14 @@
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <cmath>
 
@@ -56,8 +59,10 @@ QByteArray utText(const wpSurveyTrack& track)
     return text.toLocal8Bit();
 }
 
+using StationNumbers = std::array<double, 3>; // MD, inclination, azimuth
+
 // The three leading numbers of a line, when it has them.
-std::optional<std::array<double, 3>> leadingNumbers(QString line)
+std::optional<StationNumbers> leadingNumbers(QString line)
 {
     static const QRegularExpression separators(QStringLiteral("\\s+|\\|"));
     line.replace(QLatin1String(", "), QLatin1String("  "));
@@ -65,7 +70,7 @@ std::optional<std::array<double, 3>> leadingNumbers(QString line)
     const QStringList parts = line.split(separators, Qt::SkipEmptyParts);
     if (parts.size() < 3)
         return std::nullopt;
-    std::array<double, 3> numbers {};
+    StationNumbers numbers {};
     for (int k = 0; k < 3; ++k) {
         bool ok = false;
         numbers[size_t(k)] = parts[k].toDouble(&ok);
@@ -76,14 +81,49 @@ std::optional<std::array<double, 3>> leadingNumbers(QString line)
     return numbers;
 }
 
+// The numbers of every station line, whatever ends the lines (LF, CR LF or a lone CR).
+QList<StationNumbers> stationNumbers(const QString& text)
+{
+    static const QRegularExpression lineEnds(QStringLiteral("\\r\\n|\\r|\\n"));
+    QList<StationNumbers> found;
+    for (const QString& line : text.split(lineEnds)) {
+        if (const auto numbers = leadingNumbers(line))
+            found.append(*numbers);
+    }
+    return found;
+}
+
+QList<SurveyStation> stationsOf(const QList<StationNumbers>& found, double correction)
+{
+    QList<SurveyStation> stations;
+    stations.reserve(found.size());
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const StationNumbers& numbers : found) {
+        SurveyStation& station = stations.emplace_back();
+        station.flags = SurveyFlag::Valid | SurveyFlag::Modified;
+        station.time = now;
+        // The null marker, as the UT export writes an absent value, stays absent in every column.
+        station.values[MD] = numbers[0];
+        station.values[Inc] = numbers[1];
+        station.values[AZraw] = numbers[2] == MwdNullValue ? MwdNullValue : normalizeAngle(numbers[2] - correction);
+    }
+    return stations;
+}
+
 bool importParsed(wpSurveyTrack* track, const QString& text, QWidget* parent)
 {
-    if (text.isEmpty())
+    const QList<StationNumbers> found = stationNumbers(text);
+    if (found.isEmpty()) {
+        QMessageBox::warning(parent, SurveyFileTexts::tr("Import data"),
+                             SurveyFileTexts::tr("No survey station was read: each line of a station begins with "
+                                                 "its MD, inclination and azimuth, separated by blanks, tabs or "
+                                                 "\"|\"."));
         return false;
+    }
     const double correction = askNorthReference(track, parent);
     if (correction == MwdNullValue)
         return false;
-    return track->appendStations(parseText(text, correction));
+    return track->appendStations(stationsOf(found, correction));
 }
 
 } // namespace
@@ -133,10 +173,14 @@ QString askImportFileName(QWidget* parent)
 
 std::optional<QString> readImportFile(const QString& fileName)
 {
+    // Not in text mode: that drops every CR, and lines ended by a lone CR would run together.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
+    // UTF-8 unless a byte order mark says otherwise (a UTF-16 export of a spreadsheet).
+    QStringDecoder decoder(QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
+    return QString(decoder.decode(bytes));
 }
 
 bool importFile(wpSurveyTrack* track, const QString& fileName, QWidget* parent)
@@ -147,7 +191,12 @@ bool importFile(wpSurveyTrack* track, const QString& fileName, QWidget* parent)
     if (path.isEmpty())
         return false;
     const std::optional<QString> text = readImportFile(path);
-    return text && importParsed(track, *text, parent);
+    if (!text) {
+        QMessageBox::warning(parent, SurveyFileTexts::tr("Import data"),
+                             SurveyFileTexts::tr("The file %1 could not be read.").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    return importParsed(track, *text, parent);
 }
 
 bool importText(wpSurveyTrack* track, const QString& text, QWidget* parent)
@@ -157,20 +206,7 @@ bool importText(wpSurveyTrack* track, const QString& text, QWidget* parent)
 
 QList<SurveyStation> parseText(const QString& text, double correction)
 {
-    QList<SurveyStation> stations;
-    const QDateTime now = QDateTime::currentDateTime();
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const auto numbers = leadingNumbers(line);
-        if (!numbers)
-            continue;
-        SurveyStation& station = stations.emplace_back();
-        station.flags = SurveyFlag::Valid | SurveyFlag::Modified;
-        station.time = now;
-        station.values[MD] = (*numbers)[0];
-        station.values[Inc] = (*numbers)[1];
-        station.values[AZraw] = normalizeAngle((*numbers)[2] - correction);
-    }
-    return stations;
+    return stationsOf(stationNumbers(text), correction);
 }
 
 double askNorthReference(wpSurveyTrack* track, QWidget* parent)

@@ -28,20 +28,23 @@ bool exportUt(wpSurveyTrack* track, const QString& fileName, QWidget* parent);
 QString askUtFileName(const wpSurveyTrack& track, QWidget* parent);
 // The text file the operator chooses to import in an open dialog; empty on Cancel.
 QString askImportFileName(QWidget* parent);
-// The text of a file to import; none when it cannot be opened.
+// The text of a file to import (UTF-8, or UTF-16 with its byte order mark);
+// none when it cannot be opened.
 std::optional<QString> readImportFile(const QString& fileName);
 
 // Appends the stations of a text file to the track in the north reference the
 // operator names; an empty name is asked with an open dialog. False when nothing
-// was read (no track, Cancel, a file that does not open or is empty).
+// was added (no track, Cancel, a file that does not open); a text in which no
+// station is read (an empty file among them) is told in a message box.
 bool importFile(wpSurveyTrack* track, const QString& fileName, QWidget* parent);
-// The same from a text, e.g. pasted; false for an empty text.
+// The same from a text, e.g. pasted.
 bool importText(wpSurveyTrack* track, const QString& text, QWidget* parent);
 
-// The stations of the lines that begin with three finite numbers (MD, Inc,
-// azimuth): a decimal comma is read as a point, and blanks, tabs or "|" separate
-// the numbers. The azimuth less correction becomes AZraw in [0, 360); the
-// stations are Valid and Modified, stamped with the time of the call.
+// The stations of the lines (ended by LF, CR LF or a lone CR) that begin with
+// three finite numbers (MD, Inc, azimuth): a decimal comma is read as a point,
+// and blanks, tabs or "|" separate the numbers. The azimuth less correction
+// becomes AZraw in [0, 360); the null marker -999.25 stays absent in every
+// column. The stations are Valid and Modified, stamped with the time of the call.
 QList<SurveyStation> parseText(const QString& text, double correction);
 
 // The correction of imported azimuths for the north reference the operator

@@ -4834,6 +4834,14 @@ This operation will overwrite the previous values. Continue?</source>
         <source>Text files (*.txt  *.csv);;All Files (*)</source>
         <translation>Текстовые файлы (*.txt  *.csv);;Все файлы (*)</translation>
     </message>
+    <message>
+        <source>No time and depth were read from the chosen files; the source stays as it was.</source>
+        <translation>Из выбранных файлов не прочитано ни одной пары времени и глубины; источник остался прежним.</translation>
+    </message>
+    <message>
+        <source>No depth was mapped: choose the files of time and depth with &quot;From file...&quot; first.</source>
+        <translation>Глубины не назначены: сначала выберите файлы времени и глубины через «Из файла...».</translation>
+    </message>
 </context>
 <context>
     <name>mwdplot::wpPlot2dView</name>
@@ -5909,6 +5917,14 @@ Packets not sent so far: %1</source>
     <message>
         <source>North reference:</source>
         <translation>Тип азимута:</translation>
+    </message>
+    <message>
+        <source>No survey station was read: each line of a station begins with its MD, inclination and azimuth, separated by blanks, tabs or &quot;|&quot;.</source>
+        <translation>Не прочитано ни одного замера: строка замера начинается с глубины по стволу, зенитного угла и азимута, разделённых пробелами, табуляциями или «|».</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read.</source>
+        <translation>Не удалось прочитать файл %1.</translation>
     </message>
 </context>
 <context>

@@ -704,8 +704,41 @@ private slots:
         QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("lSrcStats"))->text().contains(QStringLiteral("100.00 - 102.00")));
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(column(table, 1), (QList<double>{100.0, 101.0, A}));
-        QCOMPARE(storedColumn(table, QStringLiteral("MD")), (QList<double>{100.0, 101.0, A}));
+        // The row past the source's last time keeps its depth.
+        QCOMPARE(column(table, 1), (QList<double>{100.0, 101.0, 7.0}));
+        QCOMPARE(storedColumn(table, QStringLiteral("MD")), (QList<double>{100.0, 101.0, 7.0}));
+    }
+
+    // Without a source, OK maps nothing and says so, and the dialog stays for a
+    // source to be chosen; files without a time and depth are told too.
+    void mappingDialogTellsASourceOfNothing()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("depths.csv"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("time,depth\n2024-05-01T00:00:10Z,1001.00\n");
+        out.close();
+        MwdTable* table = memoryTable({{1e9 + 5, 7.0}, {1e9 + 15, 7.0}});
+        lwdTimeDepthMapDlg dialog;
+        auto* destination = dialog.findChild<QComboBox*>(QStringLiteral("cbDst"));
+        destination->setCurrentIndex(destination->findText(QStringLiteral("Memory")));
+        dialog.show();
+        m_modal.clickNext(QMessageBox::Ok);
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        QVERIFY(m_modal.waitAllAnswered());
+        QCOMPARE(m_modal.lastSeenText(), QStringLiteral("Depth Mapping|No depth was mapped: choose the files of time "
+                                                        "and depth with \"From file...\" first."));
+        QVERIFY(dialog.isVisible());
+        m_modal.chooseNextFile(file);
+        m_modal.clickNext(QMessageBox::Ok);
+        dialog.findChild<QComboBox*>(QStringLiteral("cbSrc"))->setCurrentIndex(1);
+        QVERIFY(m_modal.waitAllAnswered());
+        QCOMPARE(m_modal.lastSeenText(), QStringLiteral("Depth Mapping|No time and depth were read from the chosen "
+                                                        "files; the source stays as it was."));
+        QVERIFY(dialog.sourcePairs.isEmpty());
+        QCOMPARE(column(table, 1), (QList<double>{7.0, 7.0}));
+        QCOMPARE(storedColumn(table, QStringLiteral("MD")), (QList<double>{7.0, 7.0}));
     }
 
 private:

@@ -155,6 +155,25 @@ private slots:
         QVERIFY(readTimeDepthFile(dir.filePath(QStringLiteral("missing.csv"))).isEmpty());
     }
 
+    // Lines of one second (the reader cuts times to whole seconds) stay in the
+    // file's order, however far the sort has to move them.
+    void linesOfOneTimeKeepTheirOrder()
+    {
+        QByteArray text;
+        const double t0 = utcSeconds(2024, 5, 1, 0, 0, 0);
+        QList<TimeDepthPair> expected;
+        for (int k = 999; k >= 0; --k) {
+            const QByteArray time = QDateTime::fromSecsSinceEpoch(qint64(t0) + k, Qt::UTC)
+                                        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+                                        .toLatin1();
+            text += time + "Z;" + QByteArray::number(2 * k) + ".00;;\n";
+            text += time + ".4Z;" + QByteArray::number(2 * k + 1) + ".00;;\n";
+        }
+        for (int k = 0; k < 1000; ++k)
+            expected << TimeDepthPair{t0 + k, 2.0 * k} << TimeDepthPair{t0 + k, 2.0 * k + 1};
+        QCOMPARE(parseTimeDepthText(text), expected);
+    }
+
     void unwritableFileIsReported()
     {
         QTemporaryDir dir;
@@ -183,8 +202,11 @@ private slots:
         const std::vector<double> depths{7, 7, 7, 7, 7};
         QTest::newRow("interpolated, later rows kept")
             << threePairs() << 0.0 << false << times << depths << std::vector<double>{7, 100.5, 101.5, 7, 7};
-        QTest::newRow("reset: before the source and the first row past it absent")
-            << threePairs() << 0.0 << true << times << depths << std::vector<double>{A, 100.5, 101.5, A, 7};
+        QTest::newRow("reset: rows outside the source's span kept")
+            << threePairs() << 0.0 << true << times << depths << std::vector<double>{7, 100.5, 101.5, 7, 7};
+        QTest::newRow("reset: a row inside the span without a mapped depth absent")
+            << QList<TimeDepthPair>{{0, 100}, {10, 100}, {20, 101}} << 0.0 << true << times << depths
+            << std::vector<double>{7, A, 100.5, 7, 7};
         QTest::newRow("offset to bit") << threePairs() << 10.0 << false << times << depths
                                        << std::vector<double>{7, 90.5, 91.5, 7, 7};
         QTest::newRow("rows on the source's times") << threePairs() << 0.0 << true << std::vector<double>{0, 10, 20}
@@ -204,9 +226,19 @@ private slots:
         QTest::newRow("never shallower than a row before")
             << QList<TimeDepthPair>{{0, 100}, {10, 101}, {20, 101.5}} << 0.0 << false
             << std::vector<double>{9, 9.5, 11} << std::vector<double>{7, 7, 7} << std::vector<double>{100.9, 100.95, 101.05};
-        QTest::newRow("no pairs, reset: only the first row") << QList<TimeDepthPair>{} << 0.0 << true
-                                                             << std::vector<double>{1, 2} << std::vector<double>{7, 7}
-                                                             << std::vector<double>{A, 7};
+        QTest::newRow("no pairs, reset: nothing changes") << QList<TimeDepthPair>{} << 0.0 << true
+                                                          << std::vector<double>{1, 2} << std::vector<double>{7, 7}
+                                                          << std::vector<double>{7, 7};
+        // Two records of one second: a row at it takes the first one's depth,
+        // wherever they stand, and no later row is mapped shallower.
+        QTest::newRow("source starting with two lines at one second")
+            << QList<TimeDepthPair>{{0, 100}, {0, 100.5}, {10, 101.5}, {20, 101.6}} << 0.0 << true
+            << std::vector<double>{0, 5, 10, 15} << std::vector<double>{7, 7, 7, 7}
+            << std::vector<double>{100.0, 101.0, 101.5, 101.55};
+        QTest::newRow("two lines at one second inside the source")
+            << QList<TimeDepthPair>{{0, 100}, {10, 101}, {10, 101.5}, {20, 102}} << 0.0 << false
+            << std::vector<double>{5, 10, 15} << std::vector<double>{7, 7, 7}
+            << std::vector<double>{100.5, 101.0, 101.75};
         QTest::newRow("no pairs, no reset") << QList<TimeDepthPair>{} << 0.0 << false << std::vector<double>{1, 2}
                                             << std::vector<double>{7, 7} << std::vector<double>{7, 7};
     }

@@ -53,6 +53,8 @@ bool sqlExec(const QString& sql);
 // The same through a connection of its own, which sees only committed data.
 QVariant committedValue(const QString& file, const QString& sql);
 QByteArray fileBytes(const QString& file);
+// Replaces the file with these bytes; false when not all of them reached it.
+bool writeFileBytes(const QString& file, const QByteArray& bytes);
 // The output lines of the system's sqlite3 tool on a file; one line saying so when it fails.
 QStringList sqliteCli(const QString& file, const QString& sql);
 

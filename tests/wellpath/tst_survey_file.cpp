@@ -13,6 +13,7 @@
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QSqlQuery>
+#include <QStringEncoder>
 #include <QtTest>
 
 #include <cmath>
@@ -178,6 +179,10 @@ private slots:
         QTest::newRow("subtracted correction") << "1000 12 5" << 10.0 << QList<double> {1000, 12, 355};
         QTest::newRow("full turn") << "1000 12 365" << 0.0 << QList<double> {1000, 12, 5};
         QTest::newRow("empty") << "" << 0.0 << QList<double> {};
+        QTest::newRow("lone CR line ends") << "100 1 10\r200 2 20\r300 3 30\r" << 0.0
+                                           << QList<double> {100, 1, 10, 200, 2, 20, 300, 3, 30};
+        QTest::newRow("null azimuth stays absent") << "   300.0000,    10.0000,  -999.2500" << 10.0
+                                                   << QList<double> {300, 10, -999.25};
     }
     void parseText()
     {
@@ -241,11 +246,14 @@ private slots:
         QVERIFY(std::fabs(station.value(AZraw) - azraw) < 1e-9);
         QVERIFY(std::fabs(station.value(AZwrk) - azwrk) < 1e-9);
         QVERIFY(station.id > 0); // stored at once
+        answerer.clickNext(QMessageBox::Ok); // nothing to read is told
         QVERIFY(!wpSurveyFile::importText(track, QString(), nullptr));
+        QCOMPARE(answerer.pending(), 0);
         QVERIFY(!wpSurveyFile::importText(nullptr, QStringLiteral("1000 12 5"), nullptr));
     }
 
-    void importFileFailuresAskNothing()
+    // A file that cannot be read or holds no station is told, and nothing is asked after it.
+    void importFileFailuresAreTold()
     {
         wpSurveyTrack* track = trackOf({});
         const QString empty = m_files.filePath(QStringLiteral("empty.txt"));
@@ -253,14 +261,97 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         testsupport::ModalAnswerer answerer;
+        answerer.clickNext(QMessageBox::Ok);
+        answerer.clickNext(QMessageBox::Ok);
         QVERIFY(!wpSurveyFile::importFile(track, m_files.filePath(QStringLiteral("missing.ut")), nullptr));
         QVERIFY(!wpSurveyFile::importFile(track, empty, nullptr));
-        QTest::qWait(20);
-        QVERIFY(answerer.seen().isEmpty());
+        QCOMPARE(answerer.seen().size(), 2);
+        QVERIFY(answerer.seen().at(0).contains(QStringLiteral("missing.ut could not be read")));
+        QVERIFY(answerer.seen().at(1).contains(QStringLiteral("|No survey station was read")));
         answerer.rejectNext(); // the open dialog
         QVERIFY(!wpSurveyFile::importFile(track, QString(), nullptr));
         QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(answerer.seen().size(), 3); // the open dialog, no box after it
         QCOMPARE(track->count(), 0);
+    }
+
+    // Whatever ends its lines and whatever mark begins it, a file is read as written.
+    void importFileReadsEveryLineEnd_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray lines = "MD Inc Az\n100 1 10\n200 2 20\n300 3 30\n";
+        QByteArray crOnly = lines;
+        QByteArray crLf = lines;
+        QTest::newRow("LF") << lines;
+        QTest::newRow("lone CR") << crOnly.replace('\n', '\r');
+        QTest::newRow("CR LF") << crLf.replace("\n", "\r\n");
+        QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        QTest::newRow("UTF-16 with its mark") << QByteArray(utf16.encode(QString::fromLatin1(lines)));
+    }
+    void importFileReadsEveryLineEnd()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(describeWell(m_project, MagneticNorth));
+        const QString path = m_files.filePath(QStringLiteral("lines.txt"));
+        QVERIFY(testsupport::writeFileBytes(path, bytes));
+        wpSurveyTrack* track = trackOf({});
+        testsupport::ModalAnswerer answerer;
+        answerer.acceptNextInput(QStringLiteral("Magnetic"));
+        QVERIFY(wpSurveyFile::importFile(track, path, nullptr));
+        QCOMPARE(answerer.pending(), 0);
+        QList<double> read;
+        for (const SurveyStation& station : track->stations())
+            read << station.value(MD) << station.value(Inc) << station.value(AZwrk);
+        QCOMPARE(read, (QList<double> {100, 1, 10, 200, 2, 20, 300, 3, 30}));
+    }
+
+    // A file of which no line is read says so, asks nothing more and adds nothing.
+    void importOfNothingIsTold_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("commas without blanks") << QByteArray("100,1,10\n200,2,20\n");
+        QTest::newRow("semicolons") << QByteArray("100;1;10\n200;2;20\n");
+        QStringEncoder utf16(QStringConverter::Utf16LE);
+        QTest::newRow("UTF-16 without its mark") << QByteArray(utf16.encode(QStringLiteral("100 1 10\n200 2 20\n")));
+        QTest::newRow("empty") << QByteArray();
+    }
+    void importOfNothingIsTold()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = m_files.filePath(QStringLiteral("nothing.txt"));
+        QVERIFY(testsupport::writeFileBytes(path, bytes));
+        wpSurveyTrack* track = trackOf({});
+        testsupport::ModalAnswerer answerer;
+        answerer.clickNext(QMessageBox::Ok);
+        QVERIFY(!wpSurveyFile::importFile(track, path, nullptr));
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(answerer.seen(), QStringList {QStringLiteral(
+                                      "Import data|No survey station was read: each line of a station begins with its "
+                                      "MD, inclination and azimuth, separated by blanks, tabs or \"|\".")});
+        QCOMPARE(track->count(), 0);
+    }
+
+    // A station the UT file holds without its azimuth comes back without it:
+    // it stays off the path, which is the same as the one written.
+    void utNullAzimuthReadsBackAbsent()
+    {
+        QVERIFY(describeWell(m_project, MagneticNorth));
+        SurveyStation noAzimuth = directional(200, 2, 0);
+        noAzimuth.values[AZraw] = MwdNullValue;
+        wpSurveyTrack* original = trackOf({directional(100, 1, 10), noAzimuth, directional(300, 3, 30)});
+        wpSurveyTrack* imported = trackOf({}, QStringLiteral("Imported"));
+        QCOMPARE(original->stations().at(1).value(AZwrk), MwdNullValue);
+        const QString utPath = m_files.filePath(QStringLiteral("gap.ut"));
+        QVERIFY(wpSurveyFile::writeUt(original, utPath));
+        QCOMPARE(fileLines(utPath).value(6), QStringLiteral("   200.0000,     2.0000,  -999.2500"));
+        testsupport::ModalAnswerer answerer;
+        answerer.acceptNextInput(QStringLiteral("Magnetic"));
+        QVERIFY(wpSurveyFile::importFile(imported, utPath, nullptr));
+        QCOMPARE(imported->count(), 3);
+        QCOMPARE(imported->stations().at(1).value(AZraw), MwdNullValue);
+        QCOMPARE(imported->stations().at(1).value(AZwrk), MwdNullValue);
+        for (int id : {TVD, North, East})
+            QCOMPARE(imported->stations().at(2).value(id), original->stations().at(2).value(id));
     }
 
     void importFileAsksForTheFile()

@@ -100,6 +100,7 @@ private slots:
     void firstStationStartsAtOrigin();
     void tieInResetsPosition();
     void tieInWithoutItsPositionFollowsEditsAboveIt();
+    void tieInFromAComputedStationFollowsTheArcAboveIt();
     void stationsAtOneDepth();
     void workingAzimuth_data();
     void workingAzimuth();
@@ -248,7 +249,12 @@ void TrajectoryTest::tieInResetsPosition()
     QCOMPARE(track.value(1, TVD), 150.0);
     QCOMPARE(track.value(1, North), 10.0);
     QCOMPARE(track.value(1, East), 20.0);
-    QCOMPARE(track.value(1, DLS), Absent); // a tie-in's DLS is its own
+    // Its DLS is that of the arc that ends in it.
+    Track arc;
+    arc.add(100.0, 5.0, 10.0);
+    arc.add(200.0, 6.0, 12.0);
+    arc.compute();
+    VERIFY_NEAR(track.value(1, DLS), arc.value(1, DLS), 1e-12);
     VERIFY_NEAR(track.value(2, TVD), 150.0 + step.value(1, TVD), 1e-12);
     VERIFY_NEAR(track.value(2, North), 10.0 + step.value(1, North), 1e-12);
     VERIFY_NEAR(track.value(2, East), 20.0 + step.value(1, East), 1e-12);
@@ -280,6 +286,36 @@ void TrajectoryTest::tieInWithoutItsPositionFollowsEditsAboveIt()
     QCOMPARE(edited.value(1, TVD), 150.0);
     for (int id : {North, East, VSect})
         QCOMPARE(edited.value(1, id), Absent);
+}
+
+// A computed station made a tie-in keeps its position; an edit above it then
+// changes the arc that ends in it, and its DLS, which interpolation between
+// them reads, follows that arc (and is stored again).
+void TrajectoryTest::tieInFromAComputedStationFollowsTheArcAboveIt()
+{
+    const auto build = [](double firstInclination) {
+        Track track;
+        track.add(100.0, firstInclination, 10.0);
+        track.add(200.0, 6.0, 40.0);
+        track.add(300.0, 7.0, 44.0);
+        track.compute();
+        return track;
+    };
+    Track edited = build(5.0);
+    edited.stations[1].flags |= SurveyFlag::TieIn; // its computed position is now given
+    edited.compute();
+    edited.clearModified();
+    edited.stations[0].values[Inc] = 30.0;
+    edited.compute();
+    Track plain = build(30.0);
+
+    VERIFY_NEAR(edited.value(1, DLS), plain.value(1, DLS), 1e-12);
+    QVERIFY(edited.has(1, SurveyFlag::Modified));
+    Station fromEdited;
+    Station fromPlain;
+    VERIFY_NEAR(edited.interpolate(150.0, &fromEdited), plain.interpolate(150.0, &fromPlain), 1e-12);
+    for (int id : {Inc, AZwrk, DLS})
+        VERIFY_NEAR(fromEdited.values[id], fromPlain.values[id], 1e-12);
 }
 
 void TrajectoryTest::stationsAtOneDepth()

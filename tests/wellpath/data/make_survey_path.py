@@ -147,18 +147,20 @@ def main():
                 inc_in, az_in = inc, az
                 given = [2000.0, -150.0, 900.0]
 
-        if kind == "sensor":
+        if kind in ("sensor", "tiein_mid"):
             q = max(r for r in real if r < i)
             tq, ti = vec(rows[q][1], rows[q][2] + correction), vec(inc, az + correction)
             dl = angle(tq, ti)
             dmd = md - rows[q][0]
+        if kind == "sensor":
             rf = math.tan(dl / 2) / (dl / 2) if dl > 1e-6 else 1.0 + dl * dl / 12.0
             step = add(tq, ti)
             tvd_n_e = (pos[q][0] + dmd / 2 * rf * step[2], pos[q][1] + dmd / 2 * rf * step[0],
                        pos[q][2] + dmd / 2 * rf * step[1])
             expect = (tvd_n_e, math.degrees(dl) / dmd * 10.0)
         elif kind == "tiein_mid":
-            expect = (tuple(given), NULL)
+            # Its position is given; its DLS is that of the arc ending in it.
+            expect = (tuple(given), math.degrees(dl) / dmd * 10.0)
 
         if expect is None:
             exp = [NULL] * 7
