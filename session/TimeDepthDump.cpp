@@ -1,12 +1,12 @@
 #include "session/TimeDepthDump.h"
 
 #include "base/UtcTimestamp.h"
+#include "base/WholeFileWrite.h"
 #include "decoder/AbstractLogger.h"
 #include "session/SessionClock.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QStandardPaths>
@@ -65,20 +65,10 @@ void TimeDepthDump::flush()
 // next try does not repeat lines.
 bool TimeDepthDump::writeRecords(const QString& path, QString* error) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        *error = file.errorString();
-        return false;
-    }
     std::string text;
     for (const TimeDepthRecord& record : m_records)
         text += timeDepthLine(record);
-    const qint64 before = file.size();
-    if (file.write(text.data(), qint64(text.size())) == qint64(text.size()) && file.flush())
-        return true;
-    *error = file.errorString();
-    file.resize(before);
-    return false;
+    return appendWhole(path, QByteArray::fromStdString(text), error);
 }
 
 QString TimeDepthDump::filePath(int64_t ticks) const
