@@ -60,6 +60,11 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
 
 bool appendWhole(const QString& path, const QByteArray& bytes, QString* error)
 {
+    return appendWhole(path, [&bytes] { return bytes; }, error);
+}
+
+bool appendWhole(const QString& path, const std::function<QByteArray()>& makeBytes, QString* error)
+{
     // Unbuffered: bytes the disk did not take must not wait in a buffer for
     // the close, which would write them after the cut.
     QFile file(path);
@@ -68,6 +73,7 @@ bool appendWhole(const QString& path, const QByteArray& bytes, QString* error)
             *error = file.errorString();
         return false;
     }
+    const QByteArray bytes = makeBytes();
     const qint64 before = file.size();
     WholeWrites whole(file);
     if (whole.write(bytes) == bytes.size())

@@ -23,6 +23,9 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
 // starts where this one would have. False, with the system's reason in *error
 // when given, when they could not all be written.
 bool appendWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// The same, with the bytes made only once the file is open: a file that will
+// not open costs no formatting.
+bool appendWhole(const QString& path, const std::function<QByteArray()>& makeBytes, QString* error = nullptr);
 // Puts what was written to the file in place; false, the old file kept, when
 // any of it did not reach the disk (QSaveFile::commit alone takes a write the
 // disk cut short for done).

@@ -65,10 +65,13 @@ void TimeDepthDump::flush()
 // next try does not repeat lines.
 bool TimeDepthDump::writeRecords(const QString& path, QString* error) const
 {
-    std::string text;
-    for (const TimeDepthRecord& record : m_records)
-        text += timeDepthLine(record);
-    return appendWhole(path, QByteArray::fromStdString(text), error);
+    const auto text = [this] {
+        std::string lines;
+        for (const TimeDepthRecord& record : m_records)
+            lines += timeDepthLine(record);
+        return QByteArray::fromStdString(lines);
+    };
+    return appendWhole(path, text, error);
 }
 
 QString TimeDepthDump::filePath(int64_t ticks) const

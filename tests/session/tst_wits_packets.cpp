@@ -384,6 +384,7 @@ void WitsPacketsTest::eachSendIsLogged()
     UdpOutput out({{"route", routeArray({{"V", 150, true}})}});
     SurveyStation station;
     station.time = kSentAt;
+    station.values[SurveyParam::Inc] = 45.25;
     QVERIFY(out.wits->sendSurvey(station));
     QVERIFY(out.wits->sendValue("V", 1, 2));
     const QList<WitsLogModel::Row>& rows = out.wits->logModel()->rows();
@@ -405,6 +406,7 @@ void WitsPacketsTest::aSendDoesNotRunTheEventLoop()
     QVERIFY(out.wits->sendValue("V", 1, 2));
     SurveyStation station;
     station.time = kSentAt;
+    station.values[SurveyParam::Inc] = 45.25;
     QVERIFY(out.wits->sendSurvey(station));
     const MwdTrackHeader table = tableOf({"V"});
     QVERIFY(out.wits->sendRecord(table, rowOf(table, 5, {{"V", 3}}), true));

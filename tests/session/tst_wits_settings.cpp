@@ -134,8 +134,10 @@ void WitsSettingsTest::routesWithoutAWitsCodeAreRefused()
                                                   QJsonObject{{"name", "X"}, {"code", code}}}}};
     QList<WitsRoute> refused;
     const WitsSettings settings = WitsSettings::fromJson(stored, &refused);
+    const WitsRoute gamma{"GR", 824, true};
     const WitsRoute route{"X", code, true};
-    QCOMPARE(settings.routes, kept ? (QList<WitsRoute>{{"GR", 824, true}, route}) : QList<WitsRoute>{{"GR", 824, true}});
+    const QList<WitsRoute> routes = kept ? QList<WitsRoute>{gamma, route} : QList<WitsRoute>{gamma};
+    QCOMPARE(settings.routes, routes);
     QCOMPARE(refused, kept ? QList<WitsRoute>() : QList<WitsRoute>{route});
 }
 
