@@ -60,6 +60,32 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
         path, [&bytes](QFileDevice& file) { return WholeWrites(file).write(bytes) == bytes.size(); }, error, mode);
 }
 
+bool appendWhole(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return appendWhole(path, [&bytes] { return bytes; }, error);
+}
+
+bool appendWhole(const QString& path, const std::function<QByteArray()>& makeBytes, QString* error)
+{
+    // Unbuffered: bytes the disk did not take must not wait in a buffer for
+    // the close, which would write them after the cut.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        if (error)
+            *error = ioErrorText(file.errorString());
+        return false;
+    }
+    const QByteArray bytes = makeBytes();
+    const qint64 before = file.size();
+    WholeWrites whole(file);
+    if (whole.write(bytes) == bytes.size())
+        return true;
+    if (error)
+        *error = whole.errorString();
+    file.resize(before);
+    return false;
+}
+
 WholeWrites::WholeWrites(QFileDevice& file) : m_file(file)
 {
     open(QIODevice::WriteOnly);

@@ -18,6 +18,14 @@ bool writeWholeFile(const QString& path, const std::function<bool(QFileDevice&)>
                     QIODevice::OpenMode mode = QIODevice::WriteOnly);
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                     QIODevice::OpenMode mode = QIODevice::WriteOnly);
+// Adds bytes at the end of a file, all of them or none: a write the disk cuts
+// short is cut off again, so that the file ends as it did and the next append
+// starts where this one would have. False, with the system's reason in *error
+// when given, when they could not all be written.
+bool appendWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// The same, with the bytes made only once the file is open: a file that will
+// not open costs no formatting.
+bool appendWhole(const QString& path, const std::function<QByteArray()>& makeBytes, QString* error = nullptr);
 // Puts what was written to the file in place; false, the old file kept, when
 // any of it did not reach the disk (QSaveFile::commit alone takes a write the
 // disk cut short for done).

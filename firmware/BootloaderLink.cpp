@@ -18,6 +18,15 @@ uint16_t countFor(uint32_t size, uint32_t roundUp)
     return uint16_t(std::clamp<uint32_t>((size + roundUp) / 2, 1, 0xFFFF));
 }
 
+BootloaderLink::Outcome outcomeOf(uint8_t answer)
+{
+    switch (answer) {
+    case AnswerAccepted: return BootloaderLink::Outcome::Accepted;
+    case AnswerRefused: return BootloaderLink::Outcome::Refused;
+    default: return BootloaderLink::Outcome::NoAnswer;
+    }
+}
+
 } // namespace
 
 SerialPortSettings BootloaderLink::lineSettings()
@@ -234,13 +243,9 @@ bool BootloaderLink::version()
     return true;
 }
 
-BootloaderLink::EraseOutcome BootloaderLink::erase()
+BootloaderLink::Outcome BootloaderLink::erase()
 {
-    switch (command(CommandErase, eraseArgument, m_eraseGuard)) {
-    case AnswerAccepted: return EraseOutcome::Erased;
-    case AnswerRefused: return EraseOutcome::Refused;
-    default: return EraseOutcome::NoAnswer;
-    }
+    return outcomeOf(command(CommandErase, eraseArgument, m_eraseGuard));
 }
 
 BootloaderLink::BlankCheck BootloaderLink::blankCheck(uint32_t address, uint32_t size)
@@ -270,9 +275,9 @@ std::vector<uint8_t> BootloaderLink::read(uint32_t address, uint32_t size)
     return bytes;
 }
 
-bool BootloaderLink::write(uint32_t address, std::span<const uint8_t> bytes)
+BootloaderLink::Outcome BootloaderLink::write(uint32_t address, std::span<const uint8_t> bytes)
 {
-    return commandWithData(CommandWrite, uint16_t(address), bytes) == AnswerAccepted;
+    return outcomeOf(commandWithData(CommandWrite, uint16_t(address), bytes));
 }
 
 void BootloaderLink::reset()

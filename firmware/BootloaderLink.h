@@ -84,15 +84,16 @@ public:
         bool blank = false;
     };
 
-    // A refusal (the board wants another erase guard) is not silence.
-    enum class EraseOutcome { Erased, Refused, NoAnswer };
+    // What the board said to a command that changes it. A refusal (another
+    // erase guard, a block it will not take) is not silence.
+    enum class Outcome { Accepted, Refused, NoAnswer };
 
     bool version();
-    EraseOutcome erase();
+    Outcome erase();
     BlankCheck blankCheck(uint32_t address, uint32_t size);
     void probe();
     std::vector<uint8_t> read(uint32_t address, uint32_t size);
-    bool write(uint32_t address, std::span<const uint8_t> bytes);
+    Outcome write(uint32_t address, std::span<const uint8_t> bytes);
     void reset();
 
     BootloaderVersion bootloaderVersion() const { return m_bootloader; }

@@ -225,22 +225,38 @@ void BurnThread::powerUpStep(FirmwareImage& image, BootloaderLink& link)
         setState(Erase, image);
 }
 
+// A refused command is asked again once per step's time, not at once: the
+// board refuses in an instant, and a thousand refusals say no more than one.
+bool BurnThread::pausedAfterRefusal()
+{
+    if (!m_refused)
+        return false;
+    if (!deadlinePassed()) {
+        QThread::msleep(idleMs);
+        return true;
+    }
+    m_refused = false;
+    setDeadline(stepDeadlineMs);
+    return false;
+}
+
+bool BurnThread::refusalSpendsTheLastRetry()
+{
+    if (++m_retries > maxRetries)
+        return true;
+    m_refused = true;
+    setDeadline(stepDeadlineMs);
+    return false;
+}
+
 void BurnThread::eraseStep(FirmwareImage& image, BootloaderLink& link)
 {
-    // A refused erase is asked again once per step's time, not at once: the
-    // board refuses in an instant, and a thousand refusals say no more than one.
-    if (m_refused) {
-        if (!deadlinePassed()) {
-            QThread::msleep(idleMs);
-            return;
-        }
-        m_refused = false;
-        setDeadline(stepDeadlineMs);
-    }
+    if (pausedAfterRefusal())
+        return;
     switch (link.erase()) {
-    case BootloaderLink::EraseOutcome::Refused: eraseRefused(image); return;
-    case BootloaderLink::EraseOutcome::NoAnswer: retryOrGiveUp(tr("Erase"), image); return;
-    case BootloaderLink::EraseOutcome::Erased: break;
+    case BootloaderLink::Outcome::Refused: eraseRefused(image); return;
+    case BootloaderLink::Outcome::NoAnswer: retryOrGiveUp(tr("Erase"), image); return;
+    case BootloaderLink::Outcome::Accepted: break;
     }
     ++m_erases;
     postLog(tr("Erase successful"));
@@ -250,7 +266,7 @@ void BurnThread::eraseStep(FirmwareImage& image, BootloaderLink& link)
 void BurnThread::eraseRefused(FirmwareImage& image)
 {
     const QString guard = QLatin1String(eraseGuardSetting);
-    if (++m_retries > maxRetries) {
+    if (refusalSpendsTheLastRetry()) {
         postError(tr("The device refused the erase %1 times; the run is given up. Check the erase guard setting \"%2\"")
                       .arg(m_retries)
                       .arg(guard));
@@ -260,8 +276,6 @@ void BurnThread::eraseRefused(FirmwareImage& image)
     postError(tr("The device refused the erase (erase guard setting \"%1\"); asking again in %2 s")
                   .arg(guard)
                   .arg(stepDeadlineMs / 1000));
-    m_refused = true;
-    setDeadline(stepDeadlineMs);
 }
 
 bool BurnThread::nextBlock(FirmwareImage& image)
@@ -305,19 +319,37 @@ void BurnThread::blankCheckStep(FirmwareImage& image, BootloaderLink& link)
 
 void BurnThread::programStep(FirmwareImage& image, BootloaderLink& link)
 {
+    if (pausedAfterRefusal())
+        return;
     if (!nextBlock(image)) {
         postLog(tr("Programming complete"));
         setState(Verify, image);
         return;
     }
     postProgress(BurnProgressEvent::Value, int(image.blocks.address()));
-    m_advance = link.write(image.blocks.address(), image.blocks.bytes());
-    if (m_advance) {
-        stepSucceeded();
-        return;
+    const BootloaderLink::Outcome outcome = link.write(image.blocks.address(), image.blocks.bytes());
+    m_advance = outcome == BootloaderLink::Outcome::Accepted;
+    switch (outcome) {
+    case BootloaderLink::Outcome::Accepted: stepSucceeded(); return;
+    case BootloaderLink::Outcome::Refused: writeRefused(image); return;
+    case BootloaderLink::Outcome::NoAnswer: break;
     }
     postError(tr("Error while writing memory block %1").arg(blockText(image)));
     retryOrGiveUp(tr("Writing memory block %1").arg(blockText(image)), image);
+}
+
+void BurnThread::writeRefused(FirmwareImage& image)
+{
+    if (refusalSpendsTheLastRetry()) {
+        postError(tr("The device refused to write memory block %1 %2 times; the run is given up")
+                      .arg(blockText(image))
+                      .arg(m_retries));
+        finish(false, image);
+        return;
+    }
+    postError(tr("The device refused to write memory block %1; asking again in %2 s")
+                  .arg(blockText(image))
+                  .arg(stepDeadlineMs / 1000));
 }
 
 void BurnThread::verifyStep(FirmwareImage& image, BootloaderLink& link)

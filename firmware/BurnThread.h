@@ -61,9 +61,15 @@ private:
     void enterBlockState(const QString& label, const FirmwareImage& image);
     void waitDevice(FirmwareImage& image, BootloaderLink& link);
     void powerUpStep(FirmwareImage& image, BootloaderLink& link);
+    // While a refused command waits for the step's deadline: true, after a short rest.
+    bool pausedAfterRefusal();
+    // One refusal more: true when no retry is left; otherwise the command waits for the step's deadline.
+    bool refusalSpendsTheLastRetry();
     void eraseStep(FirmwareImage& image, BootloaderLink& link);
-    // The board refused the erase: asked again at the step's deadline, or the run fails once no retry is left.
+    // The board refused the erase or a block's write: asked again at the
+    // step's deadline, or the run fails once no retry is left.
     void eraseRefused(FirmwareImage& image);
+    void writeRefused(FirmwareImage& image);
     void blankCheckStep(FirmwareImage& image, BootloaderLink& link);
     void programStep(FirmwareImage& image, BootloaderLink& link);
     void verifyStep(FirmwareImage& image, BootloaderLink& link);
@@ -92,7 +98,7 @@ private:
     bool m_advance = true;
     int m_retries = 0;                // deadlines passed in this step without success
     int m_erases = 0;                 // erases of this run
-    bool m_refused = false;           // the erase was refused; asked again at the deadline
+    bool m_refused = false;           // the step's command was refused; asked again at the deadline
     bool m_mismatch = false;          // a verified block read back different
     bool m_finished = false;          // the run came to its end, good or bad
     bool m_succeeded = false;         // ... verified and reset

@@ -13,6 +13,8 @@
 #include <QJsonObject>
 #include <QTimeZone>
 
+#include <limits>
+
 namespace {
 
 bool isDigit(char c)
@@ -20,7 +22,8 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// "&&" CR LF, lines of at least four digits and a text without CR, LF or NUL, "!!" CR LF, the NUL when asked.
+// "&&" CR LF, lines of a four-digit code and a text without CR, LF or NUL, "!!" CR LF, the NUL when asked.
+// Every line's code starts with the record that item 03 names, as a receiver reads it.
 void requireFraming(QByteArray packet, bool appendEol)
 {
     fuzzRequire(packet.endsWith('\0') == appendEol);
@@ -28,13 +31,20 @@ void requireFraming(QByteArray packet, bool appendEol)
         packet.chop(1);
     fuzzRequire(packet.startsWith("&&\r\n") && packet.endsWith("!!\r\n"));
     const QByteArray body = packet.mid(4, packet.size() - 8);
-    fuzzRequire(body.isEmpty() || body.endsWith("\r\n"));
+    fuzzRequire(body.endsWith("\r\n"));
+    QByteArray record;
+    bool named = false;
     for (const QByteArray& line : body.split('\n')) {
         if (line.isEmpty())
             continue; // after the last CR LF
         fuzzRequire(line.endsWith('\r') && line.count('\r') == 1 && !line.contains('\0'));
         fuzzRequire(line.size() >= 5 && std::all_of(line.begin(), line.begin() + 4, isDigit));
+        fuzzRequire(record.isEmpty() || line.left(2) == record);
+        record = line.left(2);
+        if (line.mid(2, 2) == "03")
+            named = line.mid(4, line.size() - 5).toInt() == record.toInt();
     }
+    fuzzRequire(named);
 }
 
 } // namespace
@@ -64,6 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (const auto& [record, items] : wits::rowRecords(settings, header, row, false))
         requireFraming(wits::buildPacket(items, settings.appendEol), settings.appendEol);
+    // Every route kept is one a receiver reads.
+    for (const WitsRoute& route : settings.routes)
+        fuzzRequire(wits::isSendableCode(route.code));
     // Wide values, yet of a size a record carries: a 300-digit number would
     // spend the run printing rather than parsing.
     for (const WitsRoute& route : settings.routes) {
@@ -74,6 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SurveyStation station;
     station.values.fill(7.25);
     requireFraming(wits::buildPacket(wits::surveyRecord(settings, station), settings.appendEol), settings.appendEol);
+    // A record goes out only with a value.
+    station.values.fill(std::numeric_limits<double>::quiet_NaN());
+    fuzzRequire(wits::surveyRecord(settings, station).empty());
 
     // The addresses are typed by the operator: they parse to a host and a port, or to nothing.
     for (const QString& address : {settings.device.remoteUdp, settings.device.remoteTcp}) {

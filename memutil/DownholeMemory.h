@@ -31,6 +31,13 @@ public:
     // One recorded file.
     class Item {
     public:
+        // How far a status says the file reaches.
+        struct Extent {
+            std::uint32_t blockSize = 0;
+            std::uint32_t blockCount = 0;
+            std::uint32_t bytes = 0;
+        };
+
         explicit Item(const ToolInfo& tool) : tool(&tool) {}
 
         // Stores a status block read now and derives the numbers from it.
@@ -43,16 +50,21 @@ public:
         // under, unless the tool's covers at least as many blocks and bytes.
         // An erased or vanished file thus keeps what was copied of it.
         const QByteArray& contentStatus() const;
-        // Bytes of the stored blocks inside the content.
+        // A block is held as far as it came: the bytes of the stored blocks
+        // inside the content, each counted up to its whole length.
         std::uint64_t copiedBytes() const { return heldBytes; }
-        // Copied bytes over the content's size (may exceed 1); 0 for an empty file.
+        // Copied bytes over the bytes the content holds whole; 0 for an empty file.
         double copiedFraction() const;
-        // Stored blocks numbered 0 to blockCount - 1.
-        std::uint32_t heldBlockCount() const;
+        // Blocks numbered 0 to blockCount - 1 stored whole.
+        std::uint32_t heldBlockCount() const { return wholeBlockCount(blocks); }
+        // Blocks of these numbered 0 to blockCount - 1 that are whole by the tool's status.
+        std::uint32_t wholeBlockCount(const std::map<std::uint32_t, QByteArray>& copied) const;
         bool holdsBlocks() const { return !blocks.empty(); }
         // The tool's status shows fewer blocks or bytes than the one the held
         // blocks were copied under: the tool holds another recording.
         bool toolHoldsLessThanCopied() const;
+        // The first block from start on that is not stored whole (absent, or
+        // shorter than its whole length).
         std::optional<std::uint32_t> findMissingBlock(std::uint32_t start) const;
         // Stores a block copied under the current status.
         void setBlock(std::uint32_t number, QByteArray bytes);
@@ -90,10 +102,12 @@ public:
         void updateFromStatus();
         void updateContent();
         void takeCurrentStatusForCopy();
+        Extent toolExtent() const { return {blockSize, blockCount, bytes}; }
+        // What a stored block counts of the content.
+        std::uint64_t heldLength(std::uint32_t number, const QByteArray& block) const;
 
         const ToolInfo* tool;
-        std::uint32_t contentBlockSize = 0;
-        std::uint32_t contentBlockCount = 0;
+        Extent content;
         std::uint64_t heldBytes = 0;
     };
 

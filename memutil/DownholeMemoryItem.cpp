@@ -2,6 +2,8 @@
 
 #include <QCborStreamWriter>
 
+#include <algorithm>
+
 namespace memutil {
 
 namespace {
@@ -17,11 +19,7 @@ QString isoText(const QDateTime& time)
     return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")) : QString();
 }
 
-struct Extent {
-    std::uint32_t blockSize = 0;
-    std::uint32_t blockCount = 0;
-    std::uint32_t bytes = 0;
-};
+using Extent = DownholeMemory::Item::Extent;
 
 bool compactLayout(const QByteArray& block, bool compactRecorder)
 {
@@ -42,6 +40,29 @@ Extent statusExtent(const QByteArray& block, bool compactRecorder)
 bool covers(const Extent& extent, const Extent& other)
 {
     return extent.blockCount >= other.blockCount && extent.bytes >= other.bytes;
+}
+
+// What block `number` holds when whole: the block size, or, for the last
+// block of a recording that ends inside it, the bytes written there.
+std::uint32_t wholeLength(const Extent& extent, std::uint32_t number)
+{
+    const std::uint64_t start = std::uint64_t(number) * extent.blockSize;
+    const bool last = extent.blockCount > 0 && number == extent.blockCount - 1;
+    return last && extent.bytes > start && extent.bytes - start < extent.blockSize ? std::uint32_t(extent.bytes - start)
+                                                                                  : extent.blockSize;
+}
+
+bool isWhole(const Extent& extent, std::uint32_t number, const QByteArray& block)
+{
+    return std::uint64_t(block.size()) >= wholeLength(extent, number);
+}
+
+// The bytes of the file when every block is whole.
+std::uint64_t wholeSize(const Extent& extent)
+{
+    if (extent.blockCount == 0)
+        return 0;
+    return std::uint64_t(extent.blockCount - 1) * extent.blockSize + wholeLength(extent, extent.blockCount - 1);
 }
 
 } // namespace
@@ -76,12 +97,15 @@ bool DownholeMemory::Item::toolHoldsLessThanCopied() const
 // extent changes.
 void DownholeMemory::Item::updateContent()
 {
-    const Extent extent = statusExtent(contentStatus(), tool->compactRecorder);
-    contentBlockSize = extent.blockSize;
-    contentBlockCount = extent.blockCount;
+    content = statusExtent(contentStatus(), tool->compactRecorder);
     heldBytes = 0;
-    for (auto block = blocks.begin(); block != blocks.end() && block->first < contentBlockCount; ++block)
-        heldBytes += std::uint64_t(block->second.size());
+    for (auto block = blocks.begin(); block != blocks.end() && block->first < content.blockCount; ++block)
+        heldBytes += heldLength(block->first, block->second);
+}
+
+std::uint64_t DownholeMemory::Item::heldLength(std::uint32_t number, const QByteArray& block) const
+{
+    return std::min<std::uint64_t>(std::uint64_t(block.size()), wholeLength(content, number));
 }
 
 void DownholeMemory::Item::takeCurrentStatusForCopy()
@@ -118,31 +142,35 @@ void DownholeMemory::Item::updateFromStatus()
 
 double DownholeMemory::Item::copiedFraction() const
 {
-    const std::uint64_t size = std::uint64_t(contentBlockCount) * contentBlockSize;
+    const std::uint64_t size = wholeSize(content);
     return size == 0 ? 0.0 : double(heldBytes) / double(size);
 }
 
-std::uint32_t DownholeMemory::Item::heldBlockCount() const
+std::uint32_t DownholeMemory::Item::wholeBlockCount(const std::map<std::uint32_t, QByteArray>& copied) const
 {
-    return std::uint32_t(std::distance(blocks.begin(), blocks.lower_bound(blockCount)));
+    const Extent extent = toolExtent();
+    return std::uint32_t(std::count_if(copied.begin(), copied.lower_bound(blockCount), [&extent](const auto& block) {
+        return isWhole(extent, block.first, block.second);
+    }));
 }
 
 std::optional<std::uint32_t> DownholeMemory::Item::findMissingBlock(std::uint32_t start) const
 {
+    const Extent extent = toolExtent();
     auto block = blocks.lower_bound(start);
     for (std::uint32_t number = start; number < blockCount; ++number, ++block)
-        if (block == blocks.end() || block->first != number)
+        if (block == blocks.end() || block->first != number || !isWhole(extent, number, block->second))
             return number;
     return std::nullopt;
 }
 
-void DownholeMemory::Item::setBlock(std::uint32_t number, QByteArray content)
+void DownholeMemory::Item::setBlock(std::uint32_t number, QByteArray bytes)
 {
     takeCurrentStatusForCopy();
     const auto [block, added] = blocks.try_emplace(number);
-    if (number < contentBlockCount)
-        heldBytes += std::uint64_t(content.size()) - (added ? 0 : std::uint64_t(block->second.size()));
-    block->second = std::move(content);
+    if (number < content.blockCount)
+        heldBytes += heldLength(number, bytes) - (added ? 0 : heldLength(number, block->second));
+    block->second = std::move(bytes);
 }
 
 void DownholeMemory::Item::replaceBlocks(std::map<std::uint32_t, QByteArray> copied)
@@ -162,15 +190,15 @@ void DownholeMemory::Item::clearBlocks()
 
 std::optional<QByteArray> DownholeMemory::Item::data() const
 {
-    const std::uint64_t size = std::uint64_t(contentBlockCount) * contentBlockSize;
+    const std::uint64_t size = std::uint64_t(content.blockCount) * content.blockSize;
     if (size > maxDataBytes)
         return std::nullopt;
-    QByteArray content(qsizetype(size), char(0xFF));
-    for (auto block = blocks.begin(); block != blocks.end() && block->first < contentBlockCount; ++block) {
-        const qsizetype length = std::min<qsizetype>(block->second.size(), contentBlockSize);
-        std::copy_n(block->second.constData(), length, content.data() + qsizetype(block->first) * contentBlockSize);
+    QByteArray bytes(qsizetype(size), char(0xFF));
+    for (auto block = blocks.begin(); block != blocks.end() && block->first < content.blockCount; ++block) {
+        const qsizetype length = std::min<qsizetype>(block->second.size(), content.blockSize);
+        std::copy_n(block->second.constData(), length, bytes.data() + qsizetype(block->first) * content.blockSize);
     }
-    return content;
+    return bytes;
 }
 
 bool DownholeMemory::Item::fromCbor(const QCborValue& value)

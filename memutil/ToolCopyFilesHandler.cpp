@@ -73,9 +73,8 @@ ToolCopyFilesHandler::Next ToolCopyFilesHandler::stepFile(const std::string& nam
     if (pending()) {
         if (!timedOut || ++timeouts < timeoutsToGiveUp)
             return Next::Wait;
-        // Given up: a whole copy's new blocks go, the blocks held before stay.
-        staged.reset();
         emit message(tr("'%1' given up: no more blocks came").arg(nameText(name)));
+        settleStaged(name);
         return Next::Done;
     }
     const DownholeMemory::Item* item = memory->findItem(name);
@@ -154,21 +153,43 @@ bool ToolCopyFilesHandler::takeBlock(const RecorderReply& reply)
         block->second = reply.data;
         window->setProgress(stagedBytes);
     } else {
-        memory->setBlock(name, *number, reply.data);
+        // A block that came shorter than the one held adds nothing.
+        const auto held = item->blocks.find(*number);
+        if (held == item->blocks.end() || held->second.size() <= reply.data.size())
+            memory->setBlock(name, *number, reply.data);
         window->setProgress(item->copiedBytes());
     }
     if (*number != lastBlock)
         return false;
     if (missedOnly) {
+        // The search goes on past the range: a block that came short again
+        // is asked for by the next run, not at once for ever.
+        searchFrom = lastBlock + 1;
         firstBlock = lastBlock = 0;
         return true;
     }
-    if (staged)
-        memory->replaceBlocks(name, std::move(*staged));
-    staged.reset();
+    settleStaged(name);
     finishFile();
     nextFile();
     return true;
+}
+
+// The blocks held before give way only to the whole file: every block came,
+// each whole. Otherwise they stay as they were, and the outcome says so.
+void ToolCopyFilesHandler::settleStaged(const std::string& name)
+{
+    const DownholeMemory::Item* item = memory->findItem(name);
+    if (!staged || !item)
+        return;
+    const std::uint32_t whole = item->wholeBlockCount(*staged);
+    if (whole == item->blockCount)
+        memory->replaceBlocks(name, std::move(*staged));
+    else
+        notReplaced << tr("%1 (%2 of %3 blocks came whole; the copy held before stays)")
+                           .arg(nameText(item->name))
+                           .arg(whole)
+                           .arg(item->blockCount);
+    staged.reset();
 }
 
 // A file left short is named at the end, with what it holds.
@@ -199,6 +220,8 @@ QString ToolCopyFilesHandler::outcome() const
     QStringList parts;
     if (!incomplete.isEmpty())
         parts << tr("incomplete: %1").arg(incomplete.join(QStringLiteral(", ")));
+    if (!notReplaced.isEmpty())
+        parts << tr("not replaced: %1").arg(notReplaced.join(QStringLiteral(", ")));
     if (!skipped.isEmpty())
         parts << tr("skipped: %1").arg(skipped.join(QStringLiteral(", ")));
     return parts.join(QStringLiteral("; "));

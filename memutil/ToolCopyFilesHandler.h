@@ -20,8 +20,11 @@ class CopyProgressDialog;
 // Tasks 3 and 4: copies files block by block into the project, whole or only
 // the blocks it lacks. Per file: its status, then block requests; the last
 // block of a range ends the request, three time-outs without a block give
-// the file up, three without its status leave it not copied. A whole copy of a file that already holds blocks replaces them
-// only once its range is in; given up or cancelled, the old blocks stay.
+// the file up, three without its status leave it not copied. A block counts
+// as far as it came: a short one is asked for again by a copy of the missing
+// blocks. A whole copy of a file that already holds blocks replaces them only
+// with the whole file (every block, each whole); short of that, given up or
+// cancelled, the old blocks stay.
 class ToolCopyFilesHandler : public AbstractTaskHander {
     Q_OBJECT
 public:
@@ -35,7 +38,7 @@ public:
 
     bool handleReply(const QMixTokenList& tokens, const RecorderReply& reply) override;
     void step(bool timedOut) override;
-    // "incomplete: GAMA 4/5 blocks", files skipped or refused.
+    // "incomplete: GAMA 4/5 blocks", copies that replaced nothing, files skipped or refused.
     QString outcome() const override;
 
     CopyProgressDialog* progressWindow() const { return window; }
@@ -48,6 +51,7 @@ private:
     void requestBlocks(const std::string& name, std::uint32_t first, std::uint32_t last);
     bool takeStatus(const RecorderReply& reply);
     bool takeBlock(const RecorderReply& reply);
+    void settleStaged(const std::string& name);
     void finishFile();
     void nextFile();
     bool pending() const { return firstBlock != lastBlock; }
@@ -66,6 +70,7 @@ private:
     std::optional<std::map<std::uint32_t, QByteArray>> staged;
     std::uint64_t stagedBytes = 0;
     QStringList incomplete;
+    QStringList notReplaced;
     QStringList skipped;
 };
 

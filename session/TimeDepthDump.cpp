@@ -2,12 +2,12 @@
 
 #include "base/IoErrorText.h"
 #include "base/UtcTimestamp.h"
+#include "base/WholeFileWrite.h"
 #include "decoder/AbstractLogger.h"
 #include "session/SessionClock.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QStandardPaths>
@@ -66,6 +66,7 @@ void TimeDepthDump::flush()
 // next try does not repeat lines.
 bool TimeDepthDump::writeRecords(const QString& path, QString* error) const
 {
+<<<<<<< HEAD
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         *error = ioErrorText(file.errorString());
@@ -80,6 +81,15 @@ bool TimeDepthDump::writeRecords(const QString& path, QString* error) const
     *error = ioErrorText(file.errorString());
     file.resize(before);
     return false;
+=======
+    const auto text = [this] {
+        std::string lines;
+        for (const TimeDepthRecord& record : m_records)
+            lines += timeDepthLine(record);
+        return QByteArray::fromStdString(lines);
+    };
+    return appendWhole(path, text, error);
+>>>>>>> w88
 }
 
 QString TimeDepthDump::filePath(int64_t ticks) const

@@ -1,7 +1,6 @@
 #include "session/WitsConnection.h"
 
 #include "decoder/AbstractLogger.h"
-#include "base/NullValue.h"
 #include "project/MwdTrackHeader.h"
 #include "session/SessionClock.h"
 #include "session/WitsDevice.h"
@@ -41,7 +40,20 @@ WitsConnection::~WitsConnection()
 
 void WitsConnection::readSettings()
 {
-    m_settings = WitsSettings::fromJson(jsonObjectOf(m_logger->value(kSettingsKey, AbstractLogger::Json)));
+    m_settings = settingsFrom(jsonObjectOf(m_logger->value(kSettingsKey, AbstractLogger::Json)));
+}
+
+// A route that no receiver could read is not kept, and the session log says so.
+WitsSettings WitsConnection::settingsFrom(const QJsonValue& json) const
+{
+    QList<WitsRoute> refused;
+    WitsSettings settings = WitsSettings::fromJson(json, &refused);
+    for (const WitsRoute& route : refused)
+        m_logger->error(tr("The WITS route \"%1\" is not kept: its code %2 is no WITS code "
+                           "(four digits, record 01 to 99 and item 09 to 99)")
+                            .arg(route.name)
+                            .arg(route.code));
+    return settings;
 }
 
 int WitsConnection::state() const
@@ -66,7 +78,7 @@ bool WitsConnection::sendValue(const QString& name, double value, double depth)
 {
     const WitsRoute* route = wits::autoRouteNamed(m_settings, name);
     // A record of the header alone tells the receiver nothing.
-    if (!route || value == MwdNullValue)
+    if (!route || !wits::isSendableNumber(value))
         return false;
     return sendItems(wits::valueRecord(m_settings, *route, value, depth, m_clock->localDateTime()));
 }
@@ -87,12 +99,12 @@ bool WitsConnection::sendSurvey(const SurveyStation& station)
 
 bool WitsConnection::sendItems(const WitsItemMap& items)
 {
-    return m_device->send(wits::buildPacket(items, m_settings.appendEol));
+    return !items.empty() && m_device->send(wits::buildPacket(items, m_settings.appendEol));
 }
 
 void WitsConnection::setSettings(const QJsonValue& json)
 {
-    const WitsSettings settings = WitsSettings::fromJson(json);
+    const WitsSettings settings = settingsFrom(json);
     if (settings.toJson() == m_settings.toJson())
         return;
     m_settings = settings;

@@ -59,6 +59,7 @@ signals:
 
 private:
     void readSettings();
+    WitsSettings settingsFrom(const QJsonValue& json) const;
     bool sendItems(const WitsItemMap& items);
 
     std::shared_ptr<AbstractLogger> m_logger;

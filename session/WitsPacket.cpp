@@ -10,16 +10,12 @@ namespace wits {
 
 namespace {
 
-// "RRII": record and item, at least two digits each. Written by hand for the
-// usual two-digit case: it is most of every line.
+// "RRII": record and item, two digits each.
 void appendCode(fmt::memory_buffer& out, int record, int item)
 {
-    if (record >= 0 && record < 100 && item >= 0 && item < 100) {
-        const char code[] = {char('0' + record / 10), char('0' + record % 10), char('0' + item / 10), char('0' + item % 10)};
-        out.append(code, code + 4);
-    } else {
-        fmt::format_to(std::back_inserter(out), "{:02d}{:02d}", record, item);
-    }
+    Q_ASSERT(record >= 0 && record < 100 && item >= 0 && item < 100);
+    const char code[] = {char('0' + record / 10), char('0' + record % 10), char('0' + item / 10), char('0' + item % 10)};
+    out.append(code, code + 4);
 }
 
 // One item line, or nothing for an absent value.
@@ -28,7 +24,7 @@ void appendLine(fmt::memory_buffer& out, int record, int item, const QVariant& v
     switch (value.typeId()) {
     case QMetaType::Double: {
         const double number = value.toDouble();
-        if (number == MwdNullValue || !std::isfinite(number))
+        if (!isSendableNumber(number))
             return;
         appendCode(out, record, item);
         fmt::format_to(std::back_inserter(out), "{:.2f}\r\n", number);
@@ -52,6 +48,11 @@ void appendLine(fmt::memory_buffer& out, int record, int item, const QVariant& v
 }
 
 } // namespace
+
+bool isSendableNumber(double value)
+{
+    return value != MwdNullValue && std::isfinite(value);
+}
 
 QByteArray buildPacket(const WitsItemMap& items, bool appendEol)
 {

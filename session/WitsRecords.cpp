@@ -1,7 +1,6 @@
 #include "session/WitsRecords.h"
 
 #include "base/AsciiText.h"
-#include "base/NullValue.h"
 #include "project/MwdRecord.h"
 #include "project/MwdTrackHeader.h"
 #include "wellpath/SurveyStation.h"
@@ -23,22 +22,19 @@ bool routeTakesPart(const WitsRoute& route, bool autoOnly)
 
 WitsItemMap recordHeader(const WitsSettings& settings, int record, const QDateTime& time, double depth)
 {
+    WitsItemMap items{
+        {1, settings.wellId}, {2, settings.stkNum}, {3, record}, {4, 0}, {7, settings.actCod}, {depthItem, depth},
+    };
+    // A time that is none has no lines, as an absent value has none.
     const QDateTime utc = time.toUTC();
-    const QDate date = utc.date();
-    const QTime clock = utc.time();
-    const auto text = [&](int a, int b, int c) {
-        return utc.isValid() ? QString::fromStdString(fmt::format("{:02d}{:02d}{:02d}", a, b, c)) : QString();
-    };
-    return {
-        {1, settings.wellId},
-        {2, settings.stkNum},
-        {3, record},
-        {4, 0},
-        {5, text(date.year() % 100, date.month(), date.day())},
-        {6, text(clock.hour(), clock.minute(), clock.second())},
-        {7, settings.actCod},
-        {depthItem, depth},
-    };
+    if (utc.isValid()) {
+        const auto text = [](int a, int b, int c) { return QString::fromStdString(fmt::format("{:02d}{:02d}{:02d}", a, b, c)); };
+        const QDate date = utc.date();
+        const QTime clock = utc.time();
+        items[5] = text(date.year() % 100, date.month(), date.day());
+        items[6] = text(clock.hour(), clock.minute(), clock.second());
+    }
+    return items;
 }
 
 const WitsRoute* autoRouteNamed(const WitsSettings& settings, const QString& name)
@@ -73,7 +69,7 @@ std::map<int, WitsItemMap> rowRecords(const WitsSettings& settings, const MwdTra
         if (!routeTakesPart(route, autoOnly))
             continue;
         const int column = columns.indexOf(route.name);
-        if (column < 0 || column >= MwdRecord::MaxValues || row.values[size_t(column)] == MwdNullValue)
+        if (column < 0 || column >= MwdRecord::MaxValues || !isSendableNumber(row.values[size_t(column)]))
             continue;
         const int record = recordOf(route.code);
         auto [at, made] = records.try_emplace(record);
@@ -99,13 +95,18 @@ WitsItemMap surveyRecord(const WitsSettings& settings, const SurveyStation& stat
     const std::pair<int, int> position[] = {
         {9, SurveyParam::TVD}, {18, SurveyParam::North}, {19, SurveyParam::East}, {20, SurveyParam::DLS},
     };
-    for (const auto& [item, id] : directional)
+    bool valued = false;
+    const auto take = [&](int item, int id) {
         items[item] = station.value(id);
+        valued = valued || isSendableNumber(station.value(id));
+    };
+    for (const auto& [item, id] : directional)
+        take(item, id);
     if (!settings.surveyDirOnly) {
         for (const auto& [item, id] : position)
-            items[item] = station.value(id);
+            take(item, id);
     }
-    return items;
+    return valued ? items : WitsItemMap();
 }
 
 } // namespace wits

@@ -16,8 +16,8 @@ struct SurveyStation;
 // hold, by the routes of the settings.
 namespace wits {
 
-// Items 1 to 8: well id, sidetrack, record, sequence 0, UTC date and time,
-// activity, depth (no line when absent).
+// Items 1 to 8: well id, sidetrack, record, sequence 0, UTC date and time
+// (no lines without a time), activity, depth (no line when absent).
 WitsItemMap recordHeader(const WitsSettings& settings, int record, const QDateTime& time, double depth);
 
 // The first route of that name (ASCII case ignored), when it sends automatically by a sendable code.
@@ -28,13 +28,15 @@ WitsItemMap valueRecord(const WitsSettings& settings, const WitsRoute& route, do
                         const QDateTime& time);
 
 // The records of a row by record number: every route whose column the header
-// has and whose value is present (only automatic routes when autoOnly).
+// has and whose value is a number (only automatic routes when autoOnly); no
+// record without a value.
 // A route's value item wins over another route's depth item.
 std::map<int, WitsItemMap> rowRecords(const WitsSettings& settings, const MwdTrackHeader& columns, const MwdRecord& row,
                                       bool autoOnly);
 
 // Record 7 of a station: the directional items, and the position items too
-// unless the settings ask for directional ones only. Routes play no part.
+// unless the settings ask for directional ones only; none when not one of
+// them is a number. Routes play no part.
 WitsItemMap surveyRecord(const WitsSettings& settings, const SurveyStation& station);
 
 } // namespace wits

@@ -1,6 +1,7 @@
 #include "session/WitsSettings.h"
 
 #include "downhole/VarCatalog.h"
+#include "session/WitsPacket.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -86,7 +87,7 @@ QJsonValue WitsDeviceSettings::toJson() const
     };
 }
 
-WitsSettings WitsSettings::fromJson(const QJsonValue& json)
+WitsSettings WitsSettings::fromJson(const QJsonValue& json, QList<WitsRoute>* refused)
 {
     const QJsonObject object = json.toObject();
     WitsSettings settings;
@@ -99,8 +100,13 @@ WitsSettings WitsSettings::fromJson(const QJsonValue& json)
     const QJsonArray routes = object.value(QLatin1String("route")).toArray();
     if (!routes.isEmpty()) {
         settings.routes.clear();
-        for (const QJsonValue& route : routes)
-            settings.routes.append(routeFromJson(route));
+        for (const QJsonValue& json : routes) {
+            const WitsRoute route = routeFromJson(json);
+            if (wits::isSendableCode(route.code))
+                settings.routes.append(route);
+            else if (refused)
+                refused->append(route);
+        }
     }
     return settings;
 }

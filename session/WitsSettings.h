@@ -43,8 +43,10 @@ struct WitsSettings {
     WitsDeviceSettings device;
     QList<WitsRoute> routes = defaultRoutes();
 
-    // A value that is not an object gives every default; no routes give the default table.
-    static WitsSettings fromJson(const QJsonValue& json);
+    // A value that is not an object gives every default; no routes give the
+    // default table. A route whose code is no WITS code (four digits, record
+    // 01 to 99, item 09 to 99) is not kept: it goes to *refused when given.
+    static WitsSettings fromJson(const QJsonValue& json, QList<WitsRoute>* refused = nullptr);
     // Every key, always.
     QJsonValue toJson() const;
 

@@ -241,10 +241,13 @@ void WitsSettingsDlg::describeRow(int row)
         name->setData(QVariant(), Qt::BackgroundRole);
         description = routeDescription(name->text());
     }
-    if (wits::isSendableCode(code))
+    if (wits::isSendableCode(code)) {
         codeItem->setData(QVariant(), Qt::BackgroundRole);
-    else
+        codeItem->setToolTip(QString());
+    } else {
         codeItem->setBackground(errorBrush());
+        codeItem->setToolTip(tr("Not kept: a WITS code is four digits, record 01 to 99 and item 09 to 99"));
+    }
     if (wits::depthItemOf(code) != 0)
         description += QStringLiteral(" [MD: %1]").arg(code - 3, 4, 10, QLatin1Char('0'));
     // A long description is cut to its column; the tool tip holds it whole.

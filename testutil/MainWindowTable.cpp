@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QItemSelectionModel>
+#include <QStatusBar>
 #include <QTableView>
 
 #include <algorithm>
@@ -65,9 +66,23 @@ void MainWindow::exportAverages()
     if (averagesFile.isEmpty())
         return;
     actionExportAverages->setText(tr("Export averaged values to '%1'").arg(averagesFile));
+    // Rows marked in error hold no values to average.
+    const QList<std::vector<double>> values = document->selectedValues(rows);
+    if (values.isEmpty()) {
+        statusBar()->showMessage(tr("No averages appended to '%1': every selected row is marked in error").arg(averagesFile));
+        return;
+    }
     QString error;
-    if (!appendAverages(averagesFile, trimmedMeans(document->selectedValues(rows)), &error))
+    if (!appendAverages(averagesFile, trimmedMeans(values), &error)) {
         warn(tr("Export to CSV"), tr("Cannot write '%1': %2").arg(averagesFile, error));
+        return;
+    }
+    statusBar()->showMessage(values.size() == rows.size()
+                                 ? tr("Averages of %n row(s) appended to '%1'", "", int(values.size())).arg(averagesFile)
+                                 : tr("Averages of %1 of %2 selected rows appended to '%3': rows marked in error are left out")
+                                       .arg(values.size())
+                                       .arg(rows.size())
+                                       .arg(averagesFile));
 }
 
 void MainWindow::exportExcel()

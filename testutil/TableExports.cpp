@@ -1,12 +1,12 @@
 #include "testutil/TableExports.h"
 
-#include "base/IoErrorText.h"
+#include "base/NullValue.h"
 #include "base/WholeFileWrite.h"
 
 #include <QAbstractItemModel>
-#include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace testutil {
@@ -15,13 +15,15 @@ namespace {
 
 constexpr std::size_t untrimmedCount = 4;
 
+// Summed in ascending order, so that the rows' order does not change the last digit.
 double trimmedMean(std::vector<double> column)
 {
+    if (column.empty())
+        return MwdNullValue;
+    std::sort(column.begin(), column.end());
     auto kept = std::span<double>(column);
-    if (column.size() > untrimmedCount) {
-        std::sort(column.begin(), column.end());
+    if (column.size() > untrimmedCount)
         kept = kept.subspan(1, column.size() - 2);
-    }
     return std::accumulate(kept.begin(), kept.end(), 0.0) / double(kept.size());
 }
 
@@ -30,27 +32,18 @@ QByteArray lineOf(const QStringList& texts)
     return texts.join(QLatin1Char('\t')).toUtf8() + '\n';
 }
 
-bool reportFailure(const QFileDevice& file, QString* error)
-{
-    if (error)
-        *error = ioErrorText(file.errorString());
-    return false;
-}
-
 } // namespace
 
 std::vector<double> trimmedMeans(const QList<std::vector<double>>& valueLists)
 {
     if (valueLists.isEmpty())
         return {};
-    if (valueLists.size() == 1)
-        return valueLists.front();
     std::vector<double> means;
     const std::size_t columns = valueLists.front().size();
     for (std::size_t j = 0; j < columns; ++j) {
         std::vector<double> column;
         for (const std::vector<double>& values : valueLists)
-            if (j < values.size())
+            if (j < values.size() && std::isfinite(values[j]))
                 column.push_back(values[j]);
         means.push_back(trimmedMean(std::move(column)));
     }
@@ -76,16 +69,11 @@ bool writeTableText(const QString& path, const QAbstractItemModel& model, QStrin
 
 bool appendAverages(const QString& path, const std::vector<double>& means, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return reportFailure(file, error);
     QByteArray line;
     for (double mean : means)
         line += QByteArray::number(mean, 'g', 6) + '\t';
     line += '\n';
-    if (file.write(line) != line.size() || !file.flush())
-        return reportFailure(file, error);
-    return true;
+    return appendWhole(path, line, error);
 }
 
 } // namespace testutil

@@ -1,6 +1,7 @@
 #include "testutil/ToolCalculator.h"
 
 #include "base/AsciiText.h"
+#include "comm/QMixValue.h"
 
 // The one file that includes the expression library: it is large, so only
 // what the scripts use is compiled in (no strings, file or vector routines,
@@ -16,10 +17,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 namespace testutil {
@@ -32,8 +37,9 @@ using Parser = exprtk::parser<double>;
 using Token = exprtk::lexer::token;
 
 // The library's default compile options: replacer, joiner, numeric, bracket,
-// sequence and commutative checks, strength reduction.
-constexpr std::size_t compileOptions = 127;
+// sequence and commutative checks, strength reduction; and the names the
+// script reads are collected.
+constexpr std::size_t compileOptions = 127 | Parser::settings_t::e_collect_vars;
 
 Parser::settings_t parserSettings()
 {
@@ -170,6 +176,10 @@ struct ToolCalculator::Library {
         std::size_t first = 0;
         std::size_t size = 0;
     };
+    // Reply names match bound names ignoring case, as the name test does.
+    template <typename T>
+    using ByName = std::map<std::string, T, QMixKeyLess>;
+    using Names = std::set<std::string, QMixKeyLess>;
 
     SymbolTable symbols;
     Expression expression;
@@ -180,19 +190,26 @@ struct ToolCalculator::Library {
     std::string refused;
 
     // What was bound, by name, so that later replies find it at once.
-    std::unordered_map<std::string, double*> variables;
-    std::unordered_map<std::string, Slice> vectors;
+    ByName<double*> variables;
+    ByName<Slice> vectors;
     std::vector<const double*> columns;
+    // The names the first reply set and the rows show (the script reads them
+    // or a column holds them): each later reply must set them again.
+    Names setByTheFirstReply;
+    std::vector<std::string> carried;
+    std::string missing;
 
+    bool isBound(const std::string& name) const { return variables.contains(name) || vectors.contains(name); }
     void addVariable(const std::string& name, double value);
     void bindList(const std::string& name, const std::vector<double>& elements);
     void bindScalar(const std::string& name, double value);
     void compile(const QStringList& columnNames, const std::string& script);
+    void findCarriedNames(const QStringList& columnNames);
 };
 
 void ToolCalculator::Library::addVariable(const std::string& name, double value)
 {
-    if (symbols.create_variable(name, value))
+    if (!isBound(name) && symbols.create_variable(name, value))
         variables.emplace(name, &symbols.get_variable(name)->ref());
 }
 
@@ -202,19 +219,21 @@ void ToolCalculator::Library::bindList(const std::string& name, const std::vecto
     if (usedSlots + n >= vectorSlots)
         return;
     std::copy(elements.begin(), elements.end(), store.begin() + usedSlots);
-    if (n > 0 && symbols.add_vector(name, store.data() + usedSlots, n))
+    if (n > 0 && !isBound(name) && symbols.add_vector(name, store.data() + usedSlots, n)) {
         vectors.emplace(name, Slice{usedSlots, n});
+        setByTheFirstReply.insert(name);
+    }
     usedSlots += n;
 }
 
+// A name bound already as a list drops the number.
 void ToolCalculator::Library::bindScalar(const std::string& name, double value)
 {
-    if (symbols.create_variable(name, value)) {
-        variables.emplace(name, &symbols.get_variable(name)->ref());
-        return;
-    }
-    if (const auto variable = variables.find(name); variable != variables.end())
+    addVariable(name, value);
+    if (const auto variable = variables.find(name); variable != variables.end()) {
         *variable->second = value;
+        setByTheFirstReply.insert(variable->first);
+    }
 }
 
 void ToolCalculator::Library::compile(const QStringList& columnNames, const std::string& script)
@@ -229,6 +248,21 @@ void ToolCalculator::Library::compile(const QStringList& columnNames, const std:
         vectorSizes.emplace(name, slice.size);
     refused = refusal(script, std::move(vectorSizes));
     compiled = refused.empty() && parser.compile(script, expression);
+    if (compiled)
+        findCarriedNames(columnNames);
+}
+
+void ToolCalculator::Library::findCarriedNames(const QStringList& columnNames)
+{
+    std::vector<Parser::dependent_entity_collector::symbol_t> read;
+    parser.dec().symbols(read);
+    Names shown;
+    for (const auto& [name, type] : read)
+        shown.insert(name);
+    for (const QString& column : columnNames)
+        shown.insert(column.toStdString());
+    std::copy_if(setByTheFirstReply.begin(), setByTheFirstReply.end(), std::back_inserter(carried),
+                 [&shown](const std::string& name) { return shown.contains(name); });
 }
 
 ToolCalculator::ToolCalculator(const QStringList& columnNames, std::string_view script, const QMixTokenList& firstReply)
@@ -259,22 +293,36 @@ ToolCalculator::~ToolCalculator() = default;
 
 void ToolCalculator::update(const QMixTokenList& reply)
 {
+    Library::Names set;
     for (const QMixToken& token : reply.tokens) {
         if (token.kind != QMixToken::Value)
             continue;
         if (isList(token)) {
-            const auto vector = library->vectors.find(std::string(token.name));
+            const auto vector = library->vectors.find(token.name);
             if (vector == library->vectors.end())
                 continue;
             const std::vector<double> elements = qmixTokenToDoubles(token);
             const std::size_t count = std::min(elements.size(), vector->second.size);
             std::copy_n(elements.begin(), count, library->store.begin() + vector->second.first);
+            // A shorter list leaves the tail of an earlier one.
+            if (count == vector->second.size)
+                set.insert(vector->first);
         } else if (isScalar(token)) {
-            const auto variable = library->variables.find(std::string(token.name));
-            if (variable != library->variables.end())
+            const auto variable = library->variables.find(token.name);
+            if (variable != library->variables.end()) {
                 *variable->second = qmixTokenDoubleValue(token);
+                set.insert(variable->first);
+            }
         }
     }
+    const auto missing = std::find_if(library->carried.begin(), library->carried.end(),
+                                      [&set](const std::string& name) { return !set.contains(name); });
+    library->missing = missing == library->carried.end() ? std::string() : *missing;
+}
+
+std::string ToolCalculator::missingValue() const
+{
+    return library->missing;
 }
 
 bool ToolCalculator::compiled() const

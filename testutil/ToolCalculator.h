@@ -13,7 +13,10 @@ namespace testutil {
 
 // The expression library's objects for one test script: the variables of the
 // result columns, the values of the first reply bound as variables and
-// vectors, and the script compiled against them. Names are case-sensitive.
+// vectors, and the script compiled against them. The script's names are
+// case-sensitive; a reply's names find what they set ignoring case, as the
+// name test finds them, so a later reply that spells a name otherwise still
+// sets it.
 //
 // A script comes from a file, so it must neither crash nor hang the program:
 // loops are refused, an index in square brackets must be a constant (the
@@ -43,6 +46,11 @@ public:
     // Copies a later reply's values into the variables and vectors that exist;
     // new names are dropped.
     void update(const QMixTokenList& reply);
+    // A name the first reply set and the row shows (the script reads it or a
+    // column holds it) that the last update left as it was: no value, a value
+    // of the other kind (a number for a list, or the other way), a shorter
+    // list. Empty when the reply set them all.
+    std::string missingValue() const;
 
     bool compiled() const;
     // Runs the script once; false when it could not run to its end.

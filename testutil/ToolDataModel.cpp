@@ -93,8 +93,7 @@ void ToolDataModel::addReply(const QByteArray& reply)
     rows.append(std::move(row));
     endInsertRows();
     setModified(true);
-    if (result == ToolEngine::NotCompiled)
-        emit parserError(errorText());
+    reportOnce(diagnosticOf(result));
 }
 
 bool ToolDataModel::load(const QString& path, QString* error)
@@ -157,17 +156,31 @@ QList<std::vector<double>> ToolDataModel::selectedValues(const QList<int>& rowNu
 {
     QList<std::vector<double>> values;
     for (int row : rowNumbers)
-        if (row >= 0 && row < rows.size())
+        if (row >= 0 && row < rows.size() && rows[row].ok)
             values.append(rows[row].values);
     return values;
 }
 
 QString ToolDataModel::reevaluate()
 {
-    bool failed = false;
-    for (ToolDataRow& row : rows)
-        failed = engine->evaluate(row) == ToolEngine::NotCompiled || failed;
-    return failed ? errorText() : QString();
+    QString diagnostic;
+    for (ToolDataRow& row : rows) {
+        const ToolEngine::Result result = engine->evaluate(row);
+        if (diagnostic.isEmpty())
+            diagnostic = diagnosticOf(result);
+    }
+    return diagnostic;
+}
+
+QString ToolDataModel::diagnosticOf(int result) const
+{
+    switch (result) {
+    case ToolEngine::NotCompiled: return errorText();
+    case ToolEngine::MissingValue:
+        return tr("A reply did not give '%1' as the first reply did (a number, or a list as long); its row is marked")
+            .arg(QString::fromStdString(engine->missingValue()));
+    default: return {};
+    }
 }
 
 void ToolDataModel::reportOnce(const QString& diagnostic)

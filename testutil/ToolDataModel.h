@@ -34,8 +34,9 @@ public:
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
 
     // Evaluates the reply, which becomes the last row unless it lacks a
-    // requested name. Under a script that does not compile the row holds no
-    // values and the diagnostic is reported.
+    // requested name. Under a script that does not compile, or when the reply
+    // leaves a value the row shows as an earlier reply set it, the row holds
+    // no values, is marked, and why is reported.
     void addReply(const QByteArray& reply);
     // Replaces the document by the file's; the document stays as it is and
     // `error` says why when the file cannot be read or is no test script.
@@ -51,7 +52,7 @@ public:
 
     QCborMap config() const { return configuration.toCbor(); }
     const ToolConfig& toolConfig() const { return configuration; }
-    // The computed values of these rows, in the given order.
+    // The computed values of those of these rows that are not marked, in the given order.
     QList<std::vector<double>> selectedValues(const QList<int>& rows) const;
     QString fileName() const { return documentFile; }
     bool isModified() const { return modified; }
@@ -64,9 +65,10 @@ signals:
     void parserError(QString text);
 
 private:
-    // Evaluates every row in order; the diagnostic of a script that does not
-    // compile, else an empty text.
+    // Evaluates every row in order; the first row's diagnostic, else an empty text.
     QString reevaluate();
+    // What the operator is told of an evaluation's result; empty for none.
+    QString diagnosticOf(int result) const;
     void reportOnce(const QString& diagnostic);
     void newEngine();
     void setModified(bool state);

@@ -44,6 +44,10 @@ ToolEngine::Result ToolEngine::evaluate(ToolDataRow& row)
         calculator = std::make_unique<ToolCalculator>(columnNames, script, reply);
     else
         calculator->update(reply);
+    if (!calculator->compiled())
+        return NotCompiled;
+    if (!calculator->missingValue().empty())
+        return MissingValue;
     if (!calculator->run())
         return NotCompiled;
     row.ok = true;
@@ -54,6 +58,11 @@ ToolEngine::Result ToolEngine::evaluate(ToolDataRow& row)
 std::string ToolEngine::errorText() const
 {
     return calculator ? calculator->errorText() : std::string();
+}
+
+std::string ToolEngine::missingValue() const
+{
+    return calculator ? calculator->missingValue() : std::string();
 }
 
 } // namespace testutil

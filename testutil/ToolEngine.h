@@ -17,11 +17,12 @@ class ToolCalculator;
 // Turns a reply of the tool into one row of column values with the test
 // script of a configuration. The first reply that holds every requested name
 // binds the variables and compiles the script; later replies only refresh
-// the values. A script that does not compile stays so: only a new engine
-// tries again.
+// the values, and one that leaves a value the row shows as an earlier reply
+// set it is not computed. A script that does not compile stays so: only a
+// new engine tries again.
 class ToolEngine {
 public:
-    enum Result : int { Valid = 0, MissingName = 1, NotCompiled = 2 };
+    enum Result : int { Valid = 0, MissingName = 1, NotCompiled = 2, MissingValue = 3 };
 
     // Copies what it needs of the configuration, which may change afterwards.
     explicit ToolEngine(const ToolConfig& config);
@@ -34,6 +35,8 @@ public:
     // Empty before the first reply that passed the name test, then "No
     // Error" or the compiler's first diagnostic.
     std::string errorText() const;
+    // After MissingValue: the name the reply left as an earlier one set it.
+    std::string missingValue() const;
 
 private:
     std::vector<std::string> requestedNames;

@@ -4090,6 +4090,10 @@ They will be lost. %2</source>
         <source>The WITS server cannot listen on port %1: %2</source>
         <translation>Сервер WITS не может принимать подключения на порту %1: %2</translation>
     </message>
+    <message>
+        <source>The WITS route &quot;%1&quot; is not kept: its code %2 is no WITS code (four digits, record 01 to 99 and item 09 to 99)</source>
+        <translation>Маршрут WITS &quot;%1&quot; не сохранён: его код %2 не является кодом WITS (четыре цифры: запись от 01 до 99 и элемент от 09 до 99)</translation>
+    </message>
 </context>
 <context>
     <name>WitsSettingsDlg</name>
@@ -4200,6 +4204,10 @@ They will be lost. %2</source>
     <message>
         <source>%1 [track: &quot;%2&quot;]</source>
         <translation>%1 [таблица: &quot;%2&quot;]</translation>
+    </message>
+    <message>
+        <source>Not kept: a WITS code is four digits, record 01 to 99 and item 09 to 99</source>
+        <translation>Не сохраняется: код WITS состоит из четырёх цифр, запись от 01 до 99 и элемент от 09 до 99</translation>
     </message>
 </context>
 <context>

@@ -269,6 +269,14 @@
         <source>The device refused the erase (erase guard setting &quot;%1&quot;); asking again in %2 s</source>
         <translation>Устройство отказало в стирании (настройка защиты стирания &quot;%1&quot;); повтор через %2 с</translation>
     </message>
+    <message>
+        <source>The device refused to write memory block %1 %2 times; the run is given up</source>
+        <translation>Устройство %2 раз отказало в записи блока памяти %1; программирование прекращено</translation>
+    </message>
+    <message>
+        <source>The device refused to write memory block %1; asking again in %2 s</source>
+        <translation>Устройство отказало в записи блока памяти %1; повтор через %2 с</translation>
+    </message>
 </context>
 <context>
     <name>firmware::MainDialog</name>

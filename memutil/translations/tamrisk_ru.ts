@@ -640,6 +640,14 @@ Nothing was cleared and the other tool&apos;s files were not read. Save the proj
         <source>%1 (its status never came)</source>
         <translation>%1 (его состояние так и не пришло)</translation>
     </message>
+    <message>
+        <source>%1 (%2 of %3 blocks came whole; the copy held before stays)</source>
+        <translation>%1 (целиком получено блоков: %2 из %3; прежняя копия сохранена)</translation>
+    </message>
+    <message>
+        <source>not replaced: %1</source>
+        <translation>не заменены: %1</translation>
+    </message>
 </context>
 <context>
     <name>memutil::ToolFileControlHander</name>

@@ -233,7 +233,7 @@ void BootloaderLinkTest::echoOfARequest()
     const QByteArray request = toBytes(BootloaderLink::requestBytes(BootloaderLink::request(CommandWrite, 0x100, 16, fromBytes(data))));
     QCOMPARE(request.size(), 40);
     scripted.line.writeFar(request.left(echoed) + (echoed == request.size() ? hex("90") : QByteArray()));
-    QCOMPARE(link.write(0x100, fromBytes(data)) ? 0x90 : 0, expected);
+    QCOMPARE(link.write(0x100, fromBytes(data)) == BootloaderLink::Outcome::Accepted ? 0x90 : 0, expected);
     QCOMPARE(scripted.line.readFar(40, kLong), request);
 }
 
@@ -289,7 +289,7 @@ void BootloaderLinkTest::longBlocksAtEverySpeed()
     // A full block is a 520-byte request and a 520-byte reply: longer than
     // one read time-out below 57600 baud, and than the echo's first reads.
     const QByteArray block = pattern(512, int(baud % 97));
-    QVERIFY(link.write(0x3100, fromBytes(block)));
+    QCOMPARE(link.write(0x3100, fromBytes(block)), BootloaderLink::Outcome::Accepted);
     QCOMPARE(board.memory(0x3100, 512).toHex(), block.toHex());
     QCOMPARE(toBytes(link.read(0x3100, 512)).toHex(), block.toHex());
     QCOMPARE(board.requests().size(), size_t(2));
@@ -314,17 +314,17 @@ void BootloaderLinkTest::boardOperations()
     QVERIFY(notBlank.answered);
     QVERIFY(!notBlank.blank);
     // The board wants another guard: no erase.
-    QCOMPARE(link.erase(), BootloaderLink::EraseOutcome::Refused);
+    QCOMPARE(link.erase(), BootloaderLink::Outcome::Refused);
     QCOMPARE(board.memory(0x4000, 2), hex("0011"));
     board.setEraseGuard(0x1234);
-    QCOMPARE(link.erase(), BootloaderLink::EraseOutcome::Erased);
+    QCOMPARE(link.erase(), BootloaderLink::Outcome::Accepted);
     QCOMPARE(board.memory(0x4000, 2), hex("FFFF"));
     const auto blank = link.blankCheck(0x4000, 2);
     QVERIFY(blank.answered);
     QVERIFY(blank.blank);
 
     // An odd block is completed with 0xFF; the read gives whole words.
-    QVERIFY(link.write(0x4000, fromBytes(hex("C0FFEE"))));
+    QCOMPARE(link.write(0x4000, fromBytes(hex("C0FFEE"))), BootloaderLink::Outcome::Accepted);
     QCOMPARE(toBytes(link.read(0x4000, 3)).toHex(), QByteArray("c0ffeeff"));
     board.flipReadBack(0x4001);
     QCOMPARE(toBytes(link.read(0x4000, 2)).toHex(), QByteArray("c0fe"));
@@ -355,7 +355,7 @@ void BootloaderLinkTest::silenceAndCancel()
     QTRY_COMPARE_WITH_TIMEOUT(board.requests().size(), size_t(4), kLong);
     link.cancel();
     QCOMPARE(waiting.wait_for(std::chrono::milliseconds(kLong)), std::future_status::ready);
-    QCOMPARE(waiting.get(), BootloaderLink::EraseOutcome::NoAnswer);
+    QCOMPARE(waiting.get(), BootloaderLink::Outcome::NoAnswer);
     board.setAnswering(true);
     QVERIFY(!link.version());
     QTest::qWait(50);

@@ -186,7 +186,8 @@ private slots:
     void readBackMismatchFails();
     void aStepWithoutAValidAnswerEndsTheRun_data();
     void aStepWithoutAValidAnswerEndsTheRun();
-    void aRefusedEraseIsAskedAgainAtTheStepsPace();
+    void aRefusalIsAskedAgainAtTheStepsPace_data();
+    void aRefusalIsAskedAgainAtTheStepsPace();
     void breakWhileVerifying();
     void breakWhileWaitingForTheDevice();
     void lostLineEndsTheRun();
@@ -433,33 +434,56 @@ void BurnThreadTest::aStepWithoutAValidAnswerEndsTheRun()
     QVERIFY(rig.board.requests(CommandReset).empty());
 }
 
-// A board given another erase guard refuses at once. The refusal is said as
-// such, asked again once per step's deadline, and after the retries the run
-// fails naming the setting; before, the refusal passed for silence and the
-// board got some fifteen hundred erases in the four seconds.
-void BurnThreadTest::aRefusedEraseIsAskedAgainAtTheStepsPace()
+void BurnThreadTest::aRefusalIsAskedAgainAtTheStepsPace_data()
 {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("givenUp");
+    QTest::newRow("erase, another erase guard")
+        << int(CommandErase)
+        << "error: The device refused the erase (erase guard setting \"bootloader/erase_guard\"); asking again in 1 s"
+        << "error: The device refused the erase 4 times; the run is given up. Check the erase guard setting "
+           "\"bootloader/erase_guard\"";
+    QTest::newRow("every write") << int(CommandWrite)
+                                 << "error: The device refused to write memory block 03100:200; asking again in 1 s"
+                                 << "error: The device refused to write memory block 03100:200 4 times; the run is given up";
+}
+
+// A board that refuses a command refuses at once. The refusal is said as
+// such, asked again once per step's deadline, and after the retries the run
+// fails naming it; before, a refusal passed for silence: the board got some
+// fifteen hundred erases in the four seconds, or a hundred writes and as many
+// error lines ending in "no valid answer".
+void BurnThreadTest::aRefusalIsAskedAgainAtTheStepsPace()
+{
+    QFETCH(int, command);
+    QFETCH(QString, refused);
+    QFETCH(QString, givenUp);
     Rig rig;
-    rig.board.setEraseGuard(0x1234);
+    if (command == CommandErase)
+        rig.board.setEraseGuard(0x1234);
+    else
+        rig.board.refuse(uint8_t(command));
     QVERIFY(rig.makeFile());
     rig.start();
     QVERIFY(rig.passPowerUp());
     for (size_t asked = 1; asked <= size_t(1 + BurnThread::maxRetries); ++asked) {
-        QTRY_COMPARE_WITH_TIMEOUT(rig.board.requests(CommandErase).size(), asked, kLong);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.board.requests(uint8_t(command)).size(), asked, kLong);
         // The clock stands still: however long the thread turns, it asks no more.
         QTest::qWait(300);
-        QCOMPARE(rig.board.requests(CommandErase).size(), asked);
+        QCOMPARE(rig.board.requests(uint8_t(command)).size(), asked);
         rig.clock->advanceMs(BurnThread::stepDeadlineMs);
     }
     QVERIFY(rig.waitFinished());
-    QCOMPARE(rig.board.requests(CommandErase).size(), size_t(1 + BurnThread::maxRetries));
-    QVERIFY(rig.board.requests(CommandWrite).empty());
+    QCOMPARE(rig.board.requests(uint8_t(command)).size(), size_t(1 + BurnThread::maxRetries));
+    for (const auto& request : rig.board.requests(uint8_t(command)))
+        QCOMPARE(request.argument, uint16_t(command == CommandWrite ? 0x3100 : BootloaderLink::eraseArgument));
+    QVERIFY(rig.board.requests(CommandRead).empty());
+    QVERIFY(rig.board.requests(CommandReset).empty());
     const QStringList log = rig.deliveredLog();
-    const QString refused =
-        QStringLiteral("error: The device refused the erase (erase guard setting \"bootloader/erase_guard\"); asking again in 1 s");
     QCOMPARE(log.count(refused), BurnThread::maxRetries);
-    QCOMPARE(log.at(log.size() - 2), QStringLiteral("error: The device refused the erase 4 times; the run is given up. "
-                                                    "Check the erase guard setting \"bootloader/erase_guard\""));
+    QCOMPARE(log.filter(QStringLiteral("no valid answer")), QStringList());
+    QCOMPARE(log.at(log.size() - 2), givenUp);
     QCOMPARE(log.back(), QStringLiteral("error: <b>Failed</b>"));
 }
 

@@ -182,6 +182,8 @@ private slots:
     void swappedAndRawBlocksAreStored();
     void giveUpCountsPerFile();
     void aStatusThatNeverComesLeavesTheFileNotCopied();
+    void aShortBlockIsAskedForAgain_data();
+    void aShortBlockIsAskedForAgain();
     void wholeCopyKeepsHeldBlocksUntilItsRangeIsIn_data();
     void wholeCopyKeepsHeldBlocksUntilItsRangeIsIn();
     void missedOnlyRefusesAShorterRecording();
@@ -341,23 +343,88 @@ void CopyTasksTest::aStatusThatNeverComesLeavesTheFileNotCopied()
              QString("skipped: GAMA (its status never came), DIRD (its status never came)"));
 }
 
+void CopyTasksTest::aShortBlockIsAskedForAgain_data()
+{
+    QTest::addColumn<int>("recorded");      // bytes on the tool at the whole copy
+    QTest::addColumn<Numbers>("cut");       // blocks cut short on their way
+    QTest::addColumn<int>("grown");         // bytes on the tool at the copy of the missing blocks
+    QTest::addColumn<QString>("outcome");   // of the whole copy
+    QTest::addColumn<QString>("copied");    // the Copied column before the missing blocks are asked for
+    QTest::addColumn<QStringList>("asked");
+    QTest::newRow("a recording grown since the copy")
+        << 576 << Numbers{} << 768 << "" << " 75.00%"
+        << QStringList{"Rcdr(GAMA/D:00000004:00000004)", "Rcdr(GAMA/D:00000005:00000005)"};
+    QTest::newRow("a block cut short") << 640 << Numbers{2} << 640 << "incomplete: GAMA 4/5 blocks" << " 90.00%"
+                                       << QStringList{"Rcdr(GAMA/D:00000002:00000002)"};
+}
+
+// A block is held as far as it came: a block the recording was still being
+// written into, or one cut short on the way, shows as partly copied, and the
+// copy of the missing blocks asks for it again until the bytes are the tool's.
+void CopyTasksTest::aShortBlockIsAskedForAgain()
+{
+    QFETCH(int, recorded);
+    QFETCH(Numbers, cut);
+    QFETCH(int, grown);
+    QFETCH(QString, outcome);
+    QFETCH(QString, copied);
+    QFETCH(QStringList, asked);
+    CopyFixture tool;
+    FakeRecorder::File gamma = recordedFile("GAMA", 6);
+    gamma.content.truncate(recorded);
+    gamma.cutOnce = cut;
+    tool.add(gamma);
+    tool.copy({"GAMA"}, false);
+    QVERIFY(tool.driver.done());
+    QCOMPARE(tool.driver.task->outcome(), outcome);
+
+    FakeRecorder::File later = recordedFile("GAMA", 6);
+    later.content.truncate(grown);
+    tool.recorder.clearFiles();
+    tool.add(later);
+    QCOMPARE(tool.memory->index(0, DownholeMemory::ColumnCopied).data().toString(), copied);
+    tool.driver.sent.clear();
+    tool.copy({"GAMA"}, true);
+    QVERIFY(tool.driver.done());
+    QStringList requests;
+    for (const std::string& text : tool.driver.requests())
+        requests << QString::fromStdString(text);
+    QCOMPARE(requests, QStringList{"Rcdr(GAMA/S)"} + asked);
+    QCOMPARE(tool.memory->findItem("GAMA")->data()->left(grown), later.content);
+    QCOMPARE(tool.memory->index(0, DownholeMemory::ColumnCopied).data().toString(), QString("100.00%"));
+    QCOMPARE(tool.driver.task->outcome(), QString());
+}
+
 void CopyTasksTest::wholeCopyKeepsHeldBlocksUntilItsRangeIsIn_data()
 {
     QTest::addColumn<int>("limit");
+    QTest::addColumn<Numbers>("lost");
+    QTest::addColumn<Numbers>("cut");
     QTest::addColumn<bool>("cancel");
-    QTest::addColumn<bool>("replaced");
-    QTest::newRow("all blocks come") << -1 << false << true;
-    QTest::newRow("given up") << 3 << false << false;
-    QTest::newRow("cancelled") << 3 << true << false;
+    QTest::addColumn<QString>("outcome"); // empty: the new blocks replaced the old
+    const QString kept = QStringLiteral("incomplete: GAMA 0/5 blocks; not replaced: GAMA (%1 of 5 blocks came whole; "
+                                        "the copy held before stays)");
+    QTest::newRow("all blocks come") << -1 << Numbers{} << Numbers{} << false << "";
+    QTest::newRow("given up") << 3 << Numbers{} << Numbers{} << false << kept.arg(3);
+    QTest::newRow("cancelled") << 3 << Numbers{} << Numbers{} << true << "cancelled";
+    QTest::newRow("a block lost on the way") << -1 << Numbers{2} << Numbers{} << false << kept.arg(4);
+    QTest::newRow("a block cut short") << -1 << Numbers{} << Numbers{3} << false << kept.arg(4);
 }
 
+// A whole copy over held blocks, as of a file recorded anew under the same
+// name: the old blocks give way only to the whole new file.
 void CopyTasksTest::wholeCopyKeepsHeldBlocksUntilItsRangeIsIn()
 {
     QFETCH(int, limit);
+    QFETCH(Numbers, lost);
+    QFETCH(Numbers, cut);
     QFETCH(bool, cancel);
-    QFETCH(bool, replaced);
+    QFETCH(QString, outcome);
     CopyFixture tool;
-    tool.add(recordedFile("GAMA", 5));
+    FakeRecorder::File gamma = recordedFile("GAMA", 5);
+    gamma.dropOnce = lost;
+    gamma.cutOnce = cut;
+    tool.add(gamma);
     const std::map<std::uint32_t, QByteArray> before{{0, "old 0"}, {2, "old 2"}, {9, "old 9"}};
     tool.memory->replaceBlocks("GAMA", before);
     tool.recorder.setBlockLimit(limit);
@@ -369,11 +436,15 @@ void CopyTasksTest::wholeCopyKeepsHeldBlocksUntilItsRangeIsIn()
             tool.driver.timeOut();
 
     const DownholeMemory::Item* item = tool.memory->findItem("GAMA");
-    if (replaced) {
+    if (outcome.isEmpty()) {
         QCOMPARE(tool.held("GAMA"), (Numbers{0, 1, 2, 3, 4}));
         QCOMPARE(*item->data(), tool.recorder.files().front().content);
     } else {
         QCOMPARE(item->blocks, before);
+    }
+    if (!cancel) {
+        QVERIFY(tool.driver.done());
+        QCOMPARE(tool.driver.task->outcome(), outcome);
     }
 }
 
@@ -526,6 +597,17 @@ void CopyTasksTest::linkReportsAShortCopy()
     connection.startTask(memutil::TaskCopyMissedBlocks, {"GAMA", "DIRD"});
     QTRY_VERIFY_WITH_TIMEOUT(connection.isIdle(), waitMs);
     QCOMPARE(messages.last().at(0).toString(), QString("Ready"));
+    QCOMPARE(*memory->findItem("GAMA")->data(), gamma.content);
+
+    // Copied again whole, a block lost on the way: the blocks held stay, and the status says so.
+    gamma.dropOnce = {2};
+    recorder.clearFiles();
+    recorder.addFile(gamma);
+    connection.startTask(memutil::TaskCopyFiles, {"GAMA"});
+    QTRY_VERIFY_WITH_TIMEOUT(connection.isIdle(), waitMs);
+    QCOMPARE(messages.last().at(0).toString(),
+             QString("Ready - not replaced: GAMA (4 of 5 blocks came whole; the copy held before stays)"));
+    QCOMPARE(memory->findItem("GAMA")->heldBlockCount(), 5u);
     QCOMPARE(*memory->findItem("GAMA")->data(), gamma.content);
     bus.reportBusConnected(false);
 }

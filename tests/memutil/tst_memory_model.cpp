@@ -80,6 +80,7 @@ private slots:
     void copiedBlocksKeepTheirStatus_data();
     void copiedBlocksKeepTheirStatus();
     void copiedBytesFollowEveryChange();
+    void missingBlocksAreFound_data();
     void missingBlocksAreFound();
     void projectRoundTrip();
     void refusedProjectChangesNothing_data();
@@ -349,7 +350,7 @@ void MemoryModelTest::copiedBytesFollowEveryChange()
     model.setBlock("GAMA", 1, QByteArray(28, 'b'));
     model.setBlock("GAMA", 7, QByteArray(128, 'x'));
     QCOMPARE(item->copiedBytes(), std::uint64_t(156));
-    QCOMPARE(item->heldBlockCount(), 2u);
+    QCOMPARE(item->heldBlockCount(), 1u); // block 1 is short
     model.replaceBlocks("GAMA", {{2, QByteArray(100, 'c')}});
     QCOMPARE(item->copiedBytes(), std::uint64_t(100));
     model.clearBlocks("GAMA");
@@ -357,19 +358,47 @@ void MemoryModelTest::copiedBytesFollowEveryChange()
     QVERIFY(item->copiedStatus.isEmpty());
 }
 
+void MemoryModelTest::missingBlocksAreFound_data()
+{
+    QTest::addColumn<int>("recorded");        // bytes the status gives, in blocks of 128
+    QTest::addColumn<QList<int>>("stored");   // the length stored of each block (0: none)
+    QTest::addColumn<QList<int>>("missing");  // every block the search finds
+    QTest::addColumn<uint>("whole");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("absent blocks") << 640 << QList<int>{128, 128, 0, 128, 0} << QList<int>{2, 4} << 3u << " 60.00%";
+    QTest::newRow("a short block is partly copied")
+        << 640 << QList<int>{128, 128, 64, 128, 128} << QList<int>{2} << 4u << " 90.00%";
+    QTest::newRow("a recording that ends inside its last block")
+        << 576 << QList<int>{128, 128, 128, 128, 64} << QList<int>{} << 5u << "100.00%";
+    QTest::newRow("the tail of such a recording cut short")
+        << 576 << QList<int>{128, 128, 128, 128, 32} << QList<int>{4} << 4u << " 94.44%";
+    QTest::newRow("a last block longer than the recording counts what it holds")
+        << 576 << QList<int>{128, 128, 128, 128, 128} << QList<int>{} << 5u << "100.00%";
+}
+
+// A block is held as far as it came: one shorter than the recording holds
+// there is missing and counts only its bytes.
 void MemoryModelTest::missingBlocksAreFound()
 {
+    QFETCH(int, recorded);
+    QFETCH(QList<int>, stored);
+    QFETCH(QList<int>, missing);
+    QFETCH(uint, whole);
+    QFETCH(QString, copied);
     DownholeMemory model;
-    model.setStatus("GAMA", FakeRecorder::longStatus(recordedFile("GAMA", FakeRecorder::Open, 5)));
-    for (std::uint32_t block : {0u, 1u, 3u})
-        model.setBlock("GAMA", block, "x");
+    FakeRecorder::File file = recordedFile("GAMA", FakeRecorder::Open, 5);
+    file.content.truncate(recorded);
+    model.setStatus("GAMA", FakeRecorder::longStatus(file));
+    for (int block = 0; block < stored.size(); ++block)
+        if (stored[block] > 0)
+            model.setBlock("GAMA", std::uint32_t(block), QByteArray(stored[block], 'x'));
     const DownholeMemory::Item* item = model.findItem("GAMA");
-    QCOMPARE(item->findMissingBlock(0), std::optional<std::uint32_t>(2));
-    QCOMPARE(item->findMissingBlock(3), std::optional<std::uint32_t>(4));
-    QCOMPARE(item->findMissingBlock(5), std::nullopt);
-    model.setBlock("GAMA", 2, "x");
-    model.setBlock("GAMA", 4, "x");
-    QCOMPARE(item->findMissingBlock(0), std::nullopt);
+    QList<int> found;
+    for (std::optional<std::uint32_t> block = item->findMissingBlock(0); block; block = item->findMissingBlock(*block + 1))
+        found << int(*block);
+    QCOMPARE(found, missing);
+    QCOMPARE(item->heldBlockCount(), whole);
+    QCOMPARE(cell(model, 0, DownholeMemory::ColumnCopied), copied);
 }
 
 void MemoryModelTest::projectRoundTrip()

@@ -1,5 +1,6 @@
 #include "session/TimeDepthDump.h"
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/RecordingLogger.h"
 #include "tests/support/ManualSessionClock.h"
 #include "tests/support/TestMain.h"
@@ -12,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 using depth::TimeDepthDump;
 using depth::TimeDepthRecord;
@@ -72,6 +75,7 @@ private slots:
     void clockSetBackKeepsRecording();
     void unwritableFileKeepsItsRecords_data();
     void unwritableFileKeepsItsRecords();
+    void aWriteCutShortIsCutOff();
     void keptRecordsAreBounded();
     void directories_data();
     void directories();
@@ -229,6 +233,36 @@ void TimeDepthDumpTest::unwritableFileKeepsItsRecords()
     f.appendAfter(0s);
     f.dump.flush();
     QCOMPARE(f.logger->errors().size(), 2);
+}
+
+// A write the disk cuts short is cut off again: the day's file keeps whole
+// lines only, the reason told is the system's, and the next try writes the
+// records whole.
+void TimeDepthDumpTest::aWriteCutShortIsCutOff()
+{
+    DumpFixture f;
+    const QString path = f.file("2024-05-01");
+    const QByteArray before = QByteArray(3999, '#') + '\n';
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
+    }
+    {
+        const testsupport::FileSizeLimit limit(4096);
+        for (int i = 0; i < 11; ++i)
+            f.appendAfter(5s, 100.0 + i);
+        f.dump.flush();
+    }
+    QCOMPARE(fileText(path), before);
+    QCOMPARE(f.logger->errors().size(), 1);
+    QVERIFY2(f.logger->errors().first().contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+             qPrintable(f.logger->errors().first()));
+
+    f.dump.flush();
+    const QList<QByteArray> lines = fileLines(path);
+    QCOMPARE(lines.size(), 12);
+    QVERIFY(lines[1].startsWith("2024-05-01T12:00:05.0000000Z;100.00;"));
+    QVERIFY(lines.last().startsWith("2024-05-01T12:00:55.0000000Z;110.00;"));
 }
 
 // At most 12 hours of records at one per 5 s wait for a folder that cannot be written.

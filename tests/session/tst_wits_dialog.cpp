@@ -155,6 +155,8 @@ void WitsDialogTest::routeDescriptions_data()
     QTest::newRow("header item 108") << "TFA" << 108 << "Survey Automatic Toolface" << true;
     QTest::newRow("no record") << "TFA" << 99 << "Survey Automatic Toolface" << true;
     QTest::newRow("109") << "TFA" << 109 << "Survey Automatic Toolface" << false;
+    QTest::newRow("9999") << "TFA" << 9999 << "Survey Automatic Toolface" << false;
+    QTest::newRow("five digits") << "TFA" << 12345 << "Survey Automatic Toolface" << true;
 }
 
 void WitsDialogTest::routeDescriptions()
@@ -170,13 +172,19 @@ void WitsDialogTest::routeDescriptions()
     QCOMPARE(background.isValid(), codeMarked);
     if (codeMarked)
         QCOMPARE(background.value<QBrush>().color(), kLightError);
+    QCOMPARE(f.routes().item(0, WitsSettingsDlg::CodeColumn)->toolTip(),
+             codeMarked ? QStringLiteral("Not kept: a WITS code is four digits, record 01 to 99 and item 09 to 99") : QString());
 }
 
 void WitsDialogTest::applyKeepsOnlySendableRoutes()
 {
-    DialogFixture f({{"route", QJsonArray{QJsonObject{{"name", "A"}, {"code", 108}}, QJsonObject{{"name", "B"}, {"code", 109}},
-                                          QJsonObject{{"name", ""}, {"code", 150}}, QJsonObject{{"name", "C"}, {"code", 824}, {"auto", false}}}}});
-    QCOMPARE(f.routes().rowCount(), 4);
+    DialogFixture f({{"route", QJsonArray{QJsonObject{{"name", "A"}, {"code", 150}}, QJsonObject{{"name", "B"}, {"code", 109}},
+                                          QJsonObject{{"name", ""}, {"code", 150}}, QJsonObject{{"name", "C"}, {"code", 824}, {"auto", false}},
+                                          QJsonObject{{"name", "D"}, {"code", 825}}}}});
+    QCOMPARE(f.routes().rowCount(), 5);
+    f.setRoute(0, "A", 108);
+    f.setRoute(4, "D", 10000); // five digits
+    QVERIFY(f.routes().item(4, WitsSettingsDlg::CodeColumn)->data(Qt::BackgroundRole).isValid());
     QSignalSpy states(f.wits.get(), &WitsConnection::stateChanged);
     f.click(QDialogButtonBox::Apply);
     const QList<WitsRoute> kept{{"B", 109, true}, {"C", 824, false}};

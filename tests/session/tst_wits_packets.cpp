@@ -15,7 +15,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <limits>
+
+using testsupport::readWitsRecord;
 using testsupport::witsLines;
+using testsupport::WitsRecordRead;
 
 namespace {
 
@@ -106,6 +110,8 @@ private slots:
     void aValueItemWinsOverADepthItem();
     void autoOnlyLeavesHandRoutes();
     void absentValuesAreNeverSent();
+    void routeCodesAreFourDigits();
+    void aRecordGoesOutOnlyWithValues();
     void textItemsAreWrittenAsTheyAre();
     void appendEolEndsWithNul();
     void surveyRecord_data();
@@ -151,6 +157,11 @@ void WitsPacketsTest::valueByCode_data()
     QTest::newRow("810 keeps the activity") << 810 << 10.0 << (headerLines(8, "10.00") << "081012.00" << "!!");
     QTest::newRow("812 carries it at item 9") << 812 << 10.0 << (headerLines(8, "10.00") << "080910.00" << "081212.00" << "!!");
     QTest::newRow("846 carries it at item 43") << 846 << 10.0 << (headerLines(8, "10.00") << "084310.00" << "084612.00" << "!!");
+    QTest::newRow("10000 has five digits") << 10000 << 10.0 << QStringList();
+    QTest::newRow("12345 has five digits") << 12345 << 10.0 << QStringList();
+    QTest::newRow("9999 is record 99 item 99") << 9999 << 10.0 << (QStringList{"&&", "99010000", "990200", "990399", "99040",
+                                                                              "9905240501", "9906123456", "99070",
+                                                                              "990810.00", "999912.00", "!!"});
     QTest::newRow("record 12") << 1215 << 10.0 << (QStringList{"&&", "12010000", "120200", "120312", "12040", "1205240501",
                                                                 "1206123456", "12070", "120810.00", "121512.00", "!!"});
 }
@@ -241,6 +252,66 @@ void WitsPacketsTest::absentValuesAreNeverSent()
     QCOMPARE(witsLines(packets[0]), (headerLines(2) << "02104.00" << "!!"));
 }
 
+// A receiver reads a code as four digits: a route of five is not kept and the
+// session log says so; what goes out reads back whole.
+void WitsPacketsTest::routeCodesAreFourDigits()
+{
+    UdpOutput out({{"route", routeArray({{"Name", 12345, true}, {"GR", 824, true}, {"ROP", 1215, true}})}});
+    QCOMPARE(out.logger->errors(), QStringList{"The WITS route \"Name\" is not kept: its code 12345 is no WITS code "
+                                               "(four digits, record 01 to 99 and item 09 to 99)"});
+    QCOMPARE(out.wits->settings().routes, (QList<WitsRoute>{{"GR", 824, true}, {"ROP", 1215, true}}));
+    const MwdTrackHeader table = tableOf({"Name", "GR", "ROP"});
+    QVERIFY(out.wits->sendRecord(table, rowOf(table, 1234.5, {{"Name", 7}, {"GR", 55.5}, {"ROP", 12}}), true));
+    QVERIFY(out.wits->sendValue("GR", 1, 2)); // the last packet
+    const QList<QByteArray> packets = out.received(3);
+    QCOMPARE(packets.size(), 3);
+    QList<int> records;
+    for (const QByteArray& packet : packets) {
+        const WitsRecordRead read = readWitsRecord(packet);
+        QVERIFY2(read.faults.isEmpty(), qPrintable(read.faults.join('\n')));
+        records << read.record;
+    }
+    QCOMPARE(records, (QList<int>{8, 12, 8}));
+    QCOMPARE(readWitsRecord(packets[0]).items.at(24), QStringLiteral("55.50"));
+    QCOMPARE(readWitsRecord(packets[1]).items.at(15), QStringLiteral("12.00"));
+    QCOMPARE(readWitsRecord(packets[2]).items.at(24), QStringLiteral("1.00"));
+}
+
+// No record without a value: a row whose values are all no number sends
+// nothing and says so, as does a tool face or a station that is no number;
+// a row without its time goes without the date and time lines.
+void WitsPacketsTest::aRecordGoesOutOnlyWithValues()
+{
+    UdpOutput out({{"route", routeArray({{"GR", 824, true}, {"ROP", 113, true}, {"TFA", 1109, true}})}});
+    const MwdTrackHeader table = tableOf({"GR", "ROP"});
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QVERIFY(!out.wits->sendRecord(table, rowOf(table, 1234.5, {{"GR", nan}, {"ROP", inf}}), true));
+    QVERIFY(!out.wits->sendRecord(table, rowOf(table, 1234.5, {{"GR", -inf}, {"ROP", MwdNullValue}}), false));
+    QVERIFY(!out.wits->sendValue("TFA", nan, 1234.5));
+    QVERIFY(!out.wits->sendValue("tfa", inf, 1234.5));
+    SurveyStation station;
+    station.time = kSentAt;
+    station.values[SurveyParam::MD] = 1500;
+    station.values[SurveyParam::Inc] = nan;
+    QVERIFY(!out.wits->sendSurvey(station));
+
+    MwdRecord timeless = rowOf(table, 1234.5, {{"GR", 55.5}, {"ROP", nan}});
+    timeless.values[0] = nan;
+    QVERIFY(out.wits->sendRecord(table, timeless, true));
+    // The first packet to come is that row's.
+    const QList<QByteArray> packets = out.received(1);
+    QCOMPARE(packets.size(), 1);
+    const WitsRecordRead read = readWitsRecord(packets[0]);
+    QVERIFY2(read.faults.isEmpty(), qPrintable(read.faults.join('\n')));
+    QCOMPARE(read.record, 8);
+    QList<int> items;
+    for (const auto& [item, value] : read.items)
+        items << item;
+    QCOMPARE(items, (QList<int>{1, 2, 3, 4, 7, 8, 21, 24}));
+    QCOMPARE(read.items.at(24), QStringLiteral("55.50"));
+}
+
 void WitsPacketsTest::textItemsAreWrittenAsTheyAre()
 {
     // CR, LF and NUL would break the receiver's framing; everything else stays, UTF-8.
@@ -313,6 +384,7 @@ void WitsPacketsTest::eachSendIsLogged()
     UdpOutput out({{"route", routeArray({{"V", 150, true}})}});
     SurveyStation station;
     station.time = kSentAt;
+    station.values[SurveyParam::Inc] = 45.25;
     QVERIFY(out.wits->sendSurvey(station));
     QVERIFY(out.wits->sendValue("V", 1, 2));
     const QList<WitsLogModel::Row>& rows = out.wits->logModel()->rows();
@@ -334,6 +406,7 @@ void WitsPacketsTest::aSendDoesNotRunTheEventLoop()
     QVERIFY(out.wits->sendValue("V", 1, 2));
     SurveyStation station;
     station.time = kSentAt;
+    station.values[SurveyParam::Inc] = 45.25;
     QVERIFY(out.wits->sendSurvey(station));
     const MwdTrackHeader table = tableOf({"V"});
     QVERIFY(out.wits->sendRecord(table, rowOf(table, 5, {{"V", 3}}), true));

@@ -42,6 +42,8 @@ private slots:
     void transportNames_data();
     void transportNames();
     void routeKeysDefault();
+    void routesWithoutAWitsCodeAreRefused_data();
+    void routesWithoutAWitsCodeAreRefused();
     void storedRoutesReplaceTheDefaults();
     void writtenSettingsReadBackTheSame();
     void wrongTypesKeepDefaults();
@@ -99,9 +101,44 @@ void WitsSettingsTest::transportNames()
 
 void WitsSettingsTest::routeKeysDefault()
 {
-    const WitsSettings settings =
-        WitsSettings::fromJson(parse(R"({"route": [{"name": "GR", "code": 824}, {"name": "Td", "auto": false}, {}]})"));
-    QCOMPARE(settings.routes, (QList<WitsRoute>{{"GR", 824, true}, {"Td", 0, false}, {"", 0, true}}));
+    QList<WitsRoute> refused;
+    const WitsSettings settings = WitsSettings::fromJson(
+        parse(R"({"route": [{"name": "GR", "code": 824}, {"name": "Td", "auto": false}, {}]})"), &refused);
+    QCOMPARE(settings.routes, (QList<WitsRoute>{{"GR", 824, true}}));
+    // Without a code, code 0: no WITS code.
+    QCOMPARE(refused, (QList<WitsRoute>{{"Td", 0, false}, {"", 0, true}}));
+}
+
+void WitsSettingsTest::routesWithoutAWitsCodeAreRefused_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("109, record 1 item 9") << 109 << true;
+    QTest::newRow("9999, record 99 item 99") << 9999 << true;
+    QTest::newRow("10000 has five digits") << 10000 << false;
+    QTest::newRow("12345 has five digits") << 12345 << false;
+    QTest::newRow("100 has no item") << 100 << false;
+    QTest::newRow("108 is the header's depth") << 108 << false;
+    QTest::newRow("2108 is the header's depth") << 2108 << false;
+    QTest::newRow("negative") << -824 << false;
+}
+
+// A receiver reads four digits, record then item: a route it would misread
+// is not kept, and whoever reads the settings is told which.
+void WitsSettingsTest::routesWithoutAWitsCodeAreRefused()
+{
+    QFETCH(int, code);
+    QFETCH(bool, kept);
+    CatalogSwap catalog({variable("GR_API", 824)});
+    const QJsonObject stored{{"route", QJsonArray{QJsonObject{{"name", "GR"}, {"code", 824}},
+                                                  QJsonObject{{"name", "X"}, {"code", code}}}}};
+    QList<WitsRoute> refused;
+    const WitsSettings settings = WitsSettings::fromJson(stored, &refused);
+    const WitsRoute gamma{"GR", 824, true};
+    const WitsRoute route{"X", code, true};
+    const QList<WitsRoute> routes = kept ? QList<WitsRoute>{gamma, route} : QList<WitsRoute>{gamma};
+    QCOMPARE(settings.routes, routes);
+    QCOMPARE(refused, kept ? QList<WitsRoute>() : QList<WitsRoute>{route});
 }
 
 void WitsSettingsTest::storedRoutesReplaceTheDefaults()
@@ -146,7 +183,8 @@ void WitsSettingsTest::wrongTypesKeepDefaults()
     QCOMPARE(settings.surveyDirOnly, true);
     QCOMPARE(settings.appendEol, false);
     QCOMPARE(settings.device, WitsDeviceSettings());
-    QCOMPARE(settings.routes, (QList<WitsRoute>{{"", 0, true}}));
+    // A route of code 0 is no WITS route; none is left, and none is sent.
+    QCOMPARE(settings.routes, QList<WitsRoute>());
 }
 
 void WitsSettingsTest::activityCodesAreTheWitsTable()

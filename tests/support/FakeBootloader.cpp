@@ -96,6 +96,12 @@ void FakeBootloader::silenceFrom(uint8_t command)
     m_silenceFrom = command;
 }
 
+void FakeBootloader::refuse(uint8_t command)
+{
+    std::lock_guard lock(m_mutex);
+    m_refused = command;
+}
+
 void FakeBootloader::flipReadBack(uint32_t address)
 {
     std::lock_guard lock(m_mutex);
@@ -327,7 +333,7 @@ bool FakeBootloader::blank(uint16_t address, uint32_t size)
 
 QByteArray FakeBootloader::answerTo(const BootloaderRequest& request)
 {
-    if (!request.checkOk)
+    if (!request.checkOk || m_refused == request.command)
         return QByteArray(1, char(refused));
     switch (request.command) {
     case commandVersion: return dataReply(request, {m_bootloaderVersion, m_firmwareVersion, m_device});

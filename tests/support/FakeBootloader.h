@@ -6,7 +6,7 @@
 // take their time on the line at the speed the program set (ptyLineSpeed);
 // on a one-wire line every byte the program sends comes back as its echo.
 // Faults come on cue: a flipped read-back byte, a block that is not blank,
-// silence, stray bytes before an answer. Every request is recorded.
+// silence, refusals, stray bytes before an answer. Every request is recorded.
 
 #include "tests/support/PtyPair.h"
 
@@ -61,6 +61,8 @@ public:
     void setAnswering(bool on);
     // Answering goes off at the first request of this command, which is not answered.
     void silenceFrom(uint8_t command);
+    // Every request of this command is refused (0xA0), as a board that will not take it.
+    void refuse(uint8_t command);
     // Reads of this address return the byte with its lowest bit flipped.
     void flipReadBack(uint32_t address);
     // The next blank check whose range holds the address answers "not blank".
@@ -134,6 +136,7 @@ private:
     bool m_echo = false;
     bool m_answering = true;
     std::optional<uint8_t> m_silenceFrom;
+    std::optional<uint8_t> m_refused;
     std::optional<uint32_t> m_flipped;
     std::optional<uint32_t> m_notBlank;
     QByteArray m_stray;

@@ -106,6 +106,8 @@ FakeRecorder::File FakeRecorder::fileFromJson(const QJsonObject& json)
     file.compact = json.value("compact").toBool();
     for (const QJsonValue block : json.value("drop_once").toArray())
         file.dropOnce.push_back(std::uint32_t(block.toInt()));
+    for (const QJsonValue block : json.value("cut_once").toArray())
+        file.cutOnce.push_back(std::uint32_t(block.toInt()));
     if (json.contains("content_hex")) {
         file.content = QByteArray::fromHex(json.value("content_hex").toString().toLatin1());
     } else {
@@ -269,7 +271,11 @@ void FakeRecorder::blockReplies(File& file, std::string_view range, std::vector<
             return;
         if (blockLimit > 0)
             --blockLimit;
-        const QByteArray bytes = file.content.mid(qsizetype(block) * file.blockSize, file.blockSize);
+        QByteArray bytes = file.content.mid(qsizetype(block) * file.blockSize, file.blockSize);
+        if (const auto cut = std::find(file.cutOnce.begin(), file.cutOnce.end(), block); cut != file.cutOnce.end()) {
+            file.cutOnce.erase(cut);
+            bytes.truncate(bytes.size() / 2);
+        }
         const std::string payload = binaryMode ? '%' + bytes.toStdString() : '$' + bytes.toHex().toUpper().toStdString();
         replies.push_back(fmt::format("{}({}/B:{:08X}|{}|)", recorderName, file.name, block, payload));
     }

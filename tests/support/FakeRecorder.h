@@ -53,6 +53,7 @@ public:
         bool compact = false;             // the 15-byte status
         QByteArray status;                // sent as it stands instead of the built one, when not empty
         std::vector<std::uint32_t> dropOnce;  // blocks left out of the next reply that holds them
+        std::vector<std::uint32_t> cutOnce;   // blocks cut to their first half in the next reply that holds them
 
         std::uint32_t blockCount() const;
     };
@@ -69,7 +70,7 @@ public:
     QByteArray statusOf(const File& file) const;
     // A file from JSON: name, state, block_size, records, record_size,
     // file_type, compact; content_hex, or blocks (that many blocks of a
-    // pattern made from the name); drop_once (block numbers).
+    // pattern made from the name); drop_once and cut_once (block numbers).
     static File fileFromJson(const QJsonObject& json);
     // A whole tool from JSON: type is taken at construction; serial, version,
     // asw, recorder_version, clock and files (an array) here.

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QUdpSocket>
 
+#include <algorithm>
+
 namespace testsupport {
 
 namespace {
@@ -189,6 +191,36 @@ QStringList witsLines(const QByteArray& packet)
     if (nul)
         lines.append(QStringLiteral("\\0"));
     return lines;
+}
+
+WitsRecordRead readWitsRecord(const QByteArray& packet)
+{
+    WitsRecordRead read;
+    QStringList lines = witsLines(packet);
+    if (!lines.isEmpty() && lines.last() == QStringLiteral("\\0"))
+        lines.removeLast();
+    if (lines.size() < 2 || lines.first() != QStringLiteral("&&") || lines.last() != QStringLiteral("!!")) {
+        read.faults << QStringLiteral("not framed");
+        return read;
+    }
+    std::vector<std::pair<int, QString>> records; // the record of each line, and the line
+    for (const QString& line : lines.mid(1, lines.size() - 2)) {
+        const bool coded = line.size() >= 4 && std::all_of(line.begin(), line.begin() + 4, [](QChar c) { return c.isDigit(); });
+        if (!coded) {
+            read.faults << QStringLiteral("no code: %1").arg(line);
+            continue;
+        }
+        const int item = line.mid(2, 2).toInt();
+        if (!read.items.emplace(item, line.mid(4)).second)
+            read.faults << QStringLiteral("item %1 twice: %2").arg(item).arg(line);
+        records.emplace_back(line.left(2).toInt(), line);
+    }
+    if (const auto record = read.items.find(3); record != read.items.end())
+        read.record = record->second.toInt();
+    for (const auto& [record, line] : records)
+        if (record != read.record)
+            read.faults << QStringLiteral("record %1 where item 03 says %2: %3").arg(record).arg(read.record).arg(line);
+    return read;
 }
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -74,5 +75,17 @@ private:
 
 // The lines of a packet without their CR LF; a trailing NUL shows as a last line "\\0".
 QStringList witsLines(const QByteArray& packet);
+
+// A packet as a WITS level 0 receiver reads it: every line between "&&" and
+// "!!" starts with a code of four digits, the record's two and the item's
+// two, and the value follows. What such a receiver could not take is told in
+// faults: a line without its code, a record other than the one item 03
+// names, an item twice.
+struct WitsRecordRead {
+    int record = -1;                // item 03's value, -1 without it
+    std::map<int, QString> items;   // the value texts by item number
+    QStringList faults;
+};
+WitsRecordRead readWitsRecord(const QByteArray& packet);
 
 } // namespace testsupport

@@ -12,6 +12,7 @@
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ScreenFit.h"
+#include "tests/support/SmallFilesystem.h"
 #include "tests/support/UntranslatedTexts.h"
 #include "tests/support/WidgetLookup.h"
 #include "tests/support/WorkbookReader.h"
@@ -39,8 +40,12 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 using testsupport::FakeToolTransport;
 using testsupport::ModalAnswerer;
+using testsupport::SmallFilesystem;
 using testsupport::child;
 using testutil::MainWindow;
 using testutil::ToolConfig;
@@ -555,6 +560,105 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("2\t4\t\n2\t4\t\n"));
+    }
+
+    // A later reply that spells the requested name in another case is the
+    // same name: its row shows its own values, as the first reply's does.
+    void aLaterReplyInAnotherCaseShowsItsValues()
+    {
+        MainWindow window(writeReplies(dir.filePath(QStringLiteral("case.qbs")), pollConfig("20", 0, 1000),
+                                       {"Xv:5", "XV:6", "xv:7"}));
+        const QAbstractItemModel& model = *window.model();
+        QCOMPARE(model.rowCount(), 3);
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(model.index(row, 1).data().toDouble(), 5.0 + row);
+            QCOMPARE(model.index(row, 2).data().toDouble(), 2 * (5.0 + row));
+            QVERIFY(!model.index(row, 3).data(Qt::DecorationRole).isValid());
+        }
+    }
+
+    // Rows marked in error hold no values: the averages are those of the
+    // valid rows, and the status bar says how many rows they took.
+    void averagesTakeOnlyValidRows()
+    {
+        ToolConfig config = pollConfig("20", 0, 1000);
+        config.request = "Xv?;Wv?";
+        const QString path = dir.filePath(QStringLiteral("valid-averages.txt"));
+        {
+            // The request is wider than some stored replies.
+            MainWindow window(writeReplies(dir.filePath(QStringLiteral("valid.qbs")), config,
+                                           {"Xv:10;Wv:0", "Xv:1", "Xv:20;Wv:0", "Xv:2"}));
+            QCOMPARE(window.model()->rowCount(), 4);
+            window.table()->selectAll();
+            ModalAnswerer modal;
+            modal.chooseNextFile(path);
+            action(window, "actionExportAverages")->trigger();
+            QVERIFY(modal.waitAllAnswered());
+            QCOMPARE(window.statusBar()->currentMessage(),
+                     QStringLiteral("Averages of 2 of 4 selected rows appended to '%1': rows marked in error are left out")
+                         .arg(path));
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("15\t30\t\n"));
+        file.close();
+
+        // Under a script that does not compile every row is marked: nothing is appended.
+        config.expr = "Yv := (";
+        MainWindow failing(writeReplies(dir.filePath(QStringLiteral("failing.qbs")), config, {"Xv:10;Wv:0"}));
+        failing.table()->selectAll();
+        ModalAnswerer modal;
+        modal.chooseNextFile(path);
+        action(failing, "actionExportAverages")->trigger();
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(failing.statusBar()->currentMessage(),
+                 QStringLiteral("No averages appended to '%1': every selected row is marked in error").arg(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("15\t30\t\n"));
+    }
+
+    // The disk fills up in the middle of the line: the file is left as it
+    // was, the disk's own reason is told, and once there is room the next
+    // line is whole.
+    void averagesOnAFullDiskLeaveTheFileAsItWas()
+    {
+        QTemporaryDir scratch;
+        SmallFilesystem disk(scratch.filePath(QStringLiteral("disk")), 1024 * 1024);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.error()));
+        ToolConfig config;
+        config.expr = "C0 := C0";
+        QByteArray reply;
+        for (int column = 0; column < 40; ++column) {
+            config.cols << QStringLiteral("C%1").arg(column);
+            reply += "C" + QByteArray::number(column) + ":-12345.678;";
+        }
+        MainWindow window(writeReplies(dir.filePath(QStringLiteral("wide.qbs")), config, {reply, reply}));
+        window.table()->selectAll();
+        // The file ends short of a page of the disk, so that the line fills the page and runs out.
+        const QString path = disk.filePath(QStringLiteral("averages.txt"));
+        const QByteArray before = QByteArray(3851, '#') + '\n';
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
+        }
+        disk.fill();
+        ModalAnswerer modal;
+        modal.chooseNextFile(path);
+        modal.clickNext(QMessageBox::Ok);
+        action(window, "actionExportAverages")->trigger();
+        QVERIFY(modal.waitAllAnswered());
+        const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+        QCOMPARE(modal.seen().last(), QStringLiteral("Export to CSV|Cannot write '%1': %2").arg(path, noSpace));
+        const auto contents = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+        };
+        QCOMPARE(contents(), before);
+
+        disk.free();
+        action(window, "actionExportAverages")->trigger();
+        QCOMPARE(contents(), before + QByteArray("-12345.7\t").repeated(40) + '\n');
     }
 
     void excelExportWritesTheTable()

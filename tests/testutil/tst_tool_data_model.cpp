@@ -1,5 +1,6 @@
 // The result table: rows from replies, load and save, configuration changes,
 // removal, and the text and averages exports.
+#include "base/NullValue.h"
 #include "tests/support/TestMain.h"
 #include "testutil/TableExports.h"
 #include "testutil/TestScriptFile.h"
@@ -11,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
+
+#include <algorithm>
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -137,6 +141,26 @@ private slots:
                     .match(cell(model, 0, 0).toString()).hasMatch());
         QVERIFY(!cell(model, 0, 3, Qt::DecorationRole).isValid());
         QCOMPARE(model.selectedValues({1, 0}), (QList<std::vector<double>>{{4, 5}, {1, 3}}));
+    }
+
+    // A later reply that gives a value the row shows otherwise than the first
+    // reply did is kept, marked and told; it has no values to average.
+    void aReplyThatLeavesAValueAsItWasIsMarked()
+    {
+        ToolDataModel model;
+        model.setConfig(sumConfig().toCbor());
+        QSignalSpy errors(&model, &ToolDataModel::parserError);
+        model.addReply("Av:1;Bv:2");
+        model.addReply("Av:|5 6|;Bv:3"); // a list where the first reply had a number
+        model.addReply("AV:4;bv:5");
+        QCOMPARE(model.rowCount(), 3);
+        QVERIFY(cell(model, 1, 3, Qt::DecorationRole).isValid());
+        QVERIFY(!cell(model, 2, 3, Qt::DecorationRole).isValid());
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().first().toString(),
+                 QStringLiteral("A reply did not give 'Av' as the first reply did (a number, or a list as long); "
+                                "its row is marked"));
+        QCOMPARE(model.selectedValues({0, 1, 2}), (QList<std::vector<double>>{{1, 3}, {4, 9}}));
     }
 
     void loadEvaluatesEveryStoredReply()
@@ -344,11 +368,28 @@ private slots:
             << QList<std::vector<double>>{{1, 0}, {100, 0}, {3, 0}, {2, 0}, {4, 10}} << std::vector<double>{3, 0};
         QTest::newRow("four keep all")
             << QList<std::vector<double>>{{1}, {2}, {3}, {100}} << std::vector<double>{26.5};
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        // Six rows, one of them no number: the five numbers lose 1 and 100.
+        QTest::newRow("no number first")
+            << QList<std::vector<double>>{{nan}, {1}, {2}, {3}, {4}, {100}} << std::vector<double>{3};
+        QTest::newRow("no number last")
+            << QList<std::vector<double>>{{1}, {2}, {3}, {4}, {100}, {nan}} << std::vector<double>{3};
+        QTest::newRow("infinities are no numbers")
+            << QList<std::vector<double>>{{1}, {inf}, {2}, {-inf}} << std::vector<double>{1.5};
+        QTest::newRow("a column without a number is absent")
+            << QList<std::vector<double>>{{nan, 1}} << std::vector<double>{MwdNullValue, 1};
+        // Summed in one order whatever the rows' order: 1 + 1e16 loses the 1.
+        QTest::newRow("sums that depend on order")
+            << QList<std::vector<double>>{{1e16}, {1}, {-1e16}, {1}} << std::vector<double>{0};
     }
 
+    // The means of the rows in either order, values that are no number at any place.
     void trimmedMeans()
     {
         QFETCH(QList<std::vector<double>>, lists);
+        QTEST(testutil::trimmedMeans(lists), "means");
+        std::reverse(lists.begin(), lists.end());
         QTEST(testutil::trimmedMeans(lists), "means");
     }
 

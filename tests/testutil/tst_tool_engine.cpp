@@ -85,9 +85,30 @@ private slots:
         QTest::newRow("a column computed from a reply value")
             << QByteArray("Ax?") << QStringList{"Ax", "Gt"} << QByteArray("Gt := Ax*2")
             << QList<QByteArray>{"Ax:3"} << QList<int>{0} << QList<double>{3, 6};
-        QTest::newRow("names ignore case in the name test only")
+        QTest::newRow("the script names a reply's value as the first reply spelled it")
             << QByteArray("Ax?;Ay?") << QStringList{"Ax"} << QByteArray("Ax := Ay")
             << QList<QByteArray>{"Ax:1;AY:2"} << QList<int>{2} << QList<double>{0};
+        QTest::newRow("a later reply spells a name in another case")
+            << QByteArray("Xv?") << QStringList{"Xv", "Yv"} << QByteArray("Yv := 2 * Xv")
+            << QList<QByteArray>{"Xv:5", "XV:6"} << QList<int>{0, 0} << QList<double>{6, 12};
+        QTest::newRow("a reply sets a column of another case")
+            << QByteArray("ax?") << QStringList{"Ax", "Gt"} << QByteArray("Gt := Ax * 2")
+            << QList<QByteArray>{"AX:3", "ax:4"} << QList<int>{0, 0} << QList<double>{4, 8};
+        QTest::newRow("a number where the first reply had a list")
+            << QByteArray("Vc?") << QStringList{"Av"} << QByteArray("Av := Vc[0]")
+            << QList<QByteArray>{"Vc:|1 2|", "Vc:7"} << QList<int>{0, 3} << QList<double>{0};
+        QTest::newRow("a list where the first reply had a number")
+            << QByteArray("Xv?") << QStringList{"Yv"} << QByteArray("Yv := Xv")
+            << QList<QByteArray>{"Xv:1", "Xv:|2 3|"} << QList<int>{0, 3} << QList<double>{0};
+        QTest::newRow("a call where the first reply had a number")
+            << QByteArray("Xv?") << QStringList{"Yv"} << QByteArray("Yv := Xv")
+            << QList<QByteArray>{"Xv:1", "Xv(2)"} << QList<int>{0, 3} << QList<double>{0};
+        QTest::newRow("a column the first reply set, left out later")
+            << QByteArray("Xv?") << QStringList{"Xv", "Temp"} << QByteArray("Xv := Xv")
+            << QList<QByteArray>{"Xv:1;Temp:25", "Xv:2"} << QList<int>{0, 3} << QList<double>{0, 0};
+        QTest::newRow("a value no row shows may be left out")
+            << QByteArray("Xv?") << QStringList{"Yv"} << QByteArray("Yv := Xv")
+            << QList<QByteArray>{"Xv:1;Wv:4", "Xv:2"} << QList<int>{0, 0} << QList<double>{2};
         QTest::newRow("columns named like reserved words have no variable")
             << QByteArray("Av?") << QStringList{"if", "sqrt", "Xv"} << QByteArray("Xv := Av + 1")
             << QList<QByteArray>{"Av:1"} << QList<int>{0} << QList<double>{0, 0, 2};
@@ -97,9 +118,10 @@ private slots:
         QTest::newRow("a list of 56 after 200 does not fit")
             << QByteArray("Al?;Bl?") << QStringList{"Xv"} << QByteArray("Xv := Bl[0]")
             << QList<QByteArray>{"Al:" + list(200) + ";Bl:" + list(56)} << QList<int>{2} << QList<double>{0};
-        QTest::newRow("a shorter list keeps the tail")
+        // The list keeps its tail, which the reply did not give: its row is marked.
+        QTest::newRow("a shorter list")
             << QByteArray("Vc?") << QStringList{"Av", "b", "c"} << QByteArray("Av := Vc[0]; b := Vc[1]; c := Vc[2]")
-            << QList<QByteArray>{"Vc:|1 2 3|", "Vc:[9]"} << QList<int>{0, 0} << QList<double>{9, 2, 3};
+            << QList<QByteArray>{"Vc:|1 2 3|", "Vc:[9]", "Vc:|4 5 6 7|"} << QList<int>{0, 3, 0} << QList<double>{4, 5, 6};
         QTest::newRow("a later new name is dropped")
             << QByteArray("Xv?") << QStringList{"r", "Yv"} << QByteArray("r := Xv")
             << QList<QByteArray>{"Xv:1", "Xv:2;Zv:5;Yv:7"} << QList<int>{0, 0} << QList<double>{2, 7};

@@ -323,6 +323,22 @@
         <source>The bus server at %1 answers.</source>
         <translation>Сервер шины %1 отвечает.</translation>
     </message>
+    <message>
+        <source>No averages appended to &apos;%1&apos;: every selected row is marked in error</source>
+        <translation>Средние значения не добавлены в &apos;%1&apos;: все выбранные строки отмечены как ошибочные</translation>
+    </message>
+    <message numerus="yes">
+        <source>Averages of %n row(s) appended to &apos;%1&apos;</source>
+        <translation>
+            <numerusform>Средние значения по %n строке добавлены в &apos;%1&apos;</numerusform>
+            <numerusform>Средние значения по %n строкам добавлены в &apos;%1&apos;</numerusform>
+            <numerusform>Средние значения по %n строкам добавлены в &apos;%1&apos;</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Averages of %1 of %2 selected rows appended to &apos;%3&apos;: rows marked in error are left out</source>
+        <translation>Средние значения по %1 из %2 выбранных строк добавлены в &apos;%3&apos;: строки, отмеченные как ошибочные, не учтены</translation>
+    </message>
 </context>
 <context>
     <name>testutil::TableRowActions</name>
@@ -356,6 +372,10 @@
     <message>
         <source>The file is not a quobrin test script.</source>
         <translation>Файл не является тестовым сценарием quobrin.</translation>
+    </message>
+    <message>
+        <source>A reply did not give &apos;%1&apos; as the first reply did (a number, or a list as long); its row is marked</source>
+        <translation>Ответ не содержит &apos;%1&apos; в том виде, как первый ответ (число или список той же длины); его строка отмечена</translation>
     </message>
 </context>
 <context>
