@@ -97,6 +97,14 @@ void pumpUp(MainWindowFixture& f, FakeReceiverBox& box)
     box.setFreeRunning(true);
 }
 
+// Connected and sampling, with the pumps taken as on.
+void startPumping(MainWindowFixture& f, FakeReceiverBox& box)
+{
+    connectAndSample(f, box);
+    if (!QTest::currentTestFailed())
+        pumpUp(f, box);
+}
+
 // The values of one column of a table's rows not marked invalid, in row order.
 QList<double> validValues(const MwdTable* table, const char* column)
 {
@@ -171,10 +179,7 @@ void DecodedEndToEndTest::toolTelemetryBecomesSurveyRowsAndWits()
     depth.setSlipsIn(true);
     depth.setBitDepth(1000.0);
 
-    connectAndSample(f, box);
-    if (QTest::currentTestFailed())
-        return;
-    pumpUp(f, box);
+    startPumping(f, box);
     if (QTest::currentTestFailed())
         return;
 
@@ -250,10 +255,7 @@ void DecodedEndToEndTest::reconnectAfterLostSamplesStoresNoWrongWord()
     const int probeTable = TempProject::addLoggingTable(QStringLiteral("Probe"), 3, {"GHS"});
     session.depthController()->setRelog(true);
 
-    connectAndSample(f, first);
-    if (QTest::currentTestFailed())
-        return;
-    pumpUp(f, first);
+    startPumping(f, first);
     if (QTest::currentTestFailed())
         return;
     QTRY_COMPARE_WITH_TIMEOUT(first.samplesServed(), uint64_t(lostFrom), 180000);

@@ -42,6 +42,14 @@ bool anyLineEndsWith(const QStringList& lines, const QString& text)
     return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.endsWith(text); });
 }
 
+// A box with a depth-logging unit at counter 11360, chosen as the line's port.
+void setUpDepthUnit(FakeReceiverBox& box)
+{
+    box.addUnit(kDepthLogging, 0x010000, 0x010200);
+    box.setCounterPayload(FakeReceiverBox::counterPayload(11360));
+    QSettings().setValue(QStringLiteral("BUI/device"), box.portPath());
+}
+
 // What the operator saw while "Depth Control" was open.
 struct Seen {
     bool bitSet = false;
@@ -64,9 +72,7 @@ void DepthEndToEndTest::drillingWithTheDepthDialog()
     MainWindowFixture::resetHome();
     FakeReceiverBox box;
     QVERIFY(box.isValid());
-    box.addUnit(kDepthLogging, 0x010000, 0x010200);
-    box.setCounterPayload(FakeReceiverBox::counterPayload(11360));
-    QSettings().setValue(QStringLiteral("BUI/device"), box.portPath());
+    setUpDepthUnit(box);
     // The folder chosen with "Browse..." before; the dump is off.
     QTemporaryDir dumpFolder;
     setSettingValue("depth", QStringLiteral(R"({"dump":{"enable":false,"directory":"%1"}})").arg(dumpFolder.path()));
@@ -147,9 +153,7 @@ void DepthEndToEndTest::badCounterReadingsMoveNoDepth()
     MainWindowFixture::resetHome();
     FakeReceiverBox box;
     QVERIFY(box.isValid());
-    box.addUnit(kDepthLogging, 0x010000, 0x010200);
-    box.setCounterPayload(FakeReceiverBox::counterPayload(11360));
-    QSettings().setValue(QStringLiteral("BUI/device"), box.portPath());
+    setUpDepthUnit(box);
     // Still: every report comes as soon after the last as the link reads them.
     MainWindowFixture f(false);
     f.setSessionClock(manualSessionClock());
