@@ -132,8 +132,11 @@ vMainWnd::vMainWnd(QWidget* parent, std::shared_ptr<const SessionClock> clock)
     logger->info(tr("Start"));
     if (PressureDecoder* decoder = session->pressureDecoder(); decoder && !decoder->isRunning())
         decoder->start(QThread::InheritPriority);
-    if (Biu03Connection* biu = session->biuConnection())
+    if (Biu03Connection* biu = session->biuConnection()) {
         connect(biu, &Biu03Connection::stateChanged, this, &vMainWnd::onLinkStateChanged);
+        // A lost line is told while the link thread still runs: show it stopped once it has.
+        connect(biu, &QThread::finished, this, &vMainWnd::updateConnectionStatus);
+    }
     connectActions();
     // Made now, so that it exists before the first decoded batch.
     depth::DepthController* depthController = session->depthController();

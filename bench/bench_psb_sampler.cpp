@@ -39,7 +39,7 @@ void BM_SampleAnswer(benchmark::State& state)
 {
     float sink = 0.0f;
     PsbSampler sampler([](const void*, size_t) { return true; }, std::make_shared<StoppedClock>());
-    sampler.setSampleSink([&](std::span<const float> samples) { sink += samples.back(); });
+    sampler.setSampleSink([&](std::span<const float> samples, bool) { sink += samples.back(); });
     sampler.start(false);
     sampler.onFrame(answerWithIdentity());
     sampler.onFrame({char(0xC6), char(0x4E), char(0x1F), 2, 0, 1, 0});

@@ -164,6 +164,7 @@ bool PsbSampler::onFrame(const std::string& frame)
         break;
     case WaitAcquisitionSetUp:
         m_readPosition = 0;
+        m_newAcquisition = true;
         enterState(m_pulseTest ? WaitPulseTestSetUp : WaitBufferPosition, kSetUpTimeoutMs);
         break;
     case WaitPulseTestSetUp:
@@ -231,6 +232,8 @@ void PsbSampler::takeSamples(const std::string& frame)
         m_state = Idle;
         restartWait(kRestMs);
     }
-    if (m_sink && count > 0)
-        m_sink(std::span<const float>(m_samples.data(), count));
+    if (m_sink && count > 0) {
+        m_sink(std::span<const float>(m_samples.data(), count), m_newAcquisition);
+        m_newAcquisition = false;
+    }
 }

@@ -80,4 +80,6 @@ private:
     float m_offset = 0.0f;
     std::array<float, maxSamples> m_samples{};
     bool m_pulseTest = false;
+    // An acquisition set-up restarted the block's buffer: the samples it held are gone.
+    bool m_newAcquisition = false;
 };

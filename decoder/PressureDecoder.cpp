@@ -199,6 +199,16 @@ void PressureDecoder::carryOut(const DecoderCommand& command)
     }
 }
 
+// The operator hears of a break once, even when a resync decodes it again.
+void PressureDecoder::searchAfterBreak(uint64_t sample)
+{
+    m_tensor->searchAnew();
+    if (m_breakTold.has_value() && *m_breakTold >= sample)
+        return;
+    m_breakTold = sample;
+    m_logger->error(tr("Pressure signal lost and found again: waiting for the next sync"));
+}
+
 void PressureDecoder::filterUpTo(uint64_t count)
 {
     for (; m_filterCursor < count; ++m_filterCursor)
@@ -207,12 +217,16 @@ void PressureDecoder::filterUpTo(uint64_t count)
 
 // Samples pass the pulse decoder only while the pumps run; otherwise they are
 // skipped. They are read out in blocks: the GUI may read the same slots.
+// At a break in the signal, pumps on or off, the search for sync starts anew.
 void PressureDecoder::decodeUpTo(uint64_t count)
 {
     std::array<float, processBlock> block;
     uint64_t cursor = m_decodeCursor;
     while (cursor < count) {
-        const size_t run = static_cast<size_t>(std::min<uint64_t>(count - cursor, block.size()));
+        if (m_raw.followsBreak(cursor))
+            searchAfterBreak(cursor);
+        const uint64_t end = m_raw.nextBreak(cursor + 1, std::min<uint64_t>(count, cursor + block.size()));
+        const auto run = static_cast<size_t>(end - cursor);
         if (m_pumpsOn) {
             const std::span<float> samples(block.data(), run);
             m_filtered.read(cursor, samples);

@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 class AbstractLogger;
@@ -83,6 +84,7 @@ private:
     void processUpTo(uint64_t count);
     void filterUpTo(uint64_t count);
     void decodeUpTo(uint64_t count);
+    void searchAfterBreak(uint64_t sample);
     void takeLiveSamples(uint64_t count, PumpClock& times, DecoderTimeline& timeline);
     void takeSignalTimedSamples(uint64_t end, PumpClock& times, DecoderTimeline& timeline);
     int64_t checkPressure(PumpClock& times, int64_t now);
@@ -104,6 +106,7 @@ private:
     uint64_t m_filterCursor = 0;
     std::atomic<uint64_t> m_decodeCursor{0};
     uint64_t m_checkCount = 0;
+    std::optional<uint64_t> m_breakTold; // the newest break the operator was told of
     uint64_t m_reportEvery = 10; // samples in 200 ms
     std::atomic<bool> m_timedBySignal{false};
     std::atomic<uint64_t> m_signalTimedEnd{0}; // raw count when the last replay ended

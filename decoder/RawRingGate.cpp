@@ -9,11 +9,15 @@ RawRingGate::RawRingGate(SampleRing& ring, std::function<bool()> liveSamplesOn, 
 
 // An answer already on its way when sampling was switched off may arrive
 // after a replay has begun: it must not interleave with the replayed samples.
-void RawRingGate::appendLive(std::span<const float> samples)
+// A break the link saw stays due until live samples are written again.
+void RawRingGate::appendLive(std::span<const float> samples, bool afterBreak)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_replaying)
-        m_ring.append(samples);
+    m_liveBreak = m_liveBreak || afterBreak;
+    if (m_replaying)
+        return;
+    m_ring.append(samples, m_liveBreak);
+    m_liveBreak = false;
 }
 
 bool RawRingGate::replaying() const

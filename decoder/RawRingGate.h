@@ -21,7 +21,8 @@ public:
     // liveSamplesOn tells whether the link has sampling or the pulse test on.
     RawRingGate(SampleRing& ring, std::function<bool()> liveSamplesOn, QObject* parent = nullptr);
 
-    void appendLive(std::span<const float> samples);
+    // afterBreak: the link lost samples just before these (a new acquisition).
+    void appendLive(std::span<const float> samples, bool afterBreak = false);
 
     bool liveSamplesOn() const { return m_liveSamplesOn(); }
     bool replaying() const;
@@ -42,4 +43,5 @@ private:
     std::function<bool()> m_liveSamplesOn;
     mutable std::mutex m_mutex; // one append at a time, and the replay flag
     bool m_replaying = false;
+    bool m_liveBreak = false; // the next live samples follow a break
 };

@@ -177,9 +177,25 @@ uint64_t TensorPressureDecoder::overrideSync(uint64_t position)
 
 void TensorPressureDecoder::notice(const QString& text)
 {
+    stopDecoding();
+    m_logger->info(text);
+}
+
+void TensorPressureDecoder::searchAnew()
+{
+    m_pulseStart = -1;
+    m_pulseHistory.fill(-1);
+    m_newPulse = false;
+    m_syncCandidate = -1;
+    m_confirmation = -1;
+    setState(WaitingForSync);
+    stopDecoding();
+}
+
+void TensorPressureDecoder::stopDecoding()
+{
     m_decoding = false;
     reportSync(UINT64_MAX, false);
-    m_logger->info(text);
 }
 
 void TensorPressureDecoder::reportSync(uint64_t position, bool accepted)

@@ -46,6 +46,11 @@ public:
     void processSamples(uint64_t first, std::span<const float> samples);
     uint64_t overrideSync(uint64_t position);
     void notice(const QString& text);
+    // The signal broke off before the next sample: the pulses and the frame
+    // read so far belong to a signal that does not go on, so the word in hand
+    // is dropped and the search for sync starts anew, as at the start of
+    // pumping. Reports "Sync" 0.
+    void searchAnew();
 
     void setPulseThreshold(float threshold) { m_pulseThreshold = threshold; }
     float pulseThreshold() const { return m_pulseThreshold; }
@@ -81,6 +86,7 @@ private:
     void advance(int32_t raw);
     void setState(uint32_t state);
     void reportSync(uint64_t position, bool accepted);
+    void stopDecoding();
     uint32_t patternSlots() const;
     struct NumberedSequence {
         const char* key;

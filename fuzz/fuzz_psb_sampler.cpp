@@ -31,7 +31,7 @@ bool checkCommand(const void* data, size_t size)
     return true;
 }
 
-void checkSamples(std::span<const float> samples)
+void checkSamples(std::span<const float> samples, bool)
 {
     fuzzRequire(!samples.empty() && samples.size() <= PsbSampler::maxSamples);
     for (const float sample : samples)

@@ -45,7 +45,7 @@ DepthController::DepthController(Biu03Connection* link, std::shared_ptr<Abstract
     , m_ropTime(m_clock->monotonicNanoseconds())
     , m_ropDepth(MwdNullValue)
     , m_rop(MwdNullValue)
-    , m_dump(m_clock, std::move(logger))
+    , m_dump(m_clock, logger)
     , m_bitDepth(MwdNullValue)
     , m_holeDepth(MwdNullValue)
 {
@@ -53,11 +53,12 @@ DepthController::DepthController(Biu03Connection* link, std::shared_ptr<Abstract
     const DepthSettings settings = readDepthSettings(settingValue(kSettingsKey).toByteArray());
     m_ropDistance = settings.ropDistance;
     m_ropSave = settings.ropSave;
-    m_drawworks = new DrawWorksBiu04(link, settings.layers, this);
+    m_drawworks = new DrawWorksBiu04(link, settings.layers, m_clock, std::move(logger), this);
     m_dump.fromJson(settings.dump);
     m_slipsIn = settings.slipsIn;
     m_relog = settings.relog;
     connect(m_drawworks, &DrawWorksBiu04::blockPosChanged, this, &DepthController::onBlockPosChanged);
+    connect(m_drawworks, &DrawWorksBiu04::blockPosRebased, this, &DepthController::onBlockPosRebased);
 }
 
 DepthController::~DepthController()

@@ -77,6 +77,8 @@ public:
 
 public slots:
     void onBlockPosChanged(double blockPos);
+    // The block is at this height without having moved there: no depth moves.
+    void onBlockPosRebased(double blockPos) { m_blockPos = blockPos; }
 
 signals:
     // Bit depth, hole depth or the slips flag changed.

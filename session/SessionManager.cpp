@@ -44,7 +44,9 @@ SessionManager::SessionManager(std::shared_ptr<AbstractLogger> logger, QObject* 
     });
     // Live samples and a replay never write the raw ring both: the gate drops
     // live samples during a replay, and the link does not start them then.
-    m_link->setSampleSink([gate = m_rawGate.get()](std::span<const float> samples) { gate->appendLive(samples); });
+    m_link->setSampleSink([gate = m_rawGate.get()](std::span<const float> samples, bool afterBreak) {
+        gate->appendLive(samples, afterBreak);
+    });
     m_link->setModeGate([this] { return mayStartLiveSamples(); });
     connect(m_link.get(), &Biu03Connection::modeFlagsChanged, m_rawGate.get(), &RawRingGate::liveSamplesSwitched);
     // A replay comes faster than real time: its own samples time the decoder's rules.

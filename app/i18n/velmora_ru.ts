@@ -2235,6 +2235,10 @@ m</source>
         <source>Pumps Down</source>
         <translation>Насосы выключены</translation>
     </message>
+    <message>
+        <source>Pressure signal lost and found again: waiting for the next sync</source>
+        <translation>Сигнал давления пропадал и появился снова: ожидание следующей синхронизации</translation>
+    </message>
 </context>
 <context>
     <name>PressureEditBox</name>
@@ -4414,6 +4418,21 @@ They will be lost. %2</source>
     <message>
         <source>Select directory to files</source>
         <translation>Выберите папку для файлов</translation>
+    </message>
+</context>
+<context>
+    <name>depth::DrawWorksBiu04</name>
+    <message>
+        <source>Depth follows the drawworks again from counter %1, the block at %2 m</source>
+        <translation>Глубина снова следует за лебёдкой со счётчика %1, талевый блок на %2 м</translation>
+    </message>
+    <message>
+        <source>Drawworks counter %1 ignored: it puts the block at %2 m, far outside the calibrated travel (only %3 to %4 m are taken). Depth stands still until the counter reads sane again.</source>
+        <translation>Счётчик лебёдки %1 пропущен: по нему талевый блок на %2 м, далеко за пределами калиброванного хода (принимаются только от %3 до %4 м). Глубина стоит, пока счётчик снова не станет правдоподобным.</translation>
+    </message>
+    <message>
+        <source>Drawworks counter %1 ignored: the block would have jumped from %2 m to %3 m, faster than %4 m/s. Depth stands still until the counter reads sane again.</source>
+        <translation>Счётчик лебёдки %1 пропущен: талевый блок перескочил бы с %2 м на %3 м, быстрее %4 м/с. Глубина стоит, пока счётчик снова не станет правдоподобным.</translation>
     </message>
 </context>
 <context>

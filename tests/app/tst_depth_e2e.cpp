@@ -6,6 +6,7 @@
 #include "app/vMainWnd.h"
 #include "comm/Biu03Connection.h"
 #include "session/DepthController.h"
+#include "session/DrawWorksBiu04.h"
 #include "session/SessionManager.h"
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/MainWindowFixture.h"
@@ -41,6 +42,14 @@ bool anyLineEndsWith(const QStringList& lines, const QString& text)
     return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.endsWith(text); });
 }
 
+// A box with a depth-logging unit at counter 11360, chosen as the line's port.
+void setUpDepthUnit(FakeReceiverBox& box)
+{
+    box.addUnit(kDepthLogging, 0x010000, 0x010200);
+    box.setCounterPayload(FakeReceiverBox::counterPayload(11360));
+    QSettings().setValue(QStringLiteral("BUI/device"), box.portPath());
+}
+
 // What the operator saw while "Depth Control" was open.
 struct Seen {
     bool bitSet = false;
@@ -55,6 +64,7 @@ class DepthEndToEndTest : public QObject {
     Q_OBJECT
 private slots:
     void drillingWithTheDepthDialog();
+    void badCounterReadingsMoveNoDepth();
 };
 
 void DepthEndToEndTest::drillingWithTheDepthDialog()
@@ -62,9 +72,7 @@ void DepthEndToEndTest::drillingWithTheDepthDialog()
     MainWindowFixture::resetHome();
     FakeReceiverBox box;
     QVERIFY(box.isValid());
-    box.addUnit(kDepthLogging, 0x010000, 0x010200);
-    box.setCounterPayload(FakeReceiverBox::counterPayload(11360));
-    QSettings().setValue(QStringLiteral("BUI/device"), box.portPath());
+    setUpDepthUnit(box);
     // The folder chosen with "Browse..." before; the dump is off.
     QTemporaryDir dumpFolder;
     setSettingValue("depth", QStringLiteral(R"({"dump":{"enable":false,"directory":"%1"}})").arg(dumpFolder.path()));
@@ -135,6 +143,55 @@ void DepthEndToEndTest::drillingWithTheDepthDialog()
     QCOMPARE(stored[QLatin1String("dump")][QLatin1String("directory")].toString(), dumpFolder.path());
     QCOMPARE(stored[QLatin1String("dump")][QLatin1String("enable")], QJsonValue(true));
     QCOMPARE(stored[QLatin1String("slips_in")], QJsonValue(false));
+}
+
+// The unit's counter jumps, wraps at 2^31 and comes back while the bit is at
+// 1000 m: bit and hole depth stay, the session view says once that the
+// readings are ignored and once that depth follows again, and it does.
+void DepthEndToEndTest::badCounterReadingsMoveNoDepth()
+{
+    MainWindowFixture::resetHome();
+    FakeReceiverBox box;
+    QVERIFY(box.isValid());
+    setUpDepthUnit(box);
+    // Still: every report comes as soon after the last as the link reads them.
+    MainWindowFixture f(false);
+    f.setSessionClock(manualSessionClock());
+    f.build();
+    f.trigger("actionSerialToggle");
+    QTRY_VERIFY_WITH_TIMEOUT(anyLineEndsWith(f.sessionLines(), QStringLiteral("Connected to ") + box.portPath()), 15000);
+    depth::DepthController* controller = SessionManager::instance()->depthController();
+    const auto report = [&](uint32_t counter) {
+        box.setCounterPayload(FakeReceiverBox::counterPayload(counter));
+        box.sendFrame(kDepthLogging, kCounterReport, FakeReceiverBox::counterPayload(counter));
+        return QTest::qWaitFor([&] { return controller->drawworks()->lastCounter() == counter; }, 15000);
+    };
+    QVERIFY(report(11360));
+    QCOMPARE(controller->blockPos(), 16.0);
+    controller->setBitDepth(1000.0);
+    controller->setSlipsIn(false);
+    QVERIFY(report(11275));
+    QCOMPARE(controller->bitDepth(), 1001.0);
+
+    for (const uint32_t bad : {13586u, 0x7FFFFFFFu, 0x80000000u}) {
+        QVERIFY(report(bad));
+        QCOMPARE(controller->bitDepth(), 1001.0);
+        QCOMPARE(controller->holeDepth(), 1001.0);
+    }
+    QVERIFY(report(11275));
+    QVERIFY(report(11190));
+    QCOMPARE(controller->bitDepth(), 1002.0);
+    QCOMPARE(controller->holeDepth(), 1002.0);
+
+    f.processEvents();
+    const QStringList lines = f.sessionLines();
+    QCOMPARE(lines.filter(QStringLiteral("ignored")).size(), 1);
+    QVERIFY2(anyLineEndsWith(lines, QStringLiteral("Drawworks counter 13586 ignored: the block would have jumped from "
+                                                   "15.00 m to 40.00 m, faster than 5 m/s. Depth stands still until "
+                                                   "the counter reads sane again.")),
+             qPrintable(lines.join('\n')));
+    QVERIFY(anyLineEndsWith(lines, QStringLiteral("Depth follows the drawworks again from counter 11275, the block at 15.00 m")));
+    f.trigger("actionSerialToggle");
 }
 
 VELMORA_TEST_MAIN(DepthEndToEndTest)

@@ -41,7 +41,7 @@ struct Rig {
         QObject::connect(qmixInstance(), &QMixContext::received, &context,
                          [this](const QMixMessage& message) { received << message; });
         QObject::connect(qmixInstance(), &QMixContext::error, &context, [this](const QString& text) { errors << text; });
-        link.setSampleSink([this](std::span<const float> samples) {
+        link.setSampleSink([this](std::span<const float> samples, bool) {
             std::lock_guard lock(sampleMutex);
             samples_.insert(samples_.end(), samples.begin(), samples.end());
         });

@@ -69,9 +69,10 @@ struct Rig {
                   },
                   clock)
     {
-        sampler.setSampleSink([this](std::span<const float> samples) {
+        sampler.setSampleSink([this](std::span<const float> samples, bool afterBreak) {
             sunk.insert(sunk.end(), samples.begin(), samples.end());
             ++sinkCalls;
+            breaks.push_back(afterBreak);
         });
         sampler.reset();
     }
@@ -91,6 +92,7 @@ struct Rig {
     QStringList written;
     std::vector<float> sunk;
     int sinkCalls = 0;
+    std::vector<bool> breaks; // per sink call: the samples follow a break
     PsbSampler sampler;
 };
 
@@ -125,6 +127,7 @@ private slots:
     void unfittingFramesAreNotTaken();
     void timeoutsRepeatTheCommand();
     void goIdleStopsWaiting();
+    void eachAcquisitionFollowsABreak();
 };
 
 void PsbSamplerTest::setUpByFirmware_data()
@@ -350,6 +353,22 @@ void PsbSamplerTest::goIdleStopsWaiting()
     // A late answer is no longer the sampler's.
     QVERIFY(!rig.sampler.onFrame(answer(0x19, samplesPayload(0, std::vector<uint32_t>(20, 1)))));
     QVERIFY(rig.sunk.empty());
+}
+
+// A set-up restarts the block's buffer: what it sampled before is lost, so
+// the first samples of each acquisition do not go on from the last ones.
+void PsbSamplerTest::eachAcquisitionFollowsABreak()
+{
+    Rig rig;
+    rig.setUpForSamples();
+    const std::vector<uint32_t> ten(10, 0x400000);
+    QVERIFY(rig.sampler.onFrame(answer(0x19, samplesPayload(0, ten))));
+    QVERIFY(rig.sampler.onFrame(answer(0x19, samplesPayload(10, ten))));
+    rig.setUpForSamples();
+    QVERIFY(rig.sampler.onFrame(answer(0x19, samplesPayload(0, {}))));   // nothing to mark yet
+    rig.sampler.onTimeout();
+    QVERIFY(rig.sampler.onFrame(answer(0x19, samplesPayload(0, ten))));
+    QCOMPARE(rig.breaks, (std::vector<bool>{true, false, true}));
 }
 
 VELMORA_TEST_GUILESS_MAIN(PsbSamplerTest)

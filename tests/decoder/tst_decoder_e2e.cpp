@@ -38,7 +38,8 @@ struct RunningDecoder {
     // In lockstep each chunk waits for the decoder's pass, as live samples do,
     // so that the pump rules see the level change; otherwise the feeder only
     // stays within a ring of the decoder.
-    bool feed(const std::vector<float>& samples, size_t from, size_t to, bool lockstep)
+    // afterBreak: the samples from `from` on do not go on from those before.
+    bool feed(const std::vector<float>& samples, size_t from, size_t to, bool lockstep, bool afterBreak = false)
     {
         size_t chunk = 1;
         for (size_t pos = from; pos < to;) {
@@ -47,7 +48,7 @@ struct RunningDecoder {
                 QThread::usleep(200);
                 continue;
             }
-            decoder->rawRing().append(std::span<const float>(samples.data() + pos, size));
+            decoder->rawRing().append(std::span<const float>(samples.data() + pos, size), afterBreak && pos == from);
             pos += size;
             chunk = (chunk + 17) % 63 + 1;
             if (lockstep && !caughtUp())
@@ -130,6 +131,7 @@ private slots:
     void cleanSignalDecodes();
     void noisySignalDecodes();
     void resyncReplaysPattern();
+    void lostSamplesStartTheSyncSearchAnew();
     void inclinationFromSurveyChoosesToolFace_data();
     void inclinationFromSurveyChoosesToolFace();
 };
@@ -208,6 +210,52 @@ void DecoderEndToEndTest::resyncReplaysPattern()
             starts.push_back(value.startSample);
     QCOMPARE(starts, (std::vector<uint64_t>{syncStart, syncStart}));
     QVERIFY(running.logger->infos().contains("Resynchronization"));
+}
+
+// The receiver's line drops in the middle of a T/L word and its samples go on
+// 137 samples (2.7 s) later: the word cut there and the rest of its frame are
+// not decoded, and the next frame's sync starts decoding again, word for word.
+void DecoderEndToEndTest::lostSamplesStartTheSyncSearchAnew()
+{
+    MudPulseGenerator generator;
+    generator.pumpsOff(10.0);
+    generator.rampUp(8.0);
+    generator.quiet(20.0);
+    const auto frameStart = size_t(generator.position());
+    generator.frame(sentValues, 1, false);
+    const size_t secondFrame = generator.words().size();
+    generator.frame(sentValues, 1, false);
+    generator.quiet(5.0);
+    const auto frameEnd = size_t(generator.position());
+    generator.rampDown(8.0);
+    generator.pumpsOff(10.0);
+    const std::vector<float> samples = generator.samples();
+
+    // Headers "SSq" and "TSq", then the T/L words: the 12th is cut in its middle.
+    const size_t cutWord = 2 + 11;
+    const MudPulseSentWord& cut = generator.words()[cutWord];
+    const auto lostFrom = size_t(cut.start + 16 * generator.slot());
+    const size_t lostTo = lostFrom + 137;
+    QVERIFY(lostTo < size_t(generator.words()[cutWord + 1].start));
+
+    RunningDecoder running(generator.tool());
+    QVERIFY(running.feed(samples, 0, frameStart, true));
+    QVERIFY(running.feed(samples, frameStart, lostFrom, false));
+    QVERIFY(running.feed(samples, lostTo, frameEnd, false, true));
+    QVERIFY(running.feed(samples, frameEnd, samples.size(), true));
+    QVERIFY(QTest::qWaitFor([&] { return running.logger->infos().contains("Pumps Down"); }));
+    const RecordingLogger& logger = *running.logger;
+
+    std::vector<MudPulseSentWord> expected(generator.words().begin(), generator.words().begin() + cutWord);
+    expected.insert(expected.end(), generator.words().begin() + secondFrame, generator.words().end());
+    compareDecodedWords(expected, logger.completeWords());
+    QCOMPARE(logger.errors(), QStringList{"Pressure signal lost and found again: waiting for the next sync"});
+    QCOMPARE(logger.infos().count("Synchronized..."), 2);
+    // The break reports the sync lost between the two accepted ones.
+    QStringList syncs;
+    for (const DecodedValue& value : logger.valuesNamed("Sync"))
+        syncs << QString::number(value.value);
+    QCOMPARE(syncs.join(' '), QStringLiteral("0 1 0 1 0"));   // pumps up, sync, break, sync, pumps down
 }
 
 void DecoderEndToEndTest::inclinationFromSurveyChoosesToolFace_data()

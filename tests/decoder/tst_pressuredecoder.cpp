@@ -62,6 +62,7 @@ class PressureDecoderTest : public QObject {
 private slots:
     void sampleRingKeepsLastSamples_data();
     void sampleRingKeepsLastSamples();
+    void sampleRingMarksBreaks();
     void constructionQueuesThresholds();
     void queueKeepsNewest128();
     void commandInFlightSurvivesFullQueue();
@@ -100,6 +101,30 @@ void PressureDecoderTest::sampleRingKeepsLastSamples()
     QCOMPARE(ring->count(), uint64_t(total));
     for (uint64_t n = uint64_t(total) - SampleRing::size; n < uint64_t(total); ++n)
         QCOMPARE(ring->at(n), float(n));
+}
+
+// A break is marked on the first sample after it, found where the decoder
+// looks for it (across the ring's wrap too), and gone once its slot is
+// written again; the first samples ever follow none.
+void PressureDecoderTest::sampleRingMarksBreaks()
+{
+    auto ring = std::make_unique<SampleRing>();
+    ring->append(std::vector<float>(10, 1.0f), true);
+    QCOMPARE(ring->nextBreak(0, ring->count()), ring->count());
+    ring->append(std::vector<float>(SampleRing::size - 15, 2.0f));
+    const uint64_t first = ring->count();
+    ring->append(std::vector<float>(3, 3.0f), true);
+    const uint64_t second = ring->count();
+    ring->append(std::vector<float>(70, 4.0f), true); // across the wrap
+    QCOMPARE(ring->nextBreak(0, ring->count()), first);
+    QCOMPARE(ring->nextBreak(first + 1, ring->count()), second);
+    QCOMPARE(ring->nextBreak(second + 1, ring->count()), ring->count());
+    QCOMPARE(ring->nextBreak(first + 1, second), second); // `to` is not searched
+    QVERIFY(ring->followsBreak(second) && !ring->followsBreak(second - 1) && !ring->followsBreak(second + 1));
+    ring->append(std::vector<float>(SampleRing::size - 70, 5.0f));
+    QVERIFY(ring->followsBreak(second));
+    ring->append(std::vector<float>(1, 6.0f)); // the slot of `second`, a ring later
+    QCOMPARE(ring->nextBreak(ring->count() - SampleRing::size, ring->count()), ring->count());
 }
 
 void PressureDecoderTest::constructionQueuesThresholds()

@@ -3,6 +3,7 @@
 #include "base/NullValue.h"
 #include "base/Settings.h"
 #include "project/MwdBitruns.h"
+#include "session/BlockTravelCheck.h"
 #include "session/DepthSettings.h"
 #include "session/DrawWorksBiu04.h"
 #include "tests/support/RecordingLogger.h"
@@ -77,6 +78,10 @@ private slots:
     void settingsAreSavedWhenAsked();
     void counterReportsMoveTheBlock();
     void dumpRecordsAcceptedMovements();
+    void travelCheckVerdicts_data();
+    void travelCheckVerdicts();
+    void badCounterReadingsMoveNoDepth();
+    void loadedCounterAndNewCalibrationMoveNoDepth();
 };
 
 void DepthControllerTest::stillBlockChangesNothing()
@@ -378,17 +383,28 @@ void DepthControllerTest::settingsAreSavedWhenAsked()
 void DepthControllerTest::counterReportsMoveTheBlock()
 {
     ControllerFixture f;
-    QSignalSpy heights(f.depth.drawworks(), &depth::DrawWorksBiu04::blockPosChanged);
+    QSignalSpy moves(f.depth.drawworks(), &depth::DrawWorksBiu04::blockPosChanged);
+    QSignalSpy bases(f.depth.drawworks(), &depth::DrawWorksBiu04::blockPosRebased);
     f.depth.drawworks()->onCounterChanged(0); // the first counter of 0 is no change
+    f.depth.drawworks()->onCounterChanged(11360); // the first reading: the block is there
     f.depth.drawworks()->onCounterChanged(11360);
-    f.depth.drawworks()->onCounterChanged(11360);
-    QCOMPARE(heights.size(), 1);
-    QCOMPARE(heights.first().first().toDouble(), 16.0);
-    QCOMPARE(f.depth.blockPos(), 16.0);
-    QCOMPARE(f.depth.drawworks()->lastCounter(), 11360u);
+    f.clock->advance(700ms);
+    f.depth.drawworks()->onCounterChanged(11450);
+    QCOMPARE(bases.size(), 1);
+    QCOMPARE(bases.first().first().toDouble(), 16.0);
+    QCOMPARE(moves.size(), 1);
+    QCOMPARE(moves.first().first().toDouble(), 17.0);
+    QCOMPARE(f.depth.blockPos(), 17.0);
+    QCOMPARE(f.depth.drawworks()->lastCounter(), 11450u);
+    QVERIFY(f.logger->errors().isEmpty() && f.logger->infos().isEmpty());
+
     // A unit below its start wraps to the top of the 32 bits: one count below 0.
-    f.depth.drawworks()->onCounterChanged(0xFFFFFFFFu);
-    QCOMPARE(f.depth.blockPos(), -10001 * 16.0 / 1360.0);
+    setSettingValue("depth", QByteArray(R"({"drawworks":{"layers":[{"x":0,"y":0},{"x":1000,"y":10}]}})"));
+    ControllerFixture zeroAtStart;
+    zeroAtStart.depth.drawworks()->onCounterChanged(5);
+    zeroAtStart.clock->advance(700ms);
+    zeroAtStart.depth.drawworks()->onCounterChanged(0xFFFFFFFFu);
+    QCOMPARE(zeroAtStart.depth.blockPos(), -0.01);
 }
 
 void DepthControllerTest::dumpRecordsAcceptedMovements()
@@ -412,6 +428,118 @@ void DepthControllerTest::dumpRecordsAcceptedMovements()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("2024-05-01T12:00:00.0000000Z;101.00;15.00;152.2500\r\n"
                                         "2024-05-01T12:00:10.0000000Z;100.00;21.00;152.2500\r\n"));
+}
+
+void DepthControllerTest::travelCheckVerdicts_data()
+{
+    using Check = depth::BlockTravelCheck;
+    QTest::addColumn<QList<double>>("heights");
+    QTest::addColumn<QList<int>>("atMs");
+    QTest::addColumn<QList<int>>("verdicts");
+    // The default table's travel is 0 to 40 m: sane from -50 to 90 m.
+    QTest::newRow("the first reading is a base") << QList<double>{16.0} << QList<int>{0} << QList<int>{Check::Base};
+    QTest::newRow("a move within reach") << QList<double>{16.0, 13.0} << QList<int>{0, 700}
+                                         << QList<int>{Check::Base, Check::Move};
+    QTest::newRow("reports held up arrive at once") << QList<double>{16.0, 19.4, 22.8} << QList<int>{0, 0, 0}
+                                                     << QList<int>{Check::Base, Check::Move, Check::Move};
+    QTest::newRow("a jump no block makes") << QList<double>{16.0, 20.0, 20.5, 21.0} << QList<int>{0, 700, 1400, 2100}
+                                           << QList<int>{Check::Base, Check::TooFast, Check::Base, Check::Move};
+    QTest::newRow("far after a long silence") << QList<double>{16.0, 39.0} << QList<int>{0, 10000}
+                                              << QList<int>{Check::Base, Check::Move};
+    QTest::newRow("far outside the travel") << QList<double>{16.0, 90.5, -50.5, 89.5, 89.0}
+                                            << QList<int>{0, 700, 1400, 2100, 2800}
+                                            << QList<int>{Check::Base, Check::FarOutside, Check::FarOutside, Check::Base,
+                                                          Check::Move};
+    QTest::newRow("no number") << QList<double>{std::numeric_limits<double>::quiet_NaN(), 16.0} << QList<int>{0, 700}
+                               << QList<int>{Check::FarOutside, Check::Base};
+}
+
+void DepthControllerTest::travelCheckVerdicts()
+{
+    QFETCH(QList<double>, heights);
+    QFETCH(QList<int>, atMs);
+    QFETCH(QList<int>, verdicts);
+    const depth::DrawworksLayers layers = depth::DrawworksLayers::defaultTable();
+    depth::BlockTravelCheck check;
+    QList<int> seen;
+    for (qsizetype i = 0; i < heights.size(); ++i)
+        seen << check.judge(heights[i], int64_t(atMs[i]) * 1'000'000, layers);
+    QCOMPARE(seen, verdicts);
+    // However short the table, the margin is 50 m.
+    const depth::BlockTravelCheck::Travel travel =
+        depth::BlockTravelCheck::saneTravel(depth::DrawworksLayers({{0, 0.0}, {100, 1.0}}));
+    QCOMPARE(travel.lowest, -50.0);
+    QCOMPARE(travel.highest, 51.0);
+}
+
+// With the bit at 1000 m: a counter that jumps, wraps at 2^31 and comes back
+// moves no depth, and the operator reads it once each way; depth then
+// follows again from where the counter came back.
+void DepthControllerTest::badCounterReadingsMoveNoDepth()
+{
+    ControllerFixture f;
+    depth::DrawWorksBiu04& drawworks = *f.depth.drawworks();
+    const auto report = [&](uint32_t counter) {
+        f.clock->advance(700ms);
+        drawworks.onCounterChanged(counter);
+    };
+    report(11360);
+    f.depth.setBitDepth(1000.0);
+    f.depth.setSlipsIn(false);
+    report(11275);
+    QCOMPARE(f.depth.bitDepth(), 1001.0);
+
+    for (const uint32_t bad : {13586u, 0x7FFFFFFFu, 0x80000000u, 0x80000001u}) {
+        report(bad);
+        QCOMPARE(f.depth.bitDepth(), 1001.0);
+        QCOMPARE(f.depth.holeDepth(), 1001.0);
+        QCOMPARE(f.depth.blockPos(), 15.0);
+    }
+    QCOMPARE(f.logger->errors(),
+             QStringList{"Drawworks counter 13586 ignored: the block would have jumped from 15.00 m to 40.00 m, "
+                         "faster than 5 m/s. Depth stands still until the counter reads sane again."});
+    QVERIFY(f.logger->infos().isEmpty());
+
+    report(12530);
+    QCOMPARE(f.depth.blockPos(), 29.0);
+    QCOMPARE(f.depth.bitDepth(), 1001.0);
+    QCOMPARE(f.logger->infos(), QStringList{"Depth follows the drawworks again from counter 12530, the block at 29.00 m"});
+    report(12440);
+    QCOMPARE(f.depth.bitDepth(), 1002.0);
+    QCOMPARE(f.depth.holeDepth(), 1002.0);
+
+    // Wrapped first: far outside the travel, and told so.
+    report(0x80000000u);
+    QCOMPARE(f.logger->errors().size(), 2);
+    QVERIFY2(f.logger->errors().last().startsWith(
+                 "Drawworks counter 2147483648 ignored: it puts the block at -25264631.15 m, far outside the calibrated "
+                 "travel (only -50.00 to 90.00 m are taken)."),
+             qPrintable(f.logger->errors().last()));
+    QCOMPARE(f.depth.bitDepth(), 1002.0);
+}
+
+// Counters the operator loads (Reset, "Block Height" in "Depth Control") and a new
+// calibration change the block's height, not its place: the bit stays.
+void DepthControllerTest::loadedCounterAndNewCalibrationMoveNoDepth()
+{
+    ControllerFixture f;
+    depth::DrawWorksBiu04& drawworks = *f.depth.drawworks();
+    drawworks.onCounterChanged(12530);
+    f.depth.setBitDepth(1000.0);
+    f.depth.setSlipsIn(false);
+    f.clock->advance(700ms);
+    drawworks.setCounter(10000);
+    drawworks.onCounterChanged(10000);
+    QCOMPARE(f.depth.blockPos(), 0.0);
+    QCOMPARE(f.depth.bitDepth(), 1000.0);
+
+    drawworks.setLayers(depth::DrawworksLayers({{10000, 2.0}, {20000, 102.0}}));
+    QCOMPARE(f.depth.blockPos(), 2.0);
+    QCOMPARE(f.depth.bitDepth(), 1000.0);
+    f.clock->advance(700ms);
+    drawworks.onCounterChanged(10100);
+    QCOMPARE(f.depth.bitDepth(), 999.0);
+    QVERIFY(f.logger->errors().isEmpty() && f.logger->infos().isEmpty());
 }
 
 VELMORA_TEST_MAIN(DepthControllerTest)
