@@ -133,15 +133,6 @@ SurveyStation station(double md, double inc)
     return s;
 }
 
-// The log beside the open file keeps the room it took and would take a change there;
-// cut back to nothing, it needs room the full disk no longer has.
-bool cutLog()
-{
-    QSqlQuery checkpoint;
-    return checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && checkpoint.next()
-        && checkpoint.value(0).toInt() == 0;
-}
-
 // The well the edits work on, and the window the operator edits through.
 struct Bench {
     MainWindowFixture& f;

@@ -53,6 +53,10 @@ bool sqlExec(const QString& sql);
 // The same through a connection of its own, which sees only committed data.
 QVariant committedValue(const QString& file, const QString& sql);
 QByteArray fileBytes(const QString& file);
+// The log beside the open file keeps the room it took and would take a change there;
+// cut back to nothing, it needs room a full disk no longer has. False while a reader
+// (the log's own copying thread) keeps it: wait for true.
+bool cutLog();
 // The output lines of the system's sqlite3 tool on a file; one line saying so when it fails.
 QStringList sqliteCli(const QString& file, const QString& sql);
 
