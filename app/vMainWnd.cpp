@@ -88,6 +88,12 @@ QStringList usableRecentFiles(const QVariant& stored)
     return files;
 }
 
+bool answeredYes(QWidget* parent, const QString& title, const QString& question)
+{
+    return QMessageBox::question(parent, title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 // The compiler gives the date in English, its day padded with a space ("Dec  4 2026");
 // the About box names the month in the language in use.
 QString buildDate()
@@ -348,16 +354,26 @@ void vMainWnd::tellSavingWorks()
     sessionView()->addInfo(recovered);
 }
 
-bool vMainWnd::mayLoseUnsavedRows(const QString& title, const QString& goOn)
+bool vMainWnd::mayLeaveProject(const QString& title, const QString& goOn, const QString& question)
 {
     const int unsaved = retryUnsavedRows();
-    if (unsaved == 0) {
+    const bool agreed = unsaved > 0 ? confirmLosingUnsavedRows(this, title, unsaved, goOn)
+                                    : question.isEmpty() || answeredYes(this, title, question);
+    if (!agreed)
+        return false;
+    // The other windows go once the step is agreed to. One may keep open, as its own
+    // question lets the operator choose; what the file refuses of an answer given there
+    // is asked about once more.
+    if (!closeAllApplets())
+        return false;
+    const int left = retryUnsavedRows();
+    if (left > unsaved && !confirmLosingUnsavedRows(this, title, left, goOn))
+        return false;
+    if (left == 0) {
         tellSavingWorks();
         return true;
     }
-    if (!confirmLosingUnsavedRows(this, title, unsaved, goOn))
-        return false;
-    logger->error(tr("Changes that could not be saved to the project file are lost: %1").arg(unsaved));
+    logger->error(tr("Changes that could not be saved to the project file are lost: %1").arg(left));
     return true;
 }
 
@@ -376,16 +392,12 @@ void vMainWnd::reportRowsLostAtExit()
 void vMainWnd::closeEvent(QCloseEvent* event)
 {
     if (quittingWithoutQuestion) {
+        // Asked nothing, the other windows go first: what they hold is in the count.
+        closeAllApplets();
         reportRowsLostAtExit();
     } else {
         // Rows the file refused are lost with the program: that is the question then.
-        const int unsaved = retryUnsavedRows();
-        const bool quit = unsaved > 0
-            ? confirmLosingUnsavedRows(this, tr("Quit"), unsaved, tr("Quit anyway?"))
-            : QMessageBox::question(this, tr("Quit"), tr("Are you sure to quit?"), QMessageBox::Yes | QMessageBox::No,
-                                    QMessageBox::No)
-                == QMessageBox::Yes;
-        if (!quit) {
+        if (!mayLeaveProject(tr("Quit"), tr("Quit anyway?"), tr("Are you sure to quit?"))) {
             event->ignore();
             return;
         }

@@ -49,6 +49,7 @@ public:
     // Opens (or creates) a project file, falling back to the previous file and
     // then to the default one; true when the requested or the previous file is open.
     bool openDatabase(const QString& fileName, bool create);
+    // An opened file goes first; one not opened leaves the list only when it is missing.
     void updateRecentFiles(const QString& fileName, bool opened);
 
     void setSoundPlayer(SoundPlayer player) { soundPlayer = std::move(player); }
@@ -118,16 +119,18 @@ private:
     void buildStyleMenu();
     void fillGenericVariablesMenu();
     void restoreSettings();
-    void openDefaultDatabase();
+    // After the file last tried failed to open.
+    void openDefaultDatabase(const QString& lastTried);
     void saveSettings();
     // Failed and resumed saves of project rows, and tables too big to open, in the session log.
     void connectProjectReports();
-    // Tries once more the rows the file has refused; with some still refused,
-    // asks (title, the step's own question) whether to go on and lose them, and
-    // logs the loss on Yes. True when the step may go on.
     // Says in the session log that saving works again, after failures were said there.
     void tellSavingWorks();
-    bool mayLoseUnsavedRows(const QString& title, const QString& goOn);
+    // Before the project is left (Quit, another project): tries once more the changes
+    // the file has refused; with some still refused, asks (title, the step's own
+    // `goOn`) whether to go on and lose them, else asks `question` when one is given.
+    // Then closes the other windows, and logs what is lost. True when the step may go on.
+    bool mayLeaveProject(const QString& title, const QString& goOn, const QString& question);
     void reportRowsLostAtExit();
     void addDigitizeToolBar(SessionManager* session);
     void addTerminalToolBar();

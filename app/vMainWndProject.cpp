@@ -48,10 +48,9 @@ QString defaultProjectFile()
 bool vMainWnd::openDatabase(const QString& fileName, bool create)
 {
     // The rows another file refused do not go into this one.
-    if (!mayLoseUnsavedRows(tr("Open project"), tr("Open another project anyway?")))
+    if (!mayLeaveProject(tr("Open project"), tr("Open another project anyway?"), QString()))
         return false;
     saveFailures = SaveFailureDigest();
-    closeAllApplets();
     MwdDatabase* database = MwdDatabase::instance();
     // A failed attempt closes the connection, and with it the name of the file open before.
     const QString previous = database->fileName();
@@ -72,12 +71,14 @@ bool vMainWnd::openDatabase(const QString& fileName, bool create)
     } else {
         const QString text = tr("Database \"%1\" error: %2 ").arg(name, database->lastError());
         logger->error(text);
+        QString lastTried = fileName;
         if (!previous.isEmpty() && previous != fileName) {
             QMessageBox::critical(this, tr("Cannot open database"), text, QMessageBox::Ok);
             ok = database->open(previous);
+            lastTried = previous;
         }
         if (!ok)
-            openDefaultDatabase();
+            openDefaultDatabase(lastTried);
     }
     updateRecentFiles(fileName, fileName == database->fileName());
     if (!SessionManager::instance())
@@ -94,9 +95,15 @@ bool vMainWnd::openDatabase(const QString& fileName, bool create)
 
 // The default file is made only when it is missing: one that exists but does
 // not open (locked, damaged, of another version) is left exactly as it is.
-void vMainWnd::openDefaultDatabase()
+void vMainWnd::openDefaultDatabase(const QString& lastTried)
 {
-    logger->error(tr("Previously used file not found. Use default file."));
+    // The line above it gave the reason; this one tells a missing file from one that is there.
+    if (QFileInfo(lastTried).isFile())
+        logger->error(tr("Previously used file \"%1\" could not be opened; it stays in the recent files. "
+                         "Use default file.")
+                          .arg(QDir::toNativeSeparators(lastTried)));
+    else
+        logger->error(tr("Previously used file not found. Use default file."));
     MwdDatabase* database = MwdDatabase::instance();
     const QString path = defaultProjectFile();
     const bool ok = QFileInfo::exists(path) ? database->open(path) : database->create(path);
@@ -111,7 +118,8 @@ void vMainWnd::updateRecentFiles(const QString& fileName, bool opened)
         recentFiles.prepend(fileName);
         while (recentFiles.size() > kMaxRecentFiles)
             recentFiles.removeLast();
-    } else {
+    } else if (!QFileInfo(fileName).isFile()) {
+        // A file that is there may open another time (unlocked, or copied where it can).
         recentFiles.removeAll(fileName);
     }
     ui->menuRecentFiles->clear();

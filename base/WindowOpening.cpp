@@ -44,15 +44,19 @@ void markAsApplet(QWidget* w)
         w->setWindowIcon(QGuiApplication::windowIcon());
 }
 
-void closeAllApplets()
+bool closeAllApplets()
 {
+    bool closed = true;
     const QWidgetList widgets = QApplication::allWidgets();
     for (QWidget* w : widgets) {
-        if (w->isWindow() && w->windowType() != Qt::Desktop && w->property("myApplet").toBool()) {
-            w->close();
+        if (!w->isWindow() || w->windowType() == Qt::Desktop || !w->property("myApplet").toBool())
+            continue;
+        if (w->close())
             w->deleteLater();
-        }
+        else
+            closed = false;
     }
+    return closed;
 }
 
 void bringToFront(QWidget* window)

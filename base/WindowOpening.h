@@ -18,8 +18,9 @@ QWidget* findTopLevelWindow(const char* className);
 void markAsApplet(QWidget* w);
 
 // Closes every applet window and schedules its deletion, as before another
-// project file is opened.
-void closeAllApplets();
+// project file is opened. A window may refuse as its own close asks (changes not
+// applied yet): it stays open, and the answer is false.
+bool closeAllApplets();
 
 // Shows, raises and activates the window.
 void bringToFront(QWidget* window);

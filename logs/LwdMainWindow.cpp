@@ -337,6 +337,8 @@ void LwdMainWindow::onNew()
     header.setColumnsFromJson(QJsonArray());
     if (MwdTable* table = tables->insert(header))
         openTable(table->header().trackId);
+    else
+        warnRefused(this, tr("New"), tr("The table could not be added to the project file."));
 }
 
 void LwdMainWindow::onRename()
@@ -418,10 +420,11 @@ void LwdMainWindow::onResetLayout()
     close();
 }
 
+// The plots are stored as they change, not here: a close comes after the question
+// that counts what the project file refused.
 void LwdMainWindow::closeEvent(QCloseEvent* event)
 {
     saveSettings();
-    storePlots();
     MainWindowBase::closeEvent(event);
 }
 

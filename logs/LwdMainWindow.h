@@ -69,8 +69,8 @@ private:
     PlotterWindow* menuPlotWindow() const;
     int plotWindowCount() const;
     QJsonArray plotList() const;
-    // Stores a changed list; one the project file refuses stays pending and
-    // is stored again with the next change or the close.
+    // Stores a changed list; one the project file refuses stays pending, counted with
+    // the well's other refused changes, and is stored with the next change or retry.
     void storePlots();
     void tellPlotsStored(bool stored, const QString& reason);
 

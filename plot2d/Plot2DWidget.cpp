@@ -211,6 +211,7 @@ void Plot2DWidget::mousePressEvent(QMouseEvent* event)
     const QPoint position = event->position().toPoint();
     m_pressPos = m_lastPos = position;
     m_mouseMode = NoMode;
+    m_dragged = false;
     if (event->button() != Qt::LeftButton)
         return;
     const Selection old = m_selection;
@@ -313,6 +314,7 @@ void Plot2DWidget::mouseMoveEvent(QMouseEvent* event)
     case NoMode:
         return;
     }
+    m_dragged = true;
     update();
 }
 
@@ -334,13 +336,17 @@ void Plot2DWidget::dragLabel(QPoint position)
 
 void Plot2DWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && m_mouseMode == ZoomRect) {
-        m_mouseMode = NoMode;
+    const MouseMode ended = m_mouseMode;
+    m_mouseMode = NoMode;
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (ended == ZoomRect) {
         // A click without a drag gives a single point, which setVisibleRect ignores.
         setVisibleRect(QRectF(toValue(m_pressPos), toValue(m_lastPos)).normalized());
         update();
     }
-    m_mouseMode = NoMode;
+    if (m_dragged && (ended == Pan || ended == ZoomRect || ended == LabelDrag))
+        emit viewChanged();
 }
 
 void Plot2DWidget::wheelEvent(QWheelEvent* event)
@@ -352,6 +358,7 @@ void Plot2DWidget::wheelEvent(QWheelEvent* event)
         scale += event->angleDelta().y() * scale * 0.000875; // one notch of 120: 10.5 %
     setScale(scale);
     event->accept();
+    emit viewChanged();
 }
 
 void Plot2DWidget::resizeEvent(QResizeEvent*)

@@ -66,6 +66,9 @@ public:
 signals:
     // The operator picked a vertex of a polyline.
     void curveClicked(PlotObject::id_t id, QPointF pnt);
+    // The operator moved or zoomed the view, or moved a label: once at the end of
+    // each drag and for each wheel step, not while a drag goes on.
+    void viewChanged();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -97,6 +100,7 @@ private:
     MouseMode m_mouseMode = NoMode;
     QPoint m_pressPos; // a label drag keeps the grab offset here
     QPoint m_lastPos;
+    bool m_dragged = false; // the mouse moved since the press
     Selection m_selection = NoSelection;
     PlotObject::id_t m_selectedId {-1, -1};
     QPointF m_selectedPoint;

@@ -290,20 +290,9 @@ bool MwdDatabase::updateValue(const MwdDatabaseItem& item, std::string_view colu
     return true;
 }
 
-void MwdDatabase::logVariable(const QString& name, uint32_t brId, double newValue, double oldValue)
+bool MwdDatabase::logVariable(const QString& name, uint32_t brId, double newValue, double oldValue)
 {
-    QSqlQuery query;
-    if (!query.prepare(QStringLiteral("INSERT INTO \"varlog\" (\"dt\",\"brId\",\"name\",\"newValue\",\"oldValue\") "
-                                      "VALUES (DATETIME('NOW', 'localtime'), ?, ?, ?, ?)"))) {
-        recordSqlError(query);
-        return;
-    }
-    query.addBindValue(brId);
-    query.addBindValue(name);
-    query.addBindValue(newValue);
-    query.addBindValue(oldValue);
-    if (!query.exec())
-        recordSqlError(query);
+    return m_changeLog.append(name, brId, newValue, oldValue);
 }
 
 int MwdDatabase::insertWell(const MwdWell& well)
@@ -542,6 +531,7 @@ bool MwdDatabase::connectTo(const QString& fileName)
 void MwdDatabase::disconnectAll()
 {
     m_well->clear();
+    m_changeLog.forgetPending();
     const QString leftInLogFormat = m_writeAheadLog ? m_writeAheadLog->leave() : QString();
     m_writeAheadLog.reset();
     for (const QString& name : QSqlDatabase::connectionNames())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/ChangeLog.h"
 #include "project/MwdBitruns.h"
 #include "project/MwdTargets.h"
 
@@ -48,6 +49,7 @@ public:
 
     MwdDatabaseTrack* track() const { return m_track.get(); }
     MwdWell* well() const { return m_well.get(); }
+    ChangeLog& changeLog() { return m_changeLog; }
     void refreshWell();
 
     // Generic row statements of the well objects.
@@ -55,7 +57,8 @@ public:
     bool remove(const MwdDatabaseItem& item);
     bool removeRows(std::string_view table, std::string_view column, const QList<int>& ids);
     bool updateValue(const MwdDatabaseItem& item, std::string_view column, const QVariant& value);
-    void logVariable(const QString& name, uint32_t brId, double newValue, double oldValue);
+    // One entry of the change log (ChangeLog::append).
+    bool logVariable(const QString& name, uint32_t brId, double newValue, double oldValue);
     int insertWell(const MwdWell& well);
     int insertBitrun(const MwdDatabaseItem& prototype);
     int insertTarget(const MwdTargets::Item& prototype);
@@ -102,5 +105,6 @@ private:
     std::unique_ptr<MwdDatabaseTrack> m_track;
     std::unique_ptr<MwdWell> m_well;
     std::unique_ptr<WriteAheadLog> m_writeAheadLog;
+    ChangeLog m_changeLog {this};
     QString m_lastError;
 };

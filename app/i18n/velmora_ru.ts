@@ -1005,6 +1005,10 @@ Load receiver confiration from replay file?</source>
         <source>The columns could not be changed in the project file; the table keeps its columns.</source>
         <translation>Не удалось изменить столбцы в файле проекта; у таблицы остались прежние столбцы.</translation>
     </message>
+    <message>
+        <source>The table could not be added to the project file.</source>
+        <translation>Не удалось добавить таблицу в файл проекта.</translation>
+    </message>
 </context>
 <context>
     <name>LwdRemapDlg</name>
@@ -5331,6 +5335,10 @@ Packets not sent so far: %1</source>
         <comment>format of the build date</comment>
         <translation>d MMMM yyyy</translation>
     </message>
+    <message>
+        <source>Previously used file &quot;%1&quot; could not be opened; it stays in the recent files. Use default file.</source>
+        <translation>Ранее использованный файл &quot;%1&quot; не удалось открыть; он остаётся в списке последних файлов. Используется файл по умолчанию.</translation>
+    </message>
 </context>
 <context>
     <name>vMainWndClass</name>
@@ -5848,6 +5856,10 @@ Packets not sent so far: %1</source>
     <message>
         <source>The path could not be renamed in the project file.</source>
         <translation>Не удалось переименовать траекторию в файле проекта.</translation>
+    </message>
+    <message>
+        <source>The path could not be added to the project file.</source>
+        <translation>Не удалось добавить траекторию в файл проекта.</translation>
     </message>
 </context>
 <context>

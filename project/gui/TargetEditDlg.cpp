@@ -282,9 +282,16 @@ void TargetEditDlg::addTarget()
         record.setGenerated(field, false);
     record.setValue(QStringLiteral("wlId"), targets->parent()->id());
     record.setGenerated(QStringLiteral("wlId"), true);
-    if (!model()->insertRecord(-1, record))
-        showDatabaseError(tr("<b>Could not insert row</b><br>") + rowModelError());
-    model()->submitAll();
+    // The new row is stored at once; refused, the list goes back to the file's targets.
+    if (!model()->insertRecord(-1, record) || !model()->submitAll()) {
+        const QString reason = rowModelError();
+        const int row = currentRow();
+        model()->revertAll();
+        fetchAllRows();
+        selectRow(row);
+        showDatabaseError(tr("<b>Could not insert row</b><br>") + reason);
+        return;
+    }
     fetchAllRows();
     selectRow(model()->rowCount() - 1);
     setEditing(true);

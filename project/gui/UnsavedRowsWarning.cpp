@@ -32,15 +32,16 @@ void warnRefused(QWidget* parent, const QString& title, const QString& what)
 int unsavedChangeCount()
 {
     MwdWell* well = MwdWell::instance();
-    return well->tables().unsavedRowCount() + well->surveys().unsavedStationCount() + well->config().pendingCount();
+    return well->tables().unsavedRowCount() + well->surveys().unsavedStationCount() + well->config().pendingCount()
+        + MwdDatabase::instance()->changeLog().pendingCount();
 }
 
 int retryUnsavedRows()
 {
     MwdWell* well = MwdWell::instance();
     // Stopping at the first refusal, whose reason is then the last error.
-    if (well->tables().saveUnsaved() && well->surveys().saveUnsaved())
-        well->config().savePending();
+    if (well->tables().saveUnsaved() && well->surveys().saveUnsaved() && well->config().savePending())
+        MwdDatabase::instance()->changeLog().savePending();
     return unsavedChangeCount();
 }
 

@@ -12,8 +12,8 @@ void warnIfUnsaved(QWidget* parent, bool saved);
 // file refused was not made: `what` says which, the file's reason follows.
 void warnRefused(QWidget* parent, const QString& title, const QString& what);
 
-// The rows, survey stations and per-well settings the project file has refused
-// and the program keeps for a later save.
+// The rows, survey stations, per-well settings and change log entries the project
+// file has refused and the program keeps for a later save.
 int unsavedChangeCount();
 // Tries them once more, stopping at the first refusal; how many stay unsaved.
 int retryUnsavedRows();

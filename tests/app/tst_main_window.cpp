@@ -99,7 +99,9 @@ MwdTable* gammaTable()
 QString fillWithUnsavedRows(MainWindowFixture& f, testsupport::SmallFilesystem& disk, int rows)
 {
     const QString file = disk.filePath(QStringLiteral("well.db"));
-    if (!f.window().openDatabase(file, true) || !gammaTable())
+    // Cut back, the log beside it takes no rows in room it already has.
+    if (!f.window().openDatabase(file, true) || !gammaTable()
+        || !QTest::qWaitFor([] { return testsupport::cutLog(); }))
         return {};
     disk.fill();
     if (gammaTable()->appendRecords(QList<MwdRecord>(rows)))

@@ -8,6 +8,7 @@
 #include "wellpath/SurveyParam.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/SmallFilesystem.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WidgetLookup.h"
 
@@ -21,6 +22,7 @@
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using testsupport::MainWindowFixture;
@@ -74,6 +76,8 @@ private slots:
     void damagedDefaultFileIsLeftAsItIs();
     void failedFileFallsBackToThePreviousOne_data();
     void failedFileFallsBackToThePreviousOne();
+    void lastProjectThatDoesNotOpenIsNamedAtStart_data();
+    void lastProjectThatDoesNotOpenIsNamedAtStart();
     void openingShowsTheBusyCursorButNotOverAQuestion();
     void recentListKeepsTenNewestFirst();
     void storedSettingsOfAnyShapeAreSurvived_data();
@@ -151,11 +155,58 @@ void ProjectFilesTest::failedFileFallsBackToThePreviousOne()
     QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("Cannot open database|Database \"bad.db\" error: ")),
              qPrintable(f.modal().lastSeenText()));
     QCOMPARE(MwdDatabase::instance()->fileName(), well7);
-    QCOMPARE(f.window().recentFileList(), QStringList{well7});
+    // Only a file that is not there leaves the list: one that is may open another time.
+    const bool there = QFileInfo(bad).isFile();
+    QCOMPARE(f.window().recentFileList(), there ? (QStringList{bad, well7}) : QStringList{well7});
     QCOMPARE(f.window().windowTitle(), QStringLiteral("Velmora v4.59 -[%1]").arg(well7));
     if (QFileInfo(bad).isFile())
         QCOMPARE(testsupport::fileBytes(bad), badBefore);
     QVERIFY(stampless(f.sessionLines().last()).startsWith(QStringLiteral("Database \"bad.db\" error: ")));
+}
+
+void ProjectFilesTest::lastProjectThatDoesNotOpenIsNamedAtStart_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("line"); // after the one with the reason; %1 the file
+    QTest::addColumn<bool>("kept");    // in Recent Files
+    const QString notOpened =
+        QStringLiteral("Previously used file \"%1\" could not be opened; it stays in the recent files. Use default file.");
+    QTest::newRow("missing") << "missing" << "Previously used file not found. Use default file." << false;
+    QTest::newRow("not a project file") << "garbage" << notOpened << true;
+    QTest::newRow("copied alone in the form of an open file, in a read-only folder") << "read-only" << notOpened << true;
+}
+
+// The line after the reason says whether the file is missing or there: one that is
+// there stays in Recent Files, to be opened once it can be.
+void ProjectFilesTest::lastProjectThatDoesNotOpenIsNamedAtStart()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, line);
+    QFETCH(bool, kept);
+    QTemporaryDir dir;
+    testsupport::SmallFilesystem disk(dir.filePath(QStringLiteral("disk")), 4 << 20);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.error()));
+    const QString last = disk.filePath(QStringLiteral("well.db"));
+    if (kind == QLatin1String("garbage")) {
+        writeBytes(last, QByteArray("garbage").repeated(300));
+    } else if (kind == QLatin1String("read-only")) {
+        const QString open = dir.filePath(QStringLiteral("open.db"));
+        makeProject(open);
+        QVERIFY(QFile::copy(open, last)); // while it is open: it needs its log beside it
+        MwdDatabase::instance()->open(QString());
+        QVERIFY(disk.makeReadOnly());
+    }
+    QSettings().setValue(QStringLiteral("database/recent"), QStringList{last});
+
+    MainWindowFixture f;
+    const QStringList lines = f.sessionLines();
+    QVERIFY2(lines.size() >= 2, qPrintable(lines.join(u'\n')));
+    QVERIFY2(stampless(lines[0]).startsWith(QStringLiteral("Database \"well.db\" error: ")), qPrintable(lines[0]));
+    QCOMPARE(stampless(lines[1]), line.arg(QDir::toNativeSeparators(last)));
+    QCOMPARE(MwdDatabase::instance()->fileName(), MainWindowFixture::defaultProjectFile());
+    QCOMPARE(f.window().recentFileList(), kept ? QStringList{last} : QStringList());
+    QCOMPARE(f.window().form()->menuRecentFiles->actions().size(), kept ? 1 : 0);
 }
 
 // A file written before the row index gets it as it opens, seconds on a big

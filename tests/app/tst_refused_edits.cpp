@@ -4,8 +4,13 @@
 // change is kept pending and stored with a later save. Either way the session
 // equals the file opened again, and no later save leaves the file behind.
 #include "app/vMainWnd.h"
+#include "base/TerminationSignals.h"
+#include "base/WindowOpening.h"
+#include "decoder/DecodedValue.h"
+#include "decoder/gui/MwdToolConfigDlg.h"
 #include "downhole/well/ToolDpTestDlg.h"
 #include "logs/LwdMainWindow.h"
+#include "plot2d/Plot2DWidget.h"
 #include "project/MwdBitruns.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdRecord.h"
@@ -14,6 +19,9 @@
 #include "project/MwdTables.h"
 #include "project/MwdTargets.h"
 #include "project/MwdWell.h"
+#include "project/MwdWellConfig.h"
+#include "project/ProjectSettings.h"
+#include "project/SettingValue.h"
 #include "project/gui/BitrunEditDlg.h"
 #include "project/gui/MwdTableSchemaEditDlg.h"
 #include "project/gui/MwdTableView.h"
@@ -29,11 +37,14 @@
 #include "wellpath/SurveyFlag.h"
 #include "wellpath/SurveyParam.h"
 #include "wellpath/gui/wpMainWindow.h"
+#include "wellpath/gui/wpPlot2dView.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QDialogButtonBox>
+#include <QCheckBox>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSpinBox>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QPushButton>
@@ -44,6 +55,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
 
 using namespace testsupport;
@@ -77,7 +89,10 @@ QStringList sessionState()
         }
     }
     const MwdBitruns::Item* run = MwdBitruns::instance()->existingCurrent();
-    lines << QStringLiteral("current run %1, DAO %2").arg(run ? run->brNo : -1).arg(run ? run->dpDAO : MwdNullValue);
+    lines << QStringLiteral("current run %1, DAO %2, tool-face correction %3")
+                 .arg(run ? run->brNo : -1)
+                 .arg(run ? run->dpDAO : MwdNullValue)
+                 .arg(run ? run->toolFaceCorrection : MwdNullValue);
     MwdTargets* targets = MwdTargets::instance();
     const MwdTargets::Item* target = targets->item(targets->currentId());
     lines << QStringLiteral("current target %1").arg(target ? target->name : QStringLiteral("none"));
@@ -93,6 +108,10 @@ QStringList sessionState()
     }
     const QJsonObject bhc = SessionManager::instance()->bhcSettings().toObject();
     lines << QStringLiteral("BHC ") + QString::fromUtf8(QJsonDocument(bhc).toJson(QJsonDocument::Compact));
+    // Those in the file and those kept for a later save.
+    lines << QStringLiteral("change log entries %1")
+                 .arg(sqlValue(QStringLiteral("SELECT count(*) FROM varlog")).toInt()
+                      + MwdDatabase::instance()->changeLog().pendingCount());
     return lines;
 }
 
@@ -117,19 +136,11 @@ SurveyStation station(double md, double inc)
     return s;
 }
 
-// The log beside the open file keeps the room it took and would take a change there;
-// cut back to nothing, it needs room the full disk no longer has.
-bool cutLog()
-{
-    QSqlQuery checkpoint;
-    return checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && checkpoint.next()
-        && checkpoint.value(0).toInt() == 0;
-}
-
 // The well the edits work on, and the window the operator edits through.
 struct Bench {
     MainWindowFixture& f;
     FakeToolTransport& transport;
+    SmallFilesystem& disk;
     int memoryId = -1; // a logging table with three rows, sorted by time
     int pathId = -1;   // the operator's survey track "Mine", stations at MD 100, 200, 300
     std::unique_ptr<QWidget> window;
@@ -187,7 +198,7 @@ struct WellOnSmallDisk {
     SmallFilesystem disk{dir.filePath(QStringLiteral("disk")), 8 << 20};
     FakeToolTransport transport;
     MainWindowFixture f;
-    Bench b{f, transport};
+    Bench b{f, transport, disk};
     const QString file = disk.filePath(QStringLiteral("well.db"));
 
     bool mounted() const { return disk.mounted(); }
@@ -239,6 +250,7 @@ bool zeroingSent(const FakeToolTransport& transport)
 enum class Outcome {
     Told,    // the session stays as the file is, and the window says why
     Pending, // the session works with the change, and a later save stores it
+    Stored,  // the file took the change: the session works with it
 };
 
 using Step = void (*)(Bench&);
@@ -278,6 +290,42 @@ void dropColumn(Bench& b)
     });
     b.modal().clickNext(QMessageBox::Ok);
     b.showMemoryMenu();
+}
+
+// Refused, kept for the next save, as the session log says.
+void editStationOnFullDisk(Bench& b)
+{
+    wpSurveyTrack* track = MwdSurveys::instance()->track(b.pathId);
+    SurveyStation edited = track->stations().at(pathRow(b, 200));
+    edited.comment = QStringLiteral("edited");
+    edited.values[SurveyParam::Inc] = 22;
+    track->editStation(edited);
+    QVERIFY(unsavedChangeCount() > 0);
+}
+
+// Asked first; a refusal is told after the question.
+void deleteStation300(Bench& b, bool refused)
+{
+    wpSurveyTableView* view = b.paths()->tableOf(b.pathId);
+    view->selectRow(pathRow(b, 300));
+    b.modal().clickNext(QMessageBox::Yes);
+    if (refused)
+        b.modal().clickNext(QMessageBox::Ok);
+    view->deleteSelected();
+}
+
+void setBhcScale(double scale)
+{
+    SessionManager::instance()->setBhcSettings(QJsonObject{{"gama_uvk", QJsonObject{{"scale", scale}}}});
+}
+
+bool tabNamed(const QTabWidget* tabs, const QString& name)
+{
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabText(i) == name)
+            return true;
+    }
+    return false;
 }
 
 const RefusedEdit kEdits[] = {
@@ -358,29 +406,95 @@ const RefusedEdit kEdits[] = {
          QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Mine"));
      }},
     {"station delete after a refused station edit", Outcome::Told,
-     "Delete surveys|The surveys could not be deleted from the project file", true, openPaths,
-     [](Bench& b) {
-         // Refused, kept for the next save, as the session log says.
-         wpSurveyTrack* track = MwdSurveys::instance()->track(b.pathId);
-         SurveyStation edited = track->stations().at(pathRow(b, 200));
-         edited.comment = QStringLiteral("edited");
-         edited.values[SurveyParam::Inc] = 22;
-         track->editStation(edited);
-         QVERIFY(unsavedChangeCount() > 0);
-     },
-     [](Bench& b) {
-         wpSurveyTableView* view = b.paths()->tableOf(b.pathId);
-         view->selectRow(pathRow(b, 300));
-         b.modal().clickNext(QMessageBox::Yes);
-         b.modal().clickNext(QMessageBox::Ok);
-         view->deleteSelected();
-     },
+     "Delete surveys|The surveys could not be deleted from the project file", true, openPaths, editStationOnFullDisk,
+     [](Bench& b) { deleteStation300(b, true); },
      [](Bench&) { QVERIFY(unsavedChangeCount() > 0); }},
-    {"per-well setting", Outcome::Pending, "", true, [](Bench&) {}, nullptr,
-     [](Bench&) {
-         SessionManager::instance()->setBhcSettings(QJsonObject{{"gama_uvk", QJsonObject{{"scale", 2.5}}}});
+    // The delete goes through, and the other station keeps its edit, which goes with it.
+    {"station delete taken while a station edit is pending", Outcome::Stored, "", true, openPaths,
+     editStationOnFullDisk,
+     [](Bench& b) {
+         b.disk.free();
+         deleteStation300(b, false);
      },
-     nullptr},
+     [](Bench& b) {
+         const SurveyStation& edited = MwdSurveys::instance()->track(b.pathId)->stations().at(pathRow(b, 200));
+         QCOMPARE(edited.value(SurveyParam::Inc), 22.0);
+         QCOMPARE(edited.comment, QStringLiteral("edited"));
+     }},
+    {"per-well setting", Outcome::Pending, "", true, [](Bench&) {}, nullptr, [](Bench&) { setBhcScale(2.5); }, nullptr},
+    {"per-well setting whose retry is refused too", Outcome::Pending, "", true, [](Bench&) {}, nullptr,
+     [](Bench&) {
+         setBhcScale(2.5);
+         retryUnsavedRows();
+     },
+     [](Bench&) { QVERIFY(MwdWellConfig::instance()->isPending("BHC")); }},
+    // The value the file took is the one read and kept, not the refused one before it.
+    {"per-well setting stored after a refused one", Outcome::Stored, "", true, [](Bench&) {},
+     [](Bench&) { setBhcScale(2.5); },
+     [](Bench& b) {
+         b.disk.free();
+         setBhcScale(3.5);
+     },
+     [](Bench&) { QVERIFY(!MwdWellConfig::instance()->isPending("BHC")); }},
+    // Taken with the new header, the rows' write alone meets the full disk: every row
+    // rewritten first puts more into the file than the disk has room for.
+    {"column change with only the rows refused", Outcome::Told,
+     "Manage columns|The columns could not be changed in the project file", true, openLwd, nullptr,
+     [](Bench& b) {
+         b.disk.free();
+         QVERIFY(sqlExec(QStringLiteral("CREATE TABLE ballast (b BLOB)")));
+         QVERIFY(sqlExec(QStringLiteral("CREATE TEMP TRIGGER fillDisk BEFORE UPDATE ON main.nv BEGIN "
+                                        "INSERT INTO ballast VALUES (zeroblob(16777216)); END")));
+         dropColumn(b);
+     },
+     [](Bench&) { QVERIFY(sqlExec(QStringLiteral("DROP TRIGGER fillDisk"))); }},
+    {"new logging table", Outcome::Told, "New|The table could not be added to the project file", true, openLwd,
+     nullptr,
+     [](Bench& b) {
+         b.modal().triggerNextMenu({QStringLiteral("New...")});
+         b.modal().acceptNextInput(QStringLiteral("Fresh"));
+         b.modal().clickNext(QMessageBox::Ok);
+         b.showMemoryMenu();
+     },
+     [](Bench& b) { QVERIFY(!tabNamed(b.lwd()->tabWidget(), QStringLiteral("Fresh"))); }},
+    {"new survey path", Outcome::Told, "New|The path could not be added to the project file", true, openPaths,
+     nullptr,
+     [](Bench& b) {
+         b.modal().acceptNextInput(QStringLiteral("Fresh"));
+         b.modal().clickNext(QMessageBox::Ok);
+         b.paths()->newPath();
+     },
+     [](Bench& b) { QVERIFY(!tabNamed(b.paths()->tabWidget(), QStringLiteral("Fresh"))); }},
+    {"target added", Outcome::Told, "Database error|<b>Could not insert row</b><br>", true,
+     [](Bench& b) { b.show(new TargetEditDlg); },
+     nullptr,
+     [](Bench& b) {
+         b.modal().clickNext(QMessageBox::Ok);
+         child<QToolButton>(b.window.get(), "bAdd")->click();
+     },
+     [](Bench& b) {
+         auto* editor = qobject_cast<TargetEditDlg*>(b.window.get());
+         QVERIFY(!editor->isEditing());
+         QCOMPARE(child<QTableView>(editor, "tv")->model()->rowCount(), 2);
+     }},
+    // Written at every complete tool face, corrected by the run's DAO.
+    {"tool-face change log", Outcome::Pending, "", true, [](Bench&) {}, nullptr,
+     [](Bench& b) {
+         DecodedValue toolFace;
+         toolFace.parameterId = SurveyParam::GHS;
+         toolFace.name = "GHS";
+         toolFace.value = 100;
+         toolFace.quality = 100;
+         toolFace.complete = true;
+         b.f.window().onDecodedValue(toolFace);
+     },
+     [](Bench& b) {
+         const QStringList lines = b.f.sessionLines();
+         const bool told = std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+             return line.contains(QStringLiteral("could not be saved")) && line.contains(QStringLiteral("full"));
+         });
+         QVERIFY2(told, qPrintable(lines.join(u'\n')));
+     }},
 };
 
 // A value of the Memory table's first row changed in its row editor: the "Save"
@@ -420,6 +534,51 @@ const RefusedEdit* refusedEditNamed(const char* name)
     return nullptr;
 }
 
+// A window whose state the project file keeps, and an operator's change of it.
+struct StateWindow {
+    const char* name;
+    const char* action; // the main window's menu action that opens it
+    const char* className;
+    const char* key; // its per-well setting
+    void (*change)(QWidget* window);
+};
+
+void zoomIntoThePlot(QWidget* window)
+{
+    auto* paths = qobject_cast<wpMainWindow*>(window);
+    auto* view = paths->findChild<mwdplot::wpPlot2dView*>();
+    paths->tabWidget()->setCurrentWidget(view);
+    // Painted once, the plots show their ranges.
+    view->plan()->repaint();
+    view->section()->repaint();
+    for (QAction* action : view->actions()) {
+        if (action->text() == QLatin1String("Zoom &In"))
+            action->trigger();
+    }
+}
+
+void hideTvdColumns(QWidget* window)
+{
+    for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
+        if (box->text() == QLatin1String("TVD"))
+            box->setChecked(false);
+    }
+}
+
+const StateWindow kStateWindows[] = {
+    {"Directional graph zoomed in", "actionMwdSurveys", "wpMainWindow", "mwdplot3", zoomIntoThePlot},
+    {"Compare surveys without TVD", "actionCompareSurveys", "wpCompareProfiles", "wpCompare", hideTvdColumns},
+};
+
+enum class Leaving { Quit, Terminate, OpenAnother };
+
+// The per-well setting as the file holds it, read by another connection.
+QString storedSetting(const QString& file, const char* key)
+{
+    const QString select = QStringLiteral("SELECT cfgValue FROM config WHERE cfgKey='%1'").arg(QLatin1String(key));
+    return settingFromStored(committedValue(file, select)).toString();
+}
+
 } // namespace
 
 class RefusedEditsTest : public QObject {
@@ -429,6 +588,9 @@ private slots:
     void refusedEditLeavesTheSessionAsTheFile();
     void fullDiskIsToldInTheOperatorsLanguage_data();
     void fullDiskIsToldInTheOperatorsLanguage();
+    void windowStateIsStoredOrCountedBeforeTheProjectIsLeft_data();
+    void windowStateIsStoredOrCountedBeforeTheProjectIsLeft();
+    void windowsOwnQuestionAtQuitComesBeforeTheCount();
 };
 
 void RefusedEditsTest::refusedEditLeavesTheSessionAsTheFile_data()
@@ -480,9 +642,11 @@ void RefusedEditsTest::refusedEditLeavesTheSessionAsTheFile()
         // Nothing of it is kept for a later save, and the log does not say so.
         for (const QString& line : f.sessionLines().mid(loggedBefore))
             QVERIFY2(!line.contains(QStringLiteral("saved again with the next save")), qPrintable(line));
-    } else {
+    } else if (edit.outcome == Outcome::Pending) {
         QVERIFY(after != before);
         QVERIFY(unsavedChangeCount() > 0);
+    } else {
+        QVERIFY(after != before);
     }
     if (edit.check)
         edit.check(b);
@@ -541,6 +705,152 @@ void RefusedEditsTest::fullDiskIsToldInTheOperatorsLanguage()
     QVERIFY(!seen.isEmpty());
     QVERIFY2(seen.last().contains(QStringLiteral("Диск с файлом проекта заполнен (SqlError: database or disk is full")),
              qPrintable(seen.last()));
+}
+
+void RefusedEditsTest::windowStateIsStoredOrCountedBeforeTheProjectIsLeft_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("leaving");
+    QTest::addColumn<bool>("full");
+    const char* ways[] = {"Quit", "SIGTERM", "another project opened"};
+    for (int window = 0; window < int(std::size(kStateWindows)); ++window) {
+        for (int leaving = 0; leaving < int(std::size(ways)); ++leaving) {
+            for (bool full : {false, true})
+                QTest::addRow("%s, %s, %s", kStateWindows[window].name, ways[leaving], full ? "disk full" : "room")
+                    << window << leaving << full;
+        }
+    }
+}
+
+// Nothing is written after the question: what a window keeps in the project file
+// is stored as it changes, so that the file holds it when the project is left, or
+// the question counts it (the exit status and stderr, when ended by a signal).
+void RefusedEditsTest::windowStateIsStoredOrCountedBeforeTheProjectIsLeft()
+{
+    QFETCH(int, window);
+    QFETCH(int, leaving);
+    QFETCH(bool, full);
+    const StateWindow& state = kStateWindows[window];
+    QTemporaryDir dir;
+    SmallFilesystem disk(dir.filePath(QStringLiteral("disk")), 8 << 20);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.error()));
+    const QString other = dir.filePath(QStringLiteral("other.db"));
+    QVERIFY(MwdDatabase::instance()->create(other));
+    MainWindowFixture f;
+    f.window().show();
+    const QString file = disk.filePath(QStringLiteral("well.db"));
+    QVERIFY(f.window().openDatabase(file, true));
+    wpSurveyTrack* path = MwdSurveys::instance()->create(QStringLiteral("Mine"));
+    QVERIFY(path && path->appendStations({station(100, 10), station(200, 20), station(300, 30)}));
+    f.trigger(state.action);
+    const QPointer<QWidget> opened = findTopLevelWindow(state.className);
+    QVERIFY(opened);
+
+    QTRY_VERIFY(cutLog());
+    if (full)
+        disk.fill();
+    const QString before = storedSetting(file, state.key);
+    state.change(opened);
+    const QString changed = projectSettingValue(state.key).toString();
+    QVERIFY(changed != before);
+    QCOMPARE(unsavedChangeCount(), full ? 1 : 0);
+
+    QString atQuestion = QStringLiteral("not asked");
+    const auto yes = [&](QWidget* box) {
+        atQuestion = storedSetting(file, state.key);
+        qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+    };
+    const QString lost = QStringLiteral("Changes that could not be saved to the project file: 1.\nThey will be lost. ");
+    switch (Leaving(leaving)) {
+    case Leaving::Quit:
+        f.modal().answerNext(yes);
+        QVERIFY(f.window().close());
+        QVERIFY(f.modal().waitAllAnswered());
+        QCOMPARE(f.modal().lastSeenText(), full ? QStringLiteral("Quit|") + lost + QStringLiteral("Quit anyway?")
+                                                : QStringLiteral("Quit|Are you sure to quit?"));
+        break;
+    case Leaving::Terminate: {
+        if (full)
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
+                                                    "^1 changes could not be saved to the project file and are lost: .+")));
+        TerminationSignals termination;
+        connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+        ::raise(SIGTERM);
+        QTRY_VERIFY(!f.window().isVisible());
+        QCOMPARE(f.window().exitStatus(), full ? EXIT_FAILURE : EXIT_SUCCESS);
+        QVERIFY(f.modal().seen().isEmpty());
+        break;
+    }
+    case Leaving::OpenAnother:
+        f.modal().chooseNextFile(other);
+        if (full)
+            f.modal().answerNext(yes);
+        f.trigger("actionFileOpen");
+        QVERIFY(f.modal().waitAllAnswered());
+        QCOMPARE(MwdDatabase::instance()->fileName(), other);
+        if (full)
+            QCOMPARE(f.modal().lastSeenText(),
+                     QStringLiteral("Open project|") + lost + QStringLiteral("Open another project anyway?"));
+        else
+            QCOMPARE(f.modal().seen().size(), 1); // the file dialog only
+        break;
+    }
+    // The window is gone and wrote nothing as it went: the file holds the change, or
+    // it was counted as lost.
+    QTRY_VERIFY(opened.isNull());
+    const QString left = storedSetting(file, state.key);
+    QCOMPARE(left, full ? before : changed);
+    if (atQuestion != QLatin1String("not asked"))
+        QCOMPARE(atQuestion, left);
+}
+
+// A window that asks about its own changes as it closes asks before the program
+// counts what is lost: a Yes there that the full disk refuses is counted and asked
+// about again, and a No keeps the program, which saves it once there is room.
+void RefusedEditsTest::windowsOwnQuestionAtQuitComesBeforeTheCount()
+{
+    QTemporaryDir dir;
+    SmallFilesystem disk(dir.filePath(QStringLiteral("disk")), 8 << 20);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.error()));
+    MainWindowFixture f;
+    f.window().show();
+    const QString file = disk.filePath(QStringLiteral("well.db"));
+    QVERIFY(f.window().openDatabase(file, true));
+    f.trigger("actionEditMode");
+    auto* editor = qobject_cast<MwdToolConfigDlg*>(findTopLevelWindow("MwdToolConfigDlg"));
+    QVERIFY(editor);
+    auto* delay = editor->findChild<QSpinBox*>(QStringLiteral("TxDT"));
+    QVERIFY(delay);
+    delay->setValue(delay->value() == delay->maximum() ? delay->value() - 1 : delay->value() + 1);
+    const QString stored = storedSetting(file, "tensor");
+    QTRY_VERIFY(cutLog());
+    disk.fill();
+
+    f.modal().clickNext(QMessageBox::Yes); // Are you sure to quit?
+    f.modal().clickNext(QMessageBox::Yes); // Save modified configuration
+    f.modal().clickNext(QMessageBox::No);
+    QVERIFY(!f.window().close());
+    QVERIFY(f.modal().waitAllAnswered());
+    const QStringList seen = f.modal().seen();
+    QCOMPARE(seen.size(), 3);
+    QCOMPARE(seen[0], QStringLiteral("Quit|Are you sure to quit?"));
+    QVERIFY2(seen[1].startsWith(QStringLiteral("Save modified configuration|")), qPrintable(seen[1]));
+    QCOMPARE(seen[2], QStringLiteral("Quit|Changes that could not be saved to the project file: 1.\n"
+                                     "They will be lost. Quit anyway?"));
+    QVERIFY(f.window().isVisible());
+    QVERIFY(MwdWellConfig::instance()->isPending("tensor"));
+    const QString saved = projectSettingValue("tensor").toString();
+    QVERIFY(saved != stored);
+    QCOMPARE(storedSetting(file, "tensor"), stored);
+
+    disk.free();
+    f.modal().clickNext(QMessageBox::Yes);
+    QVERIFY(f.window().close());
+    QVERIFY(f.modal().waitAllAnswered());
+    QCOMPARE(f.modal().lastSeenText(), QStringLiteral("Quit|Are you sure to quit?"));
+    QCOMPARE(storedSetting(file, "tensor"), saved);
 }
 
 VELMORA_TEST_MAIN(RefusedEditsTest)

@@ -13,6 +13,7 @@
 #include "logs/plot/PlotterWindow.h"
 #include "project/MwdTable.h"
 #include "project/gui/MwdTableView.h"
+#include "project/gui/UnsavedRowsWarning.h"
 #include "project/MwdTables.h"
 #include "project/MwdWellConfig.h"
 #include "session/SessionView.h"
@@ -240,17 +241,18 @@ private slots:
 
     // A plot change the project file refuses on a full disk: told once in red,
     // kept on screen and for the well report (open since before), and stored
-    // with the next change once there is room, or as the window closes when no
-    // change comes first.
+    // with the next change once there is room, or with the retry of the well's
+    // refused changes (as at Quit, before the question) when no change comes first.
+    // The window's close writes nothing: it comes after that question.
     void plotChangeTheFullDiskRefusesIsToldKeptAndReported_data()
     {
-        QTest::addColumn<bool>("storedAtClose");
+        QTest::addColumn<bool>("storedByRetry");
         QTest::newRow("stored with the next change") << false;
-        QTest::newRow("stored as the window closes") << true;
+        QTest::newRow("stored with the retry of refused changes") << true;
     }
     void plotChangeTheFullDiskRefusesIsToldKeptAndReported()
     {
-        QFETCH(bool, storedAtClose);
+        QFETCH(bool, storedByRetry);
         DesktopUrlCatcher opened;
         QTemporaryDir dir;
         SmallFilesystem disk(dir.filePath(QStringLiteral("disk")), 16 * 1024 * 1024);
@@ -305,17 +307,18 @@ private slots:
         reportDialog->close();
 
         disk.free();
-        if (storedAtClose)
-            window->close();
-        else
+        if (storedByRetry) {
+            QCOMPARE(retryUnsavedRows(), 0);
+        } else {
             report->engine()->setScale(200);
-        f.processEvents();
-        lines = f.sessionLines().mid(before + 1);
-        QCOMPARE(lines.size(), 1);
-        QCOMPARE(withoutStamp(lines[0]), QStringLiteral("The log plots are saved to the project file again."));
+            f.processEvents();
+            lines = f.sessionLines().mid(before + 1);
+            QCOMPARE(lines.size(), 1);
+            QCOMPARE(withoutStamp(lines[0]), QStringLiteral("The log plots are saved to the project file again."));
+        }
         QCOMPARE(storedCurveNames(), QStringList{"GR_API"});
-        if (!storedAtClose)
-            window->close();
+        window->close();
+        QCOMPARE(unsavedChangeCount(), 0);
     }
 
     // Chosen in the main window, Russian reaches the logging window: its

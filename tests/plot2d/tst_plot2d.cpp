@@ -531,6 +531,59 @@ private slots:
         QVERIFY((plot.objects()[0].labelRect.topLeft() - corner).manhattanLength() <= 2);
     }
 
+    void viewChangesAreToldOncePerGesture_data()
+    {
+        QTest::addColumn<int>("gesture");
+        QTest::addColumn<int>("told");
+        QTest::newRow("drag pans") << 0 << 1;
+        QTest::newRow("wheel step") << 1 << 1;
+        QTest::newRow("ctrl-drag zooms") << 2 << 1;
+        QTest::newRow("label moved") << 3 << 1;
+        QTest::newRow("click without a drag") << 4 << 0;
+        QTest::newRow("shift-drag measures") << 5 << 0;
+    }
+    // What the operator chose to see is kept by the window: told once at the end of each gesture.
+    void viewChangesAreToldOncePerGesture()
+    {
+        QFETCH(int, gesture);
+        QFETCH(int, told);
+        Plot2DWidget plot(nullptr, Qt::AlignBottom, Qt::AlignLeft);
+        plot.addObject(labelled(polyline({0, 3}, {{10, 10}, {50, 10}, {90, 10}}), QStringLiteral("track")));
+        showPainted(plot);
+        plot.setVisibleRect(QRectF(QPointF(0, -40), QPointF(100, 60)));
+        plot.repaint();
+        QSignalSpy changed(&plot, &Plot2DWidget::viewChanged);
+        const QPoint label = plot.objects()[0].labelRect.topLeft() + QPoint(3, 2);
+        const QPoint empty = plot.toPixel(QPointF(30, -25)).toPoint(); // no vertex, label or line end near
+        const auto drag = [&](QPoint from, QPoint to, Qt::KeyboardModifiers modifiers) {
+            QTest::mousePress(&plot, Qt::LeftButton, modifiers, from);
+            QTest::mouseMove(&plot, from + (to - from) / 2);
+            QTest::mouseMove(&plot, to);
+            QTest::mouseRelease(&plot, Qt::LeftButton, modifiers, to);
+        };
+        switch (gesture) {
+        case 0:
+            drag(empty, empty + QPoint(40, -30), {});
+            break;
+        case 1:
+            wheel(plot, empty, QPoint(0, 120));
+            break;
+        case 2:
+            drag(empty, empty + QPoint(80, 40), Qt::ControlModifier);
+            break;
+        case 3:
+            drag(label, label + QPoint(40, -30), {});
+            break;
+        case 4:
+            QTest::mouseClick(&plot, Qt::LeftButton, {}, empty);
+            break;
+        case 5:
+            drag(empty, empty + QPoint(80, 0), Qt::ShiftModifier);
+            break;
+        }
+        QCOMPARE(changed.count(), told);
+    }
+
     void vertexDotsOnlyWhenWiderThanTheLine_data()
     {
         QTest::addColumn<double>("marker");

@@ -715,6 +715,7 @@ private slots:
         QTest::newRow("a per-well setting") << 2;
         QTest::newRow("a track renamed") << 3;
         QTest::newRow("rows deleted") << 4;
+        QTest::newRow("logging rows deleted") << 5;
     }
     void lastErrorIsClearedByALaterWrite()
     {
@@ -723,6 +724,7 @@ private slots:
         const int trackId = TempProject::addLoggingTable(QStringLiteral("Memory"), 100, {QStringLiteral("GR")});
         MwdTable* table = MwdTables::instance()->table(trackId);
         QVERIFY(table);
+        QVERIFY(table->appendRecords(QList<MwdRecord>(1))); // a stored row to delete
         QVERIFY(db()->removeRows("config", "cfgId", {}));
         QCOMPARE(db()->lastError(), QString());
         {
@@ -737,6 +739,10 @@ private slots:
             [&] { return MwdWellConfig::instance()->setValue("key", 1); },
             [&] { return db()->track()->renameTrack({trackId, 100, QStringLiteral("Renamed")}); },
             [&] { return db()->removeRows("config", "cfgId", {}); },
+            [&] {
+                const int32_t stored[] = {sqlValue("SELECT min(nvId) FROM nv").toInt()};
+                return db()->track()->removeRecords(stored);
+            },
         };
         QVERIFY(writes[write]());
         QCOMPARE(db()->lastError(), QString());

@@ -405,6 +405,42 @@ private slots:
         dialog.refresh();
         QCOMPARE(shownColumn(dialog, 2), (QStringList{"50000", "123.5", "---", "200.25"}));
     }
+
+    // A tool face the file refuses is kept and counted, said once, and written before
+    // the next one the file takes, with the time it was logged.
+    void refusedToolFaceIsKeptAndWrittenFirst()
+    {
+        QVERIFY(sqlExec(QStringLiteral("DELETE FROM varlog")));
+        MwdDatabase* database = MwdDatabase::instance();
+        QSignalSpy failed(database, &MwdDatabase::saveFailed);
+        QSignalSpy saved(database, &MwdDatabase::rowsSaved);
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        {
+            testsupport::FullDisk full;
+            // Entries of the change log fill its last page: the next one needs a page more.
+            QSqlQuery filler;
+            QVERIFY(filler.prepare(QStringLiteral("INSERT INTO varlog (dt, brId, name, newValue, oldValue) "
+                                                  "VALUES ('2020-01-01 00:00:00', 1, 'NMAG', 1, 0)")));
+            for (int entries = 0; filler.exec(); ++entries)
+                QVERIFY(entries < 100000);
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("full")));
+            QVERIFY(!database->logVariable(QStringLiteral("GHS"), 1, 123.5, 120));
+        }
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(database->changeLog().pendingCount(), 1);
+        QCOMPARE(sqlValue(QStringLiteral("SELECT count(*) FROM varlog WHERE name <> 'NMAG'")).toInt(), 0);
+
+        QVERIFY(database->logVariable(QStringLiteral("MHS"), 1, 45, 40));
+        QCOMPARE(database->changeLog().pendingCount(), 0);
+        QCOMPARE(saved.count(), 1);
+        VarlogDlg dialog;
+        dialog.showBox->setCurrentIndex(OnlyToolfaces);
+        QCOMPARE(shownColumn(dialog, 1), (QStringList{"GHS", "MHS"}));
+        QCOMPARE(shownColumn(dialog, 2), (QStringList{"123.5", "45"}));
+        const QDateTime logged = QDateTime::fromString(cellText(dialog, 0, 0), kTimeFormat);
+        QVERIFY2(logged >= before.addMSecs(-before.time().msec()) && logged <= QDateTime::currentDateTime(),
+                 qPrintable(cellText(dialog, 0, 0)));
+    }
 };
 
 VELMORA_TEST_MAIN(TestProjectDecoderLog)

@@ -89,6 +89,13 @@ bool sqlExec(const QString& sql)
     return ok;
 }
 
+bool cutLog()
+{
+    QSqlQuery checkpoint;
+    return checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && checkpoint.next()
+        && checkpoint.value(0).toInt() == 0;
+}
+
 QVariant committedValue(const QString& file, const QString& sql)
 {
     const QString name = QUuid::createUuid().toString();

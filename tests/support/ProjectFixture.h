@@ -55,6 +55,10 @@ QVariant committedValue(const QString& file, const QString& sql);
 QByteArray fileBytes(const QString& file);
 // Replaces the file with these bytes; false when not all of them reached it.
 bool writeFileBytes(const QString& file, const QByteArray& bytes);
+// The log beside the open file keeps the room it took and would take a change there;
+// cut back to nothing, it needs room a full disk no longer has. False while a reader
+// (the log's own copying thread) keeps it: wait for true.
+bool cutLog();
 // The output lines of the system's sqlite3 tool on a file; one line saying so when it fails.
 QStringList sqliteCli(const QString& file, const QString& sql);
 

@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(pixelsOf(image, PlanColour), 0);
         QVERIFY(pixelsOf(image, OperatorColour) > 0);
 
-        // Closing stores the settings; a new view restores them.
+        // The settings are stored as they change, none at the close; a new view restores them.
         const QRectF planRange = view.plan()->visibleRect();
         const QRectF sectionRange = view.section()->visibleRect();
         view.close();

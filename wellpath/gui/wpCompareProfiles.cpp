@@ -194,6 +194,8 @@ wpCompareProfiles::wpCompareProfiles(QWidget* parent)
 
     addFilterBoxes(settings);
     updateDepthLimits();
+    // Opening the window changes nothing in the file; from here on each choice is stored.
+    m_storedText = settingsText();
 }
 
 wpCompareProfiles::~wpCompareProfiles() = default;
@@ -385,6 +387,7 @@ void wpCompareProfiles::refresh()
     f.btnFindOffset->setVisible(relocate);
     const double offset = relocate ? f.eReloc->value() : 0.0;
     m_mixedMode = f.cbMixedMode->isChecked();
+    storeSettings();
     wpSurveyTrack* first = chosenTrack(f.cbTrack1);
     wpSurveyTrack* second = chosenTrack(f.cbTrack2);
     if (!first || !second)
@@ -446,6 +449,7 @@ void wpCompareProfiles::updateColumnVisibility()
         for (int group = 0; group < GroupCount; ++group)
             m_form->table->setColumnHidden(columnOf(group, i), hidden);
     }
+    storeSettings();
 }
 
 void wpCompareProfiles::showColumnStatistics(const QModelIndex& current)
@@ -571,6 +575,11 @@ void wpCompareProfiles::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    QDialog::closeEvent(event);
+}
+
+QByteArray wpCompareProfiles::settingsText() const
+{
     wpCompareSettings settings;
     settings.customD0 = m_customDepth0;
     settings.customD1 = m_customDepth1;
@@ -581,6 +590,19 @@ void wpCompareProfiles::closeEvent(QCloseEvent* event)
     settings.mixedMode = m_mixedMode;
     for (int i = 0; i < ComparedParameterCount; ++i)
         settings.showParam[size_t(i)] = m_filters.value(ComparedParameters[size_t(i)])->isChecked();
-    setProjectSettingValue(SettingsKey, QString::fromUtf8(QJsonDocument(settings.toJson()).toJson(QJsonDocument::Compact)));
-    QDialog::closeEvent(event);
+    return QJsonDocument(settings.toJson()).toJson(QJsonDocument::Compact);
+}
+
+// Stored as they change, never at the close, which comes after the question that
+// counts what the project file refused. A refused text stays pending (read back,
+// counted, and stored with a later save), so it is not written again here.
+void wpCompareProfiles::storeSettings()
+{
+    if (m_storedText.isNull()) // still being built
+        return;
+    const QByteArray text = settingsText();
+    if (text == m_storedText)
+        return;
+    setProjectSettingValue(SettingsKey, QString::fromUtf8(text));
+    m_storedText = text;
 }

@@ -2,6 +2,7 @@
 
 #include "wellpath/ProfileComparison.h"
 
+#include <QByteArray>
 #include <QDialog>
 #include <QMap>
 
@@ -29,7 +30,8 @@ struct wpCompareSettings;
 // and the table lists Inc, AZwrk, TVD, +E/-W and +N/-S of both with their
 // differences. A statistics line describes one column, Find searches the
 // offset that makes one parameter's differences most uniform, and Export
-// writes the table as a spreadsheet. The choices are kept per well ("wpCompare").
+// writes the table as a spreadsheet. The choices are kept per well ("wpCompare"),
+// stored as they change.
 class wpCompareProfiles : public QDialog {
     Q_OBJECT
 public:
@@ -72,6 +74,10 @@ private:
     // (group, index) of a parameter column of the current layout.
     std::optional<std::pair<int, int>> parameterOfColumn(int column) const;
     void exportTable();
+    // The choices as "wpCompare" holds them.
+    QByteArray settingsText() const;
+    // Stores the choices when they differ from those stored last.
+    void storeSettings();
 
     QMap<int, QCheckBox*> m_filters; // by parameter id
     QPushButton* m_refresh = nullptr;
@@ -83,5 +89,6 @@ private:
     int m_statisticsIndex = 0;
     bool m_searching = false;
     QStandardItemModel* m_model = nullptr;
+    QByteArray m_storedText; // "wpCompare" as last stored; null while the window is built
     std::unique_ptr<Form> m_form;
 };

@@ -275,6 +275,8 @@ void wpMainWindow::newPath()
     const QString name = freeName(answer, taken);
     if (wpSurveyTrack* track = MwdSurveys::instance()->create(name))
         m_tabWidget->setCurrentWidget(addPathTab(name, track->trackId()));
+    else
+        warnRefused(this, tr("New"), tr("The path could not be added to the project file."));
 }
 
 wpSurveyTrack* wpMainWindow::currentOperatorTrack()

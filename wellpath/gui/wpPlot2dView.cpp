@@ -14,7 +14,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QJsonDocument>
@@ -72,7 +71,8 @@ wpPlot2dView::wpPlot2dView(QWidget* parent)
     : QWidget(parent)
 {
     initWellpathGuiResources();
-    m_settings = wpPlotSettings::fromStoredText(projectSettingValue(SettingsKey).toByteArray());
+    m_storedText = projectSettingValue(SettingsKey).toByteArray();
+    m_settings = wpPlotSettings::fromStoredText(m_storedText);
     m_targetPen = QPen(QBrush(isDarkTheme().dark ? QColor(0xEF5350) : QColor(0xC62828)), 2.0, Qt::SolidLine);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
@@ -110,6 +110,7 @@ Plot2DWidget* wpPlot2dView::makePlot(const char* objectName, uint32_t yPosition,
     plot->setVisibleRect(view.toRect());
     connect(plot, &Plot2DWidget::curveClicked, this,
             [this, plot](PlotObject::id_t id, QPointF point) { onCurveClicked(plot, id, point); });
+    connect(plot, &Plot2DWidget::viewChanged, this, &wpPlot2dView::storeSettings);
     return plot;
 }
 
@@ -326,6 +327,7 @@ void wpPlot2dView::onZoom(QAction* action)
         widget->zoomToFit();
     else
         widget->setScale(factor * widget->scale());
+    storeSettings();
 }
 
 // --- settings ---
@@ -352,11 +354,16 @@ QJsonObject wpPlot2dView::settingsJson()
     return m_settings.toJson();
 }
 
-void wpPlot2dView::closeEvent(QCloseEvent* event)
+// Stored as they change, never at the close, which comes after the question that
+// counts what the project file refused. A refused text stays pending (read back,
+// counted, and stored with a later save), so it is not written again here.
+void wpPlot2dView::storeSettings()
 {
     const QByteArray text = QJsonDocument(settingsJson()).toJson(QJsonDocument::Compact);
+    if (text == m_storedText)
+        return;
     setProjectSettingValue(SettingsKey, QString::fromUtf8(text));
-    QWidget::closeEvent(event);
+    m_storedText = text;
 }
 
 void wpPlot2dView::openSettingsDialog()
@@ -375,12 +382,14 @@ void wpPlot2dView::applySettings(const QJsonValue& json)
     // The widgets keep the ranges they show; the stored ones are replaced with the rest.
     m_settings = wpPlotSettings::fromJson(json);
     reload();
+    storeSettings();
 }
 
 void wpPlot2dView::toggleTrack(int trackId)
 {
     m_settings.toggleVisible(trackId);
     reload();
+    storeSettings();
 }
 
 // --- copy and menu ---

@@ -21,8 +21,8 @@ class Plot2DWidget;
 // section (section across, depth down) at equal scale: every survey track of the
 // current well as a line through its trajectory stations, every target as a circle
 // in plan and a bar in section. Pens, dots, name labels, label positions and the
-// visible ranges are kept per well in "mwdplot3", read at construction and written
-// when the view is closed.
+// visible ranges are kept per well in "mwdplot3", read at construction and stored
+// whenever the operator changes one of them.
 class wpPlot2dView : public QWidget {
     Q_OBJECT
 public:
@@ -45,7 +45,6 @@ signals:
     void pointClicked(int trackId, int row);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -65,8 +64,11 @@ private:
     void openSettingsDialog();
     void applySettings(const QJsonValue& json);
     void toggleTrack(int trackId);
+    // Stores the settings when they differ from those stored last.
+    void storeSettings();
 
     wpPlotSettings m_settings;
+    QByteArray m_storedText; // "mwdplot3" as last read or stored
     QPen m_targetPen;
     Plot2DWidget* m_plan = nullptr;
     Plot2DWidget* m_section = nullptr;
