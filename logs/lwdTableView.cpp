@@ -1,5 +1,6 @@
 #include "logs/lwdTableView.h"
 
+#include "base/SafeFileName.h"
 #include "base/Settings.h"
 #include "logs/LoggingOperations.h"
 #include "logs/LoggingSession.h"
@@ -200,7 +201,8 @@ void lwdTableView::exportText()
     if (!shown)
         return;
     const QString fileName = QFileDialog::getSaveFileName(
-        this, tr("Export"), exchangeDirFilePath(shown->header().name + QStringLiteral(".txt")), textFileFilter());
+        this, tr("Export"), exchangeDirFilePath(suggestedFileName(shown->header().name) + QStringLiteral(".txt")),
+        textFileFilter());
     if (fileName.isEmpty())
         return;
     rememberExchangeDir(fileName);
@@ -222,7 +224,8 @@ void lwdTableView::exportTimeDepth()
     if (!ok)
         return;
     const QString fileName = QFileDialog::getSaveFileName(
-        this, tr("Export"), exchangeDirFilePath(QStringLiteral("depths_") + shown->header().name + QStringLiteral(".txt")),
+        this, tr("Export"),
+        exchangeDirFilePath(QStringLiteral("depths_") + suggestedFileName(shown->header().name) + QStringLiteral(".txt")),
         textFileFilter());
     if (fileName.isEmpty())
         return;
