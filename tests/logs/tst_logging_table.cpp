@@ -697,7 +697,13 @@ private slots:
         QVERIFY(table);
         appendRows(table, {{1000.0, 80.0}, {1001.0, 90.0}});
         showView(table);
-        const auto acceptProposal = [](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); };
+        // A proposal in a folder that is not there leaves the dialog open: it is cancelled then.
+        const auto acceptProposal = [](QWidget* dialog) {
+            auto* box = qobject_cast<QDialog*>(dialog);
+            box->accept();
+            if (box->isVisible())
+                box->reject();
+        };
         m_modal.answerNext(acceptProposal);
         m_view->exportText();
         m_modal.answerNext(acceptProposal); // the offset to bit
