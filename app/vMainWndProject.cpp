@@ -18,6 +18,8 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include <utility>
+
 namespace {
 
 constexpr int kMaxRecentFiles = 10;
@@ -50,9 +52,9 @@ bool vMainWnd::openDatabase(const QString& fileName, bool create)
     // The rows another file refused do not go into this one.
     if (!mayLeaveProject(tr("Open project"), tr("Open another project anyway?"), QString()))
         return false;
-    saveFailures = SaveFailureDigest();
+    // Saves are told of per project: the digest of the one open goes on if it stays open.
+    SaveFailureDigest failuresBefore = std::exchange(saveFailures, SaveFailureDigest());
     MwdDatabase* database = MwdDatabase::instance();
-    // A failed attempt closes the connection, and with it the name of the file open before.
     const QString previous = database->fileName();
     const QString name = QFileInfo(fileName).fileName();
     bool ok = false;
@@ -71,19 +73,23 @@ bool vMainWnd::openDatabase(const QString& fileName, bool create)
     } else {
         const QString text = tr("Database \"%1\" error: %2 ").arg(name, database->lastError());
         logger->error(text);
-        QString lastTried = fileName;
-        if (!previous.isEmpty() && previous != fileName) {
+        // A refused file leaves the project that was open as it was; an attempt that got as
+        // far as closing it (a New that failed) opens it again before the question, which
+        // may wait for minutes: what is decoded meanwhile goes into it.
+        const bool triedPrevious = !previous.isEmpty() && previous != fileName;
+        const bool previousOpen = triedPrevious && (database->fileName() == previous || database->open(previous));
+        if (previousOpen)
             QMessageBox::critical(this, tr("Cannot open database"), text, QMessageBox::Ok);
-            ok = database->open(previous);
-            lastTried = previous;
-        }
-        if (!ok)
-            openDefaultDatabase(lastTried);
+        else
+            openDefaultDatabase(triedPrevious ? previous : fileName);
     }
     updateRecentFiles(fileName, fileName == database->fileName());
+    const bool projectChanged = ok || database->fileName() != previous;
+    if (!projectChanged)
+        saveFailures = std::move(failuresBefore);
     if (!SessionManager::instance())
         SessionManager::create(logger, sessionClock);
-    else
+    else if (projectChanged)
         SessionManager::instance()->reloadSettings();
     if (database->fileName() != previous)
         clearLiveDisplays();

@@ -1,15 +1,8 @@
 #include "logs/ReportName.h"
 
-#include <algorithm>
+#include "base/SafeFileName.h"
 
-QString withSafeFileChars(QString name)
-{
-    for (QChar& c : name) {
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
-            c = u'_';
-    }
-    return name;
-}
+#include <algorithm>
 
 QString reportFileName(const QString& name)
 {

@@ -6,6 +6,3 @@
 // control characters replaced by "_". Empty when nothing usable is left (an
 // empty name, or dots only, which would name this folder or the one above).
 QString reportFileName(const QString& name);
-
-// The text with path separators and control characters replaced by "_", nothing trimmed.
-QString withSafeFileChars(QString name);

@@ -1,5 +1,6 @@
 #include "logs/lwdTableView.h"
 
+#include "base/SafeFileName.h"
 #include "base/Settings.h"
 #include "base/WidgetHelpers.h"
 #include "logs/LoggingOperations.h"
@@ -203,7 +204,8 @@ void lwdTableView::exportText()
     if (!shown)
         return;
     const QString fileName = QFileDialog::getSaveFileName(
-        this, tr("Export"), exchangeDirFilePath(shown->header().name + QStringLiteral(".txt")), textFileFilter());
+        this, tr("Export"), exchangeDirFilePath(suggestedFileName(shown->header().name) + QStringLiteral(".txt")),
+        textFileFilter());
     if (fileName.isEmpty())
         return;
     rememberExchangeDir(fileName);
@@ -225,7 +227,8 @@ void lwdTableView::exportTimeDepth()
     if (!ok)
         return;
     const QString fileName = QFileDialog::getSaveFileName(
-        this, tr("Export"), exchangeDirFilePath(QStringLiteral("depths_") + shown->header().name + QStringLiteral(".txt")),
+        this, tr("Export"),
+        exchangeDirFilePath(QStringLiteral("depths_") + suggestedFileName(shown->header().name) + QStringLiteral(".txt")),
         textFileFilter());
     if (fileName.isEmpty())
         return;

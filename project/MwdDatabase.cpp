@@ -4,6 +4,7 @@
 #include "project/MwdDatabaseTrack.h"
 #include "project/MwdWell.h"
 #include "project/ProjectFileCause.h"
+#include "project/ProjectFileCheck.h"
 #include "project/SqlTransaction.h"
 #include "project/SqliteStatement.h"
 #include "project/WriteAheadLog.h"
@@ -15,7 +16,6 @@
 #include <QSqlQuery>
 
 #include <fmt/format.h>
-#include <sqlite3.h>
 
 #include <array>
 
@@ -59,54 +59,6 @@ QString sqlText(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// A connection closed with this on leaves the log beside the file as it is instead
-// of copying it in and removing it.
-void keepLogOnClose(bool keep)
-{
-    if (sqlite3* connection = defaultConnectionHandle())
-        sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keep ? 1 : 0, nullptr);
-}
-
-// Bytes 18 and 19 of the header: 2 in a file that keeps a log beside it.
-bool isInLogFormat(const QString& fileName)
-{
-    QFile file(fileName);
-    const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(20) : QByteArray();
-    return header.size() == 20 && header.startsWith(QByteArrayView("SQLite format 3\0", 16)) && header[18] == 2;
-}
-
-// What SQLite makes beside a file in the log's format as it reads it, an empty log and
-// its index, where they are missing.
-QStringList logFilesMissing(const QString& fileName)
-{
-    QStringList missing;
-    for (const QString& path : {fileName + QStringLiteral("-wal"), fileName + QStringLiteral("-shm")}) {
-        if (!QFileInfo::exists(path))
-            missing << path;
-    }
-    return missing;
-}
-
-// Why SQLite cannot read the file at all; empty when it can (a file without a well).
-QString unreadableCause(const QString& fileName)
-{
-    sqlite3* connection = defaultConnectionHandle();
-    if (!connection || sqlite3_exec(connection, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_CANTOPEN)
-        return {};
-    const QString name = QDir::toNativeSeparators(fileName);
-    const QFileInfo file(fileName);
-    // A file copied alone while a program had it open: SQLite reads it only with a log
-    // beside it, and makes one when it is missing, which a read-only folder refuses.
-    if (isInLogFormat(fileName) && !QFileInfo::exists(fileName + QStringLiteral("-wal"))
-        && !QFileInfo(file.absolutePath()).isWritable())
-        return MwdDatabase::tr("The project file \"%1\" cannot be opened: it is in the form a project file has while "
-                               "it is open, with a log beside it, and no log can be made in its folder, which cannot "
-                               "be written to. Copy the file into a folder that can be written to and open it there.")
-            .arg(name);
-    return MwdDatabase::tr("The project file \"%1\" cannot be opened: %2")
-        .arg(name, QString::fromUtf8(sqlite3_errmsg(connection)));
-}
-
 } // namespace
 
 MwdDatabase* MwdDatabase::instance()
@@ -129,27 +81,16 @@ MwdDatabase::~MwdDatabase()
 
 bool MwdDatabase::open(const QString& fileName)
 {
-    // SQLite would create a missing file; opening never makes one.
-    if (!QFileInfo(fileName).isFile()) {
-        disconnectAll();
-        recordError(tr("File '%1' does not exist").arg(fileName));
+    // The file open now stays open, and takes what arrives meanwhile, until this
+    // one is found to be a project file of this version.
+    const ProjectFileCheck check = checkProjectFile(fileName, SchemaVersion);
+    if (!check.refusal.isEmpty()) {
+        recordError(check.refusal);
         return false;
     }
-    const QStringList madeOnReading = logFilesMissing(fileName);
     if (!connectTo(fileName))
         return false;
-    // Nothing is written into the file, nor its log copied in, before it is accepted.
-    keepLogOnClose(true);
-    const QList<int> wells = ids(*m_well);
-    if (wells.isEmpty()) {
-        const QString unreadable = unreadableCause(fileName);
-        return refuseToOpen(unreadable.isEmpty() ? tr("Velmora data is not found") : unreadable, madeOnReading);
-    }
-    const int version = storedVersion(wells.first());
-    if (version != SchemaVersion)
-        return refuseToOpen(tr("Database version '%1' is not supported").arg(version), madeOnReading);
-    keepLogOnClose(false);
-    m_well->setId(wells.first());
+    m_well->setId(check.wellId);
     useWriteAheadLog(fileName);
     QSqlQuery circ;
     if (!circ.exec(QStringLiteral("SELECT * FROM \"circ\" LIMIT 1")))
@@ -348,14 +289,6 @@ bool MwdDatabase::selectRow(const MwdDatabaseItem& item, QSqlQuery& query)
     return true;
 }
 
-int MwdDatabase::storedVersion(int wellId)
-{
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT \"wlVersion\" FROM \"wl\" WHERE \"wlId\"=?"));
-    query.addBindValue(wellId);
-    return query.exec() && query.next() ? query.value(0).toInt() : 0;
-}
-
 bool MwdDatabase::readWell(MwdWell& well)
 {
     QSqlQuery query;
@@ -481,18 +414,6 @@ void MwdDatabase::recordSaveError(const QString& text)
 QString MwdDatabase::lostLogPath() const
 {
     return m_writeAheadLog ? m_writeAheadLog->lostPath() : QString();
-}
-
-bool MwdDatabase::refuseToOpen(const QString& text, const QStringList& madeOnReading)
-{
-    recordError(text);
-    disconnectAll();
-    for (const QString& path : madeOnReading) {
-        // A log someone wrote meanwhile is theirs; the index only serves the log.
-        if (path.endsWith(QLatin1String("-shm")) || QFileInfo(path).size() == 0)
-            QFile::remove(path);
-    }
-    return false;
 }
 
 void MwdDatabase::useWriteAheadLog(const QString& fileName)

@@ -32,7 +32,8 @@ public:
     static MwdDatabase* instance();
     ~MwdDatabase() override;
 
-    // Opens an existing project file; refuses, without writing, a file that is not one.
+    // Opens an existing project file; refuses, without writing, a file that is not one,
+    // and the file open before stays open then.
     bool open(const QString& fileName);
     // Replaces the file by a new project file with one well.
     bool create(const QString& fileName);
@@ -93,14 +94,10 @@ private:
     MwdDatabase();
     bool connectTo(const QString& fileName);
     void disconnectAll();
-    // Closes a file refused on opening as it was found, its log included, without the
-    // files reading it made beside it.
-    bool refuseToOpen(const QString& text, const QStringList& madeOnReading);
     void useWriteAheadLog(const QString& fileName);
     void renewLostLog();
     // Reads the row of the item by its key; false, recorded, when there is none.
     bool selectRow(const MwdDatabaseItem& item, QSqlQuery& query);
-    int storedVersion(int wellId);
 
     std::unique_ptr<MwdDatabaseTrack> m_track;
     std::unique_ptr<MwdWell> m_well;

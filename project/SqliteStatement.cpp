@@ -6,15 +6,19 @@
 
 #include <sqlite3.h>
 
-sqlite3* defaultConnectionHandle()
+sqlite3* connectionHandle(const QSqlDatabase& db)
 {
-    const QSqlDatabase db = QSqlDatabase::database();
     if (!db.isOpen())
         return nullptr;
     const QVariant handle = db.driver()->handle();
     if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+sqlite3* defaultConnectionHandle()
+{
+    return connectionHandle(QSqlDatabase::database());
 }
 
 bool defaultConnectionInTransaction()

@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <string_view>
 
+class QSqlDatabase;
 struct sqlite3;
 struct sqlite3_stmt;
 
-// The SQLite connection behind Qt's default database; null when none is open.
+// The SQLite connection behind a Qt database; null when it is not open.
+sqlite3* connectionHandle(const QSqlDatabase& db);
+// The same of Qt's default database.
 sqlite3* defaultConnectionHandle();
 // True while a transaction is open on that connection.
 bool defaultConnectionInTransaction();

@@ -4512,6 +4512,13 @@ They will be lost. %2</source>
     </message>
 </context>
 <context>
+    <name>las::LasExport</name>
+    <message>
+        <source>no curve holds a value: there is no data to write</source>
+        <translation>ни одна кривая не содержит значений: записывать нечего</translation>
+    </message>
+</context>
+<context>
     <name>las::LasExportOptions</name>
     <message>
         <source>Export options</source>
@@ -4623,6 +4630,10 @@ They will be lost. %2</source>
     <message>
         <source>LAS-files (*.las);;All Files (*)</source>
         <translation>Файлы LAS (*.las);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>No curve holds a value: there is no data to write.</source>
+        <translation>Ни одна кривая не содержит значений: записывать нечего.</translation>
     </message>
 </context>
 <context>

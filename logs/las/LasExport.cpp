@@ -10,6 +10,7 @@
 #include "project/SurveyParamNames.h"
 #include "wellpath/wpSurveyTrack.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 
 #include <algorithm>
@@ -205,7 +206,7 @@ void LasExport::write(QTextStream& stream)
     writeCurveSection(stream, options.comments);
     ReportTvd reportTvd;
     stream << "~Ascii\n";
-    const qint64 rows = gridRows(wellInfo.start, wellInfo.stop, wellInfo.step);
+    const qint64 rows = hasData() ? gridRows(wellInfo.start, wellInfo.stop, wellInfo.step) : 0;
     for (qint64 row = 0; row < rows; ++row) {
         const double depth = wellInfo.start + double(row) * wellInfo.step;
         const double tvd = reportTvd.at(depth);
@@ -235,8 +236,18 @@ void LasExport::write(QTextStream& stream)
         stream << '\n';
 }
 
+bool LasExport::hasData() const
+{
+    return std::any_of(m_curves.begin(), m_curves.end(), [](const Curve& curve) { return !curve.points.isEmpty(); });
+}
+
 bool LasExport::writeFile(const QString& fileName, QString* error)
 {
+    if (!hasData()) {
+        if (error)
+            *error = QCoreApplication::translate("las::LasExport", "no curve holds a value: there is no data to write");
+        return false;
+    }
     return writeTextFile(fileName, [this](QTextStream& stream) { write(stream); }, error);
 }
 

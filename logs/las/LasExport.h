@@ -41,9 +41,12 @@ public:
     // Reloads every curve and derives the depth range anew; the source indexes are not needed.
     void setCurves(const std::vector<MwdParam>& curves, const std::vector<int>& sourceIndexes) override;
 
+    // Whether a curve holds a value.
+    bool hasData() const;
+    // Without data no row follows the header: there is no depth to write one at.
     void write(QTextStream& stream);
-    // False, with the system's reason in *error when given, when the file cannot
-    // be opened or the text did not all reach it.
+    // False, with the reason in *error when given, when there is no data to write (no
+    // file is made then), or the file cannot be opened or the text did not all reach it.
     bool writeFile(const QString& fileName, QString* error = nullptr);
 
 private:

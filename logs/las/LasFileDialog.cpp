@@ -1,10 +1,10 @@
 #include "logs/las/LasFileDialog.h"
 
 #include "base/EditableTableView.h"
+#include "base/SafeFileName.h"
 #include "base/Settings.h"
 #include "base/ValueText.h"
 #include "logs/LwdIcons.h"
-#include "logs/ReportName.h"
 #include "logs/las/LasBase.h"
 #include "logs/las/LasExport.h"
 #include "logs/las/LasExportOptionsDlg.h"
@@ -245,8 +245,12 @@ bool LasFileDialog::exportLas(LasExport& writer, QWidget* parent)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     dialog.apply();
-    const QString suggested = withSafeFileChars(
-        joinTrimmed(writer.wellInfo.field, writer.wellInfo.pad, writer.wellInfo.well) + QLatin1String(".las"));
+    if (!writer.hasData()) {
+        QMessageBox::information(parent, exportTitle(), tr("No curve holds a value: there is no data to write."));
+        return false;
+    }
+    const QString suggested =
+        suggestedFileName(joinTrimmed(writer.wellInfo.field, writer.wellInfo.pad, writer.wellInfo.well)) + QLatin1String(".las");
     QFileDialog files(parent, exportTitle(), exchangeDirFilePath(suggested), lasFilter());
     files.setAcceptMode(QFileDialog::AcceptSave);
     files.setDefaultSuffix(QStringLiteral("las"));

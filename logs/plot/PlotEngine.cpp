@@ -310,7 +310,13 @@ void PlotEngine::layoutCurveData()
             any = true;
         }
     }
-    if (any && last > first) {
+    if (any && !(last > first)) {
+        // Rows all at one depth or time: the strip stands around it, with the labels
+        // of a major line at least above and below it.
+        first -= majorStep();
+        last += majorStep();
+    }
+    if (any) {
         m_start = std::floor(first / StartRounding) * StartRounding;
         m_end = last;
     } else {

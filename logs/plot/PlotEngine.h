@@ -93,6 +93,8 @@ public:
     QString cutNote(double cut) const;
     double endValue() const { return m_end; }
     double pixelsPerUnit() const { return m_pixelsPerUnit; }
+    // Axis units between major lines: 20 mm of paper at every scale.
+    double majorStep() const;
     // The first document row the last layout may have changed: the pages above
     // it look as they did. 0 after any change but points added to curves.
     int changedFrom() const { return m_changedFrom; }

@@ -238,9 +238,14 @@ void PlotEngine::paintAxisCaptions(QPainter& painter, const QRect& block) const
     }
 }
 
+double PlotEngine::majorStep() const
+{
+    return m_sheet.scale * MajorStepPerScale;
+}
+
 void PlotEngine::paintMainAxis(QPainter& painter, const QRect& data, double start) const
 {
-    const double step = m_sheet.scale * MajorStepPerScale;
+    const double step = majorStep();
     const double minor = step / MinorPerMajor;
     const QRect main = spanRect(m_mainAxis, data);
     const QRect tvdss = spanRect(m_tvdssAxis, data);

@@ -25,10 +25,11 @@ QStringList tablesWithoutTvd(const PlotSheet& sheet)
             if (checked.contains(track))
                 continue;
             checked.insert(track);
-            if (!tableColumnPoints(track, tvd, tvd).isEmpty())
-                continue;
+            // A table without rows has nothing to draw, by TVD or otherwise.
             const MwdTable* table = MwdTables::instance()->table(track);
-            names.append(table ? table->header().name : QString::number(track));
+            if (!table || table->rowCount() == 0 || !tableColumnPoints(track, tvd, tvd).isEmpty())
+                continue;
+            names.append(table->header().name);
         }
     }
     return names;

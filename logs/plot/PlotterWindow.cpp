@@ -1,5 +1,6 @@
 #include "logs/plot/PlotterWindow.h"
 
+#include "base/SafeFileName.h"
 #include "base/Settings.h"
 #include "logs/LwdIcons.h"
 #include "logs/ReportName.h"
@@ -190,7 +191,7 @@ QString PlotterWindow::proposedPdfName() const
     const WellData& well = MwdWell::instance()->data;
     const QString name = well.field.trimmed() + u' ' + well.pad.trimmed() + u'-' + well.name.trimmed() + u'_' +
                          engine()->sortColumnName().toUpper();
-    return reportFileName(name) + QLatin1String(".pdf");
+    return suggestedFileName(reportFileName(name)) + QLatin1String(".pdf");
 }
 
 void PlotterWindow::exportLas()

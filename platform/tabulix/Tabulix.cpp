@@ -1,5 +1,6 @@
 #include "platform/tabulix/Tabulix.h"
 
+#include "base/SafeFileName.h"
 #include "base/Settings.h"
 #include "platform/tabulix/TabulixWorkbook.h"
 
@@ -14,7 +15,9 @@ namespace {
 // The operator's choice of a file for the report; empty on Cancel.
 QString askFileName(const Tabulix::Table& table, QWidget* parent)
 {
-    const QString suggested = exchangeDirFilePath(tabulix::sheetName(table.title) + QStringLiteral(".xlsx"));
+    // Named after the whole title, which a sheet's name may only hold cut short.
+    const QString name = table.title.trimmed().isEmpty() ? tabulix::sheetName(table.title) : table.title;
+    const QString suggested = exchangeDirFilePath(suggestedFileName(name) + QStringLiteral(".xlsx"));
     QString fileName = QFileDialog::getSaveFileName(parent, Tabulix::tr("Save File"), suggested,
                                                     Tabulix::tr("Excel Files (*.xlsx);;All Files (*)"));
     if (fileName.isEmpty())

@@ -1,9 +1,13 @@
 // Project files from the main window: fall-backs, the recent list, New, Open
 // and backups, and what damaged files and settings must not do.
 #include "base/WindowOpening.h"
+#include "app/Logger.h"
 #include "app/vMainWnd.h"
 #include "app/vMainWndClass.h"
+#include "decoder/DecodedValue.h"
 #include "project/MwdDatabase.h"
+#include "project/MwdTable.h"
+#include "project/MwdTables.h"
 #include "session/CompassView.h"
 #include "wellpath/SurveyParam.h"
 #include "tests/support/MainWindowFixture.h"
@@ -16,6 +20,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QMenu>
 #include <QProcess>
@@ -53,7 +58,7 @@ QByteArray newerProjectBytes(const QString& scratch)
 {
     makeProject(scratch);
     testsupport::sqlExec(QStringLiteral("UPDATE wl SET wlVersion=441"));
-    MwdDatabase::instance()->open(QString());   // closes it
+    MwdDatabase::instance()->close();
     return testsupport::fileBytes(scratch);
 }
 
@@ -78,6 +83,8 @@ private slots:
     void failedFileFallsBackToThePreviousOne();
     void lastProjectThatDoesNotOpenIsNamedAtStart_data();
     void lastProjectThatDoesNotOpenIsNamedAtStart();
+    void rowsDecodedWhileARefusalIsToldAreStored_data();
+    void rowsDecodedWhileARefusalIsToldAreStored();
     void openingShowsTheBusyCursorButNotOverAQuestion();
     void recentListKeepsTenNewestFirst();
     void storedSettingsOfAnyShapeAreSurvived_data();
@@ -150,7 +157,7 @@ void ProjectFilesTest::failedFileFallsBackToThePreviousOne()
     QVERIFY(f.window().openDatabase(well7, true));
     f.window().updateRecentFiles(bad, true);   // as after an earlier good opening
     f.modal().clickNext(QMessageBox::Ok);
-    QVERIFY(f.window().openDatabase(bad, false));
+    QVERIFY(!f.window().openDatabase(bad, false));
     QVERIFY(f.modal().waitAllAnswered());
     QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("Cannot open database|Database \"bad.db\" error: ")),
              qPrintable(f.modal().lastSeenText()));
@@ -194,7 +201,7 @@ void ProjectFilesTest::lastProjectThatDoesNotOpenIsNamedAtStart()
         const QString open = dir.filePath(QStringLiteral("open.db"));
         makeProject(open);
         QVERIFY(QFile::copy(open, last)); // while it is open: it needs its log beside it
-        MwdDatabase::instance()->open(QString());
+        MwdDatabase::instance()->close();
         QVERIFY(disk.makeReadOnly());
     }
     QSettings().setValue(QStringLiteral("database/recent"), QStringList{last});
@@ -207,6 +214,79 @@ void ProjectFilesTest::lastProjectThatDoesNotOpenIsNamedAtStart()
     QCOMPARE(MwdDatabase::instance()->fileName(), MainWindowFixture::defaultProjectFile());
     QCOMPARE(f.window().recentFileList(), kept ? QStringList{last} : QStringList());
     QCOMPARE(f.window().form()->menuRecentFiles->actions().size(), kept ? 1 : 0);
+}
+
+void ProjectFilesTest::rowsDecodedWhileARefusalIsToldAreStored_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("create");
+    QTest::newRow("damaged") << QStringLiteral("garbage") << false;
+    QTest::newRow("another version") << QStringLiteral("newer") << false;
+    QTest::newRow("a folder") << QStringLiteral("folder") << false;
+    QTest::newRow("new project where none can be made") << QStringLiteral("missing folder") << true;
+}
+
+// "Cannot open database" waits as long as the operator lets it, minutes on a rig:
+// what is decoded meanwhile goes into the project open before, which stays open
+// (or is open again before the question), and no row is lost.
+void ProjectFilesTest::rowsDecodedWhileARefusalIsToldAreStored()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, create);
+    QTemporaryDir dir;
+    const QString well7 = dir.filePath(QStringLiteral("well7.db"));
+    QString refused = dir.filePath(QStringLiteral("refused.db"));
+    if (kind == QStringLiteral("garbage"))
+        writeBytes(refused, QByteArray("garbage").repeated(300));
+    else if (kind == QStringLiteral("newer"))
+        writeBytes(refused, newerProjectBytes(dir.filePath(QStringLiteral("scratch.db"))));
+    else if (kind == QStringLiteral("folder"))
+        QVERIFY(QDir().mkpath(refused));
+    else
+        refused = dir.filePath(QStringLiteral("missing/new.db"));
+
+    MainWindowFixture f;
+    QVERIFY(f.window().openDatabase(well7, true));
+    const int gamma = testsupport::TempProject::addLoggingTable(QStringLiteral("Gamma"), 1, {QStringLiteral("Gama")});
+    QVERIFY(gamma >= 0);
+    int sent = 0;
+    // Through the logger, as the decoder thread reports, then taken in.
+    const auto decode = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            DecodedValue value;
+            value.parameterId = DecodedValue::noParameter;
+            value.name = "Gama";
+            value.value = ++sent;
+            value.quality = 100;
+            value.complete = true;
+            f.window().sharedLogger()->decoded(value);
+        }
+        f.processEvents();
+    };
+    decode(20);
+    f.modal().answerNext([&](QWidget* question) {
+        decode(20);
+        qobject_cast<QMessageBox*>(question)->button(QMessageBox::Ok)->click();
+    });
+    QVERIFY(!f.window().openDatabase(refused, create));
+    QVERIFY(f.modal().waitAllAnswered());
+    QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("Cannot open database|")),
+             qPrintable(f.modal().lastSeenText()));
+    decode(20);
+    QCOMPARE(MwdDatabase::instance()->fileName(), well7);
+
+    // Read again from the file.
+    QVERIFY(f.window().openDatabase(well7, false));
+    const MwdTable* table = MwdTables::instance()->table(gamma);
+    QVERIFY(table);
+    const int column = table->header().indexOf(QStringLiteral("Gama"));
+    QList<double> stored;
+    for (const MwdRecord& record : table->copyOfRecords())
+        stored.append(record.values[size_t(column)]);
+    QList<double> expected;
+    for (int i = 1; i <= sent; ++i)
+        expected.append(i);
+    QCOMPARE(stored, expected);
 }
 
 // A file written before the row index gets it as it opens, seconds on a big
@@ -238,7 +318,7 @@ void ProjectFilesTest::openingShowsTheBusyCursorButNotOverAQuestion()
         noteCursor();
         qobject_cast<QDialog*>(question)->accept();
     });
-    QVERIFY(f.window().openDatabase(bad, false));
+    QVERIFY(!f.window().openDatabase(bad, false));
     QVERIFY(f.modal().waitAllAnswered());
     QCOMPARE(shapes, QList<int>{-1});
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);

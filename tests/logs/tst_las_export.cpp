@@ -144,13 +144,44 @@ private slots:
         QCOMPARE(data.last().last(), QStringLiteral("60.00"));
     }
 
-    void noDataGivesOneAbsentRow()
+    // A file of no data would hold a row at no depth (-999.25): none is written, and no file.
+    void noDataWritesNoRowAndNoFile_data()
     {
-        las::LasExport exporter({}, {});
+        QTest::addColumn<bool>("table");
+        QTest::newRow("no column") << false;
+        QTest::newRow("a column of an empty table") << true;
+    }
+    void noDataWritesNoRowAndNoFile()
+    {
+        QFETCH(bool, table);
+        std::vector<MwdParam> columns;
+        if (table)
+            columns.push_back(tableColumn(addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")}), "GR_API"));
+        las::LasExport exporter(columns, {});
+        QVERIFY(!exporter.hasData());
         QCOMPARE(exporter.wellInfo.start, -999.25);
         QCOMPARE(exporter.wellInfo.stop, -999.25);
-        const QList<QStringList> data = dataRows(exportLines(exporter));
-        QCOMPARE(data, (QList<QStringList>{{"-999.25", "-999.25", "-999.25"}}));
+        const QStringList lines = exportLines(exporter);
+        QVERIFY(lines.contains(QStringLiteral("~Ascii")));
+        QCOMPARE(dataRows(lines), QList<QStringList>());
+        const QString file = m_project->path(QStringLiteral("empty.las"));
+        QString error;
+        QVERIFY(!exporter.writeFile(file, &error));
+        QCOMPARE(error, QStringLiteral("no curve holds a value: there is no data to write"));
+        QVERIFY(!QFileInfo::exists(file));
+    }
+
+    // One row: the file holds it at its depth, read back by another reader.
+    void oneRowIsOneRowAtItsDepth()
+    {
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        appendRows(table, {{1500.0, 84.0}});
+        las::LasExport exporter({tableColumn(table, "GR_API")}, {});
+        const QString file = m_project->path(QStringLiteral("one.las"));
+        QVERIFY(exporter.writeFile(file));
+        const QJsonObject las = readLasFile(file);
+        QCOMPARE(las.value("rows").toArray().toVariantList(),
+                 (QVariantList{QVariantList{1500.0, -999.25, -999.25, 84.0}}));
     }
 
     void pointsAreMergedAndInterpolated()
@@ -388,11 +419,14 @@ private slots:
 
     void failedWritesAreReported()
     {
-        las::LasExport exporter({}, {});
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        appendRows(table, {{1200.0, 80.0}});
+        const std::vector<MwdParam> columns{tableColumn(table, "GR_API")};
+        las::LasExport exporter(columns, {});
         QVERIFY(!exporter.writeFile(m_project->path(QStringLiteral("missing/out.las"))));
         QVERIFY(!QFileInfo::exists(m_project->path(QStringLiteral("missing"))));
         if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
-            QVERIFY(!las::LasExport({}, {}).writeFile(QStringLiteral("/dev/full")));
+            QVERIFY(!las::LasExport(columns, {}).writeFile(QStringLiteral("/dev/full")));
             QStandardItemModel model(1, 1);
             QVERIFY(!las::writeTableModel(QStringLiteral("/dev/full"), model));
         }

@@ -75,6 +75,14 @@ void selectRow(QWidget& dialog, int row)
     curveView(dialog)->setCurrentIndex(curveModel(dialog)->index(row, 0));
 }
 
+// A column of a table of one row, for an export that has data to write.
+std::vector<MwdParam> oneRowColumn()
+{
+    MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR")});
+    appendRows(table, {{1200.0, 80.0}});
+    return {tableColumn(table, table->header().columnName(3))};
+}
+
 // True when the item's decoration is the picture of that resource file.
 bool showsIcon(const QModelIndex& index, const QString& path)
 {
@@ -396,6 +404,8 @@ private slots:
         QTest::newRow("named") << QStringList{"North", "12", "345"} << "North 12-345.las";
         QTest::newRow("all empty") << QStringList{"", "", ""} << " -.las";
         QTest::newRow("separators") << QStringList{"N/S", "1", "15/9"} << "N_S 1-15_9.las";
+        // The file dialog reads text in quotes as a list of names, and would keep "A" alone.
+        QTest::newRow("quotes") << QStringList{"North", "\"A\"", "7"} << "North _A_-7.las";
     }
 
     void exportSuggestsFieldPadWell()
@@ -403,7 +413,7 @@ private slots:
         QFETCH(QStringList, texts);
         QFETCH(QString, suggested);
         QVERIFY(describeLogWell(texts[0], texts[1], texts[2], 0));
-        las::LasExport exporter({}, {});
+        las::LasExport exporter(oneRowColumn(), {});
         ModalAnswerer modal;
         QString offered;
         modal.answerNext([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); });
@@ -416,21 +426,18 @@ private slots:
         QCOMPARE(QFileInfo(offered).fileName(), suggested);
     }
 
-    void exportWithoutDataWritesOneRowAtZero()
+    // A file of no data would hold a row at no depth: the operator is told, and no
+    // file is asked for.
+    void exportWithoutDataIsRefused()
     {
-        QTemporaryDir dir;
         las::LasExport exporter({}, {});
         ModalAnswerer modal;
         modal.answerNext([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); });
-        modal.chooseNextFile(dir.filePath(QStringLiteral("empty.las")));
-        QVERIFY(las::LasFileDialog::exportLas(exporter, nullptr));
+        modal.clickNext(QMessageBox::Ok);
+        QVERIFY(!las::LasFileDialog::exportLas(exporter, nullptr));
         QVERIFY(modal.waitAllAnswered());
-        las::LasImport back;
-        QFile file(dir.filePath(QStringLiteral("empty.las")));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY2(back.read(file), qPrintable(back.errorText()));
-        QCOMPARE(back.values.size() / back.valuesPerRow, std::size_t(1));
-        QCOMPARE(back.values[0], 0.0);
+        QCOMPARE(modal.seen(), (QStringList{QStringLiteral("Export to LAS-file"),
+                                            QStringLiteral("Export to LAS-file|No curve holds a value: there is no data to write.")}));
     }
 
     void exportRangeKeptUnlessCurvesChange_data()
@@ -479,7 +486,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QString, reason);
-        las::LasExport exporter({}, {});
+        las::LasExport exporter(oneRowColumn(), {});
         ModalAnswerer modal;
         modal.answerNext([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); });
         modal.chooseNextFile(file);

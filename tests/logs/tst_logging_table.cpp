@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QGroupBox>
@@ -681,6 +682,46 @@ private slots:
         QCOMPARE(m_modal.lastSeenText(), QStringLiteral("%1|The file could not be written:\n%2\n%3")
                                              .arg(title, target, QString::fromLocal8Bit(std::strerror(ENOSPC))));
         QVERIFY(!QFileInfo::exists(target));
+    }
+
+    // Each export proposes one file in the exchange folder named after the whole table
+    // name: a slash made a folder of the part before it, which the dialog replaced by the
+    // current one (the text and time-depth files then met under one name), and the
+    // dialog reads text in quotes as a list of names, keeping the quoted part alone.
+    void exportsProposeOneFileNamedAfterTheTable()
+    {
+        QTemporaryDir exchange;
+        setSettingValue("dir_exchange", exchange.path());
+        MwdTable* table = addLoggingTable(QStringLiteral("Одна/строка \"Gamma ray\" of the memory log, run 12"),
+                                          {QStringLiteral("GR_API")});
+        QVERIFY(table);
+        appendRows(table, {{1000.0, 80.0}, {1001.0, 90.0}});
+        showView(table);
+        // A proposal in a folder that is not there leaves the dialog open: it is cancelled then.
+        const auto acceptProposal = [](QWidget* dialog) {
+            auto* box = qobject_cast<QDialog*>(dialog);
+            box->accept();
+            if (box->isVisible())
+                box->reject();
+        };
+        m_modal.answerNext(acceptProposal);
+        m_view->exportText();
+        m_modal.answerNext(acceptProposal); // the offset to bit
+        m_modal.answerNext(acceptProposal);
+        m_modal.clickNext(QMessageBox::Ok);
+        m_view->exportTimeDepth();
+        m_modal.answerNext(acceptProposal);
+        m_view->exportExcel();
+        QVERIFY(m_modal.waitAllAnswered());
+        QCOMPARE(m_modal.lastSeenText(), QStringLiteral("Save File"));
+        const QString name = QStringLiteral("Одна_строка _Gamma ray_ of the memory log, run 12");
+        QStringList written = QDir(exchange.path()).entryList(QDir::Files);
+        written.sort();
+        QStringList expected{name + QStringLiteral(".txt"), name + QStringLiteral(".xlsx"),
+                             QStringLiteral("depths_") + name + QStringLiteral(".txt")};
+        expected.sort();
+        QCOMPARE(written, expected);
+        QCOMPARE(readTimeDepthFile(exchange.filePath(expected.filter(QStringLiteral("depths_")).value(0))).size(), 2);
     }
 
     void mappingDialogMapsTheChosenTable()

@@ -180,8 +180,10 @@ private slots:
         QTest::newRow("-7.5 to -1") << QList<double>{-1.0, -7.5} << -10.0 << -1.0;
         QTest::newRow("-999.05 to -998.55") << QList<double>{-999.05, -998.55} << -1000.0 << -998.55;
         QTest::newRow("from -5") << QList<double>{-5.0, 3.0} << -5.0 << 3.0;
-        QTest::newRow("one depth") << QList<double>{1500.0} << 0.0 << 1000.0;
-        QTest::newRow("all at one depth") << QList<double>{700.0, 700.0} << 0.0 << 1000.0;
+        // Rows at one depth: the strip stands around it, a major line (4 m at 1:200) above and below.
+        QTest::newRow("one depth") << QList<double>{1500.0} << 1495.0 << 1504.0;
+        QTest::newRow("all at one depth") << QList<double>{700.0, 700.0} << 695.0 << 704.0;
+        QTest::newRow("one depth between major lines") << QList<double>{1502.3} << 1495.0 << 1506.3;
         QTest::newRow("no rows") << QList<double>{} << 0.0 << 1000.0;
         // Damaged rows: a depth no number has no place on the strip.
         const double inf = std::numeric_limits<double>::infinity();

@@ -6,6 +6,7 @@
 #include "project/MwdTable.h"
 #include "tests/logs/LogWellFixture.h"
 #include "tests/logs/PlotViewFixture.h"
+#include "tests/support/LasFileReader.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/PdfReader.h"
 #include "tests/support/ProjectFixture.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QPrinter>
 #include <QSettings>
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace testsupport;
@@ -227,6 +230,60 @@ private slots:
         // The message, not the file dialog, took the one answer.
         QCOMPARE(m_modal.lastSeenText(), QStringLiteral("Export to PDF|The plot by TVD cannot be written: no TVD in "
                                                         "Caliper. Run Calculate TVD first."));
+    }
+
+    // A plot of no data has no LAS to write: the operator is told, and no file is
+    // asked for; its PDF is the strip of a plot without points. A log of one row:
+    // the LAS holds that row at its depth, and the PDF is drawn around it.
+    void exportsOfNoDataAndOfOneRow_data()
+    {
+        QTest::addColumn<bool>("oneRow");
+        QTest::newRow("no data") << false;
+        QTest::newRow("one row at 1500 m") << true;
+    }
+
+    void exportsOfNoDataAndOfOneRow()
+    {
+        QFETCH(bool, oneRow);
+        MwdTable* gamma = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        QVERIFY(gamma);
+        if (oneRow)
+            appendRows(gamma, {{1500.0, 80.0}});
+        makeWindow(sheetOf(gamma, {"GR_API"}));
+        QTemporaryDir dir;
+        const QString las = dir.filePath(QStringLiteral("gamma.las"));
+        m_modal.answerNext([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); }); // the LAS header
+        if (oneRow)
+            m_modal.chooseNextFile(las);
+        else
+            m_modal.clickNext(QMessageBox::Ok);
+        m_window->lasAction->trigger();
+        QVERIFY(m_modal.waitAllAnswered());
+        if (oneRow) {
+            QCOMPARE(readLasFile(las).value("rows").toArray().toVariantList(),
+                     (QVariantList{QVariantList{1500.0, -999.25, -999.25, 80.0}}));
+        } else {
+            QCOMPARE(m_modal.lastSeenText(),
+                     QStringLiteral("Export to LAS-file|No curve holds a value: there is no data to write."));
+            QVERIFY(!QFileInfo::exists(las));
+        }
+
+        const QString pdf = dir.filePath(QStringLiteral("gamma.pdf"));
+        m_modal.chooseNextFile(pdf);
+        m_window->pdfAction->trigger();
+        QVERIFY(m_modal.waitAllAnswered());
+        // At 1:200 a major line every 4 m; the last page is drawn to its foot.
+        const QList<double> labels = pdfNumbers(pdf, 100);
+        const double row = oneRow ? 1500.0 : 500.0;
+        QVERIFY(labels.contains(row) && labels.contains(row - 4));
+        const auto [least, most] = std::minmax_element(labels.cbegin(), labels.cend());
+        const QString range = QStringLiteral("%1 to %2").arg(*least).arg(*most);
+        if (oneRow) {
+            QCOMPARE(pdfInfo(pdf).value(QStringLiteral("Pages")), QStringLiteral("1"));
+            QVERIFY2(*least >= 1490 && *most < 1600, qPrintable(range));
+        } else {
+            QVERIFY2(*most <= 1080, qPrintable(range));
+        }
     }
 
     void unwritablePdfIsReported()

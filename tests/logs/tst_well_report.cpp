@@ -4,7 +4,9 @@
 #include "project/MwdSurveys.h"
 #include "project/MwdTable.h"
 #include "tests/logs/LogWellFixture.h"
+#include "tests/support/LasFileReader.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/PdfReader.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/SmallFilesystem.h"
 #include "tests/support/TestMain.h"
@@ -15,6 +17,7 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -397,6 +400,69 @@ private slots:
         QCOMPARE(cut, QStringList());
     }
 
+    // A plot of no data has no LAS to write: the row says so and no file is made,
+    // where a row at no depth (-999.25) used to be written and said OK. Its PDFs
+    // are those of a plot without points. A log of one row: the LAS holds that row
+    // at its depth and the PDFs are drawn around it, not at 0 to 1000 m without it.
+    void plotOfNoDataOrOfOneRow_data()
+    {
+        QTest::addColumn<bool>("oneRow");
+        QTest::newRow("no data") << false;
+        QTest::newRow("one row at 1500 m") << true;
+    }
+
+    void plotOfNoDataOrOfOneRow()
+    {
+        QFETCH(bool, oneRow);
+        QVERIFY(setReportStations({{0.0, 0.0}, {1600.0, 0.0}}));
+        MwdTable* gamma = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        QVERIFY(gamma);
+        if (oneRow)
+            appendWholeRows(gamma, {{1.7e9, 1500.0, 1500.0, 80.0}});
+        storePlotOf({gamma});
+        WellReportDlg dialog;
+        dialog.setDirectory(m_folder->path());
+        child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R12"));
+        dialog.run();
+        const QString folder = m_folder->filePath(QStringLiteral("R12/"));
+        if (!oneRow) {
+            QCOMPARE(statuses(dialog), (QStringList{"OK", "OK", "ERROR: no curve holds a value: there is no data to write",
+                                                    "OK", "OK"}));
+            QCOMPARE(entries(folder), (QStringList{"R12.xlsx", "R12_MD.pdf", "R12_TVD.pdf"}));
+            return;
+        }
+        QCOMPARE(statuses(dialog), (QStringList{"OK", "OK", "OK", "OK", "OK"}));
+        const QJsonObject las = readLasFile(folder + QLatin1String("R12.las"));
+        QCOMPARE(las.value("rows").toArray().toVariantList(),
+                 (QVariantList{QVariantList{1500.0, 1500.0, -1345.0, 80.0}}));
+        // At 1:200 a major line every 4 m: one page from next to the row down to its foot.
+        for (const char* plot : {"R12_MD.pdf", "R12_TVD.pdf"}) {
+            const QString file = folder + QLatin1String(plot);
+            QCOMPARE(pdfInfo(file).value(QStringLiteral("Pages")), QStringLiteral("1"));
+            const QList<double> labels = pdfNumbers(file, 100);
+            QVERIFY2(labels.contains(1496.0) && labels.contains(1500.0), plot);
+            for (double label : labels)
+                QVERIFY2(label >= 1490 && label < 1600, qPrintable(QStringLiteral("%1: %2").arg(plot).arg(label)));
+        }
+    }
+
+    // A table of the plot without rows has nothing to draw, by TVD or otherwise: it
+    // does not hold back the plot of the others (Calculate TVD could not clear it).
+    void tableWithoutRowsDoesNotBlockTheTvdPlot()
+    {
+        prepareWell();
+        MwdTable* empty = addLoggingTable(QStringLiteral("Empty"), {QStringLiteral("GR_API")});
+        QVERIFY(empty);
+        storePlotOf({m_gamma, empty});
+        WellReportDlg dialog;
+        dialog.setDirectory(m_folder->path());
+        child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R13"));
+        dialog.run();
+        QCOMPARE(statuses(dialog), (QStringList{"OK", "OK", "OK", "OK", "OK"}));
+        const QList<double> labels = pdfNumbers(m_folder->filePath(QStringLiteral("R13/R13_TVD.pdf")), 100);
+        QVERIFY(labels.contains(1200.0));
+    }
+
     void wellWithoutReportTrack()
     {
         wpSurveyTrack* report = MwdSurveys::instance()->systemTrack(MwdSurveys::Report);
@@ -405,8 +471,10 @@ private slots:
         dialog.setDirectory(m_folder->path());
         child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R3"));
         dialog.run();
-        QCOMPARE(statuses(dialog), (QStringList{"OK", "ERROR", "OK", "OK", "OK"}));
-        QCOMPARE(entries(m_folder->filePath(QStringLiteral("R3"))), (QStringList{"R3.las", "R3_MD.pdf", "R3_TVD.pdf"}));
+        // The well has no plot either: no LAS of no data.
+        QCOMPARE(statuses(dialog), (QStringList{"OK", "ERROR", "ERROR: no curve holds a value: there is no data to write",
+                                                "OK", "OK"}));
+        QCOMPARE(entries(m_folder->filePath(QStringLiteral("R3"))), (QStringList{"R3_MD.pdf", "R3_TVD.pdf"}));
     }
 
     void reportNameBecomesOneFolder_data()
@@ -537,6 +605,18 @@ private:
             columns.append(QJsonObject{{"curves", QJsonArray{memoryCurve}}});
         }
         const QJsonObject plot{{"scale", scale}, {"columns", columns}};
+        QVERIFY(lwdplots::store({QJsonObject{{"name", "Report"}, {"plot", plot}}}));
+    }
+
+    // The report's plot: one column for each table, showing its GR_API.
+    void storePlotOf(const QList<MwdTable*>& tables)
+    {
+        QJsonArray columns;
+        for (const MwdTable* table : tables) {
+            const QJsonObject curve{{"item", tableColumn(table, QStringLiteral("GR_API")).toJson()}};
+            columns.append(QJsonObject{{"curves", QJsonArray{curve}}});
+        }
+        const QJsonObject plot{{"scale", 200}, {"columns", columns}};
         QVERIFY(lwdplots::store({QJsonObject{{"name", "Report"}, {"plot", plot}}}));
     }
 

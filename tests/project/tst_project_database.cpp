@@ -290,6 +290,7 @@ private slots:
             break;
         }
         TempProject other(QStringLiteral("other.db")); // moves the connection off the damaged file
+        const int otherWell = db()->well()->id();
         QByteArray bytes = fileBytes(file);
         if (damage == Damage::NotSqlite || damage == Damage::EmptyFile || damage == Damage::Truncated) {
             bytes = damage == Damage::NotSqlite ? QByteArray("This is a text file, not a well.\n").repeated(200)
@@ -303,7 +304,9 @@ private slots:
         QSignalSpy changed(db(), &MwdDatabase::currentWellChanged);
         QVERIFY(!db()->open(file));
         QCOMPARE(db()->lastError(), message);
-        QCOMPARE(db()->well()->id(), -1);
+        // The project open before stays open, its well as it was.
+        QCOMPARE(db()->fileName(), other.filePath());
+        QCOMPARE(db()->well()->id(), otherWell);
         QCOMPARE(changed.count(), 0);
         QCOMPARE(fileBytes(file), bytes);
         QVERIFY(!QFileInfo::exists(file + "-journal"));
@@ -376,17 +379,20 @@ private slots:
         QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
         QVERIFY(!db()->open(copied));
         QCOMPARE(db()->lastError(), message);
-        QCOMPARE(db()->well()->id(), -1);
+        QCOMPARE(db()->fileName(), project.filePath());
     }
 
     void openOfMissingPathCreatesNothing()
     {
+        TempProject project;
+        const int well = db()->well()->id();
         QTemporaryDir dir;
         const QString file = dir.filePath("missing.db");
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("does not exist"));
         QVERIFY(!db()->open(file));
         QVERIFY(!QFileInfo::exists(file));
-        QCOMPARE(db()->well()->id(), -1);
+        QCOMPARE(db()->fileName(), project.filePath());
+        QCOMPARE(db()->well()->id(), well);
     }
 
     void triggersLogChangesOnce()

@@ -249,8 +249,7 @@ private slots:
             TempProject project;
             QVERIFY(setProjectSettingValue("BHC", 3));
         }
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("does not exist"));
-        QVERIFY(!db()->open(QStringLiteral("/nonexistent/velmora.db")));
+        db()->close();
         QCOMPARE(projectSettingValue("BHC", 9).toInt(), 9);
         QVERIFY(!setProjectSettingValue("BHC", 4));
     }

@@ -104,8 +104,8 @@ void MainWindowFixture::build()
 {
     destroy();
     // Each window is a program start: no project file is open yet (it stays
-    // open after a window, as in the program until it ends). Opening nothing closes it.
-    MwdDatabase::instance()->open(QString());
+    // open after a window, as in the program until it ends).
+    MwdDatabase::instance()->close();
     // No bus server on the machine's ports while tests run in parallel.
     QSettings().setValue(QStringLiteral("qbus_network"), QStringLiteral(R"({"mode":0})"));
     m_window = std::make_unique<vMainWnd>(nullptr, m_clock);

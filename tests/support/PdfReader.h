@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+
+#include <limits>
 
 namespace testsupport {
 
@@ -38,6 +41,20 @@ inline QStringList pdfWords(const QString& file)
 {
     const QString text = popplerOutput(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
     return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// The words of every page that read as numbers from `least` up, in the order
+// pdftotext finds them: with 100, a plot's depth labels without its curve ranges.
+inline QList<double> pdfNumbers(const QString& file, double least = -std::numeric_limits<double>::infinity())
+{
+    QList<double> numbers;
+    for (const QString& word : pdfWords(file)) {
+        bool ok = false;
+        const double value = word.toDouble(&ok);
+        if (ok && value >= least)
+            numbers.append(value);
+    }
+    return numbers;
 }
 
 // One page (counted from 1) as pdftoppm draws it at the resolution; null when it could not.

@@ -1,0 +1,112 @@
+#include "project/ProjectFileCheck.h"
+
+#include "project/MwdDatabase.h"
+#include "project/SqliteStatement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr const char* kCheckConnection = "velmora_project_check";
+
+// Bytes 18 and 19 of the header: 2 in a file that keeps a log beside it.
+bool isInLogFormat(const QString& fileName)
+{
+    QFile file(fileName);
+    const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(20) : QByteArray();
+    return header.size() == 20 && header.startsWith(QByteArrayView("SQLite format 3\0", 16)) && header[18] == 2;
+}
+
+// What SQLite makes beside a file in the log's format as it reads it, an empty log and
+// its index, where they are missing.
+QStringList logFilesMissing(const QString& fileName)
+{
+    QStringList missing;
+    for (const QString& path : {fileName + QStringLiteral("-wal"), fileName + QStringLiteral("-shm")}) {
+        if (!QFileInfo::exists(path))
+            missing << path;
+    }
+    return missing;
+}
+
+// Why SQLite cannot read the file at all; empty when it can (a file without a well).
+QString unreadableCause(sqlite3* connection, const QString& fileName)
+{
+    if (!connection || sqlite3_exec(connection, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_CANTOPEN)
+        return {};
+    const QString name = QDir::toNativeSeparators(fileName);
+    const QFileInfo file(fileName);
+    // A file copied alone while a program had it open: SQLite reads it only with a log
+    // beside it, and makes one when it is missing, which a read-only folder refuses.
+    if (isInLogFormat(fileName) && !QFileInfo::exists(fileName + QStringLiteral("-wal"))
+        && !QFileInfo(file.absolutePath()).isWritable())
+        return MwdDatabase::tr("The project file \"%1\" cannot be opened: it is in the form a project file has while "
+                               "it is open, with a log beside it, and no log can be made in its folder, which cannot "
+                               "be written to. Copy the file into a folder that can be written to and open it there.")
+            .arg(name);
+    return MwdDatabase::tr("The project file \"%1\" cannot be opened: %2")
+        .arg(name, QString::fromUtf8(sqlite3_errmsg(connection)));
+}
+
+// The refusal of the file open on `db`, empty when it is a project of this version.
+QString refusalOf(QSqlDatabase& db, const QString& fileName, int schemaVersion, int* wellId)
+{
+    if (!db.open())
+        return db.lastError().text();
+    sqlite3* connection = connectionHandle(db);
+    // Closed, the connection leaves a log beside the file as it is instead of copying it in.
+    if (connection)
+        sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    QSqlQuery wells(db);
+    wells.setForwardOnly(true);
+    if (!wells.exec(QStringLiteral("SELECT \"wlId\" FROM \"wl\"")) || !wells.next()) {
+        const QString unreadable = unreadableCause(connection, fileName);
+        return unreadable.isEmpty() ? MwdDatabase::tr("Velmora data is not found") : unreadable;
+    }
+    *wellId = int(wells.value(0).toUInt());
+    wells.finish();
+    QSqlQuery stored(db);
+    stored.prepare(QStringLiteral("SELECT \"wlVersion\" FROM \"wl\" WHERE \"wlId\"=?"));
+    stored.addBindValue(*wellId);
+    const int version = stored.exec() && stored.next() ? stored.value(0).toInt() : 0;
+    if (version != schemaVersion)
+        return MwdDatabase::tr("Database version '%1' is not supported").arg(version);
+    return {};
+}
+
+} // namespace
+
+ProjectFileCheck checkProjectFile(const QString& fileName, int schemaVersion)
+{
+    ProjectFileCheck check;
+    // SQLite would create a missing file; opening never makes one.
+    if (!QFileInfo(fileName).isFile()) {
+        check.refusal = MwdDatabase::tr("File '%1' does not exist").arg(fileName);
+        return check;
+    }
+    const QStringList madeOnReading = logFilesMissing(fileName);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kCheckConnection));
+        db.setDatabaseName(fileName);
+        check.refusal = refusalOf(db, fileName, schemaVersion, &check.wellId);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QLatin1String(kCheckConnection));
+    if (check.refusal.isEmpty())
+        return check;
+    check.wellId = -1;
+    for (const QString& path : madeOnReading) {
+        // A log someone wrote meanwhile is theirs; the index only serves the log.
+        if (path.endsWith(QLatin1String("-shm")) || QFileInfo(path).size() == 0)
+            QFile::remove(path);
+    }
+    return check;
+}
