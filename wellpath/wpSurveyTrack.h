@@ -58,8 +58,10 @@ public:
     SurveyStation& beginCollecting();
     // One interpolated station at MD value (single), or one every value metres between the stations.
     void addInterpolatedStations(double value, bool single);
-    // Takes over the station of the same id; a decoded one only its depth, position, comment and sensor type.
-    void editStation(const SurveyStation& edited);
+    // Takes over the station the edited copy was made of, found by its key (or its id),
+    // wherever the track's order has moved it; a decoded one only its depth, position,
+    // comment and sensor type. False, nothing changed, when the track no longer holds it.
+    bool editStation(const SurveyStation& edited);
     // Deletes the listed rows except decoded stations, from the file first; false, the
     // stations as they were and the reason in MwdDatabase::lastError, when it refused.
     bool deleteRows(const QList<int>& rows);
@@ -67,6 +69,13 @@ public:
     // Renames the track in the file, then in memory; false, the name kept, when refused.
     bool rename(const QString& name);
     int rowOfId(int id) const;
+    // The row of the station a copy was made of: by its key, or by its id for a copy
+    // made elsewhere; -1 when the track no longer holds it.
+    int rowOf(const SurveyStation& copy) const;
+    // The keys of the listed rows, to find the same stations after a wait; rows outside are left out.
+    QList<uint64_t> keysOf(const QList<int>& rows) const;
+    // The rows of the stations of these keys that the track still holds, in track order.
+    QList<int> rowsOf(const QList<uint64_t>& keys) const;
 
     // The row whose (x id, y id) values lie nearest to point; -1 when no row has both.
     int nearestRow(QPair<int, int> ids, QPointF point) const;
@@ -84,6 +93,7 @@ private:
     WellReference wellReference() const;
     std::vector<StationRef> stationRefs();
     bool isRow(int row) const { return row >= 0 && row < count(); }
+    static void giveKey(SurveyStation& station);
 
     MwdWell* m_well;
     MwdSurveys::Entry m_entry;
