@@ -399,16 +399,22 @@ void LwdMainWindow::onDelete()
 void LwdMainWindow::onManageColumns()
 {
     MwdTableView* view = menuTableView();
-    if (!view)
+    if (!view || !view->table())
         return;
-    MwdTableSchemaEditDlg dialog(view->table()->header().columns, this);
+    const QPointer<MwdTable> table = view->table();
+    const QList<MwdParam> opened = table->header().columns;
+    MwdTableSchemaEditDlg dialog(opened, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // Opening another well during exec may have taken the view or its table.
-    if (!m_menuWidget)
+    // The dialog's mapping names the columns it opened with by their places: it fits
+    // those only. Opening another well during exec takes the table.
+    if (!table || table->header().columns != opened) {
+        QMessageBox::warning(this, tr("Manage columns"),
+                             tr("The table or its columns changed while the dialog was open: "
+                                "the columns were not changed."));
         return;
-    MwdTable* table = view->table();
-    if (table && !table->setColumns(dialog.columns(), dialog.columnMapping()))
+    }
+    if (!table->setColumns(dialog.columns(), dialog.columnMapping()))
         warnRefused(this, tr("Manage columns"),
                     tr("The columns could not be changed in the project file; the table keeps its columns."));
 }

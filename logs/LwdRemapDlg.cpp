@@ -122,13 +122,16 @@ void LwdRemapDlg::onButtonClicked(QAbstractButton* button)
 
 bool LwdRemapDlg::apply()
 {
+    // The columns are named: each is found again by its name after the question.
+    const auto columnsFound = [this] {
+        return m_table && m_table->header().indexOf(m_source->currentText()) >= 0
+            && m_table->header().indexOf(m_destination->currentText()) >= 0;
+    };
     if (!m_table)
         return false;
-    const int src = m_table->header().indexOf(m_source->currentText());
-    const int dst = m_table->header().indexOf(m_destination->currentText());
     const double md0 = m_md0->value();
     const double md1 = m_md1->value();
-    if (src < 0 || dst < 0) {
+    if (!columnsFound()) {
         QMessageBox::critical(this, tr("Error"), tr("Invalid source/destination columns"));
         return false;
     }
@@ -141,12 +144,19 @@ bool LwdRemapDlg::apply()
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
         != QMessageBox::Yes)
         return false;
+    if (!columnsFound()) {
+        QMessageBox::warning(this, tr("Copy columns"),
+                             tr("The table or its columns changed during the question: nothing was copied."));
+        return false;
+    }
 
     // The copy walks the rows by MD; a table the file leaves in another order is not copied.
     if (!m_table->setSortColumn(1) && m_table->header().sortColumn != 1) {
         warnRefused(this, tr("Copy columns"), tr("The sort order could not be stored in the project file."));
         return false;
     }
+    const int src = m_table->header().indexOf(m_source->currentText());
+    const int dst = m_table->header().indexOf(m_destination->currentText());
     std::mt19937 generator(std::random_device{}());
     const float r0 = float(m_rnd0->value());
     const float r1 = float(m_rnd1->value());

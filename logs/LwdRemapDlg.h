@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class MwdTable;
 class QAbstractButton;
@@ -27,7 +28,8 @@ public slots:
 private:
     void restoreSettings();
 
-    MwdTable* m_table;
+    // Held across the question: another file opened meanwhile takes the table.
+    QPointer<MwdTable> m_table;
     QComboBox* m_source;
     QComboBox* m_destination;
     QDoubleSpinBox* m_md0;

@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -118,13 +119,20 @@ void lwdTableView::editRecord(const QModelIndex& index)
     MwdTable* shown = table();
     if (!shown || !index.isValid() || index.row() >= shown->rowCount())
         return;
+    // Decoded rows keep arriving while the dialog is open, and may sort in before this one.
+    const MwdTable::HeldRow held = shown->holdRow(index.row());
     const MwdRecord edited = shown->record(index.row());
     MwdRecordEditDlg dialog(&shown->header(), &edited, index.column(), this);
     dialog.setWindowTitle(tr("Edit survey"));
     reserveTitleWidth(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    shown->setRecord(index.row(), dialog.record);
+    const int row = held.row();
+    if (row < 0) {
+        warnRowsGone(dialog.windowTitle());
+        return;
+    }
+    shown->setRecord(row, dialog.record);
     warnIfUnsaved(this, shown->save());
 }
 
@@ -139,20 +147,37 @@ void lwdTableView::interpolateDepth()
     const QList<int> rows = selectedRows();
     if (!shown || rows.size() <= 2)
         return;
-    const int first = rows.front();
-    const int last = rows.back();
-    if (first < 0 || last < 0 || first >= shown->rowCount() || last >= shown->rowCount())
+    const auto [lowest, highest] = std::minmax_element(rows.begin(), rows.end());
+    if (*lowest < 0 || *highest >= shown->rowCount())
         return;
+    // The ends are named by the rows themselves across the dialog and the question.
+    const MwdTable::HeldRow firstHeld = shown->holdRow(*lowest);
+    const MwdTable::HeldRow lastHeld = shown->holdRow(*highest);
     const std::unique_ptr<lwdInterpDlg> dialog(
-        new lwdInterpDlg(this, shown->value(first, 1), shown->value(last, 1)));
+        new lwdInterpDlg(this, shown->value(*lowest, 1), shown->value(*highest, 1)));
     if (dialog->exec() != QDialog::Accepted)
         return;
+    const QString title = tr("Interpolation");
+    int first = -1;
+    int last = -1;
+    const auto endsFound = [&] {
+        first = firstHeld.row();
+        last = lastHeld.row();
+        if (first >= 0 && last >= 0)
+            return true;
+        warnRowsGone(title);
+        return false;
+    };
+    if (!endsFound())
+        return;
     if (shown->firstValidValue(systemColumnName(1), first + 1, last - first - 1) != MwdNullValue
-        && QMessageBox::warning(this, tr("Interpolation"),
+        && QMessageBox::warning(this, title,
                                 tr("The interval selected already contains the values of depth.\n"
                                    "This operation will overwrite the previous values. Continue?"),
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes)
+        return;
+    if (!endsFound())
         return;
     warnIfUnsaved(this, shown->interpolateDepth(first, last, dialog->beginDepth, dialog->endDepth));
 }
@@ -176,9 +201,11 @@ void lwdTableView::boreholeCorrection()
     MwdTable* shown = table();
     if (!shown)
         return;
+    const bool selected = hasSelection();
     lwdBhcDlg dialog(sessionBhcSettings(), this);
-    if (dialog.exec() == QDialog::Accepted)
-        warnIfUnsaved(this, correctRows(*shown, selectedRows(), dialog.settings()));
+    if (dialog.exec() != QDialog::Accepted || (selected && !selectionKeptAfterWait(dialog.windowTitle())))
+        return;
+    warnIfUnsaved(this, correctRows(*shown, selectedRows(), dialog.settings()));
 }
 
 void lwdTableView::exportExcel()
@@ -256,8 +283,11 @@ void lwdTableView::timeSync()
     MwdTable* shown = table();
     if (!shown)
         return;
-    const int row = currentIndex().isValid() ? currentIndex().row() : -1;
-    const QDateTime start = row >= 0 && row < shown->rowCount() ? shown->record(row).dateTime() : QDateTime();
+    const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+    const QDateTime start =
+        current >= 0 && current < shown->rowCount() ? shown->record(current).dateTime() : QDateTime();
+    // Rows arriving while the dialog is open may sort in before the current one.
+    const MwdTable::HeldRow held = shown->holdRow(current);
 
     QDialog dialog(this);
     dialog.setWindowTitle(tr("Time synchronization"));
@@ -272,6 +302,11 @@ void lwdTableView::timeSync()
     layout->addWidget(buttons);
     if (dialog.exec() != QDialog::Accepted || !start.isValid())
         return;
+    const int row = held.row();
+    if (row < 0) {
+        warnRowsGone(dialog.windowTitle());
+        return;
+    }
     warnIfUnsaved(this, shiftTimes(*shown, row, start.secsTo(edit->dateTime())));
 }
 

@@ -35,14 +35,22 @@ void MainWindow::showMemoryView(const QModelIndex& index)
 
 void MainWindow::exportFile()
 {
-    const DownholeMemory::Item* item = memoryModel->itemAt(ui->fileListView->currentIndex());
-    if (!item)
+    const DownholeMemory::Item* chosen = memoryModel->itemAt(ui->fileListView->currentIndex());
+    if (!chosen)
         return;
-    const QString proposed = recordedDataFolder(true) + QDir::separator() + exportFileName(item->name);
+    // The file is named across the dialog: the tool's answers may change the list meanwhile.
+    const std::string name = chosen->name;
+    const QString proposed = recordedDataFolder(true) + QDir::separator() + exportFileName(name);
     const QString path =
         QFileDialog::getSaveFileName(this, tr("Export file"), proposed, tr("Text Files (*.txt);;All Files (*)"));
     if (path.isEmpty())
         return;
+    const DownholeMemory::Item* item = memoryModel->findItem(name);
+    if (!item) {
+        QMessageBox::warning(this, tr("Export file"),
+                             tr("%1 is no longer in the list: nothing was written.").arg(QString::fromLatin1(name)));
+        return;
+    }
     QString error;
     if (!exportRecordsText(*item, path, &error))
         QMessageBox::warning(this, tr("Export file"), tr("%1 was not written: %2").arg(QDir::toNativeSeparators(path), error));

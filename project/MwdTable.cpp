@@ -24,6 +24,15 @@ bool lessNanLast(double a, double b)
     return std::isnan(b) || a < b;
 }
 
+// A place among the rows after the row at `from` moved to `to` (to < from).
+void followMove(int& place, int from, int to)
+{
+    if (place == from)
+        place = to;
+    else if (place >= to && place < from)
+        ++place;
+}
+
 } // namespace
 
 MwdTable::MwdTable(QObject* parent, const MwdTrackHeader& header, LoggingRows rows, MwdDatabaseTrack* databaseTrack)
@@ -45,6 +54,16 @@ MwdTable::MwdTable(QObject* parent, const MwdTrackHeader& header, const QList<Mw
 }
 
 MwdTable::~MwdTable() = default;
+
+template <class F>
+void MwdTable::forEachHeldPlace(F f)
+{
+    std::erase_if(m_held, [](const std::weak_ptr<int>& held) { return held.expired(); });
+    for (const std::weak_ptr<int>& held : m_held) {
+        if (const std::shared_ptr<int> place = held.lock(); *place >= 0)
+            f(*place);
+    }
+}
 
 QList<MwdRecord> MwdTable::copyOfRecords() const
 {
@@ -177,12 +196,9 @@ bool MwdTable::insertRowsInOrder(int from)
             return false;
         m_rows.moveRow(row, place);
         noteMove(row, place);
-        for (int& unsaved : m_unsaved) {
-            if (unsaved == row)
-                unsaved = place;
-            else if (unsaved >= place && unsaved < row)
-                ++unsaved;
-        }
+        for (int& unsaved : m_unsaved)
+            followMove(unsaved, row, place);
+        forEachHeldPlace([&](int& held) { followMove(held, row, place); });
     }
     return true;
 }
@@ -215,8 +231,49 @@ void MwdTable::sortAllRows()
     // Stable: rows not stored yet keep their places among themselves.
     std::stable_sort(order.begin(), order.end(), byColumn);
     m_rows.reorder(order);
+    followReorder(order);
     ++m_shapeVersion;
     collectUnsaved();
+}
+
+void MwdTable::followReorder(const std::vector<int>& order)
+{
+    // One walk over the order, whatever the number of rows held.
+    std::vector<int*> held;
+    forEachHeldPlace([&](int& place) { held.push_back(&place); });
+    if (held.empty())
+        return;
+    std::sort(held.begin(), held.end(), [](const int* a, const int* b) { return *a < *b; });
+    std::vector<int> oldPlaces;
+    oldPlaces.reserve(held.size());
+    for (const int* place : held)
+        oldPlaces.push_back(*place);
+    for (int row = 0; row < int(order.size()); ++row) {
+        const auto [first, last] = std::equal_range(oldPlaces.begin(), oldPlaces.end(), order[size_t(row)]);
+        for (auto it = first; it != last; ++it)
+            *held[size_t(it - oldPlaces.begin())] = row;
+    }
+}
+
+MwdTable::HeldRow MwdTable::holdRow(int row)
+{
+    HeldRow held;
+    if (row < 0 || row >= rowCount())
+        return held;
+    std::erase_if(m_held, [](const std::weak_ptr<int>& place) { return place.expired(); });
+    held.m_table = this;
+    held.m_place = std::make_shared<int>(row);
+    held.m_id = m_rows.id(row);
+    m_held.push_back(held.m_place);
+    return held;
+}
+
+int MwdTable::HeldRow::row() const
+{
+    if (!m_table || !m_place || *m_place < 0)
+        return -1;
+    // A stored row is its id: a place that holds another would name another row.
+    return m_id == -1 || m_table->m_rows.id(*m_place) == m_id ? *m_place : -1;
 }
 
 bool MwdTable::setSortColumn(int column)
@@ -245,6 +302,9 @@ bool MwdTable::setColumns(const QList<MwdParam>& newColumns, const QList<int>& m
     const bool remap = !m_rows.isEmpty() && mapped > 0 && !newColumns.isEmpty() && !identity;
     MwdTrackHeader header = m_header;
     header.setColumns(newColumns);
+    // The sort column follows its column by name; dropped, it sorts nothing.
+    const bool sorted = m_header.sortColumn >= 0 && m_header.sortColumn < m_header.columns.size();
+    header.sortColumn = sorted ? header.indexOf(m_header.columnName(m_header.sortColumn)) : -1;
     // Built beside the table, which keeps its columns and rows until the file took the new ones.
     // Without a remap the values keep their places.
     LoggingRows rows = m_rows.withColumns(int(header.columns.size()), remap ? mapping.first(mapped) : QList<int>());
@@ -259,6 +319,9 @@ bool MwdTable::setColumns(const QList<MwdParam>& newColumns, const QList<int>& m
     collectUnsaved();
     ++m_shapeVersion;
     orderBrokenAt(0);
+    // Without a sort column the rows stand as the file gives them when it is read again.
+    if (sorted && m_header.sortColumn == -1)
+        sortAllRows();
     sort();
     emit dataChanged();
     return true;
@@ -301,7 +364,9 @@ bool MwdTable::rename(const QString& name)
 void MwdTable::setRecord(int row, const MwdRecord& record)
 {
     const bool wasUnsaved = isUnsaved(row);
+    const int32_t id = m_rows.id(row);
     m_rows.setRecord(row, record);
+    m_rows.setId(row, id);
     ++m_shapeVersion;
     noteChange(row, wasUnsaved);
     if (!m_inOrder || !keepsOrder(row))
@@ -328,6 +393,12 @@ bool MwdTable::removeRecords(int first, int count)
         if (row >= first + count)
             row -= count;
     }
+    forEachHeldPlace([&](int& place) {
+        if (place >= first + count)
+            place -= count;
+        else if (place >= first)
+            place = -1;
+    });
     return true;
 }
 

@@ -6,7 +6,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -49,6 +51,22 @@ public:
     quint64 moveCount() const { return m_movesForgotten + m_moves.size(); }
     std::optional<std::span<const RowMove>> movesSince(quint64 count) const;
 
+    // A row named across a wait (a dialog, a question), stored or not: the table keeps
+    // its place as rows arrive, sort in, move or go. row() is -1 once the row was
+    // deleted or the table itself went (another file opened).
+    class HeldRow {
+    public:
+        HeldRow() = default;
+        int row() const;
+
+    private:
+        friend class MwdTable;
+        QPointer<const MwdTable> m_table;
+        std::shared_ptr<int> m_place;
+        int32_t m_id = -1; // the row's id when held, -1 for a row not stored then
+    };
+    HeldRow holdRow(int row);
+
     // Appends copies as new rows, then save; false when they could not be stored.
     bool appendRecords(const QList<MwdRecord>& records);
     void appendRecord(const MwdRecord& record);
@@ -66,6 +84,8 @@ public:
     bool setSortColumn(int column);
     bool setColumns(const QList<MwdParam>& newColumns, const QList<int>& mapping);
     bool rename(const QString& name);
+    // The row takes the record's values, flags, run and comment; it keeps its own id,
+    // whatever the record's: an edit never makes it another row.
     void setRecord(int row, const MwdRecord& record);
     // Deletes rows first..first+count-1 from the file and from memory; false (rows kept)
     // when the range is outside the rows or the file refused the delete.
@@ -99,6 +119,11 @@ private:
     bool insertRowsInOrder(int from);
     void noteMove(int from, int to);
     void sortAllRows();
+    // Held rows follow the rows' new order: row i is now the old row order[i].
+    void followReorder(const std::vector<int>& order);
+    // Calls f(place) on the place of each row still held, forgetting released holds.
+    template <class F>
+    void forEachHeldPlace(F f);
     // Stores a change to `header` with the table's rows as `rows` holds them in its layout.
     bool storeColumns(const MwdTrackHeader& header, LoggingRows& rows, bool remapped);
 
@@ -111,4 +136,5 @@ private:
     quint64 m_shapeVersion = 0;
     std::vector<RowMove> m_moves; // the latest moves, at most MovesKept
     quint64 m_movesForgotten = 0; // moves made before m_moves.front()
+    std::vector<std::weak_ptr<int>> m_held; // places of the rows held, -1 once deleted
 };

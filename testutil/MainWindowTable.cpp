@@ -58,12 +58,13 @@ void MainWindow::exportText()
 
 void MainWindow::exportAverages()
 {
-    const QList<int> rows = selectedRows();
-    if (rows.isEmpty())
+    if (selectedRows().isEmpty())
         return;
     if (averagesFile.isEmpty())
         averagesFile = askExportFile();
-    if (averagesFile.isEmpty())
+    // Read after the question: the selection names the rows whatever came meanwhile.
+    const QList<int> rows = selectedRows();
+    if (averagesFile.isEmpty() || rows.isEmpty())
         return;
     actionExportAverages->setText(tr("Export averaged values to '%1'").arg(averagesFile));
     // Rows marked in error hold no values to average.

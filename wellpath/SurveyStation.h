@@ -23,6 +23,9 @@ struct SurveyStation {
     QDateTime time;
     QString comment;
     int32_t id = -1; // mwd.mwdId; -1 until stored
+    // Names the station in its track's memory, stored or not, across a wait (a
+    // dialog, a question); never stored, 0 for a station of no track.
+    uint64_t key = 0;
     int32_t brId = -1;
     std::array<double, ValueCount> values;
 

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 using namespace SurveyParam;
 
@@ -30,6 +32,16 @@ wpSurveyTrack::wpSurveyTrack(QObject* parent, MwdWell* well, const MwdSurveys::E
     , m_stations(std::move(stations))
     , m_database(database)
 {
+    for (SurveyStation& station : m_stations)
+        giveKey(station);
+}
+
+// Keys are never given twice in the program's life: a copy made of another file's
+// track, opened before, names nothing in this one.
+void wpSurveyTrack::giveKey(SurveyStation& station)
+{
+    static std::atomic<uint64_t> lastKey {0};
+    station.key = ++lastKey;
 }
 
 wpSurveyTrack::~wpSurveyTrack() = default;
@@ -102,6 +114,7 @@ void wpSurveyTrack::appendCopy(const SurveyStation& station)
     if (copy.brId == -1)
         copy.brId = m_well->currentBitrunId();
     copy.id = -1;
+    giveKey(copy);
 }
 
 SurveyStation* wpSurveyTrack::collectingStation()
@@ -118,6 +131,7 @@ SurveyStation& wpSurveyTrack::beginCollecting()
     SurveyStation& station = m_stations.emplace_back();
     station.brId = m_well->currentBitrunId();
     station.flags = SurveyFlag::Collecting;
+    giveKey(station);
     return station;
 }
 
@@ -160,11 +174,11 @@ bool wpSurveyTrack::addInterpolatedStations(double value, bool single)
     return true;
 }
 
-void wpSurveyTrack::editStation(const SurveyStation& edited)
+bool wpSurveyTrack::editStation(const SurveyStation& edited)
 {
-    const int row = rowOfId(edited.id);
+    const int row = rowOf(edited);
     if (row == -1)
-        return;
+        return false;
     SurveyStation& station = m_stations[row];
     if (station.flags & SurveyFlag::Decoded) {
         for (int id : DecodedEditableIds)
@@ -172,11 +186,17 @@ void wpSurveyTrack::editStation(const SurveyStation& edited)
         station.comment = edited.comment;
         station.setSensorType(edited.sensorType());
     } else {
+        // The station stays itself: stored while the copy was edited, it keeps the id it got.
+        const int32_t id = station.id;
+        const uint64_t key = station.key;
         station = edited;
+        station.id = id;
+        station.key = key;
     }
     station.flags |= SurveyFlag::Modified;
     recomputeStation(station, m_well->data.be, m_well->data.dip);
     recomputeTrajectory(false);
+    return true;
 }
 
 bool wpSurveyTrack::deleteRows(const QList<int>& rows)
@@ -233,6 +253,36 @@ int wpSurveyTrack::rowOfId(int id) const
 {
     const auto it = std::find_if(m_stations.begin(), m_stations.end(), [id](const SurveyStation& s) { return s.id == id; });
     return it == m_stations.end() ? -1 : int(it - m_stations.begin());
+}
+
+int wpSurveyTrack::rowOf(const SurveyStation& copy) const
+{
+    if (copy.key == 0)
+        return copy.id == -1 ? -1 : rowOfId(copy.id);
+    const auto it = std::find_if(m_stations.begin(), m_stations.end(),
+                                 [&](const SurveyStation& s) { return s.key == copy.key; });
+    return it == m_stations.end() ? -1 : int(it - m_stations.begin());
+}
+
+QList<uint64_t> wpSurveyTrack::keysOf(const QList<int>& rows) const
+{
+    QList<uint64_t> keys;
+    for (int row : rows) {
+        if (isRow(row))
+            keys.append(m_stations[row].key);
+    }
+    return keys;
+}
+
+QList<int> wpSurveyTrack::rowsOf(const QList<uint64_t>& keys) const
+{
+    const std::unordered_set<uint64_t> wanted(keys.begin(), keys.end());
+    QList<int> rows;
+    for (int row = 0; row < count(); ++row) {
+        if (wanted.contains(m_stations[row].key))
+            rows.append(row);
+    }
+    return rows;
 }
 
 int wpSurveyTrack::nearestRow(QPair<int, int> ids, QPointF point) const

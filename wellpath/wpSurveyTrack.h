@@ -62,8 +62,10 @@ public:
     bool addInterpolatedStations(double value, bool single);
     // About how many stations an interval of step metres asks for.
     double interpolationCount(double step) const;
-    // Takes over the station of the same id; a decoded one only its depth, position, comment and sensor type.
-    void editStation(const SurveyStation& edited);
+    // Takes over the station the edited copy was made of, found by its key (or its id),
+    // wherever the track's order has moved it; a decoded one only its depth, position,
+    // comment and sensor type. False, nothing changed, when the track no longer holds it.
+    bool editStation(const SurveyStation& edited);
     // Deletes the listed rows except decoded stations, from the file first; false, the
     // stations as they were and the reason in MwdDatabase::lastError, when it refused.
     bool deleteRows(const QList<int>& rows);
@@ -71,6 +73,13 @@ public:
     // Renames the track in the file, then in memory; false, the name kept, when refused.
     bool rename(const QString& name);
     int rowOfId(int id) const;
+    // The row of the station a copy was made of: by its key, or by its id for a copy
+    // made elsewhere; -1 when the track no longer holds it.
+    int rowOf(const SurveyStation& copy) const;
+    // The keys of the listed rows, to find the same stations after a wait; rows outside are left out.
+    QList<uint64_t> keysOf(const QList<int>& rows) const;
+    // The rows of the stations of these keys that the track still holds, in track order.
+    QList<int> rowsOf(const QList<uint64_t>& keys) const;
 
     // The row whose (x id, y id) values lie nearest to point; -1 when no row has both.
     int nearestRow(QPair<int, int> ids, QPointF point) const;
@@ -89,6 +98,7 @@ private:
     std::vector<StationRef> stationRefs();
     std::vector<double> stationMds() const;
     bool isRow(int row) const { return row >= 0 && row < count(); }
+    static void giveKey(SurveyStation& station);
 
     MwdWell* m_well;
     MwdSurveys::Entry m_entry;

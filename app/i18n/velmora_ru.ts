@@ -151,6 +151,10 @@ Do you want to save your changes?</source>
         <source>&lt;b&gt;Could not make the run active&lt;/b&gt;&lt;br&gt;</source>
         <translation>&lt;b&gt;Не удалось сделать рейс текущим&lt;/b&gt;&lt;br&gt;</translation>
     </message>
+    <message>
+        <source>&lt;b&gt;The run is no longer in the list&lt;/b&gt;&lt;br&gt;Nothing was changed.</source>
+        <translation>&lt;b&gt;Рейса больше нет в списке&lt;/b&gt;&lt;br&gt;Ничего не изменено.</translation>
+    </message>
 </context>
 <context>
     <name>BitrunEditDlgClass</name>
@@ -1009,6 +1013,10 @@ Load receiver confiration from replay file?</source>
         <source>The table could not be added to the project file.</source>
         <translation>Не удалось добавить таблицу в файл проекта.</translation>
     </message>
+    <message>
+        <source>The table or its columns changed while the dialog was open: the columns were not changed.</source>
+        <translation>Таблица или её столбцы изменились, пока было открыто окно: столбцы не изменены.</translation>
+    </message>
 </context>
 <context>
     <name>LwdRemapDlg</name>
@@ -1065,6 +1073,10 @@ WARNING: destination data will be LOST</source>
     <message>
         <source>The sort order could not be stored in the project file.</source>
         <translation>Не удалось сохранить порядок сортировки в файле проекта.</translation>
+    </message>
+    <message>
+        <source>The table or its columns changed during the question: nothing was copied.</source>
+        <translation>Таблица или её столбцы изменились, пока ожидался ответ: ничего не скопировано.</translation>
     </message>
 </context>
 <context>
@@ -1583,6 +1595,14 @@ WARNING: destination data will be LOST</source>
     <message>
         <source>The sort order could not be stored in the project file; the table keeps its order.</source>
         <translation>Не удалось сохранить порядок сортировки в файле проекта; порядок строк таблицы не изменён.</translation>
+    </message>
+    <message>
+        <source>The rows are no longer in the table: nothing was changed.</source>
+        <translation>Этих строк больше нет в таблице: ничего не изменено.</translation>
+    </message>
+    <message>
+        <source>The selection was lost meanwhile: nothing was changed.</source>
+        <translation>Выделение тем временем было потеряно: ничего не изменено.</translation>
     </message>
 </context>
 <context>
@@ -2799,6 +2819,10 @@ m</source>
     <message>
         <source>&lt;b&gt;Could not make the target active&lt;/b&gt;&lt;br&gt;</source>
         <translation>&lt;b&gt;Не удалось сделать цель текущей&lt;/b&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;The target is no longer in the list&lt;/b&gt;&lt;br&gt;Nothing was changed.</source>
+        <translation>&lt;b&gt;Цели больше нет в списке&lt;/b&gt;&lt;br&gt;Ничего не изменено.</translation>
     </message>
 </context>
 <context>
@@ -6249,6 +6273,14 @@ Packets not sent so far: %1</source>
     <message>
         <source>The surveys could not be deleted from the project file.</source>
         <translation>Не удалось удалить замеры из файла проекта.</translation>
+    </message>
+    <message>
+        <source>Some of the surveys are no longer in the track: nothing was changed.</source>
+        <translation>Некоторых замеров больше нет в траектории: ничего не изменено.</translation>
+    </message>
+    <message>
+        <source>The survey is no longer in the track: nothing was changed.</source>
+        <translation>Этого замера больше нет в траектории: ничего не изменено.</translation>
     </message>
 </context>
 </TS>

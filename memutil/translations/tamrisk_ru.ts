@@ -540,6 +540,10 @@ Nothing was cleared and the other tool&apos;s files were not read. Save the proj
 
 Ничего не удалено, файлы другого прибора не считаны. Сохраните проект туда, где есть место, и повторите опрос прибора.</translation>
     </message>
+    <message>
+        <source>%1 is no longer in the list: nothing was written.</source>
+        <translation>Файла %1 больше нет в списке: ничего не записано.</translation>
+    </message>
 </context>
 <context>
     <name>memutil::MemView</name>

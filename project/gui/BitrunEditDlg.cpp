@@ -365,13 +365,22 @@ void BitrunEditDlg::apply()
     }
     fetchAllRows();
     // Saving sorts the rows again: the edited run is found by its id.
-    const int shown = rowAfterSave(saved, editedId, row);
+    int shown = rowAfterSave(saved, editedId, row);
+    const QVariant shownId = runIdAt(shown);
     if (saved && previousMode == NewRun
         && QMessageBox::question(this, tr("Question"), tr("Install the new Run as active?"),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             == QMessageBox::Yes) {
-        selectRow(shown);
-        makeActive();
+        if (!onOpenProject())
+            return;
+        // Found again after the question, by its id.
+        shown = rowOfRun(shownId.toInt());
+        if (shown < 0) {
+            showDatabaseError(runGoneText());
+        } else {
+            selectRow(shown);
+            makeActive();
+        }
     }
     selectRow(shown);
     runs->reload(runIdAt(shown).toInt());
@@ -436,13 +445,19 @@ void BitrunEditDlg::deleteRun()
     if (!onOpenProject())
         return;
     m_mode = Deleting;
-    const int row = currentRow();
-    if (row >= 0
+    const QVariant runId = runIdAt(currentRow());
+    if (!runId.isNull()
         && QMessageBox::question(this, tr("Delete Run"), tr("All data will be lost. Are you sure to continue?"),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes) {
+        if (!onOpenProject())
+            return;
+        // The run asked about, wherever the list has it now.
+        const int row = rowOfRun(runId.toInt());
         const QString failure = tr("<b>Could not delete row</b><br>");
-        if (row == model()->activeRow) {
+        if (row < 0) {
+            showDatabaseError(runGoneText());
+        } else if (runId.toInt() == runs->currentId()) {
             showDatabaseError(tr("<b>You can not delete an active Run</b>"));
         } else if (!model()->removeRow(row)) {
             showDatabaseError(failure + rowModelError());
@@ -498,6 +513,11 @@ void BitrunEditDlg::closeEvent(QCloseEvent* event)
         event->ignore();
         break;
     }
+}
+
+QString BitrunEditDlg::runGoneText()
+{
+    return tr("<b>The run is no longer in the list</b><br>Nothing was changed.");
 }
 
 int BitrunEditDlg::rowOfRun(int brId) const

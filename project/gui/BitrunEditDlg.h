@@ -76,6 +76,7 @@ private:
     void updateSelectButton();
     int rowAfterSave(bool saved, const QVariant& editedId, int fallback) const;
     int rowOfRun(int brId) const;
+    static QString runGoneText();
     QVariant runIdAt(int row) const;
     BitrunsModel* model() const;
 

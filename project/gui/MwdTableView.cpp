@@ -242,21 +242,33 @@ void MwdTableView::cutSelection()
 
 void MwdTableView::deleteSelection()
 {
-    if (selectionBehavior() == QAbstractItemView::SelectItems) {
-        const QModelIndexList indexes = selectedIndexes();
-        if (!indexes.isEmpty()
-            && QMessageBox::question(this, tr("Delete"), tr("Are you sure to clear the selected items?"),
-                                     QMessageBox::Yes | QMessageBox::No)
-                == QMessageBox::Yes)
-            clearSelectedItems(indexes);
-        return;
-    }
-    if (!selectedRows().isEmpty()
-        && QMessageBox::question(this, tr("Delete"), tr("Are you sure to delete the selected rows?"),
+    const bool items = selectionBehavior() == QAbstractItemView::SelectItems;
+    if ((items ? selectedIndexes().isEmpty() : selectedRows().isEmpty())
+        || QMessageBox::question(this, tr("Delete"),
+                                 items ? tr("Are you sure to clear the selected items?")
+                                       : tr("Are you sure to delete the selected rows?"),
                                  QMessageBox::Yes | QMessageBox::No)
-            == QMessageBox::Yes
-        && !removeSelectedRows())
+            != QMessageBox::Yes
+        || !selectionKeptAfterWait(tr("Delete")))
+        return;
+    // Read after the question: rows that arrived meanwhile may have sorted in among those asked about.
+    if (items)
+        clearSelectedItems(selectedIndexes());
+    else if (!removeSelectedRows())
         reportRefusedDelete();
+}
+
+void MwdTableView::warnRowsGone(const QString& title)
+{
+    QMessageBox::warning(this, title, tr("The rows are no longer in the table: nothing was changed."));
+}
+
+bool MwdTableView::selectionKeptAfterWait(const QString& title)
+{
+    if (!selectedIndexes().isEmpty())
+        return true;
+    QMessageBox::warning(this, title, tr("The selection was lost meanwhile: nothing was changed."));
+    return false;
 }
 
 void MwdTableView::reportRefusedDelete()
@@ -311,10 +323,11 @@ void MwdTableView::relocateSelection()
     MwdTable* shown = table();
     if (!shown)
         return;
+    const bool selected = hasSelection();
     bool ok = false;
     const double offset = QInputDialog::getDouble(this, tr("Relocate Section"), tr("Offset By:"), 0.0, -kMaxRelocation,
                                                   kMaxRelocation, 2, &ok, Qt::WindowFlags(), 1.0);
-    if (!ok || std::abs(offset) <= 1e-12)
+    if (!ok || std::abs(offset) <= 1e-12 || (selected && !selectionKeptAfterWait(tr("Relocate Section"))))
         return;
     for (const int row : selectedRows()) {
         MwdRecord record = shown->record(row);

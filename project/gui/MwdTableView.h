@@ -62,6 +62,12 @@ public slots:
     virtual void editRecord(const QModelIndex& index);
 
 protected:
+    // Tells the operator that the rows an action named were deleted while it waited
+    // (a dialog, a question), so nothing was changed.
+    void warnRowsGone(const QString& title);
+    // After a wait that began with rows selected: the selection follows rows that arrive
+    // meanwhile, but a table read again drops it. Then the operator is told, and false.
+    bool selectionKeptAfterWait(const QString& title);
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
 

@@ -319,10 +319,7 @@ void TargetEditDlg::apply()
     }
     fetchAllRows();
     // Saving selects the rows again: show the same target.
-    for (int r = 0; r < model()->rowCount(); ++r) {
-        if (model()->rowId(r) == id)
-            selectRow(r);
-    }
+    selectRow(rowOfTarget(id));
     targets->reload();
     emit dataChanged();
     setEditing(false);
@@ -343,12 +340,20 @@ void TargetEditDlg::deleteTarget()
 {
     if (!onOpenProject())
         return;
+    const int asked = currentRow();
+    if (asked < 0)
+        return;
+    const unsigned id = model()->rowId(asked);
     if (QMessageBox::question(this, tr("Delete Target"), tr("All data will be lost. Are you sure to continue?"),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        != QMessageBox::Yes)
+            != QMessageBox::Yes
+        || !onOpenProject())
         return;
-    const int row = currentRow();
-    if (isActiveRow(row)) {
+    // The target asked about, wherever the list has it now.
+    const int row = rowOfTarget(id);
+    if (row < 0) {
+        showDatabaseError(tr("<b>The target is no longer in the list</b><br>Nothing was changed."));
+    } else if (isActiveRow(row)) {
         showDatabaseError(tr("<b>You can not delete an active Target</b>"));
     } else if (!model()->removeRow(row) || !model()->submitAll()) {
         showDatabaseError(tr("<b>Could not delete row</b><br>") + rowModelError());
@@ -380,4 +385,13 @@ void TargetEditDlg::makeActive()
 bool TargetEditDlg::isActiveRow(int row) const
 {
     return row >= 0 && int(model()->rowId(row)) == targets->currentId();
+}
+
+int TargetEditDlg::rowOfTarget(unsigned id) const
+{
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        if (model()->rowId(row) == id)
+            return row;
+    }
+    return -1;
 }

@@ -59,6 +59,8 @@ private:
     void deleteTarget();
     void makeActive();
     bool isActiveRow(int row) const;
+    // The row of the target of that trgId; -1 when the list has none.
+    int rowOfTarget(unsigned id) const;
     TargetsModel* model() const;
 
     MwdTargets* targets = nullptr;

@@ -382,6 +382,25 @@ private slots:
         QCOMPARE(noByDefault, answer != 0);
     }
 
+    // The ends are the first and the last row selected, in whatever order they were picked.
+    void interpolationRunsBetweenTheOuterSelectedRows()
+    {
+        MwdTable* table = memoryTable({{0, 100.0}, {10, A}, {30, A}, {40, 104.0}});
+        QVERIFY(table->setSortColumn(0));
+        showView(table);
+        m_view->selectionModel()->select(m_view->model()->index(3, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        m_view->selectionModel()->select(QItemSelection(m_view->model()->index(0, 0), m_view->model()->index(1, 0)),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(m_view->selectedRows(), (QList<int>{3, 0, 1}));
+        m_modal.answerNext([](QWidget* dialog) {
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        m_view->interpolateDepth();
+        QVERIFY(m_modal.waitAllAnswered());
+        QCOMPARE(column(table, 1), (QList<double>{100.0, 101.0, 103.0, 104.0}));
+    }
+
     void interpolationNeedsThreeRows()
     {
         MwdTable* table = memoryTable({{0, 100.0}, {10, A}});
@@ -563,6 +582,49 @@ private slots:
         }
         QVERIFY(high - low > 0.25); // drawn, not one value
         QCOMPARE(column(table, 4), QList<double>(200, 9.0));
+    }
+
+    // The columns are named: moved while the question waited, each is found again by its
+    // name; one gone meanwhile copies nothing and is told.
+    void remapFindsItsColumnsByNameAfterTheQuestion()
+    {
+        MwdTable* table = memoryTable({{1, 100, 1, 9}, {2, 101, 2, 9}});
+        LwdRemapDlg dialog(table);
+        dialog.findChild<QComboBox*>("cbSrc")->setCurrentText("GR_CPS");
+        dialog.findChild<QComboBox*>("cbDst")->setCurrentText("GR_API");
+        dialog.findChild<QDoubleSpinBox*>("eMd0")->setValue(100);
+        dialog.findChild<QDoubleSpinBox*>("eMd1")->setValue(200);
+        dialog.findChild<QDoubleSpinBox*>("eRnd0")->setValue(0);
+        dialog.findChild<QDoubleSpinBox*>("eRnd1")->setValue(0);
+        dialog.findChild<QCheckBox*>("cbApplyCorrection")->setChecked(false);
+        const auto changeColumns = [table](const QStringList& valueColumns) {
+            QList<MwdParam> columns = table->header().columns.first(3);
+            QList<int> mapping{0, 1, 2};
+            for (const QString& name : valueColumns) {
+                columns << table->header().columns.at(table->header().indexOf(name));
+                mapping << table->header().indexOf(name);
+            }
+            return table->setColumns(columns, mapping);
+        };
+        m_modal.answerNext([&](QWidget* box) {
+            QVERIFY(changeColumns({"GR_API", "GR_CPS"}));
+            qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+        });
+        QVERIFY(dialog.apply());
+        QVERIFY(m_modal.waitAllAnswered());
+        QCOMPARE(column(table, QStringLiteral("GR_API")), (QList<double>{1, 2}));
+        QCOMPARE(column(table, QStringLiteral("GR_CPS")), (QList<double>{1, 2}));
+
+        m_modal.answerNext([&](QWidget* box) {
+            QVERIFY(changeColumns({"GR_CPS"}));
+            qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+        });
+        m_modal.clickNext(QMessageBox::Ok);
+        QVERIFY(!dialog.apply());
+        QVERIFY(m_modal.waitAllAnswered());
+        QCOMPARE(m_modal.lastSeenText(), QStringLiteral("Copy columns|The table or its columns changed during the "
+                                                        "question: nothing was copied."));
+        QCOMPARE(column(table, QStringLiteral("GR_CPS")), (QList<double>{1, 2}));
     }
 
     void remapDeclinedChangesNothing()

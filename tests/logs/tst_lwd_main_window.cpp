@@ -17,12 +17,14 @@
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTabWidget>
@@ -342,6 +344,30 @@ private slots:
         const int count = tabs->count();
         emit MwdTables::instance()->trackInserted(created->table()->header().trackId);
         QCOMPARE(tabs->count(), count);
+    }
+
+    // The column dialog's result names the columns it was opened on by their places: when
+    // the table's columns changed meanwhile it is not applied over them, and the operator is told.
+    void columnsChangedWhileTheDialogWasOpenStay()
+    {
+        MwdTable* caliper = addLoggingTable(QStringLiteral("Caliper"), {QStringLiteral("GR_API")});
+        QVERIFY(caliper);
+        openWindow();
+        m_modal.triggerNextMenu({"Manage columns..."});
+        m_modal.answerNext([caliper](QWidget* dialog) {
+            QList<MwdParam> columns = caliper->header().columns;
+            columns.insert(3, MwdParam(QStringLiteral("XB")));
+            QVERIFY(caliper->setColumns(columns, {0, 1, 2, -1, 3}));
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        m_modal.clickNext(QMessageBox::Ok);
+        m_window->showWidgetMenu(tableView(m_window->tabWidget(), QStringLiteral("Caliper")),
+                                 m_window->geometry().center());
+        QVERIFY(m_modal.waitAllAnswered());
+        QVERIFY2(m_modal.lastSeenText().startsWith(QLatin1String("Manage columns|The table or its columns changed")),
+                 qPrintable(m_modal.lastSeenText()));
+        QCOMPARE(caliper->header().columnName(3), QStringLiteral("XB"));
+        QCOMPARE(caliper->header().columns.size(), 5);
     }
 
     void renameAndNewPlot()

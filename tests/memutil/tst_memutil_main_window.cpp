@@ -39,6 +39,7 @@
 #include <QStatusBar>
 #include <QColor>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -464,6 +465,7 @@ private slots:
     void recentProjectOpensAfterThePrompt();
     void anotherToolKeepsTheDocumentAside_data();
     void anotherToolKeepsTheDocumentAside();
+    void exportOfAFileGoneMeanwhileWritesNothing();
     void anotherToolLeavesACopyItCannotWrite_data();
     void anotherToolLeavesACopyItCannotWrite();
     void terminationKeepsAModifiedDocument();
@@ -1053,6 +1055,34 @@ void MemutilMainWindowTest::anotherToolKeepsTheDocumentAside()
     QFile check(defaultProject("A123"));
     QVERIFY(check.open(QIODevice::ReadOnly));
     QCOMPARE(check.readAll(), QByteArray("someone else's"));
+}
+
+// The file to export is named across the file dialog: another tool answering meanwhile
+// begins a new document without it, and nothing is written for it.
+void MemutilMainWindowTest::exportOfAFileGoneMeanwhileWritesNothing()
+{
+    QDir(projectFolder()).removeRecursively();
+    QVERIFY(QDir().mkpath(projectFolder()));
+    ToolBBesideDocumentA both;
+    MainWindow& window = both.window;
+    QCOMPARE(window.memory().itemAt(0)->name, std::string("GAMA"));
+    window.form()->fileListView->setCurrentIndex(window.memory().index(0, 0));
+    QTemporaryDir folder;
+    const QString path = folder.filePath("gama.txt");
+    ModalAnswerer answerer;
+    answerer.answerNext([&](QWidget* dialog) {
+        window.acquireAllDataStatus();
+        QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle() && !window.memory().findItem("GAMA"), waitMs);
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        QVERIFY(files);
+        files->selectFile(path);
+        static_cast<QDialog*>(files)->done(QDialog::Accepted);
+    });
+    answerer.clickNext(QMessageBox::Ok);
+    window.exportFile();
+    QVERIFY(answerer.waitAllAnswered());
+    QCOMPARE(answerer.lastSeenText(), QString("Export file|GAMA is no longer in the list: nothing was written."));
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 void MemutilMainWindowTest::anotherToolLeavesACopyItCannotWrite_data()

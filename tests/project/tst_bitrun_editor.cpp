@@ -378,6 +378,41 @@ private slots:
         QVERIFY(!child<QToolButton>(&dialog, "bDel")->isEnabled());
     }
 
+    // The list read again while the question waits, with a run that sorts in before the one
+    // asked about: that one goes, wherever it stands now; one gone meanwhile is told.
+    void deleteTakesTheRunAskedAbout()
+    {
+        const int active = insertRun(1);
+        const int asked = insertRun(3);
+        makeCurrent(active);
+        BitrunEditDlg dialog;
+        testsupport::ModalAnswerer answers;
+        int between = -1;
+        answers.answerNext([&](QWidget* box) {
+            between = insertRun(2);
+            runsModel(dialog)->select();
+            qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+        });
+        select(dialog, 3);
+        child<QToolButton>(&dialog, "bDel")->click();
+        QVERIFY(answers.waitAllAnswered());
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM br WHERE brId=%1").arg(asked)), 0);
+        QCOMPARE(countOf(QStringLiteral("SELECT count(*) FROM br WHERE brId=%1").arg(between)), 1);
+
+        answers.answerNext([&](QWidget* box) {
+            QVERIFY(sqlExec(QStringLiteral("DELETE FROM br WHERE brId=%1").arg(between)));
+            runsModel(dialog)->select();
+            qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+        });
+        answers.clickNext(QMessageBox::Ok);
+        select(dialog, 2);
+        child<QToolButton>(&dialog, "bDel")->click();
+        QVERIFY(answers.waitAllAnswered());
+        QVERIFY2(answers.lastSeenText().contains(QLatin1String("The run is no longer in the list")),
+                 qPrintable(answers.lastSeenText()));
+        QCOMPARE(countOf("SELECT count(*) FROM br"), 1);
+    }
+
     // A delete the file refuses leaves the run listed, as it is in the file.
     void refusedDeleteKeepsRunListed()
     {

@@ -340,6 +340,42 @@ private slots:
         }
     }
 
+    // A row held across a wait is found wherever rows sorting in, a whole sort or a
+    // delete of others moved it; gone once it was deleted itself or its table went.
+    void heldRowsFollowTheirRows_data()
+    {
+        QTest::addColumn<QList<double>>("times"); // of the rows that arrive
+        QList<double> allFirst;
+        for (int i = 0; i < 50; ++i)
+            allFirst << -1.0 - i;
+        QTest::newRow("relog sorted in before") << QList<double>{5.5, 100.5, 251};
+        QTest::newRow("more moves than rows: a whole sort") << allFirst;
+    }
+    void heldRowsFollowTheirRows()
+    {
+        QFETCH(QList<double>, times);
+        std::unique_ptr<MwdTable> table = orderedTable(300);
+        const MwdTable::HeldRow early = table->holdRow(10);
+        const MwdTable::HeldRow late = table->holdRow(250);
+        QList<MwdRecord> batch;
+        for (const double time : times)
+            batch << timed(time, -1);
+        table->appendRecords(batch);
+        QCOMPARE(table->value(early.row(), 0), 10.0);
+        QCOMPARE(table->value(late.row(), 0), 250.0);
+        QVERIFY(table->setSortColumn(1)); // by arrival, the new rows first
+        QCOMPARE(table->value(early.row(), 0), 10.0);
+        QCOMPARE(table->value(late.row(), 0), 250.0);
+        QVERIFY(table->removeRecords(0, early.row()));
+        QCOMPARE(early.row(), 0);
+        QCOMPARE(table->value(late.row(), 0), 250.0);
+        QVERIFY(table->removeRecords(early.row(), 1));
+        QCOMPARE(early.row(), -1);
+        QCOMPARE(table->value(late.row(), 0), 250.0);
+        table.reset();
+        QCOMPARE(late.row(), -1);
+    }
+
     // Rows the file refused stay unsaved while they move to their places, and
     // are stored once, with the values shown, when the file takes them.
     void refusedRowsKeepTheirValuesWhileTheyMove()

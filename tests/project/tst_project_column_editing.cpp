@@ -395,6 +395,61 @@ private slots:
         }
         QCOMPARE(reopened->value(0, 3), editBetween ? 100.0 : 3.0);
     }
+
+    // The sort column follows its column by name through a change of columns. Dropped, the
+    // rows stand in the order the file gives them when read again, and the file keeps no sort.
+    void sortFollowsItsColumnByName_data()
+    {
+        QTest::addColumn<QString>("sortedBy");
+        QTest::addColumn<QStringList>("kept"); // the value columns after the change, in order
+        QTest::addColumn<QList<double>>("times"); // the rows' times in the table's order after
+        QTest::newRow("sorted column swapped with the other") << "AA" << QStringList{"BB", "AA"}
+                                                              << QList<double>{2, 4, 1, 3};
+        QTest::newRow("sorted column dropped") << "BB" << QStringList{"AA"} << QList<double>{1, 2, 3, 4};
+        QTest::newRow("the column before it dropped") << "BB" << QStringList{"BB"} << QList<double>{2, 4, 3, 1};
+    }
+    void sortFollowsItsColumnByName()
+    {
+        QFETCH(QString, sortedBy);
+        QFETCH(QStringList, kept);
+        QFETCH(QList<double>, times);
+        TempProject project;
+        const int trackId = TempProject::addLoggingTable(QStringLiteral("Probe"), 20, {"AA", "BB"});
+        MwdTable* table = MwdTables::instance()->table(trackId);
+        QVERIFY(table);
+        const double aa[] = {3, 1, 4, 2};
+        const double bb[] = {40, 10, 30, 20};
+        QList<MwdRecord> rows(4);
+        for (int r = 0; r < 4; ++r) {
+            rows[r].values[0] = r + 1;
+            rows[r].values[3] = aa[r];
+            rows[r].values[4] = bb[r];
+        }
+        QVERIFY(table->appendRecords(rows));
+        QVERIFY(table->setSortColumn(table->header().indexOf(sortedBy)));
+        QList<MwdParam> columns = table->header().columns.first(3);
+        QList<int> mapping{0, 1, 2};
+        for (const QString& name : kept) {
+            columns << table->header().columns.at(table->header().indexOf(name));
+            mapping << table->header().indexOf(name);
+        }
+        QVERIFY(table->setColumns(columns, mapping));
+        const int sortColumn = kept.contains(sortedBy) ? table->header().indexOf(sortedBy) : -1;
+        const auto timesOf = [](const MwdTable& shown) {
+            QList<double> order;
+            for (int r = 0; r < shown.rowCount(); ++r)
+                order << shown.value(r, 0);
+            return order;
+        };
+        QCOMPARE(table->header().sortColumn, sortColumn);
+        QCOMPARE(timesOf(*table), times);
+
+        QVERIFY(MwdDatabase::instance()->open(project.filePath()));
+        const MwdTable* reopened = MwdTables::instance()->table(trackId);
+        QVERIFY(reopened);
+        QCOMPARE(reopened->header().sortColumn, sortColumn);
+        QCOMPARE(timesOf(*reopened), times);
+    }
 };
 
 VELMORA_TEST_MAIN(TestProjectColumnEditing)

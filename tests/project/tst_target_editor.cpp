@@ -243,6 +243,26 @@ private slots:
         QCOMPARE(child<QTableView>(&dialog, "tv")->currentIndex().row(), 0);
     }
 
+    // The list read again while the question waits, a target before the one asked about
+    // gone from it: the one asked about goes, wherever it stands now.
+    void deleteTakesTheTargetAskedAbout()
+    {
+        const int t1 = insertTarget(QStringLiteral("T1"));
+        const int t2 = insertTarget(QStringLiteral("T2"));
+        TargetEditDlg dialog;
+        testsupport::ModalAnswerer answers;
+        answers.answerNext([&](QWidget* box) {
+            QVERIFY(sqlExec(QStringLiteral("DELETE FROM trg WHERE trgId=%1").arg(t1)));
+            dynamic_cast<TargetEditDlg::TargetsModel*>(child<QTableView>(&dialog, "tv")->model())->select();
+            qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+        });
+        select(dialog, QStringLiteral("T2"));
+        child<QToolButton>(&dialog, "bDel")->click();
+        QVERIFY(answers.waitAllAnswered());
+        QCOMPARE(sqlValue(QStringLiteral("SELECT count(*) FROM trg WHERE trgId=%1").arg(t2)).toInt(), 0);
+        QCOMPARE(sqlValue("SELECT trgName FROM trg").toString(), QStringLiteral("T0"));
+    }
+
     void failedApplyKeepsEditModeWithStoredValues()
     {
         QVERIFY(sqlExec("CREATE TRIGGER refuse_trg BEFORE UPDATE ON trg BEGIN SELECT RAISE(ABORT, 'locked'); END"));

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -276,11 +277,26 @@ void wpSurveyTableView::relocateSelection()
     wpSurveyTrack* current = track();
     if (!current)
         return;
+    const QList<uint64_t> selected = current->keysOf(selectedRowList());
     bool ok = false;
     const double offset = QInputDialog::getDouble(this, tr("Relocate Section"), tr("Offset By:"), 0.0, -RelocationLimit,
                                                   RelocationLimit, 2, &ok, Qt::WindowFlags(), 1.0);
-    if (ok)
-        current->shiftMd(selectedRowList(), offset);
+    if (!ok)
+        return;
+    if (const std::optional<QList<int>> rows = rowsAfterWait(selected, tr("Relocate Section")))
+        track()->shiftMd(*rows, offset);
+}
+
+std::optional<QList<int>> wpSurveyTableView::rowsAfterWait(const QList<uint64_t>& keys, const QString& title)
+{
+    // Stations may have arrived and sorted in meanwhile, and the model's reset then
+    // dropped the selection: the stations asked about are found by their keys.
+    wpSurveyTrack* current = track();
+    const QList<int> rows = current ? current->rowsOf(keys) : QList<int>();
+    if (current && rows.size() == keys.size())
+        return rows;
+    QMessageBox::warning(this, title, tr("Some of the surveys are no longer in the track: nothing was changed."));
+    return std::nullopt;
 }
 
 void wpSurveyTableView::interpolate()
@@ -349,16 +365,23 @@ void wpSurveyTableView::sendByWits()
 
 void wpSurveyTableView::editRow(const QModelIndex& index)
 {
-    wpSurveyTrack* current = track();
+    const QPointer<wpSurveyTrack> current = track();
     if (!current || !index.isValid() || index.row() >= current->count())
         return;
     wpSurveyEditDlg dialog(this, &current->well()->data);
     dialog.setWindowTitle(tr("Edit survey"));
+    // The copy keeps the station's key: stations arriving meanwhile move it, not the edit.
     dialog.setStation(current->stations().at(index.row()));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    current->editStation(dialog.station());
-    emit rowChanged(m_trackId, current->rowOfId(dialog.station().id));
+    if (!current || current != track() || !current->editStation(dialog.station())) {
+        QMessageBox::warning(this, dialog.windowTitle(),
+                             tr("The survey is no longer in the track: nothing was changed."));
+        return;
+    }
+    const int row = current->rowOf(dialog.station());
+    setCurrentIndex(m_model->index(row, 0));
+    emit rowChanged(m_trackId, row);
 }
 
 void wpSurveyTableView::newSurvey()
@@ -380,17 +403,20 @@ void wpSurveyTableView::newSurvey()
 void wpSurveyTableView::deleteSelected()
 {
     wpSurveyTrack* current = track();
+    const QList<uint64_t> selected = current ? current->keysOf(selectedRowList()) : QList<uint64_t>();
     if (current
         && QMessageBox::question(this, tr("Delete surveys"), tr("Are you sure to delete the selected rows?"),
                                  QMessageBox::Yes | QMessageBox::No)
-               == QMessageBox::Yes)
-        deleteSelectedRows(*current);
+               == QMessageBox::Yes) {
+        if (const std::optional<QList<int>> rows = rowsAfterWait(selected, tr("Delete surveys")))
+            deleteRows(*track(), *rows);
+    }
     updateActions();
 }
 
-void wpSurveyTableView::deleteSelectedRows(wpSurveyTrack& current)
+void wpSurveyTableView::deleteRows(wpSurveyTrack& current, const QList<int>& rows)
 {
-    if (!current.deleteRows(selectedRowList()))
+    if (!current.deleteRows(rows))
         warnRefused(this, tr("Delete surveys"), tr("The surveys could not be deleted from the project file."));
 }
 
@@ -419,7 +445,7 @@ void wpSurveyTableView::cutSelected()
     if (!current)
         return;
     copySelected();
-    deleteSelectedRows(*current);
+    deleteRows(*current, selectedRowList());
 }
 
 void wpSurveyTableView::paste()

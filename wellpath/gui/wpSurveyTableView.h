@@ -3,6 +3,9 @@
 #include <QList>
 #include <QTableView>
 
+#include <cstdint>
+#include <optional>
+
 class QAction;
 class QToolBar;
 class SurveyWitsSink;
@@ -72,8 +75,11 @@ private:
     void setupHeaders();
     void addFlagEntry(class QMenu* menu, const QString& text, uint32_t set, uint32_t clear);
     void fillExportMenu(class QMenu* menu);
-    // Deletes the selected rows; a refusal of the file is told.
-    void deleteSelectedRows(wpSurveyTrack& current);
+    // Deletes the rows; a refusal of the file is told.
+    void deleteRows(wpSurveyTrack& current, const QList<int>& rows);
+    // The rows of the stations of these keys after a question or dialog; nullopt, and
+    // the operator told, when some are gone (or the track is).
+    std::optional<QList<int>> rowsAfterWait(const QList<uint64_t>& keys, const QString& title);
 
     track_id_t m_trackId;
     SurveyWitsSink* m_wits;
