@@ -129,7 +129,7 @@ struct Bench {
     FakeToolTransport& transport;
     int memoryId = -1; // a logging table with three rows, sorted by time
     int pathId = -1;   // the operator's survey track "Mine", stations at MD 100, 200, 300
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<QWidget> window{};
 
     ModalAnswerer& modal() { return f.modal(); }
     LwdMainWindow* lwd() const { return qobject_cast<LwdMainWindow*>(window.get()); }
