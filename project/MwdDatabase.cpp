@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cerrno>
 
 // The schema script lives in this library's resources; a static library needs them named.
 static void initSchemaResource()
@@ -27,6 +28,8 @@ static void initSchemaResource()
 namespace {
 
 constexpr const char* kSchemaResource = ":resources/create_database.sql";
+// SQLite's file header.
+constexpr qint64 kHeaderBytes = 100;
 
 constexpr const char* kCreateCirc =
     "CREATE TABLE \"circ\" (\"brId\" INTEGER NOT NULL, \"day\" TEXT NOT NULL, \"hours\" REAL NOT NULL, "
@@ -86,24 +89,56 @@ QStringList logFilesMissing(const QString& fileName)
     return missing;
 }
 
-// Why SQLite cannot read the file at all; empty when it can (a file without a well).
+// The reason SQLite gives for the last failure on the connection. A disk too full for
+// the log's index beside the file is an I/O error to SQLite: it is named as full.
+QString failureOf(sqlite3* connection)
+{
+    const int cause = sqlite3_system_errno(connection);
+    if ((sqlite3_errcode(connection) & 0xff) == SQLITE_IOERR && (cause == ENOSPC || cause == EDQUOT))
+        return QString::fromUtf8(sqlite3_errstr(SQLITE_FULL));
+    return QString::fromUtf8(sqlite3_errmsg(connection));
+}
+
+// Why SQLite cannot read the file at all; empty when it can (a file without a well), and
+// for bytes that are no project file.
 QString unreadableCause(const QString& fileName)
 {
     sqlite3* connection = defaultConnectionHandle();
-    if (!connection || sqlite3_exec(connection, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_CANTOPEN)
+    if (!connection)
+        return {};
+    const int result = sqlite3_exec(connection, "PRAGMA schema_version", nullptr, nullptr, nullptr) & 0xff;
+    if (result != SQLITE_CANTOPEN && result != SQLITE_IOERR && result != SQLITE_FULL)
         return {};
     const QString name = QDir::toNativeSeparators(fileName);
     const QFileInfo file(fileName);
     // A file copied alone while a program had it open: SQLite reads it only with a log
     // beside it, and makes one when it is missing, which a read-only folder refuses.
-    if (isInLogFormat(fileName) && !QFileInfo::exists(fileName + QStringLiteral("-wal"))
+    if (result == SQLITE_CANTOPEN && isInLogFormat(fileName) && !QFileInfo::exists(fileName + QStringLiteral("-wal"))
         && !QFileInfo(file.absolutePath()).isWritable())
         return MwdDatabase::tr("The project file \"%1\" cannot be opened: it is in the form a project file has while "
                                "it is open, with a log beside it, and no log can be made in its folder, which cannot "
                                "be written to. Copy the file into a folder that can be written to and open it there.")
             .arg(name);
-    return MwdDatabase::tr("The project file \"%1\" cannot be opened: %2")
-        .arg(name, QString::fromUtf8(sqlite3_errmsg(connection)));
+    return MwdDatabase::tr("The project file \"%1\" cannot be opened: %2").arg(name, failureOf(connection));
+}
+
+// The file's first bytes, where SQLite marks whether it keeps a log beside it.
+QByteArray fileHeader(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.read(kHeaderBytes) : QByteArray();
+}
+
+// Puts the header the file had back in place: switching to the log changes nothing
+// else in a file (its mark and its change counters), so that it is as it was found.
+bool restoreHeader(const QString& fileName, const QByteArray& header)
+{
+    QFile file(fileName);
+    if (header.size() != kHeaderBytes || !file.open(QIODevice::ReadWrite))
+        return false;
+    if (file.read(kHeaderBytes) == header)
+        return true;
+    return file.seek(0) && file.write(header) == header.size() && file.flush();
 }
 
 } // namespace
@@ -149,7 +184,13 @@ bool MwdDatabase::open(const QString& fileName)
         return refuseToOpen(tr("Database version '%1' is not supported").arg(version), madeOnReading);
     keepLogOnClose(false);
     m_well->setId(wells.first());
+    const QByteArray header = fileHeader(fileName);
     useWriteAheadLog(fileName);
+    // Switched to the log, the file is read through the log and its index beside it,
+    // which a disk too full refuses: it is then left in the form it was found in.
+    const QString unreadable = unreadableCause(fileName);
+    if (!unreadable.isEmpty())
+        return refuseToOpen(unreadable, madeOnReading, header);
     QSqlQuery circ;
     if (!circ.exec(QStringLiteral("SELECT * FROM \"circ\" LIMIT 1")))
         QSqlQuery().exec(QLatin1String(kCreateCirc));
@@ -498,10 +539,11 @@ QString projectFailureCause(const QString& error)
     if (!QFileInfo::exists(name))
         return MwdDatabase::tr("The project file \"%1\" is gone (deleted or moved): %2")
             .arg(QDir::toNativeSeparators(name), error);
+    // The commit was refused for the log alone: SQLite's word for that refusal names no cause.
     const QString log = database->lostLogPath();
     if (!log.isEmpty())
-        return MwdDatabase::tr("The log \"%1\" beside the project file is gone (deleted or moved): %2")
-            .arg(QDir::toNativeSeparators(log), error);
+        return MwdDatabase::tr("The log \"%1\" beside the project file is gone (deleted or moved)")
+            .arg(QDir::toNativeSeparators(log));
     return error;
 }
 
@@ -510,10 +552,15 @@ QString MwdDatabase::lostLogPath() const
     return m_writeAheadLog ? m_writeAheadLog->lostPath() : QString();
 }
 
-bool MwdDatabase::refuseToOpen(const QString& text, const QStringList& madeOnReading)
+bool MwdDatabase::refuseToOpen(const QString& text, const QStringList& madeOnReading, const QByteArray& headerFound)
 {
     recordError(text);
+    const QString file = fileName();
+    // Only a log that holds nothing goes with the switch: nothing was committed into it.
+    const bool logEmpty = QFileInfo(file + QStringLiteral("-wal")).size() == 0;
     disconnectAll();
+    if (!headerFound.isEmpty() && logEmpty && !restoreHeader(file, headerFound))
+        qWarning().noquote() << "The project file" << file << "stays in the form of an open file";
     for (const QString& path : madeOnReading) {
         // A log someone wrote meanwhile is theirs; the index only serves the log.
         if (path.endsWith(QLatin1String("-shm")) || QFileInfo(path).size() == 0)

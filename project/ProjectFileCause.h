@@ -4,5 +4,6 @@
 
 // The reason of a failed statement on the open project file as the operator
 // should read it: SQLite calls a file deleted under an open connection
-// "readonly"; such a file is named as gone instead.
+// "readonly"; such a file is named as gone instead, and a commit refused because
+// the log beside the file is gone names the log alone.
 QString projectFailureCause(const QString& error);

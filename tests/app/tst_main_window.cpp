@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -100,6 +101,10 @@ QString fillWithUnsavedRows(MainWindowFixture& f, testsupport::SmallFilesystem& 
 {
     const QString file = disk.filePath(QStringLiteral("well.db"));
     if (!f.window().openDatabase(file, true) || !gammaTable())
+        return {};
+    // The log emptied and cut to nothing first: a log copied in whole is written from
+    // its beginning again, into room it already has, which a full disk does not refuse.
+    if (!QSqlQuery().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
         return {};
     disk.fill();
     if (gammaTable()->appendRecords(QList<MwdRecord>(rows)))
@@ -434,7 +439,8 @@ void MainWindowTest::deletedProjectFileIsNamedInTheFailureLine_data()
     QTest::addColumn<QString>("deleted"); // beside the project file's name
     QTest::addColumn<QString>("cause");
     QTest::newRow("the project file") << "" << "The project file \"%1\" is gone (deleted or moved): ";
-    QTest::newRow("the log beside it") << "-wal" << "The log \"%1\" beside the project file is gone (deleted or moved): ";
+    // The log alone is named: nothing of SQLite's follows.
+    QTest::newRow("the log beside it") << "-wal" << "The log \"%1\" beside the project file is gone (deleted or moved)";
 }
 
 // SQLite says "readonly" of a file deleted while open, and would take rows into a
@@ -460,6 +466,7 @@ void MainWindowTest::deletedProjectFileIsNamedInTheFailureLine()
     QVERIFY2(withoutStamp(lines[0]).startsWith(expected), qPrintable(lines[0]));
     if (deleted.isEmpty())
         return;
+    QCOMPARE(withoutStamp(lines[0]), expected);
     QTRY_VERIFY(QFile::exists(file + deleted));
     QVERIFY(gammaTable()->appendRecords(QList<MwdRecord>(2)));
     QCOMPARE(gammaTable()->unsavedCount(), 0);
