@@ -162,7 +162,11 @@ void waitForCheckpoint(const QString& file)
 // The project open on the input, the operations done to it, and the rows its saves stored.
 class Session {
 public:
-    Session(const QString& file, int trackId) : m_file(file), m_trackId(trackId) {}
+    // foundIntact: the file read whole as it was opened; a damaged input stays damaged.
+    Session(const QString& file, int trackId, bool foundIntact)
+        : m_file(file), m_trackId(trackId), m_foundIntact(foundIntact)
+    {
+    }
 
     void run(uint8_t op)
     {
@@ -191,9 +195,11 @@ public:
         QCoreApplication::processEvents();
         if (!QFileInfo::exists(m_file))
             return; // deleted: nothing to read back
+        fuzzRequire(!QFileInfo::exists(m_file + QStringLiteral("-wal")));
+        if (!m_foundIntact)
+            return; // a damaged input reads back as damaged: nothing to compare
         const ReadBack back = readBack(m_file, m_trackId);
         fuzzRequire(back.intact && back.rows == m_saved);
-        fuzzRequire(!QFileInfo::exists(m_file + QStringLiteral("-wal")));
     }
 
 private:
@@ -251,6 +257,7 @@ private:
 
     QString m_file;
     int m_trackId;
+    bool m_foundIntact;
     int m_saved = 0;
     int m_depth = 0;
     bool m_waited = false;
@@ -293,12 +300,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     readEverything();
+    QSqlQuery check;
+    const bool foundIntact = check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next()
+        && check.value(0).toString() == QLatin1String("ok");
+    check.finish();
     const int trackId = readOnly ? -1 : addTable();
     if (trackId == -1) {
         db->close();
         return 0;
     }
-    Session session(file, trackId);
+    Session session(file, trackId, foundIntact);
     for (size_t i = 0; i < opCount; ++i)
         session.run(data[fileSize + i]);
     session.close();

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -89,12 +90,22 @@ void requireEqualsFreshRead(const MwdTable& live)
     MwdTable fresh(nullptr, live.header(), std::move(*rows), nullptr);
     fresh.sort();
     fuzzRequire(fresh.rowCount() == live.rowCount());
+    // Rows of one sort key, and all rows once the sort is switched off, keep the order
+    // they had live, which a fresh read does not know: rows are matched by their id.
+    std::map<int32_t, int> freshRowOf;
+    for (int row = 0; row < fresh.rowCount(); ++row)
+        fuzzRequire(freshRowOf.emplace(fresh.rows().id(row), row).second);
     const int columns = int(live.header().columns.size());
+    const int sortColumn = live.header().sortColumn;
     for (int row = 0; row < live.rowCount(); ++row) {
-        fuzzRequire(fresh.rows().id(row) == live.rows().id(row));
-        fuzzRequire((fresh.flags(row) & MwdRecord::StoredFlags) == (live.flags(row) & MwdRecord::StoredFlags));
+        const auto found = freshRowOf.find(live.rows().id(row));
+        fuzzRequire(found != freshRowOf.end());
+        const int freshRow = found->second;
+        fuzzRequire((fresh.flags(freshRow) & MwdRecord::StoredFlags) == (live.flags(row) & MwdRecord::StoredFlags));
         for (int column = 0; column < columns; ++column)
-            fuzzRequire(sameValue(fresh.value(row, column), live.value(row, column)));
+            fuzzRequire(sameValue(fresh.value(freshRow, column), live.value(row, column)));
+        if (sortColumn >= 0 && sortColumn < columns)
+            fuzzRequire(sameValue(fresh.value(row, sortColumn), live.value(row, sortColumn)));
     }
 }
 
