@@ -3,7 +3,8 @@
 # One precompiled header for Qt and the standard library, reused by all targets
 # so that it is compiled once per configuration.
 function(velmora_add_pch_target)
-  file(WRITE "${CMAKE_BINARY_DIR}/velmora_pch.cpp" "// holds the precompiled header only\n")
+  # Written only when it changes: a new time stamp would build the header again.
+  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/velmora_pch.cpp" CONTENT "// holds the precompiled header only\n")
   add_library(velmora_pch STATIC "${CMAKE_BINARY_DIR}/velmora_pch.cpp")
   set_target_properties(velmora_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   target_link_libraries(velmora_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets fmt::fmt)
@@ -14,8 +15,11 @@ function(velmora_add_pch_target)
     <fmt/format.h>)
 endfunction()
 
+# A target that reuses the header compiles with the definitions it was made with:
+# fmt's among them, which a target that does not use fmt itself would lack.
 function(velmora_use_pch target)
   target_precompile_headers(${target} REUSE_FROM velmora_pch)
+  target_link_libraries(${target} PRIVATE fmt::fmt)
 endfunction()
 
 # A program whose sources include their own .moc leaves AUTOMOC's

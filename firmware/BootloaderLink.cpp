@@ -173,7 +173,15 @@ uint8_t BootloaderLink::transact(std::span<const uint16_t> words)
             case AnswerNotBlank:
             case AnswerAccepted:
             case AnswerRefused: m_failed = false; return byte;
-            case AnswerDone: return readDataReply(commandByte);
+            case AnswerDone: {
+                const std::vector<uint8_t> frame = readDataFrame(commandByte);
+                // On a one-wire line the request's echo reads as a whole data reply: the
+                // echo of an earlier turn that came late took its place, and this one,
+                // coming now, is no answer.
+                if (m_echo && frame == bytes)
+                    break;
+                return keepDataReply(frame);
+            }
             default: break; // noise before the answer
             }
         }
@@ -194,26 +202,31 @@ void BootloaderLink::readUntil(std::vector<uint8_t>& buffer, size_t count, int64
     }
 }
 
-uint8_t BootloaderLink::readDataReply(uint8_t commandByte)
+std::vector<uint8_t> BootloaderLink::readDataFrame(uint8_t commandByte)
 {
     std::vector<uint8_t> bytes{AnswerDone};
     readUntil(bytes, replyHeader, replyDeadline(commandByte, replyHeader));
     if (bytes.size() < replyHeader)
-        return AnswerNone;
+        return {};
     const size_t expected = replyFrame + 2 * size_t(bytes[4] | bytes[5] << 8);
     if (expected >= largestReply)
-        return AnswerNone;
+        return {};
     readUntil(bytes, expected, replyDeadline(commandByte, expected));
     if (bytes.size() != expected)
-        return AnswerNone;
+        return {};
     uint8_t check = 0;
     for (const uint8_t byte : bytes)
         check ^= byte;
-    if (check != 0)
+    return check == 0 ? bytes : std::vector<uint8_t>();
+}
+
+uint8_t BootloaderLink::keepDataReply(const std::vector<uint8_t>& frame)
+{
+    if (frame.empty())
         return AnswerNone;
     m_reply.clear();
-    for (size_t i = 0; i < bytes.size(); i += 2)
-        m_reply.push_back(uint16_t(bytes[i] | bytes[i + 1] << 8));
+    for (size_t i = 0; i < frame.size(); i += 2)
+        m_reply.push_back(uint16_t(frame[i] | frame[i + 1] << 8));
     m_failed = false;
     return AnswerDone;
 }

@@ -106,7 +106,10 @@ public:
 
 private:
     static int64_t answerTimeMs(uint8_t command);
-    uint8_t readDataReply(uint8_t command);
+    // The data reply after its 0x80, whole and checked; empty when it is not.
+    std::vector<uint8_t> readDataFrame(uint8_t command);
+    // Keeps a data reply read whole; AnswerNone for an empty one.
+    uint8_t keepDataReply(const std::vector<uint8_t>& frame);
     // Reads into buffer until it holds count bytes or the deadline (clock
     // nanoseconds) passes.
     void readUntil(std::vector<uint8_t>& buffer, size_t count, int64_t deadline);

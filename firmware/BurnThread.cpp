@@ -135,8 +135,10 @@ void BurnThread::setState(uint32_t state, FirmwareImage& image)
     m_retries = 0;
     m_refused = false;
     image.blocks.reset(0);
+    // The state's deadline is set before it is told: a clock moved once the state
+    // shows brings that deadline nearer.
+    setDeadline(state == WaitDevice ? never : state == PowerUpDelay ? powerUpMs : stepDeadlineMs);
     postProgress(BurnProgressEvent::Value, 0);
-    setDeadline(stepDeadlineMs);
     // Break is offered in every state: a board left half-written keeps its
     // bootloader and is programmed again, while one that stops answering must
     // never hold the operator.
@@ -152,14 +154,12 @@ void BurnThread::setState(uint32_t state, FirmwareImage& image)
     case WaitDevice:
         postLabel(tr("Waiting for device"));
         postLog(tr("Waiting for device on '%1'...").arg(m_portName.toHtmlEscaped()));
-        setDeadline(never);
         break;
     case PowerUpDelay:
         postLabel(tr("Delay"));
         postProgress(BurnProgressEvent::Minimum, 0);
         postProgress(BurnProgressEvent::Maximum, int(powerUpMs));
         postLog(tr("Powerup delay..."));
-        setDeadline(powerUpMs);
         break;
     case Erase:
         postLabel(tr("Erasing"));

@@ -1,7 +1,10 @@
 // Any bytes as a memory dump file, through every tool's reader as the import
 // uses them: a score of the family's, and either LAS text that the LAS import
 // reads (mnemonics each once, every record a number per curve) or the one
-// failure with nothing written.
+// failure with nothing written. The readers that convert it convert it again
+// with its records repeated past the 64 KiB the text is written in, and into a
+// device that takes only part of the text: the failed write is told, and never
+// passed as a conversion.
 #include "FuzzCheck.h"
 
 #include "base/AsciiText.h"
@@ -14,6 +17,7 @@
 #include <QList>
 #include <QSet>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -41,6 +45,74 @@ void requireReadableLas(const QByteArray& las)
         for (const QByteArray& field : fields)
             fuzzRequire(doubleText(std::string_view(field.constData(), size_t(field.size()))).has_value());
     }
+}
+
+// Takes the first `room` bytes written to it, then refuses, as a full disk does.
+class ShortDevice : public QIODevice {
+public:
+    explicit ShortDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
+    const QByteArray& taken() const { return m_taken; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (m_taken.size() + size > m_room)
+            return -1;
+        m_taken.append(data, size);
+        return size;
+    }
+
+private:
+    qint64 m_room;
+    QByteArray m_taken;
+};
+
+// The dump with its lines after the first repeated until it passes `bytes`.
+QByteArray repeatedRecords(const QByteArray& dump, qsizetype bytes)
+{
+    const qsizetype firstLineEnd = dump.indexOf('\n');
+    const QByteArray records = firstLineEnd < 0 ? QByteArray() : dump.mid(firstLineEnd + 1);
+    if (records.isEmpty())
+        return dump;
+    QByteArray repeated = dump;
+    if (!repeated.endsWith('\n'))
+        repeated += '\n';
+    while (repeated.size() <= bytes)
+        repeated += records.endsWith('\n') ? records : records + '\n';
+    return repeated;
+}
+
+QByteArray convert(tool::ToolLasMemory& reader, const QByteArray& dump, bool* converted)
+{
+    QByteArray source = dump;
+    QBuffer in(&source);
+    in.open(QIODevice::ReadOnly);
+    tool::MemoryFileReader file(&in);
+    QByteArray las;
+    QBuffer out(&las);
+    out.open(QIODevice::ReadWrite);
+    *converted = reader.convert(file, out);
+    return las;
+}
+
+// Converted again with its records repeated past the text's 64 KiB, then into a
+// device with room for part of that text only.
+void requireLongConversion(tool::ToolLasMemory& reader, const QByteArray& dump, size_t size)
+{
+    bool converted = false;
+    const QByteArray las = convert(reader, repeatedRecords(dump, 80 * 1024), &converted);
+    if (!converted)
+        return; // the repeated lines may make another file of it
+    requireReadableLas(las);
+    QByteArray source = repeatedRecords(dump, 80 * 1024);
+    QBuffer in(&source);
+    in.open(QIODevice::ReadOnly);
+    tool::MemoryFileReader file(&in);
+    ShortDevice out(qint64(size * 97 % std::max<qsizetype>(las.size(), 1)));
+    const bool written = reader.convert(file, out);
+    fuzzRequire(!written && file.message == "Error: cannot write the LAS text.");
+    fuzzRequire(las.startsWith(out.taken()));
 }
 
 } // namespace
@@ -72,6 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (entry.reader->convert(file, out)) {
             fuzzRequire(las.startsWith("~Version Information\n") && las.contains("\n~Ascii\n"));
             requireReadableLas(las);
+            if (entry.score > 0)
+                requireLongConversion(*entry.reader, bytes, size);
         } else
             fuzzRequire(las.isEmpty() && file.message == "Error: invalid source file.");
     }

@@ -1,19 +1,31 @@
 // Random sheets (scales, log bases, ranges, column widths, many columns) over
 // random points (NaN, infinities, 1e300, -9999, duplicates, unsorted) painted
-// into a small image: every page ends, and nothing overflows on the way.
+// into a small image: every page ends, and nothing overflows on the way. Then a
+// plot of a real table of a project file, read again as rows arrive in batches
+// (some a little way back, as a relog's): its curves equal what a fresh read of
+// the table draws; and its pages written as a PDF, whole or refused with a reason.
 #include "fuzz/FuzzCheck.h"
+#include "logs/CurvePoints.h"
 #include "logs/plot/PlotEngine.h"
 #include "logs/plot/PlotPainter.h"
+#include "project/MwdDatabase.h"
+#include "project/MwdTable.h"
+#include "project/MwdTables.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPainter>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,7 +35,10 @@ void ensureApplication()
     static char name[] = "fuzz_plot_painting";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
+    // Never destroyed: the project stays open to the end, and Qt's SQL drivers go
+    // before an application destroyed at exit would close it.
+    static QApplication* app = new QApplication(argc, argv);
+    Q_UNUSED(app);
 }
 
 // Takes the input's bytes in order; zeros once they run out.
@@ -135,6 +150,150 @@ void paintColumn(ByteReader& in, const PlotColumn& column)
     painter->drawCurves(target, in.value());
 }
 
+QTemporaryDir& workDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A project file made once; every input adds a table to it and removes it again.
+bool openProject()
+{
+    static const bool created = MwdDatabase::instance()->create(workDir().filePath(QStringLiteral("plot.db")));
+    return created;
+}
+
+constexpr const char* kValueColumns[] = {"GR", "RES"};
+
+int addTable()
+{
+    MwdTrackHeader header;
+    header.name = QStringLiteral("Live");
+    header.kind = MwdTrackHeader::Logging;
+    header.number = 100;
+    QList<MwdParam> columns;
+    for (const char* name : {"Date", "MD", "TVD", kValueColumns[0], kValueColumns[1]}) {
+        MwdParam& column = columns.emplace_back();
+        column.name = column.las_name = QLatin1String(name);
+    }
+    header.setColumns(columns);
+    const MwdTable* table = MwdTables::instance()->insert(header);
+    return table ? table->header().trackId : -1;
+}
+
+// A sheet whose curves draw columns of the table, some smoothed, on one of its axes.
+QJsonObject liveSheet(ByteReader& in, int trackId)
+{
+    static const char* pages[] = {"A4", "A3", "A2", "A1"};
+    QJsonArray columns;
+    const int columnCount = 1 + in.pick(3);
+    for (int c = 0; c < columnCount; ++c) {
+        QJsonArray curves;
+        const int curveCount = 1 + in.pick(2);
+        for (int i = 0; i < curveCount; ++i) {
+            const QString name = QLatin1String(in.pick(4) == 0 ? "TVD" : kValueColumns[in.pick(2)]);
+            curves.append(QJsonObject{{"item", QJsonObject{{"name", name}, {"track", trackId}}},
+                                      {"xauto", in.pick(3) != 0}, {"xmin", in.value()}, {"xmax", in.value()},
+                                      {"filter", in.pick(2) == 0}, {"filterNum", in.pick(20)}, {"pen", pen(in)}});
+        }
+        columns.append(QJsonObject{{"scale", in.pick(3)}, {"curves", curves}});
+    }
+    return {{"scale", 1 + in.pick(2000)}, {"sort_column", in.pick(3)}, {"page_size", pages[in.pick(4)]},
+            {"columns", columns}};
+}
+
+// A row a little after the last, now and then a little way back (a relog) or at the same depth.
+MwdRecord nextRow(ByteReader& in, double& depth)
+{
+    const int step = in.pick(8);
+    depth += step == 0 ? -in.pick(20) * 0.5 : step == 1 ? 0.0 : in.pick(30) * 0.1;
+    MwdRecord row;
+    row.values[0] = 1.7e9 + depth * 10;
+    row.values[1] = depth;
+    row.values[2] = in.pick(6) == 0 ? in.value() : depth * 0.9;
+    row.values[3] = in.value();
+    row.values[4] = in.value();
+    row.flags = in.pick(8) == 0 ? MwdRecord::Invalid : 0;
+    return row;
+}
+
+// The points in one order, bit for bit: rows of one depth keep the order they came
+// in live, which a fresh read does not know.
+std::vector<std::pair<uint64_t, uint64_t>> pointBits(const PlotPoints& points)
+{
+    std::vector<std::pair<uint64_t, uint64_t>> bits;
+    for (const QPointF& point : points) {
+        std::pair<uint64_t, uint64_t> pair;
+        const double x = point.x();
+        const double y = point.y();
+        std::memcpy(&pair.first, &y, sizeof y);
+        std::memcpy(&pair.second, &x, sizeof x);
+        bits.push_back(pair);
+    }
+    std::sort(bits.begin(), bits.end());
+    return bits;
+}
+
+// Each curve as a fresh read of the whole table draws it. A smoothed curve over rows
+// of one depth depends on their order: only its size is compared.
+void requireCurvesEqualFreshRead(const PlotEngine& engine)
+{
+    for (const PlotColumn& column : engine.sheet().columns) {
+        for (const PlotCurve& curve : column.curves) {
+            PlotCurve fresh = curve;
+            fresh.setRawData(curvePoints(curve.item, engine.sortColumnName()), curve.filter ? curve.filterNum : 0);
+            fuzzRequire(fresh.points.size() == curve.points.size());
+            if (curve.filter && curve.filterNum > 0)
+                continue;
+            fuzzRequire(pointBits(fresh.points) == pointBits(curve.points));
+            fuzzRequire(fresh.xmin == curve.xmin && fresh.xmax == curve.xmax);
+        }
+    }
+}
+
+// All pages as a PDF, written whole; into a folder that is not there, refused with a reason.
+void exportPdf(PlotEngine& engine, bool intoMissingFolder)
+{
+    const QString file = workDir().filePath(intoMissingFolder ? QStringLiteral("missing/plot.pdf") : QStringLiteral("plot.pdf"));
+    QString error;
+    const bool written = engine.exportPdf(file, &error);
+    fuzzRequire(written != intoMissingFolder);
+    if (!written) {
+        fuzzRequire(!error.isEmpty() && !QFile::exists(file));
+        return;
+    }
+    QFile pdf(file);
+    fuzzRequire(pdf.open(QIODevice::ReadOnly) && pdf.read(5) == "%PDF-");
+    pdf.close();
+    QFile::remove(file);
+}
+
+void plotLiveRows(ByteReader& in)
+{
+    if (!openProject())
+        std::abort();
+    const int trackId = addTable();
+    MwdTable* table = MwdTables::instance()->table(trackId);
+    if (!table)
+        std::abort();
+    PlotEngine engine(liveSheet(in, trackId));
+    double depth = 100.0;
+    const int batches = 1 + in.pick(6);
+    for (int batch = 0; batch < batches; ++batch) {
+        const int rows = 1 + in.pick(8);
+        for (int row = 0; row < rows; ++row)
+            table->appendRecord(nextRow(in, depth));
+        fuzzRequire(table->save());
+        engine.invalidateTrack(trackId);
+        requireCurvesEqualFreshRead(engine);
+    }
+    fuzzRequire(engine.pageCount() >= 1);
+    // A long strip is hundreds of pages: only short ones are written, to keep each input quick.
+    if (in.pick(4) == 0 && engine.pageCount() <= 4)
+        exportPdf(engine, in.pick(4) == 0);
+    fuzzRequire(MwdTables::instance()->remove(trackId));
+}
+
 } // namespace
 
 // Text drawing loads fonts whose engines Qt and the font libraries keep for
@@ -162,5 +321,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     paintPages(engine);
     for (const PlotColumn& column : engine.sheet().columns)
         paintColumn(in, column);
+    plotLiveRows(in);
     return 0;
 }

@@ -1,17 +1,41 @@
-// Any bytes opened as a project file: refused cleanly or read whole (well, tracks,
-// logging rows, survey stations), never a crash.
+// Any bytes opened as a project file: refused cleanly and left byte for byte as
+// they were, or read whole (well, tracks, logging rows, survey stations) and kept
+// open while rows are saved, the log beside the file is deleted or renamed and
+// renewed, the file itself is renamed, a checkpoint copies the log into it, and
+// the project is closed and opened again: the rows read back are exactly those
+// the saves said were stored. Some inputs are opened from a read-only folder.
+//
+// Layout: the file's bytes, then, when the input ends so, up to 31 operation
+// bytes, "OPS" and one byte whose low five bits count them and whose bit 5 puts
+// the file in the read-only folder. Without that end the input is the file alone.
+#include "fuzz/FuzzCheck.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
 #include "project/MwdWell.h"
 #include "wellpath/wpSurveyTrack.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QUuid>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include <sched.h>
+#include <sys/mount.h>
 
 namespace {
 
@@ -25,32 +49,269 @@ QGuiApplication& application()
     return app;
 }
 
-void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+QTemporaryDir& workDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A folder that nothing can be written to, root included: a tmpfs of its own in a
+// mount namespace of this thread's, made writable only while an input is put there.
+// Empty where this process may not mount.
+class ReadOnlyFolder {
+public:
+    ReadOnlyFolder() : m_path(workDir().filePath(QStringLiteral("read-only")))
+    {
+        QDir().mkpath(m_path);
+        m_mounted = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+            && mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0, "size=16m") == 0;
+    }
+    bool isUsable() const { return m_mounted; }
+    QString path() const { return m_path; }
+    bool setWritable(bool writable)
+    {
+        const unsigned long flags = MS_REMOUNT | (writable ? 0 : MS_RDONLY);
+        return mount(nullptr, QFile::encodeName(m_path).constData(), nullptr, flags, "size=16m") == 0;
+    }
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+};
+
+ReadOnlyFolder& readOnlyFolder()
+{
+    static ReadOnlyFolder folder;
+    return folder;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void removeBeside(const QString& file)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal", ".moved", ".moved-wal", ".moved-shm", "-wal.moved"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+
+// The rows of a track and whether the file reads whole, through a connection of its own.
+struct ReadBack {
+    int rows = -1;
+    bool intact = false;
+};
+
+ReadBack readBack(const QString& file, int trackId)
+{
+    const QString name = QUuid::createUuid().toString();
+    ReadBack result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QSqlQuery query(db);
+        if (db.open() && query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next())
+            result.intact = query.value(0).toString() == QLatin1String("ok");
+        if (query.exec(QStringLiteral("SELECT count(*) FROM nv WHERE trackId=%1").arg(trackId)) && query.next())
+            result.rows = query.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
+// Reads every table and survey track the file holds, as opening it in the program does.
+void readEverything()
+{
+    for (const MwdTrackHeader& header : MwdTables::instance()->headers()) {
+        if (MwdTable* table = MwdTables::instance()->table(header.trackId))
+            table->save();
+    }
+    for (const MwdSurveys::Entry& entry : MwdSurveys::instance()->list())
+        MwdSurveys::instance()->track(entry.trackId);
+}
+
+int addTable()
+{
+    MwdTrackHeader header;
+    header.name = QStringLiteral("Fuzz");
+    header.kind = MwdTrackHeader::Logging;
+    header.number = 100;
+    QList<MwdParam> columns;
+    for (const char* name : {"Date", "MD", "TVD"}) {
+        MwdParam& column = columns.emplace_back();
+        column.name = column.las_name = QLatin1String(name);
+    }
+    header.setColumns(columns);
+    const MwdTable* table = MwdTables::instance()->insert(header);
+    return table ? table->header().trackId : -1;
+}
+
+// Waits, a second and a half at most, for the checkpointer's next round to copy the
+// log into the file, which changes the file.
+void waitForCheckpoint(const QString& file)
+{
+    const QDateTime before = QFileInfo(file).fileTime(QFile::FileModificationTime);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1500 && QFileInfo(file).fileTime(QFile::FileModificationTime) == before)
+        QThread::msleep(5);
+}
+
+// The project open on the input, the operations done to it, and the rows its saves stored.
+class Session {
+public:
+    // foundIntact: the file read whole as it was opened; a damaged input stays damaged.
+    Session(const QString& file, int trackId, bool foundIntact)
+        : m_file(file), m_trackId(trackId), m_foundIntact(foundIntact)
+    {
+    }
+
+    void run(uint8_t op)
+    {
+        const int argument = op >> 3;
+        switch (op & 7) {
+        case 0: append(argument + 1); break;
+        case 1: QFile::remove(m_file + QStringLiteral("-wal")); break;
+        case 2: QFile::rename(m_file + QStringLiteral("-wal"), m_file + QStringLiteral("-wal.moved")); break;
+        // A lost log is renewed between transactions, from the event loop.
+        case 3: QCoreApplication::processEvents(); break;
+        case 4:
+            // One wait an input: each takes up to a round of the checkpointer.
+            if (!std::exchange(m_waited, true))
+                waitForCheckpoint(m_file);
+            break;
+        case 5: renameFile(); break;
+        case 6: (argument & 1) ? reopen() : save(); break;
+        case 7: QFile::remove(m_file); break;
+        }
+    }
+
+    // Closed: what the saves stored is in the file, whole, under the name it has now.
+    void close()
+    {
+        MwdDatabase::instance()->close();
+        QCoreApplication::processEvents();
+        if (!QFileInfo::exists(m_file))
+            return; // deleted: nothing to read back
+        fuzzRequire(!QFileInfo::exists(m_file + QStringLiteral("-wal")));
+        if (!m_foundIntact)
+            return; // a damaged input reads back as damaged: nothing to compare
+        const ReadBack back = readBack(m_file, m_trackId);
+        fuzzRequire(back.intact && back.rows == m_saved);
+    }
+
+private:
+    MwdTable* table() const { return MwdTables::instance()->table(m_trackId); }
+
+    void append(int rows)
+    {
+        MwdTable* fuzzTable = table();
+        if (!fuzzTable)
+            return;
+        for (int i = 0; i < rows; ++i) {
+            MwdRecord record;
+            record.values[1] = ++m_depth;
+            fuzzTable->appendRecord(record);
+        }
+        save();
+    }
+
+    void save()
+    {
+        MwdTable* fuzzTable = table();
+        if (!fuzzTable)
+            return;
+        const bool saved = fuzzTable->save();
+        // A refused save keeps its rows for the next one and says why: the log alone
+        // when it is the log that is gone from beside the file.
+        fuzzRequire(saved == (fuzzTable->unsavedCount() == 0));
+        const MwdDatabase* database = MwdDatabase::instance();
+        if (!saved && QFileInfo::exists(m_file) && !database->lostLogPath().isEmpty())
+            fuzzRequire(database->lastError().startsWith(QStringLiteral("The log \"")));
+        fuzzRequire(saved || !database->lastError().isEmpty());
+        m_saved = fuzzTable->rowCount() - fuzzTable->unsavedCount();
+    }
+
+    // Renamed away, then back: while away no commit is taken.
+    void renameFile()
+    {
+        const QString away = m_file + QStringLiteral(".moved");
+        if (!QFile::rename(m_file, away))
+            return;
+        append(1);
+        QFile::rename(away, m_file);
+    }
+
+    // Opened again: the rows not saved are let go, as the program does after asking.
+    void reopen()
+    {
+        MwdDatabase* database = MwdDatabase::instance();
+        database->close();
+        if (!QFileInfo::exists(m_file) || !database->open(m_file))
+            return;
+        const MwdTable* fuzzTable = table();
+        fuzzRequire(fuzzTable && fuzzTable->rowCount() == m_saved);
+    }
+
+    QString m_file;
+    int m_trackId;
+    bool m_foundIntact;
+    int m_saved = 0;
+    int m_depth = 0;
+    bool m_waited = false;
+};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     application();
-    qInstallMessageHandler(quietMessages);
-    static QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("input.db"));
+    silenceQtMessages();
+    const bool hasOps = size >= 4 && std::memcmp(data + size - 4, "OPS", 3) == 0;
+    const size_t control = hasOps ? data[size - 1] : 0;
+    const size_t opCount = hasOps ? std::min(control & 31, size - 4) : 0;
+    const size_t fileSize = size - opCount - (hasOps ? 4 : 0);
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(fileSize));
+    const bool readOnly = (control & 32) != 0 && readOnlyFolder().isUsable();
+
+    MwdDatabase* db = MwdDatabase::instance();
+    db->close();
+    const QString folder = readOnly ? readOnlyFolder().path() : workDir().path();
+    const QString file = QDir(folder).filePath(QStringLiteral("input.db"));
+    if (readOnly && !readOnlyFolder().setWritable(true))
+        std::abort();
+    removeBeside(file);
     {
         QFile out(file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
             std::abort();
-        out.write(reinterpret_cast<const char*>(data), qint64(size));
     }
-    QFile::remove(file + QStringLiteral("-journal"));
-    MwdDatabase* db = MwdDatabase::instance();
-    if (db->open(file)) {
-        for (const MwdTrackHeader& header : MwdTables::instance()->headers()) {
-            if (MwdTable* table = MwdTables::instance()->table(header.trackId))
-                table->save();
-        }
-        for (const MwdSurveys::Entry& entry : MwdSurveys::instance()->list())
-            MwdSurveys::instance()->track(entry.trackId);
+    if (readOnly && !readOnlyFolder().setWritable(false))
+        std::abort();
+
+    if (!db->open(file)) {
+        // Refused: the file as it was found, with nothing left beside it.
+        fuzzRequire(!db->lastError().isEmpty() && db->well()->id() == -1);
+        fuzzRequire(fileBytes(file) == bytes);
+        fuzzRequire(!QFileInfo::exists(file + QStringLiteral("-shm")));
+        fuzzRequire(!QFileInfo::exists(file + QStringLiteral("-journal")));
+        return 0;
     }
-    db->open(dir.filePath(QStringLiteral("missing.db"))); // lets go of the input file
+    readEverything();
+    QSqlQuery check;
+    const bool foundIntact = check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next()
+        && check.value(0).toString() == QLatin1String("ok");
+    check.finish();
+    const int trackId = readOnly ? -1 : addTable();
+    if (trackId == -1) {
+        db->close();
+        return 0;
+    }
+    Session session(file, trackId, foundIntact);
+    for (size_t i = 0; i < opCount; ++i)
+        session.run(data[fileSize + i]);
+    session.close();
     return 0;
 }

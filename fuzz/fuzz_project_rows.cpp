@@ -1,43 +1,299 @@
-// Bytes of one stored track: trackCols JSON, then nvData blobs; the rows are
-// read, sorted and written back to bytes as a logging table would.
+// A logging table of a real project file, its columns from the input's trackCols
+// JSON, driven by the input's operations: rows appended (some sorting in among the
+// rows before them, as a relog's), edited, removed, saved, saved on a full disk,
+// sorted by another column. After every save the table equals a fresh read of
+// the file, its unsaved rows are exactly those the file lacks, and the rows a
+// listener is told of as new are exactly those it had not seen.
+//
+// Layout: trackCols JSON, a NUL byte, then operation bytes with their arguments.
+#include "fuzz/FuzzCheck.h"
+#include "project/MwdDatabase.h"
+#include "project/MwdDatabaseTrack.h"
 #include "project/MwdTable.h"
+#include "project/MwdTables.h"
 #include "project/MwdTrackHeader.h"
 #include "project/NvData.h"
+#include "project/TableAppendTracker.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// A project file made once, whose well every input adds its table to and removes it from.
+bool openProject()
+{
+    static int argc = 1;
+    static char name[] = "fuzz_project_rows";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    static QTemporaryDir dir;
+    static const bool created = MwdDatabase::instance()->create(dir.filePath(QStringLiteral("rows.db")));
+    return created;
+}
+
+// Takes the input's bytes in order; zeros once they run out.
+class Bytes {
+public:
+    Bytes(const QByteArray& bytes) : m_bytes(bytes) {}
+    bool atEnd() const { return m_pos >= m_bytes.size(); }
+    uint8_t byte() { return m_pos < m_bytes.size() ? uint8_t(m_bytes[m_pos++]) : 0; }
+    int pick(int count) { return byte() % count; }
+    // Mostly depths that rise, repeat and step back; sometimes what no number is.
+    double value(double last)
+    {
+        static const double special[] = {MwdNullValue, std::numeric_limits<double>::quiet_NaN(),
+                                         std::numeric_limits<double>::infinity(), -1e300, 0.0};
+        const int choice = byte();
+        if (choice < int(std::size(special)))
+            return special[choice];
+        if (choice < 128)
+            return last + (choice - 100) * 0.25; // a little way back or on
+        if (choice < 250)
+            return last + 0.1 * (choice - 127);
+        uint64_t bits = 0;
+        for (int i = 0; i < 8; ++i)
+            bits = bits << 8 | byte();
+        double raw;
+        std::memcpy(&raw, &bits, sizeof raw);
+        return raw;
+    }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_pos = 0;
+};
+
+bool sameValue(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The table as the file holds it now, read as opening it reads it.
+void requireEqualsFreshRead(const MwdTable& live)
+{
+    std::optional<LoggingRows> rows = MwdDatabase::instance()->track()->readRows(live.header());
+    fuzzRequire(rows.has_value());
+    MwdTable fresh(nullptr, live.header(), std::move(*rows), nullptr);
+    fresh.sort();
+    fuzzRequire(fresh.rowCount() == live.rowCount());
+    // Rows of one sort key, and all rows once the sort is switched off, keep the order
+    // they had live, which a fresh read does not know: rows are matched by their id.
+    std::map<int32_t, int> freshRowOf;
+    for (int row = 0; row < fresh.rowCount(); ++row)
+        fuzzRequire(freshRowOf.emplace(fresh.rows().id(row), row).second);
+    const int columns = int(live.header().columns.size());
+    const int sortColumn = live.header().sortColumn;
+    for (int row = 0; row < live.rowCount(); ++row) {
+        const auto found = freshRowOf.find(live.rows().id(row));
+        fuzzRequire(found != freshRowOf.end());
+        const int freshRow = found->second;
+        fuzzRequire((fresh.flags(freshRow) & MwdRecord::StoredFlags) == (live.flags(row) & MwdRecord::StoredFlags));
+        for (int column = 0; column < columns; ++column)
+            fuzzRequire(sameValue(fresh.value(freshRow, column), live.value(row, column)));
+        if (sortColumn >= 0 && sortColumn < columns)
+            fuzzRequire(sameValue(fresh.value(row, sortColumn), live.value(row, sortColumn)));
+    }
+}
+
+// The rows a listener saw last, by id, in their order, and what the tracker tells of
+// the table now: with the new runs taken out, the rows it saw, in the same order.
+void requireNewRowsAreTheUnseen(const TableAppendTracker& tracker, const std::vector<int32_t>& seen, const MwdTable& table)
+{
+    const std::optional<std::vector<RowRun>> added = tracker.newRows(&table);
+    if (!added)
+        return; // read again from the first row: nothing to compare
+    std::vector<int32_t> rest;
+    size_t run = 0;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        while (run < added->size() && row >= (*added)[run].first + (*added)[run].count)
+            ++run;
+        const bool isNew = run < added->size() && row >= (*added)[run].first;
+        if (!isNew)
+            rest.push_back(table.rows().id(row));
+    }
+    fuzzRequire(rest == seen);
+}
+
+std::vector<int32_t> idsOf(const MwdTable& table)
+{
+    std::vector<int32_t> ids;
+    ids.reserve(size_t(table.rowCount()));
+    for (int row = 0; row < table.rowCount(); ++row)
+        ids.push_back(table.rows().id(row));
+    return ids;
+}
+
+// While it lives the project file may not grow, as on a full disk.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        QSqlQuery pages;
+        if (pages.exec(QStringLiteral("PRAGMA page_count")) && pages.next())
+            QSqlQuery().exec(QStringLiteral("PRAGMA max_page_count=%1").arg(pages.value(0).toInt()));
+    }
+    ~FullDisk() { QSqlQuery().exec(QStringLiteral("PRAGMA max_page_count=1073741823")); }
+};
+
+class Run {
+public:
+    Run(MwdTable& table, Bytes& in) : m_table(table), m_in(in)
+    {
+        m_tracker.remember(&m_table);
+        m_seen = idsOf(m_table);
+    }
+
+    void step()
+    {
+        switch (m_in.pick(8)) {
+        case 0:
+        case 1:
+        case 2: append(1 + m_in.pick(4)); break;
+        case 3: edit(); break;
+        case 4: remove(); break;
+        case 5: saveOnAFullDisk(); break;
+        case 6: m_table.setSortColumn(m_in.pick(int(m_table.header().columns.size()) + 2) - 1); break;
+        case 7: save(); break;
+        }
+    }
+
+    void finish() { save(); }
+
+private:
+    MwdRecord record()
+    {
+        MwdRecord row;
+        const int columns = std::min<int>(int(m_table.header().columns.size()), MwdRecord::MaxValues);
+        for (int column = 0; column < columns; ++column)
+            row.values[size_t(column)] = m_in.value(m_last);
+        const int sortColumn = m_table.header().sortColumn;
+        if (sortColumn >= 0 && sortColumn < columns && std::isfinite(row.values[size_t(sortColumn)]))
+            m_last = row.values[size_t(sortColumn)];
+        row.flags = m_in.pick(4) == 0 ? MwdRecord::Invalid : 0;
+        return row;
+    }
+
+    void append(int rows)
+    {
+        for (int i = 0; i < rows; ++i)
+            m_table.appendRecord(record());
+    }
+
+    void edit()
+    {
+        if (m_table.rowCount() == 0)
+            return;
+        const int row = m_in.pick(m_table.rowCount());
+        MwdRecord changed = record();
+        changed.id = m_table.rows().id(row);
+        changed.flags |= MwdRecord::Modified;
+        m_table.setRecord(row, changed);
+    }
+
+    void remove()
+    {
+        if (m_table.rowCount() == 0)
+            return;
+        const int first = m_in.pick(m_table.rowCount());
+        const int unsavedBefore = m_table.unsavedCount();
+        // Rows not stored yet have no id to remove them by in the file: only stored ones go.
+        if (m_table.rows().id(first) == -1)
+            return;
+        if (m_table.removeRecords(first, 1))
+            fuzzRequire(m_table.unsavedCount() <= unsavedBefore);
+        m_tracker.remember(&m_table);
+        m_seen = idsOf(m_table);
+    }
+
+    void save()
+    {
+        const int rowsBefore = m_table.rowCount();
+        fuzzRequire(m_table.save());
+        fuzzRequire(m_table.unsavedCount() == 0 && m_table.rowCount() == rowsBefore);
+        requireEqualsFreshRead(m_table);
+        requireNewRowsAreTheUnseen(m_tracker, m_seen, m_table);
+        m_tracker.remember(&m_table);
+        m_seen = idsOf(m_table);
+    }
+
+    // Refused whole: the rows stay unsaved, and the file as the last save left it.
+    void saveOnAFullDisk()
+    {
+        const int unsaved = m_table.unsavedCount();
+        bool saved = false;
+        {
+            FullDisk full;
+            saved = m_table.save();
+        }
+        if (saved) {
+            fuzzRequire(m_table.unsavedCount() == 0); // nothing that needed a new page
+            m_tracker.remember(&m_table);
+            m_seen = idsOf(m_table);
+            return;
+        }
+        fuzzRequire(m_table.unsavedCount() == unsaved);
+        save();
+    }
+
+    MwdTable& m_table;
+    Bytes& m_in;
+    TableAppendTracker m_tracker;
+    std::vector<int32_t> m_seen;
+    double m_last = 100.0;
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // Layout: trackCols JSON, a NUL byte, then the nvData of rows separated by newlines.
+    silenceQtMessages();
+    if (!openProject())
+        std::abort();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const qsizetype split = bytes.indexOf('\0');
     const QByteArray json = split < 0 ? bytes : bytes.left(split);
-    const QByteArray rows = split < 0 ? QByteArray() : bytes.mid(split + 1);
+    Bytes in(split < 0 ? QByteArray() : bytes.mid(split + 1));
 
     MwdTrackHeader header;
-    header.kind = json.startsWith(' ') ? MwdTrackHeader::Survey : MwdTrackHeader::Logging;
+    header.name = QStringLiteral("Fuzz");
+    header.kind = MwdTrackHeader::Logging;
+    header.number = 100;
     const QJsonDocument document = QJsonDocument::fromJson(json);
     header.setColumnsFromJson(document.isArray() ? document.array() : QJsonArray());
-    header.setSortColumn(int(size % 64) - 2);
-
-    QList<MwdRecord> records;
-    for (const QByteArray& blob : rows.split('\n')) {
-        MwdRecord& record = records.emplace_back();
-        decodeNvData(blob, record);
-        (void)record.dateTime();
+    MwdTables* tables = MwdTables::instance();
+    MwdTable* table = tables->insert(header);
+    if (!table)
+        return 0;
+    const int trackId = table->header().trackId;
+    table->setSortColumn(1);
+    {
+        Run run(*table, in);
+        // A bound on the work of one input, so that the fuzzer does not stall on long inputs.
+        for (int steps = 0; steps < 256 && !in.atEnd(); ++steps)
+            run.step();
+        run.finish();
     }
-    MwdTable table(nullptr, header, records, nullptr);
-    table.save();
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const QByteArray again = encodeNvData(table.record(row), int(header.columns.size()));
-        if (again.size() != header.columns.size() * 8)
-            __builtin_trap();
-        for (int column = 0; column < header.columns.size(); ++column)
-            (void)header.formatValue(column, table.record(row).values[size_t(column)]);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QByteArray again = encodeNvData(table->record(row), int(table->header().columns.size()));
+        fuzzRequire(again.size() == table->header().columns.size() * 8);
+        for (int column = 0; column < table->header().columns.size(); ++column)
+            (void)table->header().formatValue(column, table->value(row, column));
     }
-    (void)QJsonDocument(header.columnsToJson()).toJson(QJsonDocument::Indented);
+    (void)QJsonDocument(table->header().columnsToJson()).toJson(QJsonDocument::Indented);
+    fuzzRequire(tables->remove(trackId));
     return 0;
 }

@@ -94,6 +94,10 @@ private:
     MwdDatabase();
     bool connectTo(const QString& fileName);
     void disconnectAll();
+    // Closes a file refused on opening as it was found, its log included, without the
+    // files reading it made beside it; a file switched to the log gets the header it
+    // was found with back.
+    bool refuseToOpen(const QString& text, const QStringList& madeOnReading, const QByteArray& headerFound = {});
     void useWriteAheadLog(const QString& fileName);
     void renewLostLog();
     // Reads the row of the item by its key; false, recorded, when there is none.

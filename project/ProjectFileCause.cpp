@@ -35,10 +35,11 @@ QString projectFailureCause(const QString& error)
     if (!name.isEmpty() && !QFileInfo::exists(name))
         return MwdDatabase::tr("The project file \"%1\" is gone (deleted or moved): %2")
             .arg(QDir::toNativeSeparators(name), error);
+    // The commit was refused for the log alone: SQLite's word for that refusal names no cause.
     const QString log = database->lostLogPath();
     if (!log.isEmpty())
-        return MwdDatabase::tr("The log \"%1\" beside the project file is gone (deleted or moved): %2")
-            .arg(QDir::toNativeSeparators(log), error);
+        return MwdDatabase::tr("The log \"%1\" beside the project file is gone (deleted or moved)")
+            .arg(QDir::toNativeSeparators(log));
     for (const CommonCause& cause : kCommonCauses) {
         if (error.contains(QLatin1String(cause.sqlite)))
             return QStringLiteral("%1 (%2)").arg(MwdDatabase::tr(cause.said), error);

@@ -7,5 +7,6 @@
 // cannot be written, one another program holds locked) in English whatever the
 // language chosen: they are said in the operator's language, SQLite's own text
 // kept after it for the rest. SQLite calls a file deleted under an open
-// connection "readonly"; such a file is named as gone instead.
+// connection "readonly"; such a file is named as gone instead, and a commit
+// refused because the log beside the file is gone names the log alone.
 QString projectFailureCause(const QString& error);

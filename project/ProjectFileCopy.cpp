@@ -13,6 +13,22 @@ namespace {
 constexpr int kPagesPerStep = 1024;
 // Starts over a copy of the live file takes before it copies one moment of it instead.
 constexpr int kRestartsAllowed = 3;
+// How long the copy of one moment waits for another program's commit, as Qt's
+// connections wait for one.
+constexpr int kBusyTimeoutMs = 5000;
+
+// Whether the connection reads the file through a log: readers and the writer then
+// go on beside each other.
+bool readsThroughLog(sqlite3* connection)
+{
+    sqlite3_stmt* statement = nullptr;
+    bool log = false;
+    if (sqlite3_prepare_v2(connection, "PRAGMA journal_mode", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        log = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal") == 0;
+    sqlite3_finalize(statement);
+    return log;
+}
 
 } // namespace
 
@@ -52,8 +68,14 @@ bool ProjectFileCopy::step()
 {
     if (!m_backup || m_complete)
         return false;
+    // Started over too often: from this step on, one moment of the file is copied.
+    if (!m_moment && m_restarts >= kRestartsAllowed) {
+        copyFromOneMoment();
+        if (!m_backup)
+            return false;
+    }
     const int before = m_pagesDone;
-    const int result = sqlite3_backup_step(m_backup, kPagesPerStep);
+    const int result = sqlite3_backup_step(m_backup, m_momentInOneStep ? -1 : kPagesPerStep);
     m_pageCount = sqlite3_backup_pagecount(m_backup);
     m_pagesDone = m_pageCount - sqlite3_backup_remaining(m_backup);
     if (result == SQLITE_DONE) {
@@ -66,9 +88,9 @@ bool ProjectFileCopy::step()
         return false;
     }
     // A step that got no further was started over by another program's write, or waited for it.
-    if (!m_moment && m_pagesDone <= before && ++m_restarts >= kRestartsAllowed)
-        copyFromOneMoment();
-    return m_backup != nullptr;
+    if (!m_moment && m_pagesDone <= before)
+        ++m_restarts;
+    return true;
 }
 
 // A read transaction kept open on a connection of its own holds the file as it was:
@@ -88,11 +110,20 @@ void ProjectFileCopy::copyFromOneMoment()
     }
     if (!openTarget())
         return;
-    if (!file || sqlite3_open_v2(file, &m_moment, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
-        || sqlite3_exec(m_moment, "BEGIN; SELECT count(*) FROM sqlite_schema;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (!file || sqlite3_open_v2(file, &m_moment, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         fail(QString::fromUtf8(m_moment ? sqlite3_errmsg(m_moment) : "no open project file"));
         return;
     }
+    // A reader waits its turn while another program commits.
+    sqlite3_busy_timeout(m_moment, kBusyTimeoutMs);
+    if (sqlite3_exec(m_moment, "BEGIN; SELECT count(*) FROM sqlite_schema;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        fail(QString::fromUtf8(sqlite3_errmsg(m_moment)));
+        return;
+    }
+    // Beside a rollback journal the read holds every writer off, this program's saves
+    // included, which come from the thread that steps the copy and would wait in vain:
+    // the moment is copied in one step.
+    m_momentInOneStep = !readsThroughLog(m_moment);
     m_backup = sqlite3_backup_init(m_target, "main", m_moment, "main");
     if (!m_backup)
         fail(QString::fromUtf8(sqlite3_errmsg(m_target)));

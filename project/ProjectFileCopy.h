@@ -10,8 +10,11 @@ struct sqlite3_backup;
 // time on the program's own connection (the thread that owns it), so that the
 // program goes on between steps. Rows it saves meanwhile reach the copy too.
 // A write by another program starts such a copy over; after a few such starts
-// the copy is made, still in steps, of the file as it was at one moment, held
-// open on a connection of its own, so that it ends however often the other writes.
+// the copy is made of the file as it was at one moment, held open on a connection
+// of its own, so that it ends however often the other writes. That connection waits
+// for the other's commits as any reader does. Its copy goes on in steps beside the
+// log, where the program's saves go on too; beside a rollback journal (the file
+// could not be switched to the log) it holds every write off, and is made in one step.
 class ProjectFileCopy {
     Q_DECLARE_TR_FUNCTIONS(ProjectFileCopy)
 
@@ -41,6 +44,7 @@ private:
     sqlite3* m_moment = nullptr; // the file held at one moment, once others' writes restarted the copy
     sqlite3_backup* m_backup = nullptr;
     int m_restarts = 0;
+    bool m_momentInOneStep = false;
     int m_pagesDone = 0;
     int m_pageCount = 0;
     bool m_complete = false;

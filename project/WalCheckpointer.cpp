@@ -37,13 +37,32 @@ WalCheckpointer::~WalCheckpointer()
     sqlite3_close(m_connection);
 }
 
+void WalCheckpointer::logGrew(int frames)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        const bool passed = m_belowBound && frames >= FramesToCopyAtOnce;
+        m_belowBound = frames < FramesToCopyAtOnce;
+        if (!passed)
+            return;
+        m_grown = true;
+    }
+    m_wake.notify_one();
+}
+
 void WalCheckpointer::run(std::stop_token stop)
 {
     std::unique_lock lock(m_mutex);
-    while (!m_wake.wait_for(lock, stop, kInterval, [&stop] { return stop.stop_requested(); })) {
-        // A passive checkpoint never waits on the writer: what a commit adds
-        // meanwhile waits for the next round. A failure (a full disk) leaves the
-        // log as it is, and the rows in it stay readable and durable.
+    while (!stop.stop_requested()) {
+        m_wake.wait_for(lock, stop, kInterval, [this] { return m_grown; });
+        if (stop.stop_requested())
+            break;
+        m_grown = false;
+        lock.unlock();
+        // A passive copy never waits on the writer: what a commit adds meanwhile waits
+        // for the next round. A failure (a full disk) leaves the log as it is, and the
+        // rows in it stay readable and durable.
         sqlite3_wal_checkpoint_v2(m_connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
     }
 }

@@ -11,9 +11,11 @@
 
 namespace {
 
-// 64 MiB of log: far more than the checkpointer lets build up between its rounds.
-constexpr int kLogPagesBehind = 16384;
+// 4 MiB of log, twice what wakes the checkpointer: the GUI thread copies the rest.
+constexpr int kLogPagesBehind = 2 * WalCheckpointer::FramesToCopyAtOnce;
 constexpr long long kLogBytesKept = 64LL * 1024 * 1024;
+// SQLite copies the log after a commit that leaves this many pages in it, unless told otherwise.
+constexpr int kSqliteAutocheckpointPages = 1000;
 
 bool exec(sqlite3* connection, const std::string& sql)
 {
@@ -70,17 +72,31 @@ bool WriteAheadLog::begin()
     exec(m_connection, "PRAGMA synchronous=FULL");
     // After a big import the log is cut back to this size.
     exec(m_connection, "PRAGMA journal_size_limit=" + std::to_string(kLogBytesKept));
-    // The connection opens its log as it first reads: the file it opens is the one to watch.
-    exec(m_connection, "PRAGMA schema_version");
+    // The connection opens its log as it first reads: the file it opens is the one to
+    // watch. One it cannot read (no room beside the file for the log's index) is none.
+    if (!exec(m_connection, "PRAGMA schema_version"))
+        return false;
     m_file = FileIdentity::of(m_fileName);
     m_log = FileIdentity::of(m_logPath);
     m_lost = false;
     watch();
     m_checkpointer = WalCheckpointer::start(m_fileName);
-    // The GUI thread copies the log itself only when the checkpointer has fallen far behind.
     if (m_checkpointer)
-        exec(m_connection, "PRAGMA wal_autocheckpoint=" + std::to_string(kLogPagesBehind));
+        sqlite3_wal_hook(m_connection, &WriteAheadLog::committed, this);
     return true;
+}
+
+// SQLite writes the log from its beginning again only once a copy took all of it,
+// which the checkpointer's rounds never do while commits keep coming: a writer that
+// saves without pause would grow the log until the disk is full. Past the bound the
+// writer copies what is left right after its commit, while nothing is added, so that
+// its next commit starts the log over; the checkpointer has copied most of it by then.
+int WriteAheadLog::committed(void* self, sqlite3* connection, const char* database, int frames)
+{
+    static_cast<WriteAheadLog*>(self)->m_checkpointer->logGrew(frames);
+    if (frames >= kLogPagesBehind)
+        sqlite3_wal_checkpoint_v2(connection, database, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
 }
 
 // Copies the log into the file and removes it, then marks the file as one in the
@@ -88,6 +104,8 @@ bool WriteAheadLog::begin()
 // close to copy; fails after the copy when the file was renamed under the program.
 bool WriteAheadLog::end()
 {
+    // SQLite's own copying after commits, in place of the hook that wakes the checkpointer.
+    sqlite3_wal_autocheckpoint(m_connection, kSqliteAutocheckpointPages);
     m_checkpointer.reset();
     watchCommits(m_connection, {});
     return journalMode(m_connection, "PRAGMA journal_mode=DELETE") == "delete";

@@ -23,7 +23,8 @@ struct sqlite3;
 // `lost` is called to have the log renewed once no transaction is open.
 class WriteAheadLog {
 public:
-    // Null, and the journal kept, where the file cannot keep a log beside it.
+    // Null where the file cannot keep a log beside it: the journal kept, or the file
+    // switched to a log it cannot read, which the caller reads as a failure.
     static std::unique_ptr<WriteAheadLog> use(sqlite3* connection, const QString& fileName,
                                               std::function<void()> lost = {});
     // Back to the journal before the connection closes. Not left to the destructor,
@@ -52,6 +53,8 @@ private:
     bool end();
     void watch();
     bool allowsCommit();
+    // After each commit of the connection, with the frames the log holds.
+    static int committed(void* self, sqlite3* connection, const char* database, int frames);
 
     sqlite3* m_connection;
     QString m_fileName;

@@ -19,11 +19,15 @@ mkdir -p "$root/build/fuzz/corpus/$name" "$root/build/fuzz/found"
 # Leaks of the system libraries Qt loads (fonts) are not the target's, as in the tests.
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 corpora=("$root/build/fuzz/corpus/$name" "$root/fuzz/corpus/$name")
+# An input that runs longer than this is a hang, reported with the input that
+# made it (libFuzzer's own bound is 20 minutes); the slowest targets take a
+# second or two on an input.
+hang=10
 # The leak check after every input slows the targets that allocate much by
 # 12-31 times: the run goes without it, and the corpus it ends with is
 # replayed once with it (-runs=0 runs each input once, checking for leaks).
-"$root/build/fuzz/fuzz/$target" -detect_leaks=0 -max_total_time="$seconds" -print_final_stats=1 \
+"$root/build/fuzz/fuzz/$target" -detect_leaks=0 -max_total_time="$seconds" -timeout="$hang" -print_final_stats=1 \
   -artifact_prefix="$root/build/fuzz/found/" "${corpora[@]}"
 echo "Replaying the corpus with the leak check"
-exec "$root/build/fuzz/fuzz/$target" -detect_leaks=1 -runs=0 \
+exec "$root/build/fuzz/fuzz/$target" -detect_leaks=1 -runs=0 -timeout="$hang" \
   -artifact_prefix="$root/build/fuzz/found/" "${corpora[@]}"

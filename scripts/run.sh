@@ -21,9 +21,9 @@ if [[ ! -x "$exe" ]]; then
   exit 1
 fi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
-  echo "$program is built ($exe), but there is no display to show its window on:"
-  echo "neither DISPLAY nor WAYLAND_DISPLAY is set. Run it on a desktop, or under"
-  echo "a virtual one, for example: xvfb-run $exe"
-  exit 1
+  # No desktop: the program runs all the same, on a virtual screen of its own.
+  echo "There is no display (neither DISPLAY nor WAYLAND_DISPLAY is set): $program runs"
+  echo "on a virtual screen (Xvfb), where only a screenshot shows its window."
+  exec xvfb-run -a -s "-screen 0 1280x800x24" "$exe" "$@"
 fi
 exec "$exe" "$@"

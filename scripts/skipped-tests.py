@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Lists the tests the last ctest run of each build tree skipped, with the
 reasons they gave, from the JUnit file that scripts/test.sh has ctest write
-(<tree>/Testing/ctest-junit.xml). With --refuse LABEL it fails when a skipped
+(<tree>/Testing/ctest-junit.xml). A tree without that file ran no tests (its
+build or an earlier run failed): it is named as such, and the exit status is 1,
+since none of its tests passed. With --refuse LABEL it fails too when a skipped
 test carries that ctest label: a full-disk test (label fulldisk) that could not
 mount its small disk tested nothing, and CI must not pass without it."""
 import argparse
@@ -16,10 +18,10 @@ JUNIT = "Testing/ctest-junit.xml"
 
 
 def skipped_tests(tree):
-    """(name, reasons) of each test the last run in `tree` skipped."""
+    """(name, reasons) of each test the last run in `tree` skipped; None when no run left its results."""
     junit = tree / JUNIT
     if not junit.exists():
-        return []
+        return None
     skipped = []
     for case in ElementTree.parse(junit).getroot().iter("testcase"):
         if case.find("skipped") is not None:
@@ -48,8 +50,13 @@ def main():
     args = parser.parse_args()
 
     refused = []
+    never_ran = []
     for tree in args.trees:
         skipped = skipped_tests(tree)
+        if skipped is None:
+            print(f"Tests of {tree}: never ran (no {JUNIT})")
+            never_ran.append(str(tree))
+            continue
         if not skipped:
             print(f"Skipped tests of {tree}: none")
             continue
@@ -61,12 +68,13 @@ def main():
         if args.refuse:
             mandatory = labelled(tree, args.refuse)
             refused += [name for name, _ in skipped if name in mandatory]
+    if never_ran:
+        print(f"No tests ran in: {', '.join(never_ran)}.", file=sys.stderr)
     if refused:
         print(f"These tests (label {args.refuse}) must run, not skip: {', '.join(refused)}. "
               "A full-disk test mounts a small tmpfs of its own and needs mount privilege "
               "(root with CAP_SYS_ADMIN).", file=sys.stderr)
-        return 1
-    return 0
+    return 1 if never_ran or refused else 0
 
 
 if __name__ == "__main__":

@@ -22,5 +22,8 @@ if ((status == 0)); then
   cd "$root/build/bench"
   ctest --output-on-failure --output-junit "$junit" -j "$jobs" -L e2e "$@" || status=$?
 fi
-"$root/scripts/skipped-tests.py" "$root/build/test" "$root/build/bench"
+# A tree whose tests never ran (its run not reached) fails the report as well.
+report=0
+"$root/scripts/skipped-tests.py" "$root/build/test" "$root/build/bench" || report=$?
+((status)) || status=$report
 exit "$status"

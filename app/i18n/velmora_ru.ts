@@ -1461,8 +1461,8 @@ WARNING: destination data will be LOST</source>
         <translation>Файл проекта &quot;%1&quot; не удаётся открыть: %2</translation>
     </message>
     <message>
-        <source>The log &quot;%1&quot; beside the project file is gone (deleted or moved): %2</source>
-        <translation>Журнал &quot;%1&quot; рядом с файлом проекта больше не существует (удалён или перемещён): %2</translation>
+        <source>The log &quot;%1&quot; beside the project file is gone (deleted or moved)</source>
+        <translation>Журнал &quot;%1&quot; рядом с файлом проекта больше не существует (удалён или перемещён)</translation>
     </message>
     <message>
         <source>The disk of the project file is full</source>

@@ -556,6 +556,10 @@ MwdRecord LasImport::record(std::size_t row) const
 bool LasImport::store(const QString& tableName)
 {
     MwdTables* tables = MwdTables::instance();
+    // The table keeps Date, MD and TVD first: the curves edited in the dialog are put
+    // in its order, so that each value lands in the column of its curve.
+    for (int id = 0; id < 3; ++id)
+        moveCurve(systemColumnName(id), id);
     // A row holds 55 values; a wider header would give rows the table cannot keep.
     if (!tables || importCurves.size() > std::size_t(MwdRecord::MaxValues))
         return false;

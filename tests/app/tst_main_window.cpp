@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -102,6 +103,10 @@ QString fillWithUnsavedRows(MainWindowFixture& f, testsupport::SmallFilesystem& 
     // Cut back, the log beside it takes no rows in room it already has.
     if (!f.window().openDatabase(file, true) || !gammaTable()
         || !QTest::qWaitFor([] { return testsupport::cutLog(); }))
+        return {};
+    // The log emptied and cut to nothing first: a log copied in whole is written from
+    // its beginning again, into room it already has, which a full disk does not refuse.
+    if (!QSqlQuery().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
         return {};
     disk.fill();
     if (gammaTable()->appendRecords(QList<MwdRecord>(rows)))
@@ -436,7 +441,8 @@ void MainWindowTest::deletedProjectFileIsNamedInTheFailureLine_data()
     QTest::addColumn<QString>("deleted"); // beside the project file's name
     QTest::addColumn<QString>("cause");
     QTest::newRow("the project file") << "" << "The project file \"%1\" is gone (deleted or moved): ";
-    QTest::newRow("the log beside it") << "-wal" << "The log \"%1\" beside the project file is gone (deleted or moved): ";
+    // The log alone is named: nothing of SQLite's follows.
+    QTest::newRow("the log beside it") << "-wal" << "The log \"%1\" beside the project file is gone (deleted or moved)";
 }
 
 // SQLite says "readonly" of a file deleted while open, and would take rows into a
@@ -462,6 +468,7 @@ void MainWindowTest::deletedProjectFileIsNamedInTheFailureLine()
     QVERIFY2(withoutStamp(lines[0]).startsWith(expected), qPrintable(lines[0]));
     if (deleted.isEmpty())
         return;
+    QCOMPARE(withoutStamp(lines[0]), expected);
     QTRY_VERIFY(QFile::exists(file + deleted));
     QVERIFY(gammaTable()->appendRecords(QList<MwdRecord>(2)));
     QCOMPARE(gammaTable()->unsavedCount(), 0);

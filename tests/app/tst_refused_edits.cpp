@@ -143,7 +143,7 @@ struct Bench {
     SmallFilesystem& disk;
     int memoryId = -1; // a logging table with three rows, sorted by time
     int pathId = -1;   // the operator's survey track "Mine", stations at MD 100, 200, 300
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<QWidget> window{};
 
     ModalAnswerer& modal() { return f.modal(); }
     LwdMainWindow* lwd() const { return qobject_cast<LwdMainWindow*>(window.get()); }

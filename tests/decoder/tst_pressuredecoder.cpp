@@ -311,11 +311,14 @@ void PressureDecoderTest::signalTimesReplayedSamples()
     QVERIFY(QTest::qWaitFor([&] { return rig.logger->pressures().size() == 180; }));
     QCOMPARE(rig.logger->pumpReports().size(), size_t(45));
     QCOMPARE(rig.logger->infos(), (QStringList{"Pumps Up", "Pumps Down"}));
-    // On the clock again, the time goes on from the signal's.
+    // On the clock again, the time goes on from the signal's, from the pass that takes
+    // the first samples after it. A sample more is filtered only in a pass after that
+    // one: the clock moved once it is filtered moves the decoder's time on.
     rig.decoder->setTimedBySignal(false);
     rig.append(4.0f, 10);
     QVERIFY(rig.waitUntilIdle());
-    QTest::qWait(100);
+    rig.append(4.0f, 1);
+    QVERIFY(rig.waitUntilIdle());
     QCOMPARE(rig.logger->pressures().size(), size_t(180));
     rig.clock->advanceMs(200);
     QVERIFY(QTest::qWaitFor([&] { return rig.logger->pressures().size() == 181; }));

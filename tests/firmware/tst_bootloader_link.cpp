@@ -261,6 +261,19 @@ void BootloaderLinkTest::lateEchoIsNoAnswer()
     scripted.line.writeFar(request + dataReply(0x1E, {0x1083, 0x1083, 0x0300}));
     QVERIFY(done.get());
     QCOMPARE(link.deviceId(), uint16_t(0x300));
+
+    // The late echo may come only once the request is sent again: it passes for the
+    // new request's echo, and that echo, following it, is no answer either.
+    auto unansweredAgain = std::async(std::launch::async, [&] { return link.version(); });
+    QCOMPARE(scripted.line.readFar(8, kLong), request);
+    while (unansweredAgain.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        clock->advanceMs(1000);
+    QVERIFY(!unansweredAgain.get());
+    auto late = std::async(std::launch::async, [&] { return link.version(); });
+    QCOMPARE(scripted.line.readFar(8, kLong), request);
+    scripted.line.writeFar(request + request + dataReply(0x1E, {0x1083, 0x1083, 0x0301}));
+    QVERIFY(late.get());
+    QCOMPARE(link.deviceId(), uint16_t(0x301));
 }
 
 void BootloaderLinkTest::longBlocksAtEverySpeed_data()

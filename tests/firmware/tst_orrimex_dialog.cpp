@@ -95,7 +95,8 @@ struct DialogRig {
 
     QString state() const { return child<QLabel>(dialog.get(), "lblState")->text(); }
     bool idle() const { return startButton(*dialog)->text() == QStringLiteral("&Start programming"); }
-    // Starts a run and lets its power-up delay pass.
+    // Starts a run and lets its power-up delay pass. The state shows once its
+    // deadline is set: the clock moved then brings that deadline nearer.
     bool runUntilDone()
     {
         startButton(*dialog)->click();

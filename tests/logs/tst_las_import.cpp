@@ -684,6 +684,28 @@ private slots:
         QCOMPARE(table->record(1).values[3], MwdNullValue);
     }
 
+    // The dialog may put a curve before the depth or take the date out; the table
+    // keeps Date, MD and TVD first, and each value still lands in its curve's column.
+    void storesEachCurveInItsColumnWhateverTheirOrder()
+    {
+        TempProject project;
+        QVERIFY(project.isOpen());
+        las::LasImport import;
+        QVERIFY(readFile(import, QStringLiteral("epoch_crlf.las")));
+        QCOMPARE(curveNames(import), (QStringList{"Date", "MD", "TVD", "GR_API"}));
+        import.setCurves({import.curves()[3], import.curves()[2], import.curves()[1]}, {3, 2, 1});
+        QSignalSpy inserted(MwdTables::instance(), &MwdTables::trackInserted);
+        QVERIFY(import.store(QStringLiteral("reordered")));
+        MwdTables::instance()->clear(); // read back from the file
+        const MwdTable* table = MwdTables::instance()->table(inserted.first().first().toInt());
+        QVERIFY(table);
+        QCOMPARE(table->header().columnName(3), QStringLiteral("GR_API"));
+        QCOMPARE(table->record(0).values[0], MwdNullValue);
+        QCOMPARE(table->record(0).values[1], 1500.0);
+        QCOMPARE(table->record(0).values[2], MwdNullValue);
+        QCOMPARE(table->record(0).values[3], 80.5);
+    }
+
     void storesWrappedRowsAndAbsentRows()
     {
         TempProject project;

@@ -101,6 +101,19 @@ bool makeFileWithItsLog(const QString& source, const QString& target, const QStr
     return made;
 }
 
+// The program opens the file while another program reads it: the switch to the log
+// waits its turn and is refused, and the program runs on the rollback journal.
+bool openOnTheRollbackJournal(const QString& file)
+{
+    db()->close();
+    SqliteShell holder(file);
+    if (!holder.run(QStringLiteral("BEGIN; SELECT count(*) FROM wl;")))
+        return false;
+    const bool opened = db()->open(file);
+    return holder.run(QStringLiteral("COMMIT;")) && opened
+        && sqlValue(QStringLiteral("PRAGMA journal_mode")).toString() == QStringLiteral("delete");
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Damage)
@@ -382,6 +395,43 @@ private slots:
         QCOMPARE(db()->fileName(), project.filePath());
     }
 
+    // Opening switches a file to the log, which wants an index beside the file: on a
+    // disk too full for it the opening is refused, as a full disk, and the file is left
+    // byte for byte as it was, in the journal's format, with nothing beside it.
+    void openingRefusedOnAFullDiskLeavesTheFileAsItWas()
+    {
+        QTemporaryDir dir;
+        testsupport::SmallFilesystem disk(dir.filePath(QStringLiteral("disk")), 1 << 20);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.error()));
+        const QString file = disk.filePath(QStringLiteral("well.db"));
+        {
+            TempProject project;
+            QVERIFY(sqlExec("UPDATE wl SET wlName='kept'"));
+            db()->close();
+            QVERIFY(QFile::copy(project.filePath(), file));
+        }
+        QVERIFY(db()->open(file)); // makes what opening adds
+        db()->close();
+        const QByteArray bytes = fileBytes(file);
+        QVERIFY(isInJournalFormat(file));
+        disk.fill(16 * 1024);
+
+        const QString message = QStringLiteral("The project file \"%1\" cannot be opened: database or disk is full")
+                                    .arg(QDir::toNativeSeparators(file));
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
+        QVERIFY(!db()->open(file));
+        QCOMPARE(db()->lastError(), message);
+        QCOMPARE(db()->well()->id(), -1);
+        QVERIFY(fileBytes(file) == bytes);
+        QVERIFY(hasNoLogBeside(file));
+        QVERIFY(!QFile::exists(file + "-journal"));
+
+        disk.free();
+        QVERIFY2(db()->open(file), qPrintable(db()->lastError()));
+        QCOMPARE(db()->well()->data.name, QStringLiteral("kept"));
+    }
+
     void openOfMissingPathCreatesNothing()
     {
         TempProject project;
@@ -470,7 +520,8 @@ private slots:
         QTest::addColumn<QString>("gone");  // the file named, in the project's folder
         QTest::addColumn<bool>("savedAgain");
         const QString file = QStringLiteral("The project file \"%1\" is gone (deleted or moved): ");
-        const QString log = QStringLiteral("The log \"%1\" beside the project file is gone (deleted or moved): ");
+        // The commit was refused for the log alone: nothing of SQLite's follows.
+        const QString log = QStringLiteral("The log \"%1\" beside the project file is gone (deleted or moved)");
         QTest::newRow("project file deleted") << Move::DeleteFile << file << "well.db" << false;
         QTest::newRow("project file renamed") << Move::RenameFile << file << "well.db" << false;
         QTest::newRow("log deleted") << Move::DeleteLog << log << "well.db-wal" << true;
@@ -501,6 +552,8 @@ private slots:
         QVERIFY(!table->appendRecords(QList<MwdRecord>(3)));
         QCOMPARE(failed.size(), 1);
         QVERIFY2(failed[0][0].toString().startsWith(expected), qPrintable(failed[0][0].toString()));
+        if (savedAgain)
+            QCOMPARE(failed[0][0].toString(), expected);
         QCOMPARE(table->unsavedCount(), 3);
         if (savedAgain) {
             QTRY_VERIFY(QFile::exists(file + "-wal")); // a new log beside the file
@@ -532,6 +585,30 @@ private slots:
         QVERIFY(sqlExec("INSERT INTO ballast VALUES (zeroblob(1048576))"));
         QVERIFY(QFileInfo(project.filePath() + "-wal").size() > 1048576);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(project.filePath()).size() > before + 1048576, 15000);
+    }
+
+    // SQLite writes the log from its beginning again only once a copy took all of it: a
+    // writer that commits while every copy runs would grow it until the disk is full.
+    // Under one that saves as fast as it can, the log stays within its bound, far below
+    // what was written through it.
+    void logStartsOverUnderAFastWriter()
+    {
+        TempProject project;
+        const QString log = project.filePath() + "-wal";
+        const int trackId = TempProject::addLoggingTable(QStringLiteral("Fast"), 100, {QStringLiteral("GR")});
+        MwdTable* table = MwdTables::instance()->table(trackId);
+        QVERIFY(table);
+        constexpr int kSaves = 1500; // three pages each: about 18 MB through the log
+        constexpr qint64 kLogBound = 8'000'000;
+        qint64 largest = 0;
+        for (int save = 0; save < kSaves; ++save) {
+            MwdRecord record;
+            record.values[1] = save;
+            QVERIFY2(table->appendRecords({record}), qPrintable(db()->lastError()));
+            largest = std::max(largest, QFileInfo(log).size());
+        }
+        QVERIFY2(largest <= kLogBound, qPrintable(QString::number(largest)));
+        QCOMPARE(rowsIn(project.filePath(), trackId), kSaves);
     }
 
     void saveCopyMakesAnIntactFile()
@@ -606,6 +683,45 @@ private slots:
         QCOMPARE(committedValue(target, "SELECT count(*) FROM ballast").toInt(), 40);
         const int copiedBeats = committedValue(target, "SELECT count(*) FROM beats").toInt();
         QVERIFY2(copiedBeats > 0 && copiedBeats <= beats, qPrintable(QString::number(copiedBeats)));
+    }
+
+    // Beside the rollback journal (the switch to the log refused as the file opened) a
+    // copy started over by another program's commits copies one moment of the file on
+    // a connection of its own, which waits its turn as any reader: here the other
+    // program holds the file for its commit as the copy turns to that moment.
+    void steppedCopyBesideTheRollbackJournalWaitsForAnotherProgramsCommit()
+    {
+        TempProject project;
+        const QString file = project.filePath();
+        QVERIFY(db()->open(file)); // makes what opening adds, so that the next opening writes nothing
+        QVERIFY(sqlExec("CREATE TABLE ballast (b BLOB)"));
+        QVERIFY(sqlExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                        "INSERT INTO ballast SELECT zeroblob(262144) FROM n")); // 10 MiB: three steps
+        QVERIFY(sqlExec("CREATE TABLE beats (n INTEGER)"));
+        QVERIFY(openOnTheRollbackJournal(file));
+        SqliteShell writer(file);
+        if (!writer.isRunning())
+            QSKIP(qPrintable(writer.error()));
+
+        const QString target = project.path("copy.db");
+        ProjectFileCopy copy(target);
+        // Each of the other program's commits starts the copy over; after the third the next step copies one moment.
+        for (int beat = 1; beat <= 3; ++beat) {
+            QVERIFY(copy.step());
+            QVERIFY2(writer.run(QStringLiteral("INSERT INTO beats VALUES (%1);").arg(beat)), qPrintable(writer.error()));
+        }
+        QVERIFY(copy.step());
+        // The other program holds the file for a commit that ends in a second.
+        QVERIFY2(writer.run(QStringLiteral("BEGIN EXCLUSIVE; INSERT INTO beats VALUES (4);")), qPrintable(writer.error()));
+        writer.send(QStringLiteral(".shell sleep 1\nCOMMIT;"));
+        while (copy.step()) {
+        }
+        QVERIFY2(copy.isComplete(), qPrintable(copy.errorText()));
+        QVERIFY(isInJournalFormat(target) && hasNoLogBeside(target));
+        QCOMPARE(committedValue(target, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+        QCOMPARE(committedValue(target, "SELECT count(*) FROM ballast").toInt(), 40);
+        QCOMPARE(committedValue(target, "SELECT group_concat(n) FROM beats").toString(), QStringLiteral("1,2,3,4"));
+        QCOMPARE(sqlValue("PRAGMA journal_mode").toString(), QStringLiteral("delete"));
     }
 
     void steppedCopyIntoAFolderFails()

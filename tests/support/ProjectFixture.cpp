@@ -148,6 +148,13 @@ SqliteShell::~SqliteShell()
         m_process.kill();
 }
 
+void SqliteShell::send(const QString& sql)
+{
+    // Out to the tool before the caller goes on, which may hold this thread for a while.
+    m_process.write(sql.toUtf8() + '\n');
+    m_process.waitForBytesWritten();
+}
+
 bool SqliteShell::run(const QString& sql)
 {
     // The tool answers the marker only after the statements before it ran.

@@ -76,6 +76,8 @@ public:
     // Runs the statements and returns once the tool has run them; false, with error(),
     // when it refused them or did not answer.
     bool run(const QString& sql);
+    // Hands the statements to the tool and returns at once, while it runs them.
+    void send(const QString& sql);
 
 private:
     QProcess m_process;

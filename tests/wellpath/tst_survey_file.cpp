@@ -443,8 +443,8 @@ private slots:
         }
         // Absent values are empty cells: as -999.25 they would poison every sum and chart.
         QVERIFY(!exported.cell(1, QStringLiteral("Dip")).value.isValid());
-        for (const QString& header : {"Ax", "Ay", "Az", "Grav", "HSg", "Mx", "My", "Mz", "Mag", "Dip"})
-            QVERIFY2(!exported.cell(0, header).value.isValid(), qPrintable(header)); // a station without sensors
+        for (const char* header : {"Ax", "Ay", "Az", "Grav", "HSg", "Mx", "My", "Mz", "Mag", "Dip"})
+            QVERIFY2(!exported.cell(0, QLatin1String(header)).value.isValid(), header); // a station without sensors
         if (layout != 2)
             return;
         const int siteNorth = int(exported.headers.indexOf(QStringLiteral("+N/-S (ZevIda) [m]")));
