@@ -29,6 +29,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -111,6 +112,8 @@ void requireEqualsFreshRead(const MwdTable& live)
 
 // The rows a listener saw last, by id, in their order, and what the tracker tells of
 // the table now: with the new runs taken out, the rows it saw, in the same order.
+// A row it saw before it was stored was seen with no id (-1): the save gave it one,
+// which none of the rows it saw had.
 void requireNewRowsAreTheUnseen(const TableAppendTracker& tracker, const std::vector<int32_t>& seen, const MwdTable& table)
 {
     const std::optional<std::vector<RowRun>> added = tracker.newRows(&table);
@@ -125,7 +128,10 @@ void requireNewRowsAreTheUnseen(const TableAppendTracker& tracker, const std::ve
         if (!isNew)
             rest.push_back(table.rows().id(row));
     }
-    fuzzRequire(rest == seen);
+    fuzzRequire(rest.size() == seen.size());
+    const std::set<int32_t> seenIds(seen.begin(), seen.end());
+    for (size_t i = 0; i < rest.size(); ++i)
+        fuzzRequire(seen[i] == -1 ? rest[i] != -1 && !seenIds.contains(rest[i]) : rest[i] == seen[i]);
 }
 
 std::vector<int32_t> idsOf(const MwdTable& table)
