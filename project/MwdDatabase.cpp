@@ -18,7 +18,6 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <cerrno>
 
 // The schema script lives in this library's resources; a static library needs them named.
 static void initSchemaResource()
@@ -60,59 +59,6 @@ constexpr const char* kTriggerText =
 QString sqlText(const std::string& text)
 {
     return QString::fromStdString(text);
-}
-
-// Bytes 18 and 19 of the header: 2 in a file that keeps a log beside it.
-bool isInLogFormat(const QString& fileName)
-{
-    QFile file(fileName);
-    const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(20) : QByteArray();
-    return header.size() == 20 && header.startsWith(QByteArrayView("SQLite format 3\0", 16)) && header[18] == 2;
-}
-
-// What SQLite makes beside a file in the log's format as it reads it, an empty log and
-// its index, where they are missing.
-QStringList logFilesMissing(const QString& fileName)
-{
-    QStringList missing;
-    for (const QString& path : {fileName + QStringLiteral("-wal"), fileName + QStringLiteral("-shm")}) {
-        if (!QFileInfo::exists(path))
-            missing << path;
-    }
-    return missing;
-}
-
-// The reason SQLite gives for the last failure on the connection. A disk too full for
-// the log's index beside the file is an I/O error to SQLite: it is named as full.
-QString failureOf(sqlite3* connection)
-{
-    const int cause = sqlite3_system_errno(connection);
-    if ((sqlite3_errcode(connection) & 0xff) == SQLITE_IOERR && (cause == ENOSPC || cause == EDQUOT))
-        return QString::fromUtf8(sqlite3_errstr(SQLITE_FULL));
-    return QString::fromUtf8(sqlite3_errmsg(connection));
-}
-
-// Why SQLite cannot read the file at all; empty when it can (a file without a well), and
-// for bytes that are no project file.
-QString unreadableCause(const QString& fileName)
-{
-    sqlite3* connection = defaultConnectionHandle();
-    if (!connection)
-        return {};
-    const int result = sqlite3_exec(connection, "PRAGMA schema_version", nullptr, nullptr, nullptr) & 0xff;
-    if (result != SQLITE_CANTOPEN && result != SQLITE_IOERR && result != SQLITE_FULL)
-        return {};
-    const QString name = QDir::toNativeSeparators(fileName);
-    const QFileInfo file(fileName);
-    // A file copied alone while a program had it open: SQLite reads it only with a log
-    // beside it, and makes one when it is missing, which a read-only folder refuses.
-    if (result == SQLITE_CANTOPEN && isInLogFormat(fileName) && !QFileInfo::exists(fileName + QStringLiteral("-wal"))
-        && !QFileInfo(file.absolutePath()).isWritable())
-        return MwdDatabase::tr("The project file \"%1\" cannot be opened: it is in the form a project file has while "
-                               "it is open, with a log beside it, and no log can be made in its folder, which cannot "
-                               "be written to. Copy the file into a folder that can be written to and open it there.")
-            .arg(name);
-    return MwdDatabase::tr("The project file \"%1\" cannot be opened: %2").arg(name, failureOf(connection));
 }
 
 // The file's first bytes, where SQLite marks whether it keeps a log beside it.
@@ -171,7 +117,7 @@ bool MwdDatabase::open(const QString& fileName)
     useWriteAheadLog(fileName);
     // Switched to the log, the file is read through the log and its index beside it,
     // which a disk too full refuses: it is then left in the form it was found in.
-    const QString unreadable = unreadableCause(fileName);
+    const QString unreadable = unreadableCause(defaultConnectionHandle(), fileName);
     if (!unreadable.isEmpty())
         return refuseToOpen(unreadable, madeOnReading, header);
     QSqlQuery circ;
@@ -507,11 +453,7 @@ bool MwdDatabase::refuseToOpen(const QString& text, const QStringList& madeOnRea
     disconnectAll();
     if (!headerFound.isEmpty() && logEmpty && !restoreHeader(file, headerFound))
         qWarning().noquote() << "The project file" << file << "stays in the form of an open file";
-    for (const QString& path : madeOnReading) {
-        // A log someone wrote meanwhile is theirs; the index only serves the log.
-        if (path.endsWith(QLatin1String("-shm")) || QFileInfo(path).size() == 0)
-            QFile::remove(path);
-    }
+    removeFilesMadeOnReading(madeOnReading);
     return false;
 }
 

@@ -13,6 +13,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace {
 
 constexpr const char* kCheckConnection = "velmora_project_check";
@@ -25,35 +27,14 @@ bool isInLogFormat(const QString& fileName)
     return header.size() == 20 && header.startsWith(QByteArrayView("SQLite format 3\0", 16)) && header[18] == 2;
 }
 
-// What SQLite makes beside a file in the log's format as it reads it, an empty log and
-// its index, where they are missing.
-QStringList logFilesMissing(const QString& fileName)
+// The reason SQLite gives for the last failure on the connection. A disk too full for
+// the log's index beside the file is an I/O error to SQLite: it is named as full.
+QString failureOf(sqlite3* connection)
 {
-    QStringList missing;
-    for (const QString& path : {fileName + QStringLiteral("-wal"), fileName + QStringLiteral("-shm")}) {
-        if (!QFileInfo::exists(path))
-            missing << path;
-    }
-    return missing;
-}
-
-// Why SQLite cannot read the file at all; empty when it can (a file without a well).
-QString unreadableCause(sqlite3* connection, const QString& fileName)
-{
-    if (!connection || sqlite3_exec(connection, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_CANTOPEN)
-        return {};
-    const QString name = QDir::toNativeSeparators(fileName);
-    const QFileInfo file(fileName);
-    // A file copied alone while a program had it open: SQLite reads it only with a log
-    // beside it, and makes one when it is missing, which a read-only folder refuses.
-    if (isInLogFormat(fileName) && !QFileInfo::exists(fileName + QStringLiteral("-wal"))
-        && !QFileInfo(file.absolutePath()).isWritable())
-        return MwdDatabase::tr("The project file \"%1\" cannot be opened: it is in the form a project file has while "
-                               "it is open, with a log beside it, and no log can be made in its folder, which cannot "
-                               "be written to. Copy the file into a folder that can be written to and open it there.")
-            .arg(name);
-    return MwdDatabase::tr("The project file \"%1\" cannot be opened: %2")
-        .arg(name, QString::fromUtf8(sqlite3_errmsg(connection)));
+    const int cause = sqlite3_system_errno(connection);
+    if ((sqlite3_errcode(connection) & 0xff) == SQLITE_IOERR && (cause == ENOSPC || cause == EDQUOT))
+        return QString::fromUtf8(sqlite3_errstr(SQLITE_FULL));
+    return QString::fromUtf8(sqlite3_errmsg(connection));
 }
 
 // The refusal of the file open on `db`, empty when it is a project of this version.
@@ -84,6 +65,45 @@ QString refusalOf(QSqlDatabase& db, const QString& fileName, int schemaVersion, 
 
 } // namespace
 
+QStringList logFilesMissing(const QString& fileName)
+{
+    QStringList missing;
+    for (const QString& path : {fileName + QStringLiteral("-wal"), fileName + QStringLiteral("-shm")}) {
+        if (!QFileInfo::exists(path))
+            missing << path;
+    }
+    return missing;
+}
+
+void removeFilesMadeOnReading(const QStringList& madeOnReading)
+{
+    for (const QString& path : madeOnReading) {
+        // A log someone wrote meanwhile is theirs; the index only serves the log.
+        if (path.endsWith(QLatin1String("-shm")) || QFileInfo(path).size() == 0)
+            QFile::remove(path);
+    }
+}
+
+QString unreadableCause(sqlite3* connection, const QString& fileName)
+{
+    if (!connection)
+        return {};
+    const int result = sqlite3_exec(connection, "PRAGMA schema_version", nullptr, nullptr, nullptr) & 0xff;
+    if (result != SQLITE_CANTOPEN && result != SQLITE_IOERR && result != SQLITE_FULL)
+        return {};
+    const QString name = QDir::toNativeSeparators(fileName);
+    const QFileInfo file(fileName);
+    // A file copied alone while a program had it open: SQLite reads it only with a log
+    // beside it, and makes one when it is missing, which a read-only folder refuses.
+    if (result == SQLITE_CANTOPEN && isInLogFormat(fileName) && !QFileInfo::exists(fileName + QStringLiteral("-wal"))
+        && !QFileInfo(file.absolutePath()).isWritable())
+        return MwdDatabase::tr("The project file \"%1\" cannot be opened: it is in the form a project file has while "
+                               "it is open, with a log beside it, and no log can be made in its folder, which cannot "
+                               "be written to. Copy the file into a folder that can be written to and open it there.")
+            .arg(name);
+    return MwdDatabase::tr("The project file \"%1\" cannot be opened: %2").arg(name, failureOf(connection));
+}
+
 ProjectFileCheck checkProjectFile(const QString& fileName, int schemaVersion)
 {
     ProjectFileCheck check;
@@ -103,10 +123,6 @@ ProjectFileCheck checkProjectFile(const QString& fileName, int schemaVersion)
     if (check.refusal.isEmpty())
         return check;
     check.wellId = -1;
-    for (const QString& path : madeOnReading) {
-        // A log someone wrote meanwhile is theirs; the index only serves the log.
-        if (path.endsWith(QLatin1String("-shm")) || QFileInfo(path).size() == 0)
-            QFile::remove(path);
-    }
+    removeFilesMadeOnReading(madeOnReading);
     return check;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+struct sqlite3;
 
 // What opening a file as the project would find: the id of its well, or why the
 // file is refused.
@@ -13,3 +16,12 @@ struct ProjectFileCheck {
 // open meanwhile, and writes nothing into it: a refused file is left as it was
 // found, its log included, without the files reading it made beside it.
 ProjectFileCheck checkProjectFile(const QString& fileName, int schemaVersion);
+
+// What SQLite makes beside a file in the log's format as it reads it, an empty log and
+// its index, where they are missing.
+QStringList logFilesMissing(const QString& fileName);
+// Removes those of them that hold nothing of anyone's.
+void removeFilesMadeOnReading(const QStringList& madeOnReading);
+// Why SQLite cannot read the file open on the connection at all; empty when it can
+// (a file without a well), and for bytes that are no project file.
+QString unreadableCause(sqlite3* connection, const QString& fileName);

@@ -1,6 +1,5 @@
 #include "session/TimeDepthDump.h"
 
-#include "base/IoErrorText.h"
 #include "base/UtcTimestamp.h"
 #include "base/WholeFileWrite.h"
 #include "decoder/AbstractLogger.h"
@@ -66,22 +65,6 @@ void TimeDepthDump::flush()
 // next try does not repeat lines.
 bool TimeDepthDump::writeRecords(const QString& path, QString* error) const
 {
-<<<<<<< HEAD
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        *error = ioErrorText(file.errorString());
-        return false;
-    }
-    std::string text;
-    for (const TimeDepthRecord& record : m_records)
-        text += timeDepthLine(record);
-    const qint64 before = file.size();
-    if (file.write(text.data(), qint64(text.size())) == qint64(text.size()) && file.flush())
-        return true;
-    *error = ioErrorText(file.errorString());
-    file.resize(before);
-    return false;
-=======
     const auto text = [this] {
         std::string lines;
         for (const TimeDepthRecord& record : m_records)
@@ -89,7 +72,6 @@ bool TimeDepthDump::writeRecords(const QString& path, QString* error) const
         return QByteArray::fromStdString(lines);
     };
     return appendWhole(path, text, error);
->>>>>>> w88
 }
 
 QString TimeDepthDump::filePath(int64_t ticks) const
