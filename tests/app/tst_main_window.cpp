@@ -276,7 +276,8 @@ void MainWindowTest::failedSavesShowOnceInRedThenACount()
     QStringList lines = f.sessionLines().mid(before);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(withoutStamp(lines[0]).startsWith(QStringLiteral("Rows could not be saved to the project file; they are kept "
-                                                              "and saved again with the next save:\nSqlError: ")),
+                                                              "and saved again with the next save:\n"
+                                                              "The disk of the project file is full (SqlError: ")),
              qPrintable(lines[0]));
     QCOMPARE(rowColour(f.sessionView(), before), QColor(Qt::red));
 
@@ -284,7 +285,8 @@ void MainWindowTest::failedSavesShowOnceInRedThenACount()
     QVERIFY(gamma->appendRecords(QList<MwdRecord>(1)));
     QTRY_COMPARE(f.sessionLines().mid(before + 1).size(), 2);
     lines = f.sessionLines().mid(before + 1);
-    QVERIFY2(withoutStamp(lines[0]).startsWith(QStringLiteral("Saves that failed again for the same cause: 2 (SqlError: ")),
+    QVERIFY2(withoutStamp(lines[0]).startsWith(QStringLiteral("Saves that failed again for the same cause: 2 "
+                                                              "(The disk of the project file is full (SqlError: ")),
              qPrintable(lines[0]));
     QCOMPARE(withoutStamp(lines[1]), QStringLiteral("Rows are saved to the project file again."));
     // Good news in the normal colour, the repeats of the failure still red.
@@ -361,7 +363,8 @@ void MainWindowTest::lasImportRefusedHalfwayIsToldAsTheImportsFailure()
         QVERIFY(!las::LasFileDialog::importLas(&f.window(), las, QStringLiteral("Imported")));
         QVERIFY(f.modal().waitAllAnswered());
         QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("Import from LAS-file|The table Imported could not be "
-                                                                    "stored.\nSqlError: database or disk is full")),
+                                                                    "stored.\nThe disk of the project file is full "
+                                                                    "(SqlError: database or disk is full")),
                  qPrintable(f.modal().lastSeenText()));
         QCoreApplication::processEvents();
     }

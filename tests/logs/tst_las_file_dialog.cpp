@@ -37,7 +37,9 @@ using namespace testsupport;
 namespace {
 
 // What the project file says when a store is refused: the dialog passes it on.
-const QString readOnlyReason = QStringLiteral("SqlError: attempt to write a readonly database Unable to fetch row");
+const QString readOnlyReason =
+    QStringLiteral("The project file cannot be written to: it, its folder or its disk is read-only "
+                   "(SqlError: attempt to write a readonly database Unable to fetch row)");
 
 QByteArray dataBytes(const QString& name)
 {

@@ -417,8 +417,10 @@ private slots:
         QVERIFY(isInJournalFormat(file));
         disk.fill(16 * 1024);
 
-        const QString message = QStringLiteral("The project file \"%1\" cannot be opened: database or disk is full")
-                                    .arg(QDir::toNativeSeparators(file));
+        const QString message =
+            QStringLiteral("The disk of the project file is full (The project file \"%1\" cannot be opened: "
+                           "database or disk is full)")
+                .arg(QDir::toNativeSeparators(file));
         QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
         QVERIFY(!db()->open(file));
         QCOMPARE(db()->lastError(), message);
