@@ -5,6 +5,7 @@
 // project file, the new table holds the rows read; on a full disk it is refused
 // whole, and no table is left.
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzProject.h"
 #include "logs/las/LasImport.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
@@ -15,7 +16,6 @@
 #include <QCoreApplication>
 #include <QSet>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -33,9 +33,7 @@ bool openProject()
     static char name[] = "fuzz_las_import";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    static QTemporaryDir dir;
-    static const bool created = MwdDatabase::instance()->create(dir.filePath(QStringLiteral("import.db")));
-    return created;
+    return fuzzProjectCreated(QStringLiteral("import.db"));
 }
 
 bool read(las::LasImport& import, const QByteArray& bytes)

@@ -5,6 +5,7 @@
 // (some a little way back, as a relog's): its curves equal what a fresh read of
 // the table draws; and its pages written as a PDF, whole or refused with a reason.
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzProject.h"
 #include "logs/CurvePoints.h"
 #include "logs/plot/PlotEngine.h"
 #include "logs/plot/PlotPainter.h"
@@ -159,27 +160,10 @@ QTemporaryDir& workDir()
 // A project file made once; every input adds a table to it and removes it again.
 bool openProject()
 {
-    static const bool created = MwdDatabase::instance()->create(workDir().filePath(QStringLiteral("plot.db")));
-    return created;
+    return fuzzProjectCreated(QStringLiteral("plot.db"));
 }
 
 constexpr const char* kValueColumns[] = {"GR", "RES"};
-
-int addTable()
-{
-    MwdTrackHeader header;
-    header.name = QStringLiteral("Live");
-    header.kind = MwdTrackHeader::Logging;
-    header.number = 100;
-    QList<MwdParam> columns;
-    for (const char* name : {"Date", "MD", "TVD", kValueColumns[0], kValueColumns[1]}) {
-        MwdParam& column = columns.emplace_back();
-        column.name = column.las_name = QLatin1String(name);
-    }
-    header.setColumns(columns);
-    const MwdTable* table = MwdTables::instance()->insert(header);
-    return table ? table->header().trackId : -1;
-}
 
 // A sheet whose curves draw columns of the table, some smoothed, on one of its axes.
 QJsonObject liveSheet(ByteReader& in, int trackId)
@@ -272,7 +256,7 @@ void plotLiveRows(ByteReader& in)
 {
     if (!openProject())
         std::abort();
-    const int trackId = addTable();
+    const int trackId = addFuzzTable(QStringLiteral("Live"), {"Date", "MD", "TVD", kValueColumns[0], kValueColumns[1]});
     MwdTable* table = MwdTables::instance()->table(trackId);
     if (!table)
         std::abort();

@@ -9,6 +9,7 @@
 // bytes, "OPS" and one byte whose low five bits count them and whose bit 5 puts
 // the file in the read-only folder. Without that end the input is the file alone.
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzProject.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
@@ -130,22 +131,6 @@ void readEverything()
     }
     for (const MwdSurveys::Entry& entry : MwdSurveys::instance()->list())
         MwdSurveys::instance()->track(entry.trackId);
-}
-
-int addTable()
-{
-    MwdTrackHeader header;
-    header.name = QStringLiteral("Fuzz");
-    header.kind = MwdTrackHeader::Logging;
-    header.number = 100;
-    QList<MwdParam> columns;
-    for (const char* name : {"Date", "MD", "TVD"}) {
-        MwdParam& column = columns.emplace_back();
-        column.name = column.las_name = QLatin1String(name);
-    }
-    header.setColumns(columns);
-    const MwdTable* table = MwdTables::instance()->insert(header);
-    return table ? table->header().trackId : -1;
 }
 
 // Waits, a second and a half at most, for the checkpointer's next round to copy the
@@ -304,7 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool foundIntact = check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next()
         && check.value(0).toString() == QLatin1String("ok");
     check.finish();
-    const int trackId = readOnly ? -1 : addTable();
+    const int trackId = readOnly ? -1 : addFuzzTable(QStringLiteral("Fuzz"), {"Date", "MD", "TVD"});
     if (trackId == -1) {
         db->close();
         return 0;

@@ -7,6 +7,7 @@
 //
 // Layout: trackCols JSON, a NUL byte, then operation bytes with their arguments.
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzProject.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdDatabaseTrack.h"
 #include "project/MwdTable.h"
@@ -19,7 +20,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdint>
@@ -41,9 +41,7 @@ bool openProject()
     static char name[] = "fuzz_project_rows";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    static QTemporaryDir dir;
-    static const bool created = MwdDatabase::instance()->create(dir.filePath(QStringLiteral("rows.db")));
-    return created;
+    return fuzzProjectCreated(QStringLiteral("rows.db"));
 }
 
 // Takes the input's bytes in order; zeros once they run out.
