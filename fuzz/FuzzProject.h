@@ -6,6 +6,7 @@
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <initializer_list>
@@ -17,6 +18,16 @@ inline bool fuzzProjectCreated(const QString& fileName)
     static QTemporaryDir dir;
     static const bool created = MwdDatabase::instance()->create(dir.filePath(fileName));
     return created;
+}
+
+// For the targets without windows: their application and the project file, made once.
+inline bool openFuzzProject(const QString& fileName)
+{
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return fuzzProjectCreated(fileName);
 }
 
 // A logging table of these columns added to the open project; its track id, or -1

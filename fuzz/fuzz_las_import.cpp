@@ -13,7 +13,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -26,15 +25,6 @@
 #include <vector>
 
 namespace {
-
-bool openProject()
-{
-    static int argc = 1;
-    static char name[] = "fuzz_las_import";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return fuzzProjectCreated(QStringLiteral("import.db"));
-}
 
 bool read(las::LasImport& import, const QByteArray& bytes)
 {
@@ -137,7 +127,7 @@ void requireStored(las::LasImport& import, bool diskFull)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     silenceQtMessages();
-    if (!openProject())
+    if (!openFuzzProject(QStringLiteral("import.db")))
         std::abort();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     las::LasImport import;

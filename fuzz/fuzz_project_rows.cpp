@@ -16,7 +16,6 @@
 #include "project/NvData.h"
 #include "project/TableAppendTracker.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlQuery>
@@ -33,16 +32,6 @@
 #include <vector>
 
 namespace {
-
-// A project file made once, whose well every input adds its table to and removes it from.
-bool openProject()
-{
-    static int argc = 1;
-    static char name[] = "fuzz_project_rows";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return fuzzProjectCreated(QStringLiteral("rows.db"));
-}
 
 // Takes the input's bytes in order; zeros once they run out.
 class Bytes {
@@ -265,7 +254,7 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     silenceQtMessages();
-    if (!openProject())
+    if (!openFuzzProject(QStringLiteral("rows.db")))
         std::abort();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const qsizetype split = bytes.indexOf('\0');
