@@ -34,10 +34,11 @@ namespace {
 
 constexpr int waitMs = 15000;
 
-FakeRecorder::File recordedFile(std::string name, int blocks)
+FakeRecorder::File recordedFile(std::string name, int blocks, bool compact = false)
 {
     FakeRecorder::File file;
     file.name = std::move(name);
+    file.compact = compact;
     file.content.resize(blocks * 128);
     for (int i = 0; i < file.content.size(); ++i)
         file.content[i] = char(i * 7 + int(file.name.size()));
@@ -233,12 +234,8 @@ void CopyTasksTest::missedOnlyAsksForEachGap()
     QFETCH(bool, compact);
     QFETCH(QStringList, ranges);
     CopyFixture tool(compact);
-    FakeRecorder::File gamma = recordedFile("GAMA", 5);
-    gamma.compact = compact;
-    tool.add(gamma);
-    FakeRecorder::File dird = recordedFile("DIRD", 1);
-    dird.compact = compact;
-    tool.add(dird);
+    tool.add(recordedFile("GAMA", 5, compact));
+    tool.add(recordedFile("DIRD", 1, compact));
     for (std::uint32_t block : {0u, 1u, 3u})
         tool.memory->setBlock("GAMA", block, tool.block("GAMA", block));
     tool.copy({"GAMA", "DIRD"}, true);
@@ -501,24 +498,19 @@ void CopyTasksTest::missedOnlyNeverMixesTwoRecordings()
     QFETCH(QStringList, asked);
     QFETCH(bool, refused);
     CopyFixture tool(compact);
-    FakeRecorder::File before = recordedFile("GAMA", 4);
-    before.compact = compact;
-    tool.add(before);
+    tool.add(recordedFile("GAMA", 4, compact));
     for (std::uint32_t block : {0u, 1u, 3u})
         tool.memory->setBlock("GAMA", block, tool.block("GAMA", block));
     const auto held = tool.memory->findItem("GAMA")->blocks;
 
-    FakeRecorder::File now = recordedFile("GAMA", 6);
-    now.compact = compact;
+    FakeRecorder::File now = recordedFile("GAMA", 6, compact);
     now.fileType = std::uint32_t(fileType);
     if (recorded != "grown")
         for (qsizetype i = recorded.endsWith("first block") ? 128 : 0; i < now.content.size(); ++i)
             now.content[i] = char(now.content[i] ^ 0x5A);
     tool.recorder.clearFiles();
     tool.recorder.addFile(now);
-    FakeRecorder::File dird = recordedFile("DIRD", 1);
-    dird.compact = compact;
-    tool.add(dird);
+    tool.add(recordedFile("DIRD", 1, compact));
     tool.copy({"GAMA", "DIRD"}, true);
 
     QVERIFY(tool.driver.done());
