@@ -88,9 +88,8 @@ ToolCopyFilesHandler::Next ToolCopyFilesHandler::stepFile(const std::string& nam
     if (!item)
         return Next::Skip;
     if (missedOnly) {
-        if (checking) {
-            const std::uint32_t first = item->blocks.begin()->first;
-            requestBlocks(name, readStart(first), first);
+        if (checkBlock) {
+            requestBlocks(name, readStart(*checkBlock), *checkBlock);
             return Next::Wait;
         }
         const std::optional<std::uint32_t> missing = item->findMissingBlock(searchFrom);
@@ -149,8 +148,8 @@ bool ToolCopyFilesHandler::takeStatus(const RecorderReply& reply)
         refuse(tr("%1 (the tool holds less than the project)").arg(nameText(item->name)));
     else if (item->toolRecordsOtherwiseThanCopied())
         refuse(anotherRecording(*item));
-    else
-        checking = item->toolStatusChangedSinceCopy() && item->blocks.begin()->first < item->blockCount;
+    else if (item->toolStatusChangedSinceCopy() && item->blocks.begin()->first < item->blockCount)
+        checkBlock = item->blocks.begin()->first;
     return true;
 }
 
@@ -162,7 +161,7 @@ bool ToolCopyFilesHandler::takeBlock(const RecorderReply& reply)
     const DownholeMemory::Item* item = memory->findItem(name);
     const std::optional<std::uint32_t> number = integerPrefix<std::uint32_t>(reply.value, 16);
     // An empty block tells no recording from another: it is asked for again.
-    if (checking && number == lastBlock && reply.data.isEmpty())
+    if (checkBlock && number == checkBlock && reply.data.isEmpty())
         return false;
     timeouts = 0;
     // Only blocks of the pending range are taken: a stray number stores nothing.
@@ -184,7 +183,7 @@ bool ToolCopyFilesHandler::takeBlock(const RecorderReply& reply)
             return true;
         }
         // The check stores nothing; a held block gives way only to a longer one.
-        if (!checking && (held == item->blocks.end() || held->second.size() < reply.data.size()))
+        if (!checkBlock && (held == item->blocks.end() || held->second.size() < reply.data.size()))
             memory->setBlock(name, *number, reply.data);
         window->setProgress(item->copiedBytes());
     }
@@ -194,8 +193,8 @@ bool ToolCopyFilesHandler::takeBlock(const RecorderReply& reply)
         // The search goes on past the range: a block that came short again
         // is asked for by the next run, not at once for ever. After the
         // check it starts at the first block.
-        searchFrom = checking ? 0 : lastBlock + 1;
-        checking = false;
+        searchFrom = checkBlock ? 0 : lastBlock + 1;
+        checkBlock.reset();
         firstBlock = lastBlock = 0;
         return true;
     }
@@ -239,7 +238,7 @@ void ToolCopyFilesHandler::nextFile()
 {
     firstBlock = lastBlock = searchFrom = 0;
     statusRead = false;
-    checking = false;
+    checkBlock.reset();
     timeouts = 0;
     staged.reset();
     stagedBytes = 0;

@@ -70,8 +70,8 @@ private:
     int timeouts = 0;
     bool missedOnly = false;
     bool statusRead = false;
-    // The first held block is read again before any gap is filled.
-    bool checking = false;
+    // The first held block, read again before any gap is filled.
+    std::optional<std::uint32_t> checkBlock;
     std::uint32_t firstBlock = 0;
     std::uint32_t lastBlock = 0;
     // Where the search for a missing block goes on: the blocks before it are held.

@@ -393,10 +393,11 @@ ToolCalculator::ToolCalculator(const QStringList& columnNames, std::string_view 
 {
     try {
         const std::string scriptText(script);
-        for (const QString& column : columnNames) {
+        // Named before anything can fail: a row holds one value per column whatever happens.
+        for (const QString& column : columnNames)
             library->columnNames.push_back(column.toStdString());
-            library->addVariable(library->columnNames.back(), 0);
-        }
+        for (const std::string& column : library->columnNames)
+            library->addVariable(column, 0);
         for (const QMixToken& token : firstReply.tokens) {
             if (token.kind != QMixToken::Value)
                 continue;
