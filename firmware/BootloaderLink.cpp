@@ -263,11 +263,10 @@ BootloaderLink::Outcome BootloaderLink::erase()
 
 BootloaderLink::BlankCheck BootloaderLink::blankCheck(uint32_t address, uint32_t size)
 {
-    switch (command(CommandBlankCheck, uint16_t(address), countFor(size, 0))) {
-    case AnswerAccepted: return {true, true};
-    case AnswerNotBlank: return {true, false};
-    default: return {};
-    }
+    const uint8_t answer = command(CommandBlankCheck, uint16_t(address), countFor(size, 0));
+    if (answer == AnswerNotBlank)
+        return {Outcome::Accepted, false};
+    return {outcomeOf(answer), answer == AnswerAccepted};
 }
 
 void BootloaderLink::probe()
@@ -275,17 +274,19 @@ void BootloaderLink::probe()
     command(CommandBlankCheck, probeAddress, 1);
 }
 
-std::vector<uint8_t> BootloaderLink::read(uint32_t address, uint32_t size)
+BootloaderLink::ReadBack BootloaderLink::read(uint32_t address, uint32_t size)
 {
-    if (command(CommandRead, uint16_t(address), countFor(size, 1)) != AnswerDone)
-        return {};
-    std::vector<uint8_t> bytes;
-    const size_t words = m_reply[2];
+    const uint8_t answer = command(CommandRead, uint16_t(address), countFor(size, 1));
+    const size_t words = answer == AnswerDone ? m_reply[2] : 0;
+    // A data reply without data gives no block either.
+    if (words == 0)
+        return {answer == AnswerRefused ? Outcome::Refused : Outcome::NoAnswer, {}};
+    ReadBack read{Outcome::Accepted, {}};
     for (size_t i = firstDataWord; i < firstDataWord + words; ++i) {
-        bytes.push_back(uint8_t(m_reply[i] & 0xFF));
-        bytes.push_back(uint8_t(m_reply[i] >> 8));
+        read.bytes.push_back(uint8_t(m_reply[i] & 0xFF));
+        read.bytes.push_back(uint8_t(m_reply[i] >> 8));
     }
-    return bytes;
+    return read;
 }
 
 BootloaderLink::Outcome BootloaderLink::write(uint32_t address, std::span<const uint8_t> bytes)

@@ -79,20 +79,25 @@ public:
     uint8_t command(uint8_t command, uint16_t argument, uint16_t count);
     uint8_t commandWithData(uint8_t command, uint16_t argument, std::span<const uint8_t> data);
 
+    // What the board said to a command. A refusal (another erase guard, a
+    // block it will not take, check or give) is not silence.
+    enum class Outcome { Accepted, Refused, NoAnswer };
+
     struct BlankCheck {
-        bool answered = false;
+        Outcome outcome = Outcome::NoAnswer; // Accepted: answered, blank or not
         bool blank = false;
     };
 
-    // What the board said to a command that changes it. A refusal (another
-    // erase guard, a block it will not take) is not silence.
-    enum class Outcome { Accepted, Refused, NoAnswer };
+    struct ReadBack {
+        Outcome outcome = Outcome::NoAnswer; // Accepted: the block's bytes came
+        std::vector<uint8_t> bytes;
+    };
 
     bool version();
     Outcome erase();
     BlankCheck blankCheck(uint32_t address, uint32_t size);
     void probe();
-    std::vector<uint8_t> read(uint32_t address, uint32_t size);
+    ReadBack read(uint32_t address, uint32_t size);
     Outcome write(uint32_t address, std::span<const uint8_t> bytes);
     void reset();
 

@@ -293,6 +293,8 @@ QString BurnThread::blockText(const FirmwareImage& image) const
 
 void BurnThread::blankCheckStep(FirmwareImage& image, BootloaderLink& link)
 {
+    if (pausedAfterRefusal())
+        return;
     if (!nextBlock(image)) {
         postLog(tr("Blank check complete, device is blank"));
         setState(Program, image);
@@ -300,10 +302,14 @@ void BurnThread::blankCheckStep(FirmwareImage& image, BootloaderLink& link)
     }
     postProgress(BurnProgressEvent::Value, int(image.blocks.address()));
     const BootloaderLink::BlankCheck check = link.blankCheck(image.blocks.address(), uint32_t(image.blocks.bytes().size()));
-    m_advance = check.answered;
-    if (!check.answered) {
-        retryOrGiveUp(tr("Blank check of %1").arg(blockText(image)), image);
+    m_advance = check.outcome == BootloaderLink::Outcome::Accepted;
+    switch (check.outcome) {
+    case BootloaderLink::Outcome::Accepted: break;
+    case BootloaderLink::Outcome::Refused:
+        blockRefused(tr("The device refused the blank check of memory block %1; asking again in %2 s"),
+                     tr("The device refused the blank check of memory block %1 %2 times; the run is given up"), image);
         return;
+    case BootloaderLink::Outcome::NoAnswer: retryOrGiveUp(tr("Blank check of %1").arg(blockText(image)), image); return;
     }
     stepSucceeded();
     if (check.blank)
@@ -331,29 +337,30 @@ void BurnThread::programStep(FirmwareImage& image, BootloaderLink& link)
     m_advance = outcome == BootloaderLink::Outcome::Accepted;
     switch (outcome) {
     case BootloaderLink::Outcome::Accepted: stepSucceeded(); return;
-    case BootloaderLink::Outcome::Refused: writeRefused(image); return;
+    case BootloaderLink::Outcome::Refused:
+        blockRefused(tr("The device refused to write memory block %1; asking again in %2 s"),
+                     tr("The device refused to write memory block %1 %2 times; the run is given up"), image);
+        return;
     case BootloaderLink::Outcome::NoAnswer: break;
     }
     postError(tr("Error while writing memory block %1").arg(blockText(image)));
     retryOrGiveUp(tr("Writing memory block %1").arg(blockText(image)), image);
 }
 
-void BurnThread::writeRefused(FirmwareImage& image)
+void BurnThread::blockRefused(const QString& askingAgain, const QString& givenUp, FirmwareImage& image)
 {
     if (refusalSpendsTheLastRetry()) {
-        postError(tr("The device refused to write memory block %1 %2 times; the run is given up")
-                      .arg(blockText(image))
-                      .arg(m_retries));
+        postError(givenUp.arg(blockText(image)).arg(m_retries));
         finish(false, image);
         return;
     }
-    postError(tr("The device refused to write memory block %1; asking again in %2 s")
-                  .arg(blockText(image))
-                  .arg(stepDeadlineMs / 1000));
+    postError(askingAgain.arg(blockText(image)).arg(stepDeadlineMs / 1000));
 }
 
 void BurnThread::verifyStep(FirmwareImage& image, BootloaderLink& link)
 {
+    if (pausedAfterRefusal())
+        return;
     if (!nextBlock(image)) {
         // A board that does not hold the image is not reset into it.
         if (m_mismatch) {
@@ -365,15 +372,21 @@ void BurnThread::verifyStep(FirmwareImage& image, BootloaderLink& link)
         return;
     }
     postProgress(BurnProgressEvent::Value, int(image.blocks.address()));
-    const std::vector<uint8_t> bytes = link.read(image.blocks.address(), uint32_t(image.blocks.bytes().size()));
-    m_advance = !bytes.empty();
-    if (!m_advance) {
+    const BootloaderLink::ReadBack read = link.read(image.blocks.address(), uint32_t(image.blocks.bytes().size()));
+    m_advance = read.outcome == BootloaderLink::Outcome::Accepted;
+    switch (read.outcome) {
+    case BootloaderLink::Outcome::Accepted: break;
+    case BootloaderLink::Outcome::Refused:
+        blockRefused(tr("The device refused to read back memory block %1; asking again in %2 s"),
+                     tr("The device refused to read back memory block %1 %2 times; the run is given up"), image);
+        return;
+    case BootloaderLink::Outcome::NoAnswer:
         postError(tr("Error while verifying %1").arg(blockText(image)));
         retryOrGiveUp(tr("Verifying %1").arg(blockText(image)), image);
         return;
     }
     stepSucceeded();
-    if (bytes != image.blocks.bytes()) {
+    if (read.bytes != image.blocks.bytes()) {
         postError(tr("Data no match %1").arg(blockText(image)));
         m_mismatch = true;
     }

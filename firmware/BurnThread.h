@@ -66,10 +66,11 @@ private:
     // One refusal more: true when no retry is left; otherwise the command waits for the step's deadline.
     bool refusalSpendsTheLastRetry();
     void eraseStep(FirmwareImage& image, BootloaderLink& link);
-    // The board refused the erase or a block's write: asked again at the
-    // step's deadline, or the run fails once no retry is left.
+    // The board refused the erase, or a block's blank check, write or read:
+    // asked again at the step's deadline, or the run fails once no retry is
+    // left. The texts take the block and the seconds, or the block and the refusals.
     void eraseRefused(FirmwareImage& image);
-    void writeRefused(FirmwareImage& image);
+    void blockRefused(const QString& askingAgain, const QString& givenUp, FirmwareImage& image);
     void blankCheckStep(FirmwareImage& image, BootloaderLink& link);
     void programStep(FirmwareImage& image, BootloaderLink& link);
     void verifyStep(FirmwareImage& image, BootloaderLink& link);

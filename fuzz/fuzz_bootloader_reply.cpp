@@ -75,8 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         link.blankCheck(0x3100, 64);
         link.erase();
         link.write(0x3100, block);
-        const std::vector<uint8_t> read = link.read(0x3100, 64);
-        fuzzRequire(read.size() % 2 == 0 && (read.empty() || read.size() == 2 * size_t(link.reply()[2])));
+        const firmware::BootloaderLink::ReadBack read = link.read(0x3100, 64);
+        fuzzRequire(read.bytes.empty() != (read.outcome == firmware::BootloaderLink::Outcome::Accepted));
+        fuzzRequire(read.bytes.size() % 2 == 0 && (read.bytes.empty() || read.bytes.size() == 2 * size_t(link.reply()[2])));
         checkReply(link);
         link.probe();
         link.reset();

@@ -63,6 +63,12 @@ public:
         // The tool's status shows fewer blocks or bytes than the one the held
         // blocks were copied under: the tool holds another recording.
         bool toolHoldsLessThanCopied() const;
+        // The tool's status gives the file another kind or layout of records
+        // than the one the held blocks were copied under: another recording.
+        bool toolRecordsOtherwiseThanCopied() const;
+        // The tool's status is not the one the held blocks were copied under:
+        // the recording grew, or was made anew, which its blocks tell.
+        bool toolStatusChangedSinceCopy() const;
         // The first block from start on that is not stored whole (absent, or
         // shorter than its whole length).
         std::optional<std::uint32_t> findMissingBlock(std::uint32_t start) const;

@@ -42,6 +42,20 @@ bool covers(const Extent& extent, const Extent& other)
     return extent.blockCount >= other.blockCount && extent.bytes >= other.bytes;
 }
 
+// The fields a recording keeps as it grows: what it records and how its
+// blocks are laid out. The compact status gives only its layout.
+StatusValues recordingHeader(const QByteArray& block, bool compactRecorder)
+{
+    const bool compact = compactLayout(block, compactRecorder);
+    const StatusValues values = statusBlockValues(block, compact);
+    StatusValues header;
+    for (const char* field : {"filetype", "record_size", "records_per_outblock", "outblock_size"})
+        if (const auto found = values.find(field); found != values.end() && !(compact && found->first == "record_size"))
+            header.insert(*found);
+    header.emplace("compact", compact);
+    return header;
+}
+
 // What block `number` holds when whole: the block size, or, for the last
 // block of a recording that ends inside it, the bytes written there.
 std::uint32_t wholeLength(const Extent& extent, std::uint32_t number)
@@ -90,6 +104,17 @@ const QByteArray& DownholeMemory::Item::contentStatus() const
 bool DownholeMemory::Item::toolHoldsLessThanCopied() const
 {
     return statusKnown && holdsBlocks() && !copiedStatus.isEmpty() && &contentStatus() == &copiedStatus;
+}
+
+bool DownholeMemory::Item::toolRecordsOtherwiseThanCopied() const
+{
+    return statusKnown && holdsBlocks() && !copiedStatus.isEmpty()
+        && recordingHeader(statusText, tool->compactRecorder) != recordingHeader(copiedStatus, tool->compactRecorder);
+}
+
+bool DownholeMemory::Item::toolStatusChangedSinceCopy() const
+{
+    return statusKnown && holdsBlocks() && copiedStatus != statusText;
 }
 
 // Bytes held are kept as blocks come, so that each block costs the same

@@ -4,6 +4,8 @@
 #include "memutil/CopyProgressDialog.h"
 #include "memutil/RecorderRequest.h"
 
+#include <algorithm>
+
 namespace memutil {
 
 namespace {
@@ -11,6 +13,13 @@ namespace {
 QString nameText(const std::string& name)
 {
     return QString::fromLatin1(name);
+}
+
+// The tool's block and the held one agree as far as both go.
+bool sameRecording(const QByteArray& held, const QByteArray& read)
+{
+    const qsizetype common = std::min(held.size(), read.size());
+    return held.left(common) == read.left(common);
 }
 
 } // namespace
@@ -60,9 +69,7 @@ ToolCopyFilesHandler::Next ToolCopyFilesHandler::stepFile(const std::string& nam
         // The time-outs count from the first request: a status that never
         // comes must not keep the task asking for ever.
         if (timedOut && ++timeouts >= timeoutsToGiveUp) {
-            const QString refused = tr("%1 (its status never came)").arg(nameText(name));
-            skipped << refused;
-            emit message(tr("Not copied: %1").arg(refused));
+            skip(tr("%1 (its status never came)").arg(nameText(name)));
             return Next::Skip;
         }
         firstBlock = lastBlock = 0;
@@ -81,13 +88,15 @@ ToolCopyFilesHandler::Next ToolCopyFilesHandler::stepFile(const std::string& nam
     if (!item)
         return Next::Skip;
     if (missedOnly) {
+        if (checkBlock) {
+            requestBlocks(name, readStart(*checkBlock), *checkBlock);
+            return Next::Wait;
+        }
         const std::optional<std::uint32_t> missing = item->findMissingBlock(searchFrom);
         if (!missing)
             return Next::Done;
-        // The compact recorder starts a read one block early.
-        const bool fromPrevious = toolInfo().compactRecorder && *missing > 0;
         searchFrom = *missing;
-        requestBlocks(name, fromPrevious ? *missing - 1 : *missing, *missing);
+        requestBlocks(name, readStart(*missing), *missing);
         return Next::Wait;
     }
     if (item->blockCount == 0)
@@ -98,6 +107,12 @@ ToolCopyFilesHandler::Next ToolCopyFilesHandler::stepFile(const std::string& nam
     stagedBytes = 0;
     requestBlocks(name, 0, item->blockCount - 1);
     return Next::Wait;
+}
+
+// The compact recorder starts a read one block early.
+std::uint32_t ToolCopyFilesHandler::readStart(std::uint32_t block) const
+{
+    return toolInfo().compactRecorder && block > 0 ? block - 1 : block;
 }
 
 void ToolCopyFilesHandler::requestBlocks(const std::string& name, std::uint32_t first, std::uint32_t last)
@@ -124,14 +139,17 @@ bool ToolCopyFilesHandler::takeStatus(const RecorderReply& reply)
     const DownholeMemory::Item* item = memory->findItem(reply.name);
     emit message(tr("Reading '%1'...").arg(nameText(item->name)));
     window->startFile(nameText(item->name), tr("Current project"), std::uint64_t(item->blockCount) * item->blockSize);
+    if (!missedOnly)
+        return true;
     // Filling the gaps of one recording with blocks of another would give a
-    // file that never was.
-    if (missedOnly && item->toolHoldsLessThanCopied()) {
-        const QString refused = tr("%1 (the tool holds less than the project)").arg(nameText(item->name));
-        skipped << refused;
-        emit message(tr("Not copied: %1").arg(refused));
-        nextFile();
-    }
+    // file that never was. A status that changed since the copy may be the
+    // same recording grown: the first held block, read again, tells.
+    if (item->toolHoldsLessThanCopied())
+        refuse(tr("%1 (the tool holds less than the project)").arg(nameText(item->name)));
+    else if (item->toolRecordsOtherwiseThanCopied())
+        refuse(anotherRecording(*item));
+    else if (item->toolStatusChangedSinceCopy() && item->blocks.begin()->first < item->blockCount)
+        checkBlock = item->blocks.begin()->first;
     return true;
 }
 
@@ -139,10 +157,13 @@ bool ToolCopyFilesHandler::takeBlock(const RecorderReply& reply)
 {
     if (reply.command != 'B')
         return false;
-    timeouts = 0;
     const std::string& name = files[index];
     const DownholeMemory::Item* item = memory->findItem(name);
     const std::optional<std::uint32_t> number = integerPrefix<std::uint32_t>(reply.value, 16);
+    // An empty block tells no recording from another: it is asked for again.
+    if (checkBlock && number == checkBlock && reply.data.isEmpty())
+        return false;
+    timeouts = 0;
     // Only blocks of the pending range are taken: a stray number stores nothing.
     if (!item || !number || *number < firstBlock || *number > lastBlock)
         return false;
@@ -153,9 +174,16 @@ bool ToolCopyFilesHandler::takeBlock(const RecorderReply& reply)
         block->second = reply.data;
         window->setProgress(stagedBytes);
     } else {
-        // A block that came shorter than the one held adds nothing.
+        // A held block read again (the first one, or the one before a gap on
+        // the compact recorder) must be the recording's: one that differs is
+        // another recording's, whose blocks never fill this one's gaps.
         const auto held = item->blocks.find(*number);
-        if (held == item->blocks.end() || held->second.size() <= reply.data.size())
+        if (missedOnly && held != item->blocks.end() && !sameRecording(held->second, reply.data)) {
+            refuse(anotherRecording(*item));
+            return true;
+        }
+        // The check stores nothing; a held block gives way only to a longer one.
+        if (!checkBlock && (held == item->blocks.end() || held->second.size() < reply.data.size()))
             memory->setBlock(name, *number, reply.data);
         window->setProgress(item->copiedBytes());
     }
@@ -163,8 +191,10 @@ bool ToolCopyFilesHandler::takeBlock(const RecorderReply& reply)
         return false;
     if (missedOnly) {
         // The search goes on past the range: a block that came short again
-        // is asked for by the next run, not at once for ever.
-        searchFrom = lastBlock + 1;
+        // is asked for by the next run, not at once for ever. After the
+        // check it starts at the first block.
+        searchFrom = checkBlock ? 0 : lastBlock + 1;
+        checkBlock.reset();
         firstBlock = lastBlock = 0;
         return true;
     }
@@ -208,11 +238,30 @@ void ToolCopyFilesHandler::nextFile()
 {
     firstBlock = lastBlock = searchFrom = 0;
     statusRead = false;
+    checkBlock.reset();
     timeouts = 0;
     staged.reset();
     stagedBytes = 0;
     window->fileDone();
     ++index;
+}
+
+void ToolCopyFilesHandler::skip(const QString& refused)
+{
+    skipped << refused;
+    emit message(tr("Not copied: %1").arg(refused));
+}
+
+void ToolCopyFilesHandler::refuse(const QString& refused)
+{
+    skip(refused);
+    nextFile();
+}
+
+QString ToolCopyFilesHandler::anotherRecording(const DownholeMemory::Item& item)
+{
+    return tr("%1 (the tool holds another recording: copy the file whole to replace the project's)")
+        .arg(nameText(item.name));
 }
 
 QString ToolCopyFilesHandler::outcome() const

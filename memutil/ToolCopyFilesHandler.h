@@ -24,7 +24,9 @@ class CopyProgressDialog;
 // as far as it came: a short one is asked for again by a copy of the missing
 // blocks. A whole copy of a file that already holds blocks replaces them only
 // with the whole file (every block, each whole); short of that, given up or
-// cancelled, the old blocks stay.
+// cancelled, the old blocks stay. A copy of the missing blocks refuses a file
+// the tool recorded anew (shorter, of another layout, or whose held blocks it
+// reads otherwise): one file never holds blocks of two recordings.
 class ToolCopyFilesHandler : public AbstractTaskHander {
     Q_OBJECT
 public:
@@ -48,12 +50,18 @@ private:
     enum class Next { Wait, Done, Skip };
 
     Next stepFile(const std::string& name, bool timedOut);
+    std::uint32_t readStart(std::uint32_t block) const;
     void requestBlocks(const std::string& name, std::uint32_t first, std::uint32_t last);
     bool takeStatus(const RecorderReply& reply);
     bool takeBlock(const RecorderReply& reply);
     void settleStaged(const std::string& name);
     void finishFile();
     void nextFile();
+    // Names the file as not copied, and why.
+    void skip(const QString& refused);
+    // ... and goes on with the next file.
+    void refuse(const QString& refused);
+    static QString anotherRecording(const DownholeMemory::Item& item);
     bool pending() const { return firstBlock != lastBlock; }
 
     CopyProgressDialog* window;
@@ -62,6 +70,8 @@ private:
     int timeouts = 0;
     bool missedOnly = false;
     bool statusRead = false;
+    // The first held block, read again before any gap is filled.
+    std::optional<std::uint32_t> checkBlock;
     std::uint32_t firstBlock = 0;
     std::uint32_t lastBlock = 0;
     // Where the search for a missing block goes on: the blocks before it are held.

@@ -4,6 +4,7 @@
 #include "base/WholeFileWrite.h"
 
 #include <QAbstractItemModel>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,16 @@ double trimmedMean(std::vector<double> column)
     if (column.size() > untrimmedCount)
         kept = kept.subspan(1, column.size() - 2);
     return std::accumulate(kept.begin(), kept.end(), 0.0) / double(kept.size());
+}
+
+// A number as the model holds it (its user role), in its shortest form; any
+// other cell as shown.
+QString cellText(const QModelIndex& index)
+{
+    const QVariant value = index.data(Qt::UserRole);
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return index.data().toString();
 }
 
 QByteArray lineOf(const QStringList& texts)
@@ -61,7 +72,7 @@ bool writeTableText(const QString& path, const QAbstractItemModel& model, QStrin
     for (int row = 0; row < model.rowCount(); ++row) {
         texts.clear();
         for (int column = 0; column < model.columnCount(); ++column)
-            texts.append(model.index(row, column).data().toString());
+            texts.append(cellText(model.index(row, column)));
         text += lineOf(texts);
     }
     return writeWholeFile(path, text, error);

@@ -16,7 +16,8 @@ std::vector<double> trimmedMeans(const QList<std::vector<double>>& valueLists);
 
 // The model as UTF-8 text, LF line ends: the header texts (those of the user
 // role where the model has them: titles that do not change with the language),
-// then every row's display texts, separated by tabs. The file is replaced whole; `error` says
+// then every row's texts (its numbers as the user role holds them, other
+// cells as displayed), separated by tabs. The file is replaced whole; `error` says
 // why when it cannot be written.
 bool writeTableText(const QString& path, const QAbstractItemModel& model, QString* error = nullptr);
 

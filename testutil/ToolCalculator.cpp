@@ -21,7 +21,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -169,6 +169,86 @@ bool isScalar(const QMixToken& token)
     return token.quote == 0;
 }
 
+bool assigns(const Token& token)
+{
+    switch (token.type) {
+    case Token::e_assign:
+    case Token::e_addass:
+    case Token::e_subass:
+    case Token::e_mulass:
+    case Token::e_divass:
+    case Token::e_modass:
+    case Token::e_swap: return true;
+    default: return false;
+    }
+}
+
+// The names the script gives a value to, as its text reads, whether it
+// compiles or not: a name before an assignment, or beside a swap.
+std::set<std::string, std::less<>> namesAssignedBy(const std::string& script)
+{
+    std::set<std::string, std::less<>> names;
+    exprtk::lexer::generator tokens;
+    if (!tokens.process(script))
+        return names;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (!assigns(tokens[i + 1]))
+            continue;
+        if (tokens[i].type == Token::e_symbol)
+            names.insert(tokens[i].value);
+        if (tokens[i + 1].type == Token::e_swap && i + 2 < tokens.size() && tokens[i + 2].type == Token::e_symbol)
+            names.insert(tokens[i + 2].value);
+    }
+    return names;
+}
+
+// The item each bound name takes from a reply: the last of its kind that
+// spells the name, or, when the reply does not spell it at all, the last
+// that spells it in another case.
+class ReplyItems {
+public:
+    explicit ReplyItems(const QMixTokenList& reply)
+    {
+        for (const QMixToken& token : reply.tokens) {
+            if (token.kind != QMixToken::Value)
+                continue;
+            spelled.insert(token.name);
+            if (isList(token))
+                lists.keep(token);
+            else if (isScalar(token))
+                scalars.keep(token);
+        }
+    }
+
+    const QMixToken* list(std::string_view name) const { return lists.find(name, spelled.contains(name)); }
+    const QMixToken* scalar(std::string_view name) const { return scalars.find(name, spelled.contains(name)); }
+
+private:
+    struct Last {
+        std::map<std::string_view, const QMixToken*> spelled;
+        std::map<std::string_view, const QMixToken*, QMixKeyLess> anyCase;
+
+        void keep(const QMixToken& token)
+        {
+            spelled[token.name] = &token;
+            anyCase[token.name] = &token;
+        }
+        const QMixToken* find(std::string_view name, bool spelledSo) const
+        {
+            if (spelledSo) {
+                const auto item = spelled.find(name);
+                return item == spelled.end() ? nullptr : item->second;
+            }
+            const auto item = anyCase.find(name);
+            return item == anyCase.end() ? nullptr : item->second;
+        }
+    };
+
+    std::set<std::string_view> spelled;
+    Last lists;
+    Last scalars;
+};
+
 } // namespace
 
 struct ToolCalculator::Library {
@@ -176,10 +256,10 @@ struct ToolCalculator::Library {
         std::size_t first = 0;
         std::size_t size = 0;
     };
-    // Reply names match bound names ignoring case, as the name test does.
+    // Each name is bound as it is spelled, as the script names it.
     template <typename T>
-    using ByName = std::map<std::string, T, QMixKeyLess>;
-    using Names = std::set<std::string, QMixKeyLess>;
+    using ByName = std::map<std::string, T, std::less<>>;
+    using Names = std::set<std::string, std::less<>>;
 
     SymbolTable symbols;
     Expression expression;
@@ -193,19 +273,33 @@ struct ToolCalculator::Library {
     ByName<double*> variables;
     ByName<Slice> vectors;
     std::vector<const double*> columns;
-    // The names the first reply set and the rows show (the script reads them
-    // or a column holds them): each later reply must set them again.
-    Names setByTheFirstReply;
-    std::vector<std::string> carried;
+    std::vector<std::string> columnNames;
+    // What the script computes is its own, whatever a reply says.
+    Names assigned;
+    // The names the rows show (the script reads them or a column holds them)
+    // that the script does not compute.
+    Names shown;
+    // The shown names some reply gave: each later reply must give them again.
+    Names carried;
+    // The names the last reply gave, and the first carried one it left out.
+    Names given;
     std::string missing;
 
-    bool isBound(const std::string& name) const { return variables.contains(name) || vectors.contains(name); }
+    bool isBound(std::string_view name) const;
     void addVariable(const std::string& name, double value);
     void bindList(const std::string& name, const std::vector<double>& elements);
-    void bindScalar(const std::string& name, double value);
-    void compile(const QStringList& columnNames, const std::string& script);
-    void findCarriedNames(const QStringList& columnNames);
+    void take(const QMixTokenList& reply);
+    void compile(const std::string& script);
+    void findShownNames();
+    // Finds the first carried name the last reply left out; what it gave is carried from now on.
+    void checkCarried();
+    std::optional<double> heldValue(const std::string& column) const;
 };
+
+bool ToolCalculator::Library::isBound(std::string_view name) const
+{
+    return variables.contains(name) || vectors.contains(name);
+}
 
 void ToolCalculator::Library::addVariable(const std::string& name, double value)
 {
@@ -219,27 +313,39 @@ void ToolCalculator::Library::bindList(const std::string& name, const std::vecto
     if (usedSlots + n >= vectorSlots)
         return;
     std::copy(elements.begin(), elements.end(), store.begin() + usedSlots);
-    if (n > 0 && !isBound(name) && symbols.add_vector(name, store.data() + usedSlots, n)) {
+    if (n > 0 && !isBound(name) && symbols.add_vector(name, store.data() + usedSlots, n))
         vectors.emplace(name, Slice{usedSlots, n});
-        setByTheFirstReply.insert(name);
-    }
     usedSlots += n;
 }
 
-// A name bound already as a list drops the number.
-void ToolCalculator::Library::bindScalar(const std::string& name, double value)
+// Every bound name takes its item of the reply, as the first reply's did.
+void ToolCalculator::Library::take(const QMixTokenList& reply)
 {
-    addVariable(name, value);
-    if (const auto variable = variables.find(name); variable != variables.end()) {
-        *variable->second = value;
-        setByTheFirstReply.insert(variable->first);
+    given.clear();
+    const ReplyItems items(reply);
+    for (const auto& [name, slice] : vectors) {
+        const QMixToken* item = items.list(name);
+        if (!item)
+            continue;
+        const std::vector<double> elements = qmixTokenToDoubles(*item);
+        const std::size_t count = std::min(elements.size(), slice.size);
+        std::copy_n(elements.begin(), count, store.begin() + slice.first);
+        // A shorter list leaves the tail of an earlier one.
+        if (count == slice.size)
+            given.insert(name);
+    }
+    for (const auto& [name, variable] : variables) {
+        if (const QMixToken* item = items.scalar(name)) {
+            *variable = qmixTokenDoubleValue(*item);
+            given.insert(name);
+        }
     }
 }
 
-void ToolCalculator::Library::compile(const QStringList& columnNames, const std::string& script)
+void ToolCalculator::Library::compile(const std::string& script)
 {
-    for (const QString& column : columnNames) {
-        const auto variable = variables.find(column.toStdString());
+    for (const std::string& column : columnNames) {
+        const auto variable = variables.find(column);
         columns.push_back(variable == variables.end() ? nullptr : variable->second);
     }
     expression.register_symbol_table(symbols);
@@ -249,37 +355,61 @@ void ToolCalculator::Library::compile(const QStringList& columnNames, const std:
     refused = refusal(script, std::move(vectorSizes));
     compiled = refused.empty() && parser.compile(script, expression);
     if (compiled)
-        findCarriedNames(columnNames);
+        findShownNames();
 }
 
-void ToolCalculator::Library::findCarriedNames(const QStringList& columnNames)
+void ToolCalculator::Library::findShownNames()
 {
     std::vector<Parser::dependent_entity_collector::symbol_t> read;
     parser.dec().symbols(read);
-    Names shown;
     for (const auto& [name, type] : read)
         shown.insert(name);
-    for (const QString& column : columnNames)
-        shown.insert(column.toStdString());
-    std::copy_if(setByTheFirstReply.begin(), setByTheFirstReply.end(), std::back_inserter(carried),
-                 [&shown](const std::string& name) { return shown.contains(name); });
+    shown.insert(columnNames.begin(), columnNames.end());
+    for (const std::string& name : assigned)
+        shown.erase(name);
 }
 
+void ToolCalculator::Library::checkCarried()
+{
+    const auto left = std::find_if(carried.begin(), carried.end(), [this](const std::string& name) { return !given.contains(name); });
+    missing = left == carried.end() ? std::string() : *left;
+    for (const std::string& name : given)
+        if (shown.contains(name))
+            carried.insert(name);
+}
+
+std::optional<double> ToolCalculator::Library::heldValue(const std::string& column) const
+{
+    const auto variable = variables.find(column);
+    if (variable == variables.end() || assigned.contains(column) || !given.contains(column))
+        return std::nullopt;
+    return *variable->second;
+}
+
+// The first reply binds its names; its values are then taken as every later
+// reply's are.
 ToolCalculator::ToolCalculator(const QStringList& columnNames, std::string_view script, const QMixTokenList& firstReply)
     : library(std::make_unique<Library>())
 {
     try {
+        const std::string scriptText(script);
+        // Named before anything can fail: a row holds one value per column whatever happens.
         for (const QString& column : columnNames)
-            library->addVariable(column.toStdString(), 0);
+            library->columnNames.push_back(column.toStdString());
+        for (const std::string& column : library->columnNames)
+            library->addVariable(column, 0);
         for (const QMixToken& token : firstReply.tokens) {
             if (token.kind != QMixToken::Value)
                 continue;
             if (isList(token))
                 library->bindList(std::string(token.name), qmixTokenToDoubles(token));
             else if (isScalar(token))
-                library->bindScalar(std::string(token.name), qmixTokenDoubleValue(token));
+                library->addVariable(std::string(token.name), 0);
         }
-        library->compile(columnNames, std::string(script));
+        library->take(firstReply);
+        library->assigned = namesAssignedBy(scriptText);
+        library->compile(scriptText);
+        library->checkCarried();
     } catch (const std::exception& error) {
         library->compiled = false;
         library->refused = fmt::format("The script cannot be compiled: {}", error.what());
@@ -293,31 +423,8 @@ ToolCalculator::~ToolCalculator() = default;
 
 void ToolCalculator::update(const QMixTokenList& reply)
 {
-    Library::Names set;
-    for (const QMixToken& token : reply.tokens) {
-        if (token.kind != QMixToken::Value)
-            continue;
-        if (isList(token)) {
-            const auto vector = library->vectors.find(token.name);
-            if (vector == library->vectors.end())
-                continue;
-            const std::vector<double> elements = qmixTokenToDoubles(token);
-            const std::size_t count = std::min(elements.size(), vector->second.size);
-            std::copy_n(elements.begin(), count, library->store.begin() + vector->second.first);
-            // A shorter list leaves the tail of an earlier one.
-            if (count == vector->second.size)
-                set.insert(vector->first);
-        } else if (isScalar(token)) {
-            const auto variable = library->variables.find(token.name);
-            if (variable != library->variables.end()) {
-                *variable->second = qmixTokenDoubleValue(token);
-                set.insert(variable->first);
-            }
-        }
-    }
-    const auto missing = std::find_if(library->carried.begin(), library->carried.end(),
-                                      [&set](const std::string& name) { return !set.contains(name); });
-    library->missing = missing == library->carried.end() ? std::string() : *missing;
+    library->take(reply);
+    library->checkCarried();
 }
 
 std::string ToolCalculator::missingValue() const
@@ -348,6 +455,15 @@ std::vector<double> ToolCalculator::columnValues() const
     values.reserve(library->columns.size());
     for (const double* column : library->columns)
         values.push_back(column ? *column : 0.0);
+    return values;
+}
+
+std::vector<double> ToolCalculator::heldValues() const
+{
+    std::vector<double> values;
+    values.reserve(library->columnNames.size());
+    for (const std::string& column : library->columnNames)
+        values.push_back(library->heldValue(column).value_or(std::numeric_limits<double>::quiet_NaN()));
     return values;
 }
 

@@ -13,10 +13,10 @@ namespace testutil {
 
 // The expression library's objects for one test script: the variables of the
 // result columns, the values of the first reply bound as variables and
-// vectors, and the script compiled against them. The script's names are
-// case-sensitive; a reply's names find what they set ignoring case, as the
-// name test finds them, so a later reply that spells a name otherwise still
-// sets it.
+// vectors, and the script compiled against them. Every name is bound as it
+// is spelled, as the script names it (`a` and `A` are two); a reply's item
+// also sets the names of its own in another case that the reply does not
+// spell itself, so that a reply in another case still gives its values.
 //
 // A script comes from a file, so it must neither crash nor hang the program:
 // loops are refused, an index in square brackets must be a constant (the
@@ -46,10 +46,10 @@ public:
     // Copies a later reply's values into the variables and vectors that exist;
     // new names are dropped.
     void update(const QMixTokenList& reply);
-    // A name the first reply set and the row shows (the script reads it or a
-    // column holds it) that the last update left as it was: no value, a value
-    // of the other kind (a number for a list, or the other way), a shorter
-    // list. Empty when the reply set them all.
+    // A name an earlier reply gave and the row shows (the script reads it or
+    // a column holds it, and the script does not compute it) that the last
+    // reply left as it was: no value, a value of the other kind (a number for
+    // a list, or the other way), a shorter list. Empty when it gave them all.
     std::string missingValue() const;
 
     bool compiled() const;
@@ -57,6 +57,9 @@ public:
     bool run();
     // The current value of each column's variable, 0 for a column without one.
     std::vector<double> columnValues() const;
+    // What a row that was not computed holds: the last reply's value of each
+    // column the script does not compute, no number for the others.
+    std::vector<double> heldValues() const;
     // "No Error", or the first diagnostic of the compilation.
     std::string errorText() const;
 

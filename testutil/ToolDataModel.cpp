@@ -6,6 +6,8 @@
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolEngine.h"
 
+#include <cmath>
+
 namespace testutil {
 
 namespace {
@@ -48,10 +50,12 @@ QVariant ToolDataModel::data(const QModelIndex& index, int role) const
     if (column == rawColumn)
         return row.message;
     const std::size_t value = std::size_t(column - 1);
-    // A row whose reply could not be evaluated shows its zeros, but has no values to export.
-    if (role == Qt::UserRole && !row.ok)
-        return MwdNullValue;
-    return value < row.values.size() ? row.values[value] : 0.0;
+    const double held = value < row.values.size() ? row.values[value] : 0.0;
+    // A row that was not computed shows zeros; its user role, which the
+    // exports read, gives what its reply held, absent for the rest.
+    if (role == Qt::DisplayRole)
+        return row.ok ? held : 0.0;
+    return std::isfinite(held) ? held : MwdNullValue;
 }
 
 QVariant ToolDataModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -177,7 +181,7 @@ QString ToolDataModel::diagnosticOf(int result) const
     switch (result) {
     case ToolEngine::NotCompiled: return errorText();
     case ToolEngine::MissingValue:
-        return tr("A reply did not give '%1' as the first reply did (a number, or a list as long); its row is marked")
+        return tr("A reply did not give '%1' as an earlier reply did (a number, or a list as long); its row is marked")
             .arg(QString::fromStdString(engine->missingValue()));
     default: return {};
     }

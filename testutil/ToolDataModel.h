@@ -18,7 +18,9 @@ class ToolEngine;
 // The document of the tool test utility: the test script's configuration,
 // the engine that evaluates replies with it and the replies received so far.
 // Columns: "Time", one per column name, "Raw" (translated on screen; the
-// header's user role keeps them in English for the text export). Every stored reply is
+// header's user role keeps them in English for the text export). A value's
+// user role is what the exports write: the number, or -999.25 where the row
+// holds none (a row marked in error shows zeros). Every stored reply is
 // evaluated again when a file is loaded or the configuration changes.
 class ToolDataModel : public QAbstractTableModel {
     Q_OBJECT
@@ -35,8 +37,8 @@ public:
 
     // Evaluates the reply, which becomes the last row unless it lacks a
     // requested name. Under a script that does not compile, or when the reply
-    // leaves a value the row shows as an earlier reply set it, the row holds
-    // no values, is marked, and why is reported.
+    // leaves out a value the row shows as an earlier reply gave it, the row
+    // holds only what its reply gave, is marked, and why is reported.
     void addReply(const QByteArray& reply);
     // Replaces the document by the file's; the document stays as it is and
     // `error` says why when the file cannot be read or is no test script.

@@ -14,7 +14,7 @@ struct ToolDataRow {
     ToolDataRow() = default;
     ToolDataRow(QByteArray message, QDateTime time) : message(std::move(message)), time(std::move(time)) {}
 
-    std::vector<double> values; // one per column name; never stored
+    std::vector<double> values; // one per column name, NaN where a row not computed holds none; never stored
     bool ok = false;            // the engine evaluated the reply; never stored
     QByteArray message;         // the reply text
     QDateTime time;             // local time of reception

@@ -2,6 +2,8 @@
 
 #include "testutil/ToolCalculator.h"
 
+#include <limits>
+
 namespace testutil {
 
 namespace {
@@ -36,7 +38,7 @@ ToolEngine::~ToolEngine() = default;
 ToolEngine::Result ToolEngine::evaluate(ToolDataRow& row)
 {
     row.ok = false;
-    row.values.assign(std::size_t(columnNames.size()), 0.0);
+    row.values.assign(std::size_t(columnNames.size()), std::numeric_limits<double>::quiet_NaN());
     const QMixTokenList reply = tokenizeQMixText(std::string_view(row.message.data(), row.message.size()));
     if (!replyHasRequestedNames(reply, requestedNames))
         return MissingName;
@@ -44,15 +46,13 @@ ToolEngine::Result ToolEngine::evaluate(ToolDataRow& row)
         calculator = std::make_unique<ToolCalculator>(columnNames, script, reply);
     else
         calculator->update(reply);
-    if (!calculator->compiled())
-        return NotCompiled;
-    if (!calculator->missingValue().empty())
-        return MissingValue;
-    if (!calculator->run())
-        return NotCompiled;
-    row.ok = true;
-    row.values = calculator->columnValues();
-    return Valid;
+    const Result result = !calculator->compiled()             ? NotCompiled
+                          : !calculator->missingValue().empty() ? MissingValue
+                          : !calculator->run()                  ? NotCompiled
+                                                                : Valid;
+    row.ok = result == Valid;
+    row.values = row.ok ? calculator->columnValues() : calculator->heldValues();
+    return result;
 }
 
 std::string ToolEngine::errorText() const

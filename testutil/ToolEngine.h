@@ -17,9 +17,9 @@ class ToolCalculator;
 // Turns a reply of the tool into one row of column values with the test
 // script of a configuration. The first reply that holds every requested name
 // binds the variables and compiles the script; later replies only refresh
-// the values, and one that leaves a value the row shows as an earlier reply
-// set it is not computed. A script that does not compile stays so: only a
-// new engine tries again.
+// the values, and one that leaves out a value the row shows as an earlier
+// reply gave it, whichever reply first gave it, is not computed. A script
+// that does not compile stays so: only a new engine tries again.
 class ToolEngine {
 public:
     enum Result : int { Valid = 0, MissingName = 1, NotCompiled = 2, MissingValue = 3 };
@@ -30,7 +30,9 @@ public:
     ToolEngine(const ToolEngine&) = delete;
     ToolEngine& operator=(const ToolEngine&) = delete;
 
-    // Reads the row's message, writes its values and ok flag.
+    // Reads the row's message, writes its values and ok flag. A row not
+    // computed holds the reply's values of the columns the script does not
+    // compute, and no number (NaN) for the others.
     Result evaluate(ToolDataRow& row);
     // Empty before the first reply that passed the name test, then "No
     // Error" or the compiler's first diagnostic.

@@ -277,6 +277,22 @@
         <source>The device refused to write memory block %1; asking again in %2 s</source>
         <translation>Устройство отказало в записи блока памяти %1; повтор через %2 с</translation>
     </message>
+    <message>
+        <source>The device refused the blank check of memory block %1; asking again in %2 s</source>
+        <translation>Устройство отказало в проверке чистоты блока памяти %1; повтор через %2 с</translation>
+    </message>
+    <message>
+        <source>The device refused the blank check of memory block %1 %2 times; the run is given up</source>
+        <translation>Устройство %2 раз отказало в проверке чистоты блока памяти %1; программирование прекращено</translation>
+    </message>
+    <message>
+        <source>The device refused to read back memory block %1; asking again in %2 s</source>
+        <translation>Устройство отказало в чтении блока памяти %1; повтор через %2 с</translation>
+    </message>
+    <message>
+        <source>The device refused to read back memory block %1 %2 times; the run is given up</source>
+        <translation>Устройство %2 раз отказало в чтении блока памяти %1; программирование прекращено</translation>
+    </message>
 </context>
 <context>
     <name>firmware::MainDialog</name>

@@ -652,6 +652,10 @@ Nothing was cleared and the other tool&apos;s files were not read. Save the proj
         <source>not replaced: %1</source>
         <translation>не заменены: %1</translation>
     </message>
+    <message>
+        <source>%1 (the tool holds another recording: copy the file whole to replace the project&apos;s)</source>
+        <translation>%1 (в приборе другая запись: скопируйте файл целиком, чтобы заменить копию в проекте)</translation>
+    </message>
 </context>
 <context>
     <name>memutil::ToolFileControlHander</name>

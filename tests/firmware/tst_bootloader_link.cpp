@@ -304,7 +304,7 @@ void BootloaderLinkTest::longBlocksAtEverySpeed()
     const QByteArray block = pattern(512, int(baud % 97));
     QCOMPARE(link.write(0x3100, fromBytes(block)), BootloaderLink::Outcome::Accepted);
     QCOMPARE(board.memory(0x3100, 512).toHex(), block.toHex());
-    QCOMPARE(toBytes(link.read(0x3100, 512)).toHex(), block.toHex());
+    QCOMPARE(toBytes(link.read(0x3100, 512).bytes).toHex(), block.toHex());
     QCOMPARE(board.requests().size(), size_t(2));
 }
 
@@ -324,7 +324,7 @@ void BootloaderLinkTest::boardOperations()
     QCOMPARE(link.firmwareVersion().patch, uint8_t(12));
 
     const auto notBlank = link.blankCheck(0x4000, 2);
-    QVERIFY(notBlank.answered);
+    QCOMPARE(notBlank.outcome, BootloaderLink::Outcome::Accepted);
     QVERIFY(!notBlank.blank);
     // The board wants another guard: no erase.
     QCOMPARE(link.erase(), BootloaderLink::Outcome::Refused);
@@ -333,14 +333,24 @@ void BootloaderLinkTest::boardOperations()
     QCOMPARE(link.erase(), BootloaderLink::Outcome::Accepted);
     QCOMPARE(board.memory(0x4000, 2), hex("FFFF"));
     const auto blank = link.blankCheck(0x4000, 2);
-    QVERIFY(blank.answered);
+    QCOMPARE(blank.outcome, BootloaderLink::Outcome::Accepted);
     QVERIFY(blank.blank);
 
     // An odd block is completed with 0xFF; the read gives whole words.
     QCOMPARE(link.write(0x4000, fromBytes(hex("C0FFEE"))), BootloaderLink::Outcome::Accepted);
-    QCOMPARE(toBytes(link.read(0x4000, 3)).toHex(), QByteArray("c0ffeeff"));
+    QCOMPARE(toBytes(link.read(0x4000, 3).bytes).toHex(), QByteArray("c0ffeeff"));
     board.flipReadBack(0x4001);
-    QCOMPARE(toBytes(link.read(0x4000, 2)).toHex(), QByteArray("c0fe"));
+    QCOMPARE(toBytes(link.read(0x4000, 2).bytes).toHex(), QByteArray("c0fe"));
+
+    // A board that will not check or give a block says so: a refusal, not silence.
+    for (const uint8_t command : {CommandBlankCheck, CommandRead}) {
+        board.refuse(command);
+        QCOMPARE(link.blankCheck(0x4000, 2).outcome,
+                 command == CommandBlankCheck ? BootloaderLink::Outcome::Refused : BootloaderLink::Outcome::Accepted);
+        const BootloaderLink::ReadBack read = link.read(0x4000, 2);
+        QCOMPARE(read.outcome, command == CommandRead ? BootloaderLink::Outcome::Refused : BootloaderLink::Outcome::Accepted);
+        QCOMPARE(read.bytes.empty(), command == CommandRead);
+    }
 
     // Stray bytes before an answer are dropped.
     board.sendStrayBytes(hex("5513"));
@@ -359,8 +369,10 @@ void BootloaderLinkTest::silenceAndCancel()
     QVERIFY(link.open(board.portPath().toStdString(), 57600));
     board.setAnswering(false);
     QVERIFY(!link.version());
-    QVERIFY(!link.blankCheck(0, 2).answered);
-    QVERIFY(link.read(0, 2).empty());
+    QCOMPARE(link.blankCheck(0, 2).outcome, BootloaderLink::Outcome::NoAnswer);
+    const BootloaderLink::ReadBack read = link.read(0, 2);
+    QCOMPARE(read.outcome, BootloaderLink::Outcome::NoAnswer);
+    QVERIFY(read.bytes.empty());
     QTRY_COMPARE_WITH_TIMEOUT(board.requests().size(), size_t(3), kLong);
 
     // A cancel ends the waiting transaction and every later one, until the port opens again.

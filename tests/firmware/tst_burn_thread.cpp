@@ -447,13 +447,20 @@ void BurnThreadTest::aRefusalIsAskedAgainAtTheStepsPace_data()
     QTest::newRow("every write") << int(CommandWrite)
                                  << "error: The device refused to write memory block 03100:200; asking again in 1 s"
                                  << "error: The device refused to write memory block 03100:200 4 times; the run is given up";
+    QTest::newRow("every blank check")
+        << int(CommandBlankCheck)
+        << "error: The device refused the blank check of memory block 03100:200; asking again in 1 s"
+        << "error: The device refused the blank check of memory block 03100:200 4 times; the run is given up";
+    QTest::newRow("every read") << int(CommandRead)
+                                << "error: The device refused to read back memory block 03100:200; asking again in 1 s"
+                                << "error: The device refused to read back memory block 03100:200 4 times; the run is given up";
 }
 
 // A board that refuses a command refuses at once. The refusal is said as
 // such, asked again once per step's deadline, and after the retries the run
 // fails naming it; before, a refusal passed for silence: the board got some
-// fifteen hundred erases in the four seconds, or a hundred writes and as many
-// error lines ending in "no valid answer".
+// fifteen hundred erases in the four seconds, a hundred writes, or thousands
+// of blank checks or reads, with as many error lines.
 void BurnThreadTest::aRefusalIsAskedAgainAtTheStepsPace()
 {
     QFETCH(int, command);
@@ -464,21 +471,28 @@ void BurnThreadTest::aRefusalIsAskedAgainAtTheStepsPace()
         rig.board.setEraseGuard(0x1234);
     else
         rig.board.refuse(uint8_t(command));
+    // The power-up delay's probes are blank checks too: they are not counted.
+    const auto asked = [&rig, command] {
+        std::vector<testsupport::BootloaderRequest> requests = rig.board.requests(uint8_t(command));
+        std::erase_if(requests, [](const auto& request) { return request.argument == BootloaderLink::probeAddress; });
+        return requests;
+    };
     QVERIFY(rig.makeFile());
     rig.start();
     QVERIFY(rig.passPowerUp());
-    for (size_t asked = 1; asked <= size_t(1 + BurnThread::maxRetries); ++asked) {
-        QTRY_COMPARE_WITH_TIMEOUT(rig.board.requests(uint8_t(command)).size(), asked, kLong);
+    for (size_t count = 1; count <= size_t(1 + BurnThread::maxRetries); ++count) {
+        QTRY_COMPARE_WITH_TIMEOUT(asked().size(), count, kLong);
         // The clock stands still: however long the thread turns, it asks no more.
         QTest::qWait(300);
-        QCOMPARE(rig.board.requests(uint8_t(command)).size(), asked);
+        QCOMPARE(asked().size(), count);
         rig.clock->advanceMs(BurnThread::stepDeadlineMs);
     }
     QVERIFY(rig.waitFinished());
-    QCOMPARE(rig.board.requests(uint8_t(command)).size(), size_t(1 + BurnThread::maxRetries));
-    for (const auto& request : rig.board.requests(uint8_t(command)))
-        QCOMPARE(request.argument, uint16_t(command == CommandWrite ? 0x3100 : BootloaderLink::eraseArgument));
-    QVERIFY(rig.board.requests(CommandRead).empty());
+    QCOMPARE(asked().size(), size_t(1 + BurnThread::maxRetries));
+    for (const auto& request : asked())
+        QCOMPARE(request.argument, uint16_t(command == CommandErase ? BootloaderLink::eraseArgument : 0x3100));
+    if (command != CommandRead)
+        QVERIFY(rig.board.requests(CommandRead).empty());
     QVERIFY(rig.board.requests(CommandReset).empty());
     const QStringList log = rig.deliveredLog();
     QCOMPARE(log.count(refused), BurnThread::maxRetries);

@@ -2,6 +2,7 @@
 // SIGTERM ends it normally.
 #include <QProcess>
 #include <QTemporaryDir>
+#include "tests/support/SigtermHandler.h"
 #include "tests/support/TestMain.h"
 
 #include <QtTest>
@@ -26,8 +27,9 @@ void OrrimexProgramTest::startsAndEndsOnSigterm()
     orrimex.setProcessChannelMode(QProcess::ForwardedChannels);
     orrimex.start(QStringLiteral(ORRIMEX_PROGRAM), {});
     QVERIFY(orrimex.waitForStarted(30000));
-    // Still running once its window is up.
-    QVERIFY(!orrimex.waitForFinished(1500));
+    // Sent once the program catches it: before, a loaded machine ended it as a crash.
+    QTRY_VERIFY_WITH_TIMEOUT(testsupport::catchesSigterm(orrimex.processId()), 30000);
+    QCOMPARE(orrimex.state(), QProcess::Running);
     ::kill(pid_t(orrimex.processId()), SIGTERM);
     QVERIFY(orrimex.waitForFinished(30000));
     QCOMPARE(orrimex.exitStatus(), QProcess::NormalExit);

@@ -34,10 +34,11 @@ namespace {
 
 constexpr int waitMs = 15000;
 
-FakeRecorder::File recordedFile(std::string name, int blocks)
+FakeRecorder::File recordedFile(std::string name, int blocks, bool compact = false)
 {
     FakeRecorder::File file;
     file.name = std::move(name);
+    file.compact = compact;
     file.content.resize(blocks * 128);
     for (int i = 0; i < file.content.size(); ++i)
         file.content[i] = char(i * 7 + int(file.name.size()));
@@ -187,6 +188,8 @@ private slots:
     void wholeCopyKeepsHeldBlocksUntilItsRangeIsIn_data();
     void wholeCopyKeepsHeldBlocksUntilItsRangeIsIn();
     void missedOnlyRefusesAShorterRecording();
+    void missedOnlyNeverMixesTwoRecordings_data();
+    void missedOnlyNeverMixesTwoRecordings();
     void namesThatWouldChangeARequestAreSkipped_data();
     void namesThatWouldChangeARequestAreSkipped();
     void fileControlAdvancesOnTheFilesStatus();
@@ -231,12 +234,8 @@ void CopyTasksTest::missedOnlyAsksForEachGap()
     QFETCH(bool, compact);
     QFETCH(QStringList, ranges);
     CopyFixture tool(compact);
-    FakeRecorder::File gamma = recordedFile("GAMA", 5);
-    gamma.compact = compact;
-    tool.add(gamma);
-    FakeRecorder::File dird = recordedFile("DIRD", 1);
-    dird.compact = compact;
-    tool.add(dird);
+    tool.add(recordedFile("GAMA", 5, compact));
+    tool.add(recordedFile("DIRD", 1, compact));
     for (std::uint32_t block : {0u, 1u, 3u})
         tool.memory->setBlock("GAMA", block, tool.block("GAMA", block));
     tool.copy({"GAMA", "DIRD"}, true);
@@ -353,7 +352,8 @@ void CopyTasksTest::aShortBlockIsAskedForAgain_data()
     QTest::addColumn<QStringList>("asked");
     QTest::newRow("a recording grown since the copy")
         << 576 << Numbers{} << 768 << "" << " 75.00%"
-        << QStringList{"Rcdr(GAMA/D:00000004:00000004)", "Rcdr(GAMA/D:00000005:00000005)"};
+        << QStringList{"Rcdr(GAMA/D:00000000:00000000)", "Rcdr(GAMA/D:00000004:00000004)",
+                       "Rcdr(GAMA/D:00000005:00000005)"};
     QTest::newRow("a block cut short") << 640 << Numbers{2} << 640 << "incomplete: GAMA 4/5 blocks" << " 90.00%"
                                        << QStringList{"Rcdr(GAMA/D:00000002:00000002)"};
 }
@@ -465,6 +465,70 @@ void CopyTasksTest::missedOnlyRefusesAShorterRecording()
     QCOMPARE(tool.held("GAMA"), (Numbers{0, 1, 3}));
     QVERIFY(tool.driver.messages.contains("Not copied: GAMA (the tool holds less than the project)"));
     QCOMPARE(tool.driver.task->outcome(), QString("skipped: GAMA (the tool holds less than the project)"));
+}
+
+void CopyTasksTest::missedOnlyNeverMixesTwoRecordings_data()
+{
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<QString>("recorded"); // what the tool recorded after the copy: "grown", "anew", "anew, same first block"
+    QTest::addColumn<int>("fileType");
+    QTest::addColumn<QStringList>("asked");  // after the status
+    QTest::addColumn<bool>("refused");
+    const auto range = [](int first, int last) { return QStringLiteral("Rcdr(GAMA/D:%1:%2)").arg(first, 8, 10, QChar('0')).arg(last, 8, 10, QChar('0')); };
+    QTest::newRow("grown") << false << "grown" << 0
+                           << QStringList{range(0, 0), range(2, 2), range(4, 4), range(5, 5)} << false;
+    QTest::newRow("grown, compact") << true << "grown" << 0
+                                    << QStringList{range(0, 0), range(1, 2), range(3, 4), range(4, 5)} << false;
+    QTest::newRow("made anew, longer") << false << "anew" << 0 << QStringList{range(0, 0)} << true;
+    QTest::newRow("made anew, longer, compact") << true << "anew" << 0 << QStringList{range(0, 0)} << true;
+    // The read of the block before a gap tells it.
+    QTest::newRow("made anew with the same first block, compact")
+        << true << "anew, same first block" << 0 << QStringList{range(0, 0), range(1, 2)} << true;
+    QTest::newRow("another kind of records") << false << "grown" << 7 << QStringList{} << true;
+}
+
+// The tool recorded the file again after the copy, longer than before. Its
+// blocks fill the gaps only of the recording they belong to: one made anew
+// is refused and told, and the blocks held stay as they were.
+void CopyTasksTest::missedOnlyNeverMixesTwoRecordings()
+{
+    QFETCH(bool, compact);
+    QFETCH(QString, recorded);
+    QFETCH(int, fileType);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, refused);
+    CopyFixture tool(compact);
+    tool.add(recordedFile("GAMA", 4, compact));
+    for (std::uint32_t block : {0u, 1u, 3u})
+        tool.memory->setBlock("GAMA", block, tool.block("GAMA", block));
+    const auto held = tool.memory->findItem("GAMA")->blocks;
+
+    FakeRecorder::File now = recordedFile("GAMA", 6, compact);
+    now.fileType = std::uint32_t(fileType);
+    if (recorded != "grown")
+        for (qsizetype i = recorded.endsWith("first block") ? 128 : 0; i < now.content.size(); ++i)
+            now.content[i] = char(now.content[i] ^ 0x5A);
+    tool.recorder.clearFiles();
+    tool.recorder.addFile(now);
+    tool.add(recordedFile("DIRD", 1, compact));
+    tool.copy({"GAMA", "DIRD"}, true);
+
+    QVERIFY(tool.driver.done());
+    QStringList requests;
+    for (const std::string& text : tool.driver.requests())
+        requests << QString::fromStdString(text);
+    QCOMPARE(requests, (QStringList{"Rcdr(GAMA/S)"} + asked + QStringList{"Rcdr(DIRD/S)", "Rcdr(DIRD/D:00000000:00000000)"}));
+    const DownholeMemory::Item* item = tool.memory->findItem("GAMA");
+    if (!refused) {
+        QCOMPARE(*item->data(), now.content);
+        QCOMPARE(tool.driver.task->outcome(), QString());
+        return;
+    }
+    QCOMPARE(item->blocks, held);
+    const QString why = QStringLiteral("GAMA (the tool holds another recording: copy the file whole to replace the project's)");
+    QVERIFY(tool.driver.messages.contains("Not copied: " + why));
+    QCOMPARE(tool.driver.task->outcome(), "skipped: " + why);
+    QCOMPARE(tool.held("DIRD"), Numbers{0});
 }
 
 void CopyTasksTest::namesThatWouldChangeARequestAreSkipped_data()

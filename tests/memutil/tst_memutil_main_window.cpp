@@ -2,6 +2,7 @@
 // and Language menus, the questions before memory commands, the actions a
 // running task disables, and the whole program against a bus server that
 // hosts a scripted recorder.
+#include "comm/QMixContext.h"
 #include "comm/QMixWriteGuard.h"
 #include "comm/UvrEthConnection.h"
 #include "memutil/AbstractTaskHander.h"
@@ -471,6 +472,8 @@ private slots:
     void terminationKeepsAModifiedDocument();
     void erasingNamesWhatIsNotKept();
     void copyEraseAndSaveOnABox();
+    void missedBlocksOfARecordingMadeAnewAreRefused_data();
+    void missedBlocksOfARecordingMadeAnewAreRefused();
     void copiedRecordsExportForTheLwdImport();
     void compactRecorderFilesCopyInBinaryMode();
     void resistivityAdapterFilesExport();
@@ -1295,6 +1298,88 @@ void MemutilMainWindowTest::copyEraseAndSaveOnABox()
     window.reset();
 }
 
+
+void MemutilMainWindowTest::missedBlocksOfARecordingMadeAnewAreRefused_data()
+{
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<QStringList>("asked"); // the block requests of "Copy missed blocks"
+    QTest::newRow("first block read otherwise") << false << QStringList{"Rcdr(GAMA/D:00000000:00000000)"};
+    // The compact recorder reads the block before each gap again: it tells.
+    QTest::newRow("compact, the block before the gap read otherwise")
+        << true << QStringList{"Rcdr(GAMA/D:00000000:00000000)", "Rcdr(GAMA/D:00000001:00000002)"};
+}
+
+// Tool A123's GAMA copied with a block lost on the way, and the tool then
+// records GAMA anew, longer, under the same name. "Copy missed blocks"
+// refuses it and says so, and the copy keeps the first recording's blocks
+// alone; "Copy All Files" then takes the new recording whole.
+void MemutilMainWindowTest::missedBlocksOfARecordingMadeAnewAreRefused()
+{
+    QFETCH(bool, compact);
+    QFETCH(QStringList, asked);
+    QDir(projectFolder()).removeRecursively();
+    const auto toolWith = [compact](const QByteArray& content, const QJsonArray& dropOnce) {
+        const QJsonObject gamma{{"name", "GAMA"}, {"content_hex", QString::fromLatin1(content.toHex())},
+                                {"records", int(content.size() / 16)}, {"compact", compact}, {"drop_once", dropOnce}};
+        QJsonObject json{{"type", 0}, {"serial", "A123"}, {"clock", "240305060708"}, {"files", QJsonArray{gamma}}};
+        if (compact)
+            json.insert("asw", "vdmpt 1.3");
+        return json;
+    };
+    QByteArray first(4 * 128, '\0');
+    for (qsizetype i = 0; i < first.size(); ++i)
+        first[i] = char(i * 7 + 1);
+    // The compact recording made anew begins as the first did.
+    QByteArray anew = compact ? first.left(128) : QByteArray();
+    while (anew.size() < 6 * 128)
+        anew += char(anew.size() * 11 + 3);
+    const auto gamaRequests = [](const QStringList& log) { return log.filter("Rcdr(GAMA/D:"); };
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("a.tamk");
+    std::map<std::uint32_t, QByteArray> copied;
+    {
+        RecorderServer server(toolWith(first, {2}));
+        QVERIFY(server.started());
+        storeSettings({{"network", server.address()}});
+        MainWindow window;
+        QTRY_COMPARE_WITH_TIMEOUT(window.memory().rowCount(), 1, waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
+        QCOMPARE(window.memory().toolInfo().compactRecorder, compact);
+        window.form()->actionCopyAll->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
+        QCOMPARE(window.statusBar()->currentMessage(), QString("Ready - incomplete: GAMA 3/4 blocks"));
+        copied = window.memory().findItem("GAMA")->blocks;
+        QCOMPARE(copied.size(), std::size_t(3));
+        QVERIFY(window.memory().saveFile(path));
+    }
+
+    RecorderServer server(toolWith(anew, {}));
+    QVERIFY(server.started());
+    storeSettings({{"network", server.address()}});
+    MainWindow window;
+    window.openProject(path);
+    QTRY_VERIFY_WITH_TIMEOUT(qmixIsConnected(), waitMs);
+    window.acquireAllDataStatus();
+    QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
+    QCOMPARE(window.memory().findItem("GAMA")->blockCount, std::uint32_t(6));
+    memutil::MainWindowForm& form = *window.form();
+    form.fileListView->selectRow(0);
+    QVERIFY(form.actionCopyMissed->isEnabled());
+    form.actionCopyMissed->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QString("Ready - skipped: GAMA (the tool holds another recording: copy the file whole to replace the "
+                     "project's)"));
+    QCOMPARE(gamaRequests(server.log()), asked);
+    QCOMPARE(window.memory().findItem("GAMA")->blocks, copied);
+
+    form.actionCopyAll->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
+    QCOMPARE(window.statusBar()->currentMessage(), QString("Ready"));
+    QCOMPARE(gamaRequests(server.log()), asked + QStringList{"Rcdr(GAMA/D:00000000:00000005)"});
+    QCOMPARE(window.memory().findItem("GAMA")->data().value_or(QByteArray()), anew);
+}
 
 // A tool's GAMA and CDIR copied through the bus, kept in a project and
 // reopened: the export writes what the fixture's bytes hold, the viewer shows

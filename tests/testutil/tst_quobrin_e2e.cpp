@@ -7,9 +7,9 @@
 #include "testutil/MainWindow.h"
 #include "testutil/ToolDataModel.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/SigtermHandler.h"
 
 #include <QAction>
-#include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -40,18 +40,6 @@ void verifyDirectionalRow(const ToolDataModel& model, int row, double gt)
     QCOMPARE(value(model, row, QStringLiteral("HSg")), 90.0);
     QCOMPARE(value(model, row, QStringLiteral("Gt")), gt);
     QCOMPARE(value(model, row, QStringLiteral("Bt")), 0.447);
-}
-
-// Whether the process has its SIGTERM handler in place.
-bool catchesSigterm(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
-    return false;
 }
 
 } // namespace
@@ -143,7 +131,7 @@ private slots:
         quobrin.setProcessChannelMode(QProcess::ForwardedChannels);
         quobrin.start(QStringLiteral(QUOBRIN_PROGRAM), {savedTest});
         QVERIFY(quobrin.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(catchesSigterm(quobrin.processId()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::catchesSigterm(quobrin.processId()), 30000);
         ::kill(pid_t(quobrin.processId()), SIGTERM);
         QVERIFY(quobrin.waitForFinished(60000));
         QCOMPARE(quobrin.exitStatus(), QProcess::NormalExit);

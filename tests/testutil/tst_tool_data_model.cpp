@@ -158,7 +158,7 @@ private slots:
         QVERIFY(!cell(model, 2, 3, Qt::DecorationRole).isValid());
         QCOMPARE(errors.size(), 1);
         QCOMPARE(errors.first().first().toString(),
-                 QStringLiteral("A reply did not give 'Av' as the first reply did (a number, or a list as long); "
+                 QStringLiteral("A reply did not give 'Av' as an earlier reply did (a number, or a list as long); "
                                 "its row is marked"));
         QCOMPARE(model.selectedValues({0, 1, 2}), (QList<std::vector<double>>{{1, 3}, {4, 9}}));
     }
@@ -411,6 +411,47 @@ private slots:
         QString error;
         QVERIFY(!testutil::writeTableText(dir.filePath(QStringLiteral("none/table.txt")), model, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    void textExportOfMarkedRows_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QStringList>("lines");
+        // The last reply leaves out Zv, which the one before gave.
+        QTest::newRow("a reply that leaves out a carried value")
+            << QByteArray("Yv := Xv + Zv")
+            << QStringList{"17/10/2025 12:35:54\t1\t1\t0\tXv:1", "17/10/2025 12:35:55\t2\t12\t10\tXv:2;Zv:10",
+                           "17/10/2025 12:35:56\t5\t-999.25\t-999.25\tXv:5"};
+        QTest::newRow("a quotient that is no number")
+            << QByteArray("Yv := Xv / Zv")
+            << QStringList{"17/10/2025 12:35:54\t1\t-999.25\t0\tXv:1", "17/10/2025 12:35:55\t2\t0.2\t10\tXv:2;Zv:10",
+                           "17/10/2025 12:35:56\t5\t-999.25\t-999.25\tXv:5"};
+        QTest::newRow("a script that does not compile")
+            << QByteArray("Yv := (")
+            << QStringList{"17/10/2025 12:35:54\t1\t-999.25\t-999.25\tXv:1",
+                           "17/10/2025 12:35:55\t2\t-999.25\t10\tXv:2;Zv:10",
+                           "17/10/2025 12:35:56\t5\t-999.25\t-999.25\tXv:5"};
+    }
+
+    // A row marked in error shows zeros, but the file gets what its reply
+    // gave, and the null value for what it did not or the script computes.
+    void textExportOfMarkedRows()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QStringList, lines);
+        ToolConfig config = sumConfig();
+        config.request = "Xv?";
+        config.cols = {"Xv", "Yv", "Zv"};
+        config.expr = script;
+        ToolDataModel model;
+        QVERIFY(model.load(testFile(dir, config, {"Xv:1", "Xv:2;Zv:10", "Xv:5"})));
+        QVERIFY(cell(model, 2, 4, Qt::DecorationRole).isValid());
+        QCOMPARE(cell(model, 2, 1).toDouble(), 0.0);
+        QCOMPARE(cell(model, 2, 1, Qt::UserRole).toDouble(), 5.0);
+        QCOMPARE(cell(model, 2, 3, Qt::UserRole).toDouble(), MwdNullValue);
+        const QString path = dir.filePath(QStringLiteral("marked.txt"));
+        QVERIFY(testutil::writeTableText(path, model));
+        QCOMPARE(texts(QString::fromUtf8(readAll(path))), QStringList{"Time\tXv\tYv\tZv\tRaw"} + lines + QStringList{""});
     }
 
     // A file read by other programs does not change with the window's language.

@@ -7,11 +7,15 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <limits>
+
 using testutil::ToolConfig;
 using testutil::ToolDataRow;
 using testutil::ToolEngine;
 
 namespace {
+
+const double none = std::numeric_limits<double>::quiet_NaN();
 
 const QByteArray dirPollScript = "# directional probe\n"
                                  "Gt := roundn(sqrt(Ax^2 + Ay^2 + Az^2), 5);\n"
@@ -87,7 +91,7 @@ private slots:
             << QList<QByteArray>{"Ax:3"} << QList<int>{0} << QList<double>{3, 6};
         QTest::newRow("the script names a reply's value as the first reply spelled it")
             << QByteArray("Ax?;Ay?") << QStringList{"Ax"} << QByteArray("Ax := Ay")
-            << QList<QByteArray>{"Ax:1;AY:2"} << QList<int>{2} << QList<double>{0};
+            << QList<QByteArray>{"Ax:1;AY:2"} << QList<int>{2} << QList<double>{none};
         QTest::newRow("a later reply spells a name in another case")
             << QByteArray("Xv?") << QStringList{"Xv", "Yv"} << QByteArray("Yv := 2 * Xv")
             << QList<QByteArray>{"Xv:5", "XV:6"} << QList<int>{0, 0} << QList<double>{6, 12};
@@ -96,19 +100,50 @@ private slots:
             << QList<QByteArray>{"AX:3", "ax:4"} << QList<int>{0, 0} << QList<double>{4, 8};
         QTest::newRow("a number where the first reply had a list")
             << QByteArray("Vc?") << QStringList{"Av"} << QByteArray("Av := Vc[0]")
-            << QList<QByteArray>{"Vc:|1 2|", "Vc:7"} << QList<int>{0, 3} << QList<double>{0};
+            << QList<QByteArray>{"Vc:|1 2|", "Vc:7"} << QList<int>{0, 3} << QList<double>{none};
         QTest::newRow("a list where the first reply had a number")
             << QByteArray("Xv?") << QStringList{"Yv"} << QByteArray("Yv := Xv")
-            << QList<QByteArray>{"Xv:1", "Xv:|2 3|"} << QList<int>{0, 3} << QList<double>{0};
+            << QList<QByteArray>{"Xv:1", "Xv:|2 3|"} << QList<int>{0, 3} << QList<double>{none};
         QTest::newRow("a call where the first reply had a number")
             << QByteArray("Xv?") << QStringList{"Yv"} << QByteArray("Yv := Xv")
-            << QList<QByteArray>{"Xv:1", "Xv(2)"} << QList<int>{0, 3} << QList<double>{0};
+            << QList<QByteArray>{"Xv:1", "Xv(2)"} << QList<int>{0, 3} << QList<double>{none};
         QTest::newRow("a column the first reply set, left out later")
             << QByteArray("Xv?") << QStringList{"Xv", "Temp"} << QByteArray("Xv := Xv")
-            << QList<QByteArray>{"Xv:1;Temp:25", "Xv:2"} << QList<int>{0, 3} << QList<double>{0, 0};
+            << QList<QByteArray>{"Xv:1;Temp:25", "Xv:2"} << QList<int>{0, 3} << QList<double>{none, none};
         QTest::newRow("a value no row shows may be left out")
             << QByteArray("Xv?") << QStringList{"Yv"} << QByteArray("Yv := Xv")
             << QList<QByteArray>{"Xv:1;Wv:4", "Xv:2"} << QList<int>{0, 0} << QList<double>{2};
+        // A row not computed holds what its reply gave of the columns the
+        // script does not compute, and no number for the others.
+        QTest::newRow("a value first given by a later reply")
+            << QByteArray("Xv?") << QStringList{"Xv", "Yv", "Zv"} << QByteArray("Yv := Xv + Zv")
+            << QList<QByteArray>{"Xv:1", "Xv:2;Zv:10", "Xv:3"} << QList<int>{0, 0, 3} << QList<double>{3, none, none};
+        QTest::newRow("a value first given by a later reply, given again")
+            << QByteArray("Xv?") << QStringList{"Xv", "Yv", "Zv"} << QByteArray("Yv := Xv + Zv")
+            << QList<QByteArray>{"Xv:1", "Xv:2;Zv:10", "Xv:3", "Xv:4;Zv:20"} << QList<int>{0, 0, 3, 0}
+            << QList<double>{4, 24, 20};
+        QTest::newRow("a row under a script that does not compile holds its reply's values")
+            << QByteArray("Xv?") << QStringList{"Xv", "Yv", "Zv"} << QByteArray("Yv := (")
+            << QList<QByteArray>{"Xv:5;Zv:1", "Xv:6"} << QList<int>{2, 2} << QList<double>{6, none, none};
+        QTest::newRow("a reply item named like a computed column")
+            << QByteArray("Xv?") << QStringList{"Xv", "Yv"} << QByteArray("Yv := 2 * Xv")
+            << QList<QByteArray>{"Xv:1;Yv:100", "Xv:2"} << QList<int>{0, 0} << QList<double>{2, 4};
+        QTest::newRow("a reply item named like a column the script swaps")
+            << QByteArray("Xv?") << QStringList{"Xv", "Yv"} << QByteArray("var t := 2 * Xv; Yv <=> t")
+            << QList<QByteArray>{"Xv:1;Yv:100", "Xv:2"} << QList<int>{0, 0} << QList<double>{2, 4};
+        // Names that differ only in case are two, as the script spells them.
+        QTest::newRow("columns that differ only in case")
+            << QByteArray("Xv?") << QStringList{"a", "A"} << QByteArray("a := Xv; A := 2 * Xv")
+            << QList<QByteArray>{"Xv:3", "Xv:4"} << QList<int>{0, 0} << QList<double>{4, 8};
+        QTest::newRow("a reply sets the columns of its name in either case")
+            << QByteArray("av?") << QStringList{"av", "AV"} << QByteArray("AV := 2 * av")
+            << QList<QByteArray>{"av:3", "av:4"} << QList<int>{0, 0} << QList<double>{4, 8};
+        QTest::newRow("reply names that differ only in case")
+            << QByteArray("Gx?") << QStringList{"Sv"} << QByteArray("Sv := GX - Gx")
+            << QList<QByteArray>{"Gx:1;GX:3", "gx:5", "GX:9;Gx:2"} << QList<int>{0, 0, 0} << QList<double>{7};
+        QTest::newRow("a reply spelling one of two names of one case gives it to both")
+            << QByteArray("Gx?") << QStringList{"Sv"} << QByteArray("Sv := GX + Gx")
+            << QList<QByteArray>{"Gx:1;GX:3", "Gx:5"} << QList<int>{0, 0} << QList<double>{10};
         QTest::newRow("columns named like reserved words have no variable")
             << QByteArray("Av?") << QStringList{"if", "sqrt", "Xv"} << QByteArray("Xv := Av + 1")
             << QList<QByteArray>{"Av:1"} << QList<int>{0} << QList<double>{0, 0, 2};
@@ -117,7 +152,7 @@ private slots:
             << QList<QByteArray>{"Al:" + list(200) + ";Bl:" + list(55, 2)} << QList<int>{0} << QList<double>{3};
         QTest::newRow("a list of 56 after 200 does not fit")
             << QByteArray("Al?;Bl?") << QStringList{"Xv"} << QByteArray("Xv := Bl[0]")
-            << QList<QByteArray>{"Al:" + list(200) + ";Bl:" + list(56)} << QList<int>{2} << QList<double>{0};
+            << QList<QByteArray>{"Al:" + list(200) + ";Bl:" + list(56)} << QList<int>{2} << QList<double>{none};
         // The list keeps its tail, which the reply did not give: its row is marked.
         QTest::newRow("a shorter list")
             << QByteArray("Vc?") << QStringList{"Av", "b", "c"} << QByteArray("Av := Vc[0]; b := Vc[1]; c := Vc[2]")
@@ -139,7 +174,7 @@ private slots:
             << QList<QByteArray>{"Xv:$ff;Vc:|$0000000100000010|"} << QList<int>{0} << QList<double>{255, 16};
         QTest::newRow("quoted texts bind nothing")
             << QByteArray("Xv?") << QStringList{"Yv"} << QByteArray("Yv := Xv")
-            << QList<QByteArray>{"Xv:\"12\""} << QList<int>{2} << QList<double>{0};
+            << QList<QByteArray>{"Xv:\"12\""} << QList<int>{2} << QList<double>{none};
         QTest::newRow("a call answers the name test but binds nothing")
             << QByteArray("Xv?") << QStringList{"Yv"} << QByteArray("Yv := 1")
             << QList<QByteArray>{"Xv(1)"} << QList<int>{0} << QList<double>{1};
@@ -154,13 +189,13 @@ private slots:
             << QList<QByteArray>{"", "junk \x01\xff"} << QList<int>{0, 0} << QList<double>{4};
         QTest::newRow("syntax errors stay")
             << QByteArray("Xv?") << QStringList{"Xv"} << QByteArray("Xv := (Xv")
-            << QList<QByteArray>{"Xv:1", "Xv:2"} << QList<int>{2, 2} << QList<double>{0};
+            << QList<QByteArray>{"Xv:1", "Xv:2"} << QList<int>{2, 2} << QList<double>{none};
         QTest::newRow("an empty script")
             << QByteArray("Xv?") << QStringList{"Xv"} << QByteArray()
-            << QList<QByteArray>{"Xv:1"} << QList<int>{2} << QList<double>{0};
+            << QList<QByteArray>{"Xv:1"} << QList<int>{2} << QList<double>{1};
         QTest::newRow("element 13 of 12")
             << QByteArray("Vc?") << QStringList{"Xv"} << QByteArray("Xv := Vc[13]")
-            << QList<QByteArray>{"Vc:" + list(12), "Vc:" + list(14)} << QList<int>{2, 2} << QList<double>{0};
+            << QList<QByteArray>{"Vc:" + list(12), "Vc:" + list(14)} << QList<int>{2, 2} << QList<double>{none};
         QTest::newRow("a constant index that folds")
             << QByteArray("Vc?") << QStringList{"Xv", "n"} << QByteArray("Xv := Vc[1+1] + Vc[sqrt(4) - 2]; n := Vc[]")
             << QList<QByteArray>{"Vc:|1 2 3|"} << QList<int>{0} << QList<double>{4, 3};
@@ -170,7 +205,7 @@ private slots:
             << QList<double>{5, 7};
         QTest::newRow("a list of 64 KiB does not fit")
             << QByteArray("Xv?") << QStringList{"Xv"} << QByteArray("Xv := Vc[0]")
-            << QList<QByteArray>{"Xv:1;Vc:" + list(32 * 1024, 7)} << QList<int>{2} << QList<double>{0};
+            << QList<QByteArray>{"Xv:1;Vc:" + list(32 * 1024, 7)} << QList<int>{2} << QList<double>{none};
         QTest::newRow("a name of 64 KiB")
             << QByteArray("Xv?") << QStringList{"Xv"} << QByteArray("Xv := Xv * 2")
             << QList<QByteArray>{after64KiB("n", ":1;Xv:3")} << QList<int>{0} << QList<double>{6};
@@ -183,7 +218,7 @@ private slots:
             << QList<double>{6, 7};
         QTest::newRow("a NUL inside the requested name")
             << QByteArray("Xv?") << QStringList{"Xv"} << QByteArray("Xv := 1")
-            << QList<QByteArray>{bytes("X\0v:4")} << QList<int>{1} << QList<double>{0};
+            << QList<QByteArray>{bytes("X\0v:4")} << QList<int>{1} << QList<double>{none};
         QTest::newRow("local values and conditions")
             << QByteArray("Vc?") << QStringList{"Xv"}
             << QByteArray("var w[3] := {1, 2, 3}; var k := 2; Xv := if (Vc[0] > 0, w[2] * k, 0)")

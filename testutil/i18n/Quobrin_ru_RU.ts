@@ -374,8 +374,8 @@
         <translation>Файл не является тестовым сценарием quobrin.</translation>
     </message>
     <message>
-        <source>A reply did not give &apos;%1&apos; as the first reply did (a number, or a list as long); its row is marked</source>
-        <translation>Ответ не содержит &apos;%1&apos; в том виде, как первый ответ (число или список той же длины); его строка отмечена</translation>
+        <source>A reply did not give &apos;%1&apos; as an earlier reply did (a number, or a list as long); its row is marked</source>
+        <translation>Ответ не содержит &apos;%1&apos; в том виде, как предыдущий ответ (число или список той же длины); его строка отмечена</translation>
     </message>
 </context>
 <context>
