@@ -449,8 +449,15 @@ Q_DECLARE_METATYPE(Inspect)
 class ShownTextsTest : public QObject {
     Q_OBJECT
 public:
-    // A rig laptop's 1280×800 screen instead of the offscreen 800×600.
-    static void initMain() { testsupport::useOffscreenScreens(testsupport::kRigLaptopScreen); }
+    // A rig laptop's 1280×800 screen instead of the offscreen 800×600, and
+    // settings of the test's own: Qt's file dialog keeps the widths of its
+    // columns among the user's.
+    static void initMain()
+    {
+        testsupport::useOffscreenScreens(testsupport::kRigLaptopScreen);
+        static QTemporaryDir settings;
+        qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    }
 
 private slots:
     void init() { MainWindowFixture::resetHome(); }
