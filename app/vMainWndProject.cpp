@@ -2,6 +2,7 @@
 #include "app/vMainWnd.h"
 
 #include "app/Logger.h"
+#include "base/FileDialogs.h"
 #include "base/WaitCursor.h"
 #include "base/WindowOpening.h"
 #include "app/vMainWndClass.h"
@@ -149,6 +150,7 @@ void vMainWnd::newDatabase()
                       projectFilter());
     files.setAcceptMode(QFileDialog::AcceptSave);
     files.setDefaultSuffix(QStringLiteral("db"));
+    fitFileDialog(files);
     if (files.exec() != QDialog::Accepted || files.selectedFiles().value(0).isEmpty())
         return;
     QString fileName = files.selectedFiles().constFirst();
@@ -168,7 +170,7 @@ void vMainWnd::newDatabase()
 void vMainWnd::openDatabaseFile()
 {
     const QString fileName =
-        QFileDialog::getOpenFileName(this, tr("Open File"), MwdDatabase::instance()->fileName(), projectFilter());
+        askOpenFileName(this, tr("Open File"), MwdDatabase::instance()->fileName(), projectFilter());
     if (!fileName.isEmpty())
         openDatabase(fileName, false);
 }
@@ -179,8 +181,8 @@ void vMainWnd::makeBackup()
     const QString proposal = QDir(project.absolutePath()).canonicalPath() + QDir::separator()
         + project.completeBaseName() + QDateTime::currentDateTime().toString(QStringLiteral("_yyyy-MM-dd-hhmm"))
         + QStringLiteral(".zip");
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save Backup copy"), QDir::toNativeSeparators(proposal),
-                                                          tr("Zip files (*.zip);;All Files (*)"));
+    const QString fileName = askSaveFileName(this, tr("Save Backup copy"), QDir::toNativeSeparators(proposal),
+                                             tr("Zip files (*.zip);;All Files (*)"));
     if (fileName.isEmpty())
         return;
     QString error;

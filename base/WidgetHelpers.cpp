@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTreeView>
 #include <QWidget>
 
 #include <algorithm>
@@ -50,9 +51,18 @@ void reserveTitleWidth(QWidget* window)
     window->setMinimumWidth(std::max(window->minimumWidth(), wanted));
 }
 
-void reserveHeaderWidth(QTableView* view)
+namespace {
+
+// A table view's row titles, which take some of its width; a tree has none.
+const QHeaderView* rowTitlesOf(const QAbstractItemView* view)
 {
-    QHeaderView* header = view->horizontalHeader();
+    const auto* table = qobject_cast<const QTableView*>(view);
+    return table ? table->verticalHeader() : nullptr;
+}
+
+// Widens the columns to their titles; the width the view needs to show them all.
+int widenToTitles(const QAbstractItemView* view, QHeaderView* header)
+{
     int fixedWidth = 0;
     int stretched = 0;
     int widestStretched = 0;
@@ -73,12 +83,13 @@ void reserveHeaderWidth(QTableView* view)
             widestStretched = std::max(widestStretched, title);
             break;
         case QHeaderView::ResizeToContents:
-            // QTableView keeps the hint of its cells protected; every item view tells it.
-            fixedWidth += std::max(title, static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(section));
+            fixedWidth += std::max(title, view->sizeHintForColumn(section));
             break;
         case QHeaderView::Interactive:
         case QHeaderView::Fixed:
             if (stretchedLast) {
+                // Its own width, which it keeps when there is nothing left to stretch it over.
+                header->resizeSection(section, std::max(title, header->defaultSectionSize()));
                 fixedWidth += title;
                 break;
             }
@@ -90,12 +101,79 @@ void reserveHeaderWidth(QTableView* view)
     }
     // The frame, the row titles when shown and room for a vertical scroll bar.
     int chrome = 2 * view->frameWidth();
-    if (!view->verticalHeader()->isHidden())
-        chrome += view->verticalHeader()->sizeHint().width();
+    const QHeaderView* rowTitles = rowTitlesOf(view);
+    if (rowTitles && !rowTitles->isHidden())
+        chrome += rowTitles->sizeHint().width();
     if (view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
         chrome += view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
-    const int wanted = chrome + fixedWidth + stretched * widestStretched;
-    view->setMinimumWidth(std::max(view->minimumWidth(), wanted));
+    return chrome + fixedWidth + stretched * widestStretched;
+}
+
+// Kept by a header whose titles were given their room: it gives it again
+// when the language changes. The header hears of the change after its view
+// and their window, which rename the titles first.
+class HeaderRoomKeeper : public QObject {
+public:
+    HeaderRoomKeeper(QAbstractItemView* view, QHeaderView* header)
+        : QObject(header)
+        , view(view)
+        , header(header)
+        , ownMinimumWidth(view->minimumWidth())
+    {
+        header->installEventFilter(this);
+    }
+
+    static HeaderRoomKeeper* of(QAbstractItemView* view, QHeaderView* header)
+    {
+        for (QObject* child : header->children()) {
+            if (auto* keeper = dynamic_cast<HeaderRoomKeeper*>(child))
+                return keeper;
+        }
+        return new HeaderRoomKeeper(view, header);
+    }
+
+    void reserve()
+    {
+        const int wanted = widenToTitles(view, header);
+        // What the view needs now, never less than it asked for itself: a
+        // title shorter in the new language gives back the room.
+        if (room == HeaderRoom::View)
+            view->setMinimumWidth(std::max(ownMinimumWidth, wanted));
+    }
+
+    HeaderRoom room = HeaderRoom::View;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == header && event->type() == QEvent::LanguageChange)
+            reserve();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QAbstractItemView* view;
+    QHeaderView* header;
+    const int ownMinimumWidth;
+};
+
+void reserveTitles(QAbstractItemView* view, QHeaderView* header, HeaderRoom room)
+{
+    HeaderRoomKeeper* keeper = HeaderRoomKeeper::of(view, header);
+    keeper->room = room;
+    keeper->reserve();
+}
+
+} // namespace
+
+void reserveHeaderWidth(QTableView* view, HeaderRoom room)
+{
+    reserveTitles(view, view->horizontalHeader(), room);
+}
+
+void reserveHeaderWidth(QTreeView* view, HeaderRoom room)
+{
+    reserveTitles(view, view->header(), room);
 }
 
 namespace {

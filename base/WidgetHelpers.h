@@ -8,6 +8,7 @@ class QFrame;
 class QLineEdit;
 class QString;
 class QTableView;
+class QTreeView;
 class QWidget;
 
 // A sunken horizontal line that separates groups in a dialog.
@@ -28,11 +29,24 @@ void reserveTextWidth(QLineEdit* field, const QString& widest);
 // with the room around them.
 void reserveTitleWidth(QWidget* window);
 
+// How a table gives its column titles room.
+enum class HeaderRoom {
+    // The view is kept wide enough for every title, beside its neighbours.
+    View,
+    // Only the columns are: a table of many columns, wider than a small
+    // screen, scrolls to them.
+    Columns,
+};
+
 // A column narrower than its title shows it cut short ("ков после запя"), and
 // stretched columns share the width equally whatever their titles: widens the
-// columns the operator sizes to their titles and keeps the view wide enough
-// for every title. Call it once the model and the columns' modes are set.
-void reserveHeaderWidth(QTableView* view);
+// columns the operator sizes to their titles and, as `room` says, the view.
+// Call it once the model and the columns' modes are set, and again after the
+// model resets (the header gives back its default widths then). The titles
+// take their room again by themselves when the language changes while the
+// view is open, once its window has renamed them.
+void reserveHeaderWidth(QTableView* view, HeaderRoom room = HeaderRoom::View);
+void reserveHeaderWidth(QTreeView* view, HeaderRoom room = HeaderRoom::View);
 
 // A line of text asked for in a small window, as QInputDialog::getText asks
 // it, the window being wide enough for its whole title. Empty, with *ok false,

@@ -1,5 +1,6 @@
 #include "comm/QMixTermDlg.h"
 
+#include "base/FileDialogs.h"
 #include "base/Settings.h"
 #include "base/WholeFileWrite.h"
 #include "base/WindowGeometry.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -198,8 +198,8 @@ void QMixTermDlg::copySelection()
 
 void QMixTermDlg::saveLog()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save File"), QString(),
-                                                      tr("Text Files (*.txt);;All Files (*)"));
+    const QString path = askSaveFileName(this, tr("Save File"), QString(),
+                                         tr("Text Files (*.txt);;All Files (*)"));
     if (path.isEmpty())
         return;
     QString log;

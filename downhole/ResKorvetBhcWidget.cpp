@@ -1,12 +1,12 @@
 #include "downhole/ResKorvetBhcWidget.h"
 
 #include "base/AsciiText.h"
+#include "base/FileDialogs.h"
 #include "base/WidgetHelpers.h"
 #include "downhole/ResKorvetTool.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -123,7 +123,7 @@ QJsonValue ResKorvetBhcWidget::parameters() const
 
 void ResKorvetBhcWidget::loadFromFile()
 {
-    const QString path = QFileDialog::getOpenFileName(this, KorvetBhcTexts::tr("Open File"), QString(), kFileFilter);
+    const QString path = askOpenFileName(this, KorvetBhcTexts::tr("Open File"), QString(), kFileFilter);
     if (path.isEmpty())
         return;
     const CalFileBiases file = readKorvetCalFile(path);
@@ -143,7 +143,7 @@ void ResKorvetBhcWidget::loadFromFile()
 void ResKorvetBhcWidget::saveToFile()
 {
     const KorvetCalibration calibration = KorvetCalibration::fromJson(parameters());
-    const QString path = QFileDialog::getSaveFileName(this, KorvetBhcTexts::tr("Save File"), QString(), kFileFilter);
+    const QString path = askSaveFileName(this, KorvetBhcTexts::tr("Save File"), QString(), kFileFilter);
     if (path.isEmpty())
         return;
     if (!writeKorvetCalFile(path, calibration.bias))

@@ -1,5 +1,6 @@
 #include "firmware/MainDialog.h"
 
+#include "base/FileDialogs.h"
 #include "base/PostedEvents.h"
 #include "base/Theme.h"
 #include "comm/SerialComboBox.h"
@@ -8,7 +9,6 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,8 +89,8 @@ MainDialog::~MainDialog()
 
 void MainDialog::browse()
 {
-    const QString name = QFileDialog::getOpenFileName(this, tr("Open File"), m_fileName->text(),
-                                                      tr("Firmware files (*.txt);;All files (*.*)"));
+    const QString name = askOpenFileName(this, tr("Open File"), m_fileName->text(),
+                                         tr("Firmware files (*.txt);;All files (*.*)"));
     if (!name.isEmpty())
         m_fileName->setText(name);
 }

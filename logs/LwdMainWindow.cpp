@@ -1,5 +1,6 @@
 #include "logs/LwdMainWindow.h"
 
+#include "base/FileDialogs.h"
 #include "base/TextTranslator.h"
 #include "base/WindowGeometry.h"
 #include "decoder/AbstractLogger.h"
@@ -123,6 +124,7 @@ void LwdMainWindow::onImportMemoryFile()
     QFileDialog files(this, tr("Downhole memory file"), exchangeDirFilePath({}),
                       tr("Text Files (*.txt);;All Files (*)"));
     files.setFileMode(QFileDialog::ExistingFile);
+    fitFileDialog(files);
     if (files.exec() != QDialog::Accepted || files.selectedFiles().value(0).isEmpty())
         return;
     const QString fileName = files.selectedFiles().constFirst();

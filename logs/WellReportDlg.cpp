@@ -1,5 +1,6 @@
 #include "logs/WellReportDlg.h"
 
+#include "base/FileDialogs.h"
 #include "base/Settings.h"
 #include "base/TextTranslator.h"
 #include "base/ValueText.h"
@@ -19,7 +20,6 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -249,8 +249,7 @@ void WellReportDlg::setDirectory(const QString& dir)
 
 void WellReportDlg::browseDirectory()
 {
-    const QString dir = QFileDialog::getExistingDirectory(this, tr("Report directory"), currentDirectory(),
-                                                          QFileDialog::ShowDirsOnly);
+    const QString dir = askExistingDirectory(this, tr("Report directory"), currentDirectory());
     if (!dir.isEmpty())
         setDirectory(dir);
 }

@@ -1,5 +1,6 @@
 #include "logs/lwdTableView.h"
 
+#include "base/FileDialogs.h"
 #include "base/SafeFileName.h"
 #include "base/Settings.h"
 #include "base/WidgetHelpers.h"
@@ -24,7 +25,6 @@
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -230,7 +230,7 @@ void lwdTableView::exportText()
     MwdTable* shown = table();
     if (!shown)
         return;
-    const QString fileName = QFileDialog::getSaveFileName(
+    const QString fileName = askSaveFileName(
         this, tr("Export"), exchangeDirFilePath(suggestedFileName(shown->header().name) + QStringLiteral(".txt")),
         textFileFilter());
     if (fileName.isEmpty())
@@ -253,7 +253,7 @@ void lwdTableView::exportTimeDepth()
                                                   Qt::WindowFlags(), 1.0);
     if (!ok)
         return;
-    const QString fileName = QFileDialog::getSaveFileName(
+    const QString fileName = askSaveFileName(
         this, tr("Export"),
         exchangeDirFilePath(QStringLiteral("depths_") + suggestedFileName(shown->header().name) + QStringLiteral(".txt")),
         textFileFilter());

@@ -1,5 +1,6 @@
 #include "logs/lwdTimeDepthMapDlg.h"
 
+#include "base/FileDialogs.h"
 #include "base/WidgetHelpers.h"
 #include "logs/LoggingSession.h"
 #include "logs/TimeDepthMapping.h"
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -109,8 +109,8 @@ void lwdTimeDepthMapDlg::onSourceChanged()
 {
     if (m_source->currentData().toInt() != 1)
         return;
-    const QStringList files = QFileDialog::getOpenFileNames(this, windowTitle(), QString(),
-                                                            tr("Text files (*.txt  *.csv);;All Files (*)"));
+    const QStringList files = askOpenFileNames(this, windowTitle(), QString(),
+                                               tr("Text files (*.txt  *.csv);;All Files (*)"));
     QList<TimeDepthPair> pairs;
     for (const QString& file : files) {
         if (!file.isEmpty())

@@ -2,12 +2,12 @@
 // projects written so that nothing copied is lost unasked.
 #include "memutil/MainWindow.h"
 
+#include "base/FileDialogs.h"
 #include "base/MyRecentFileList.h"
 #include "memutil/DownholeMemory.h"
 #include "memutil/MainWindowForm.h"
 #include "memutil/ProjectFiles.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -40,7 +40,7 @@ void MainWindow::onOpenProject()
     QString start = recent->current();
     if (start.isEmpty())
         start = recordedDataFolder(true);
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open project"), start, tr(projectFileFilter));
+    const QString path = askOpenFileName(this, tr("Open project"), start, tr(projectFileFilter));
     if (!path.isEmpty())
         openProject(path);
 }
@@ -50,7 +50,7 @@ void MainWindow::saveProject()
     const QString proposed = projectPath.isEmpty()
         ? proposedProjectPath(recordedDataFolder(true), memoryModel->toolInfo().tool_serial, clock->now().date())
         : projectPath;
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save project"), proposed, tr(projectFileFilter));
+    const QString path = askSaveFileName(this, tr("Save project"), proposed, tr(projectFileFilter));
     if (path.isEmpty())
         return;
     if (memoryModel->saveFile(path)) {

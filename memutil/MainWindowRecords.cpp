@@ -1,6 +1,7 @@
 // The main window's record viewer and text export.
 #include "memutil/MainWindow.h"
 
+#include "base/FileDialogs.h"
 #include "memutil/DownholeMemory.h"
 #include "memutil/MainWindowForm.h"
 #include "memutil/MemView.h"
@@ -9,7 +10,6 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTableView>
@@ -42,7 +42,7 @@ void MainWindow::exportFile()
     const std::string name = chosen->name;
     const QString proposed = recordedDataFolder(true) + QDir::separator() + exportFileName(name);
     const QString path =
-        QFileDialog::getSaveFileName(this, tr("Export file"), proposed, tr("Text Files (*.txt);;All Files (*)"));
+        askSaveFileName(this, tr("Export file"), proposed, tr("Text Files (*.txt);;All Files (*)"));
     if (path.isEmpty())
         return;
     const DownholeMemory::Item* item = memoryModel->findItem(name);
@@ -61,7 +61,7 @@ void MainWindow::exportAllFiles()
     QString start = recordedDataFolder(true);
     if (!projectPath.isEmpty() && QFileInfo::exists(projectPath))
         start = QFileInfo(projectPath).absolutePath();
-    const QString chosen = QFileDialog::getExistingDirectory(this, tr("Select directory to dump files"), start);
+    const QString chosen = askExistingDirectory(this, tr("Select directory to dump files"), start);
     if (chosen.isEmpty())
         return;
     const QString folder = proposedExportFolder(chosen, memoryModel->toolInfo().tool_serial);

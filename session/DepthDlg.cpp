@@ -1,5 +1,6 @@
 #include "session/DepthDlg.h"
 
+#include "base/FileDialogs.h"
 #include "base/NullValue.h"
 #include "base/Settings.h"
 #include "base/Theme.h"
@@ -15,7 +16,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -235,8 +235,8 @@ void DepthDlg::showBlockPos()
 
 void DepthDlg::chooseDumpDirectory()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Select directory to files"),
-                                                             depth->dump().directory(), QFileDialog::ShowDirsOnly);
+    const QString folder = askExistingDirectory(this, tr("Select directory to files"),
+                                                depth->dump().directory());
     if (folder.isEmpty())
         return;
     depth->dump().setDirectory(folder);

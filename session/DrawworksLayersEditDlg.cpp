@@ -1,6 +1,7 @@
 #include "session/DrawworksLayersEditDlg.h"
 
 #include "base/EditableTableView.h"
+#include "base/FileDialogs.h"
 #include "base/IoErrorText.h"
 #include "base/Theme.h"
 #include "base/WholeFileWrite.h"
@@ -9,7 +10,6 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -170,7 +170,7 @@ bool LayersEditDlg::apply()
 
 void LayersEditDlg::loadFromFile()
 {
-    const QString fileName = QFileDialog::getOpenFileName(this, tr("Open File"), QString(), fileFilter());
+    const QString fileName = askOpenFileName(this, tr("Open File"), QString(), fileFilter());
     if (fileName.isEmpty())
         return;
     QFile file(fileName);
@@ -181,7 +181,7 @@ void LayersEditDlg::loadFromFile()
 
 void LayersEditDlg::saveToFile()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save File"), QString(), fileFilter());
+    const QString fileName = askSaveFileName(this, tr("Save File"), QString(), fileFilter());
     if (fileName.isEmpty())
         return;
     QSaveFile file(fileName);

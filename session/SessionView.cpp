@@ -1,11 +1,11 @@
 #include "session/SessionView.h"
 
+#include "base/FileDialogs.h"
 #include "base/WholeFileWrite.h"
 #include "downhole/AbstractTool.h"
 #include "session/SessionViewItemModel.h"
 
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
@@ -122,8 +122,8 @@ void SessionView::contextMenuEvent(QContextMenuEvent* event)
 
 void SessionView::saveToFile()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save File"), QString(),
-                                                          tr("Text Files (*.txt);;All Files (*)"));
+    const QString fileName = askSaveFileName(this, tr("Save File"), QString(),
+                                             tr("Text Files (*.txt);;All Files (*)"));
     if (fileName.isEmpty())
         return;
     QString error;

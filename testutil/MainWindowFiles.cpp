@@ -2,6 +2,7 @@
 // test script's properties.
 #include "testutil/MainWindow.h"
 
+#include "base/FileDialogs.h"
 #include "base/MyRecentFileList.h"
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolDataModel.h"
@@ -9,7 +10,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
@@ -51,8 +51,8 @@ void MainWindow::editProperties()
 
 void MainWindow::openFileDialog()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open"), document->fileName(),
-                                                      tr(testScriptFilter));
+    const QString path = askOpenFileName(this, tr("Open"), document->fileName(),
+                                         tr(testScriptFilter));
     if (!path.isEmpty())
         openFile(path);
 }
@@ -82,7 +82,7 @@ void MainWindow::saveFileAs()
 {
     const QString current = document->fileName();
     const QString start = isResource(current) ? QFileInfo(current).fileName() : current;
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save"), start, tr(testScriptFilter));
+    const QString path = askSaveFileName(this, tr("Save"), start, tr(testScriptFilter));
     if (!path.isEmpty() && saveTo(path))
         recentFiles->add(path);
 }

@@ -1,12 +1,12 @@
 // The window's table actions: deleting rows and the three exports.
 #include "testutil/MainWindow.h"
 
+#include "base/FileDialogs.h"
 #include "platform/tabulix/Tabulix.h"
 #include "testutil/TableExports.h"
 #include "testutil/ToolDataModel.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QStatusBar>
 #include <QTableView>
@@ -45,7 +45,7 @@ void MainWindow::deleteSelectedRows()
 
 QString MainWindow::askExportFile()
 {
-    return QFileDialog::getSaveFileName(this, tr("Export to CSV"), QString(), tr(textFilter));
+    return askSaveFileName(this, tr("Export to CSV"), QString(), tr(textFilter));
 }
 
 void MainWindow::exportText()

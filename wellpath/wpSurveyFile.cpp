@@ -1,5 +1,6 @@
 #include "wellpath/wpSurveyFile.h"
 
+#include "base/FileDialogs.h"
 #include "base/NullValue.h"
 #include "base/Settings.h"
 #include "base/ValueText.h"
@@ -10,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -155,8 +155,8 @@ bool exportUt(wpSurveyTrack* track, const QString& fileName, QWidget* parent)
 QString askUtFileName(const wpSurveyTrack& track, QWidget* parent)
 {
     const QString chosen =
-        QFileDialog::getSaveFileName(parent, SurveyFileTexts::tr("Save File"),
-                                     exchangeDirFilePath(defaultUtFileName(track.well()->data)), fileFilter());
+        askSaveFileName(parent, SurveyFileTexts::tr("Save File"),
+                        exchangeDirFilePath(defaultUtFileName(track.well()->data)), fileFilter());
     if (!chosen.isEmpty())
         rememberExchangeDir(chosen);
     return chosen;
@@ -164,8 +164,8 @@ QString askUtFileName(const wpSurveyTrack& track, QWidget* parent)
 
 QString askImportFileName(QWidget* parent)
 {
-    const QString chosen = QFileDialog::getOpenFileName(parent, SurveyFileTexts::tr("Open File"),
-                                                        exchangeDirFilePath(QString()), fileFilter());
+    const QString chosen = askOpenFileName(parent, SurveyFileTexts::tr("Open File"),
+                                           exchangeDirFilePath(QString()), fileFilter());
     if (!chosen.isEmpty())
         rememberExchangeDir(chosen);
     return chosen;

@@ -1,5 +1,6 @@
 #include "comm/charts/Biu04TestDlg.h"
 
+#include "base/FileDialogs.h"
 #include "base/PdfFileWrite.h"
 #include "base/WholeFileWrite.h"
 #include "comm/Biu03Connection.h"
@@ -12,7 +13,6 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -305,8 +305,8 @@ bool Biu04TestDlg::writeCsv(const QString& fileName) const
 
 void Biu04TestDlg::exportCsv()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export to CSV"), proposedFileName("csv"),
-                                                          tr("CSV-files (*.csv)"));
+    const QString fileName = askSaveFileName(this, tr("Export to CSV"), proposedFileName("csv"),
+                                             tr("CSV-files (*.csv)"));
     if (!fileName.isEmpty())
         writeCsv(fileName);
 }
@@ -328,8 +328,8 @@ bool Biu04TestDlg::writePdf(const QString& fileName) const
 
 void Biu04TestDlg::exportPdf()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export to PDF"), proposedFileName("pdf"),
-                                                          tr("PDF-files (*.pdf)"));
+    const QString fileName = askSaveFileName(this, tr("Export to PDF"), proposedFileName("pdf"),
+                                             tr("PDF-files (*.pdf)"));
     if (!fileName.isEmpty())
         writePdf(fileName);
 }

@@ -1,5 +1,6 @@
 #include "decoder/gui/DigitizeToolBar.h"
 
+#include "base/FileDialogs.h"
 #include "base/IoErrorText.h"
 #include "base/Settings.h"
 #include "comm/MwdConfiguration.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -58,8 +58,8 @@ DigitizeToolBar::~DigitizeToolBar()
 
 void DigitizeToolBar::play()
 {
-    const QString name = QFileDialog::getOpenFileName(this, tr("Open File"), m_file.fileName(),
-                                                      tr("MWD Raw Pressure Files (*.vrraw *.uvraw)"));
+    const QString name = askOpenFileName(this, tr("Open File"), m_file.fileName(),
+                                         tr("MWD Raw Pressure Files (*.vrraw *.uvraw)"));
     if (!name.isEmpty())
         openReplayFile(name);
 }
@@ -122,8 +122,8 @@ bool DigitizeToolBar::acceptFileConfiguration()
 
 void DigitizeToolBar::record()
 {
-    const QString name = QFileDialog::getSaveFileName(this, tr("Save File"), defaultRecordingName(),
-                                                      tr("MWD Raw Pressure Files (*.vrraw *.uvraw)"));
+    const QString name = askSaveFileName(this, tr("Save File"), defaultRecordingName(),
+                                         tr("MWD Raw Pressure Files (*.vrraw *.uvraw)"));
     if (!name.isEmpty() && m_mode == Idle)
         startRecording(name);
     updateActions();

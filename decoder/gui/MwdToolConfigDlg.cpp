@@ -1,5 +1,6 @@
 #include "decoder/gui/MwdToolConfigDlg.h"
 
+#include "base/FileDialogs.h"
 #include "base/Settings.h"
 #include "base/WidgetHelpers.h"
 #include "base/WindowGeometry.h"
@@ -16,7 +17,6 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -523,8 +523,8 @@ void MwdToolConfigDlg::load(int source)
 
 void MwdToolConfigDlg::loadFile()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), settingValue(lastConfigFileKey).toString(),
-                                                      fileFilter());
+    const QString path = askOpenFileName(this, tr("Open File"), settingValue(lastConfigFileKey).toString(),
+                                         fileFilter());
     if (path.isEmpty())
         return;
     QMixValueMap opened;
@@ -581,8 +581,8 @@ bool MwdToolConfigDlg::confirmInvertedFlow()
 
 void MwdToolConfigDlg::saveFile()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save File"), settingValue(lastConfigFileKey).toString(),
-                                                      fileFilter());
+    const QString path = askSaveFileName(this, tr("Save File"), settingValue(lastConfigFileKey).toString(),
+                                         fileFilter());
     if (path.isEmpty())
         return;
     QString error;

@@ -1,5 +1,6 @@
 #include "downhole/well/TensorClbModelDlg.h"
 
+#include "base/FileDialogs.h"
 #include "base/Settings.h"
 #include "base/WholeFileWrite.h"
 #include "comm/QMixProgressDlg.h"
@@ -7,7 +8,6 @@
 
 #include <QAction>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
@@ -136,7 +136,7 @@ void TensorClbModelDlg::onFileAction()
 
 void TensorClbModelDlg::loadFile()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), QString(), fileFilter());
+    const QString path = askOpenFileName(this, tr("Open File"), QString(), fileFilter());
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return;
@@ -146,7 +146,7 @@ void TensorClbModelDlg::loadFile()
 // A store that fails is said: the operator would otherwise think the model is kept.
 void TensorClbModelDlg::storeFile()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save File"), m_fileName, fileFilter());
+    const QString path = askSaveFileName(this, tr("Save File"), m_fileName, fileFilter());
     if (path.isEmpty())
         return;
     QString error;

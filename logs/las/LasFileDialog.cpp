@@ -1,6 +1,7 @@
 #include "logs/las/LasFileDialog.h"
 
 #include "base/EditableTableView.h"
+#include "base/FileDialogs.h"
 #include "base/SafeFileName.h"
 #include "base/Settings.h"
 #include "base/ValueText.h"
@@ -254,6 +255,7 @@ bool LasFileDialog::exportLas(LasExport& writer, QWidget* parent)
     QFileDialog files(parent, exportTitle(), exchangeDirFilePath(suggested), lasFilter());
     files.setAcceptMode(QFileDialog::AcceptSave);
     files.setDefaultSuffix(QStringLiteral("las"));
+    fitFileDialog(files);
     if (files.exec() != QDialog::Accepted || files.selectedFiles().value(0).isEmpty())
         return false;
     const QString fileName = files.selectedFiles().constFirst();
@@ -273,6 +275,7 @@ bool LasFileDialog::importLasFile(QWidget* parent, const QString& fileName)
     if (chosen.isEmpty()) {
         QFileDialog files(parent, importTitle(), exchangeDirFilePath({}), lasFilter());
         files.setFileMode(QFileDialog::ExistingFile);
+        fitFileDialog(files);
         if (files.exec() != QDialog::Accepted || files.selectedFiles().value(0).isEmpty())
             return false;
         chosen = files.selectedFiles().constFirst();

@@ -1,5 +1,6 @@
 #include "logs/plot/PlotterWindow.h"
 
+#include "base/FileDialogs.h"
 #include "base/SafeFileName.h"
 #include "base/Settings.h"
 #include "logs/LwdIcons.h"
@@ -213,6 +214,7 @@ void PlotterWindow::exportPdf()
     QFileDialog dialog(this, tr("Export to PDF"), exchangeDirFilePath(proposedPdfName()), tr("PDF-files (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    fitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().value(0).isEmpty())
         return;
     const QString fileName = dialog.selectedFiles().constFirst();

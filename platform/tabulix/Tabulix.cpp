@@ -1,12 +1,12 @@
 #include "platform/tabulix/Tabulix.h"
 
+#include "base/FileDialogs.h"
 #include "base/SafeFileName.h"
 #include "base/Settings.h"
 #include "platform/tabulix/TabulixWorkbook.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -18,8 +18,8 @@ QString askFileName(const Tabulix::Table& table, QWidget* parent)
     // Named after the whole title, which a sheet's name may only hold cut short.
     const QString name = table.title.trimmed().isEmpty() ? tabulix::sheetName(table.title) : table.title;
     const QString suggested = exchangeDirFilePath(suggestedFileName(name) + QStringLiteral(".xlsx"));
-    QString fileName = QFileDialog::getSaveFileName(parent, Tabulix::tr("Save File"), suggested,
-                                                    Tabulix::tr("Excel Files (*.xlsx);;All Files (*)"));
+    QString fileName = askSaveFileName(parent, Tabulix::tr("Save File"), suggested,
+                                       Tabulix::tr("Excel Files (*.xlsx);;All Files (*)"));
     if (fileName.isEmpty())
         return {};
     if (QFileInfo(fileName).suffix().isEmpty())

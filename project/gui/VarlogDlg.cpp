@@ -1,5 +1,6 @@
 #include "project/gui/VarlogDlg.h"
 
+#include "base/FileDialogs.h"
 #include "base/WholeFileWrite.h"
 #include "base/WidgetHelpers.h"
 #include "project/gui/VarlLogModel.h"
@@ -10,7 +11,6 @@
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -232,8 +232,8 @@ void VarlogDlg::copySelection()
 
 void VarlogDlg::saveToFile()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save File"), QString(),
-                                                          tr("Text Files (*.txt);;All Files (*)"));
+    const QString fileName = askSaveFileName(this, tr("Save File"), QString(),
+                                             tr("Text Files (*.txt);;All Files (*)"));
     if (fileName.isEmpty())
         return;
 

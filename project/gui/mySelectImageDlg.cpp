@@ -1,5 +1,7 @@
 #include "project/gui/mySelectImageDlg.h"
 
+#include "base/FileDialogs.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -41,6 +43,7 @@ void mySelectImageDlg::browse()
     for (;;) {
         QFileDialog files(this, tr("Open File"), folder, tr("Image Files (*.png *.jpg *.bmp);;All Files (*)"));
         files.setFileMode(QFileDialog::ExistingFile);
+        fitFileDialog(files);
         if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
             return;
         const QString path = files.selectedFiles().first();

@@ -40,6 +40,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QtTest>
 
 #include <cmath>
@@ -367,6 +368,45 @@ Inspect inDecoderLog()
     };
 }
 
+// The Decoder Log, Compare surveys and Directional windows, open while the
+// language changes to `other`: their column titles after the switch.
+Inspect acrossLanguageSwitch(const QString& other)
+{
+    return [other](MainWindowFixture& f) {
+        MwdBitruns::instance()->setDao(12.5);
+        QWidget* log = openByAction(f, "actionDecoderLog");
+        QWidget* compare = openByAction(f, "actionCompareSurveys");
+        comparedTable(compare);
+        QWidget* directional = openByAction(f, "actionMwdSurveys");
+        wpSurveyTableView* surveys = reportTable(directional);
+        f.switchLanguage(other);
+        const QStringList cut =
+            cutTableHeaders(log) + cutTableHeaders(compare) + testsupport::cutHeaders(*surveys->horizontalHeader());
+        for (QWidget* window : {directional, compare, log})
+            closeOpened(window);
+        return cut;
+    };
+}
+
+// Qt's own file dialog, which the action opens: the titles of its detail
+// columns whole, and the columns in sight side by side.
+Inspect inFileDialog(const char* action)
+{
+    return [action](MainWindowFixture& f) {
+        return inModal(f, [&] { f.trigger(action); }, [](QWidget* dialog) {
+            auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            if (!details)
+                qFatal("no detail view in the file dialog");
+            QStringList cut = testsupport::cutHeaders(*details->header());
+            if (details->header()->length() > details->viewport()->width())
+                cut << QStringLiteral("columns of %1 px in a view of %2 px")
+                           .arg(details->header()->length())
+                           .arg(details->viewport()->width());
+            return cut;
+        });
+    };
+}
+
 // The editor of a row of the Gamma table, opened from its LWD tab.
 Inspect inLwdRowEditor()
 {
@@ -409,8 +449,15 @@ Q_DECLARE_METATYPE(Inspect)
 class ShownTextsTest : public QObject {
     Q_OBJECT
 public:
-    // A rig laptop's 1280×800 screen instead of the offscreen 800×600.
-    static void initMain() { testsupport::useOffscreenScreens(testsupport::kRigLaptopScreen); }
+    // A rig laptop's 1280×800 screen instead of the offscreen 800×600, and
+    // settings of the test's own: Qt's file dialog keeps the widths of its
+    // columns among the user's.
+    static void initMain()
+    {
+        testsupport::useOffscreenScreens(testsupport::kRigLaptopScreen);
+        static QTemporaryDir settings;
+        qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    }
 
 private slots:
     void init() { MainWindowFixture::resetHome(); }
@@ -506,6 +553,17 @@ private slots:
             row("Manage columns headers") << inManageColumns();
             row("Decoder Log headers") << inDecoderLog();
             row("LWD row editor title") << inLwdRowEditor();
+            row("survey table headers") << inWindow("actionMwdSurveys", [](QWidget* w) {
+                wpSurveyTableView* table = reportTable(w);
+                testsupport::settleLayouts();
+                return testsupport::cutHeaders(*table->horizontalHeader());
+            });
+            const QString other =
+                language == QLatin1String("English") ? QStringLiteral("Russian") : QStringLiteral("English");
+            row("headers after a switch to the other language") << acrossLanguageSwitch(other);
+            row("Open project dialog headers") << inFileDialog("actionFileOpen");
+            row("New project dialog headers") << inFileDialog("actionFileNew");
+            row("Backup copy dialog headers") << inFileDialog("actionMakeBackup");
         }
     }
 

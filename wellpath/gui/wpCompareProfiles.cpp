@@ -4,6 +4,7 @@
 #include "base/TextTranslator.h"
 #include "base/Theme.h"
 #include "base/ValueText.h"
+#include "base/WidgetHelpers.h"
 #include "platform/tabulix/Tabulix.h"
 #include "project/MwdSurveys.h"
 #include "project/ProjectSettings.h"
@@ -409,19 +410,10 @@ void wpCompareProfiles::refresh()
     delete oldSelection;
     delete m_model;
     m_model = model;
-    fitHeaders();
     updateColumnVisibility();
     connect(f.table->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
             &wpCompareProfiles::showColumnStatistics);
     f.lStat->setText(statisticsText(columnOf(m_statisticsGroup, m_statisticsIndex)));
-}
-
-// Each header is read whole: "AZwrk (#1)" is wider than a value.
-void wpCompareProfiles::fitHeaders()
-{
-    QHeaderView* header = m_form->table->horizontalHeader();
-    for (int column = 0; column < ColumnCount; ++column)
-        header->resizeSection(column, std::max(header->defaultSectionSize(), header->sectionSizeHint(column)));
 }
 
 void wpCompareProfiles::updateDepthLimits(QCheckBox* toggled)
@@ -449,6 +441,8 @@ void wpCompareProfiles::updateColumnVisibility()
         for (int group = 0; group < GroupCount; ++group)
             m_form->table->setColumnHidden(columnOf(group, i), hidden);
     }
+    // Each header shown is read whole: "AZwrk (#1)" is wider than a value.
+    reserveHeaderWidth(m_form->table, HeaderRoom::Columns);
     storeSettings();
 }
 

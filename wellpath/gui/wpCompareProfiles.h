@@ -70,7 +70,6 @@ private:
     DepthWindow automaticWindow(const wpSurveyTrack& first) const;
     QStandardItemModel* makeModel(const std::vector<ComparisonRow>& rows);
     void nameHeaders(QStandardItemModel* model);
-    void fitHeaders();
     // (group, index) of a parameter column of the current layout.
     std::optional<std::pair<int, int>> parameterOfColumn(int column) const;
     void exportTable();

@@ -1,6 +1,7 @@
 #include "wellpath/gui/wpSurveyTableView.h"
 
 #include "base/WaitCursor.h"
+#include "base/WidgetHelpers.h"
 #include "project/MwdSurveys.h"
 #include "project/MwdWell.h"
 #include "project/gui/UnsavedRowsWarning.h"
@@ -88,6 +89,8 @@ wpSurveyTableView::wpSurveyTableView(track_id_t trackId, QWidget* parent, Survey
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         setColumnHidden(0, true);
         fitDateColumn();
+        // "Комментарий" is wider than the last column's share of a small screen.
+        reserveHeaderWidth(this, HeaderRoom::Columns);
     });
     track();
     resizeRowsToContents();
