@@ -333,8 +333,6 @@ bool atSameDepth(double a, double b)
 double stationAt(const StationRef& station, double md, const WellReference& well, const StationRef* out)
 {
     const auto& v = station.values;
-    if (!hasStoredPosition(station))
-        return MwdNullValue;
     if (out) {
         auto o = out->values;
         o[MD] = md;
@@ -421,7 +419,8 @@ double MdInterpolator::at(double md, const StationRef* out)
 const StationRef* MdInterpolator::stationAtDepth(double md) const
 {
     // The path goes on from the last of the stations at one depth (a tie-in after
-    // the station it replaces); the lookup keeps its place for the next depth.
+    // the station it replaces) that has a position; the lookup keeps its place for
+    // the next depth.
     const StationRef* found = nullptr;
     for (std::size_t i = m_next; i < m_stations.size(); ++i) {
         const StationRef& station = m_stations[i];
@@ -429,7 +428,8 @@ const StationRef* MdInterpolator::stationAtDepth(double md) const
             continue;
         if (!atSameDepth(station.values[MD], md))
             break;
-        found = &station;
+        if (hasStoredPosition(station))
+            found = &station;
     }
     return found;
 }

@@ -57,8 +57,8 @@ Direction interpolateDirection(const Direction& a, const Direction& b, double t)
 void computeTrajectory(std::span<const StationRef> stations, const WellReference& well, bool fromSensors);
 
 // TVD at md between the valid, not interpolated stations of a computed track;
-// at a station's own MD that station's (the last one there: a tie-in's given
-// position); MwdNullValue before the first of them, beyond the last or on an
+// at a station's own MD that station's (the last one there with a position: a
+// tie-in's given one); MwdNullValue before the first of them, beyond the last or on an
 // empty track. When out is given, its MD, direction, position, DLS, VSect and
 // flags (Valid + Interpolated) are written as well. What is no finite number is absent.
 double interpolateAtMd(std::span<const StationRef> stations, double md, const WellReference& well,
@@ -86,7 +86,7 @@ private:
         Vector startVector {};
         Vector endVector {};
     };
-    // The station that counts at md (to a rounding), the last of them; nullptr when none.
+    // The station that counts at md (to a rounding), the last of them with a position; nullptr when none.
     const StationRef* stationAtDepth(double md) const;
     // TVD alone, as exports ask it of every row.
     double tvdOnArc(const StationRef* p, const StationRef* c, double md);
