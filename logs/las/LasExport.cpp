@@ -37,7 +37,7 @@ QString depthAxisName()
 double gridStep(double step)
 {
     const double size = std::abs(step);
-    return size >= SmallestStep && std::isfinite(size) ? size : SmallestStep; // also for NaN
+    return size >= SmallestStep && std::isfinite(size) ? size : SmallestStep; // also for NaN and infinity
 }
 
 // The depth cut to a whole number of steps towards zero.
