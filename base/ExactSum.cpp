@@ -30,6 +30,12 @@ void ExactSum::addProduct(double count, double value)
     add(std::fma(count, value, -product));
 }
 
+void ExactSum::add(const ExactSum& other, int exponent)
+{
+    for (double partial : other.m_partials)
+        add(std::ldexp(partial, exponent));
+}
+
 double ExactSum::value() const
 {
     std::size_t n = m_partials.size();

@@ -14,6 +14,10 @@ public:
     void subtract(double value) { add(-value); }
     // count × value, exactly while the product's rounding error is no subnormal number.
     void addProduct(double count, double value);
+    // The other sum (not this one) times 2^exponent, exactly while that scaling
+    // keeps each of its partials within the normal doubles.
+    void add(const ExactSum& other, int exponent);
+    bool isZero() const { return m_partials.empty(); }
     // The exact sum rounded to the nearest double, ties to even.
     double value() const;
 

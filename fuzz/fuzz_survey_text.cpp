@@ -1,6 +1,7 @@
 // Any bytes as an imported survey file, read as the import reads it: every
 // station read has finite MD and inclination and an azimuth in [0, 360) or
-// absent, and a track of them can be ordered and computed.
+// absent, and a track of them can be ordered and computed, its TVD at each
+// station's depth that station's.
 #include "fuzz/FuzzCheck.h"
 #include "wellpath/Trajectory.h"
 #include "wellpath/wpSurveyFile.h"
@@ -36,6 +37,15 @@ void checkStations(QList<SurveyStation>& stations)
     MdInterpolator interpolator(refs, well);
     for (const SurveyStation& station : stations)
         interpolator.at(station.value(SurveyParam::MD) + 0.5);
+    // At a station's own depth the TVD is the station's (of the last at that depth, to a rounding).
+    MdInterpolator own(refs, well);
+    for (const SurveyStation& station : stations) {
+        const double md = station.value(SurveyParam::MD);
+        const double tvd = station.value(SurveyParam::TVD);
+        if (!(station.flags & SurveyFlag::InTrajectory) || !isPresent(tvd))
+            continue;
+        fuzzRequire(std::fabs(own.at(md) - tvd) <= 1e-9 * (std::fabs(md) + std::fabs(tvd) + 1.0));
+    }
 }
 
 } // namespace

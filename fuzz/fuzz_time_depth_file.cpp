@@ -1,6 +1,7 @@
 // Any bytes as a time-depth text file: whatever the reader keeps is a pair of
 // a whole second and a finite depth, in time order, and the file reads as its
-// text does; rows mapped by it get depths that are numbers and never decrease.
+// text does; rows mapped by it get depths that are numbers and never decrease,
+// and the pairs written again read back, each a line can hold.
 #include "fuzz/FuzzCheck.h"
 #include "logs/TimeDepth.h"
 #include "logs/TimeDepthMapping.h"
@@ -31,15 +32,28 @@ void checkMapping(const QList<TimeDepthPair>& pairs)
     TimeDepthMapping mapping;
     mapping.maxTimeStep = 1e9;
     mapping.maxDepthStep = 1e300;
-    const std::vector<bool> changed = mapping.map(times, depths, pairs);
+    TimeDepthMapping::Counts counts;
+    const std::vector<bool> changed = mapping.map(times, depths, pairs, &counts);
     double last = -std::numeric_limits<double>::infinity();
+    qsizetype mapped = 0;
     for (size_t row = 0; row < depths.size(); ++row) {
         fuzzRequire(std::isfinite(depths[row]));
         if (!changed[row] || depths[row] == MwdNullValue)
             continue;
         fuzzRequire(depths[row] >= last);
         last = depths[row];
+        ++mapped;
     }
+    fuzzRequire(counts.mapped == mapped && counts.mapped <= counts.inSpan);
+}
+
+// The pairs written again: a line for each pair a line can hold, and each line reads back.
+void checkWrittenAgain(const QList<TimeDepthPair>& pairs, const QString& path)
+{
+    qsizetype written = -1;
+    fuzzRequire(writeTimeDepthFile(path, pairs, nullptr, &written));
+    fuzzRequire(written == std::count_if(pairs.begin(), pairs.end(), fitsTimeDepthLine));
+    fuzzRequire(readTimeDepthFile(path).size() == written);
 }
 
 } // namespace
@@ -69,5 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzzRequire(i == 0 || pairs[i - 1].time <= pairs[i].time);
     }
     checkMapping(pairs);
+    checkWrittenAgain(pairs, dir.filePath(QStringLiteral("written.txt")));
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "wellpath/wpSurveyTrack.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -41,8 +42,10 @@ QList<TimeDepthPair> timeDepthPairs(const MwdTable* table, double offset)
     return pairs;
 }
 
-bool computeRop(MwdTable* table, const std::vector<int>& rows)
+bool computeRop(MwdTable* table, const std::vector<int>& rows, qsizetype* madeRows)
 {
+    if (madeRows)
+        *madeRows = 0;
     QList<TimeDepthPair> pairs;
     for (const int row : rows) {
         if (const std::optional<TimeDepthPair> pair = rowPair(*table, row, 0.0))
@@ -61,15 +64,24 @@ bool computeRop(MwdTable* table, const std::vector<int>& rows)
         const double stepDepth = pairs[i].depth - pairs[i - 1].depth;
         const double stepTime = pairs[i].time - pairs[i - 1].time;
         const double depth = pairs[i].depth + offset;
-        if (stepTime == 0.0 || stepDepth < 0.0 || target->findRow(1, depth) >= 0)
+        const double rop = stepDepth / (stepTime / 3600.0);
+        // Depths far beyond any well overflow the step or the rate: such a pair has no rate to store.
+        if (stepTime == 0.0 || stepDepth < 0.0 || !std::isfinite(rop) || !std::isfinite(depth)
+            || target->findRow(1, depth) >= 0)
             continue;
         MwdRecord record;
         record.values[0] = pairs[i].time;
         record.values[1] = depth;
-        record.values[size_t(ropColumn)] = stepDepth / (stepTime / 3600.0);
+        record.values[size_t(ropColumn)] = rop;
         made.append(record);
     }
-    return made.isEmpty() || target->appendRecords(made);
+    if (made.isEmpty())
+        return true;
+    if (!target->appendRecords(made))
+        return false;
+    if (madeRows)
+        *madeRows = made.size();
+    return true;
 }
 
 bool calculateTvd(MwdTable& table, const QList<int>& rows, wpSurveyTrack& track, double altitude)
@@ -105,7 +117,8 @@ bool shiftTimes(MwdTable& table, int firstRow, int64_t seconds)
         return true;
     for (int row = firstRow; row < table.rowCount(); ++row) {
         MwdRecord record = table.record(row);
-        if (record.values[0] == MwdNullValue)
+        // A row without a time (absent or no finite number) has none to move.
+        if (finiteOrAbsent(record.values[0]) == MwdNullValue)
             continue;
         record.values[0] += double(seconds);
         record.flags |= MwdRecord::Modified;

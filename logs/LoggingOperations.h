@@ -16,10 +16,11 @@ QList<TimeDepthPair> timeDepthPairs(const MwdTable* table, double offset);
 
 // Rate of penetration between consecutive rows (by time) of the given rows,
 // appended as rows of the first table with an "ROP" column: time, MD plus
-// the table's sensor offset, depth units per hour. Steps back in depth, steps
-// without time and depths the target already holds make no row. False when
-// the file refused the new rows.
-bool computeRop(MwdTable* table, const std::vector<int>& rows);
+// the table's sensor offset, depth units per hour. Rows without a time or a
+// depth play no part; steps back in depth, steps without time, steps whose
+// rate overflows and depths the target already holds make no row. *made, when
+// given, counts the rows stored. False when the file refused the new rows.
+bool computeRop(MwdTable* table, const std::vector<int>& rows, qsizetype* made = nullptr);
 
 // TVD of the rows from the survey track's MD, and TVDSS = altitude - TVD where
 // the table has that column; the rows are saved (false when the file refused them).

@@ -1,6 +1,7 @@
 #include "logs/TimeDepth.h"
 
 #include "base/AsciiText.h"
+#include "base/TextLines.h"
 #include "base/WholeFileWrite.h"
 
 #include <QCoreApplication>
@@ -120,15 +121,10 @@ std::optional<TimeDepthPair> parseTimeDepthLine(QByteArrayView line)
 QList<TimeDepthPair> parseTimeDepthText(QByteArrayView text)
 {
     QList<TimeDepthPair> pairs;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        if (const std::optional<TimeDepthPair> pair = parseTimeDepthLine(text.sliced(start, end - start)))
+    forEachTextLine(text, [&pairs](QByteArrayView line) {
+        if (const std::optional<TimeDepthPair> pair = parseTimeDepthLine(line))
             pairs.append(*pair);
-        start = end + 1;
-    }
+    });
     // Lines of one time keep the order the file gives them.
     std::stable_sort(pairs.begin(), pairs.end(),
                      [](const TimeDepthPair& a, const TimeDepthPair& b) { return a.time < b.time; });
@@ -150,11 +146,30 @@ QByteArray timeDepthFileLine(const TimeDepthPair& pair)
            + QByteArray::number(pair.depth, 'f', 2).rightJustified(8, ' ') + ";;";
 }
 
-bool writeTimeDepthFile(const QString& fileName, const QList<TimeDepthPair>& pairs, QString* error)
+bool fitsTimeDepthLine(const TimeDepthPair& pair)
+{
+    // Beyond these no local date has a year of four digits; the bound keeps the
+    // seconds within the integers they are converted to.
+    constexpr double FarSeconds = 4e11;
+    if (!std::isfinite(pair.depth) || !(std::abs(pair.time) < FarSeconds))
+        return false;
+    const QDate date = QDateTime::fromSecsSinceEpoch(qint64(std::trunc(pair.time)), Qt::LocalTime).date();
+    return date.isValid() && date.year() >= 1 && date.year() <= 9999;
+}
+
+bool writeTimeDepthFile(const QString& fileName, const QList<TimeDepthPair>& pairs, QString* error,
+                        qsizetype* written)
 {
     QByteArray text;
-    for (const TimeDepthPair& pair : pairs)
+    qsizetype lines = 0;
+    for (const TimeDepthPair& pair : pairs) {
+        if (!fitsTimeDepthLine(pair))
+            continue;
         text += timeDepthFileLine(pair) + '\n';
+        ++lines;
+    }
+    if (written)
+        *written = lines;
     return writeWholeFile(fileName, text, error, QIODevice::Text);
 }
 

@@ -27,7 +27,7 @@ struct TimeDepthStats {
 // point, blanks around it ignored. None for anything else, so headers and
 // damaged lines of a file are passed over.
 std::optional<TimeDepthPair> parseTimeDepthLine(QByteArrayView line);
-// Every line of the text (LF or CR LF), in time order; lines of one time in
+// Every line of the text (ended by LF, CR LF or a lone CR), in time order; lines of one time in
 // the order the text gives them.
 QList<TimeDepthPair> parseTimeDepthText(QByteArrayView text);
 // Empty when the file cannot be read.
@@ -36,10 +36,15 @@ QList<TimeDepthPair> readTimeDepthFile(const QString& fileName);
 // "2024-03-01T12:00:00; 1234.50;;": local time cut to the second, the depth
 // with 2 decimals right-aligned in 8 characters.
 QByteArray timeDepthFileLine(const TimeDepthPair& pair);
-// Replaces the file with one line per pair, in list order; false, with the
-// system's reason in *error when given, when the file cannot be opened or not
-// everything reached it.
-bool writeTimeDepthFile(const QString& fileName, const QList<TimeDepthPair>& pairs, QString* error = nullptr);
+// Whether a line gives the pair back: a finite depth, and a time whose local
+// date lies in the years 1 to 9999 that the four digits of a line's year hold.
+bool fitsTimeDepthLine(const TimeDepthPair& pair);
+// Replaces the file with one line per pair that fits a line, in list order;
+// the others are left out, and *written (when given) counts the lines. False,
+// with the system's reason in *error when given, when the file cannot be
+// opened or not everything reached it.
+bool writeTimeDepthFile(const QString& fileName, const QList<TimeDepthPair>& pairs, QString* error = nullptr,
+                        qsizetype* written = nullptr);
 
 // Ranges of the pairs; all zero for none.
 TimeDepthStats timeDepthStats(const QList<TimeDepthPair>& pairs);

@@ -1,14 +1,15 @@
 #include "logs/TimeDepthMapping.h"
 
+#include "base/NullValue.h"
 #include "project/MwdTable.h"
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 
 std::vector<bool> TimeDepthMapping::map(std::span<const double> times, std::span<double> depths,
-                                        const QList<TimeDepthPair>& source) const
+                                        const QList<TimeDepthPair>& source, Counts* counts) const
 {
+    Counts found;
     std::vector<bool> changed(times.size(), false);
     const qsizetype n = source.size();
     double last = std::numeric_limits<double>::lowest();
@@ -25,6 +26,7 @@ std::vector<bool> TimeDepthMapping::map(std::span<const double> times, std::span
         // Before the source's first time the source says nothing: the row keeps its depth.
         if (dt < 0.0)
             continue;
+        ++found.inSpan;
         if (resetUndefined && depths[row] != MwdNullValue) {
             depths[row] = MwdNullValue;
             changed[row] = true;
@@ -42,16 +44,24 @@ std::vector<bool> TimeDepthMapping::map(std::span<const double> times, std::span
         last = depth;
         depths[row] = depth - offsetToBit;
         changed[row] = true;
+        ++found.mapped;
     }
+    if (counts)
+        *counts = found;
     return changed;
 }
 
-bool TimeDepthMapping::apply(MwdTable& table, QList<TimeDepthPair> source) const
+bool TimeDepthMapping::apply(MwdTable& table, QList<TimeDepthPair> source, Counts* counts) const
 {
     std::stable_sort(source.begin(), source.end(),
                      [](const TimeDepthPair& a, const TimeDepthPair& b) { return a.time < b.time; });
-    std::vector<int> order(size_t(table.rowCount()));
-    std::iota(order.begin(), order.end(), 0);
+    // A row without a time has no place in the source: the absent value would read as 1969.
+    std::vector<int> order;
+    order.reserve(size_t(table.rowCount()));
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (finiteOrAbsent(table.value(row, 0)) != MwdNullValue)
+            order.push_back(row);
+    }
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return table.value(a, 0) < table.value(b, 0); });
     std::vector<double> times(order.size());
@@ -60,7 +70,7 @@ bool TimeDepthMapping::apply(MwdTable& table, QList<TimeDepthPair> source) const
         times[i] = table.value(order[i], 0);
         depths[i] = table.value(order[i], 1);
     }
-    const std::vector<bool> changed = map(times, depths, source);
+    const std::vector<bool> changed = map(times, depths, source, counts);
     for (size_t i = 0; i < order.size(); ++i) {
         if (!changed[i])
             continue;

@@ -16,14 +16,22 @@ struct TimeDepthMapping {
     double maxTimeStep = 60.0; // seconds; longer gaps of the record map nothing
     bool resetUndefined = true; // rows that get no depth lose the one they had
 
+    // What a mapping found: the rows within the source's span, and those of them given a depth.
+    struct Counts {
+        qsizetype inSpan = 0;
+        qsizetype mapped = 0;
+    };
+
     // Depths of rows at these times (ascending) from the source (ascending by
     // time), interpolated linearly within each step of the source and never
     // decreasing along time. Rows before the source's first time or past its
     // last are left alone, even when resetting, and so is every row when the
-    // source is empty. True for each depth that changed.
+    // source is empty. True for each depth that changed; *counts, when given,
+    // says what was found.
     std::vector<bool> map(std::span<const double> times, std::span<double> depths,
-                          const QList<TimeDepthPair>& source) const;
+                          const QList<TimeDepthPair>& source, Counts* counts = nullptr) const;
     // The same on the table's rows in time order (value 0 time, value 1 MD);
-    // changed rows are marked modified and the table is saved (false when refused).
-    bool apply(MwdTable& table, QList<TimeDepthPair> source) const;
+    // rows without a time (absent or no finite number) are left alone. Changed
+    // rows are marked modified and the table is saved (false when refused).
+    bool apply(MwdTable& table, QList<TimeDepthPair> source, Counts* counts = nullptr) const;
 };

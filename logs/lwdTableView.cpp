@@ -16,6 +16,7 @@
 #include "project/gui/UnsavedRowsWarning.h"
 #include "project/MwdSurveys.h"
 #include "project/MwdTable.h"
+#include "project/MwdTables.h"
 #include "project/MwdWell.h"
 #include "project/SurveyParamNames.h"
 #include "session/WitsConnection.h"
@@ -179,7 +180,13 @@ void lwdTableView::interpolateDepth()
         return;
     if (!endsFound())
         return;
-    warnIfUnsaved(this, shown->interpolateDepth(first, last, dialog->beginDepth, dialog->endDepth));
+    int filled = 0;
+    const bool saved = shown->interpolateDepth(first, last, dialog->beginDepth, dialog->endDepth, &filled);
+    warnIfUnsaved(this, saved);
+    if (saved && filled == 0)
+        QMessageBox::information(this, title,
+                                 tr("No depth was interpolated: the first and the last row selected need a date "
+                                    "each, at different times, and the two depths a number each, different ones."));
 }
 
 void lwdTableView::calculateTvd()
@@ -262,11 +269,17 @@ void lwdTableView::exportTimeDepth()
     rememberExchangeDir(fileName);
     const QList<TimeDepthPair> pairs = timeDepthPairs(shown, offset);
     QString reason;
-    if (!writeTimeDepthFile(fileName, pairs, &reason)) {
+    qsizetype written = 0;
+    if (!writeTimeDepthFile(fileName, pairs, &reason, &written)) {
         QMessageBox::warning(this, title, notWrittenText(fileName, reason));
         return;
     }
-    QMessageBox::information(this, title, tr("Records written: %1").arg(pairs.size()));
+    QString text = tr("Records written: %1").arg(written);
+    if (written < pairs.size())
+        text += u'\n'
+                + tr("Rows left out, their dates lying outside the years 1 to 9999 that the file's dates hold: %1")
+                      .arg(pairs.size() - written);
+    QMessageBox::information(this, title, text);
 }
 
 void lwdTableView::makeRop()
@@ -275,7 +288,20 @@ void lwdTableView::makeRop()
     if (!shown)
         return;
     const QList<int> rows = selectedRows();
-    warnIfUnsaved(this, computeRop(shown, std::vector<int>(rows.begin(), rows.end())));
+    qsizetype made = 0;
+    const bool saved = computeRop(shown, std::vector<int>(rows.begin(), rows.end()), &made);
+    warnIfUnsaved(this, saved);
+    if (!saved || made > 0)
+        return;
+    const QString title = tr("Make ROP");
+    if (!MwdTables::instance()->findTableByColumn(QLatin1String("ROP"), nullptr))
+        QMessageBox::information(this, title, tr("No rate of penetration was made: the well has no table with an "
+                                                 "ROP column."));
+    else
+        QMessageBox::information(this, title,
+                                 tr("No rate of penetration was made: it needs two of the rows selected with a date "
+                                    "and a depth, the later one not shallower, at a depth the ROP table does not "
+                                    "hold yet."));
 }
 
 void lwdTableView::timeSync()
@@ -284,8 +310,15 @@ void lwdTableView::timeSync()
     if (!shown)
         return;
     const int current = currentIndex().isValid() ? currentIndex().row() : -1;
-    const QDateTime start =
-        current >= 0 && current < shown->rowCount() ? shown->record(current).dateTime() : QDateTime();
+    // Absent, the time would read as the last minutes of 1969.
+    const bool dated = current >= 0 && current < shown->rowCount()
+                       && finiteOrAbsent(shown->value(current, 0)) != MwdNullValue;
+    const QDateTime start = dated ? shown->record(current).dateTime() : QDateTime();
+    if (!start.isValid()) {
+        QMessageBox::information(this, tr("Time synchronization"),
+                                 tr("The current row has no date: there is no time to move the rows from."));
+        return;
+    }
     // Rows arriving while the dialog is open may sort in before the current one.
     const MwdTable::HeldRow held = shown->holdRow(current);
 
@@ -300,7 +333,7 @@ void lwdTableView::timeSync()
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(edit);
     layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted || !start.isValid())
+    if (dialog.exec() != QDialog::Accepted)
         return;
     const int row = held.row();
     if (row < 0) {

@@ -162,5 +162,16 @@ void lwdTimeDepthMapDlg::apply(MwdTable* destination)
     mapping.maxDepthStep = m_maxDepth->value();
     mapping.maxTimeStep = m_maxTime->value();
     mapping.resetUndefined = m_resetUndefined->isChecked();
-    warnIfUnsaved(this, mapping.apply(*destination, sourcePairs));
+    TimeDepthMapping::Counts counts;
+    if (!mapping.apply(*destination, sourcePairs, &counts)) {
+        warnIfUnsaved(this, false);
+        return;
+    }
+    if (counts.inSpan == 0)
+        QMessageBox::warning(this, windowTitle(),
+                             tr("No depth was mapped: no row of the table has a time within the source's time."));
+    else if (counts.mapped == 0)
+        QMessageBox::warning(this, windowTitle(),
+                             tr("No depth was mapped: around the times of the table's rows the source's steps are "
+                                "longer than the maximum interpolation interval or do not go deeper."));
 }

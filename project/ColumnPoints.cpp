@@ -109,45 +109,89 @@ QList<QPointF> tableColumnPoints(int trackId, const QString& xName, const QStrin
     return points;
 }
 
+namespace {
+
+// A window's sum kept exactly at any magnitude: values of 1 and above scaled
+// down by a power of two four times the window or more, so that their sum stays
+// within the doubles whatever they are (the scaling changes no digit of them),
+// and values below 1 as they are, so that subnormal ones lose no digit either.
+class WindowSum {
+public:
+    explicit WindowSum(int window) : m_shift(int(std::bit_width(unsigned(window))) + 2) {}
+
+    void add(double x)
+    {
+        if (std::fabs(x) >= 1.0)
+            m_large.add(std::ldexp(x, -m_shift));
+        else
+            m_small.add(x);
+    }
+    void subtract(double x) { add(-x); }
+    // count copies of x, count a whole number.
+    void addCopies(double x, double count)
+    {
+        if (std::fabs(x) >= 1.0)
+            m_large.addProduct(count, std::ldexp(x, -m_shift));
+        else
+            m_small.addProduct(count, x);
+    }
+
+    // The exact sum rounded once, over the window; beyond the doubles the large
+    // values' sum alone decides, the small ones lying far below its last digit.
+    double average(int window)
+    {
+        if (m_large.isZero())
+            return m_small.value() / window;
+        const double large = m_large.value();
+        if (std::fabs(large) > std::ldexp(std::numeric_limits<double>::max(), -m_shift - 1))
+            return std::ldexp(large / window, m_shift);
+        m_whole = m_small;
+        m_whole.add(m_large, m_shift);
+        return m_whole.value() / window;
+    }
+
+private:
+    int m_shift;
+    ExactSum m_large; // scaled by 2^-m_shift
+    ExactSum m_small;
+    ExactSum m_whole; // kept to reuse its room
+};
+
+} // namespace
+
 void movingAverage(QList<QPointF>& points, int window)
 {
     // A window of 1 averages each point with itself; below that there is nothing to average.
     if (window < 2 || points.isEmpty())
         return;
     const qint64 n = points.size();
-    // The values scaled by a power of two four times the window or more: a
-    // window's sum then stays within the doubles whatever its values, and the
-    // scaling changes no digit. Values that are no finite number are counted
-    // apart: in the sum one would spoil every later average.
-    const int shift = int(std::bit_width(unsigned(window))) + 2;
-    const auto scaled = [&](qint64 j) {
-        return std::ldexp(finiteOrZero(points[std::clamp<qint64>(j, 0, n - 1)].x()), -shift);
-    };
+    // Values that are no finite number are counted apart: in the sum one would spoil every later average.
+    const auto value = [&](qint64 j) { return finiteOrZero(points[std::clamp<qint64>(j, 0, n - 1)].x()); };
     const NonFiniteCounts nonFinite(points);
     const qint64 half = window / 2;
     // The window of point 0: places beyond either end take the end point.
     // Sliding on, each average takes one value in and one out, and the sum
     // kept exactly is the one over the window whatever came before: a value of
     // 1e20 once in it leaves no trace in later averages.
-    ExactSum sum;
+    WindowSum sum(window);
     const qint64 firstLast = window - 1 - half;
-    sum.addProduct(double(half), scaled(0));
+    sum.addCopies(value(0), double(half));
     for (qint64 j = 0; j <= std::min(firstLast, n - 1); ++j)
-        sum.add(scaled(j));
-    sum.addProduct(double(std::max<qint64>(0, firstLast - (n - 1))), scaled(n - 1));
+        sum.add(value(j));
+    sum.addCopies(value(n - 1), double(std::max<qint64>(0, firstLast - (n - 1))));
     QList<double> averages(n);
     for (qint64 i = 0; i < n; ++i) {
         const qint64 first = i - half;
         const qint64 last = first + window - 1;
         if (i > 0) {
-            sum.add(scaled(last));
-            sum.subtract(scaled(first - 1));
+            sum.add(value(last));
+            sum.subtract(value(first - 1));
         }
         const qint64 before = std::max<qint64>(0, -first);
         const qint64 after = std::max<qint64>(0, last - (n - 1));
         const std::optional<double> spoilt =
             nonFinite.sum(std::max<qint64>(first, 0), std::min(last, n - 1), before, after);
-        averages[i] = spoilt ? *spoilt : std::ldexp(sum.value() / window, shift);
+        averages[i] = spoilt ? *spoilt : sum.average(window);
     }
     for (qint64 i = 0; i < n; ++i)
         points[i].setX(averages[i]);

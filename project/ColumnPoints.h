@@ -29,7 +29,9 @@ QList<QPointF> tableColumnPoints(int trackId, const QString& xName, const QStrin
 // Moving average of the x coordinates over `window` points, the end points
 // standing in for points beyond the list; y is kept. A window below 2 changes
 // nothing. Each average is the window's exact sum, rounded once, over the
-// window, whatever the values' magnitudes: a value of 1e20 changes only the
+// window, whatever the values' magnitudes, from subnormal ones to the largest
+// (where the sum leaves the doubles, the values of 1 and above decide it alone,
+// the others lying far below its last digit): a value of 1e20 changes only the
 // averages that take it in, and a part of the list smoothed alone gives the
 // same averages wherever its windows are whole. A value that is no finite
 // number makes only the averages that take it in so.

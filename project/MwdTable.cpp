@@ -302,9 +302,8 @@ bool MwdTable::setColumns(const QList<MwdParam>& newColumns, const QList<int>& m
     const bool remap = !m_rows.isEmpty() && mapped > 0 && !newColumns.isEmpty() && !identity;
     MwdTrackHeader header = m_header;
     header.setColumns(newColumns);
-    // The sort column follows its column by name; dropped, it sorts nothing.
     const bool sorted = m_header.sortColumn >= 0 && m_header.sortColumn < m_header.columns.size();
-    header.sortColumn = sorted ? header.indexOf(m_header.columnName(m_header.sortColumn)) : -1;
+    header.sortColumn = sorted ? followedColumn(m_header.sortColumn, header, newColumns, mapping) : -1;
     // Built beside the table, which keeps its columns and rows until the file took the new ones.
     // Without a remap the values keep their places.
     LoggingRows rows = m_rows.withColumns(int(header.columns.size()), remap ? mapping.first(mapped) : QList<int>());
@@ -325,6 +324,23 @@ bool MwdTable::setColumns(const QList<MwdParam>& newColumns, const QList<int>& m
     sort();
     emit dataChanged();
     return true;
+}
+
+int MwdTable::followedColumn(int column, const MwdTrackHeader& header, const QList<MwdParam>& newColumns,
+                             const QList<int>& mapping) const
+{
+    // The mapping names the column by its place, whatever its name became and however
+    // another name differs from it only in case; a column it leaves out was dropped.
+    if (!mapping.isEmpty()) {
+        const qsizetype place = mapping.indexOf(column);
+        if (place < 0)
+            return -1;
+        // Kept there unless the header moved Date, MD or TVD back to the front.
+        if (place < header.columns.size() && place < newColumns.size()
+            && header.columns[place].name == newColumns[place].name)
+            return int(place);
+    }
+    return header.indexOf(m_header.columnName(column));
 }
 
 bool MwdTable::storeColumns(const MwdTrackHeader& header, LoggingRows& rows, bool remapped)
@@ -462,21 +478,41 @@ void MwdTable::columnRange(int column, double* min, double* max) const
         *max = high;
 }
 
-bool MwdTable::interpolateDepth(int first, int last, double depthFirst, double depthLast)
+bool MwdTable::interpolateDepth(int first, int last, double depthFirst, double depthLast, int* filled)
 {
-    if (first < 0 || last >= rowCount())
+    if (filled)
+        *filled = 0;
+    if (first < 0 || last >= rowCount() || first > last)
         return true;
-    const double timeFirst = m_rows.value(first, 0);
-    const double timeLast = m_rows.value(last, 0);
-    if (depthFirst == MwdNullValue || depthLast == MwdNullValue || std::abs(depthLast - depthFirst) <= 1e-12
-        || std::abs(timeLast - timeFirst) <= 1e-12)
+    // A row without a time (absent or no finite number) has no place on the line.
+    const auto timeOf = [this](int row) { return finiteOrAbsent(m_rows.value(row, 0)); };
+    const double timeFirst = timeOf(first);
+    const double timeLast = timeOf(last);
+    depthFirst = finiteOrAbsent(depthFirst);
+    depthLast = finiteOrAbsent(depthLast);
+    if (timeFirst == MwdNullValue || timeLast == MwdNullValue || depthFirst == MwdNullValue
+        || depthLast == MwdNullValue || !(std::abs(depthLast - depthFirst) > 1e-12)
+        || !(std::abs(timeLast - timeFirst) > 1e-12))
         return true;
+    int count = 0;
     for (int r = first; r <= last; ++r) {
+        const double time = timeOf(r);
+        if (time == MwdNullValue)
+            continue;
+        // std::lerp does not overflow between ends of opposite signs near the largest double.
+        const double depth = std::lerp(depthFirst, depthLast, (time - timeFirst) / (timeLast - timeFirst));
+        if (!std::isfinite(depth))
+            continue;
         const bool wasUnsaved = isUnsaved(r);
-        m_rows.setValue(r, 1, (m_rows.value(r, 0) - timeFirst) / (timeLast - timeFirst) * (depthLast - depthFirst) + depthFirst);
+        m_rows.setValue(r, 1, depth);
         m_rows.setFlags(r, m_rows.flags(r) | MwdRecord::Modified);
         noteChange(r, wasUnsaved);
+        ++count;
     }
+    if (filled)
+        *filled = count;
+    if (count == 0)
+        return true;
     orderBrokenAt(first);
     ++m_shapeVersion;
     return save();

@@ -80,7 +80,8 @@ public:
     // Each of these changes the table only once the file took the change: false, the
     // table as it was and the reason in MwdDatabase::lastError, when the file refused it.
     // setSortColumn gives false too when the column already sorts the table (the header
-    // tells the two apart); setColumns stores the table's unsaved rows with the columns.
+    // tells the two apart); setColumns stores the table's unsaved rows with the columns,
+    // and the sort column follows its column through the mapping (by name without one).
     bool setSortColumn(int column);
     bool setColumns(const QList<MwdParam>& newColumns, const QList<int>& mapping);
     bool rename(const QString& name);
@@ -95,7 +96,12 @@ public:
     int findNearestRow(const QString& name, double value, double* distance = nullptr) const;
     double firstValidValue(const QString& name, int first, int count) const;
     void columnRange(int column, double* min, double* max) const;
-    bool interpolateDepth(int first, int last, double depthFirst, double depthLast);
+    // MD of rows first..last linearly in time from depthFirst at the first row's time to
+    // depthLast at the last's, then save. Rows without a time (absent or no finite number)
+    // keep theirs; nothing changes when either end lacks a time or a depth, or the ends
+    // share one. *filled, when given, counts the rows given an MD. False when the file
+    // refused them.
+    bool interpolateDepth(int first, int last, double depthFirst, double depthLast, int* filled = nullptr);
 
 signals:
     void dataChanged();
@@ -124,6 +130,10 @@ private:
     // Calls f(place) on the place of each row still held, forgetting released holds.
     template <class F>
     void forEachHeldPlace(F f);
+    // Where a column of the table stands among new columns (header holding them, as
+    // setColumns was given them with its mapping); -1 once it was dropped.
+    int followedColumn(int column, const MwdTrackHeader& header, const QList<MwdParam>& newColumns,
+                       const QList<int>& mapping) const;
     // Stores a change to `header` with the table's rows as `rows` holds them in its layout.
     bool storeColumns(const MwdTrackHeader& header, LoggingRows& rows, bool remapped);
 

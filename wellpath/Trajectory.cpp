@@ -322,6 +322,31 @@ bool isComputedArc(const StationRef* p, const StationRef* c)
     return p && c && hasStoredPosition(*p) && isPresent(c->values[DLS]);
 }
 
+// Depths so near that one stands for the other: a grid depth a rounding off a station's MD is at it.
+bool atSameDepth(double a, double b)
+{
+    return a == b || std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
+}
+
+// A station of a computed track asked at its own depth: its own position, which for a tie-in is
+// the one given and no arc from the station above reaches, written to out when given; its TVD.
+double stationAt(const StationRef& station, double md, const WellReference& well, const StationRef* out)
+{
+    const auto& v = station.values;
+    if (out) {
+        auto o = out->values;
+        o[MD] = md;
+        o[TVD] = v[TVD];
+        o[North] = v[North];
+        o[East] = v[East];
+        out->flags = SurveyFlag::Valid | SurveyFlag::Interpolated;
+        writeDirection(o, storedDirection(station), well.azimuthCorrection);
+        o[DLS] = v[DLS];
+        o[VSect] = verticalSection(storedPosition(station), well.sectionDirection);
+    }
+    return v[TVD];
+}
+
 // The station at md on the arc from p (before md) to c (at or after it), written to out; its TVD.
 double interpolateBetween(const StationRef* p, const StationRef* c, double md, const WellReference& well,
                           const StationRef& out)
@@ -383,11 +408,30 @@ double MdInterpolator::at(double md, const StationRef* out)
         }
         m_previous = &station;
     }
+    const StationRef* own = stationAtDepth(md);
     if (!out)
-        return finiteOrAbsent(tvdOnArc(m_previous, c, md));
-    const double tvd = interpolateBetween(m_previous, c, md, m_well, *out);
+        return finiteOrAbsent(own ? stationAt(*own, md, m_well, nullptr) : tvdOnArc(m_previous, c, md));
+    const double tvd = own ? stationAt(*own, md, m_well, out) : interpolateBetween(m_previous, c, md, m_well, *out);
     keepFiniteValues(out->values);
     return finiteOrAbsent(tvd);
+}
+
+const StationRef* MdInterpolator::stationAtDepth(double md) const
+{
+    // The path goes on from the last of the stations at one depth (a tie-in after
+    // the station it replaces) that has a position; the lookup keeps its place for
+    // the next depth.
+    const StationRef* found = nullptr;
+    for (std::size_t i = m_next; i < m_stations.size(); ++i) {
+        const StationRef& station = m_stations[i];
+        if (!countsForInterpolation(station))
+            continue;
+        if (!atSameDepth(station.values[MD], md))
+            break;
+        if (hasStoredPosition(station))
+            found = &station;
+    }
+    return found;
 }
 
 double MdInterpolator::tvdOnArc(const StationRef* p, const StationRef* c, double md)
@@ -428,23 +472,28 @@ double firstGridDepth(double firstMd, double step)
 
 } // namespace
 
-double interpolationDepthCount(std::span<const double> mds, double step)
+long double interpolationDepthCount(std::span<const double> mds, double step)
 {
     if (!isUsableStep(step))
-        return 0.0;
-    std::optional<double> first;
+        return 0.0L;
+    std::optional<double> firstMd;
     std::optional<double> deepest;
     for (double md : mds) {
         if (!isPresent(md))
             continue;
-        if (!first)
-            first = firstGridDepth(md, step);
+        if (!firstMd)
+            firstMd = md;
         deepest = std::max(deepest.value_or(md), md);
     }
-    if (!first || !(*deepest > *first))
-        return 0.0;
-    // In long double: a last MD near the largest double less a negative first one does not overflow.
-    return double(std::ceil((static_cast<long double>(*deepest) - *first) / step));
+    if (!firstMd)
+        return 0.0L;
+    // In long double: a step of 1e-320 m counts its depths there, and a last MD near
+    // the largest double less a negative first one does not overflow.
+    const long double wide = step;
+    const long double first = std::round((static_cast<long double>(*firstMd) + wide) / wide) * wide;
+    if (!(*deepest > first))
+        return 0.0L;
+    return std::ceil((static_cast<long double>(*deepest) - first) / wide);
 }
 
 std::vector<double> interpolationDepths(std::span<const double> mds, double step)

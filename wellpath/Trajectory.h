@@ -57,9 +57,10 @@ Direction interpolateDirection(const Direction& a, const Direction& b, double t)
 void computeTrajectory(std::span<const StationRef> stations, const WellReference& well, bool fromSensors);
 
 // TVD at md between the valid, not interpolated stations of a computed track;
-// MwdNullValue at or before the first of them, beyond the last or on an empty
-// track. When out is given, its MD, direction, position, DLS, VSect and flags
-// (Valid + Interpolated) are written as well. What is no finite number is absent.
+// at a station's own MD that station's (the last one there with a position: a
+// tie-in's given one); MwdNullValue before the first of them, beyond the last or on an
+// empty track. When out is given, its MD, direction, position, DLS, VSect and
+// flags (Valid + Interpolated) are written as well. What is no finite number is absent.
 double interpolateAtMd(std::span<const StationRef> stations, double md, const WellReference& well,
                        const StationRef* out = nullptr);
 
@@ -85,6 +86,8 @@ private:
         Vector startVector {};
         Vector endVector {};
     };
+    // The station that counts at md (to a rounding), the last of them with a position; nullptr when none.
+    const StationRef* stationAtDepth(double md) const;
     // TVD alone, as exports ask it of every row.
     double tvdOnArc(const StationRef* p, const StationRef* c, double md);
     static Arc arcBetween(const StationRef* p, const StationRef* c);
@@ -104,9 +107,10 @@ inline constexpr double MaxInterpolationDepths = 100000;
 
 // About how many depths interpolationDepths asks for with this step: the grid
 // points from the first one past the first station up to the deepest station
-// (one a station stands on may be left out). 0 for a step that is not positive
-// or not finite.
-double interpolationDepthCount(std::span<const double> mds, double step);
+// (one a station stands on may be left out), counted in long double so that a
+// step of 1e-320 m or a span of 3.4e308 m has its count too. 0 for a step that
+// is not positive or not finite.
+long double interpolationDepthCount(std::span<const double> mds, double step);
 
 // New depths on a grid of step metres between the stations, by their MDs in
 // track order (absent ones skipped). Nothing for a step that is not positive

@@ -2,7 +2,9 @@
 
 #include "base/FileDialogs.h"
 #include "base/NullValue.h"
+#include "base/SafeFileName.h"
 #include "base/Settings.h"
+#include "base/TextLines.h"
 #include "base/ValueText.h"
 #include "base/WholeFileWrite.h"
 #include "project/MwdWell.h"
@@ -84,12 +86,11 @@ std::optional<StationNumbers> leadingNumbers(QString line)
 // The numbers of every station line, whatever ends the lines (LF, CR LF or a lone CR).
 QList<StationNumbers> stationNumbers(const QString& text)
 {
-    static const QRegularExpression lineEnds(QStringLiteral("\\r\\n|\\r|\\n"));
     QList<StationNumbers> found;
-    for (const QString& line : text.split(lineEnds)) {
-        if (const auto numbers = leadingNumbers(line))
+    forEachTextLine(QStringView(text), [&found](QStringView line) {
+        if (const auto numbers = leadingNumbers(line.toString()))
             found.append(*numbers);
-    }
+    });
     return found;
 }
 
@@ -130,7 +131,7 @@ bool importParsed(wpSurveyTrack* track, const QString& text, QWidget* parent)
 
 QString defaultUtFileName(const WellData& well)
 {
-    return joinTrimmed(well.field, well.pad, well.name) + QStringLiteral(".ut");
+    return suggestedFileName(joinTrimmed(well.field, well.pad, well.name)) + QStringLiteral(".ut");
 }
 
 bool writeUt(wpSurveyTrack* track, const QString& fileName)

@@ -16,7 +16,7 @@ struct WellData;
 // those three numbers from any column text, a file or pasted text.
 namespace wpSurveyFile {
 
-// "field pad-well.ut" of the trimmed names.
+// "field pad-well.ut" of the trimmed names, made a safe file name (suggestedFileName).
 QString defaultUtFileName(const WellData& well);
 
 // The UT file of the track's valid stations; false for an empty name or a file

@@ -144,7 +144,7 @@ std::vector<double> wpSurveyTrack::stationMds() const
     return mds;
 }
 
-double wpSurveyTrack::interpolationCount(double step) const
+long double wpSurveyTrack::interpolationCount(double step) const
 {
     return interpolationDepthCount(stationMds(), step);
 }

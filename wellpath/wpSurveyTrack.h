@@ -61,7 +61,7 @@ public:
     // MaxInterpolationDepths (interpolationCount tells how many).
     bool addInterpolatedStations(double value, bool single);
     // About how many stations an interval of step metres asks for.
-    double interpolationCount(double step) const;
+    long double interpolationCount(double step) const;
     // Takes over the station the edited copy was made of, found by its key (or its id),
     // wherever the track's order has moved it; a decoded one only its depth, position,
     // comment and sensor type. False, nothing changed, when the track no longer holds it.

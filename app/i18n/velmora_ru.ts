@@ -1529,6 +1529,10 @@ WARNING: destination data will be LOST</source>
         <source>Manage columns</source>
         <translation>Настройка столбцов</translation>
     </message>
+    <message>
+        <source>Rows %1 and %2 name one column: &quot;%3&quot; and &quot;%4&quot; differ at most in case, and columns are found by name ignoring case. Rename one of them.</source>
+        <translation>Строки %1 и %2 задают один столбец: «%3» и «%4» различаются лишь регистром, а столбцы находятся по имени без учёта регистра. Переименуйте один из них.</translation>
+    </message>
 </context>
 <context>
     <name>MwdTableView</name>
@@ -4541,6 +4545,10 @@ They will be lost. %2</source>
         <source>no curve holds a value: there is no data to write</source>
         <translation>ни одна кривая не содержит значений: записывать нечего</translation>
     </message>
+    <message>
+        <source>The depths from %1 to %2 m every %3 m make about %4 rows, more than the %5 one LAS file may hold: choose a longer step or a shorter range.</source>
+        <translation>Глубины от %1 до %2 м с шагом %3 м дают около %4 строк, больше %5, которые может содержать один LAS-файл: выберите шаг длиннее или диапазон короче.</translation>
+    </message>
 </context>
 <context>
     <name>las::LasExportOptions</name>
@@ -4845,6 +4853,30 @@ This operation will overwrite the previous values. Continue?</source>
         <source>Time synchronization</source>
         <translation>Синхронизация по времени</translation>
     </message>
+    <message>
+        <source>No depth was interpolated: the first and the last row selected need a date each, at different times, and the two depths a number each, different ones.</source>
+        <translation>Глубины не интерполированы: у первой и последней выделенных строк должны быть даты, причём разные, а обе глубины должны быть числами, не равными друг другу.</translation>
+    </message>
+    <message>
+        <source>Rows left out, their dates lying outside the years 1 to 9999 that the file&apos;s dates hold: %1</source>
+        <translation>Пропущено строк с датами вне 1–9999 годов, которые вмещают даты файла: %1</translation>
+    </message>
+    <message>
+        <source>Make ROP</source>
+        <translation>Расчёт ROP</translation>
+    </message>
+    <message>
+        <source>No rate of penetration was made: the well has no table with an ROP column.</source>
+        <translation>Скорость проходки не рассчитана: в скважине нет таблицы со столбцом ROP.</translation>
+    </message>
+    <message>
+        <source>No rate of penetration was made: it needs two of the rows selected with a date and a depth, the later one not shallower, at a depth the ROP table does not hold yet.</source>
+        <translation>Скорость проходки не рассчитана: нужны две выделенные строки с датой и глубиной, причём более поздняя не мельче и на глубине, которой ещё нет в таблице ROP.</translation>
+    </message>
+    <message>
+        <source>The current row has no date: there is no time to move the rows from.</source>
+        <translation>У текущей строки нет даты: не от чего сдвигать время строк.</translation>
+    </message>
 </context>
 <context>
     <name>lwdTimeDepthMapDlg</name>
@@ -4907,6 +4939,14 @@ This operation will overwrite the previous values. Continue?</source>
     <message>
         <source>No depth was mapped: choose the files of time and depth with &quot;From file...&quot; first.</source>
         <translation>Глубины не назначены: сначала выберите файлы времени и глубины через «Из файла...».</translation>
+    </message>
+    <message>
+        <source>No depth was mapped: no row of the table has a time within the source&apos;s time.</source>
+        <translation>Глубины не привязаны: ни одна строка таблицы не попадает по времени в интервал источника.</translation>
+    </message>
+    <message>
+        <source>No depth was mapped: around the times of the table&apos;s rows the source&apos;s steps are longer than the maximum interpolation interval or do not go deeper.</source>
+        <translation>Глубины не привязаны: вблизи времён строк таблицы шаги источника длиннее максимального интервала интерполяции или не идут вглубь.</translation>
     </message>
 </context>
 <context>
@@ -5810,6 +5850,10 @@ Packets not sent so far: %1</source>
     <message>
         <source>An interval of %1 m asks for about %2 stations, more than the %3 one interpolation may add. Choose a longer interval.</source>
         <translation>Интервал %1 м требует около %2 станций, больше, чем %3, которые может добавить одна интерполяция. Выберите интервал длиннее.</translation>
+    </message>
+    <message>
+        <source>An interval of &quot;%1&quot; adds no station: type a number of metres above 0.</source>
+        <translation>Интервал «%1» не добавляет ни одной станции: введите число метров больше 0.</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "logs/las/LasExport.h"
 
+#include "base/ValueText.h"
 #include "logs/CurvePoints.h"
 #include "logs/las/LasDataField.h"
 #include "logs/las/LasHeaderLine.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace las {
@@ -35,7 +37,7 @@ QString depthAxisName()
 double gridStep(double step)
 {
     const double size = std::abs(step);
-    return size >= SmallestStep ? size : SmallestStep; // also for NaN
+    return size >= SmallestStep && std::isfinite(size) ? size : SmallestStep; // also for NaN and infinity
 }
 
 // The depth cut to a whole number of steps towards zero.
@@ -49,12 +51,16 @@ double onGrid(double depth, double step)
 }
 
 // Rows start, start + step, ... up to stop; none when the range is reversed or not finite.
-qint64 gridRows(double start, double stop, double step)
+// A count beyond the doubles is kept in long double, so that a range of any doubles has one.
+long double gridRows(double start, double stop, double step)
 {
-    const double steps = (stop - start) / step;
+    long double steps = (static_cast<long double>(stop) - start) / step;
     if (!std::isfinite(steps) || steps < -GridTolerance)
-        return 0;
-    return qint64(std::floor(steps + 1e-6)) + 1;
+        return 0.0L;
+    // Within the doubles the count rounds as a double quotient does, which the grid's tolerance is made for.
+    if (steps <= std::numeric_limits<double>::max())
+        steps = static_cast<double>(steps);
+    return std::floor(steps + 1e-6L) + 1.0L;
 }
 
 bool fuzzyEqual(double a, double b)
@@ -199,6 +205,25 @@ double LasExport::valueAt(Curve& curve, double depth) const
     return std::lerp(a.x(), b.x(), (depth - a.y()) / (b.y() - a.y()));
 }
 
+long double LasExport::rowCount() const
+{
+    return hasData() ? gridRows(wellInfo.start, wellInfo.stop, wellInfo.step) : 0.0L;
+}
+
+bool LasExport::hasTooManyRows() const
+{
+    return rowCount() > MaxRows;
+}
+
+QString LasExport::tooManyRowsText() const
+{
+    return QCoreApplication::translate("las::LasExport",
+                                       "The depths from %1 to %2 m every %3 m make about %4 rows, more than the %5 "
+                                       "one LAS file may hold: choose a longer step or a shorter range.")
+        .arg(valueToText(wellInfo.start, 2), valueToText(wellInfo.stop, 2), valueToText(wellInfo.step, 2),
+             countText(rowCount()), countText(MaxRows));
+}
+
 void LasExport::write(QTextStream& stream)
 {
     const Options options = Options::fromSetting();
@@ -206,8 +231,10 @@ void LasExport::write(QTextStream& stream)
     writeCurveSection(stream, options.comments);
     ReportTvd reportTvd;
     stream << "~Ascii\n";
-    const qint64 rows = hasData() ? gridRows(wellInfo.start, wellInfo.stop, wellInfo.step) : 0;
-    for (qint64 row = 0; row < rows; ++row) {
+    // A grid refused for its size gets no row: counted before the first, it costs nothing.
+    const qint64 rows = hasTooManyRows() ? 0 : qint64(rowCount());
+    // Once the device refused a write (a full disk), nothing more is formatted.
+    for (qint64 row = 0; row < rows && stream.status() == QTextStream::Ok; ++row) {
         const double depth = wellInfo.start + double(row) * wellInfo.step;
         const double tvd = reportTvd.at(depth);
         for (Curve& curve : m_curves) {
@@ -246,6 +273,11 @@ bool LasExport::writeFile(const QString& fileName, QString* error)
     if (!hasData()) {
         if (error)
             *error = QCoreApplication::translate("las::LasExport", "no curve holds a value: there is no data to write");
+        return false;
+    }
+    if (hasTooManyRows()) {
+        if (error)
+            *error = tooManyRowsText();
         return false;
     }
     return writeTextFile(fileName, [this](QTextStream& stream) { write(stream); }, error);

@@ -31,13 +31,15 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
-#include <limits>
+#include <array>
 
 namespace las {
 
 namespace {
 
 constexpr int kColumnCount = 4;
+// The deepest a typed range may reach: far beyond any well, within what a file's rows can hold.
+constexpr double kDeepestTyped = 1e6;
 
 QString lasFilter()
 {
@@ -62,15 +64,21 @@ LasFileDialog::LasFileDialog(LasBase& las, QWidget* parent)
 {
     initLwdIcons();
     setupUi();
-    m_start->setValue(las.wellInfo.start);
-    m_stop->setValue(las.wellInfo.stop);
-    m_step->setValue(las.wellInfo.step);
+    showRange();
     m_serviceCompany->setText(las.wellInfo.serviceCompany);
     m_company->setText(las.wellInfo.company);
     m_location->setText(las.wellInfo.location);
     m_field->setText(las.wellInfo.field);
     m_well->setText(las.wellInfo.well);
     createModel();
+}
+
+void LasFileDialog::showRange()
+{
+    m_start->setValue(m_las.wellInfo.start);
+    m_stop->setValue(m_las.wellInfo.stop);
+    m_step->setValue(m_las.wellInfo.step);
+    m_shownRange = {m_start->value(), m_stop->value(), m_step->value()};
 }
 
 bool LasFileDialog::isReader() const
@@ -143,7 +151,7 @@ QDoubleSpinBox* LasFileDialog::addSpinBox(QHBoxLayout* layout, const QString& la
 {
     auto* box = new QDoubleSpinBox(this);
     box->setObjectName(QLatin1String(name));
-    box->setRange(0.0, std::numeric_limits<double>::max());
+    box->setRange(0.0, kDeepestTyped);
     auto* caption = new QLabel(label, this);
     caption->setBuddy(box);
     layout->addWidget(caption);
@@ -218,9 +226,15 @@ void LasFileDialog::accept()
 void LasFileDialog::apply()
 {
     if (!isReader()) {
-        m_las.wellInfo.start = m_start->value();
-        m_las.wellInfo.stop = m_stop->value();
-        m_las.wellInfo.step = m_step->value();
+        // A box the operator left alone keeps the range the data gave, which it may
+        // have shown cut to its bounds (a row above 0 or beyond them is not lost).
+        const auto take = [](double& field, const QDoubleSpinBox* box, double shown) {
+            if (box->value() != shown)
+                field = box->value();
+        };
+        take(m_las.wellInfo.start, m_start, m_shownRange[0]);
+        take(m_las.wellInfo.stop, m_stop, m_shownRange[1]);
+        take(m_las.wellInfo.step, m_step, m_shownRange[2]);
         m_las.wellInfo.serviceCompany = m_serviceCompany->text();
         m_las.wellInfo.company = m_company->text();
         m_las.wellInfo.location = m_location->text();
@@ -243,12 +257,19 @@ void LasFileDialog::apply()
 bool LasFileDialog::exportLas(LasExport& writer, QWidget* parent)
 {
     LasFileDialog dialog(writer, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    dialog.apply();
-    if (!writer.hasData()) {
-        QMessageBox::information(parent, exportTitle(), tr("No curve holds a value: there is no data to write."));
-        return false;
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        dialog.apply();
+        if (!writer.hasData()) {
+            QMessageBox::information(parent, exportTitle(), tr("No curve holds a value: there is no data to write."));
+            return false;
+        }
+        if (!writer.hasTooManyRows())
+            break;
+        // Refused before a file is asked for: the dialog comes back for a longer step or a shorter range.
+        QMessageBox::warning(parent, exportTitle(), writer.tooManyRowsText());
+        dialog.showRange();
     }
     const QString suggested =
         suggestedFileName(joinTrimmed(writer.wellInfo.field, writer.wellInfo.pad, writer.wellInfo.well)) + QLatin1String(".las");

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <array>
+
 class EditableTableView;
 class MwdParameterDelegate;
 class QDoubleSpinBox;
@@ -35,6 +37,8 @@ public:
     static bool importLas(QWidget* parent, QIODevice& device, const QString& suggestedName);
 
 private:
+    // The LAS object's depth range into the boxes, which keep it within their bounds.
+    void showRange();
     void setupUi();
     QDoubleSpinBox* addSpinBox(QHBoxLayout* layout, const QString& label, const char* name);
     void createModel();
@@ -48,6 +52,7 @@ private:
     QDoubleSpinBox* m_start = nullptr;
     QDoubleSpinBox* m_stop = nullptr;
     QDoubleSpinBox* m_step = nullptr;
+    std::array<double, 3> m_shownRange {}; // start, stop and step as the boxes showed them
     QLineEdit* m_serviceCompany = nullptr;
     QLineEdit* m_company = nullptr;
     QLineEdit* m_location = nullptr;

@@ -236,10 +236,13 @@ bool writeWorkbookFile(const Tabulix::Table& table, const QString& path, QString
         *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    lxw_worksheet* sheet = workbook_add_worksheet(book, utf8(sheetName(table.title)).constData());
+    const QByteArray name = utf8(sheetName(table.title));
+    const lxw_error refusedName = workbook_validate_sheet_name(book, name.constData());
+    lxw_worksheet* sheet = refusedName == LXW_NO_ERROR ? workbook_add_worksheet(book, name.constData()) : nullptr;
     if (!sheet || !fillSheet(book, sheet, table)) {
         lxw_workbook_free(book);
-        *error = QStringLiteral("the table does not fit a sheet");
+        *error = refusedName != LXW_NO_ERROR ? QString::fromLatin1(lxw_strerror(refusedName))
+                                             : QStringLiteral("the table does not fit a sheet");
         return false;
     }
     errno = 0;
@@ -295,7 +298,10 @@ QString sheetName(const QString& title)
     static const QRegularExpression refused(QStringLiteral("[\\[\\]:*?/\\\\]"));
     QString name = title;
     name.replace(refused, QStringLiteral("_"));
+    // Excel counts a character outside the first plane as two; its halves stay together.
     name = name.left(LXW_SHEETNAME_MAX);
+    if (name.size() == LXW_SHEETNAME_MAX && name.back().isHighSurrogate())
+        name.chop(1);
     // Excel refuses a name that begins or ends with an apostrophe.
     while (name.startsWith(QLatin1Char('\'')))
         name.remove(0, 1);

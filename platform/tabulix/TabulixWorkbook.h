@@ -16,7 +16,8 @@ bool writeWorkbook(const Tabulix::Table& table, const QString& filePath, QString
 // entities decoded, blanks at the ends trimmed; empty lines kept.
 QStringList headerLines(const QString& richText);
 
-// A name Excel accepts for a sheet: without []:*?/\, at most 31 characters, not empty.
+// A name Excel accepts for a sheet: without []:*?/\, at most 31 UTF-16 units
+// (a character outside the first plane is never cut in two), not empty.
 QString sheetName(const QString& title);
 
 } // namespace tabulix

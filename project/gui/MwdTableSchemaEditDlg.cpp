@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
@@ -70,6 +71,26 @@ QList<MwdParam> MwdTableSchemaEditDlg::columns() const
     for (int row = 0; row < model->rowCount(); ++row)
         list.append(delegate->paramAt(model, row));
     return list;
+}
+
+void MwdTableSchemaEditDlg::accept()
+{
+    const QList<MwdParam> list = columns();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        for (qsizetype j = 0; j < i; ++j) {
+            if (list[i].name.compare(list[j].name, Qt::CaseInsensitive) != 0)
+                continue;
+            QMessageBox::warning(this, windowTitle(),
+                                 tr("Rows %1 and %2 name one column: \"%3\" and \"%4\" differ at most in case, "
+                                    "and columns are found by name ignoring case. Rename one of them.")
+                                     .arg(j + 1)
+                                     .arg(i + 1)
+                                     .arg(list[j].name, list[i].name));
+            view->setCurrentIndex(model->index(int(i), MwdParameterDelegate::NameField));
+            return;
+        }
+    }
+    QDialog::accept();
 }
 
 QList<int> MwdTableSchemaEditDlg::columnMapping() const

@@ -60,6 +60,23 @@ private slots:
         sum.subtract(0.1);
         QVERIFY(sum.value() == 6.5);
     }
+
+    // One sum added to another scaled by a power of two: every partial goes over
+    // whole, so a value the sum's rounded total would lose is kept.
+    void sumAddedScaled()
+    {
+        ExactSum large;
+        large.add(std::ldexp(1.0, -20));
+        large.add(std::ldexp(1.0, -100));
+        ExactSum whole;
+        whole.add(-std::ldexp(1.0, 10));
+        whole.add(large, 30);
+        QVERIFY(whole.value() == std::ldexp(1.0, -70));
+        ExactSum none;
+        QVERIFY(none.isZero());
+        whole.add(none, 30);
+        QVERIFY(whole.value() == std::ldexp(1.0, -70));
+    }
 };
 
 VELMORA_TEST_MAIN(ExactSumTest)

@@ -1,6 +1,10 @@
 #include "tests/support/TestMain.h"
 
+#include <QLocale>
 #include <QtTest>
+
+#include <cmath>
+#include <limits>
 
 #include "base/NullValue.h"
 #include "base/ValueText.h"
@@ -21,6 +25,16 @@ private slots:
         QTest::newRow("tiny negative") << -1e-13 << 2 << "0.00";
         QTest::newRow("negative zero") << -0.0 << 1 << "0.0";
         QTest::newRow("rounds away from zero") << -0.006 << 2 << "-0.01";
+        // Shown as the exports write them: absent, not "nan" or "inf".
+        QTest::newRow("no number") << std::numeric_limits<double>::quiet_NaN() << 2 << QString();
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 2 << QString();
+        QTest::newRow("minus infinite") << -std::numeric_limits<double>::infinity() << 2 << QString();
+        // Not 309 digits: the shortest text that reads back as the value.
+        QTest::newRow("near the largest double") << 1.7e308 << 2 << "1.7e+308";
+        QTest::newRow("minus 1e20") << -1e20 << 2 << "-1e+20";
+        QTest::newRow("every digit kept") << 1234567890123456.0 << 2 << "1234567890123456";
+        QTest::newRow("1e15") << 1e15 << 2 << "1e+15";
+        QTest::newRow("just below 1e15") << 999999999999999.9 << 1 << "999999999999999.9";
     }
     void valueText()
     {
@@ -30,6 +44,28 @@ private slots:
         QCOMPARE(valueToText(value, decimals), text);
     }
 
+    void countText_data()
+    {
+        QTest::addColumn<double>("mantissa");
+        QTest::addColumn<int>("exponent");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 12345.0 << 0 << QLocale().toString(qint64(12345));
+        QTest::newRow("30 billion") << 3.0 << 10 << QLocale().toString(qint64(30000000000));
+        QTest::newRow("in powers of ten") << 1.0 << 21 << QLocale().toString(1e21, 'g', 3);
+        // Beyond the largest double: a step of 1e-320 m over 200 m, a span of 3.4e308 m every 5 cm.
+        QTest::newRow("2e+322") << 2.0 << 322 << "2" + QLocale().exponential() + QLocale().positiveSign() + "322";
+        QTest::newRow("6.8e+309") << 6.8 << 309
+                                  << QLocale().toString(6.8) + QLocale().exponential() + QLocale().positiveSign() + "309";
+        QTest::newRow("rounded to ten") << 9.996 << 400 << "1" + QLocale().exponential() + QLocale().positiveSign() + "401";
+    }
+    void countText()
+    {
+        QFETCH(double, mantissa);
+        QFETCH(int, exponent);
+        QFETCH(QString, text);
+        QCOMPARE(::countText(static_cast<long double>(mantissa) * std::pow(10.0L, exponent)), text);
+    }
+
     void angleText_data()
     {
         QTest::addColumn<double>("value");
@@ -37,6 +73,7 @@ private slots:
         QTest::newRow("absent") << MwdNullValue << QString();
         QTest::newRow("rounded") << 12.345 << QString::fromUtf8("12.35\u00B0");
         QTest::newRow("zero") << 0.0 << QString::fromUtf8("0.00\u00B0");
+        QTest::newRow("no number") << std::numeric_limits<double>::quiet_NaN() << QString();
     }
     void angleText()
     {

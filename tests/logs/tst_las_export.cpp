@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QDir>
 #include <QJsonArray>
+#include <QLocale>
 #include <QJsonDocument>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -30,9 +31,39 @@
 #include <limits>
 #include <memory>
 
+#include <unistd.h>
+
 using namespace testsupport;
 
 namespace {
+
+// Takes the first `room` bytes, then refuses every write, as a disk that filled up.
+class RefusingDevice : public QIODevice {
+public:
+    explicit RefusingDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override
+    {
+        if (size > m_room)
+            return -1;
+        m_room -= size;
+        return size;
+    }
+
+private:
+    qint64 m_room;
+};
+
+// The memory the process holds now, as the kernel counts it.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
 
 QStringList exportLines(las::LasExport& exporter)
 {
@@ -171,6 +202,75 @@ private slots:
         QVERIFY(!QFileInfo::exists(file));
     }
 
+    // Rows at 100 and 101 m and one far beyond any well, typed in the row editor or
+    // imported: the file once held no data row at all (1e20, 1.7e308: a count of rows
+    // that overflowed gave none) or was formatted for hours (3e9: 3e10 rows). Such a
+    // grid is refused with its count before a row is formatted, and no file is made;
+    // one within the bound holds every row, the deepest one's included.
+    void farDepthWritesEveryRowOrRefuses_data()
+    {
+        QTest::addColumn<double>("far");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("count"); // of the rows refused; empty: written
+        const QLocale locale;
+        const QString beyondDoubles = locale.toString(1.7) + locale.exponential() + locale.positiveSign() + "309";
+        QTest::newRow("1e20") << 1e20 << "100.00" << "1e+20" << locale.toString(1e21, 'g', 3);
+        QTest::newRow("1.7e308") << 1.7e308 << "100.00" << "1.7e+308" << beyondDoubles;
+        QTest::newRow("3e9") << 3e9 << "100.00" << "3000000000.00" << locale.toString(qint64(29999999001));
+        QTest::newRow("-1.7e308") << -1.7e308 << "-1.7e+308" << "101.00" << beyondDoubles;
+        QTest::newRow("2000 m") << 2000.0 << "" << "" << "";
+    }
+    void farDepthWritesEveryRowOrRefuses()
+    {
+        QFETCH(double, far);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, count);
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        appendRows(table, {{100.0, 50.0}, {101.0, 60.0}, {far, 70.0}});
+        las::LasExport exporter({tableColumn(table, "GR_API")}, {});
+        const QString file = m_project->path(QStringLiteral("far.las"));
+        QString error;
+        const bool written = exporter.writeFile(file, &error);
+        QCOMPARE(written, count.isEmpty());
+        if (!written) {
+            QCOMPARE(error, QStringLiteral("The depths from %1 to %2 m every 0.10 m make about %3 rows, more than the "
+                                           "%4 one LAS file may hold: choose a longer step or a shorter range.")
+                                .arg(from, to, count, QLocale().toString(qint64(1000000))));
+            QVERIFY(!QFileInfo::exists(file));
+            // Written to a stream, the header stands without rows.
+            QCOMPARE(dataRows(exportLines(exporter)), QList<QStringList>());
+            return;
+        }
+        const QJsonArray rows = readLasFile(file).value("rows").toArray();
+        QCOMPARE(rows.size(), 19001);
+        QCOMPARE(rows.first().toArray().toVariantList(), (QVariantList{100.0, -999.25, -999.25, 50.0}));
+        QCOMPARE(rows.at(10).toArray().toVariantList(), (QVariantList{101.0, -999.25, -999.25, 60.0}));
+        QCOMPARE(rows.last().toArray().toVariantList(), (QVariantList{2000.0, -999.25, -999.25, 70.0}));
+    }
+
+    // A disk that refuses the text stops the writing: the rows after it are not formatted.
+    // They were, for hours on a full disk, and the stream, which writes nothing more once
+    // a write failed, kept every one of them in memory: here a million rows, 128 MB.
+    void writingStopsWhereTheDiskRefuses()
+    {
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        appendRows(table, {{0.0, 50.0}, {49999.0, 60.0}});
+        las::LasExport exporter({tableColumn(table, "GR_API")}, {});
+        exporter.wellInfo.step = 0.05;
+        exporter.setCurves(exporter.curves(), {});
+        RefusingDevice device(64 * 1024);
+        QTextStream stream(&device);
+        const qint64 before = residentBytes();
+        if (before == 0)
+            QSKIP("no /proc/self/statm to read the memory held from");
+        exporter.write(stream);
+        const qint64 grown = residentBytes() - before;
+        QCOMPARE(stream.status(), QTextStream::WriteFailed);
+        QVERIFY2(grown < 16 * 1024 * 1024, qPrintable(QStringLiteral("%1 MB held").arg(grown >> 20)));
+    }
+
     // One row: the file holds it at its depth, read back by another reader.
     void oneRowIsOneRowAtItsDepth()
     {
@@ -250,6 +350,29 @@ private slots:
         const QList<QStringList> data = dataRows(exportLines(exporter));
         QCOMPARE(data.size(), 2);
         QCOMPARE(data.first().mid(0, 3), row);
+    }
+
+    // A tie-in's given position holds at its own depth: the row there once carried the
+    // end of the arc from the station above (195.98 for a tie-in given 500 m at 200 m).
+    void rowAtATieInCarriesItsGivenTvd()
+    {
+        wpSurveyTrack* report = MwdSurveys::instance()->systemTrack(MwdSurveys::Report);
+        QVERIFY(report);
+        SurveyStation tieIn = directional(200, 12, 30, SurveyFlag::Valid | SurveyFlag::TieIn);
+        tieIn.values[SurveyParam::TVD] = 500.0;
+        tieIn.values[SurveyParam::North] = 20.0;
+        tieIn.values[SurveyParam::East] = 10.0;
+        QVERIFY(report->appendStations({directional(0, 0, 0), directional(100, 10, 30), tieIn, directional(300, 14, 30)}));
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        appendRows(table, {{0.0, 1.0}, {300.0, 2.0}});
+        las::LasExport exporter({tableColumn(table, "GR_API")}, {});
+        exporter.wellInfo.step = 100.0;
+        exporter.setCurves(exporter.curves(), {});
+        const QList<QStringList> data = dataRows(exportLines(exporter));
+        QCOMPARE(column(data, 0), (QStringList{"0.00", "100.00", "200.00", "300.00"}));
+        QCOMPARE(data[0][1], QStringLiteral("0.00"));
+        QCOMPARE(data[2].mid(1, 2), (QStringList{"500.00", "-345.00"}));
+        QVERIFY2(data[1][1].toDouble() < 100.0 && data[3][1].toDouble() > 500.0, qPrintable(column(data, 1).join(' ')));
     }
 
     void columnsAreListedOnce()

@@ -21,6 +21,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -440,6 +441,51 @@ private slots:
         QVERIFY(modal.waitAllAnswered());
         QCOMPARE(modal.seen(), (QStringList{QStringLiteral("Export to LAS-file"),
                                             QStringLiteral("Export to LAS-file|No curve holds a value: there is no data to write.")}));
+    }
+
+    // A range far beyond any well (an MD of 3e9 m among the rows) is refused with its
+    // count before a file is asked for, and the dialog comes back for a longer step or
+    // a shorter range. Its depth boxes go no deeper than 1,000,000 m, and one left
+    // alone keeps the range the data gave.
+    void farRangeRefusedBeforeAFileIsAsked()
+    {
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR")});
+        appendRows(table, {{100, 50}, {101, 60}, {3e9, 70}});
+        las::LasExport exporter({tableColumn(table, table->header().columnName(3))}, {});
+        ModalAnswerer modal;
+        double stopShown = 0;
+        double stopBound = 0;
+        modal.answerNext([&](QWidget* dialog) {
+            const auto* stop = dialog->findChild<QDoubleSpinBox*>(QStringLiteral("stop"));
+            stopShown = stop->value();
+            stopBound = stop->maximum();
+            qobject_cast<QDialog*>(dialog)->accept();
+        });
+        modal.clickNext(QMessageBox::Ok);
+        modal.answerNext([](QWidget* dialog) {
+            dialog->findChild<QDoubleSpinBox*>(QStringLiteral("step"))->setValue(1e6);
+            qobject_cast<QDialog*>(dialog)->accept();
+        });
+        const QString file = m_project->path(QStringLiteral("far.las"));
+        modal.chooseNextFile(file);
+        QVERIFY(las::LasFileDialog::exportLas(exporter, nullptr));
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(stopBound, 1e6);
+        QCOMPARE(stopShown, 1e6);
+        QCOMPARE(modal.seen().value(1),
+                 QStringLiteral("Export to LAS-file|The depths from 100.00 to 3000000000.00 m every 0.10 m make about "
+                                "%1 rows, more than the %2 one LAS file may hold: choose a longer step or a shorter "
+                                "range.")
+                     .arg(QLocale().toString(qint64(29999999001)), QLocale().toString(qint64(1000000))));
+        QCOMPARE(exporter.wellInfo.stop, 3e9);
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QList<QByteArray> lines = written.readAll().split('\n');
+        const qsizetype ascii = lines.indexOf("~Ascii");
+        QVERIFY(ascii > 0);
+        QCOMPARE(lines.size() - ascii - 2, 3000); // 100 m, 1000100 m, ... 2999000100 m, and the last line end
+        QVERIFY(lines[ascii + 1].trimmed().startsWith("100.00 "));
+        QVERIFY(lines[ascii + 3000].trimmed().startsWith("2999000100.00 "));
     }
 
     void exportRangeKeptUnlessCurvesChange_data()

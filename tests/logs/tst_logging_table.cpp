@@ -160,6 +160,13 @@ private slots:
                                              << QList<double>{} << QList<double>{};
         QTest::newRow("rows without MD left out") << QList<Row>{{0, 1000.0}, {30, A}, {60, 1001.0}} << 0.0
                                                   << QList<double>{60} << QList<double>{1001.0} << QList<double>{60.0};
+        QTest::newRow("rows without a date left out")
+            << QList<Row>{{0, 1000.0}, {A, 1000.5}, {qQNaN(), 1000.7}, {60, 1001.0}} << 0.0 << QList<double>{60}
+            << QList<double>{1001.0} << QList<double>{60.0};
+        // The step from -1.7e308 to 1.7e308 overflows: no rate (it stored inf).
+        QTest::newRow("depths at the ends of the doubles")
+            << QList<Row>{{0, -1.7e308}, {1, 1.7e308}, {61, 1.7e308}} << 0.0 << QList<double>{61}
+            << QList<double>{1.7e308} << QList<double>{0.0};
     }
 
     void ropRows()
@@ -195,6 +202,27 @@ private slots:
         QCOMPARE(source->rowCount(), 2);
     }
 
+    // Make ROP that makes nothing says so, and why when the well has no ROP table.
+    void ropOfNothingIsTold()
+    {
+        MwdTable* table = memoryTable({{A, 1000.0}, {60, 1001.0}, {qQNaN(), 1002.0}});
+        showView(table);
+        m_view->selectAll();
+        m_modal.clickNext(QMessageBox::Ok);
+        m_view->makeRop();
+        QVERIFY(m_modal.waitAllAnswered());
+        QCOMPARE(m_modal.lastSeenText(),
+                 QStringLiteral("Make ROP|No rate of penetration was made: it needs two of the rows selected with a "
+                                "date and a depth, the later one not shallower, at a depth the ROP table does not "
+                                "hold yet."));
+        QVERIFY(MwdTables::instance()->remove(surfaceTable(nullptr)->header().trackId));
+        m_modal.clickNext(QMessageBox::Ok);
+        m_view->makeRop();
+        QVERIFY(m_modal.waitAllAnswered());
+        QCOMPARE(m_modal.lastSeenText(),
+                 QStringLiteral("Make ROP|No rate of penetration was made: the well has no table with an ROP column."));
+    }
+
     void timeDepthPairsOfRowsWithBoth()
     {
         MwdTable* table = memoryTable({{30, 1001.0}, {10, 1000.0}, {20, A}, {A, 1002.0}});
@@ -218,10 +246,10 @@ private slots:
         wpSurveyTrack* track = MwdSurveys::instance()->systemTrack(MwdSurveys::Report);
         QVERIFY(track);
         calculateTvd(*table, {0, 1, 2, 3}, *track, 155.0);
-        // TVD counts from the first station, which the track ties in at 0.
-        QCOMPARE(column(table, 2), (QList<double>{A, A, 50.0, 150.0}));
+        // TVD counts from the first station, which the track ties in at 0: at its own depth, 0.
+        QCOMPARE(column(table, 2), (QList<double>{A, 0.0, 50.0, 150.0}));
         if (withTvdss)
-            QCOMPARE(column(table, 5), (QList<double>{A, A, 105.0, 5.0}));
+            QCOMPARE(column(table, 5), (QList<double>{A, 155.0, 105.0, 5.0}));
         // GR columns untouched either way.
         QCOMPARE(column(table, 3), (QList<double>{7, 7, 7, 7}));
         QCOMPARE(column(table, 4), (QList<double>{7, 7, 7, 7}));
@@ -283,6 +311,29 @@ private slots:
         QCOMPARE(storedColumn(table, QStringLiteral("Date")), expected);
     }
 
+    // A current row without a date has no time to move the rows from: said before any
+    // dialog, where one once opened at 1969 and moved the later rows by its distance.
+    void timeSyncFromARowWithoutADateIsTold()
+    {
+        MwdTable* table = memoryTable({{A, 1.0}, {1e9, 2.0}, {1e9 + 10, 3.0}});
+        QVERIFY(table->setSortColumn(0));
+        showView(table);
+        m_view->setCurrentIndex(m_view->model()->index(0, 1));
+        QString seen;
+        m_modal.answerNext([&seen](QWidget* window) {
+            const auto* box = qobject_cast<QMessageBox*>(window);
+            seen = box ? box->text() : window->metaObject()->className();
+            qobject_cast<QDialog*>(window)->reject();
+        });
+        m_view->timeSync();
+        QVERIFY(m_modal.waitAllAnswered());
+        QCOMPARE(seen, QStringLiteral("The current row has no date: there is no time to move the rows from."));
+        QCOMPARE(column(table, 0), (QList<double>{A, 1e9, 1e9 + 10}));
+        // Moving from a dated row leaves the rows without a date alone.
+        QVERIFY(shiftTimes(*table, 0, 60));
+        QCOMPARE(column(table, 0), (QList<double>{A, 1e9 + 60, 1e9 + 70}));
+    }
+
     void menuEntriesFollowSelectionSortAndWits()
     {
         MwdTable* table = memoryTable({{1, 100.0, 10, 12.5}, {2, 101.0, 20, 25.5}});
@@ -341,8 +392,6 @@ private slots:
                                          << "104" << int(QMessageBox::No) << QList<double>{100.0, 50.0, A, 104.0};
         QTest::newRow("interior MD, Yes") << QList<Row>{{0, 100.0}, {10, 50.0}, {30, A}, {40, 104.0}} << "100"
                                           << "104" << int(QMessageBox::Yes) << QList<double>{100.0, 101.0, 103.0, 104.0};
-        QTest::newRow("empty begin") << QList<Row>{{0, A}, {10, A}, {30, A}, {40, 104.0}} << "" << "104" << 0
-                                     << QList<double>{A, A, A, 104.0};
     }
 
     void interpolation()
@@ -377,9 +426,69 @@ private slots:
         }
         m_view->interpolateDepth();
         QVERIFY(m_modal.waitAllAnswered());
-        QCOMPARE(shown, QStringLiteral("%1|104.00").arg(rows[0].md == A ? QString() : QStringLiteral("100.00")));
+        QCOMPARE(shown, QStringLiteral("100.00|104.00"));
         QCOMPARE(column(table, 1), expected);
         QCOMPARE(noByDefault, answer != 0);
+    }
+
+    // Rows without a date (absent or no number) once got MD -99.25 or NaN, stored; ends of
+    // ±1.7e308 gave inf and nan; and ends without a date changed nothing, untold. Now the
+    // rows without a date keep their MD, every MD written is a number, and an
+    // interpolation that can do nothing says so. Live as after reopening.
+    void interpolationLeavesRowsWithoutADateAlone_data()
+    {
+        QTest::addColumn<QList<Row>>("rows");
+        QTest::addColumn<QString>("begin");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("question"); // whether the rows between hold an MD
+        QTest::addColumn<QList<double>>("expected");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("rows without a date between")
+            << QList<Row>{{0, 100.0}, {10, A}, {A, 7.0}, {qQNaN(), 8.0}, {A, A}, {30, A}, {40, 104.0}} << "1000"
+            << "1300" << true << QList<double>{1000.0, 1075.0, 7.0, 8.0, A, 1225.0, 1300.0} << false;
+        QTest::newRow("ends at the ends of the doubles")
+            << QList<Row>{{0, A}, {10, A}, {20, A}} << "-1.7e308" << "1.7e308" << false
+            << QList<double>{-1.7e308, 0.0, 1.7e308} << false;
+        QTest::newRow("every date absent") << QList<Row>{{A, 100.0}, {A, A}, {A, 104.0}} << "100" << "104" << false
+                                           << QList<double>{100.0, A, 104.0} << true;
+        QTest::newRow("the last row without a date")
+            << QList<Row>{{0, 100.0}, {10, A}, {qQNaN(), 104.0}} << "100" << "104" << false
+            << QList<double>{100.0, A, 104.0} << true;
+        QTest::newRow("no begin depth") << QList<Row>{{0, A}, {10, A}, {40, 104.0}} << "" << "104" << false
+                                        << QList<double>{A, A, 104.0} << true;
+    }
+    void interpolationLeavesRowsWithoutADateAlone()
+    {
+        QFETCH(QList<Row>, rows);
+        QFETCH(QString, begin);
+        QFETCH(QString, end);
+        QFETCH(bool, question);
+        QFETCH(QList<double>, expected);
+        QFETCH(bool, told);
+        MwdTable* table = memoryTable(rows);
+        showView(table);
+        m_view->selectAll();
+        m_modal.answerNext([&](QWidget* dialog) {
+            const auto edits = dialog->findChildren<QLineEdit*>();
+            edits[0]->setText(begin);
+            edits[1]->setText(end);
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        if (question)
+            m_modal.clickNext(QMessageBox::Yes);
+        if (told)
+            m_modal.clickNext(QMessageBox::Ok);
+        const qsizetype seen = m_modal.seen().size();
+        m_view->interpolateDepth();
+        QVERIFY(m_modal.waitAllAnswered());
+        QCOMPARE(m_modal.seen().size(), seen + 1 + (question ? 1 : 0) + (told ? 1 : 0));
+        if (told)
+            QCOMPARE(m_modal.lastSeenText(),
+                     QStringLiteral("Interpolation|No depth was interpolated: the first and the last row selected "
+                                    "need a date each, at different times, and the two depths a number each, "
+                                    "different ones."));
+        QCOMPARE(column(table, 1), expected);
+        QCOMPARE(storedColumn(table, QStringLiteral("MD")), expected);
     }
 
     // The ends are the first and the last row selected, in whatever order they were picked.
@@ -700,6 +809,32 @@ private slots:
         }
     }
 
+    // Dates no line's four-digit year holds once gave lines with an empty time or the year
+    // 31690708 (five written, one read back): such rows are left out and counted, and
+    // what is written reads back whole.
+    void timeDepthExportLeavesOutDatesAFileCannotHold()
+    {
+        QTemporaryDir exchange;
+        MwdTable* table = memoryTable({{1e17, 12.0}, {9.3e18, 13.0}, {-1e17, 14.0}, {1e15, 15.0}, {1e9, 16.0},
+                                       {-6e10, 17.0}, {2.5e11, 18.0}});
+        showView(table);
+        const QString target = exchange.filePath(QStringLiteral("far.txt"));
+        m_modal.answerNext([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); });
+        m_modal.chooseNextFile(target);
+        m_modal.clickNext(QMessageBox::Ok);
+        m_view->exportTimeDepth();
+        QVERIFY(m_modal.waitAllAnswered());
+        QCOMPARE(m_modal.lastSeenText(),
+                 QStringLiteral("Export Bit Depth|Records written: 3\nRows left out, their dates lying outside the "
+                                "years 1 to 9999 that the file's dates hold: 4"));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines, (QList<QByteArray>{"0068-09-03T13:20:00;   17.00;;", "2001-09-09T01:46:40;   16.00;;",
+                                           "9892-03-08T12:26:40;   18.00;;", ""}));
+        QCOMPARE(readTimeDepthFile(target), (QList<TimeDepthPair>{{-6e10, 17.0}, {1e9, 16.0}, {2.5e11, 18.0}}));
+    }
+
     void textExportFailureIsReported()
     {
         QTemporaryDir exchange;
@@ -842,6 +977,57 @@ private slots:
         QVERIFY(dialog.sourcePairs.isEmpty());
         QCOMPARE(column(table, 1), (QList<double>{7.0, 7.0}));
         QCOMPARE(storedColumn(table, QStringLiteral("MD")), (QList<double>{7.0, 7.0}));
+    }
+
+    // A source file of lone-CR line ends is read line by line (it was one pair), and a
+    // mapping that gives no row a depth says why instead of closing untold.
+    void mappingDialogTellsWhatItFound_data()
+    {
+        QTest::addColumn<QList<Row>>("rows");
+        QTest::addColumn<QString>("told"); // empty: rows mapped
+        QTest::addColumn<QList<double>>("expected");
+        QTest::newRow("rows within the source's time")
+            << QList<Row>{{1e9 + 5, 7.0}, {1e9 + 15, 7.0}} << QString() << QList<double>{100.5, 101.5};
+        QTest::newRow("no row within the source's time")
+            << QList<Row>{{2e9, 7.0}, {A, 7.0}, {qQNaN(), 7.0}, {1e9 - 5, 7.0}}
+            << "No depth was mapped: no row of the table has a time within the source's time."
+            << QList<double>{7.0, 7.0, 7.0, 7.0};
+        QTest::newRow("steps longer than the interval")
+            << QList<Row>{{1e9 + 25, 7.0}} << "No depth was mapped: around the times of the table's rows the "
+                                                "source's steps are longer than the maximum interpolation interval or "
+                                                "do not go deeper."
+            << QList<double>{A};
+    }
+    void mappingDialogTellsWhatItFound()
+    {
+        QFETCH(QList<Row>, rows);
+        QFETCH(QString, told);
+        QFETCH(QList<double>, expected);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("depths.txt"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        // 1e9 s is 2001-09-09T01:46:40Z; the last step lasts 100 s.
+        out.write("2001-09-09T01:46:40Z;100.00;;\r2001-09-09T01:46:50Z;101.00;;\r2001-09-09T01:47:00Z;102.00;;\r"
+                  "2001-09-09T01:48:40Z;102.50;;\r");
+        out.close();
+        MwdTable* table = memoryTable(rows);
+        lwdTimeDepthMapDlg dialog;
+        auto* destination = dialog.findChild<QComboBox*>(QStringLiteral("cbDst"));
+        destination->setCurrentIndex(destination->findText(QStringLiteral("Memory")));
+        m_modal.chooseNextFile(file);
+        dialog.findChild<QComboBox*>(QStringLiteral("cbSrc"))->setCurrentIndex(1);
+        QVERIFY(m_modal.waitAllAnswered());
+        QCOMPARE(dialog.sourcePairs.size(), 4);
+        const qsizetype seen = m_modal.seen().size();
+        if (!told.isEmpty())
+            m_modal.clickNext(QMessageBox::Ok);
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        QVERIFY(m_modal.waitAllAnswered());
+        QCOMPARE(m_modal.seen().size(), seen + (told.isEmpty() ? 0 : 1));
+        if (!told.isEmpty())
+            QCOMPARE(m_modal.lastSeenText(), QStringLiteral("Depth Mapping|") + told);
+        QCOMPARE(column(table, 1), expected);
     }
 
 private:

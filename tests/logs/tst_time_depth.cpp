@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -136,6 +137,83 @@ private slots:
                                          {localSeconds(2024, 10, 27, 12, 0, 0), -5.5}};
         QVERIFY(writeTimeDepthFile(file, pairs));
         QCOMPARE(readTimeDepthFile(file), pairs);
+    }
+
+    // The autumn change of daylight saving time: the hour before the clocks go back
+    // and the hour repeated after it are written with the same local times, and read
+    // back the rows of both stand in one of the two hours: two hours of such a file.
+    void autumnChangeTakesTwoHoursForOne()
+    {
+        setTimeZone(kZones[1]);
+        const double firstPass = utcSeconds(2024, 10, 27, 0, 30, 0); // 02:30 summer time
+        const double secondPass = utcSeconds(2024, 10, 27, 1, 30, 0); // 02:30 winter time
+        QCOMPARE(timeDepthFileLine({firstPass, 1.0}), timeDepthFileLine({secondPass, 1.0}));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("autumn.txt"));
+        QVERIFY(writeTimeDepthFile(file, {{firstPass - 3600, 1.0}, {firstPass, 2.0}, {secondPass, 3.0},
+                                          {secondPass + 3600, 4.0}}));
+        const QList<TimeDepthPair> read = readTimeDepthFile(file);
+        QCOMPARE(read.size(), 4);
+        QCOMPARE(read.front(), (TimeDepthPair{firstPass - 3600, 1.0}));
+        QCOMPARE(read.back(), (TimeDepthPair{secondPass + 3600, 4.0}));
+        QCOMPARE(read[1].time, read[2].time);
+        QVERIFY(read[1].time == firstPass || read[1].time == secondPass);
+        QCOMPARE(read[1].depth + read[2].depth, 5.0);
+    }
+
+    // A line gives back only a date of the years 1 to 9999 its four digits hold: the
+    // others are left out of the file and counted, never written as an empty time or
+    // a year of eight digits; the absent value's 1969 is a date like any other here.
+    void linesHoldTheYearsOneTo9999_data()
+    {
+        QTest::addColumn<double>("time");
+        QTest::addColumn<double>("depth");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("2001") << 1e9 << 12.0 << true;
+        QTest::newRow("year 1") << utcSeconds(1, 1, 1, 0, 0, 0) << 12.0 << true;
+        QTest::newRow("year 9999") << utcSeconds(9999, 12, 31, 23, 59, 59) << 12.0 << true;
+        QTest::newRow("year 10000") << utcSeconds(9999, 12, 31, 23, 59, 59) + 1 << 12.0 << false;
+        QTest::newRow("year 0") << utcSeconds(1, 1, 1, 0, 0, 0) - 1 << 12.0 << false;
+        QTest::newRow("1e15: year 31690708") << 1e15 << 12.0 << false;
+        QTest::newRow("1e17") << 1e17 << 12.0 << false;
+        QTest::newRow("-1e17") << -1e17 << 12.0 << false;
+        QTest::newRow("9.3e18, past 64-bit seconds") << 9.3e18 << 12.0 << false;
+        QTest::newRow("no number") << qQNaN() << 12.0 << false;
+        QTest::newRow("depth infinite") << 1e9 << qInf() << false;
+    }
+    void linesHoldTheYearsOneTo9999()
+    {
+        setTimeZone("UTC0");
+        QFETCH(double, time);
+        QFETCH(double, depth);
+        QFETCH(bool, fits);
+        QCOMPARE(fitsTimeDepthLine({time, depth}), fits);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("depths.txt"));
+        qsizetype written = -1;
+        QVERIFY(writeTimeDepthFile(file, {{1e9 + 10, 1.0}, {time, depth}}, nullptr, &written));
+        QCOMPARE(written, fits ? 2 : 1);
+        QList<TimeDepthPair> expected{{1e9 + 10, 1.0}};
+        if (fits)
+            expected.insert(time < 1e9 + 10 ? 0 : 1, {std::trunc(time), depth});
+        QCOMPARE(readTimeDepthFile(file), expected);
+    }
+
+    // A text of any line end reads as written: lines ended by a lone CR were one line.
+    void textOfAnyLineEnd_data()
+    {
+        QTest::addColumn<QByteArray>("end");
+        QTest::newRow("LF") << QByteArray("\n");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("lone CR") << QByteArray("\r");
+    }
+    void textOfAnyLineEnd()
+    {
+        QFETCH(QByteArray, end);
+        const double t0 = utcSeconds(2024, 5, 1, 0, 0, 0);
+        const QByteArray text = "time;depth" + end + "2024-05-01T00:00:00Z;1000.00;;" + end
+                                + "2024-05-01T00:00:10Z;1001.00;;" + end + "2024-05-01T00:00:20Z;1002.00";
+        QCOMPARE(parseTimeDepthText(text), (QList<TimeDepthPair>{{t0, 1000.0}, {t0 + 10, 1001.0}, {t0 + 20, 1002.0}}));
     }
 
     void readerSortsAndSkipsWhatIsNoPair()

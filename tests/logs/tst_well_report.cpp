@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -444,6 +445,26 @@ private slots:
             for (double label : labels)
                 QVERIFY2(label >= 1490 && label < 1600, qPrintable(QStringLiteral("%1: %2").arg(plot).arg(label)));
         }
+    }
+
+    // A log with one row far beyond any well (an MD of 3e9 m): the report's LAS is refused
+    // with its count, where one of 3e10 rows was formatted for hours, and no file is made.
+    void farRowRefusesTheLasWithItsCount()
+    {
+        QVERIFY(setReportStations({{0.0, 0.0}, {1600.0, 0.0}}));
+        MwdTable* gamma = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        QVERIFY(gamma);
+        appendWholeRows(gamma, {{1.7e9, 1500.0, 1500.0, 80.0}, {1.7e9 + 60, 3e9, MwdNullValue, 90.0}});
+        storePlotOf({gamma});
+        WellReportDlg dialog;
+        dialog.setDirectory(m_folder->path());
+        child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R12"));
+        dialog.run();
+        QCOMPARE(statuses(dialog).value(2),
+                 QStringLiteral("ERROR: The depths from 1500.00 to 3000000000.00 m every 0.10 m make about %1 rows, "
+                                "more than the %2 one LAS file may hold: choose a longer step or a shorter range.")
+                     .arg(QLocale().toString(qint64(29999985001)), QLocale().toString(qint64(1000000))));
+        QVERIFY(!entries(m_folder->filePath(QStringLiteral("R12/"))).contains(QStringLiteral("R12.las")));
     }
 
     // A table of the plot without rows has nothing to draw, by TVD or otherwise: it

@@ -132,6 +132,10 @@ private slots:
         QTest::newRow("too long") << QString(40, QLatin1Char('w')) << QString(31, QLatin1Char('w'));
         QTest::newRow("apostrophes at the ends") << "'Run 2'" << "Run 2";
         QTest::newRow("empty") << "" << "Sheet1";
+        // A character outside the first plane is two halves: the cut keeps them together.
+        const QString fish = QString::fromUcs4(U"\U0001F41F");
+        QTest::newRow("cut before a pair") << QString(30, QLatin1Char('w')) + fish + fish << QString(30, QLatin1Char('w'));
+        QTest::newRow("pairs only") << fish.repeated(20) << fish.repeated(15);
     }
     void sheetNames()
     {
@@ -155,6 +159,31 @@ private slots:
         QCOMPARE(book.images, 0);
         // Without logo and header the table starts at the top.
         QCOMPARE(book.sheets.value(0).rowStartingWith(QStringLiteral("Time")), 0);
+    }
+
+    // A table named with characters outside the first plane gives a workbook whose
+    // sheet holds as much of the name as fits, each character whole; it was refused
+    // for a sheet name cut inside a pair, told as "the table does not fit a sheet".
+    // A name the library refuses is told with the library's reason.
+    void sheetNamedOutsideTheFirstPlane()
+    {
+        const auto model = sampleModel();
+        Tabulix::Table table = sampleTable(model.get());
+        const QString fish = QString::fromUcs4(U"\U0001F41F");
+        table.title = QStringLiteral("Logs") + fish.repeated(20);
+        const QString path = m_dir.filePath(QStringLiteral("fish.xlsx"));
+        QString error;
+        QVERIFY2(Tabulix::createReport(table, path, &error), qPrintable(error));
+        const Workbook book = readWorkbook(path);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        QCOMPARE(book.sheets.value(0).name, QStringLiteral("Logs") + fish.repeated(13));
+
+        table.title = QStringLiteral("Half ") + QChar(0xD83D) + QStringLiteral(" a pair");
+        const QString refused = m_dir.filePath(QStringLiteral("half.xlsx"));
+        QVERIFY(!Tabulix::createReport(table, refused, &error));
+        QVERIFY2(!error.contains(QStringLiteral("does not fit")) && error.contains(QStringLiteral("name")),
+                 qPrintable(error));
+        QVERIFY(!QFile::exists(refused));
     }
 
     void writeFailuresGiveFalse()

@@ -6,12 +6,15 @@
 #include "base/EditableTableView.h"
 #include "base/TableRowActions.h"
 #include "downhole/VarCatalog.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTranslator>
 #include <QtTest>
@@ -449,6 +452,108 @@ private slots:
         QVERIFY(reopened);
         QCOMPARE(reopened->header().sortColumn, sortColumn);
         QCOMPARE(timesOf(*reopened), times);
+    }
+
+    // The sort column follows its column by the dialog's mapping, whatever its name:
+    // after a column was added it stayed with the first of two names differing only
+    // in case (from a file written before they were refused), and a renamed sort
+    // column dropped the sort untold. Live as after reopening.
+    void sortFollowsItsColumnThroughTheMapping_data()
+    {
+        QTest::addColumn<QStringList>("names"); // the value columns before
+        QTest::addColumn<int>("sortedBy");
+        QTest::addColumn<QStringList>("after"); // the value columns after, taken from 3, 4 or new
+        QTest::addColumn<QList<int>>("mapping");
+        QTest::addColumn<int>("sortColumn");
+        QTest::addColumn<QList<double>>("times");
+        QTest::newRow("the second of AA and aa, a column added")
+            << QStringList{"AA", "aa"} << 4 << QStringList{"AA", "aa", "BB"} << QList<int>{0, 1, 2, 3, 4, -1} << 4
+            << QList<double>{2, 4, 3, 1};
+        QTest::newRow("the first of AA and aa, the second dropped")
+            << QStringList{"AA", "aa"} << 3 << QStringList{"AA"} << QList<int>{0, 1, 2, 3} << 3
+            << QList<double>{2, 4, 1, 3};
+        QTest::newRow("the sort column renamed") << QStringList{"AA", "BB"} << 4 << QStringList{"AA", "CC"}
+                                                 << QList<int>{0, 1, 2, 3, 4} << 4 << QList<double>{2, 4, 3, 1};
+        QTest::newRow("renamed and moved before the other")
+            << QStringList{"AA", "BB"} << 4 << QStringList{"CC", "AA"} << QList<int>{0, 1, 2, 4, 3} << 3
+            << QList<double>{2, 4, 3, 1};
+    }
+    void sortFollowsItsColumnThroughTheMapping()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, sortedBy);
+        QFETCH(QStringList, after);
+        QFETCH(QList<int>, mapping);
+        QFETCH(int, sortColumn);
+        QFETCH(QList<double>, times);
+        TempProject project;
+        const int trackId = TempProject::addLoggingTable(QStringLiteral("Probe"), 20, names);
+        MwdTable* table = MwdTables::instance()->table(trackId);
+        QVERIFY(table);
+        QCOMPARE(namesOf(table->header().columns).mid(3), names);
+        const double first[] = {3, 1, 4, 2};
+        const double second[] = {40, 10, 30, 20};
+        QList<MwdRecord> rows(4);
+        for (int r = 0; r < 4; ++r) {
+            rows[r].values[0] = r + 1;
+            rows[r].values[3] = first[r];
+            rows[r].values[4] = second[r];
+        }
+        QVERIFY(table->appendRecords(rows));
+        QVERIFY(table->setSortColumn(sortedBy));
+        QList<MwdParam> columns = table->header().columns.first(3);
+        for (int j = 3; j < mapping.size(); ++j) {
+            MwdParam column = mapping[j] < 0 ? MwdParam() : table->header().columns.at(mapping[j]);
+            column.name = column.las_name = after[j - 3];
+            columns << column;
+        }
+        QVERIFY(table->setColumns(columns, mapping));
+        const auto timesOf = [](const MwdTable& shown) {
+            QList<double> order;
+            for (int r = 0; r < shown.rowCount(); ++r)
+                order << shown.value(r, 0);
+            return order;
+        };
+        QCOMPARE(namesOf(table->header().columns).mid(3), after);
+        QCOMPARE(table->header().sortColumn, sortColumn);
+        QCOMPARE(timesOf(*table), times);
+
+        QVERIFY(MwdDatabase::instance()->open(project.filePath()));
+        const MwdTable* reopened = MwdTables::instance()->table(trackId);
+        QVERIFY(reopened);
+        QCOMPARE(reopened->header().sortColumn, sortColumn);
+        QCOMPARE(timesOf(*reopened), times);
+    }
+
+    // Names that differ only in case name one column: OK refuses them, says which
+    // rows, and the dialog stays for one of them to be renamed.
+    void namesDifferingOnlyInCaseAreRefused()
+    {
+        Editor e(logColumns({"Probe7"}));
+        const int added = e.insertAfter(3);
+        QVERIFY(e.typeName(added, QStringLiteral("pROBE7")));
+        QCOMPARE(e.text(added, 0), QStringLiteral("pROBE7"));
+        QSignalSpy accepted(&e.dialog, &QDialog::accepted);
+        testsupport::ModalAnswerer modal;
+        modal.clickNext(QMessageBox::Ok);
+        e.dialog.accept();
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(modal.lastSeenText(),
+                 QStringLiteral("Manage columns|Rows 4 and 5 name one column: \"Probe7\" and \"pROBE7\" differ at most "
+                                "in case, and columns are found by name ignoring case. Rename one of them."));
+        QCOMPARE(accepted.count(), 0);
+        QVERIFY(e.dialog.isVisible());
+        QCOMPARE(e.dialog.view->currentIndex().row(), added);
+        // A fixed column's name counts too.
+        QVERIFY(e.typeName(added, QStringLiteral("md")));
+        modal.clickNext(QMessageBox::Ok);
+        e.dialog.accept();
+        QVERIFY(modal.waitAllAnswered());
+        QVERIFY(modal.lastSeenText().contains(QStringLiteral("Rows 2 and 5")));
+        QVERIFY(e.typeName(added, QStringLiteral("Probe8")));
+        e.dialog.accept();
+        QCOMPARE(accepted.count(), 1);
+        QCOMPARE(namesOf(e.dialog.columns()).mid(3), (QStringList{"Probe7", "Probe8"}));
     }
 };
 

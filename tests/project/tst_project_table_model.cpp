@@ -121,6 +121,28 @@ private slots:
         QCOMPARE(model.headerData(0, Qt::Vertical).toInt(), 1);
     }
 
+    // The table once showed "nan", "inf" and 1.7e308 as 309 digits where the exports write
+    // absent and the number: a cell shows what the file holds as they do.
+    void cellsShowNoNumberAsAbsentAndHugeOnesShort_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no number") << std::numeric_limits<double>::quiet_NaN() << QString();
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << QString();
+        QTest::newRow("minus infinite") << -std::numeric_limits<double>::infinity() << QString();
+        QTest::newRow("near the largest double") << 1.7e308 << QStringLiteral("1.7e+308");
+        QTest::newRow("ordinary") << 61.254 << QStringLiteral("61.25");
+    }
+    void cellsShowNoNumberAsAbsentAndHugeOnesShort()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        TempProject project;
+        gamma()->appendRecords({row(kTime, 1000.0, value)});
+        MwdTableModel model(gamma());
+        QCOMPARE(model.index(0, 3).data().toString(), shown);
+    }
+
     void absentTimeHasNoCellValue()
     {
         TempProject project;
@@ -445,6 +467,38 @@ private slots:
             QCOMPARE(list[i].x(), expected[i]);
             QCOMPARE(list[i].y(), 100.0 + i);
         }
+    }
+
+    // Subnormal values once averaged to 0 (4.9e-324 twice): scaled down against an overflow
+    // they lost their digits. Compared exactly, as the sums are kept.
+    void movingAverageOfSubnormalValuesIsExact_data()
+    {
+        QTest::addColumn<QList<double>>("xs");
+        QTest::addColumn<QList<double>>("expected"); // window 2
+        const double least = std::numeric_limits<double>::denorm_min();
+        const double largest = 1.7e308;
+        QTest::newRow("the least double twice") << QList<double>{least, least} << QList<double>{least, least};
+        QTest::newRow("subnormal ones") << QList<double>{1e-310, 3e-310, 5e-310}
+                                        << QList<double>{1e-310, (1e-310 + 3e-310) / 2, (3e-310 + 5e-310) / 2};
+        QTest::newRow("subnormal ones beside the largest")
+            << QList<double>{largest, 0.5, 1e-310, 3e-310}
+            << QList<double>{largest, largest / 2, 0.25, (1e-310 + 3e-310) / 2};
+        QTest::newRow("the least after two large ones that cancel")
+            << QList<double>{1e300, -1e300, least, least, least}
+            << QList<double>{1e300, 0.0, -5e299, least, least};
+    }
+    void movingAverageOfSubnormalValuesIsExact()
+    {
+        QFETCH(QList<double>, xs);
+        QFETCH(QList<double>, expected);
+        QList<QPointF> list = points(xs);
+        movingAverage(list, 2);
+        QCOMPARE(list.size(), expected.size());
+        for (int i = 0; i < list.size(); ++i)
+            QVERIFY2(list[i].x() == expected[i], qPrintable(QStringLiteral("%1: %2, expected %3")
+                                                                .arg(i)
+                                                                .arg(list[i].x(), 0, 'g', 17)
+                                                                .arg(expected[i], 0, 'g', 17)));
     }
 
     void movingAverageOfAHugeWindowWeighsTheEnds()

@@ -46,7 +46,7 @@ QList<SurveyStation> unevenTrack(double incShift = 0.0)
     const double azimuths[] = {0, 10, 15, 40, 42, 80, 85, 120, 121, 150};
     QList<SurveyStation> stations;
     for (int k = 0; k < 10; ++k)
-        stations.append(directional(100 + 50 * k, incs[k] + (k ? incShift : 0.0), azimuths[k]));
+        stations.append(directional(100 + 50 * k, incs[k] + incShift, azimuths[k]));
     return stations;
 }
 
@@ -189,8 +189,8 @@ private slots:
         QList<double> mds;
         for (const ComparisonRow& row : compareProfiles(*first, *second, {}, 0.0))
             mds.append(row.md);
-        // At or before the first station of profile #2 it cannot be interpolated.
-        QCOMPARE(mds, (QList<double> {250, 300, 350}));
+        // Before the first station of profile #2 it cannot be interpolated; at it, it is the station.
+        QCOMPARE(mds, (QList<double> {200, 250, 300, 350}));
         const std::vector<ComparisonRow> rows = compareProfiles(*first, *second, {}, -25.0);
         QCOMPARE(rows.size(), size_t(3)); // MD 200, 250, 300 read profile #2 at 225, 275, 325
         QCOMPARE(rows.front().md, 200.0);
@@ -220,7 +220,7 @@ private slots:
     {
         // Each candidate pairs the station at MD 200 alone: no spread to rank.
         wpSurveyTrack* first = trackOf({directional(100, 5, 10), directional(200, 9, 12)}, QStringLiteral("first"));
-        wpSurveyTrack* second = trackOf({directional(130, 1, 10), directional(260, 30, 40)}, QStringLiteral("second"));
+        wpSurveyTrack* second = trackOf({directional(131, 1, 10), directional(260, 30, 40)}, QStringLiteral("second"));
         QCOMPARE(compareProfiles(*first, *second, {}, 0.0).size(), size_t(1));
         QVERIFY(!findDepthOffset(*first, *second, Inc, {}).offset);
         QVERIFY(!offsetSpread(*first, *second, Inc, {}, 0.0));
@@ -257,9 +257,9 @@ private slots:
         wpCompareProfiles window;
         window.show();
         QCOMPARE(table(&window)->columnCount(), 16);
-        QCOMPARE(table(&window)->rowCount(), 9);
+        QCOMPARE(table(&window)->rowCount(), 10);
         // At start the first column of profile #1.
-        QVERIFY2(statisticsLine(&window).startsWith(QStringLiteral("<pre><u>Inc (#1)</u> <b>min:</b>  5.00; <b>max:</b> 90.00;")),
+        QVERIFY2(statisticsLine(&window).startsWith(QStringLiteral("<pre><u>Inc (#1)</u> <b>min:</b>  0.00; <b>max:</b> 90.00;")),
                  qPrintable(statisticsLine(&window)));
 
         const int incDifference = window.columnOf(Difference, 0);
@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(columnTexts(table(&window), incDifference).value(0), QStringLiteral("-1.00"));
 
         selectColumn(&window, 0); // MD: shown, not remembered
-        QVERIFY(statisticsLine(&window).startsWith(QStringLiteral("<pre><u>MD</u> <b>min:</b>150.00; <b>max:</b>550.00;")));
+        QVERIFY(statisticsLine(&window).startsWith(QStringLiteral("<pre><u>MD</u> <b>min:</b>100.00; <b>max:</b>550.00;")));
         child<QCheckBox>(&window, "cbMixedMode")->setChecked(true);
         QCOMPARE(window.columnOf(Difference, 0), 3);
         QCOMPARE(table(&window)->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Inc (e)"));
@@ -442,8 +442,8 @@ private slots:
         child<QToolButton>(&window, "btnFindOffset")->click();
         QCOMPARE(child<QDoubleSpinBox>(&window, "eReloc")->value(), -5.0);
         QAbstractItemModel* model = table(&window);
-        // The valid stations but the first, where the copy begins.
-        QCOMPARE(model->rowCount(), 198);
+        // Every valid station: the first reads the copy at the copy's first station.
+        QCOMPARE(model->rowCount(), 199);
         for (int index : {0, 1}) { // Inc and AZwrk
             for (const QString& text : columnTexts(model, window.columnOf(Difference, index)))
                 QCOMPARE(text, QStringLiteral("0.00"));
@@ -462,7 +462,7 @@ private slots:
         const int headerRow = sheet.rowStartingWith(QStringLiteral("MD"));
         const QStringList headers = sheet.rowTexts(headerRow);
         QCOMPARE(headers.size(), 16);
-        QCOMPARE(sheet.lastRow() - headerRow, 198);
+        QCOMPARE(sheet.lastRow() - headerRow, 199);
         const QList<QPair<QString, QString>> coloured {
             {"Inc (#1)", "#2e7d32"}, {"Inc (#2)", "#1976d2"}, {"Inc (e)", "#6a1b9a"}, {"+N/-S (e)", "#6a1b9a"}};
         for (const auto& [header, colour] : coloured) {

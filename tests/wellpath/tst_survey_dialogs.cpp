@@ -258,9 +258,6 @@ private slots:
         QTest::newRow("interval") << int(wpInterpDlg::All) << QStringLiteral("40")
                                   << QList<double> {40.0, 80.0, 120.0, 160.0};
         QTest::newRow("no number") << int(wpInterpDlg::Single) << QStringLiteral("abc") << QList<double> {};
-        QTest::newRow("interval 0") << int(wpInterpDlg::All) << QStringLiteral("0") << QList<double> {};
-        QTest::newRow("negative interval") << int(wpInterpDlg::All) << QStringLiteral("-10") << QList<double> {};
-        QTest::newRow("nan interval") << int(wpInterpDlg::All) << QStringLiteral("nan") << QList<double> {};
         QTest::newRow("inf depth") << int(wpInterpDlg::Single) << QStringLiteral("inf") << QList<double> {};
     }
 
@@ -306,6 +303,42 @@ private slots:
         QMetaObject::invokeMethod(dialog.findChild<QDialogButtonBox*>(), "accepted");
         QCOMPARE(accepted.count(), 1);
         QCOMPARE(interpolatedMds(track), (QList<double>{40, 80, 120, 160}));
+    }
+
+    // An interval that is no length once closed the dialog with nothing added and no
+    // word; one of 1e-320 m asked for "about inf stations". Both are refused with a
+    // clear word, and the dialog stays for a usable interval.
+    void intervalsThatAddNothingAreRefused_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("told");
+        const QString noLength = QStringLiteral("An interval of \"%1\" adds no station: type a number of metres above 0.");
+        for (const char* text : {"-10", "0", "nan", "inf", "-inf", "abc", ""})
+            QTest::newRow(*text ? text : "empty") << QString::fromLatin1(text) << noLength.arg(QLatin1String(text));
+        const QLocale locale;
+        QTest::newRow("1e-320") << "1e-320"
+                                << QStringLiteral("An interval of 1e-320 m asks for about 2") + locale.exponential()
+                                       + locale.positiveSign()
+                                       + QStringLiteral("322 stations, more than the %1 one interpolation may add. "
+                                                        "Choose a longer interval.")
+                                             .arg(locale.toString(qint64(100000)));
+    }
+    void intervalsThatAddNothingAreRefused()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, told);
+        wpSurveyTrack* track = trackOf({directional(0, 0, 0), directional(100, 10, 90), directional(200, 20, 90)});
+        wpInterpDlg dialog(nullptr, track);
+        dialog.modeCombo()->setCurrentIndex(wpInterpDlg::All);
+        dialog.valueEdit()->setText(value);
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        ModalAnswerer answerer;
+        answerer.clickNext(QMessageBox::Ok);
+        QMetaObject::invokeMethod(dialog.findChild<QDialogButtonBox*>(), "accepted");
+        QVERIFY(answerer.waitAllAnswered());
+        QCOMPARE(answerer.lastSeenText(), QStringLiteral("Interpolation|") + told);
+        QCOMPARE(accepted.count(), 0);
+        QCOMPARE(interpolatedMds(track), QList<double>{});
     }
 
     void interpolatedRow()

@@ -136,6 +136,33 @@ private slots:
                                                 "12345678.5000,     3.2500,   359.9999", ""}));
     }
 
+    // The proposed UT file name is made safe as the other exports' are: a slash opened
+    // another folder, quotes made the dialog read a list of names, and a long Cyrillic
+    // name took 321 bytes, more than a file name may have.
+    void utFileNameIsSafe_data()
+    {
+        QTest::addColumn<QStringList>("names"); // field, pad, well
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("a slash") << QStringList{"N/S", "1", "15/9"} << "N_S 1-15_9.ut";
+        QTest::newRow("quotes") << QStringList{"North", "\"A\"", "7"} << "North _A_-7.ut";
+        QTest::newRow("long Cyrillic")
+            << QStringList{QString(60, QChar(0x0416)), QString(60, QChar(0x0416)), QString(40, QChar(0x0416))}
+            << QString(60, QChar(0x0416)) + u' ' + QString(39, QChar(0x0416)) + QStringLiteral(".ut");
+    }
+    void utFileNameIsSafe()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, proposed);
+        WellData well;
+        well.field = names[0];
+        well.pad = names[1];
+        well.name = names[2];
+        const QString name = wpSurveyFile::defaultUtFileName(well);
+        QCOMPARE(name, proposed);
+        QVERIFY(name.toUtf8().size() <= 255);
+        QVERIFY(!name.contains(u'/'));
+    }
+
     void utWriteFailures()
     {
         wpSurveyTrack* track = trackOf({directional(100, 2.5, 45)});

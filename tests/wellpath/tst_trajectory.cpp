@@ -114,6 +114,8 @@ private slots:
     void interpolateAtMd();
     void interpolateAtMdFillsStation();
     void risingDepthsInOneWalk();
+    void tvdAtAStationsOwnDepthIsItsOwn();
+    void tieInAtItsOwnDepth();
     void interpolationDepths_data();
     void interpolationDepths();
     void interpolationDepthCount_data();
@@ -510,7 +512,8 @@ void TrajectoryTest::interpolateAtMd_data()
     QTest::addColumn<double>("md");
     QTest::addColumn<int>("stationRow"); // the station there, or -1 between stations, -2 outside the path
     QTest::newRow("before the first") << 50.0 << -2;
-    QTest::newRow("at the first") << 100.0 << -2;
+    QTest::newRow("at the first") << 100.0 << 0;
+    QTest::newRow("a rounding below the second") << 130.0 - 1e-11 << 1;
     QTest::newRow("between") << 115.0 << -1;
     QTest::newRow("at the second") << 130.0 << 1;
     QTest::newRow("past an interpolated one") << 175.0 << -1;
@@ -569,6 +572,75 @@ void TrajectoryTest::risingDepthsInOneWalk()
     }
     VERIFY_NEAR(walk.at(850.0), track.interpolate(850.0), 1e-9);
     VERIFY_NEAR(walk.at(1450.0), track.interpolate(1450.0), 1e-9);
+}
+
+// At the MD of each station of the independently computed path, the first and the
+// tie-ins among them, the TVD asked is the station's: at the first it was absent, and at
+// a tie-in the end of the arc from the station above, never the position given.
+void TrajectoryTest::tvdAtAStationsOwnDepthIsItsOwn()
+{
+    const SurveyPath path = readSurveyPath();
+    QCOMPARE(path.rows.size(), 200);
+    Track track;
+    track.well = {path.totalField, path.dip, path.azimuthCorrection, qDegreesToRadians(path.sectionDirection)};
+    for (const SurveyPathRow& row : path.rows) {
+        Station& station = track.add(row.values[MD]);
+        station.values = row.values;
+        station.flags = row.flags;
+    }
+    track.compute();
+    MdInterpolator walk(track.refs(), track.well);
+    int tieIns = 0;
+    for (const SurveyPathRow& row : path.rows) {
+        const double md = row.values[MD];
+        const double expected = row.expected[TVD];
+        if (!isPresent(expected) || !(row.flags & Valid))
+            continue;
+        tieIns += (row.flags & SurveyFlag::TieIn) ? 1 : 0;
+        VERIFY_NEAR(track.interpolate(md), expected, 1e-6);
+        VERIFY_NEAR(walk.at(md), expected, 1e-6);
+    }
+    QVERIFY2(tieIns >= 2, qPrintable(QString::number(tieIns)));
+    QVERIFY(path.rows.front().flags & SurveyFlag::TieIn);
+}
+
+// A tie-in given 500 m at MD 200 below a station at 100: at 200 exactly it is 500 (it
+// was 195.98, the arc's end from above), and the path goes on from it on both sides of
+// a rounding; the whole interpolated station there is the tie-in's own.
+void TrajectoryTest::tieInAtItsOwnDepth()
+{
+    Track track;
+    track.well.sectionDirection = qDegreesToRadians(30.0);
+    track.add(0.0, 0.0, 0.0);
+    track.add(100.0, 10.0, 30.0);
+    Station& tieIn = track.add(200.0, 12.0, 30.0, Valid | SurveyFlag::TieIn);
+    tieIn.values[TVD] = 500.0;
+    tieIn.values[North] = 20.0;
+    tieIn.values[East] = 10.0;
+    track.add(300.0, 14.0, 30.0);
+    track.compute();
+
+    QCOMPARE(track.interpolate(0.0), 0.0);
+    QCOMPARE(track.interpolate(200.0), 500.0);
+    VERIFY_NEAR(track.interpolate(200.0 - 1e-11), 500.0, 1e-9);
+    VERIFY_NEAR(track.interpolate(200.1), 500.0 + 0.1 * std::cos(qDegreesToRadians(12.0)), 1e-3);
+    QVERIFY(track.interpolate(199.9) < 200.0); // on the arc from the station above
+    Station out;
+    QCOMPARE(track.interpolate(200.0, &out), 500.0);
+    QCOMPARE(out.flags, std::uint32_t(Valid | SurveyFlag::Interpolated));
+    for (int id : {MD, TVD, North, East, DLS, VSect})
+        VERIFY_NEAR(out.values[id], track.value(2, id), 1e-12);
+    VERIFY_NEAR(out.values[Inc], 12.0, 1e-12);
+    VERIFY_NEAR(out.values[AZwrk], 30.0, 1e-12);
+
+    // A station stored at the tie-in's depth before it: the path goes on from the tie-in.
+    Track twice = track;
+    const Station above = twice.stations[1];
+    twice.stations.insert(2, above);
+    twice.stations[2].values[MD] = 200.0;
+    twice.stations[2].flags = Valid;
+    twice.compute();
+    QCOMPARE(twice.interpolate(200.0), 500.0);
 }
 
 void TrajectoryTest::interpolateAtMdFillsStation()
@@ -643,6 +715,9 @@ void TrajectoryTest::interpolationDepthCount_data()
     QTest::newRow("a micrometre over 3 km") << QList<double> {0, 3000} << 1e-6 << 3e9;
     QTest::newRow("a last MD of 3e9 m") << QList<double> {0, 100, 3e9} << 10.0 << 299999999.0;
     QTest::newRow("extremes of both signs") << QList<double> {-1.7e308, 1.7e308} << 1e-300 << qInf();
+    // The first grid depth itself overflowed a double here, and the count came out 0.
+    QTest::newRow("1e-320 from 100") << QList<double> {100, 200} << 1e-320 << qInf();
+    QTest::newRow("a count beyond the doubles") << QList<double> {0, 200} << 1e-320 << qInf();
     QTest::newRow("zero step") << QList<double> {100, 200} << 0.0 << 0.0;
     QTest::newRow("no station") << QList<double> {Absent} << 10.0 << 0.0;
 }
@@ -652,7 +727,7 @@ void TrajectoryTest::interpolationDepthCount()
     QFETCH(QList<double>, mds);
     QFETCH(double, step);
     QFETCH(double, count);
-    QCOMPARE(::interpolationDepthCount(mds, step), count);
+    QCOMPARE(double(::interpolationDepthCount(mds, step)), count);
 }
 
 void TrajectoryTest::interpolationDepths()

@@ -601,7 +601,7 @@ private slots:
                  qPrintable(QStringLiteral("peak resident size grew by %1 kB").arg(peakResidentKb() - peakBefore)));
         QCOMPARE(refused, added.isEmpty());
         QVERIFY2(std::fabs(track->interpolationCount(step) - count) <= count * 1e-6,
-                 qPrintable(QString::number(track->interpolationCount(step), 'g', 17)));
+                 qPrintable(QString::number(double(track->interpolationCount(step)), 'g', 17)));
         QList<double> made;
         for (const SurveyStation& station : track->stations()) {
             if (station.flags & SurveyFlag::Interpolated)
@@ -672,7 +672,7 @@ private slots:
     {
         QTest::addColumn<double>("md");
         QTest::addColumn<bool>("answered");
-        QTest::newRow("at the first station") << 100.0 << false;
+        QTest::newRow("at the first station") << 100.0 << true;
         QTest::newRow("before the first") << 50.0 << false;
         QTest::newRow("between") << 150.0 << true;
         QTest::newRow("at a station") << 200.0 << true;
@@ -685,7 +685,7 @@ private slots:
         QFETCH(bool, answered);
         TempProject project;
         QVERIFY(setWell(project, 0.0, 0.0, 10.0, 45.0));
-        wpSurveyTrack* track = trackOf({directional(100, 0, 0), directional(200, 10, 80), directional(300, 20, 80)});
+        wpSurveyTrack* track = trackOf({directional(100, 0, 80), directional(200, 10, 80), directional(300, 20, 80)});
         QVERIFY(track);
         SurveyStation out;
         out.comment = QStringLiteral("kept");

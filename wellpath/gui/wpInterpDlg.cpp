@@ -9,20 +9,8 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QVBoxLayout>
-
-namespace {
-
-// A count of stations as the operator reads it: whole, or in powers of ten when beyond reading.
-QString countText(double count)
-{
-    const QLocale locale;
-    return count < 1e15 ? locale.toString(qint64(count)) : locale.toString(count, 'g', 3);
-}
-
-} // namespace
 
 wpInterpDlg::wpInterpDlg(QWidget* parent, wpSurveyTrack* track)
     : QDialog(parent)
@@ -81,6 +69,13 @@ void wpInterpDlg::apply()
 {
     const double value = typedValue(m_valueEdit->text());
     const bool single = m_modeCombo->currentIndex() == Single;
+    // An interval that is no length would add nothing: the dialog stays for one that is.
+    if (!single && !(value > 0.0)) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("An interval of \"%1\" adds no station: type a number of metres above 0.")
+                                 .arg(m_valueEdit->text().trimmed()));
+        return;
+    }
     if (m_track && value != MwdNullValue && !m_track->addInterpolatedStations(value, single)) {
         // Refused for its count: the dialog stays for a longer interval.
         QMessageBox::warning(this, windowTitle(),
