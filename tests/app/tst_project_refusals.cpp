@@ -97,7 +97,7 @@ private slots:
 
         f.modal().clickNext(QMessageBox::Ok);
         QVERIFY(!f.window().openDatabase(well7, false));
-        QVERIFY(f.modal().waitAllAnswered());
+        QCOMPARE(f.modal().pending(), 0); // the question was asked and answered inside
         QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("Cannot open database|Database \"well7.db\" error: ")),
                  qPrintable(f.modal().lastSeenText()));
         QCOMPARE(MwdDatabase::instance()->fileName(), well7);
@@ -165,7 +165,7 @@ private slots:
         const auto toldInABox = [&](const std::function<void()>& step) {
             f.modal().clickNext(QMessageBox::Ok);
             step();
-            QVERIFY(f.modal().waitAllAnswered());
+            QCOMPARE(f.modal().pending(), 0);
             told = f.modal().lastSeenText();
         };
         switch (refusal) {
