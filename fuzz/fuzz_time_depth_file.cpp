@@ -1,6 +1,10 @@
 // Any bytes as a time-depth text file: whatever the reader keeps is a pair of
 // a whole second and a finite depth, in time order, and the file reads as its
-// text does; rows mapped by it get depths that are numbers and never decrease.
+// text does. Rows mapped by it, before, on, between and after its times, some
+// without a depth, with depths reset where none is found or kept, under the
+// dialog's limits and under none: depths that are numbers and never decrease,
+// rows outside the source's span left alone, and a row that gets no depth
+// losing the one it had only when resetting.
 #include "fuzz/FuzzCheck.h"
 #include "logs/TimeDepth.h"
 #include "logs/TimeDepthMapping.h"
@@ -20,25 +24,43 @@
 
 namespace {
 
-// Rows on every time of the pairs and half a second after it.
-void checkMapping(const QList<TimeDepthPair>& pairs)
+void checkMapping(const QList<TimeDepthPair>& pairs, bool resetUndefined, bool limited)
 {
     std::vector<double> times;
     for (const TimeDepthPair& pair : pairs)
-        times.insert(times.end(), {pair.time, pair.time + 0.5});
+        times.insert(times.end(), {pair.time - 1.5, pair.time, pair.time + 0.5});
     std::sort(times.begin(), times.end());
-    std::vector<double> depths(times.size(), 7.0);
+    // Every third row has no depth yet.
+    std::vector<double> before(times.size());
+    for (size_t row = 0; row < before.size(); ++row)
+        before[row] = row % 3 == 2 ? MwdNullValue : 7.0;
+    std::vector<double> depths = before;
     TimeDepthMapping mapping;
-    mapping.maxTimeStep = 1e9;
-    mapping.maxDepthStep = 1e300;
+    mapping.resetUndefined = resetUndefined;
+    if (!limited) {
+        mapping.maxTimeStep = 1e9;
+        mapping.maxDepthStep = 1e300;
+    }
     const std::vector<bool> changed = mapping.map(times, depths, pairs);
-    double last = -std::numeric_limits<double>::infinity();
+    // The source says something only from its first time to its last.
+    const bool spans = pairs.size() >= 2;
+    const double first = spans ? pairs.front().time : 0.0;
+    const double last = spans ? pairs.back().time : 0.0;
+    double mapped = -std::numeric_limits<double>::infinity();
     for (size_t row = 0; row < depths.size(); ++row) {
         fuzzRequire(std::isfinite(depths[row]));
-        if (!changed[row] || depths[row] == MwdNullValue)
+        const bool inSpan = spans && times[row] >= first && times[row] <= last;
+        if (!changed[row]) {
+            fuzzRequire(depths[row] == before[row]);
+            // Resetting leaves a row of the span no depth the source did not give it.
+            fuzzRequire(!inSpan || !resetUndefined || before[row] == MwdNullValue);
             continue;
-        fuzzRequire(depths[row] >= last);
-        last = depths[row];
+        }
+        fuzzRequire(inSpan);
+        if (depths[row] == MwdNullValue)
+            continue; // reset (or mapped to the absent value itself)
+        fuzzRequire(depths[row] >= mapped);
+        mapped = depths[row];
     }
 }
 
@@ -68,6 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzzRequire(pairs[i].time == std::trunc(pairs[i].time));
         fuzzRequire(i == 0 || pairs[i - 1].time <= pairs[i].time);
     }
-    checkMapping(pairs);
+    for (const bool resetUndefined : {true, false}) {
+        for (const bool limited : {true, false})
+            checkMapping(pairs, resetUndefined, limited);
+    }
     return 0;
 }
