@@ -181,6 +181,10 @@ int PlotEngine::changedRowOf(double value) const
             widest = std::max({widest, curve.mainPen.widthF(), curve.pointPen.widthF()});
     }
     const double row = m_headerHeight + (value - m_start) * m_pixelsPerUnit - widest - 2;
+    // A change past the last point (infinity) less a pen of no finite width marks no
+    // row: all is painted again.
+    if (std::isnan(row))
+        return 0;
     return int(std::clamp(std::floor(row), 0.0, double(totalSize().height())));
 }
 
