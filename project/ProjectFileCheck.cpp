@@ -90,9 +90,9 @@ WholeRead readWhole(QSqlDatabase& db, const QString& statement, int id)
     return read;
 }
 
-// What opening reads before it writes anything, besides the well's id: the well's
-// row whole (its logo included), its tracks and its current target. A file that
-// cannot give one of them is refused here: opening would write into it first.
+// What opening reads of the file to take it as a project, besides the well's id: the
+// well's row whole (its logo included), its tracks and its current target. A file that
+// cannot give one of them is refused here, before opening writes anything into it.
 QString refusalOfRows(QSqlDatabase& db, const QString& fileName, int schemaVersion, int wellId)
 {
     const WholeRead well = readWhole(db, QStringLiteral("SELECT * FROM \"wl\" WHERE \"wlId\"=?"), wellId);
