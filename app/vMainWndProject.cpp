@@ -74,11 +74,13 @@ bool vMainWnd::openDatabase(const QString& fileName, bool create)
     } else {
         const QString text = tr("Database \"%1\" error: %2 ").arg(name, database->lastError());
         logger->error(text);
-        // A refused file leaves the project that was open as it was; an attempt that got as
-        // far as closing it (a New that failed) opens it again before the question, which
-        // may wait for minutes: what is decoded meanwhile goes into it.
+        // A refused file leaves the project that was open as it was, the file itself asked
+        // for again included; an attempt that got as far as closing it (a New that failed)
+        // opens it again before the question, which may wait for minutes: what is decoded
+        // meanwhile goes into it.
+        const bool stillOpen = !previous.isEmpty() && database->fileName() == previous;
         const bool triedPrevious = !previous.isEmpty() && previous != fileName;
-        const bool previousOpen = triedPrevious && (database->fileName() == previous || database->open(previous));
+        const bool previousOpen = stillOpen || (triedPrevious && database->open(previous));
         if (previousOpen)
             QMessageBox::critical(this, tr("Cannot open database"), text, QMessageBox::Ok);
         else

@@ -1,10 +1,14 @@
 // The memory tasks on replies of any shape: the input is cut into lines, each
 // one message from the tool bus (its first byte picks the sending node: the
-// recorder, another tool or the PC side). The lines before "==" go to the
-// information task, the rest to a copy of every file in the document (whole
-// or missing blocks only, by the first byte of the input); a line "!" is a
-// time-out. Nothing undefined; blocks land only in the file a reply from the
-// recorder names; no request carries a name that would change the call.
+// recorder, another tool or the PC side). The lines before the first "==" go to
+// the information task; each line "==" starts a copy of every file in the
+// document (whole, or missing blocks only: by its third character, 'c' or 'm',
+// or else by the first byte of the input), which takes the lines after it, so
+// that a later copy finds the blocks of an earlier one (a block cut short asked
+// for again, a whole copy over blocks held); a line "!" is a time-out. Nothing
+// undefined; blocks land only in the file a reply from the recorder names; a
+// whole copy leaves the blocks a file held as they were unless every block of
+// the file came whole; no request carries a name that would change the call.
 #include "FuzzCheck.h"
 
 #include "base/AsciiText.h"
@@ -20,6 +24,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +103,26 @@ std::string repliedName(const QMixMessage& message, const memutil::ToolInfo& too
     return reply.name;
 }
 
+using Blocks = std::map<std::uint32_t, QByteArray>;
+
+std::map<std::string, Blocks> blocksOf(const memutil::DownholeMemory& memory)
+{
+    std::map<std::string, Blocks> blocks;
+    for (int row = 0; const memutil::DownholeMemory::Item* item = memory.itemAt(row); ++row)
+        blocks[item->name] = item->blocks;
+    return blocks;
+}
+
+// A whole copy gives way to the blocks held before only with every block of the file.
+void checkWholeCopyReplacedOnlyWhole(const std::map<std::string, Blocks>& heldBefore, const memutil::DownholeMemory& memory)
+{
+    for (const auto& [name, before] : heldBefore) {
+        const memutil::DownholeMemory::Item* item = memory.findItem(name);
+        if (item && !before.empty())
+            fuzzRequire(item->blocks == before || item->heldBlockCount() == item->blockCount);
+    }
+}
+
 void checkRequests(const std::vector<QMixMessage>& sent, const memutil::ToolInfo& tool)
 {
     const std::string call = tool.recorderItem + '(';
@@ -125,20 +150,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     auto memory = std::make_shared<memutil::DownholeMemory>();
     memory->toolInfo().setRecorderType(data[0] % 5);
-    const int copyTask = (data[0] & 0x80) ? memutil::TaskCopyMissedBlocks : memutil::TaskCopyFiles;
+    const int defaultCopy = (data[0] & 0x80) ? memutil::TaskCopyMissedBlocks : memutil::TaskCopyFiles;
     FuzzBus bus;
     {
         memutil::ToolConnection connection(memory);
         connection.setPeriods({0, 0});
         connection.startTask(memutil::TaskInformation, {});
         bool copying = false;
+        std::optional<std::map<std::string, Blocks>> heldBeforeWholeCopy;
         std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
         while (!input.empty()) {
             const std::size_t end = std::min(input.find('\n'), input.size());
             const std::string_view line = input.substr(0, end);
             input.remove_prefix(std::min(end + 1, input.size()));
-            if (line == "==" && !copying) {
+            if (line.starts_with("==") && line.size() <= 3) {
+                // The copy before ends here, whatever it was waiting for.
+                if (heldBeforeWholeCopy)
+                    checkWholeCopyReplacedOnlyWhole(*heldBeforeWholeCopy, *memory);
                 copying = true;
+                const int copyTask = line == "==c" ? memutil::TaskCopyFiles
+                                   : line == "==m" ? memutil::TaskCopyMissedBlocks
+                                                   : defaultCopy;
+                heldBeforeWholeCopy.reset();
+                if (copyTask == memutil::TaskCopyFiles)
+                    heldBeforeWholeCopy = blocksOf(*memory);
                 std::vector<std::string> names;
                 for (int row = 0; const memutil::DownholeMemory::Item* item = memory->itemAt(row); ++row)
                     names.push_back(item->name);
@@ -164,6 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 fuzzRequire(was != before.end() && was->second.blocks == held.blocks && was->second.bytes == held.bytes);
             }
         }
+        if (heldBeforeWholeCopy)
+            checkWholeCopyReplacedOnlyWhole(*heldBeforeWholeCopy, *memory);
         checkRequests(bus.sent, memory->toolInfo());
         connection.startTask(memutil::TaskStop, {});
     }

@@ -1,5 +1,6 @@
 // Random sheets (scales, log bases, ranges, column widths, many columns) over
-// random points (NaN, infinities, 1e300, -9999, duplicates, unsorted) painted
+// random points (NaN, infinities, 1e300, -9999, duplicates; in axis order, as a
+// curve holds them, those of an axis value that is no number last) painted
 // into a small image: every page ends, and nothing overflows on the way. Then a
 // plot of a real table of a project file, read again as rows arrive in batches
 // (some a little way back, as a relog's): its curves equal what a fresh read of
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -122,6 +124,10 @@ QList<QPointF> points(ByteReader& in)
         y = kind == 0 ? in.value() : kind == 1 ? y : y + in.pick(50) * 0.1;
         list.append(QPointF(in.value(), y));
     }
+    // A curve's points ascend by the axis value; steps back and jumps are put in order.
+    std::stable_sort(list.begin(), list.end(), [](const QPointF& a, const QPointF& b) {
+        return !std::isnan(a.y()) && (std::isnan(b.y()) || a.y() < b.y());
+    });
     return list;
 }
 

@@ -1,5 +1,6 @@
-// Any bytes opened as a project file: refused cleanly and left byte for byte as
-// they were, or read whole (well, tracks, logging rows, survey stations) and kept
+// Any bytes opened as a project file while another project is open: refused
+// cleanly, left byte for byte as they were with nothing beside them and the other
+// project still open, or read whole (well, tracks, logging rows, survey stations) and kept
 // open while rows are saved, the log beside the file is deleted or renamed and
 // renewed, the file itself is renamed, a checkpoint copies the log into it, and
 // the project is closed and opened again: the rows read back are exactly those
@@ -54,6 +55,17 @@ QTemporaryDir& workDir()
 {
     static QTemporaryDir dir;
     return dir;
+}
+
+// The project open as each input is opened, made once; a refused input leaves it open.
+QString openProject()
+{
+    static const QString file = workDir().filePath(QStringLiteral("open.db"));
+    static const bool created = MwdDatabase::instance()->create(file);
+    MwdDatabase* db = MwdDatabase::instance();
+    if (!created || (db->fileName() != file && !db->open(file)))
+        std::abort();
+    return file;
 }
 
 // A folder that nothing can be written to, root included: a tmpfs of its own in a
@@ -262,7 +274,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool readOnly = (control & 32) != 0 && readOnlyFolder().isUsable();
 
     MwdDatabase* db = MwdDatabase::instance();
-    db->close();
+    const QString open = openProject();
+    const int openWell = db->well()->id();
     const QString folder = readOnly ? readOnlyFolder().path() : workDir().path();
     const QString file = QDir(folder).filePath(QStringLiteral("input.db"));
     if (readOnly && !readOnlyFolder().setWritable(true))
@@ -277,11 +290,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
 
     if (!db->open(file)) {
-        // Refused: the file as it was found, with nothing left beside it.
-        fuzzRequire(!db->lastError().isEmpty() && db->well()->id() == -1);
+        // Refused: the file as it was found, with nothing left beside it, and the project
+        // open before still open. (Only a disk too full for the log's index refuses a file
+        // after that project was closed.)
+        fuzzRequire(!db->lastError().isEmpty());
+        fuzzRequire(db->fileName() == open && db->well()->id() == openWell);
         fuzzRequire(fileBytes(file) == bytes);
-        fuzzRequire(!QFileInfo::exists(file + QStringLiteral("-shm")));
-        fuzzRequire(!QFileInfo::exists(file + QStringLiteral("-journal")));
+        for (const char* beside : {"-wal", "-shm", "-journal"})
+            fuzzRequire(!QFileInfo::exists(file + QLatin1String(beside)));
         return 0;
     }
     readEverything();

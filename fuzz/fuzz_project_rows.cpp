@@ -1,9 +1,12 @@
 // A logging table of a real project file, its columns from the input's trackCols
 // JSON, driven by the input's operations: rows appended (some sorting in among the
 // rows before them, as a relog's), edited, removed, saved, saved on a full disk,
-// sorted by another column. After every save the table equals a fresh read of
-// the file, its unsaved rows are exactly those the file lacks, and the rows a
-// listener is told of as new are exactly those it had not seen.
+// sorted by another column, held (as an editor names its row across a dialog),
+// and columns added, dropped and swapped with rows unsaved. After every save the
+// table equals a fresh read of the file, its unsaved rows are exactly those the
+// file lacks, and the rows a listener is told of as new are exactly those it had
+// not seen; after every operation each row held is found where it went, stored or
+// not, and a row held that was removed is found nowhere.
 //
 // Layout: trackCols JSON, a NUL byte, then operation bytes with their arguments.
 #include "fuzz/FuzzCheck.h"
@@ -90,6 +93,7 @@ void requireEqualsFreshRead(const MwdTable& live)
         fuzzRequire(found != freshRowOf.end());
         const int freshRow = found->second;
         fuzzRequire((fresh.flags(freshRow) & MwdRecord::StoredFlags) == (live.flags(row) & MwdRecord::StoredFlags));
+        fuzzRequire(fresh.record(freshRow).comment == live.record(row).comment);
         for (int column = 0; column < columns; ++column)
             fuzzRequire(sameValue(fresh.value(freshRow, column), live.value(row, column)));
         if (sortColumn >= 0 && sortColumn < columns)
@@ -152,16 +156,24 @@ public:
 
     void step()
     {
-        switch (m_in.pick(8)) {
+        const uint8_t op = m_in.byte();
+        switch (op % 8) {
         case 0:
         case 1:
         case 2: append(1 + m_in.pick(4)); break;
         case 3: edit(); break;
         case 4: remove(); break;
         case 5: saveOnAFullDisk(); break;
-        case 6: m_table.setSortColumn(m_in.pick(int(m_table.header().columns.size()) + 2) - 1); break;
+        case 6:
+            switch (op >> 3 & 3) {
+            case 2: hold(); break;
+            case 3: changeColumns(); break;
+            default: m_table.setSortColumn(m_in.pick(int(m_table.header().columns.size()) + 2) - 1); break;
+            }
+            break;
         case 7: save(); break;
         }
+        requireHeldRowsFound();
     }
 
     void finish() { save(); }
@@ -180,10 +192,14 @@ private:
         return row;
     }
 
+    // Each row appended is named by its comment, which no change of values or columns touches.
     void append(int rows)
     {
-        for (int i = 0; i < rows; ++i)
-            m_table.appendRecord(record());
+        for (int i = 0; i < rows; ++i) {
+            MwdRecord row = record();
+            row.comment = QStringLiteral("row %1").arg(++m_appended);
+            m_table.appendRecord(row);
+        }
     }
 
     void edit()
@@ -192,7 +208,9 @@ private:
             return;
         const int row = m_in.pick(m_table.rowCount());
         MwdRecord changed = record();
-        changed.id = m_table.rows().id(row);
+        // Now and then a record that carries another row's id: the edited row keeps its own.
+        changed.id = m_table.rows().id(m_in.pick(4) == 0 ? m_in.pick(m_table.rowCount()) : row);
+        changed.comment = m_table.record(row).comment;
         changed.flags |= MwdRecord::Modified;
         m_table.setRecord(row, changed);
     }
@@ -206,10 +224,75 @@ private:
         // Rows not stored yet have no id to remove them by in the file: only stored ones go.
         if (m_table.rows().id(first) == -1)
             return;
-        if (m_table.removeRecords(first, 1))
+        const QString comment = m_table.record(first).comment;
+        if (m_table.removeRecords(first, 1)) {
             fuzzRequire(m_table.unsavedCount() <= unsavedBefore);
+            for (Held& held : m_held)
+                held.removed = held.removed || held.comment == comment;
+        }
         m_tracker.remember(&m_table);
         m_seen = idsOf(m_table);
+    }
+
+    void hold()
+    {
+        if (m_table.rowCount() == 0 || m_held.size() >= 8)
+            return;
+        const int row = m_in.pick(m_table.rowCount());
+        m_held.push_back({m_table.holdRow(row), m_table.record(row).comment, false});
+    }
+
+    // A column added at the end, one dropped or two swapped, as the column editor does
+    // past Date, MD and TVD; the table's rows follow, those not stored yet included, and
+    // are stored with the columns.
+    void changeColumns()
+    {
+        constexpr int kFixed = 3;
+        QList<MwdParam> columns = m_table.header().columns;
+        QList<int> mapping;
+        for (int j = 0; j < columns.size(); ++j)
+            mapping << j;
+        const int movable = int(columns.size()) - kFixed;
+        const int kind = m_in.pick(3);
+        if (kind == 0 && columns.size() < MwdRecord::MaxValues) {
+            MwdParam& added = columns.emplace_back();
+            added.name = added.las_name = QStringLiteral("ADD%1").arg(++m_columnsAdded);
+            added.track = m_table.header().trackId;
+            mapping << -1;
+        } else if (kind == 1 && movable > 0) {
+            const int dropped = kFixed + m_in.pick(movable);
+            columns.removeAt(dropped);
+            mapping.removeAt(dropped);
+        } else if (kind == 2 && movable > 1) {
+            const int a = kFixed + m_in.pick(movable);
+            const int b = kFixed + m_in.pick(movable);
+            columns.swapItemsAt(a, b);
+            mapping.swapItemsAt(a, b);
+        }
+        if (columns == m_table.header().columns)
+            return;
+        const int unsaved = m_table.unsavedCount();
+        if (!m_table.setColumns(columns, mapping)) {
+            fuzzRequire(m_table.unsavedCount() == unsaved);
+            return;
+        }
+        fuzzRequire(m_table.header().columns == columns && m_table.unsavedCount() == 0);
+        requireEqualsFreshRead(m_table);
+        m_tracker.remember(&m_table);
+        m_seen = idsOf(m_table);
+    }
+
+    // Each row held is where it went, relogs sorted in, columns changed; a removed one is nowhere.
+    void requireHeldRowsFound() const
+    {
+        for (const Held& held : m_held) {
+            const int row = held.row.row();
+            if (held.removed) {
+                fuzzRequire(row == -1);
+                continue;
+            }
+            fuzzRequire(row >= 0 && row < m_table.rowCount() && m_table.record(row).comment == held.comment);
+        }
     }
 
     void save()
@@ -242,11 +325,20 @@ private:
         save();
     }
 
+    struct Held {
+        MwdTable::HeldRow row;
+        QString comment;
+        bool removed;
+    };
+
     MwdTable& m_table;
     Bytes& m_in;
     TableAppendTracker m_tracker;
     std::vector<int32_t> m_seen;
+    std::vector<Held> m_held;
     double m_last = 100.0;
+    int m_appended = 0;
+    int m_columnsAdded = 0;
 };
 
 } // namespace

@@ -1,7 +1,11 @@
 // Any bytes as a time-depth text file: whatever the reader keeps is a pair of
 // a whole second and a finite depth, in time order, and the file reads as its
-// text does; rows mapped by it get depths that are numbers and never decrease,
-// and the pairs written again read back, each a line can hold.
+// text does; the pairs written again read back, each a line can hold. Rows
+// mapped by it, before, on, between and after its times, some without a depth,
+// with depths reset where none is found or kept, under the dialog's limits and
+// under none: depths that are numbers and never decrease, rows outside the
+// source's span left alone, a row that gets no depth losing the one it had
+// only when resetting, and the rows counted as mapped those that got one.
 #include "fuzz/FuzzCheck.h"
 #include "logs/TimeDepth.h"
 #include "logs/TimeDepthMapping.h"
@@ -21,30 +25,52 @@
 
 namespace {
 
-// Rows on every time of the pairs and half a second after it.
-void checkMapping(const QList<TimeDepthPair>& pairs)
+void checkMapping(const QList<TimeDepthPair>& pairs, bool resetUndefined, bool limited)
 {
     std::vector<double> times;
     for (const TimeDepthPair& pair : pairs)
-        times.insert(times.end(), {pair.time, pair.time + 0.5});
+        times.insert(times.end(), {pair.time - 1.5, pair.time, pair.time + 0.5});
     std::sort(times.begin(), times.end());
-    std::vector<double> depths(times.size(), 7.0);
+    // Every third row has no depth yet.
+    std::vector<double> before(times.size());
+    for (size_t row = 0; row < before.size(); ++row)
+        before[row] = row % 3 == 2 ? MwdNullValue : 7.0;
+    std::vector<double> depths = before;
     TimeDepthMapping mapping;
-    mapping.maxTimeStep = 1e9;
-    mapping.maxDepthStep = 1e300;
+    mapping.resetUndefined = resetUndefined;
+    if (!limited) {
+        mapping.maxTimeStep = 1e9;
+        mapping.maxDepthStep = 1e300;
+    }
     TimeDepthMapping::Counts counts;
     const std::vector<bool> changed = mapping.map(times, depths, pairs, &counts);
-    double last = -std::numeric_limits<double>::infinity();
-    qsizetype mapped = 0;
+    // The source says something only from its first time to its last.
+    const bool spans = pairs.size() >= 2;
+    const double first = spans ? pairs.front().time : 0.0;
+    const double last = spans ? pairs.back().time : 0.0;
+    double mapped = -std::numeric_limits<double>::infinity();
+    qsizetype changedRows = 0;
+    qsizetype rowsGivenADepth = 0;
     for (size_t row = 0; row < depths.size(); ++row) {
         fuzzRequire(std::isfinite(depths[row]));
-        if (!changed[row] || depths[row] == MwdNullValue)
+        const bool inSpan = spans && times[row] >= first && times[row] <= last;
+        if (!changed[row]) {
+            fuzzRequire(depths[row] == before[row]);
+            // Resetting leaves a row of the span no depth the source did not give it.
+            fuzzRequire(!inSpan || !resetUndefined || before[row] == MwdNullValue);
             continue;
-        fuzzRequire(depths[row] >= last);
-        last = depths[row];
-        ++mapped;
+        }
+        fuzzRequire(inSpan);
+        ++changedRows;
+        if (depths[row] == MwdNullValue)
+            continue; // reset (or mapped to the absent value itself)
+        fuzzRequire(depths[row] >= mapped);
+        mapped = depths[row];
+        ++rowsGivenADepth;
     }
-    fuzzRequire(counts.mapped == mapped && counts.mapped <= counts.inSpan);
+    fuzzRequire(counts.mapped <= counts.inSpan && counts.mapped >= rowsGivenADepth);
+    // Without resetting, a row changes only by being mapped.
+    fuzzRequire(resetUndefined ? counts.mapped <= changedRows : counts.mapped == changedRows);
 }
 
 // The pairs written again: a line for each pair a line can hold, and each line reads back.
@@ -82,7 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzzRequire(pairs[i].time == std::trunc(pairs[i].time));
         fuzzRequire(i == 0 || pairs[i - 1].time <= pairs[i].time);
     }
-    checkMapping(pairs);
     checkWrittenAgain(pairs, dir.filePath(QStringLiteral("written.txt")));
+    for (const bool resetUndefined : {true, false}) {
+        for (const bool limited : {true, false})
+            checkMapping(pairs, resetUndefined, limited);
+    }
     return 0;
 }

@@ -106,7 +106,7 @@ bool MwdDatabase::open(const QString& fileName)
     // one is found to be a project file of this version.
     const ProjectFileCheck check = checkProjectFile(fileName, SchemaVersion);
     if (!check.refusal.isEmpty()) {
-        recordError(check.refusal);
+        recordRefusal(check.refusal);
         return false;
     }
     const QStringList madeOnReading = logFilesMissing(fileName);
@@ -118,15 +118,22 @@ bool MwdDatabase::open(const QString& fileName)
     // Switched to the log, the file is read through the log and its index beside it,
     // which a disk too full refuses: it is then left in the form it was found in.
     const QString unreadable = unreadableCause(defaultConnectionHandle(), fileName);
-    if (!unreadable.isEmpty())
-        return refuseToOpen(unreadable, madeOnReading, header);
+    if (!unreadable.isEmpty()) {
+        recordRefusal(unreadable);
+        return refuseToOpen(madeOnReading, header);
+    }
+    // Read before anything is written into the file: another program may have changed
+    // it since the check.
+    if (!readWellRow(*m_well))
+        return refuseToOpen(madeOnReading, header);
     QSqlQuery circ;
     if (!circ.exec(QStringLiteral("SELECT * FROM \"circ\" LIMIT 1")))
         QSqlQuery().exec(QLatin1String(kCreateCirc));
     // A file written before the index gets it once, in one statement; a file that
     // cannot be written still reads its tables, only slower.
     QSqlQuery().exec(QLatin1String(IndexRowsByTrack));
-    return readWell(*m_well);
+    takeWellRead(*m_well);
+    return true;
 }
 
 bool MwdDatabase::create(const QString& fileName)
@@ -319,6 +326,14 @@ bool MwdDatabase::selectRow(const MwdDatabaseItem& item, QSqlQuery& query)
 
 bool MwdDatabase::readWell(MwdWell& well)
 {
+    if (!readWellRow(well))
+        return false;
+    takeWellRead(well);
+    return true;
+}
+
+bool MwdDatabase::readWellRow(MwdWell& well)
+{
     QSqlQuery query;
     if (!selectRow(well, query))
         return false;
@@ -347,11 +362,14 @@ bool MwdDatabase::readWell(MwdWell& well)
     data.orgNS = number("wlOrgNS");
     data.orgEW = number("wlOrgEW");
     data.logoPixmap = WellData::logoFromBytes(query.value(QStringLiteral("wlLogo")).toByteArray());
-    query.finish();
+    return true;
+}
+
+void MwdDatabase::takeWellRead(MwdWell& well)
+{
     well.ensureSystemTracks();
     well.refresh();
     emit currentWellChanged();
-    return true;
 }
 
 bool MwdDatabase::readBitrun(MwdBitruns::Item& item)
@@ -444,9 +462,14 @@ QString MwdDatabase::lostLogPath() const
     return m_writeAheadLog ? m_writeAheadLog->lostPath() : QString();
 }
 
-bool MwdDatabase::refuseToOpen(const QString& text, const QStringList& madeOnReading, const QByteArray& headerFound)
+void MwdDatabase::recordRefusal(const QString& text)
 {
-    recordError(text);
+    m_lastError = commonFailureCause(text);
+    qCritical().noquote() << m_lastError;
+}
+
+bool MwdDatabase::refuseToOpen(const QStringList& madeOnReading, const QByteArray& headerFound)
+{
     const QString file = fileName();
     // Only a log that holds nothing goes with the switch: nothing was committed into it.
     const bool logEmpty = QFileInfo(file + QStringLiteral("-wal")).size() == 0;

@@ -94,10 +94,17 @@ private:
     MwdDatabase();
     bool connectTo(const QString& fileName);
     void disconnectAll();
-    // Closes a file refused on opening as it was found, its log included, without the
-    // files reading it made beside it; a file switched to the log gets the header it
-    // was found with back.
-    bool refuseToOpen(const QString& text, const QStringList& madeOnReading, const QByteArray& headerFound = {});
+    // The refusal of a file to be opened: its cause is not the open file's (gone, or its log).
+    void recordRefusal(const QString& text);
+    // Closes a file refused on opening, the refusal recorded, as it was found, its log
+    // included, without the files reading it made beside it; a file switched to the log
+    // gets the header it was found with back.
+    bool refuseToOpen(const QStringList& madeOnReading, const QByteArray& headerFound);
+    // The well's row into the well; false, recorded, when it cannot be read. Writes nothing.
+    bool readWellRow(MwdWell& well);
+    // What follows reading the well's row: its system tracks and current target, made
+    // where missing, and the announcement.
+    void takeWellRead(MwdWell& well);
     void useWriteAheadLog(const QString& fileName);
     void renewLostLog();
     // Reads the row of the item by its key; false, recorded, when there is none.

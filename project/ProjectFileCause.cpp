@@ -20,9 +20,28 @@ constexpr CommonCause kCommonCauses[] = {
     {"database is locked", QT_TRANSLATE_NOOP("MwdDatabase", "Another program holds the project file locked")},
     {"database table is locked", QT_TRANSLATE_NOOP("MwdDatabase", "Another program holds the project file locked")},
     {"disk I/O error", QT_TRANSLATE_NOOP("MwdDatabase", "The disk of the project file could not be read or written")},
+    {"unable to open database file",
+     QT_TRANSLATE_NOOP("MwdDatabase", "The project file cannot be opened or made: it cannot be read, or its folder is "
+                                      "missing or cannot be written to")},
+    {"database disk image is malformed", QT_TRANSLATE_NOOP("MwdDatabase", "The project file is damaged")},
 };
 
+// What SQLite says of a commit refused because the file is gone: it names no cause of its own.
+bool namesOnlyTheRefusal(const QString& error)
+{
+    return error.contains(QLatin1String("constraint failed")) || error.contains(QLatin1String("readonly database"));
+}
+
 } // namespace
+
+QString commonFailureCause(const QString& error)
+{
+    for (const CommonCause& cause : kCommonCauses) {
+        if (error.contains(QLatin1String(cause.sqlite)))
+            return QStringLiteral("%1 (%2)").arg(MwdDatabase::tr(cause.said), error);
+    }
+    return error;
+}
 
 QString projectFailureCause(const QString& error)
 {
@@ -32,17 +51,16 @@ QString projectFailureCause(const QString& error)
     // A file that could not be opened or made is not gone: it never was.
     const bool open = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).isOpen();
     const QString name = open ? database->fileName() : QString();
-    if (!name.isEmpty() && !QFileInfo::exists(name))
-        return MwdDatabase::tr("The project file \"%1\" is gone (deleted or moved): %2")
-            .arg(QDir::toNativeSeparators(name), error);
+    if (!name.isEmpty() && !QFileInfo::exists(name)) {
+        const QString gone = QDir::toNativeSeparators(name);
+        if (namesOnlyTheRefusal(error))
+            return MwdDatabase::tr("The project file \"%1\" is gone (deleted or moved)").arg(gone);
+        return MwdDatabase::tr("The project file \"%1\" is gone (deleted or moved): %2").arg(gone, error);
+    }
     // The commit was refused for the log alone: SQLite's word for that refusal names no cause.
     const QString log = database->lostLogPath();
     if (!log.isEmpty())
         return MwdDatabase::tr("The log \"%1\" beside the project file is gone (deleted or moved)")
             .arg(QDir::toNativeSeparators(log));
-    for (const CommonCause& cause : kCommonCauses) {
-        if (error.contains(QLatin1String(cause.sqlite)))
-            return QStringLiteral("%1 (%2)").arg(MwdDatabase::tr(cause.said), error);
-    }
-    return error;
+    return commonFailureCause(error);
 }

@@ -2,11 +2,14 @@
 
 #include <QString>
 
-// The reason of a failed statement on the open project file as the operator
-// should read it. SQLite names the common causes (a full disk, a file that
-// cannot be written, one another program holds locked) in English whatever the
-// language chosen: they are said in the operator's language, SQLite's own text
-// kept after it for the rest. SQLite calls a file deleted under an open
-// connection "readonly"; such a file is named as gone instead, and a commit
-// refused because the log beside the file is gone names the log alone.
+// The reason of a failed statement on a project file as the operator should read
+// it. SQLite names the common causes (a full disk, a file that cannot be opened,
+// written or read whole, one another program holds locked) in English whatever the
+// language chosen: they are said in the operator's language, SQLite's own text kept
+// after it for the rest.
+QString commonFailureCause(const QString& error);
+// The same for a statement on the open project file. SQLite calls a file deleted
+// under an open connection "readonly", and a commit refused for it names no cause:
+// such a file is named as gone instead, and a commit refused because the log beside
+// the file is gone names the log alone.
 QString projectFailureCause(const QString& error);

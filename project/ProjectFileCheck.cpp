@@ -9,11 +9,13 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -37,6 +39,77 @@ QString failureOf(sqlite3* connection)
     return QString::fromUtf8(sqlite3_errmsg(connection));
 }
 
+QString cannotBeOpened(const QString& fileName, const QString& cause)
+{
+    return MwdDatabase::tr("The project file \"%1\" cannot be opened: %2").arg(QDir::toNativeSeparators(fileName), cause);
+}
+
+// Another program held the file past the wait. Said at once: asking SQLite anything
+// more would wait as long again.
+bool heldLocked(const QSqlQuery& query)
+{
+    const int code = query.lastError().nativeErrorCode().toInt() & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+// Why a read of the file failed, in SQLite's words.
+QString readFailure(const QSqlQuery& query)
+{
+    const QSqlError error = query.lastError();
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+// Runs the statement on the id and reads every row it gives whole (each of its
+// columns, blobs on pages of their own included); the first row, or why it could not
+// be read. No row is no failure.
+struct WholeRead {
+    std::optional<QSqlRecord> first;
+    QString failure;
+};
+
+WholeRead readWhole(QSqlDatabase& db, const QString& statement, int id)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    WholeRead read;
+    if (!query.prepare(statement)) {
+        read.failure = readFailure(query);
+        return read;
+    }
+    query.addBindValue(id);
+    if (!query.exec()) {
+        read.failure = readFailure(query);
+        return read;
+    }
+    while (query.next()) {
+        if (!read.first)
+            read.first = query.record();
+    }
+    if (query.lastError().isValid())
+        read.failure = readFailure(query);
+    return read;
+}
+
+// What opening reads of the file to take it as a project, besides the well's id: the
+// well's row whole (its logo included), its tracks and its current target. A file that
+// cannot give one of them is refused here, before opening writes anything into it.
+QString refusalOfRows(QSqlDatabase& db, const QString& fileName, int schemaVersion, int wellId)
+{
+    const WholeRead well = readWhole(db, QStringLiteral("SELECT * FROM \"wl\" WHERE \"wlId\"=?"), wellId);
+    if (!well.failure.isEmpty())
+        return cannotBeOpened(fileName, well.failure);
+    if (!well.first)
+        return MwdDatabase::tr("Velmora data is not found");
+    const int version = well.first->value(QStringLiteral("wlVersion")).toInt();
+    if (version != schemaVersion)
+        return MwdDatabase::tr("Database version '%1' is not supported").arg(version);
+    QString failure = readWhole(db, QStringLiteral("SELECT * FROM \"track\" WHERE \"wlId\"=?"), wellId).failure;
+    const QVariant target = well.first->value(QStringLiteral("trgId"));
+    if (failure.isEmpty() && !target.isNull())
+        failure = readWhole(db, QStringLiteral("SELECT * FROM \"trg\" WHERE \"trgId\"=?"), target.toInt()).failure;
+    return failure.isEmpty() ? QString() : cannotBeOpened(fileName, failure);
+}
+
 // The refusal of the file open on `db`, empty when it is a project of this version.
 QString refusalOf(QSqlDatabase& db, const QString& fileName, int schemaVersion, int* wellId)
 {
@@ -46,21 +119,20 @@ QString refusalOf(QSqlDatabase& db, const QString& fileName, int schemaVersion, 
     // Closed, the connection leaves a log beside the file as it is instead of copying it in.
     if (connection)
         sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // One read of the file as it is at one moment: another program's commit between two
+    // reads neither mixes two states nor makes the second read wait its turn.
+    db.transaction();
     QSqlQuery wells(db);
     wells.setForwardOnly(true);
     if (!wells.exec(QStringLiteral("SELECT \"wlId\" FROM \"wl\"")) || !wells.next()) {
+        if (heldLocked(wells))
+            return cannotBeOpened(fileName, readFailure(wells));
         const QString unreadable = unreadableCause(connection, fileName);
         return unreadable.isEmpty() ? MwdDatabase::tr("Velmora data is not found") : unreadable;
     }
     *wellId = int(wells.value(0).toUInt());
     wells.finish();
-    QSqlQuery stored(db);
-    stored.prepare(QStringLiteral("SELECT \"wlVersion\" FROM \"wl\" WHERE \"wlId\"=?"));
-    stored.addBindValue(*wellId);
-    const int version = stored.exec() && stored.next() ? stored.value(0).toInt() : 0;
-    if (version != schemaVersion)
-        return MwdDatabase::tr("Database version '%1' is not supported").arg(version);
-    return {};
+    return refusalOfRows(db, fileName, schemaVersion, *wellId);
 }
 
 } // namespace
@@ -89,7 +161,7 @@ QString unreadableCause(sqlite3* connection, const QString& fileName)
     if (!connection)
         return {};
     const int result = sqlite3_exec(connection, "PRAGMA schema_version", nullptr, nullptr, nullptr) & 0xff;
-    if (result != SQLITE_CANTOPEN && result != SQLITE_IOERR && result != SQLITE_FULL)
+    if (result != SQLITE_CANTOPEN && result != SQLITE_IOERR && result != SQLITE_FULL && result != SQLITE_BUSY)
         return {};
     const QString name = QDir::toNativeSeparators(fileName);
     const QFileInfo file(fileName);
@@ -101,7 +173,7 @@ QString unreadableCause(sqlite3* connection, const QString& fileName)
                                "it is open, with a log beside it, and no log can be made in its folder, which cannot "
                                "be written to. Copy the file into a folder that can be written to and open it there.")
             .arg(name);
-    return MwdDatabase::tr("The project file \"%1\" cannot be opened: %2").arg(name, failureOf(connection));
+    return cannotBeOpened(fileName, failureOf(connection));
 }
 
 ProjectFileCheck checkProjectFile(const QString& fileName, int schemaVersion)

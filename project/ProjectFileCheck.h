@@ -14,7 +14,10 @@ struct ProjectFileCheck {
 
 // Reads the file on a connection of its own, so that the project open now stays
 // open meanwhile, and writes nothing into it: a refused file is left as it was
-// found, its log included, without the files reading it made beside it.
+// found, its log included, without the files reading it made beside it. What opening
+// needs to take the file as a project (the well's row with its logo, its tracks, its
+// current target) is read here, whole: a file damaged there is refused before anything
+// is written into it.
 ProjectFileCheck checkProjectFile(const QString& fileName, int schemaVersion);
 
 // What SQLite makes beside a file in the log's format as it reads it, an empty log and
@@ -22,6 +25,7 @@ ProjectFileCheck checkProjectFile(const QString& fileName, int schemaVersion);
 QStringList logFilesMissing(const QString& fileName);
 // Removes those of them that hold nothing of anyone's.
 void removeFilesMadeOnReading(const QStringList& madeOnReading);
-// Why SQLite cannot read the file open on the connection at all; empty when it can
-// (a file without a well), and for bytes that are no project file.
+// Why SQLite cannot read the file open on the connection at all (another program's lock
+// held past the wait included); empty when it can (a file without a well), and for bytes
+// that are no project file.
 QString unreadableCause(sqlite3* connection, const QString& fileName);

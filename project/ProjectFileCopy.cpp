@@ -84,7 +84,7 @@ bool ProjectFileCopy::step()
     }
     // Busy or locked: the file is held elsewhere for a moment; the next step tries again.
     if (result != SQLITE_OK && result != SQLITE_BUSY && result != SQLITE_LOCKED) {
-        fail(QString::fromUtf8(sqlite3_errstr(result)));
+        fail(result, QString::fromUtf8(sqlite3_errstr(result)));
         return false;
     }
     // A step that got no further was started over by another program's write, or waited for it.
@@ -135,12 +135,19 @@ void ProjectFileCopy::finish()
 {
     sqlite3_backup_finish(m_backup);
     m_backup = nullptr;
-    if (sqlite3_exec(m_target, "PRAGMA schema_version; PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr)
-        != SQLITE_OK) {
-        m_error = QString::fromUtf8(sqlite3_errmsg(m_target));
+    const int result = sqlite3_exec(m_target, "PRAGMA schema_version; PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK) {
+        fail(result, QString::fromUtf8(sqlite3_errmsg(m_target)));
         return;
     }
     m_complete = true;
+}
+
+void ProjectFileCopy::fail(int result, const QString& text)
+{
+    // Only the copy is written: the room that lacks is on its disk.
+    m_targetFull = (result & 0xff) == SQLITE_FULL;
+    fail(text);
 }
 
 void ProjectFileCopy::fail(const QString& text)

@@ -27,8 +27,10 @@ public:
     // Copies the next pages; false once the copy is complete or has failed.
     bool step();
     bool isComplete() const { return m_complete; }
-    // Why the copy failed; empty while it has not.
+    // Why the copy failed, in SQLite's words; empty while it has not.
     QString errorText() const { return m_error; }
+    // The copy failed for want of room on its own disk.
+    bool targetFull() const { return m_targetFull; }
     // Pages copied and pages in all, as far as the last step knew.
     int pagesDone() const { return m_pagesDone; }
     int pageCount() const { return m_pageCount; }
@@ -38,6 +40,8 @@ private:
     void copyFromOneMoment();
     void finish();
     void fail(const QString& text);
+    // A failure of SQLite's with this result code.
+    void fail(int result, const QString& text);
 
     QString m_targetPath;
     sqlite3* m_target = nullptr;
@@ -48,5 +52,6 @@ private:
     int m_pagesDone = 0;
     int m_pageCount = 0;
     bool m_complete = false;
+    bool m_targetFull = false;
     QString m_error;
 };

@@ -1480,6 +1480,18 @@ WARNING: destination data will be LOST</source>
         <source>The disk of the project file could not be read or written</source>
         <translation>Ошибка чтения или записи диска с файлом проекта</translation>
     </message>
+    <message>
+        <source>The project file cannot be opened or made: it cannot be read, or its folder is missing or cannot be written to</source>
+        <translation>Файл проекта нельзя открыть или создать: он недоступен для чтения, либо его папки нет или в неё нельзя записывать</translation>
+    </message>
+    <message>
+        <source>The project file is damaged</source>
+        <translation>Файл проекта повреждён</translation>
+    </message>
+    <message>
+        <source>The project file &quot;%1&quot; is gone (deleted or moved)</source>
+        <translation>Файл проекта &quot;%1&quot; больше не существует (удалён или перемещён)</translation>
+    </message>
 </context>
 <context>
     <name>MwdRecordEditDlg</name>
@@ -2400,6 +2412,10 @@ m</source>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>the disk of the temporary copy &quot;%1&quot; is full (%2)</source>
+        <translation>диск временной копии &quot;%1&quot; заполнен (%2)</translation>
     </message>
 </context>
 <context>

@@ -181,6 +181,10 @@ int PlotEngine::changedRowOf(double value) const
             widest = std::max({widest, curve.mainPen.widthF(), curve.pointPen.widthF()});
     }
     const double row = m_headerHeight + (value - m_start) * m_pixelsPerUnit - widest - 2;
+    // A change past the last point (infinity) less a pen of no finite width marks no
+    // row: all is painted again.
+    if (std::isnan(row))
+        return 0;
     return int(std::clamp(std::floor(row), 0.0, double(totalSize().height())));
 }
 
@@ -298,8 +302,10 @@ void PlotEngine::layoutCurveData()
         for (PlotCurve& curve : column.curves) {
             if (curve.dirty)
                 m_changedValue = std::min(m_changedValue, readCurve(curve));
-            // Reads leave damaged rows out; points handed in otherwise may still hold an
-            // axis value that is no number, which has no place on the strip.
+            // Points ascend by the axis value (as the painter's search needs them too): the
+            // first and the last finite ones are the curve's ends. Reads leave damaged rows
+            // out; points handed in otherwise may still hold an axis value that is no
+            // number, which has no place on the strip.
             const auto finite = [](const QPointF& p) { return std::isfinite(p.y()); };
             const auto front = std::find_if(curve.points.cbegin(), curve.points.cend(), finite);
             if (front == curve.points.cend())

@@ -75,7 +75,10 @@ BackupOutcome copyProject(const QString& target, QProgressDialog& progress, QStr
     });
     if (copy.isComplete())
         return BackupOutcome::Written;
-    const QString reason = copy.errorText().isEmpty() ? stopReason(stop) : copy.errorText();
+    QString reason = copy.errorText().isEmpty() ? stopReason(stop) : copy.errorText();
+    if (copy.targetFull())
+        reason = ProjectBackup::tr("the disk of the temporary copy \"%1\" is full (%2)")
+                     .arg(QDir::toNativeSeparators(target), copy.errorText());
     *error = ProjectBackup::tr("Cannot copy the project file: %1").arg(reason);
     return stop == Stop::Cancel ? BackupOutcome::Cancelled : BackupOutcome::Failed;
 }

@@ -443,8 +443,9 @@ void MainWindowTest::deletedProjectFileIsNamedInTheFailureLine_data()
 {
     QTest::addColumn<QString>("deleted"); // beside the project file's name
     QTest::addColumn<QString>("cause");
-    QTest::newRow("the project file") << "" << "The project file \"%1\" is gone (deleted or moved): ";
-    // The log alone is named: nothing of SQLite's follows.
+    // The file or the log alone is named: SQLite's word for the refused commit names
+    // nothing more, and none of it follows.
+    QTest::newRow("the project file") << "" << "The project file \"%1\" is gone (deleted or moved)";
     QTest::newRow("the log beside it") << "-wal" << "The log \"%1\" beside the project file is gone (deleted or moved)";
 }
 
@@ -468,10 +469,9 @@ void MainWindowTest::deletedProjectFileIsNamedInTheFailureLine()
     const QString expected = QStringLiteral("Rows could not be saved to the project file; they are kept and saved again "
                                             "with the next save:\n")
         + cause.arg(QDir::toNativeSeparators(file + deleted));
-    QVERIFY2(withoutStamp(lines[0]).startsWith(expected), qPrintable(lines[0]));
+    QCOMPARE(withoutStamp(lines[0]), expected);
     if (deleted.isEmpty())
         return;
-    QCOMPARE(withoutStamp(lines[0]), expected);
     QTRY_VERIFY(QFile::exists(file + deleted));
     QVERIFY(gammaTable()->appendRecords(QList<MwdRecord>(2)));
     QCOMPARE(gammaTable()->unsavedCount(), 0);

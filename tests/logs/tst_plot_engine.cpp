@@ -600,6 +600,22 @@ private slots:
             QVERIFY2(&curve.points[watched[k]] == places[k], qPrintable(QStringLiteral("point %1 moved").arg(watched[k])));
     }
 
+    // A pen of no finite width marks no row where a change begins, not even for a row
+    // that adds no point (its value absent): the whole document is painted again.
+    void penOfNoFiniteWidthRepaintsEverything()
+    {
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});
+        const int track = table->header().trackId;
+        QJsonObject curve = curveOf(tableColumn(table, "GR_API"));
+        curve["pen"] = QJsonObject{{"width", std::numeric_limits<double>::infinity()}};
+        PlotEngine following(sheetWith({{curve}}));
+        appendWholeRows(table, {{1.7e9, 100, 100, 50}, {1.7e9 + 1, 101, 101, 60}});
+        following.invalidateTrack(track);
+        appendWholeRows(table, {{1.7e9 + 2, 102, 102, MwdNullValue}});
+        following.invalidateTrack(track);
+        QCOMPARE(following.changedFrom(), 0);
+    }
+
     void longStripKeepsItsLastPages()
     {
         MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR_API")});

@@ -301,6 +301,34 @@ private slots:
         QCOMPARE(reopened->unsavedCount(), 0);
     }
 
+    // An edit takes a record's values, never its id: a record copied from one row and
+    // given to another (an editor filled from the row it showed before) leaves two rows,
+    // each with its own id, in memory and in the file.
+    void editedRowKeepsItsOwnId()
+    {
+        TempProject project;
+        const int id = TempProject::addLoggingTable(QStringLiteral("Probe"), 20, {QStringLiteral("GR")});
+        MwdTable* table = tables()->table(id);
+        QVERIFY(table);
+        QVERIFY(table->setSortColumn(0));
+        QVERIFY(table->appendRecords({timed(10, 100), timed(20, 200)}));
+        const QList<int32_t> ids{table->rows().id(0), table->rows().id(1)};
+        MwdRecord copied = table->record(1); // the second row's id with it
+        copied.values[0] = 5;
+        copied.values[1] = 50;
+        copied.flags |= MwdRecord::Modified;
+        table->setRecord(0, copied);
+        QCOMPARE(table->rows().id(0), ids[0]);
+        QVERIFY(table->save());
+        QCOMPARE((QList<int32_t>{table->rows().id(0), table->rows().id(1)}), ids);
+
+        tables()->clear();
+        const MwdTable* reopened = tables()->table(id);
+        QVERIFY(reopened);
+        QCOMPARE((QList<int32_t>{reopened->rows().id(0), reopened->rows().id(1)}), ids);
+        QCOMPARE(columnOf(*reopened, 1), (QList<double>{50, 200}));
+    }
+
     // Rows arriving out of order, one by one or in a batch, take the places a
     // whole stable sort gives them, equal times in the order they came.
     void rowsOutOfOrderTakeTheirPlaces_data()

@@ -3,6 +3,7 @@
 // no partial archive or temporary copy is left, and the reason is told.
 #include "project/gui/ProjectBackup.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/SmallFilesystem.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -114,6 +115,31 @@ private slots:
         QCOMPARE(fileBytes(archive) == old, outcome != BackupOutcome::Written);
         const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
         QCOMPARE(QDir(temporaries.path()).entryList(everything), QStringList());
+    }
+
+    // The temporary copy is made where temporary files go, on another disk than the
+    // project's or the archive's: that disk full is named, in the operator's words first.
+    void backupWhoseTemporaryDiskIsFullNamesThatDisk()
+    {
+        QTemporaryDir dir;
+        const QString temporaries = dir.filePath(QStringLiteral("temporaries"));
+        testsupport::SmallFilesystem scratch(temporaries, 1 << 20);
+        if (!scratch.mounted())
+            QSKIP(qPrintable(scratch.error()));
+        qputenv("TMPDIR", QFile::encodeName(temporaries));
+        const QString archive = dir.filePath(QStringLiteral("backup.zip"));
+
+        const BackupRun run = runBackup(archive, 0, StopBy::Nothing);
+        qunsetenv("TMPDIR");
+
+        QCOMPARE(run.outcome, BackupOutcome::Failed);
+        const QString said = QStringLiteral("Cannot copy the project file: the disk of the temporary copy \"%1")
+                                 .arg(QDir::toNativeSeparators(temporaries));
+        QVERIFY2(run.error.startsWith(said) && run.error.endsWith(QStringLiteral("\" is full (database or disk is full)")),
+                 qPrintable(run.error));
+        QVERIFY(!QFile::exists(archive));
+        const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+        QTRY_COMPARE(QDir(temporaries).entryList(everything), QStringList());
     }
 
 private:

@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -39,7 +40,7 @@ int count(const QString& sql)
 }
 
 // A second refused file is made from a good one by the statement, then closed.
-enum class Damage { EmptyWell, OldVersion, TextVersion, NotSqlite, Truncated, EmptyFile };
+enum class Damage { EmptyWell, OldVersion, TextVersion, NotSqlite, Truncated, EmptyFile, CutShort };
 
 // What the operator does to the open project file or to the log beside it.
 enum class Move { DeleteFile, RenameFile, DeleteLog, RenameLog };
@@ -270,24 +271,47 @@ private slots:
         QCOMPARE(made, tables);
     }
 
+    // Whatever part of the file opening reads is damaged, the file is refused before
+    // anything is written into it. A value cut short (a well logo whose page leads to
+    // no more of it) still lets the well's id and version read.
     void openRefusesWithoutWriting_data()
     {
         QTest::addColumn<Damage>("damage");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("empty wl") << Damage::EmptyWell << QStringLiteral("Velmora data is not found");
-        QTest::newRow("version 439") << Damage::OldVersion << QStringLiteral("Database version '439' is not supported");
-        QTest::newRow("broken wl row") << Damage::TextVersion << QStringLiteral("Database version '0' is not supported");
-        QTest::newRow("not sqlite") << Damage::NotSqlite << QStringLiteral("Velmora data is not found");
-        QTest::newRow("truncated") << Damage::Truncated << QStringLiteral("Velmora data is not found");
-        QTest::newRow("empty file") << Damage::EmptyFile << QStringLiteral("Velmora data is not found");
+        QTest::addColumn<QString>("cutShort"); // the value stored, then cut short
+        QTest::addColumn<QString>("unreadable"); // what no longer reads whole then
+        QTest::addColumn<QString>("message"); // %1: the file
+        const auto row = [](const char* name, Damage damage, const QString& message) {
+            QTest::newRow(name) << damage << QString() << QString() << message;
+        };
+        row("empty wl", Damage::EmptyWell, QStringLiteral("Velmora data is not found"));
+        row("version 439", Damage::OldVersion, QStringLiteral("Database version '439' is not supported"));
+        row("broken wl row", Damage::TextVersion, QStringLiteral("Database version '0' is not supported"));
+        row("not sqlite", Damage::NotSqlite, QStringLiteral("Velmora data is not found"));
+        row("truncated", Damage::Truncated, QStringLiteral("Velmora data is not found"));
+        row("empty file", Damage::EmptyFile, QStringLiteral("Velmora data is not found"));
+        const QString damaged =
+            QStringLiteral("The project file is damaged (The project file \"%1\" cannot be opened: database disk image "
+                           "is malformed)");
+        QTest::newRow("well logo cut short") << Damage::CutShort << "UPDATE wl SET wlLogo=randomblob(20000)"
+                                             << "SELECT * FROM wl" << damaged;
+        QTest::newRow("columns of a track cut short")
+            << Damage::CutShort << "UPDATE track SET trackCols=randomblob(20000) WHERE trackId=(SELECT max(trackId) FROM track)"
+            << "SELECT * FROM track" << damaged;
+        QTest::newRow("current target's name cut short")
+            << Damage::CutShort << "UPDATE trg SET trgName=randomblob(20000) WHERE trgId=(SELECT trgId FROM wl)"
+            << "SELECT * FROM trg" << damaged;
     }
     void openRefusesWithoutWriting()
     {
         QFETCH(Damage, damage);
+        QFETCH(QString, cutShort);
+        QFETCH(QString, unreadable);
         QFETCH(QString, message);
         TempProject project;
         QVERIFY(project.isOpen());
         const QString file = project.filePath();
+        if (message.contains(QLatin1String("%1")))
+            message = message.arg(QDir::toNativeSeparators(file));
         switch (damage) {
         case Damage::EmptyWell:
             QVERIFY(sqlExec("DELETE FROM wl"));
@@ -298,6 +322,11 @@ private slots:
             break;
         case Damage::TextVersion:
             QVERIFY(sqlExec("UPDATE wl SET wlVersion='x', trgId=NULL, brId='?'"));
+            break;
+        case Damage::CutShort:
+            QVERIFY(testsupport::makeProjectWithValueCutShort(file, cutShort));
+            QVERIFY(testsupport::readsWhole(file, QStringLiteral("SELECT wlId, wlVersion, trgId FROM wl")));
+            QVERIFY(!testsupport::readsWhole(file, unreadable));
             break;
         default:
             break;
@@ -323,6 +352,40 @@ private slots:
         QCOMPARE(changed.count(), 0);
         QCOMPARE(fileBytes(file), bytes);
         QVERIFY(!QFileInfo::exists(file + "-journal"));
+        QVERIFY(hasNoLogBeside(file));
+    }
+
+    // Another program that holds the file past the wait is named, once that one wait is
+    // over: asking SQLite again would wait as long once more.
+    void fileLockedByAnotherProgramIsNamedLockedWithinTheWait()
+    {
+        TempProject locked(QStringLiteral("locked.db"));
+        const QString file = locked.filePath();
+        TempProject open(QStringLiteral("open.db"));
+        const int openWell = db()->well()->id();
+        const QByteArray bytes = fileBytes(file);
+        SqliteShell other(file);
+        if (!other.isRunning())
+            QSKIP(qPrintable(other.error()));
+        QVERIFY2(other.run(QStringLiteral("BEGIN EXCLUSIVE;")), qPrintable(other.error()));
+
+        const QString message =
+            QStringLiteral("Another program holds the project file locked (The project file \"%1\" cannot be opened: "
+                           "database is locked)")
+                .arg(QDir::toNativeSeparators(file));
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!db()->open(file));
+        const qint64 elapsed = waited.elapsed();
+        QVERIFY(other.run(QStringLiteral("ROLLBACK;")));
+        QCOMPARE(db()->lastError(), message);
+        // SQLite waits 5 s for a lock: two waits would take at least 10.
+        QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(db()->fileName(), open.filePath());
+        QCOMPARE(db()->well()->id(), openWell);
+        QCOMPARE(fileBytes(file), bytes);
+        QVERIFY(hasNoLogBeside(file));
     }
 
     // A file refused on opening is not ours: its log is not copied into it on the way
@@ -521,8 +584,9 @@ private slots:
         QTest::addColumn<QString>("cause"); // %1: the path named as gone
         QTest::addColumn<QString>("gone");  // the file named, in the project's folder
         QTest::addColumn<bool>("savedAgain");
-        const QString file = QStringLiteral("The project file \"%1\" is gone (deleted or moved): ");
-        // The commit was refused for the log alone: nothing of SQLite's follows.
+        // The commit was refused for the file or the log being gone: SQLite's word for
+        // that names nothing more, and none of it follows.
+        const QString file = QStringLiteral("The project file \"%1\" is gone (deleted or moved)");
         const QString log = QStringLiteral("The log \"%1\" beside the project file is gone (deleted or moved)");
         QTest::newRow("project file deleted") << Move::DeleteFile << file << "well.db" << false;
         QTest::newRow("project file renamed") << Move::RenameFile << file << "well.db" << false;
@@ -553,9 +617,7 @@ private slots:
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^" + QRegularExpression::escape(expected)));
         QVERIFY(!table->appendRecords(QList<MwdRecord>(3)));
         QCOMPARE(failed.size(), 1);
-        QVERIFY2(failed[0][0].toString().startsWith(expected), qPrintable(failed[0][0].toString()));
-        if (savedAgain)
-            QCOMPARE(failed[0][0].toString(), expected);
+        QCOMPARE(failed[0][0].toString(), expected);
         QCOMPARE(table->unsavedCount(), 3);
         if (savedAgain) {
             QTRY_VERIFY(QFile::exists(file + "-wal")); // a new log beside the file

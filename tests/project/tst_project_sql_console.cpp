@@ -235,17 +235,16 @@ private slots:
             console.executeButton->parentWidget()->mapTo(&console, QPoint()))));
     }
 
-    // SQLite calls a file deleted under the open connection "readonly": the cause is named.
+    // SQLite calls a file deleted under the open connection "readonly", or refuses the
+    // commit with a word that names nothing: the cause is named, alone.
     void deletedProjectFileIsNamedAsGone()
     {
         QVERIFY(QFile::remove(project->filePath()));
         DbSqlConsoleDlg console;
         run(console, QStringLiteral("INSERT INTO varlog (dt, brId, name, newValue, oldValue) VALUES "
                                     "('2024-05-01 10:00:03', 1, 'GHS', 4, 3)"));
-        const QString text = console.statusLabel->text();
-        QVERIFY2(text.startsWith(QStringLiteral("The project file \"%1\" is gone (deleted or moved): ")
-                                     .arg(QDir::toNativeSeparators(project->filePath()))),
-                 qPrintable(text));
+        QCOMPARE(console.statusLabel->text(), QStringLiteral("The project file \"%1\" is gone (deleted or moved)")
+                                                  .arg(QDir::toNativeSeparators(project->filePath())));
     }
 
     void consoleCarriesItsIcon() { QVERIFY(!DbSqlConsoleDlg().windowIcon().pixmap(16, 16).isNull()); }

@@ -176,6 +176,16 @@ QStringList MainWindowFixture::sessionLines() const
     return sessionView()->logLines();
 }
 
+QStringList MainWindowFixture::sessionTexts() const
+{
+    QStringList texts = sessionLines();
+    for (QString& line : texts) {
+        if (line.size() > 9 && line[2] == u':' && line[5] == u':')
+            line.remove(0, 9);
+    }
+    return texts;
+}
+
 void MainWindowFixture::processEvents()
 {
     QCoreApplication::sendPostedEvents();

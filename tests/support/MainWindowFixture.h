@@ -70,6 +70,8 @@ public:
     SessionView* sessionView() const;
     // Every row of the session view as text (SessionView::logLines).
     QStringList sessionLines() const;
+    // The same without the time stamps ("hh:mm:ss ") they begin with.
+    QStringList sessionTexts() const;
     // Lets posted logger events arrive.
     void processEvents();
 

@@ -193,13 +193,34 @@ void ModalAnswerer::dispatch() {
     const auto target = std::find_if(waiting_.rbegin(), waiting_.rend(),
                                       [this](const QPointer<QWidget>& w) { return actions_.front().fits(w); });
     if (target == waiting_.rend())
-      return;
+      break;
     QWidget* dialog = *target;
     waiting_.erase(std::next(target).base());
     const Action action = std::move(actions_.front().action);
     actions_.pop_front();
     // The action may open a window of its own and wait in it: this loop is done by then.
     answer(dialog, action);
+  }
+  if (rejectUnexpected_)
+    rejectUnfitting();
+}
+
+void ModalAnswerer::rejectUnfitting() {
+  std::erase_if(waiting_, [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
+  const std::vector<QPointer<QWidget>> waiting = waiting_;
+  for (const QPointer<QWidget>& window : waiting) {
+    const bool expected = std::any_of(actions_.begin(), actions_.end(),
+                                      [&](const Answer& answer) { return window && answer.fits(window); });
+    if (expected || !window)
+      continue;
+    std::erase(waiting_, window);
+    answer(window, [](QWidget* dialog) {
+      if (auto* d = qobject_cast<QDialog*>(dialog))
+        d->reject();
+      else
+        dialog->close();
+    });
+    seen_.last().prepend(QStringLiteral("unexpected: "));
   }
 }
 

@@ -50,6 +50,11 @@ public:
   // texts (without '&') of its submenus, e.g. {"Show", "Plan"}.
   void triggerNextMenu(const QStringList& path);
 
+  // From now on a modal window that none of the queued answers fits is rejected as it
+  // shows, and seen() names it with "unexpected: " before: a test of code that asks a
+  // question the test did not queue fails at once instead of waiting in it for ever.
+  void rejectUnexpected() { rejectUnexpected_ = true; }
+
   int pending() const { return int(actions_.size()); }
   // What each answered dialog showed: its window title and, for a message box,
   // its text, as "title|text".
@@ -78,8 +83,11 @@ private:
   void answer(QWidget* dialog, const Action& action);
 
   std::deque<Answer> actions_;
+  void rejectUnfitting();
+
   std::vector<QPointer<QWidget>> waiting_; // shown, not answered, oldest first
   QStringList seen_;
+  bool rejectUnexpected_ = false;
 };
 
 } // namespace testsupport

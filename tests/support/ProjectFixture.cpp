@@ -113,6 +113,44 @@ QVariant committedValue(const QString& file, const QString& sql)
     return result;
 }
 
+bool makeProjectWithValueCutShort(const QString& file, const QString& statement)
+{
+    MwdDatabase* database = MwdDatabase::instance();
+    if (!database->create(file))
+        return false;
+    const int pagesBefore = sqlValue(QStringLiteral("PRAGMA page_count")).toInt();
+    const int pageSize = sqlValue(QStringLiteral("PRAGMA page_size")).toInt();
+    const bool stored = sqlExec(statement);
+    const bool grew = sqlValue(QStringLiteral("PRAGMA page_count")).toInt() > pagesBefore;
+    database->close();
+    if (!stored || !grew)
+        return false;
+    // The first page added is the value's first page of its own: its first four bytes
+    // name the next one, and none is named now.
+    QFile bytes(file);
+    return bytes.open(QIODevice::ReadWrite) && bytes.seek(qint64(pagesBefore) * pageSize)
+        && bytes.write(QByteArray(4, '\0')) == 4;
+}
+
+bool readsWhole(const QString& file, const QString& sql)
+{
+    const QString name = QUuid::createUuid().toString();
+    bool whole = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        whole = db.open() && query.exec(sql);
+        while (whole && query.next()) {
+        }
+        whole = whole && !query.lastError().isValid();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return whole;
+}
+
 QByteArray fileBytes(const QString& file)
 {
     QFile f(file);

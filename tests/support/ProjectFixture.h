@@ -59,6 +59,13 @@ bool writeFileBytes(const QString& file, const QByteArray& bytes);
 // cut back to nothing, it needs room a full disk no longer has. False while a reader
 // (the log's own copying thread) keeps it: wait for true.
 bool cutLog();
+// Makes `file` a closed project file (the project open before is closed) in which the
+// value that `statement` stores, longer than a page (a well logo, say), is cut short:
+// the page that holds its second part leads to no more of it. The rest of the file
+// reads; that value's row does not. False when the value took no page of its own.
+bool makeProjectWithValueCutShort(const QString& file, const QString& statement);
+// Whether every row of the statement reads whole from the file, on a connection of its own.
+bool readsWhole(const QString& file, const QString& sql);
 // The output lines of the system's sqlite3 tool on a file; one line saying so when it fails.
 QStringList sqliteCli(const QString& file, const QString& sql);
 

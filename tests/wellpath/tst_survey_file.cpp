@@ -323,8 +323,9 @@ private slots:
         QVERIFY(testsupport::writeFileBytes(path, bytes));
         wpSurveyTrack* track = trackOf({});
         testsupport::ModalAnswerer answerer;
+        answerer.rejectUnexpected(); // "No survey station was read" ends the test, not ctest's time-out
         answerer.acceptNextInput(QStringLiteral("Magnetic"));
-        QVERIFY(wpSurveyFile::importFile(track, path, nullptr));
+        QVERIFY2(wpSurveyFile::importFile(track, path, nullptr), qPrintable(answerer.seen().join(u'\n')));
         QCOMPARE(answerer.pending(), 0);
         QList<double> read;
         for (const SurveyStation& station : track->stations())

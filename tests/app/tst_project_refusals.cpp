@@ -1,0 +1,210 @@
+// Project files the main window is refused: a damaged last project is refused at
+// start-up as any other and left whole, the open file asked for again and refused
+// stays open, and every refusal says its cause in the operator's language first,
+// SQLite's own text after it.
+#include "app/vMainWnd.h"
+#include "project/MwdDatabase.h"
+#include "project/MwdTable.h"
+#include "project/MwdTables.h"
+#include "project/MwdWell.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ProjectFixture.h"
+#include "tests/support/SmallFilesystem.h"
+#include "tests/support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using testsupport::fileBytes;
+using testsupport::MainWindowFixture;
+
+namespace {
+
+const QString kLogoCutShortStatement = QStringLiteral("UPDATE wl SET wlLogo=randomblob(20000)");
+
+bool hasNothingBesideIt(const QString& file)
+{
+    return !QFile::exists(file + "-wal") && !QFile::exists(file + "-shm") && !QFile::exists(file + "-journal");
+}
+
+enum class ProjectRefusal { Damaged, CannotBeMade, Locked, Gone, TemporaryDiskFull };
+
+} // namespace
+
+Q_DECLARE_METATYPE(ProjectRefusal)
+
+class ProjectRefusalsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { MainWindowFixture::resetHome(); }
+
+    // A project file whose well logo is cut short still gives its well's id and version:
+    // it is refused before anything is written into it, and the default project opens.
+    void damagedLastProjectIsRefusedAtStartAndLeftWhole()
+    {
+        QTemporaryDir dir;
+        const QString last = dir.filePath(QStringLiteral("well.db"));
+        QVERIFY(testsupport::makeProjectWithValueCutShort(last, kLogoCutShortStatement));
+        const QByteArray bytes = fileBytes(last);
+        QSettings().setValue(QStringLiteral("database/recent"), QStringList{last});
+
+        MainWindowFixture f;
+        const QStringList lines = f.sessionTexts();
+        QVERIFY2(lines.size() >= 2, qPrintable(lines.join(u'\n')));
+        const QString native = QDir::toNativeSeparators(last);
+        QCOMPARE(lines[0].trimmed(),
+                 QStringLiteral("Database \"well.db\" error: The project file is damaged (The project file \"%1\" "
+                                "cannot be opened: database disk image is malformed)")
+                     .arg(native));
+        QCOMPARE(lines[1],
+                 QStringLiteral("Previously used file \"%1\" could not be opened; it stays in the recent files. "
+                                "Use default file.")
+                     .arg(native));
+        QCOMPARE(MwdDatabase::instance()->fileName(), MainWindowFixture::defaultProjectFile());
+        QCOMPARE(fileBytes(last), bytes);
+        QVERIFY(hasNothingBesideIt(last));
+    }
+
+    void openFileAskedForAgainAndRefusedStaysOpen_data()
+    {
+        QTest::addColumn<bool>("replaced"); // by a file that is no project; else deleted
+        QTest::newRow("deleted meanwhile") << false;
+        QTest::newRow("replaced by a file that is no project") << true;
+    }
+    void openFileAskedForAgainAndRefusedStaysOpen()
+    {
+        QFETCH(bool, replaced);
+        QTemporaryDir dir;
+        const QString well7 = dir.filePath(QStringLiteral("well7.db"));
+        MainWindowFixture f;
+        QVERIFY(f.window().openDatabase(well7, true));
+        const int well = MwdDatabase::instance()->well()->id();
+        QVERIFY(QFile::remove(MainWindowFixture::defaultProjectFile()));
+        if (replaced) {
+            const QString other = dir.filePath(QStringLiteral("other"));
+            QVERIFY(testsupport::writeFileBytes(other, QByteArray("not a project\n").repeated(100)));
+            QCOMPARE(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(well7).constData()), 0);
+        } else {
+            QVERIFY(QFile::remove(well7));
+        }
+
+        f.modal().clickNext(QMessageBox::Ok);
+        QVERIFY(!f.window().openDatabase(well7, false));
+        QCOMPARE(f.modal().pending(), 0); // the question was asked and answered inside
+        QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("Cannot open database|Database \"well7.db\" error: ")),
+                 qPrintable(f.modal().lastSeenText()));
+        QCOMPARE(MwdDatabase::instance()->fileName(), well7);
+        QCOMPARE(MwdDatabase::instance()->well()->id(), well);
+        QVERIFY(!QFile::exists(MainWindowFixture::defaultProjectFile()));
+        QCOMPARE(f.window().windowTitle(), QStringLiteral("Velmora v4.59 -[%1]").arg(well7));
+    }
+
+    void refusalsSayTheirCauseInTheOperatorsLanguage_data()
+    {
+        QTest::addColumn<ProjectRefusal>("refusal");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("said");   // the cause, in the operator's words
+        QTest::addColumn<QString>("sqlite"); // SQLite's text after it; empty when none follows
+        const auto both = [](const char* name, ProjectRefusal refusal, const QString& english, const QString& russian,
+                             const QString& sqlite) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, English").arg(QLatin1String(name))))
+                << refusal << QStringLiteral("English") << english << sqlite;
+            QTest::newRow(qPrintable(QStringLiteral("%1, Russian").arg(QLatin1String(name))))
+                << refusal << QStringLiteral("Russian") << russian << sqlite;
+        };
+        both("a damaged file", ProjectRefusal::Damaged, QStringLiteral("The project file is damaged"),
+             QStringLiteral("Файл проекта повреждён"), QStringLiteral("database disk image is malformed"));
+        both("a new file in a missing folder", ProjectRefusal::CannotBeMade,
+             QStringLiteral("The project file cannot be opened or made: it cannot be read, or its folder is missing or "
+                            "cannot be written to"),
+             QStringLiteral("Файл проекта нельзя открыть или создать: он недоступен для чтения, либо его папки нет "
+                            "или в неё нельзя записывать"),
+             QStringLiteral("unable to open database file"));
+        both("a file another program holds locked", ProjectRefusal::Locked,
+             QStringLiteral("Another program holds the project file locked"),
+             QStringLiteral("Файл проекта заблокирован другой программой"), QStringLiteral("database is locked"));
+        both("the open file gone", ProjectRefusal::Gone, QStringLiteral("is gone (deleted or moved)"),
+             QStringLiteral("больше не существует (удалён или перемещён)"), QString());
+        both("a backup on a full disk of temporary files", ProjectRefusal::TemporaryDiskFull,
+             QStringLiteral("Cannot copy the project file: the disk of the temporary copy"),
+             QStringLiteral("Не удалось скопировать файл проекта: диск временной копии"),
+             QStringLiteral("database or disk is full"));
+    }
+    void refusalsSayTheirCauseInTheOperatorsLanguage()
+    {
+        QFETCH(ProjectRefusal, refusal);
+        QFETCH(QString, language);
+        QFETCH(QString, said);
+        QFETCH(QString, sqlite);
+        QTemporaryDir dir;
+        const QString refused = dir.filePath(QStringLiteral("refused.db"));
+        if (refusal == ProjectRefusal::Damaged)
+            QVERIFY(testsupport::makeProjectWithValueCutShort(refused, kLogoCutShortStatement));
+        if (refusal == ProjectRefusal::Locked)
+            QVERIFY(MwdDatabase::instance()->create(refused));
+        std::unique_ptr<testsupport::SmallFilesystem> temporaries;
+        if (refusal == ProjectRefusal::TemporaryDiskFull) {
+            temporaries = std::make_unique<testsupport::SmallFilesystem>(dir.filePath(QStringLiteral("tmp")), 1 << 20);
+            if (!temporaries->mounted())
+                QSKIP(qPrintable(temporaries->error()));
+            temporaries->fill();
+        }
+        MainWindowFixture f;
+        f.switchLanguage(language);
+        const QString well7 = dir.filePath(QStringLiteral("well7.db"));
+        QVERIFY(f.window().openDatabase(well7, true));
+
+        QString told;
+        const auto toldInABox = [&](const std::function<void()>& step) {
+            f.modal().clickNext(QMessageBox::Ok);
+            step();
+            QCOMPARE(f.modal().pending(), 0);
+            told = f.modal().lastSeenText();
+        };
+        switch (refusal) {
+        case ProjectRefusal::Damaged: toldInABox([&] { f.window().openDatabase(refused, false); }); break;
+        case ProjectRefusal::CannotBeMade:
+            toldInABox([&] { f.window().openDatabase(dir.filePath(QStringLiteral("missing/new.db")), true); });
+            break;
+        case ProjectRefusal::Locked: {
+            testsupport::SqliteShell other(refused);
+            if (!other.isRunning())
+                QSKIP(qPrintable(other.error()));
+            QVERIFY2(other.run(QStringLiteral("BEGIN EXCLUSIVE;")), qPrintable(other.error()));
+            toldInABox([&] { f.window().openDatabase(refused, false); });
+            QVERIFY(other.run(QStringLiteral("ROLLBACK;")));
+            break;
+        }
+        case ProjectRefusal::Gone: {
+            const int track = testsupport::TempProject::addLoggingTable(QStringLiteral("Gamma"), 1, {QStringLiteral("GR")});
+            MwdTable* table = MwdTables::instance()->table(track);
+            QVERIFY(table);
+            QVERIFY(QFile::remove(well7));
+            QVERIFY(!table->appendRecords(QList<MwdRecord>(3)));
+            told = MwdDatabase::instance()->lastError();
+            break;
+        }
+        case ProjectRefusal::TemporaryDiskFull:
+            qputenv("TMPDIR", QFile::encodeName(dir.filePath(QStringLiteral("tmp"))));
+            f.modal().chooseNextFile(dir.filePath(QStringLiteral("backup.zip")));
+            toldInABox([&] { f.trigger("actionMakeBackup"); });
+            qunsetenv("TMPDIR");
+            break;
+        }
+        QVERIFY2(told.contains(said), qPrintable(told));
+        if (sqlite.isEmpty())
+            QVERIFY2(told.endsWith(said), qPrintable(told));
+        else
+            QVERIFY2(told.indexOf(sqlite) > told.indexOf(said), qPrintable(told));
+    }
+};
+
+VELMORA_TEST_MAIN(ProjectRefusalsTest)
+#include "tst_project_refusals.moc"
