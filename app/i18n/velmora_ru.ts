@@ -4126,6 +4126,10 @@ They will be lost. %2</source>
         <source>The WITS route &quot;%1&quot; is not kept: its code %2 is no WITS code (four digits, record 01 to 99 and item 09 to 99)</source>
         <translation>Маршрут WITS &quot;%1&quot; не сохранён: его код %2 не является кодом WITS (четыре цифры: запись от 01 до 99 и элемент от 09 до 99)</translation>
     </message>
+    <message>
+        <source>The WITS route &quot;%1&quot; is not kept: it has no code</source>
+        <translation>Маршрут WITS &quot;%1&quot; не сохранён: у него нет кода</translation>
+    </message>
 </context>
 <context>
     <name>WitsSettingsDlg</name>
