@@ -3,6 +3,7 @@
 #include "base/ThreadHandOver.h"
 #include "comm/BiuDevices.h"
 #include "comm/BiuFrame.h"
+#include "comm/CounterReading.h"
 #include "comm/LinkClock.h"
 #include "comm/QMixContext.h"
 #include "comm/RawSampleSink.h"
@@ -82,6 +83,8 @@ public:
 signals:
     void onPacket(ZezozeMessage msg);
     void onIccData(uint counter);
+    // The same report with its time, and the load it is the first after.
+    void counterRead(CounterReading reading);
     // True with the port name when a run starts; false when it ends, with an
     // empty reason after stop(), or why the port could not be opened or was lost.
     void stateChanged(bool state, QString reason);

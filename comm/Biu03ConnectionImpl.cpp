@@ -3,6 +3,7 @@
 #include "comm/BiuUnitCommands.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -166,8 +167,14 @@ bool Biu03Connection::Impl::writeFrame(const void* data, size_t size)
     m_port->write(sync, sizeof sync);
     m_port->write(data, size);
     m_awaitingReply = true;
+    const std::string_view frame(static_cast<const char*>(data), size);
+    // The unit's next counter report is the first after the load, whoever queued it.
+    if (const std::optional<uint32_t> loaded = loadedIccCounter(frame)) {
+        m_loadedCounter = loaded;
+        m_loadedAt = now();
+    }
     // The box switches after this frame; the PC follows right behind it.
-    const std::optional<uint32_t> speed = requestedLineSpeed({static_cast<const char*>(data), size});
+    const std::optional<uint32_t> speed = requestedLineSpeed(frame);
     if (speed && *speed != 0 && *speed != m_port->settings.baudRate) {
         m_port->settings.baudRate = *speed;
         if (m_port->isOpen())
@@ -201,7 +208,12 @@ bool Biu03Connection::Impl::dispatchCounter(const ZezozeMessage& frame)
     if (biuPayloadLength(frame) < kCounterLength)
         return false;
     m_iccDeadline = now() + linkMilliseconds(kCounterPollMs);
-    m_owner->m_handOver.run([owner = m_owner, counter = readLittleEndian32(frame, 9)] { emit owner->onIccData(counter); });
+    const std::optional<uint32_t> loaded = std::exchange(m_loadedCounter, std::nullopt);
+    const CounterReading reading{readLittleEndian32(frame, 9), now(), loaded, loaded ? m_loadedAt : 0};
+    m_owner->m_handOver.run([owner = m_owner, reading] {
+        emit owner->onIccData(reading.counter);
+        emit owner->counterRead(reading);
+    });
     return true;
 }
 

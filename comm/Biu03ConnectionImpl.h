@@ -55,4 +55,8 @@ private:
     bool m_qmixLinkUp = false;
     PsbSampler m_sampler;
     bool m_awaitingReply = false;
+    // A counter written into 'M' that no counter report has followed yet, and
+    // when; kept over a new run: the box keeps its counter while the line is down.
+    std::optional<uint32_t> m_loadedCounter;
+    int64_t m_loadedAt = 0;
 };

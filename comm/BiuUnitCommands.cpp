@@ -124,3 +124,12 @@ std::optional<uint32_t> requestedLineSpeed(std::string_view frame)
         return std::nullopt;
     return readLittleEndian32(frame, 4) & ~uint32_t(1);
 }
+
+std::optional<uint32_t> loadedIccCounter(std::string_view frame)
+{
+    constexpr size_t counterAt = 5; // after the payload's first byte, 0: a load
+    if (frame.size() < counterAt + 4 || uint8_t(frame[0]) != kBiuDepthLogging
+        || uint8_t(frame[2]) != kBiuCounterSettingsCommand || frame[4] != '\0')
+        return std::nullopt;
+    return readLittleEndian32(frame, counterAt);
+}

@@ -33,6 +33,9 @@ std::string buildLineSpeedFrame(uint32_t value);
 
 // The speed a line-speed frame asks for; empty for any other frame.
 std::optional<uint32_t> requestedLineSpeed(std::string_view frame);
+// The counter a frame loads into 'M', as the unit takes it (the high 16 bits
+// 0 for a unit before 1.2.0); empty for any other frame.
+std::optional<uint32_t> loadedIccCounter(std::string_view frame);
 
 // Little-endian numbers in frames; the caller makes sure the bytes are there.
 uint16_t readLittleEndian16(std::string_view bytes, size_t offset);

@@ -1,6 +1,7 @@
 #include "decoder/DecoderFilterChain.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 DecoderFilterChain::DecoderFilterChain(const QJsonObject& json)
     : m_settings(DecoderFilterSettings::fromJson(json))
@@ -26,6 +27,22 @@ bool DecoderFilterChain::setPulseWidth(double pw)
     replaceSettings(changed);
     applySettings();
     return true;
+}
+
+// Each filter after a reset passes on what it gives for x held for ever,
+// the next one's constant input.
+void DecoderFilterChain::restart(double x)
+{
+    if (m_settings.experimental) {
+        m_experimental.reset(x);
+        return;
+    }
+    for (vrdsp::Filter* filter : std::initializer_list<vrdsp::Filter*>{&m_dc, &m_lowPass, &m_match}) {
+        if (!filter->isEnabled())
+            continue;
+        filter->reset(x);
+        x = filter->process(x);
+    }
 }
 
 QJsonObject DecoderFilterChain::settings() const

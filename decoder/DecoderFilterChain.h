@@ -30,6 +30,12 @@ public:
         return m_settings.experimental ? m_experimental.process(x) : processNormal(x);
     }
 
+    // The signal does not go on from the samples before x (a break): the
+    // filters start again as if the input had always been x, so that no
+    // output from x on holds anything of the samples before it. The level
+    // goes on.
+    void restart(double x);
+
     // Takes a new settings record (defaults for missing keys); keeps the level
     // and the states of filters whose design does not change.
     void setSettings(const QJsonObject& json);

@@ -116,3 +116,14 @@ double ExperimentalFilter::process(double x)
     s.s1 = w;
     return m_lowPass.process(y) * outputGain;
 }
+
+// The section's steady state for a constant x: w = x − a1·w − a2·w.
+void ExperimentalFilter::reset(double x)
+{
+    Section& s = m_highPass;
+    const double poles = 1.0 + s.a[1] + s.a[2];
+    const double w = poles != 0.0 ? x / poles : 0.0;
+    s.s1 = w;
+    s.s2 = w;
+    m_lowPass.reset((s.b[0] + s.b[1] + s.b[2]) * w);
+}

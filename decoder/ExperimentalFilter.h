@@ -27,6 +27,8 @@ public:
     // Designs both filters for (pw, fs) and clears their states.
     void design(double pw, double fs);
     double process(double x);
+    // Sets both filters' memory as if the input had been x for ever.
+    void reset(double x);
 
     double pulseWidth() const { return m_pw; }
     double sampleRate() const { return m_fs; }

@@ -209,10 +209,18 @@ void PressureDecoder::searchAfterBreak(uint64_t sample)
     m_logger->error(tr("Pressure signal lost and found again: waiting for the next sync"));
 }
 
+// The filters start again at a break: the filtered sample the decoder reads
+// there, and each one after, holds nothing of the signal before the break,
+// which the filters would otherwise carry on for their whole length.
 void PressureDecoder::filterUpTo(uint64_t count)
 {
-    for (; m_filterCursor < count; ++m_filterCursor)
-        m_filtered.store(m_filterCursor, static_cast<float>(m_chain->process(m_raw.at(m_filterCursor))));
+    while (m_filterCursor < count) {
+        if (m_raw.followsBreak(m_filterCursor))
+            m_chain->restart(m_raw.at(m_filterCursor));
+        const uint64_t end = m_raw.nextBreak(m_filterCursor + 1, count);
+        for (; m_filterCursor < end; ++m_filterCursor)
+            m_filtered.store(m_filterCursor, static_cast<float>(m_chain->process(m_raw.at(m_filterCursor))));
+    }
 }
 
 // Samples pass the pulse decoder only while the pumps run; otherwise they are

@@ -9,10 +9,12 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 namespace {
 
 constexpr std::string_view configurationPrefix = "MWD Configuration: ";
+constexpr std::string_view firstHeaderPrefix = "Created from: ";
 
 void skipRestOfLine(QIODevice& file)
 {
@@ -61,11 +63,18 @@ std::optional<float> sampleValue(std::string_view line)
     return float(*value);
 }
 
+// A recording appended to the file begins with a header of its own: its
+// signal does not go on from the one before either.
+bool isBreakLine(std::string_view line)
+{
+    return line == rawPressureBreakLine || line.starts_with(firstHeaderPrefix);
+}
+
 } // namespace
 
 std::string rawPressureHeaderText(const RawPressureHeader& header)
 {
-    std::string text = fmt::format("Created from: {} v{}\n", header.application.toStdString(), header.version.toStdString());
+    std::string text = fmt::format("{}{} v{}\n", firstHeaderPrefix, header.application.toStdString(), header.version.toStdString());
     if (header.receiver)
         text += fmt::format("Receiver Version: hw:{:06X}, sw:{:06X}\n", header.receiver->hardware, header.receiver->software);
     text += "Data Type: Raw Pressure\n";
@@ -75,10 +84,12 @@ std::string rawPressureHeaderText(const RawPressureHeader& header)
     return text;
 }
 
-std::string rawPressureSampleText(std::span<const float> samples)
+std::string rawPressureSampleText(std::span<const float> samples, bool afterBreak)
 {
     std::string text;
-    text.reserve(samples.size() * 12);
+    text.reserve(samples.size() * 12 + (afterBreak ? rawPressureBreakLine.size() + 1 : 0));
+    if (afterBreak)
+        fmt::format_to(std::back_inserter(text), "{}\n", rawPressureBreakLine);
     for (const float sample : samples)
         fmt::format_to(std::back_inserter(text), "{:.6f}\n", sample);
     return text;
@@ -98,6 +109,8 @@ void RawPressureReader::readHeader(QIODevice& file)
     m_position = 0;
     m_averageCount = averageLength;
     m_averageSum = 0.0;
+    m_breakDue = false;
+    m_followsBreak = false;
     std::vector<char> buffer(headerLineLimit + 1);
     while (const std::optional<std::string_view> line = readLimitedLine(file, buffer.data(), headerLineLimit)) {
         // A file without a configuration line: its first sample ends the header.
@@ -113,6 +126,7 @@ void RawPressureReader::readHeader(QIODevice& file)
 std::vector<float> RawPressureReader::readSamples(QIODevice& file, size_t maxSamples)
 {
     std::vector<float> samples;
+    m_followsBreak = false;
     if (m_kind == NoKind)
         return samples;
     char buffer[sampleLineLimit + 1];
@@ -121,16 +135,30 @@ std::vector<float> RawPressureReader::readSamples(QIODevice& file, size_t maxSam
         if (!line)
             break;
         ++m_position;
-        if (const std::optional<float> value = sampleValue(*line))
+        if (const std::optional<float> value = sampleValue(*line)) {
             addSample(*value, samples);
+        } else if (isBreakLine(*line)) {
+            // No average spans a break, and the samples before it go first.
+            m_breakDue = true;
+            m_averageCount = averageLength;
+            if (!samples.empty())
+                break;
+        }
     }
     return samples;
+}
+
+void RawPressureReader::takeSample(float value, std::vector<float>& samples)
+{
+    if (samples.empty())
+        m_followsBreak = std::exchange(m_breakDue, false);
+    samples.push_back(value);
 }
 
 void RawPressureReader::addSample(float value, std::vector<float>& samples)
 {
     if (m_kind == OneSamplePerLine) {
-        samples.push_back(value);
+        takeSample(value, samples);
         return;
     }
     if (m_averageCount >= averageLength) {
@@ -142,5 +170,5 @@ void RawPressureReader::addSample(float value, std::vector<float>& samples)
     }
     // Summed in double: four floats near the largest cannot overflow the average.
     if (m_averageCount == averageLength)
-        samples.push_back(float(m_averageSum / averageLength));
+        takeSample(float(m_averageSum / averageLength), samples);
 }

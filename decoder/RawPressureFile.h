@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QIODevice;
@@ -29,13 +30,21 @@ struct RawPressureHeader {
 
 // The header as it goes into the file, each line ended by '\n'.
 std::string rawPressureHeaderText(const RawPressureHeader& header);
-// One sample line per value, "{:.6f}".
-std::string rawPressureSampleText(std::span<const float> samples);
+// The line that stands where the signal broke off (samples were lost, or
+// another receiver box took over): the next sample does not go on from the
+// one before. A reader that knows no such line passes over it, as over any
+// line that is no number.
+inline constexpr std::string_view rawPressureBreakLine = "Signal Break";
+
+// One sample line per value, "{:.6f}"; after the break line when the samples
+// do not go on from those written before them.
+std::string rawPressureSampleText(std::span<const float> samples, bool afterBreak = false);
 
 // Reads a replay file: the header up to the configuration line (or the first
 // sample line, which it swallows), then samples. Any bytes are taken: an
 // overlong line counts as one line cut at the limit; lines that are no number
-// are skipped.
+// are skipped. A break line, or the header of a recording appended to the
+// file, is a break: the samples after it do not go on from those before.
 class RawPressureReader {
 public:
     enum Kind : uint32_t { NoKind = 0, Averaged = 1, OneSamplePerLine = 2 };
@@ -59,15 +68,21 @@ public:
     uint64_t position() const { return m_position; }
 
     // The next at most maxSamples samples; none at the end of the file or
-    // without a kind.
+    // without a kind. The samples end before a break, so that only their
+    // first may follow one.
     std::vector<float> readSamples(QIODevice& file, size_t maxSamples);
+    // The first of the samples last read follows a break.
+    bool followsBreak() const { return m_followsBreak; }
 
 private:
     void addSample(float value, std::vector<float>& samples);
+    void takeSample(float value, std::vector<float>& samples);
 
     Kind m_kind = NoKind;
     std::string m_configuration;
     uint64_t m_position = 0;
     uint32_t m_averageCount = averageLength;
     double m_averageSum = 0.0;
+    bool m_breakDue = false; // a break was read; the next sample follows it
+    bool m_followsBreak = false;
 };

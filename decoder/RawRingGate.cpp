@@ -2,6 +2,8 @@
 
 #include "decoder/SampleRing.h"
 
+#include <utility>
+
 RawRingGate::RawRingGate(SampleRing& ring, std::function<bool()> liveSamplesOn, QObject* parent)
     : QObject(parent), m_ring(ring), m_liveSamplesOn(std::move(liveSamplesOn))
 {
@@ -35,16 +37,18 @@ bool RawRingGate::beginReplay()
         if (m_replaying)
             return false;
         m_replaying = true;
+        m_replayBreak = true;
     }
     emit writersChanged();
     return true;
 }
 
-void RawRingGate::appendReplay(std::span<const float> samples)
+void RawRingGate::appendReplay(std::span<const float> samples, bool afterBreak)
 {
     std::lock_guard lock(m_mutex);
-    if (m_replaying)
-        m_ring.append(samples);
+    if (!m_replaying)
+        return;
+    m_ring.append(samples, std::exchange(m_replayBreak, false) || afterBreak);
 }
 
 void RawRingGate::endReplay()

@@ -26,9 +26,11 @@ public:
 
     bool liveSamplesOn() const { return m_liveSamplesOn(); }
     bool replaying() const;
-    // False while live samples are on or another replay runs.
+    // False while live samples are on or another replay runs. The replay's
+    // first samples follow a break: they do not go on from the ring's last.
     bool beginReplay();
-    void appendReplay(std::span<const float> samples);
+    // afterBreak: the file holds a break before these samples.
+    void appendReplay(std::span<const float> samples, bool afterBreak = false);
     void endReplay();
 
     // The owner calls it when live samples have been switched on or off.
@@ -44,4 +46,5 @@ private:
     mutable std::mutex m_mutex; // one append at a time, and the replay flag
     bool m_replaying = false;
     bool m_liveBreak = false; // the next live samples follow a break
+    bool m_replayBreak = false; // the next replayed samples follow a break
 };

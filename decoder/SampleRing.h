@@ -14,9 +14,10 @@
 // atomic, so that it reads the old value or the new one (plain moves on x86).
 //
 // Beside each slot the ring keeps whether its sample follows a break: the
-// writer lost samples just before it (a new connection to the receiver box),
-// so the signal does not go on from the sample before. The mark is written
-// and published with the sample.
+// writer lost samples just before it (a new connection to the receiver box,
+// a replay that begins, a break its file holds), so the signal does not go
+// on from the sample before. The mark is written and published with the
+// sample.
 class SampleRing {
 public:
     static constexpr size_t size = 65536;

@@ -17,8 +17,9 @@ QDateTime MwdRecord::dateTime(Qt::TimeSpec spec) const
 
 QDateTime dateTimeOf(double time, Qt::TimeSpec spec)
 {
-    // Imported rows may hold anything; a time that no 64-bit count can hold has no date.
-    if (!std::isfinite(time) || std::abs(time) >= 9.2e18)
+    // An absent time is none, not a moment of 1969. Imported rows may hold
+    // anything; a time that no 64-bit count can hold has no date.
+    if (time == MwdNullValue || !std::isfinite(time) || std::abs(time) >= 9.2e18)
         return {};
     return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(time), spec);
 }

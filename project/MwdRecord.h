@@ -25,10 +25,12 @@ struct MwdRecord {
 
     // Back to a new row; the comment is kept.
     void reset();
-    // Value 0 is the time in seconds since the epoch, as local time or in the given spec.
+    // Value 0 is the time in seconds since the epoch, as local time or in the
+    // given spec; invalid when the row has none.
     QDateTime dateTime(Qt::TimeSpec spec = Qt::LocalTime) const;
     void setDateTime(const QDateTime& time);
 };
 
-// A row's time value (seconds since the epoch) as a date, as MwdRecord::dateTime reads it.
+// A row's time value (seconds since the epoch) as a date, as MwdRecord::dateTime
+// reads it; invalid when the row has no time (-999.25, or no number).
 QDateTime dateTimeOf(double time, Qt::TimeSpec spec = Qt::LocalTime);

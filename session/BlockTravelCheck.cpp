@@ -16,26 +16,26 @@ BlockTravelCheck::Travel BlockTravelCheck::saneTravel(const DrawworksLayers& lay
     return {lowest - margin, highest + margin};
 }
 
-BlockTravelCheck::Verdict BlockTravelCheck::judge(double height, int64_t nanoseconds, const DrawworksLayers& layers)
+BlockTravelCheck::Verdict BlockTravelCheck::verdict(double height, int64_t nanoseconds,
+                                                    const DrawworksLayers& layers) const
 {
     const Travel travel = saneTravel(layers);
-    if (!(height >= travel.lowest && height <= travel.highest)) {
-        m_last.reset();
+    if (!(height >= travel.lowest && height <= travel.highest))
         return FarOutside;
-    }
-    if (!m_last) {
-        m_last = height;
-        m_lastTime = nanoseconds;
+    if (!m_last)
         return Base;
-    }
     const double seconds = double(std::max(nanoseconds - m_lastTime, readingInterval)) / 1e9;
-    if (std::fabs(height - *m_last) > fastestBlock * seconds) {
+    return std::fabs(height - *m_last) > fastestBlock * seconds ? TooFast : Move;
+}
+
+BlockTravelCheck::Verdict BlockTravelCheck::judge(double height, int64_t nanoseconds, const DrawworksLayers& layers)
+{
+    const Verdict said = verdict(height, nanoseconds, layers);
+    if (said == FarOutside || said == TooFast)
         m_last.reset();
-        return TooFast;
-    }
-    m_last = height;
-    m_lastTime = nanoseconds;
-    return Move;
+    else
+        rebase(height, nanoseconds);
+    return said;
 }
 
 void BlockTravelCheck::still(int64_t nanoseconds)

@@ -38,11 +38,19 @@ public:
     // The heights a sane reading of the table lies within.
     static Travel saneTravel(const DrawworksLayers& layers);
 
+    // What judge() would say, changing nothing.
+    Verdict verdict(double height, int64_t nanoseconds, const DrawworksLayers& layers) const;
     Verdict judge(double height, int64_t nanoseconds, const DrawworksLayers& layers);
     // The same counter again: the block was still where it was.
     void still(int64_t nanoseconds);
     // The next reading is a base, whatever the last one was.
     void forget() { m_last.reset(); }
+    // The block was at this height then: the next reading is measured from it.
+    void rebase(double height, int64_t nanoseconds)
+    {
+        m_last = height;
+        m_lastTime = nanoseconds;
+    }
     bool hasBase() const { return m_last.has_value(); }
     // The last sane height, while there is a base.
     double lastHeight() const { return m_last.value_or(0.0); }

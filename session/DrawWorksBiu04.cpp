@@ -29,12 +29,11 @@ DrawWorksBiu04::DrawWorksBiu04(Biu03Connection* link, const DrawworksLayers& lay
     , m_layers(layers)
 {
     if (connection)
-        connect(connection, &Biu03Connection::onIccData, this, &DrawWorksBiu04::onCounterChanged);
+        connect(connection, &Biu03Connection::counterRead, this, &DrawWorksBiu04::onCounterRead);
 }
 
 void DrawWorksBiu04::setCounter(uint32_t counter)
 {
-    m_loadedCounter = counter;
     if (connection)
         connection->setIccCounter(std::bit_cast<int32_t>(counter));
 }
@@ -45,38 +44,51 @@ void DrawWorksBiu04::setLayers(const DrawworksLayers& layers)
     if (!m_check.hasBase())
         return;
     m_check.forget();
-    takeReading(m_lastCounter);
+    takeReading(m_lastCounter, m_lastReadAt);
 }
 
 void DrawWorksBiu04::onCounterChanged(uint counter)
 {
-    if (counter == m_lastCounter) {
-        m_check.still(m_clock->monotonicNanoseconds());
-        return;
-    }
-    m_lastCounter = counter;
-    if (m_loadedCounter == counter) {
-        m_loadedCounter.reset();
-        m_check.forget();
-    }
-    takeReading(counter);
+    onCounterRead({counter, m_clock->monotonicNanoseconds()});
 }
 
-void DrawWorksBiu04::takeReading(uint32_t counter)
+void DrawWorksBiu04::onCounterRead(const CounterReading& reading)
 {
-    // The unit's 32 bits are a signed count: below its start it wraps to large values.
-    const double height = m_layers.height(std::bit_cast<int32_t>(counter));
+    if (reading.loaded) {
+        takeFirstAfterLoad(reading);
+        return;
+    }
+    if (reading.counter == m_lastCounter) {
+        m_lastReadAt = reading.readAt;
+        m_check.still(reading.readAt);
+        return;
+    }
+    takeReading(reading.counter, reading.readAt);
+}
+
+// The unit's 32 bits are a signed count: below its start it wraps to large values.
+double DrawWorksBiu04::heightOf(uint32_t counter) const
+{
+    return m_layers.height(std::bit_cast<int32_t>(counter));
+}
+
+void DrawWorksBiu04::takeReading(uint32_t counter, int64_t readAt)
+{
+    m_lastCounter = counter;
+    m_lastReadAt = readAt;
+    const double height = heightOf(counter);
     const double from = m_check.lastHeight();
-    const BlockTravelCheck::Verdict verdict = m_check.judge(height, m_clock->monotonicNanoseconds(), m_layers);
+    const BlockTravelCheck::Verdict verdict = m_check.judge(height, readAt, m_layers);
+    const bool sane = verdict == BlockTravelCheck::Move || verdict == BlockTravelCheck::Base;
+    if (sane && std::exchange(m_badReadings, false) && m_logger)
+        m_logger->info(tr("Depth follows the drawworks again from counter %1, the block at %2 m")
+                           .arg(counter)
+                           .arg(metres(height)));
     switch (verdict) {
     case BlockTravelCheck::Move:
         emit blockPosChanged(height);
         break;
     case BlockTravelCheck::Base:
-        if (std::exchange(m_badReadings, false) && m_logger)
-            m_logger->info(tr("Depth follows the drawworks again from counter %1, the block at %2 m")
-                               .arg(counter)
-                               .arg(metres(height)));
         emit blockPosRebased(height);
         break;
     case BlockTravelCheck::FarOutside:
@@ -84,6 +96,32 @@ void DrawWorksBiu04::takeReading(uint32_t counter)
         tellBadReading(verdict, counter, height, from);
         break;
     }
+}
+
+// The unit counts on from the loaded counter: the block was at its height
+// when the load was written, and travelled from there to this report. A
+// report no block could reach from there, but one it could from the last
+// reading, says that the unit kept its own count (the load did not reach it
+// or was refused): depth follows that count, and the operator is told.
+void DrawWorksBiu04::takeFirstAfterLoad(const CounterReading& reading)
+{
+    const double loadedHeight = heightOf(*reading.loaded);
+    const double height = heightOf(reading.counter);
+    BlockTravelCheck fromLoad;
+    fromLoad.rebase(loadedHeight, reading.loadedAt);
+    const bool kept = fromLoad.verdict(height, reading.readAt, m_layers) != BlockTravelCheck::Move
+        && m_check.verdict(height, reading.readAt, m_layers) == BlockTravelCheck::Move;
+    if (kept) {
+        if (m_logger)
+            m_logger->error(tr("The depth-logging unit did not take the counter %1 loaded into it: it reads %2. "
+                               "Depth follows the unit's own count; load the block height again.")
+                                .arg(*reading.loaded)
+                                .arg(reading.counter));
+    } else {
+        m_check = fromLoad;
+        emit blockPosRebased(loadedHeight);
+    }
+    takeReading(reading.counter, reading.readAt);
 }
 
 // Once for a run of bad readings: the next sane one ends it.

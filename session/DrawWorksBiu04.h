@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/BiuConnectable.h"
+#include "comm/CounterReading.h"
 #include "session/BlockTravelCheck.h"
 #include "session/DrawworksLayers.h"
 
@@ -8,7 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 class AbstractLogger;
 class SessionClock;
@@ -19,10 +19,10 @@ class DepthController;
 
 // The drawworks encoder of the receiver box's depth-logging unit: each new
 // counter it reports becomes a block height through the calibration layers,
-// judged before it moves anything (BlockTravelCheck). A bad reading moves
-// nothing and is told once, with the first sane reading after it, which
-// becomes the new base. The counter arrives from the link thread by a queued
-// connection.
+// judged before it moves anything (BlockTravelCheck) at the time the link
+// read it, however late the window takes it. A bad reading moves nothing and
+// is told once, with the first sane reading after it, which becomes the new
+// base. The link hands its readings over to the GUI thread.
 class DrawWorksBiu04 : public QObject, public BiuConnectable {
     Q_OBJECT
 public:
@@ -30,8 +30,9 @@ public:
     DrawWorksBiu04(Biu03Connection* link, const DrawworksLayers& layers, std::shared_ptr<const SessionClock> clock,
                    std::shared_ptr<AbstractLogger> logger, DepthController* parent);
 
-    // Loads the counter into the unit; its next report brings it back, as a
-    // new base: the block did not move by it.
+    // Loads the counter into the unit. The unit's first report after the
+    // load is measured from the loaded counter, whatever it reads: the block
+    // did not move by the load, only by what it travelled since.
     void setCounter(uint32_t counter);
     // The heights change, the block does not: the block is where the new
     // table puts the last counter.
@@ -40,7 +41,9 @@ public:
     uint32_t lastCounter() const { return m_lastCounter; }
 
 public slots:
+    // A report timed when it is taken, by the session's clock (no link).
     void onCounterChanged(uint counter);
+    void onCounterRead(const CounterReading& reading);
 
 signals:
     // A sane reading: the block moved to this height.
@@ -50,13 +53,15 @@ signals:
     void blockPosRebased(double blockPos);
 
 private:
-    void takeReading(uint32_t counter);
+    double heightOf(uint32_t counter) const;
+    void takeReading(uint32_t counter, int64_t readAt);
+    void takeFirstAfterLoad(const CounterReading& reading);
     void tellBadReading(BlockTravelCheck::Verdict verdict, uint32_t counter, double height, double from);
 
     std::shared_ptr<const SessionClock> m_clock;
     std::shared_ptr<AbstractLogger> m_logger;
     uint32_t m_lastCounter = 0;
-    std::optional<uint32_t> m_loadedCounter;
+    int64_t m_lastReadAt = 0; // when the block was last seen at m_lastCounter
     DrawworksLayers m_layers;
     BlockTravelCheck m_check;
     bool m_badReadings = false; // told, and no sane reading since

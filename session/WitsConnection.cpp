@@ -46,13 +46,15 @@ void WitsConnection::readSettings()
 // A route that no receiver could read is not kept, and the session log says so.
 WitsSettings WitsConnection::settingsFrom(const QJsonValue& json) const
 {
-    QList<WitsRoute> refused;
+    QList<RefusedWitsRoute> refused;
     WitsSettings settings = WitsSettings::fromJson(json, &refused);
-    for (const WitsRoute& route : refused)
-        m_logger->error(tr("The WITS route \"%1\" is not kept: its code %2 is no WITS code "
-                           "(four digits, record 01 to 99 and item 09 to 99)")
-                            .arg(route.name)
-                            .arg(route.code));
+    for (const RefusedWitsRoute& refusal : refused) {
+        const QString code = refusal.storedCodeText();
+        m_logger->error(code.isEmpty() ? tr("The WITS route \"%1\" is not kept: it has no code").arg(refusal.route.name)
+                                       : tr("The WITS route \"%1\" is not kept: its code %2 is no WITS code "
+                                            "(four digits, record 01 to 99 and item 09 to 99)")
+                                             .arg(refusal.route.name, code));
+    }
     return settings;
 }
 

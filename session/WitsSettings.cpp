@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <array>
@@ -87,7 +88,15 @@ QJsonValue WitsDeviceSettings::toJson() const
     };
 }
 
-WitsSettings WitsSettings::fromJson(const QJsonValue& json, QList<WitsRoute>* refused)
+QString RefusedWitsRoute::storedCodeText() const
+{
+    if (storedCode.isUndefined())
+        return {};
+    const QByteArray array = QJsonDocument(QJsonArray{storedCode}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2)); // without the brackets
+}
+
+WitsSettings WitsSettings::fromJson(const QJsonValue& json, QList<RefusedWitsRoute>* refused)
 {
     const QJsonObject object = json.toObject();
     WitsSettings settings;
@@ -105,7 +114,7 @@ WitsSettings WitsSettings::fromJson(const QJsonValue& json, QList<WitsRoute>* re
             if (wits::isSendableCode(route.code))
                 settings.routes.append(route);
             else if (refused)
-                refused->append(route);
+                refused->append({route, json.toObject().value(QLatin1String("code"))});
         }
     }
     return settings;

@@ -32,6 +32,18 @@ struct WitsRoute {
     bool operator==(const WitsRoute&) const = default;
 };
 
+// A stored route that is not kept: its code (the "code" value as stored,
+// undefined when it has none) is no WITS code.
+struct RefusedWitsRoute {
+    WitsRoute route;
+    QJsonValue storedCode;
+
+    // The stored code as JSON writes it (824.5, "824", null, 1000000000000); empty when it has none.
+    QString storedCodeText() const;
+
+    bool operator==(const RefusedWitsRoute&) const = default;
+};
+
 // The per-well "wits" setting: the identification items of every record,
 // the survey record layout, the terminator, the transport and the routes.
 struct WitsSettings {
@@ -46,7 +58,7 @@ struct WitsSettings {
     // A value that is not an object gives every default; no routes give the
     // default table. A route whose code is no WITS code (four digits, record
     // 01 to 99, item 09 to 99) is not kept: it goes to *refused when given.
-    static WitsSettings fromJson(const QJsonValue& json, QList<WitsRoute>* refused = nullptr);
+    static WitsSettings fromJson(const QJsonValue& json, QList<RefusedWitsRoute>* refused = nullptr);
     // Every key, always.
     QJsonValue toJson() const;
 

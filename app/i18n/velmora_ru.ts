@@ -4146,6 +4146,10 @@ They will be lost. %2</source>
         <source>The WITS route &quot;%1&quot; is not kept: its code %2 is no WITS code (four digits, record 01 to 99 and item 09 to 99)</source>
         <translation>Маршрут WITS &quot;%1&quot; не сохранён: его код %2 не является кодом WITS (четыре цифры: запись от 01 до 99 и элемент от 09 до 99)</translation>
     </message>
+    <message>
+        <source>The WITS route &quot;%1&quot; is not kept: it has no code</source>
+        <translation>Маршрут WITS &quot;%1&quot; не сохранён: у него нет кода</translation>
+    </message>
 </context>
 <context>
     <name>WitsSettingsDlg</name>
@@ -4481,6 +4485,10 @@ They will be lost. %2</source>
     <message>
         <source>Drawworks counter %1 ignored: the block would have jumped from %2 m to %3 m, faster than %4 m/s. Depth stands still until the counter reads sane again.</source>
         <translation>Счётчик лебёдки %1 пропущен: талевый блок перескочил бы с %2 м на %3 м, быстрее %4 м/с. Глубина стоит, пока счётчик снова не станет правдоподобным.</translation>
+    </message>
+    <message>
+        <source>The depth-logging unit did not take the counter %1 loaded into it: it reads %2. Depth follows the unit&apos;s own count; load the block height again.</source>
+        <translation>Блок контроля глубины не принял загруженный в него счётчик %1: он показывает %2. Глубина следует собственному счёту этого блока; задайте высоту талевого блока ещё раз.</translation>
     </message>
 </context>
 <context>

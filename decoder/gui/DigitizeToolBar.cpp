@@ -198,21 +198,28 @@ void DigitizeToolBar::replayTick()
         m_links.logger->info(tr("Replay finished"));
         return;
     }
-    m_gate->appendReplay(samples);
+    m_gate->appendReplay(samples, m_reader.followsBreak());
     m_position->setText(tr("Pos: %1").arg(m_reader.position()));
 }
 
-// The ring's count is read first: every sample below it is in place.
+// The ring's count is read first: every sample below it is in place, with
+// its break mark. The file keeps the breaks, so that a replay decodes as the
+// live samples were decoded.
 void DigitizeToolBar::recordTick()
 {
     const SampleRing& ring = m_links.decoder->rawRing();
     const uint64_t count = ring.count();
     if (m_recorded < count) {
+        std::string text;
         std::vector<float> samples;
-        samples.reserve(size_t(count - m_recorded));
-        for (uint64_t sample = m_recorded; sample < count; ++sample)
-            samples.push_back(ring.at(sample));
-        if (!writeToFile(rawPressureSampleText(samples))) {
+        for (uint64_t from = m_recorded; from < count;) {
+            const uint64_t to = ring.nextBreak(from + 1, count);
+            samples.resize(size_t(to - from));
+            ring.read(from, samples);
+            text += rawPressureSampleText(samples, ring.followsBreak(from));
+            from = to;
+        }
+        if (!writeToFile(text)) {
             failRecording();
             return;
         }

@@ -141,6 +141,7 @@ private slots:
     void counterFrames_data();
     void counterFrames();
     void counterPollingTimes();
+    void counterReadingsKeepTheirTimeAndTheLoad();
     void unitCommandsGoOnTheLine();
     void toggleModeFlags_data();
     void toggleModeFlags();
@@ -348,6 +349,41 @@ void BiuLinkTest::counterPollingTimes()
     QVERIFY(rig.waitForFrames(M, 0x25, 4));
     QVERIFY(QTest::qWaitFor([&] { return rig.counters.size() == 2; }));
     QCOMPARE(rig.counters, (QList<uint>{77, 77}));
+}
+
+// Each counter report is timed when the link read it, not when a window
+// takes it; the first report after a load, whoever queued it, names the
+// counter loaded (as the unit takes it) and when it went out.
+void BiuLinkTest::counterReadingsKeepTheirTimeAndTheLoad()
+{
+    Rig rig;
+    QList<CounterReading> readings;
+    QObject::connect(&rig.link, &Biu03Connection::counterRead, &rig.context,
+                     [&](const CounterReading& reading) { readings << reading; });
+    QVERIFY(rig.connectLink());
+    const int64_t start = rig.clock->nanoseconds();
+    const auto report = [&](uint32_t counter) {
+        const qsizetype before = readings.size();
+        rig.box.sendFrame(M, kBiuCounterCommand, FakeReceiverBox::counterPayload(counter));
+        return QTest::qWaitFor([&] { return readings.size() > before; });
+    };
+    QVERIFY(report(100));
+    rig.clock->advanceMs(700);
+    rig.link.devices()[M] = {0x010000, 0x010109}; // before 1.2.0: the low 16 bits only
+    rig.link.setIccCounter(0x12345678);
+    QVERIFY(rig.waitForFrames(M, kBiuCounterSettingsCommand, 1));
+    rig.link.setIccInverse(true); // not a load
+    QVERIFY(rig.waitForFrames(M, kBiuCounterSettingsCommand, 2));
+    rig.clock->advanceMs(300);
+    QVERIFY(report(0x5679));
+    rig.clock->advanceMs(700);
+    QVERIFY(report(0x567A));
+
+    const int64_t ms = 1'000'000;
+    QCOMPARE(readings, (QList<CounterReading>{{100, start},
+                                              {0x5679, start + 1000 * ms, 0x5678u, start + 700 * ms},
+                                              {0x567A, start + 1700 * ms}}));
+    QCOMPARE(rig.counters, (QList<uint>{100, 0x5679, 0x567A}));
 }
 
 void BiuLinkTest::unitCommandsGoOnTheLine()

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace testsupport;
@@ -132,6 +133,8 @@ private slots:
     void noisySignalDecodes();
     void resyncReplaysPattern();
     void lostSamplesStartTheSyncSearchAnew();
+    void noWrongWordAcrossABreak_data();
+    void noWrongWordAcrossABreak();
     void inclinationFromSurveyChoosesToolFace_data();
     void inclinationFromSurveyChoosesToolFace();
 };
@@ -256,6 +259,127 @@ void DecoderEndToEndTest::lostSamplesStartTheSyncSearchAnew()
     for (const DecodedValue& value : logger.valuesNamed("Sync"))
         syncs << QString::number(value.value);
     QCOMPARE(syncs.join(' '), QStringLiteral("0 1 0 1 0"));   // pumps up, sync, break, sync, pumps down
+}
+
+namespace {
+
+// Survey frames of a tool that looks for the next sync after each: two of
+// them, 2 s apart, with values of their own.
+struct ResyncingFrames {
+    MudPulseGenerator generator;
+    std::vector<size_t> frameStarts; // the sample each frame's sync begins at
+};
+
+ResyncingFrames resyncingFrames()
+{
+    MudPulseTool tool;
+    tool.resync = true;
+    tool.surveyText = "Inc:11:P Azm:11:P";
+    ResyncingFrames frames{MudPulseGenerator(tool), {}};
+    MudPulseGenerator& generator = frames.generator;
+    generator.pumpsOff(2.0);
+    generator.rampUp(2.0);
+    generator.quiet(10.0);
+    for (int frame = 0; frame < 2; ++frame) {
+        generator.quiet(2.0);
+        frames.frameStarts.push_back(size_t(generator.position()));
+        generator.sync();
+        generator.word(tool.surveyHeaderItem(), tool.surveySequence);
+        generator.sequence(tool.surveyText, {{"Inc", {45.0 + 10 * frame}}, {"Azm", {180.0 + 30 * frame}}});
+    }
+    generator.quiet(15.0); // the last word is read a filter delay later
+    return frames;
+}
+
+// Of the complete words a decoder gave, those with a quality above 0 (the
+// session stores them as valid) that are not the word sent at their place;
+// and the sent words from `mustHaveFrom` on that did not come. The samples
+// from `cut` on came `gap` samples early, and the decoder reads `delay`
+// samples behind the raw signal.
+struct WordCheck {
+    QStringList wrong;
+    QStringList missing;
+};
+
+WordCheck checkWords(const std::vector<MudPulseSentWord>& sent, const std::vector<DecodedValue>& decoded, size_t cut,
+                     size_t gap, double delay, double slot, size_t mustHaveFrom)
+{
+    const auto decodedAt = [&](const MudPulseSentWord& word) {
+        return (word.start >= double(cut) ? word.start - double(gap) : word.start) + delay;
+    };
+    WordCheck check;
+    std::vector<bool> came(sent.size(), false);
+    for (const DecodedValue& value : decoded) {
+        if (value.quality == 0)
+            continue;
+        const auto at = std::find_if(sent.begin(), sent.end(), [&](const MudPulseSentWord& word) {
+            return std::fabs(decodedAt(word) - double(value.startSample)) < 3 * slot;
+        });
+        if (at == sent.end() || at->name != value.name || std::fabs(at->value - value.value) >= 1e-6) {
+            check.wrong << QString("%1 %2 at %3").arg(value.name.c_str()).arg(value.value).arg(value.startSample);
+            continue;
+        }
+        came[size_t(at - sent.begin())] = true;
+    }
+    for (size_t i = mustHaveFrom; i < sent.size(); ++i)
+        if (!came[i])
+            check.missing << QString("%1 %2").arg(sent[i].name.c_str()).arg(sent[i].value);
+    return check;
+}
+
+} // namespace
+
+void DecoderEndToEndTest::noWrongWordAcrossABreak_data()
+{
+    QTest::addColumn<int>("gap");
+    for (const int gap : {15, 22, 137, 1000})
+        QTest::newRow(qPrintable(QString("%1 samples lost").arg(gap))) << gap;
+}
+
+// The receiver's line breaks off and comes back `gap` samples later, at every
+// slot from before the second frame's sync to past its confirmation, and at
+// every sixteenth slot through the first frame. No word the decoder gives with
+// a quality above 0 is other than the word sent at its place: no pulse from
+// before a break joins one after it into a sync. A frame wholly after the
+// break is decoded word for word.
+void DecoderEndToEndTest::noWrongWordAcrossABreak()
+{
+    QFETCH(int, gap);
+    const ResyncingFrames frames = resyncingFrames();
+    const MudPulseGenerator& generator = frames.generator;
+    const std::vector<float> samples = generator.samples();
+    const double slot = generator.slot();
+    const std::vector<MudPulseSentWord>& sent = generator.words();
+    const size_t secondFrame = sent.size() / 2;
+
+    std::vector<size_t> cuts;
+    for (double at = double(frames.frameStarts[0]); at < double(frames.frameStarts[1]); at += 16 * slot)
+        cuts.push_back(size_t(at));
+    const double secondSync = generator.syncCentres()[1];
+    for (int k = -3; k <= 31; ++k)
+        cuts.push_back(size_t(secondSync + k * slot));
+
+    QStringList faults;
+    int faultyCuts = 0;
+    for (const size_t cut : cuts) {
+        auto logger = toolWellLogger(generator.tool());
+        PressureDecoder decoder(logger);
+        // Timed by its own samples: fed at once, as a replay is.
+        decoder.setTimedBySignal(true);
+        decoder.start();
+        decoder.rawRing().append(std::span<const float>(samples).first(cut));
+        decoder.rawRing().append(std::span<const float>(samples).subspan(cut + size_t(gap)), true);
+        QVERIFY(QTest::qWaitFor([&] { return decoder.filteredRing().count() == decoder.rawRing().count(); }, 60000));
+        const bool secondFrameWhole = cut + size_t(gap) < frames.frameStarts[1];
+        const WordCheck check = checkWords(sent, logger->completeWords(), cut, size_t(gap), double(decoder.filterDelay()),
+                                           slot, secondFrameWhole ? secondFrame : sent.size());
+        if (!check.wrong.isEmpty())
+            faults << QString("cut at %1: stored as valid %2").arg(cut).arg(check.wrong.join(", "));
+        if (!check.missing.isEmpty())
+            faults << QString("cut at %1: not decoded %2").arg(cut).arg(check.missing.join(", "));
+        faultyCuts += !check.wrong.isEmpty() || !check.missing.isEmpty();
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(QString("%1 of %2 cuts:\n").arg(faultyCuts).arg(cuts.size()) + faults.join('\n')));
 }
 
 void DecoderEndToEndTest::inclinationFromSurveyChoosesToolFace_data()

@@ -252,6 +252,41 @@ private slots:
         QCOMPARE(chain.lowPass().cutoff(), normalCutoff);
     }
 
+    void restartForgetsTheSignalBefore_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::newRow("default") << QJsonObject();
+        QTest::newRow("no DC removal") << onlyEnabled(false, true, true);
+        QTest::newRow("matched filter only") << onlyEnabled(false, false, true);
+        QTest::newRow("experimental") << QJsonObject{{"experimental", true}};
+    }
+    // After a break the chain gives, from the first sample on, what it gives
+    // for a signal that was always what came after the break: nothing of the
+    // samples before reaches an output. The level goes on.
+    void restartForgetsTheSignalBefore()
+    {
+        QFETCH(QJsonObject, json);
+        DecoderFilterChain broken(json);
+        run(broken, 700, 9.0);
+        const double level = broken.level();
+        broken.restart(5.0);
+        QCOMPARE(broken.level(), level);
+        DecoderFilterChain fresh(json);
+        fresh.restart(5.0);
+        const std::vector<double> after = run(broken, 1200, 5.0);
+        const std::vector<double> always = run(fresh, 1200, 5.0);
+        QCOMPARE(after, always);
+        // "Always": as after a long constant input.
+        DecoderFilterChain steady(json);
+        for (int i = 0; i < 3000; ++i)
+            steady.process(5.0);
+        DecoderFilterChain restarted(json);
+        run(restarted, 300, 9.0);
+        restarted.restart(5.0);
+        const double difference = steady.process(5.0) - restarted.process(5.0);
+        QVERIFY2(std::fabs(difference) < 1e-9, qPrintable(QString::number(difference)));
+    }
+
     void degenerateDesignsKeepOutputFinite_data()
     {
         QTest::addColumn<QJsonObject>("json");

@@ -92,6 +92,42 @@ bool decodedToTheEnd(const RecordingLogger& logger, PressureDecoder& decoder)
     return caughtUp(decoder) && QTest::qWaitFor([&] { return pumpNotices(logger).count("Pumps Down") == 2; }, 20000);
 }
 
+// Two frames of tool faces and gamma; the receiver's line drops in the middle
+// of the first frame's 12th T/L word and its samples go on 137 samples later.
+struct LineBreakSituation {
+    MudPulseGenerator generator;
+    size_t frameStart; // the pumps run from here on
+    size_t frameEnd;
+    size_t lostFrom;
+    size_t lostTo;
+    size_t cutWord;
+    size_t secondFrame; // the first word of the second frame
+};
+
+LineBreakSituation lineBreakSituation()
+{
+    MudPulseTool tool;
+    tool.toolFaceText = "10{aTFA:6:P;Gama:8:P}";
+    LineBreakSituation situation{MudPulseGenerator(tool), 0, 0, 0, 0, 2 + 11, 0};
+    MudPulseGenerator& generator = situation.generator;
+    generator.pumpsOff(10.0);
+    generator.rampUp(8.0);
+    generator.quiet(20.0);
+    situation.frameStart = size_t(generator.position());
+    const MudPulseValues values{{"aTFA", {10.0, 95.0, 200.0, 300.0, 355.0}},
+                                {"Gama", {10.0, 20.0, 30.0, 40.0, 50.0, 60.0, 70.0, 80.0, 90.0, 100.0}}};
+    generator.frame(values, 1, false);
+    situation.secondFrame = generator.words().size();
+    generator.frame(values, 1, false);
+    generator.quiet(5.0);
+    situation.frameEnd = size_t(generator.position());
+    generator.rampDown(8.0);
+    generator.pumpsOff(10.0);
+    situation.lostFrom = size_t(generator.words()[situation.cutWord].start + 16 * generator.slot());
+    situation.lostTo = situation.lostFrom + 137;
+    return situation;
+}
+
 } // namespace
 
 class DigitizeEndToEndTest : public QObject {
@@ -100,6 +136,7 @@ private slots:
     void initTestCase() { setSettingValue("qbus_network", R"({"mode":0})"); }
     void recordedSituationDecodesAgain();
     void replayDecodesAsTheLiveFeed();
+    void replayOfABreakDecodesAsTheLiveRun();
 };
 
 void DigitizeEndToEndTest::recordedSituationDecodesAgain()
@@ -231,6 +268,89 @@ void DigitizeEndToEndTest::replayDecodesAsTheLiveFeed()
         QCOMPARE(replayed[i].quality, lived[i].quality);
         QCOMPARE(replayed[i].startSample, lived[i].startSample);
     }
+}
+
+// A recording made while the receiver's line broke off keeps the break: its
+// replay into a fresh session decodes word for word as the live run did,
+// which stored no word of the frame cut there and every word from the next
+// sync on, and the replay tells of the break as the live run did.
+void DigitizeEndToEndTest::replayOfABreakDecodesAsTheLiveRun()
+{
+    const LineBreakSituation situation = lineBreakSituation();
+    const MudPulseGenerator& generator = situation.generator;
+    const std::vector<float> samples = generator.samples();
+    QVERIFY(situation.lostTo < size_t(generator.words()[situation.cutWord + 1].start));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("break.vrraw");
+    ModalAnswerer answers;
+
+    auto liveLogger = toolWellLogger(generator.tool());
+    {
+        auto clock = std::make_shared<SignalDecoderClock>();
+        SessionManager live(liveLogger, nullptr, clock);
+        PressureDecoder& decoder = *live.pressureDecoder();
+        clock->follow(&decoder.filteredRing());
+        decoder.start();
+        DigitizeToolBar recorder(live.digitizeLinks());
+        holdTicks(recorder);
+        answers.chooseNextFile(path);
+        recorder.record();
+        QCOMPARE(recorder.mode(), DigitizeToolBar::Recording);
+        recorder.onTimer(); // announces the file
+        // Sample answers as the link writes them; while the pumps change each
+        // waits for the decoder, as samples in real time do.
+        const auto feed = [&](size_t from, size_t to, bool lockstep, bool afterBreak) {
+            for (size_t at = from; at < to; at += kChunk) {
+                live.rawRingGate()->appendLive(std::span<const float>(samples).subspan(at, std::min(kChunk, to - at)),
+                                               afterBreak && at == from);
+                if (lockstep && !caughtUp(decoder))
+                    return false;
+                recorder.onTimer();
+            }
+            return true;
+        };
+        QVERIFY(feed(0, situation.frameStart, true, false));
+        QVERIFY(feed(situation.frameStart, situation.lostFrom, false, false));
+        QVERIFY(feed(situation.lostTo, situation.frameEnd, false, true));
+        QVERIFY(feed(situation.frameEnd, samples.size(), true, false));
+        QVERIFY(caughtUp(decoder));
+        QVERIFY(QTest::qWaitFor([&] { return liveLogger->infos().contains("Pumps Down"); }, 20000));
+        recorder.onTimer();
+        recorder.stop();
+    }
+    std::vector<MudPulseSentWord> stored(generator.words().begin(), generator.words().begin() + qsizetype(situation.cutWord));
+    stored.insert(stored.end(), generator.words().begin() + qsizetype(situation.secondFrame), generator.words().end());
+    compareDecodedWords(stored, liveLogger->completeWords());
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(liveLogger->errors(), QStringList{"Pressure signal lost and found again: waiting for the next sync"});
+
+    auto replayLogger = toolWellLogger(generator.tool());
+    SessionManager session(replayLogger);
+    PressureDecoder& decoder = *session.pressureDecoder();
+    decoder.start();
+    DigitizeToolBar player(session.digitizeLinks());
+    holdTicks(player);
+    QVERIFY(player.openReplayFile(path));
+    while (player.mode() == DigitizeToolBar::Replaying) {
+        player.onTimer();
+        if (decoder.rawRing().count() - decoder.filteredRing().count() > SampleRing::size / 2)
+            QVERIFY(caughtUp(decoder));
+    }
+    QCOMPARE(decoder.rawRing().count(), uint64_t(samples.size() - (situation.lostTo - situation.lostFrom)));
+    QVERIFY(caughtUp(decoder));
+    QVERIFY(QTest::qWaitFor([&] { return replayLogger->infos().contains("Pumps Down"); }, 20000));
+
+    const std::vector<DecodedValue> replayed = replayLogger->completeWords();
+    const std::vector<DecodedValue> lived = liveLogger->completeWords();
+    QCOMPARE(replayed.size(), lived.size());
+    for (size_t i = 0; i < lived.size(); ++i) {
+        QCOMPARE(replayed[i].name, lived[i].name);
+        QCOMPARE(replayed[i].value, lived[i].value);
+        QCOMPARE(replayed[i].quality, lived[i].quality);
+        QCOMPARE(replayed[i].startSample, lived[i].startSample);
+    }
+    QCOMPARE(replayLogger->errors(), liveLogger->errors());
 }
 
 VELMORA_TEST_MAIN(DigitizeEndToEndTest)

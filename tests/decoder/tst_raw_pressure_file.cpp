@@ -25,6 +25,7 @@ const char* const recordedHeader = "Created from: Velmora v4.59\n"
 struct Replayed {
     std::string configuration;
     std::vector<Samples> ticks; // one entry per readSamples that gave samples
+    std::vector<bool> breaks;   // the tick's first sample follows a break
     uint64_t position = 0;
     Samples all() const
     {
@@ -32,6 +33,20 @@ struct Replayed {
         for (const Samples& tick : ticks)
             samples.insert(samples.end(), tick.begin(), tick.end());
         return samples;
+    }
+    // "1 2 / break 3": the ticks, each marked when it follows a break.
+    QString text() const
+    {
+        QStringList parts;
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            QStringList values;
+            if (breaks[i])
+                values << "break";
+            for (const float value : ticks[i])
+                values << QString::number(value);
+            parts << values.join(' ');
+        }
+        return parts.join(" / ");
     }
 };
 
@@ -42,12 +57,13 @@ Replayed replay(QByteArray bytes, const QString& name, size_t perTick = 80)
     RawPressureReader reader;
     reader.takeKindFromName(name);
     reader.readHeader(file);
-    Replayed result{reader.configuration(), {}, 0};
+    Replayed result{reader.configuration(), {}, {}, 0};
     while (true) {
         Samples samples = reader.readSamples(file, perTick);
         if (samples.empty())
             break;
         result.ticks.push_back(std::move(samples));
+        result.breaks.push_back(reader.followsBreak());
     }
     result.position = reader.position();
     return result;
@@ -76,6 +92,8 @@ private slots:
     void eightySamplesAtMostPerRead();
     void unknownSuffixKeepsThePreviousKind();
     void nextFileStartsAfresh();
+    void breaksKeepTheirPlace_data();
+    void breaksKeepTheirPlace();
 };
 
 void RawPressureFileTest::startTimeHasSevenDecimals_data()
@@ -129,6 +147,8 @@ void RawPressureFileTest::samplesHaveSixDecimals()
     const Samples samples{4.0f, 12.3456789f, -0.25f, 0.0000004f, 1e6f};
     QCOMPARE(QByteArray::fromStdString(rawPressureSampleText(samples)),
              QByteArray("4.000000\n12.345679\n-0.250000\n0.000000\n1000000.000000\n"));
+    // Samples that do not go on from those before them follow the break line.
+    QCOMPARE(QByteArray::fromStdString(rawPressureSampleText(Samples{4.0f}, true)), QByteArray("Signal Break\n4.000000\n"));
 }
 
 void RawPressureFileTest::replaysFiles_data()
@@ -258,6 +278,41 @@ void RawPressureFileTest::nextFileStartsAfresh()
     QCOMPARE(files.reader.configuration(), std::string());
     QCOMPARE(files.reader.position(), uint64_t(0));
     QCOMPARE(files.read(), (Samples{1.0f}));
+}
+
+void RawPressureFileTest::breaksKeepTheirPlace_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("ticks");
+    QTest::addColumn<int>("position");
+    QTest::newRow("a break between samples")
+        << QByteArray(recordedHeader) + "1.0\n2.0\nSignal Break\n3.0\n4.0\n" << "well.vrraw" << "1 2 / break 3 4" << 5;
+    QTest::newRow("a break before the first sample")
+        << QByteArray(recordedHeader) + "Signal Break\n1.0\n2.0\n" << "well.vrraw" << "break 1 2" << 3;
+    QTest::newRow("two breaks, one at the end")
+        << QByteArray(recordedHeader) + "1.0\nSignal Break\nSignal Break\n2.0\nSignal Break\n" << "well.vrraw"
+        << "1 / break 2" << 5;
+    QTest::newRow("a recording appended to the file")
+        << QByteArray(recordedHeader) + "1.0\n2.0\n" + recordedHeader + "3.0\n" << "well.vrraw" << "1 2 / break 3" << 8;
+    // No average spans a break: the half-summed one before it is dropped.
+    QTest::newRow("averaged") << QByteArray("h\n") + sampleLines(6, 1.0, 1.0) + "Signal Break\n" + sampleLines(4, 7.0, 1.0)
+                              << "old.uvraw" << "3.5 / break 8.5" << 10;
+    QTest::newRow("a line that only begins like one is no break")
+        << QByteArray(recordedHeader) + "1.0\nSignal Breaks\n2.0\n" << "well.vrraw" << "1 2" << 3;
+}
+
+// A break the recording holds stays where it was: the samples after it are
+// read apart from those before, their first one marked.
+void RawPressureFileTest::breaksKeepTheirPlace()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    QFETCH(QString, ticks);
+    QFETCH(int, position);
+    const Replayed replayed = replay(bytes, name);
+    QCOMPARE(replayed.text(), ticks);
+    QCOMPARE(replayed.position, uint64_t(position));
 }
 
 VELMORA_TEST_GUILESS_MAIN(RawPressureFileTest)

@@ -63,6 +63,10 @@ private slots:
         QCOMPARE(record.values[0], 1700000000.0);
         record.values[0] = std::numeric_limits<double>::quiet_NaN();
         QVERIFY(!record.dateTime().isValid());
+        // An absent time is none, not 1969-12-31 23:43:21.
+        record.values[0] = MwdNullValue;
+        QVERIFY(!record.dateTime().isValid());
+        QVERIFY(!dateTimeOf(MwdNullValue, Qt::UTC).isValid());
     }
 
     void formatValue_data()

@@ -81,7 +81,7 @@ private slots:
     void travelCheckVerdicts_data();
     void travelCheckVerdicts();
     void badCounterReadingsMoveNoDepth();
-    void loadedCounterAndNewCalibrationMoveNoDepth();
+    void newCalibrationMovesNoDepth();
 };
 
 void DepthControllerTest::stillBlockChangesNothing()
@@ -518,20 +518,16 @@ void DepthControllerTest::badCounterReadingsMoveNoDepth()
     QCOMPARE(f.depth.bitDepth(), 1002.0);
 }
 
-// Counters the operator loads (Reset, "Block Height" in "Depth Control") and a new
-// calibration change the block's height, not its place: the bit stays.
-void DepthControllerTest::loadedCounterAndNewCalibrationMoveNoDepth()
+// A new calibration changes the block's height, not its place: the bit
+// stays. (Counters the operator loads go through the link: tst_drawworks_link.)
+void DepthControllerTest::newCalibrationMovesNoDepth()
 {
     ControllerFixture f;
     depth::DrawWorksBiu04& drawworks = *f.depth.drawworks();
-    drawworks.onCounterChanged(12530);
+    drawworks.onCounterChanged(10000);
     f.depth.setBitDepth(1000.0);
     f.depth.setSlipsIn(false);
-    f.clock->advance(700ms);
-    drawworks.setCounter(10000);
-    drawworks.onCounterChanged(10000);
     QCOMPARE(f.depth.blockPos(), 0.0);
-    QCOMPARE(f.depth.bitDepth(), 1000.0);
 
     drawworks.setLayers(depth::DrawworksLayers({{10000, 2.0}, {20000, 102.0}}));
     QCOMPARE(f.depth.blockPos(), 2.0);

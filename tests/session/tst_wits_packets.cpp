@@ -111,6 +111,8 @@ private slots:
     void autoOnlyLeavesHandRoutes();
     void absentValuesAreNeverSent();
     void routeCodesAreFourDigits();
+    void refusedCodesAreNamedAsStored_data();
+    void refusedCodesAreNamedAsStored();
     void aRecordGoesOutOnlyWithValues();
     void textItemsAreWrittenAsTheyAre();
     void appendEolEndsWithNul();
@@ -277,6 +279,31 @@ void WitsPacketsTest::routeCodesAreFourDigits()
     QCOMPARE(readWitsRecord(packets[2]).items.at(24), QStringLiteral("1.00"));
 }
 
+void WitsPacketsTest::refusedCodesAreNamedAsStored_data()
+{
+    QTest::addColumn<QJsonObject>("route");
+    QTest::addColumn<QString>("said");
+    const QString noWitsCode = QStringLiteral("The WITS route \"X\" is not kept: its code %1 is no WITS code "
+                                              "(four digits, record 01 to 99 and item 09 to 99)");
+    QTest::newRow("a fraction") << QJsonObject{{"name", "X"}, {"code", 824.5}} << noWitsCode.arg("824.5");
+    QTest::newRow("a text") << QJsonObject{{"name", "X"}, {"code", "824"}} << noWitsCode.arg("\"824\"");
+    QTest::newRow("null") << QJsonObject{{"name", "X"}, {"code", QJsonValue::Null}} << noWitsCode.arg("null");
+    QTest::newRow("beyond an int") << QJsonObject{{"name", "X"}, {"code", 1e12}} << noWitsCode.arg("1000000000000");
+    QTest::newRow("none") << QJsonObject{{"name", "X"}} << QStringLiteral("The WITS route \"X\" is not kept: it has no code");
+}
+
+// The session log names the code as the well's settings hold it, not as the
+// number it failed to be.
+void WitsPacketsTest::refusedCodesAreNamedAsStored()
+{
+    QFETCH(QJsonObject, route);
+    QFETCH(QString, said);
+    auto logger = std::make_shared<RecordingLogger>();
+    logger->setValue("wits", QVariant::fromValue(QJsonObject{{"route", QJsonArray{route}}}), AbstractLogger::Json);
+    const WitsConnection wits(logger, testsupport::manualSessionClock(kSentAt));
+    QCOMPARE(logger->errors(), QStringList{said});
+}
+
 // No record without a value: a row whose values are all no number sends
 // nothing and says so, as does a tool face or a station that is no number;
 // a row without its time goes without the date and time lines.
@@ -296,20 +323,26 @@ void WitsPacketsTest::aRecordGoesOutOnlyWithValues()
     station.values[SurveyParam::Inc] = nan;
     QVERIFY(!out.wits->sendSurvey(station));
 
+    // A row without a time (an absent Date, or no number) sends its values
+    // without the date and time items. The first packets to come are these rows'.
     MwdRecord timeless = rowOf(table, 1234.5, {{"GR", 55.5}, {"ROP", nan}});
-    timeless.values[0] = nan;
-    QVERIFY(out.wits->sendRecord(table, timeless, true));
-    // The first packet to come is that row's.
-    const QList<QByteArray> packets = out.received(1);
-    QCOMPARE(packets.size(), 1);
-    const WitsRecordRead read = readWitsRecord(packets[0]);
-    QVERIFY2(read.faults.isEmpty(), qPrintable(read.faults.join('\n')));
-    QCOMPARE(read.record, 8);
-    QList<int> items;
-    for (const auto& [item, value] : read.items)
-        items << item;
-    QCOMPARE(items, (QList<int>{1, 2, 3, 4, 7, 8, 21, 24}));
-    QCOMPARE(read.items.at(24), QStringLiteral("55.50"));
+    const QList<double> times{nan, inf, MwdNullValue};
+    for (const double time : times) {
+        timeless.values[0] = time;
+        QVERIFY(out.wits->sendRecord(table, timeless, true));
+    }
+    const QList<QByteArray> packets = out.received(int(times.size()));
+    QCOMPARE(packets.size(), times.size());
+    for (const QByteArray& packet : packets) {
+        const WitsRecordRead read = readWitsRecord(packet);
+        QVERIFY2(read.faults.isEmpty(), qPrintable(read.faults.join('\n')));
+        QCOMPARE(read.record, 8);
+        QList<int> items;
+        for (const auto& [item, value] : read.items)
+            items << item;
+        QCOMPARE(items, (QList<int>{1, 2, 3, 4, 7, 8, 21, 24}));
+        QCOMPARE(read.items.at(24), QStringLiteral("55.50"));
+    }
 }
 
 void WitsPacketsTest::textItemsAreWrittenAsTheyAre()

@@ -101,12 +101,14 @@ void WitsSettingsTest::transportNames()
 
 void WitsSettingsTest::routeKeysDefault()
 {
-    QList<WitsRoute> refused;
+    QList<RefusedWitsRoute> refused;
     const WitsSettings settings = WitsSettings::fromJson(
         parse(R"({"route": [{"name": "GR", "code": 824}, {"name": "Td", "auto": false}, {}]})"), &refused);
     QCOMPARE(settings.routes, (QList<WitsRoute>{{"GR", 824, true}}));
     // Without a code, code 0: no WITS code.
-    QCOMPARE(refused, (QList<WitsRoute>{{"Td", 0, false}, {"", 0, true}}));
+    const QJsonValue none(QJsonValue::Undefined);
+    QCOMPARE(refused, (QList<RefusedWitsRoute>{{{"Td", 0, false}, none}, {{"", 0, true}, none}}));
+    QCOMPARE(refused.front().storedCodeText(), QString());
 }
 
 void WitsSettingsTest::routesWithoutAWitsCodeAreRefused_data()
@@ -132,13 +134,14 @@ void WitsSettingsTest::routesWithoutAWitsCodeAreRefused()
     CatalogSwap catalog({variable("GR_API", 824)});
     const QJsonObject stored{{"route", QJsonArray{QJsonObject{{"name", "GR"}, {"code", 824}},
                                                   QJsonObject{{"name", "X"}, {"code", code}}}}};
-    QList<WitsRoute> refused;
+    QList<RefusedWitsRoute> refused;
     const WitsSettings settings = WitsSettings::fromJson(stored, &refused);
     const WitsRoute gamma{"GR", 824, true};
     const WitsRoute route{"X", code, true};
     const QList<WitsRoute> routes = kept ? QList<WitsRoute>{gamma, route} : QList<WitsRoute>{gamma};
     QCOMPARE(settings.routes, routes);
-    QCOMPARE(refused, kept ? QList<WitsRoute>() : QList<WitsRoute>{route});
+    const QList<RefusedWitsRoute> told = kept ? QList<RefusedWitsRoute>() : QList<RefusedWitsRoute>{{route, QJsonValue(code)}};
+    QCOMPARE(refused, told);
 }
 
 void WitsSettingsTest::storedRoutesReplaceTheDefaults()

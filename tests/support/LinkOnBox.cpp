@@ -4,7 +4,8 @@
 
 namespace testsupport {
 
-LinkOnBox::LinkOnBox()
+LinkOnBox::LinkOnBox(std::shared_ptr<const LinkClock> clock)
+    : link(nullptr, std::move(clock))
 {
     QObject::connect(&link, &Biu03Connection::stateChanged, &context, [this](bool state) { running = state; });
 }

@@ -12,7 +12,8 @@ namespace testsupport {
 
 class LinkOnBox {
 public:
-    LinkOnBox();
+    // The link's clock is the steady one unless given.
+    explicit LinkOnBox(std::shared_ptr<const LinkClock> clock = {});
     // Ends the link's run before the box goes.
     ~LinkOnBox();
 
