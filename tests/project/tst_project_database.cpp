@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -258,7 +259,7 @@ private slots:
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         if (!ok)
             QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Error: "));
-        QCOMPARE(db()->runScript(buffer), ok);
+        QCOMPARE(db()->runScript(buffer, QSqlDatabase::database()), ok);
         if (!ok) {
             QVERIFY2(db()->lastError().startsWith("Error: "), qPrintable(db()->lastError()));
             QVERIFY2(db()->lastError().endsWith(error), qPrintable(db()->lastError()));
