@@ -82,6 +82,20 @@ bool restoreHeader(const QString& fileName, const QByteArray& header)
     return file.seek(0) && file.write(header) == header.size() && file.flush();
 }
 
+// A log or a journal left beside a file that was replaced (by a program that ended
+// without closing it) would be read into the new file as its content.
+bool removeFilesLeftBeside(const QString& fileName, QString* error)
+{
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        QFile left(fileName + QLatin1String(suffix));
+        if (left.exists() && !left.remove()) {
+            *error = ioErrorText(left.errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 MwdDatabase* MwdDatabase::instance()
@@ -148,7 +162,7 @@ bool MwdDatabase::create(const QString& fileName)
     if (FileIdentity::of(this->fileName()).isAt(fileName))
         disconnectAll();
     QString error;
-    if (!scratch.replaceTarget(&error)) {
+    if (!scratch.replaceTarget(&error) || !removeFilesLeftBeside(fileName, &error)) {
         recordError(tr("Cannot replace file '%1'").arg(fileName) + QStringLiteral(": ") + error);
         return false;
     }

@@ -329,7 +329,8 @@ private slots:
         disk.fill();
         SurveyStation edited = report->stations().at(1);
         edited.values[SurveyParam::Inc] = 6.0;
-        QVERIFY(!report->editStation(edited));
+        QVERIFY(report->editStation(edited));
+        QVERIFY(report->unsavedCount() > 0); // kept for a later save
         WellReportDlg dialog;
         dialog.setDirectory(m_folder->path());
         child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R14"));
