@@ -24,7 +24,8 @@ int main(int argc, char** argv)
     // Caught before the window opens its files; delivered once the loop runs.
     TerminationSignals termination;
     const int code = runMainWindow(termination);
-    // After the windows, which may still write to the project as they go.
+    // The window closes its project as it leaves; this is for a loop ended otherwise,
+    // after the windows, which may still write to the project as they go.
     MwdDatabase::instance()->close();
     return code;
 }

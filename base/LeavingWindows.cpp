@@ -33,8 +33,8 @@ bool waitsForAnAnswer(const QWidget* widget)
     return widget->isWindow() && (widget->isModal() || widget->windowType() == Qt::Popup);
 }
 
-} // namespace
-
+// A message box by its Cancel or No, a progress by its Cancel, any other dialog by
+// reject, a menu by closing it.
 void answerAsCancel(QWidget* window)
 {
     if (auto* progress = qobject_cast<QProgressDialog*>(window)) {
@@ -51,24 +51,24 @@ void answerAsCancel(QWidget* window)
     }
 }
 
+} // namespace
+
 void endAllWaits()
 {
     g_endingAllWaits = true;
-    // The newest first: an older one's answer runs its code only once the newer has returned.
-    while (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
-    QList<QPointer<QWidget>> waiting;
+    // The newest first; any order would do, since each loop returns only once control
+    // is back in it, after all of them are answered.
+    QList<QPointer<QWidget>> waiting{QApplication::activePopupWidget(), QApplication::activeModalWidget()};
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible() && waitsForAnAnswer(window))
-            waiting.prepend(window);
+            waiting << window;
     }
-    if (QWidget* active = QApplication::activeModalWidget())
-        waiting.prepend(active);
     for (const QPointer<QWidget>& window : std::as_const(waiting)) {
         if (window && window->isVisible())
             answerAsCancel(window);
     }
-    // Ends every loop of the thread, the outermost too, and any begun before it returned.
+    // Ends every loop of the thread, the outermost too; one begun before that has
+    // returned returns at once.
     QCoreApplication::exit(0);
 }
 

@@ -2,8 +2,6 @@
 
 #include <memory>
 
-class QWidget;
-
 // Leaving (a termination signal, a quit or another project agreed to) never happens
 // inside a wait: a window deleted while a dialog it built on its stack waits in exec()
 // takes the dialog, and the loop that runs it, with it.
@@ -16,9 +14,6 @@ class QWidget;
 // until the step that leaves, which the caller runs once QApplication::exec() has
 // returned under a WithoutQuestions, is over.
 void endAllWaits();
-
-// Answers one question, dialog or menu as Cancel would (see endAllWaits).
-void answerAsCancel(QWidget* window);
 
 // While one lives, windows close without asking about what they hold, and a question
 // that opens all the same is answered as Cancel at once.
