@@ -82,8 +82,9 @@ bool restoreHeader(const QString& fileName, const QByteArray& header)
     return file.seek(0) && file.write(header) == header.size() && file.flush();
 }
 
-// A log or a journal left beside a file that was replaced (by a program that ended
-// without closing it) would be read into the new file as its content.
+// A log or a journal left beside a file that is replaced (by a program that ended
+// without closing it) would be read into the new file as its content: SQLite drops
+// one only beside an empty file.
 bool removeFilesLeftBeside(const QString& fileName, QString* error)
 {
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {

@@ -170,7 +170,8 @@ private slots:
     }
 
     // A log left beside the file replaced (its program ended without closing it) is
-    // no part of the new project: SQLite would read it in as the file's content.
+    // no part of the new project, which comes into its place whole: SQLite would read
+    // such a log in as the file's content (it drops one only beside an empty file).
     void createOverAFileWithALogLeftBesideIt()
     {
         QTemporaryDir dir;
