@@ -387,6 +387,9 @@ void LeavingTest::failedNewOrOpenKeepsTheProjectAndItsPendingRows()
     f.processEvents();
     QCOMPARE(MwdDatabase::instance()->fileName(), well.file);
     QVERIFY(!QFileInfo::exists(path) || target == QLatin1String("text.db"));
+    // Nor a scratch of it (or a journal of the scratch) stays beside it.
+    const QDir folder = QFileInfo(path).dir();
+    QCOMPARE(folder.entryList({QStringLiteral(".new.db*")}, QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(unsavedChangeCount(), kPendingRows);
     QCOMPARE(toldLost(f, before), QList<int>());
 
@@ -452,7 +455,8 @@ void LeavingTest::valuesDecodedWithoutAProjectAreToldOnceAndCounted()
     f.processEvents();
     QStringList told = f.sessionLines().mid(before);
     QCOMPARE(told.size(), 1);
-    QVERIFY2(told[0].endsWith(QStringLiteral("No project file is open: decoded values are not stored")), qPrintable(told[0]));
+    QVERIFY2(told[0].endsWith(QStringLiteral("No project file is open: decoded values are not stored")),
+             qPrintable(told[0]));
 
     TerminationSignals termination;
     connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);

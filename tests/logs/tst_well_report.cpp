@@ -336,7 +336,8 @@ private slots:
         child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R14"));
         dialog.run();
         const QStringList shown = statuses(dialog);
-        QVERIFY2(shown[0].startsWith(QStringLiteral("ERROR: The disk of the project file is full")), qPrintable(shown[0]));
+        QVERIFY2(shown[0].startsWith(QStringLiteral("ERROR: The disk of the project file is full")),
+                 qPrintable(shown[0]));
         QCOMPARE(shown.mid(1), (QStringList{"OK", "OK", "OK", "OK"}));
         QVERIFY(report->unsavedCount() > 0);
         // The file goes before its disk.
