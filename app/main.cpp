@@ -7,13 +7,12 @@
 
 namespace {
 
-int runMainWindow(QApplication& application, TerminationSignals& termination)
+int runMainWindow(TerminationSignals& termination)
 {
     vMainWnd window;
     QObject::connect(&termination, &TerminationSignals::received, &window, &vMainWnd::quitWithoutQuestion);
     window.show();
-    const int code = application.exec();
-    return code != 0 ? code : window.exitStatus();
+    return window.runEventLoop();
 }
 
 } // namespace
@@ -24,8 +23,9 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // Caught before the window opens its files; delivered once the loop runs.
     TerminationSignals termination;
-    const int code = runMainWindow(application, termination);
-    // After the windows, which may still write to the project as they go.
+    const int code = runMainWindow(termination);
+    // The window closes its project as it leaves; this is for a loop ended otherwise,
+    // after the windows, which may still write to the project as they go.
     MwdDatabase::instance()->close();
     return code;
 }

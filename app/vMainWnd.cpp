@@ -4,6 +4,7 @@
 #include "app/Logger.h"
 #include "app/WindowBindings.h"
 #include "base/LanguageLocale.h"
+#include "base/LeavingWindows.h"
 #include "base/PostedEvents.h"
 #include "base/Settings.h"
 #include "base/Sound.h"
@@ -53,6 +54,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 // The icons live in this library's resources; a static library needs them named.
 static void initIconResources()
@@ -321,6 +323,7 @@ void vMainWnd::saveSettings()
 
 void vMainWnd::connectProjectReports()
 {
+    connect(MwdDatabase::instance(), &MwdDatabase::aboutToClose, this, &vMainWnd::countChangesLost);
     connect(MwdDatabase::instance(), &MwdDatabase::saveFailed, this, [this](const QString& reason) {
         for (const QString& line : saveFailures.failed(reason))
             sessionView()->addError(line);
@@ -363,53 +366,102 @@ bool vMainWnd::mayLeaveProject(const QString& title, const QString& goOn, const 
         return false;
     // The other windows go once the step is agreed to. One may keep open, as its own
     // question lets the operator choose; what the file refuses of an answer given there
-    // is asked about once more.
-    if (!closeAllApplets())
+    // (kept for a later save, or kept open by the window) is asked about once more.
+    const int agreedTo = unsavedChangeCount();
+    if (!closeAllApplets() && !appletsOpenOnlyForRefusedSaves())
         return false;
-    const int left = retryUnsavedRows();
-    if (left > unsaved && !confirmLosingUnsavedRows(this, title, left, goOn))
+    const int kept = changesHeldByApplets();
+    const int left = retryUnsavedRows() + kept;
+    if ((left > agreedTo || kept > 0) && !confirmLosingUnsavedRows(this, title, left, goOn))
         return false;
-    if (left == 0) {
-        tellSavingWorks();
-        return true;
+    if (kept > 0) {
+        const WithoutQuestions dropping;
+        droppedByWindows += kept;
+        closeAllApplets();
     }
-    logger->error(tr("Changes that could not be saved to the project file are lost: %1").arg(left));
+    if (left == 0)
+        tellSavingWorks();
     return true;
 }
 
-// The window goes without asking: whatever the file still refuses is said
-// where a service manager's journal keeps it, and in the exit status.
-void vMainWnd::reportRowsLostAtExit()
+void vMainWnd::countChangesLost()
 {
-    const int unsaved = retryUnsavedRows();
-    if (unsaved == 0)
+    tellChangesLost(retryUnsavedRows() + std::exchange(droppedByWindows, 0));
+    // What the file refused is told of per project.
+    saveFailures = SaveFailureDigest();
+}
+
+void vMainWnd::tellChangesLost(int count)
+{
+    if (count == 0)
         return;
-    qCritical("%d changes could not be saved to the project file and are lost: %s", unsaved,
-              qUtf8Printable(MwdDatabase::instance()->lastError()));
+    logger->error(tr("Changes that could not be saved to the project file are lost: %1").arg(count));
+    if (!quittingWithoutQuestion)
+        return;
+    // Nobody was asked: the loss is said where a service manager's journal keeps it.
+    const QString reason = MwdDatabase::instance()->lastError();
+    qCritical("%d changes could not be saved to the project file and are lost%s", count,
+              qUtf8Printable(reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+    exitStatusCode = EXIT_FAILURE;
+}
+
+void vMainWnd::closeProject()
+{
+    quitting = true;
+    MwdDatabase::instance()->close();
+    // Without a project open, what windows dropped is told all the same.
+    tellChangesLost(std::exchange(droppedByWindows, 0));
+}
+
+void vMainWnd::reportValuesDecodedWithoutProject()
+{
+    const int values = SessionManager::instance()->valuesWithoutProject();
+    if (values == 0)
+        return;
+    qCritical("%d decoded values could not be stored and are lost: no project file was open", values);
     exitStatusCode = EXIT_FAILURE;
 }
 
 void vMainWnd::closeEvent(QCloseEvent* event)
 {
-    if (quittingWithoutQuestion) {
-        // Asked nothing, the other windows go first: what they hold is in the count.
-        closeAllApplets();
-        reportRowsLostAtExit();
-    } else {
+    if (!quittingWithoutQuestion) {
         // Rows the file refused are lost with the program: that is the question then.
         if (!mayLeaveProject(tr("Quit"), tr("Quit anyway?"), tr("Are you sure to quit?"))) {
             event->ignore();
             return;
         }
         saveSettings();
+        // After the last answer: what the file still refuses is counted as it closes.
+        closeProject();
+        QTimer::singleShot(10, qApp, &QApplication::closeAllWindows);
     }
     event->accept();
-    QTimer::singleShot(10, qApp, &QApplication::closeAllWindows);
 }
 
 void vMainWnd::quitWithoutQuestion()
 {
     quittingWithoutQuestion = true;
+    endAllWaits();
+}
+
+int vMainWnd::runEventLoop()
+{
+    const int code = QApplication::exec();
+    if (quittingWithoutQuestion)
+        leaveWithoutQuestion();
+    return code != 0 ? code : exitStatusCode;
+}
+
+// Every wait has returned, so no window goes from under a dialog of its own.
+void vMainWnd::leaveWithoutQuestion()
+{
+    const WithoutQuestions nobodyAsked;
+    // What the windows hold is lost with them: counted as they go.
+    droppedByWindows += changesHeldByApplets();
+    closeAllApplets();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeProject();
+    reportValuesDecodedWithoutProject();
     close();
 }
 
@@ -443,7 +495,8 @@ void vMainWnd::customEvent(QEvent* event)
         else if (message->level == Logger::Message::Error)
             sessionView()->addError(message->text);
     } else if (type == Logger::DecodedEvent::type) {
-        onDecodedValue(static_cast<Logger::DecodedEvent*>(event)->value);
+        if (!quitting)
+            onDecodedValue(static_cast<Logger::DecodedEvent*>(event)->value);
     } else if (type == Logger::PressureEvent::type) {
         onPressure(float(static_cast<Logger::PressureEvent*>(event)->level));
     }

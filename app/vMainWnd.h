@@ -81,11 +81,17 @@ public:
     // The standpipe pressure level in mA.
     void onPressure(float level);
 
-    // Ends the program as a confirmed quit does, without asking and without
-    // saving the window's state (termination signals).
+    // Ends the program without asking and without saving the window's state
+    // (termination signals): every open dialog and question is answered as Cancel
+    // and the event loops end; runEventLoop then leaves the project.
     void quitWithoutQuestion();
-    // What the program returns: EXIT_FAILURE when rows the file refused were
-    // lost at such an end, else EXIT_SUCCESS.
+    // Runs the program's event loop until it ends. Ended by quitWithoutQuestion, once
+    // every dialog's loop has returned: the other windows close, asking nothing, and
+    // the project closes; what is lost is written to stderr. The program's exit status.
+    int runEventLoop();
+    // What the program returns: EXIT_FAILURE when changes were lost at such an end
+    // (rows the file refused, edits open windows held, values decoded without a project),
+    // else EXIT_SUCCESS.
     int exitStatus() const { return exitStatusCode; }
 
 public slots:
@@ -129,9 +135,19 @@ private:
     // Before the project is left (Quit, another project): tries once more the changes
     // the file has refused; with some still refused, asks (title, the step's own
     // `goOn`) whether to go on and lose them, else asks `question` when one is given.
-    // Then closes the other windows, and logs what is lost. True when the step may go on.
+    // Then closes the other windows; one that keeps a save the file refused is asked
+    // about once more. True when the step may go on.
     bool mayLeaveProject(const QString& title, const QString& goOn, const QString& question);
-    void reportRowsLostAtExit();
+    // The project file is about to close: what it still refuses, after a last try, is
+    // lost now, with what windows dropped for the step.
+    void countChangesLost();
+    // In the session log; ended by a signal, on stderr and in the exit status too.
+    void tellChangesLost(int count);
+    // The project closes for good as the program ends.
+    void closeProject();
+    // After the event loop, once a termination signal ended it.
+    void leaveWithoutQuestion();
+    void reportValuesDecodedWithoutProject();
     void addDigitizeToolBar(SessionManager* session);
     void addTerminalToolBar();
     // The texts the window sets itself, in the current language.
@@ -179,6 +195,10 @@ private:
 
     bool lastPumpsOn = false;
     bool quittingWithoutQuestion = false;
+    // The program ends: decoded values are no longer taken.
+    bool quitting = false;
+    // Changes that windows closed without asking dropped, told when the project closes.
+    int droppedByWindows = 0;
     int exitStatusCode = EXIT_SUCCESS;
     SaveFailureDigest saveFailures;
     bool retryingUnsaved = false; // a retry of refused changes is under way

@@ -50,11 +50,10 @@ QString defaultProjectFile()
 
 bool vMainWnd::openDatabase(const QString& fileName, bool create)
 {
-    // The rows another file refused do not go into this one.
+    // The rows another file refused do not go into this one. What is lost of them is
+    // counted as the project closes, once the new file is found to open.
     if (!mayLeaveProject(tr("Open project"), tr("Open another project anyway?"), QString()))
         return false;
-    // Saves are told of per project: the digest of the one open goes on if it stays open.
-    SaveFailureDigest failuresBefore = std::exchange(saveFailures, SaveFailureDigest());
     MwdDatabase* database = MwdDatabase::instance();
     const QString previous = database->fileName();
     const QString name = QFileInfo(fileName).fileName();
@@ -74,10 +73,12 @@ bool vMainWnd::openDatabase(const QString& fileName, bool create)
     } else {
         const QString text = tr("Database \"%1\" error: %2 ").arg(name, database->lastError());
         logger->error(text);
+        // The project stays, but what windows dropped for the step is gone.
+        tellChangesLost(std::exchange(droppedByWindows, 0));
         // A refused file leaves the project that was open as it was, the file itself asked
-        // for again included; an attempt that got as far as closing it (a New that failed)
-        // opens it again before the question, which may wait for minutes: what is decoded
-        // meanwhile goes into it.
+        // for again included, with what it keeps for a later save; an attempt that got as
+        // far as closing it opens it again before the question, which may wait for minutes:
+        // what is decoded meanwhile goes into it.
         const bool stillOpen = !previous.isEmpty() && database->fileName() == previous;
         const bool triedPrevious = !previous.isEmpty() && previous != fileName;
         const bool previousOpen = stillOpen || (triedPrevious && database->open(previous));
@@ -88,8 +89,6 @@ bool vMainWnd::openDatabase(const QString& fileName, bool create)
     }
     updateRecentFiles(fileName, fileName == database->fileName());
     const bool projectChanged = ok || database->fileName() != previous;
-    if (!projectChanged)
-        saveFailures = std::move(failuresBefore);
     if (!SessionManager::instance())
         SessionManager::create(logger, sessionClock);
     else if (projectChanged)

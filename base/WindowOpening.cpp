@@ -44,13 +44,21 @@ void markAsApplet(QWidget* w)
         w->setWindowIcon(QGuiApplication::windowIcon());
 }
 
+QWidgetList appletWindows()
+{
+    QWidgetList applets;
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* w : widgets) {
+        if (w->isWindow() && w->windowType() != Qt::Desktop && w->property("myApplet").toBool())
+            applets << w;
+    }
+    return applets;
+}
+
 bool closeAllApplets()
 {
     bool closed = true;
-    const QWidgetList widgets = QApplication::allWidgets();
-    for (QWidget* w : widgets) {
-        if (!w->isWindow() || w->windowType() == Qt::Desktop || !w->property("myApplet").toBool())
-            continue;
+    for (QWidget* w : appletWindows()) {
         if (w->close())
             w->deleteLater();
         else

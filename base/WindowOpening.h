@@ -17,6 +17,9 @@ QWidget* findTopLevelWindow(const char* className);
 // that opening another project file can close it.
 void markAsApplet(QWidget* w);
 
+// Every applet window, open or hidden.
+QWidgetList appletWindows();
+
 // Closes every applet window and schedules its deletion, as before another
 // project file is opened. A window may refuse as its own close asks (changes not
 // applied yet): it stays open, and the answer is false.

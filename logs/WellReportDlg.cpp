@@ -10,6 +10,7 @@
 #include "logs/ReportName.h"
 #include "logs/plot/PlotEngine.h"
 #include "logs/plot/PlotTvdTables.h"
+#include "project/MwdDatabase.h"
 #include "project/MwdSurveys.h"
 #include "project/MwdWell.h"
 #include "wellpath/gui/wpSurveySpreadsheet.h"
@@ -371,9 +372,10 @@ QString WellReportDlg::produce(Output output, const QString& base, PlotEngine& e
 {
     switch (output) {
     case SurveyRecalc:
-        // A well without the track has nothing to recalculate.
-        if (wpSurveyTrack* track = reportTrack())
-            track->recalculate();
+        // A well without the track has nothing to recalculate. Stations the file refuses
+        // stay recalculated in the track, for its next save.
+        if (wpSurveyTrack* track = reportTrack(); track && !track->recalculate())
+            return tr("ERROR: %1").arg(MwdDatabase::instance()->lastError());
         return QStringLiteral("OK");
     case SurveyWorkbook: {
         const int layout = m_template->currentData().toInt();

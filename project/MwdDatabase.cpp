@@ -1,6 +1,8 @@
 #include "project/MwdDatabase.h"
 
 #include "base/IoErrorText.h"
+#include "base/WholeFileWrite.h"
+#include "project/FileIdentity.h"
 #include "project/MwdDatabaseTrack.h"
 #include "project/MwdWell.h"
 #include "project/ProjectFileCause.h"
@@ -80,6 +82,21 @@ bool restoreHeader(const QString& fileName, const QByteArray& header)
     return file.seek(0) && file.write(header) == header.size() && file.flush();
 }
 
+// A log or a journal left beside a file that is replaced (by a program that ended
+// without closing it) would be read into the new file as its content: SQLite drops
+// one only beside an empty file.
+bool removeFilesLeftBeside(const QString& fileName, QString* error)
+{
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        QFile left(fileName + QLatin1String(suffix));
+        if (left.exists() && !left.remove()) {
+            *error = ioErrorText(left.errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 MwdDatabase* MwdDatabase::instance()
@@ -138,35 +155,73 @@ bool MwdDatabase::open(const QString& fileName)
 
 bool MwdDatabase::create(const QString& fileName)
 {
-    disconnectAll();
-    if (QFileInfo::exists(fileName) && !QFile::remove(fileName)) {
-        recordError(tr("Cannot replace file '%1'").arg(fileName));
+    // Made whole beside its place first, on a connection of its own: a file that cannot be
+    // made (no such folder, no room) leaves the project open now as it is, with what it
+    // keeps for a later save.
+    ScratchFile scratch(fileName);
+    if (scratch.path().isEmpty()) {
+        recordError(scratch.errorString());
+        return false;
+    }
+    const int wellId = makeProjectFile(scratch.path());
+    if (wellId == -1)
+        return false;
+    // The open file is closed before a new one takes its place, never under SQLite.
+    if (FileIdentity::of(this->fileName()).isAt(fileName))
+        disconnectAll();
+    QString error;
+    if (!scratch.replaceTarget(&error) || !removeFilesLeftBeside(fileName, &error)) {
+        recordError(tr("Cannot replace file '%1'").arg(fileName) + QStringLiteral(": ") + error);
         return false;
     }
     if (!connectTo(fileName))
         return false;
+    useWriteAheadLog(fileName);
+    m_well->setId(wellId);
+    if (!readWell(*m_well)) {
+        recordError(tr("Failed to create new Well"));
+        m_well->clear();
+        return false;
+    }
+    return true;
+}
+
+int MwdDatabase::makeProjectFile(const QString& path)
+{
+    const QString connection = QStringLiteral("velmora-new-project");
+    int wellId = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            wellId = writeNewProject(db);
+            db.close();
+        } else {
+            recordError(db.lastError().text());
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return wellId;
+}
+
+int MwdDatabase::writeNewProject(const QSqlDatabase& db)
+{
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys=ON;"));
     initSchemaResource();
     QFile script{QString::fromLatin1(kSchemaResource)};
     if (!script.open(QIODevice::ReadOnly | QIODevice::Text)) {
         recordError(ioErrorText(script.errorString()));
-        return false;
+        return -1;
     }
-    if (!runScript(script))
-        return false;
-    QSqlQuery index;
+    if (!runScript(script, db))
+        return -1;
+    QSqlQuery index(db);
     if (!index.exec(QLatin1String(IndexRowsByTrack))) {
         recordSqlError(index);
-        return false;
+        return -1;
     }
-    createVarlogTriggers();
-    useWriteAheadLog(fileName);
-    m_well->data.serviceCo = tr("ULVAREK, Ltd");
-    m_well->setId(insertWell(*m_well));
-    if (!readWell(*m_well)) {
-        recordError(tr("Failed to create new Well"));
-        m_well->clear();
-    }
-    return m_well->id() != -1;
+    createVarlogTriggers(db);
+    return insertWell(db, tr("ULVAREK, Ltd"));
 }
 
 QString MwdDatabase::fileName() const
@@ -271,12 +326,12 @@ bool MwdDatabase::logVariable(const QString& name, uint32_t brId, double newValu
     return m_changeLog.append(name, brId, newValue, oldValue);
 }
 
-int MwdDatabase::insertWell(const MwdWell& well)
+int MwdDatabase::insertWell(const QSqlDatabase& db, const QString& serviceCompany)
 {
-    QSqlQuery query;
+    QSqlQuery query(db);
     const bool ok = query.prepare(sqlText(fmt::format(
-                        "INSERT INTO \"{0}\" (\"trgId\",\"brId\",\"wlServiceCo\") VALUES(-1, -1, ?)", well.tableName())))
-        && (query.addBindValue(well.data.serviceCo), query.exec());
+                        "INSERT INTO \"{0}\" (\"trgId\",\"brId\",\"wlServiceCo\") VALUES(-1, -1, ?)", m_well->tableName())))
+        && (query.addBindValue(serviceCompany), query.exec());
     if (!ok) {
         recordSqlError(query);
         return -1;
@@ -402,7 +457,7 @@ bool MwdDatabase::readTarget(MwdTargets::Item& item)
     return true;
 }
 
-bool MwdDatabase::runScript(QIODevice& script)
+bool MwdDatabase::runScript(QIODevice& script, const QSqlDatabase& db)
 {
     QString statement;
     int line = 0;
@@ -414,7 +469,7 @@ bool MwdDatabase::runScript(QIODevice& script)
         statement += u' ' + text;
         if (!statement.endsWith(u';'))
             continue;
-        QSqlQuery query;
+        QSqlQuery query(db);
         if (!query.exec(statement)) {
             recordError(QStringLiteral("Error: %1\nAn error occurred while executing at line %2:\n%3")
                             .arg(query.lastError().text())
@@ -427,13 +482,13 @@ bool MwdDatabase::runScript(QIODevice& script)
     return true;
 }
 
-bool MwdDatabase::createVarlogTriggers()
+bool MwdDatabase::createVarlogTriggers(const QSqlDatabase& db)
 {
-    QSqlQuery probe;
+    QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT * FROM \"varlog\" LIMIT 1")))
         return false;
     for (const VarlogTrigger& trigger : kVarlogTriggers) {
-        QSqlQuery query;
+        QSqlQuery query(db);
         if (!query.exec(sqlText(fmt::format(fmt::runtime(kTriggerText), trigger.column, trigger.name, trigger.table))))
             recordSqlError(query);
     }
@@ -515,6 +570,8 @@ bool MwdDatabase::connectTo(const QString& fileName)
 
 void MwdDatabase::disconnectAll()
 {
+    if (!fileName().isEmpty())
+        emit aboutToClose();
     m_well->clear();
     m_changeLog.forgetPending();
     const QString leftInLogFormat = m_writeAheadLog ? m_writeAheadLog->leave() : QString();

@@ -17,6 +17,7 @@ class MwdDatabaseTrack;
 class MwdWell;
 class WriteAheadLog;
 class QIODevice;
+class QSqlDatabase;
 class QSqlQuery;
 
 // The connection to the open project file (one SQLite file per well) on Qt's
@@ -60,7 +61,8 @@ public:
     bool updateValue(const MwdDatabaseItem& item, std::string_view column, const QVariant& value);
     // One entry of the change log (ChangeLog::append).
     bool logVariable(const QString& name, uint32_t brId, double newValue, double oldValue);
-    int insertWell(const MwdWell& well);
+    // The one well of a new project file, on its connection.
+    int insertWell(const QSqlDatabase& db, const QString& serviceCompany);
     int insertBitrun(const MwdDatabaseItem& prototype);
     int insertTarget(const MwdTargets::Item& prototype);
     bool readWell(MwdWell& well);
@@ -68,8 +70,8 @@ public:
     bool readTarget(MwdTargets::Item& item);
 
     // Runs a schema script statement by statement ("--" and "#" lines are comments).
-    bool runScript(QIODevice& script);
-    bool createVarlogTriggers();
+    bool runScript(QIODevice& script, const QSqlDatabase& db);
+    bool createVarlogTriggers(const QSqlDatabase& db);
 
     void recordSqlError(const QSqlQuery& query);
     void recordError(const QString& text);
@@ -85,6 +87,9 @@ public:
 
 signals:
     void currentWellChanged();
+    // The open file closes (another one is opened, or the program ends): what it keeps
+    // for a later save can be tried a last time, and is lost after.
+    void aboutToClose();
     // A batch of rows or stations stayed unsaved, and why.
     void saveFailed(const QString& reason);
     // A batch of rows or stations was stored whole.
@@ -93,6 +98,9 @@ signals:
 private:
     MwdDatabase();
     bool connectTo(const QString& fileName);
+    // A new project file at the path, on a connection of its own; the id of its well, or -1.
+    int makeProjectFile(const QString& path);
+    int writeNewProject(const QSqlDatabase& db);
     void disconnectAll();
     // The refusal of a file to be opened: its cause is not the open file's (gone, or its log).
     void recordRefusal(const QString& text);

@@ -10,6 +10,7 @@
 #include "downhole/AbstractTool.h"
 #include "downhole/well/BhcSettings.h"
 #include "downhole/well/DerivedMappings.h"
+#include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
 #include "session/DecodedRows.h"
@@ -19,6 +20,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <utility>
 
 namespace {
 
@@ -141,6 +144,13 @@ double SessionManager::depthOffset(int tableId)
 
 void SessionManager::storeDecodedValues(const std::vector<VarValue>& values, bool checkFailed)
 {
+    if (MwdDatabase::instance()->fileName().isEmpty()) {
+        m_valuesWithoutProject += int(values.size());
+        if (!values.empty() && !std::exchange(m_toldWithoutProject, true))
+            m_logger->error(tr("No project file is open: decoded values are not stored"));
+        return;
+    }
+    m_toldWithoutProject = false;
     MwdTables* tables = MwdTables::instance();
     const int64_t now = m_clock->localDateTime().toSecsSinceEpoch();
     for (auto& [tableId, row] : collectDecodedRows(values, *tables, *depthController(), now, checkFailed)) {

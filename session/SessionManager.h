@@ -71,7 +71,11 @@ public:
     // with the session's time and its sensor's depth, corrected for the
     // borehole, sent on by the automatic WITS routes and stored; stored not
     // valid when the word failed its check.
+    // Without a project file open the values have nowhere to go: the session log
+    // says so once, and they are counted.
     void storeDecodedValues(const std::vector<VarValue>& values, bool checkFailed = false);
+    // The decoded values that came while no project file was open, lost.
+    int valuesWithoutProject() const { return m_valuesWithoutProject; }
     // One row of the first table with a "ROP" column at the depth controller's
     // last ROP point; dropped when the well has no such table.
     void appendRopRecord();
@@ -88,4 +92,6 @@ private:
     std::unique_ptr<PressureDecoder> m_decoder;
     std::unique_ptr<depth::DepthController> m_depth;
     std::unique_ptr<RawRingGate> m_rawGate;
+    int m_valuesWithoutProject = 0;
+    bool m_toldWithoutProject = false;
 };

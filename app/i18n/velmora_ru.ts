@@ -2733,6 +2733,10 @@ m</source>
         <source>Pressure sampling cannot start while a raw pressure file is replayed</source>
         <translation>Измерение давления нельзя начать, пока воспроизводится файл записи давления</translation>
     </message>
+    <message>
+        <source>No project file is open: decoded values are not stored</source>
+        <translation>Файл проекта не открыт: декодированные значения не сохраняются</translation>
+    </message>
 </context>
 <context>
     <name>SessionView</name>

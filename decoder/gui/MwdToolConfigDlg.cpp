@@ -1,6 +1,7 @@
 #include "decoder/gui/MwdToolConfigDlg.h"
 
 #include "base/FileDialogs.h"
+#include "base/LeavingWindows.h"
 #include "base/Settings.h"
 #include "base/WidgetHelpers.h"
 #include "base/WindowGeometry.h"
@@ -467,17 +468,30 @@ void MwdToolConfigDlg::setWidgetValue(std::string_view key, const QMixValue& val
 
 void MwdToolConfigDlg::syncWidgets(bool toWidgets)
 {
+    if (!toWidgets) {
+        configuration = editedConfiguration();
+        return;
+    }
     for (const auto& [key, object] : widgets) {
-        const auto entry = configuration.find(key);
-        if (entry == configuration.end())
-            continue;
-        if (toWidgets)
+        if (const auto entry = configuration.find(key); entry != configuration.end())
             setWidgetValue(key, entry->second.value);
-        else
+    }
+    updateAllSequenceInfo();
+}
+
+QMixValueMap MwdToolConfigDlg::editedConfiguration() const
+{
+    QMixValueMap edited = configuration;
+    for (const auto& [key, object] : widgets) {
+        if (const auto entry = edited.find(key); entry != edited.end())
             entry->second = {readWidgetValue(key), true};
     }
-    if (toWidgets)
-        updateAllSequenceInfo();
+    return edited;
+}
+
+int MwdToolConfigDlg::heldChanges() const
+{
+    return sameMwdConfiguration(editedConfiguration(), decoderConfiguration()) ? 0 : 1;
 }
 
 void MwdToolConfigDlg::updateAllSequenceInfo()
@@ -719,7 +733,12 @@ void MwdToolConfigDlg::closeEvent(QCloseEvent* event)
 {
     setSettingValue(geometryKey, saveGeometry());
     syncWidgets(false);
-    if (sameMwdConfiguration(configuration, decoderConfiguration())) {
+    const HeldOnClose held = heldOnClose();
+    if (held == HeldOnClose::Keep && heldChanges() > 0) {
+        event->ignore();
+        return;
+    }
+    if (held == HeldOnClose::Drop || sameMwdConfiguration(configuration, decoderConfiguration())) {
         event->accept();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LeavingWindows.h"
 #include "comm/QMixProgressDlg.h"
 #include "comm/QMixValue.h"
 
@@ -28,7 +29,7 @@ class myButtonLineEdit;
 // downhole tool and the surface decoder share, loads it from the decoder
 // ("Receiver"), the tool or a ".mwd" file, compares the two, and stores it to
 // either, both or a file. Tool transfers run in a QMixProgressDlg.
-class MwdToolConfigDlg : public QDialog {
+class MwdToolConfigDlg : public QDialog, public HeldChanges {
     Q_OBJECT
 public:
     // Where a load comes from or a store goes (the menu actions' data).
@@ -66,6 +67,11 @@ public:
     // Escape asks about unsaved changes as closing the window does.
     void reject() override;
 
+    // A configuration edited and not applied to the decoder is one change.
+    int heldChanges() const override;
+    // Its save goes to the decoder, whose settings the file keeps for a later save.
+    bool keepsRefusedSave() const override { return false; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -82,6 +88,8 @@ private:
     void loadFile();
     void saveFile();
     void showTransferResult(const QMixProgressDlg& dialog);
+    // The configuration with the values the widgets show now.
+    QMixValueMap editedConfiguration() const;
 
     void createMenuBar();
     QWidget* createForm();

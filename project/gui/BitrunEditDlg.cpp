@@ -1,6 +1,7 @@
 #include "project/gui/BitrunEditDlg.h"
 
 #include "base/CalendarClock.h"
+#include "base/LeavingWindows.h"
 #include "base/WidgetHelpers.h"
 #include "downhole/ToolRegistry.h"
 #include "project/MwdBitruns.h"
@@ -307,6 +308,7 @@ void BitrunEditDlg::updateSelectButton()
 
 void BitrunEditDlg::returnToBrowse()
 {
+    saveRefused = false;
     previousMode = m_mode;
     m_mode = Browse;
     updateUi();
@@ -346,10 +348,10 @@ void BitrunEditDlg::cancelEdit()
         returnToBrowse();
 }
 
-void BitrunEditDlg::apply()
+bool BitrunEditDlg::apply(bool keepRefusedEdit)
 {
     if (!onOpenProject())
-        return;
+        return false;
     const int row = currentRow();
     const QVariant editedId = runIdAt(row);
     const QString failure = tr("<b>Could not update changes</b><br>");
@@ -359,6 +361,9 @@ void BitrunEditDlg::apply()
         model()->revertAll();
     } else if (!model()->submitAll()) {
         showDatabaseError(failure + rowModelError());
+        // The edit stays in the model, and in Edit mode, for a save once there is room.
+        if (keepRefusedEdit)
+            return false;
         model()->revertAll();
     } else {
         saved = true;
@@ -372,7 +377,7 @@ void BitrunEditDlg::apply()
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             == QMessageBox::Yes) {
         if (!onOpenProject())
-            return;
+            return saved;
         // Found again after the question, by its id.
         shown = rowOfRun(shownId.toInt());
         if (shown < 0) {
@@ -387,6 +392,7 @@ void BitrunEditDlg::apply()
     if (m_mode != Browse)
         returnToBrowse();
     emit bitrunChanged();
+    return saved;
 }
 
 void BitrunEditDlg::addRun()
@@ -492,17 +498,40 @@ void BitrunEditDlg::makeActive()
     updateSelectButton();
 }
 
+int BitrunEditDlg::heldChanges() const
+{
+    return m_mode != Browse && rowModelUsable() ? 1 : 0;
+}
+
 void BitrunEditDlg::closeEvent(QCloseEvent* event)
 {
-    if (m_mode == Browse || !rowModelUsable()) {
+    saveRefused = false;
+    if (heldChanges() == 0) {
         ProjectRowsDialog::closeEvent(event);
         return;
+    }
+    switch (heldOnClose()) {
+    case HeldOnClose::Keep:
+        event->ignore();
+        return;
+    case HeldOnClose::Drop:
+        model()->revertAll();
+        ProjectRowsDialog::closeEvent(event);
+        return;
+    case HeldOnClose::Ask:
+        break;
     }
     switch (QMessageBox::warning(this, tr("Warning"),
                                  tr("The document has been modified.\nDo you want to save your changes?"),
                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
     case QMessageBox::Save:
-        apply();
+        // Refused by the file, the edit stays here, and the window open: the step that
+        // closed it (Quit, another project) asks whether to lose it.
+        if (!apply(true) && m_mode != Browse) {
+            saveRefused = true;
+            event->ignore();
+            break;
+        }
         ProjectRowsDialog::closeEvent(event);
         break;
     case QMessageBox::Discard:

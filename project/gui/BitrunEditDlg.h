@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LeavingWindows.h"
 #include "project/gui/ProjectRowsDialog.h"
 
 #include <QSqlRecord>
@@ -25,7 +26,7 @@ class QToolButton;
 // "Bitruns": the bit runs of the well (table br), one edited at a time with
 // its probes, DAO and azimuth reference; runs are added from the selected
 // one, deleted, and made the active run of the well.
-class BitrunEditDlg : public ProjectRowsDialog {
+class BitrunEditDlg : public ProjectRowsDialog, public HeldChanges {
     Q_OBJECT
 public:
     enum Mode { Browse, Edit, NewRun, Deleting };
@@ -50,6 +51,11 @@ public:
     void setCalendarClock(std::shared_ptr<const CalendarClock> clock);
     Mode mode() const { return m_mode; }
 
+    // A run in Edit is one change.
+    int heldChanges() const override;
+    // Set when the file refused the save asked for as the window closed.
+    bool keepsRefusedSave() const override { return saveRefused; }
+
 signals:
     // After every add, delete and apply, also a failed one.
     void bitrunChanged();
@@ -67,7 +73,8 @@ private:
     void returnToBrowse();
     void onButtonClicked(QAbstractButton* button);
     void cancelEdit();
-    void apply();
+    // True when the file took the edit. A refused one is reverted, or kept in Edit when asked.
+    bool apply(bool keepRefusedEdit = false);
     void addRun();
     void deleteRun();
     void makeActive();
@@ -86,6 +93,7 @@ private:
     QSqlRecord newRunTemplate;
     Mode m_mode = Browse;
     Mode previousMode = Browse;
+    bool saveRefused = false;
 
     QTableView* tvBitruns = nullptr;
     QToolButton* bAdd = nullptr;

@@ -418,6 +418,7 @@ void MainWindowTest::quitWithUnsavedRowsNamesTheirCount()
 {
     MainWindowFixture f;
     f.window().show();
+    const QString file = MwdDatabase::instance()->fileName();
     MwdTable* gamma = MwdTables::instance()->table(MwdTables::instance()->headers().at(1).trackId);
     QVERIFY(gamma);
     {
@@ -435,8 +436,7 @@ void MainWindowTest::quitWithUnsavedRowsNamesTheirCount()
     QVERIFY(f.window().close());
     QVERIFY(f.modal().waitAllAnswered());
     QCOMPARE(f.modal().lastSeenText(), QStringLiteral("Quit|Are you sure to quit?"));
-    QCOMPARE(testsupport::committedValue(MwdDatabase::instance()->fileName(), QStringLiteral("SELECT count(*) FROM nv")).toInt(),
-             300);
+    QCOMPARE(committedRows(file), 300);
 }
 
 void MainWindowTest::deletedProjectFileIsNamedInTheFailureLine_data()
@@ -582,9 +582,9 @@ void MainWindowTest::terminationSignalReportsRowsItCouldNotSave()
     TerminationSignals termination;
     connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
     ::raise(SIGTERM);
-    QTRY_VERIFY(!f.window().isVisible());
+    QCOMPARE(f.window().runEventLoop(), exitStatus);
+    QVERIFY(!f.window().isVisible());
     QCOMPARE(f.modal().seen().size(), 0);
-    QCOMPARE(f.window().exitStatus(), exitStatus);
     QCOMPARE(committedRows(full), rowsInFile);
 }
 
@@ -1088,9 +1088,10 @@ void MainWindowTest::terminationSignalEndsWithoutQuestion()
     connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
     QSignalSpy received(&termination, &TerminationSignals::received);
     ::raise(SIGTERM);
-    QVERIFY(received.wait(5000));
+    QCOMPARE(f.window().runEventLoop(), EXIT_SUCCESS);
+    QCOMPARE(received.size(), 1);
     QCOMPARE(received.at(0).at(0).toInt(), SIGTERM);
-    QTRY_VERIFY(!f.window().isVisible());
+    QVERIFY(!f.window().isVisible());
     QCOMPARE(f.modal().seen().size(), 0);
     QVERIFY(!QSettings().contains(QStringLiteral("gui/MainWindow/geometry")));
 }

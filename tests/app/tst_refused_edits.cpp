@@ -777,8 +777,8 @@ void RefusedEditsTest::windowStateIsStoredOrCountedBeforeTheProjectIsLeft()
         TerminationSignals termination;
         connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
         ::raise(SIGTERM);
-        QTRY_VERIFY(!f.window().isVisible());
-        QCOMPARE(f.window().exitStatus(), full ? EXIT_FAILURE : EXIT_SUCCESS);
+        QCOMPARE(f.window().runEventLoop(), full ? EXIT_FAILURE : EXIT_SUCCESS);
+        QVERIFY(!f.window().isVisible());
         QVERIFY(f.modal().seen().isEmpty());
         break;
     }

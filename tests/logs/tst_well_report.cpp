@@ -1,6 +1,7 @@
 #include "base/Settings.h"
 #include "logs/LwdPlotList.h"
 #include "logs/WellReportDlg.h"
+#include "project/MwdDatabase.h"
 #include "project/MwdSurveys.h"
 #include "project/MwdTable.h"
 #include "tests/logs/LogWellFixture.h"
@@ -10,6 +11,7 @@
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/SmallFilesystem.h"
 #include "tests/support/TestMain.h"
+#include "wellpath/SurveyParam.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QCheckBox>
@@ -312,6 +314,35 @@ private slots:
         const QString full = QStringLiteral("ERROR: ") + QString::fromLocal8Bit(std::strerror(ENOSPC));
         QCOMPARE(statuses(dialog), (QStringList{"OK", full, full, full, full}));
         QCOMPARE(entries(disk.filePath(QStringLiteral("R11"))), QStringList());
+    }
+
+    // Stations the project file refuses are no "OK": the recalculation says why, and
+    // the track keeps them recalculated for its next save.
+    void refusedRecalculationSaysWhy()
+    {
+        SmallFilesystem disk(m_folder->filePath(QStringLiteral("disk")), 8 << 20);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.error()));
+        QVERIFY(MwdDatabase::instance()->create(disk.filePath(QStringLiteral("well.db"))));
+        prepareWell();
+        wpSurveyTrack* report = MwdSurveys::instance()->systemTrack(MwdSurveys::Report);
+        QVERIFY(QTest::qWaitFor([] { return cutLog(); }));
+        disk.fill();
+        SurveyStation edited = report->stations().at(1);
+        edited.values[SurveyParam::Inc] = 6.0;
+        QVERIFY(report->editStation(edited));
+        QVERIFY(report->unsavedCount() > 0); // kept for a later save
+        WellReportDlg dialog;
+        dialog.setDirectory(m_folder->path());
+        child<QLineEdit>(dialog, "name")->setText(QStringLiteral("R14"));
+        dialog.run();
+        const QStringList shown = statuses(dialog);
+        QVERIFY2(shown[0].startsWith(QStringLiteral("ERROR: The disk of the project file is full")),
+                 qPrintable(shown[0]));
+        QCOMPARE(shown.mid(1), (QStringList{"OK", "OK", "OK", "OK"}));
+        QVERIFY(report->unsavedCount() > 0);
+        // The file goes before its disk.
+        MwdDatabase::instance()->close();
     }
 
     // A table whose TVD was never calculated has nothing to plot by TVD: an

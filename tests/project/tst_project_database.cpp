@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -169,6 +170,30 @@ private slots:
         QCOMPARE(count("SELECT count(*) FROM sqlite_master WHERE name='circ'"), 0);
     }
 
+    // A log left beside the file replaced (its program ended without closing it) is
+    // no part of the new project, which comes into its place whole: SQLite would read
+    // such a log in as the file's content (it drops one only beside an empty file).
+    void createOverAFileWithALogLeftBesideIt()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("left.db");
+        const QString running = dir.filePath("running.db");
+        {
+            QSqlDatabase left = QSqlDatabase::addDatabase("QSQLITE", "left");
+            left.setDatabaseName(running);
+            QVERIFY(left.open());
+            QSqlQuery query(left);
+            QVERIFY(query.exec("PRAGMA journal_mode=WAL") && query.exec("PRAGMA wal_autocheckpoint=0")
+                    && query.exec("CREATE TABLE left_behind (x)") && query.exec("INSERT INTO left_behind VALUES (1)"));
+            // As a crash leaves them: the file, and beside it the log with its last commits.
+            QVERIFY(QFile::copy(running, file) && QFile::copy(running + "-wal", file + "-wal"));
+        }
+        QSqlDatabase::removeDatabase("left");
+        QVERIFY2(db()->create(file), qPrintable(db()->lastError()));
+        QCOMPARE(count("SELECT count(*) FROM sqlite_master WHERE name='left_behind'"), 0);
+        QCOMPARE(count("SELECT count(*) FROM wl"), 1);
+    }
+
     void schemaScriptKeepsItsStatementOrder()
     {
         QFile script(QStringLiteral(":resources/create_database.sql"));
@@ -259,7 +284,7 @@ private slots:
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         if (!ok)
             QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Error: "));
-        QCOMPARE(db()->runScript(buffer), ok);
+        QCOMPARE(db()->runScript(buffer, QSqlDatabase::database()), ok);
         if (!ok) {
             QVERIFY2(db()->lastError().startsWith("Error: "), qPrintable(db()->lastError()));
             QVERIFY2(db()->lastError().endsWith(error), qPrintable(db()->lastError()));

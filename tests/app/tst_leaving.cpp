@@ -1,0 +1,470 @@
+// Leaving while something waits: a termination signal with a dialog or a question
+// open ends the program without a crash and counts what is lost; the count of what
+// is lost is taken when the project really closes, after the last answer; a New or
+// an Open that fails leaves the project open with what it keeps for a later save.
+#include "app/vMainWnd.h"
+#include "base/TerminationSignals.h"
+#include "base/WindowOpening.h"
+#include "decoder/gui/MwdToolConfigDlg.h"
+#include "downhole/AbstractTool.h"
+#include "logs/LwdMainWindow.h"
+#include "project/MwdDatabase.h"
+#include "project/MwdRecord.h"
+#include "project/MwdSurveys.h"
+#include "project/MwdTable.h"
+#include "project/MwdTables.h"
+#include "project/gui/BitrunEditDlg.h"
+#include "project/gui/MwdRecordEditDlg.h"
+#include "project/gui/MwdTableView.h"
+#include "project/gui/UnsavedRowsWarning.h"
+#include "session/SessionManager.h"
+#include "session/SessionView.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ProjectFixture.h"
+#include "tests/support/SmallFilesystem.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/WidgetLookup.h"
+#include "wellpath/SurveyFlag.h"
+#include "wellpath/SurveyParam.h"
+#include "wellpath/gui/wpMainWindow.h"
+#include "wellpath/gui/wpSurveyEditDlg.h"
+#include "wellpath/gui/wpSurveyTableView.h"
+#include "wellpath/wpSurveyTrack.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace testsupport;
+
+namespace {
+
+constexpr int kPendingRows = 30;
+constexpr const char* kLostLine = "Changes that could not be saved to the project file are lost: ";
+
+MwdTable* wellGamma()
+{
+    for (const MwdTrackHeader& header : MwdTables::instance()->headers())
+        if (header.kind == MwdTrackHeader::Logging && header.number == 1)
+            return MwdTables::instance()->table(header.trackId);
+    return nullptr;
+}
+
+// The rows of the file as another reader sees them.
+int storedRows(const QString& file)
+{
+    return committedValue(file, QStringLiteral("SELECT count(*) FROM nv")).toInt();
+}
+
+// One decoded gamma value through the session's store path: one row of the Gamma table.
+void decodeGammaRow()
+{
+    SessionManager::instance()->storeDecodedValues({VarValue{"GR_API", 42.0, {}}});
+}
+
+// The counts the session log told as lost since line `from`.
+QList<int> toldLost(const MainWindowFixture& f, qsizetype from)
+{
+    QList<int> counts;
+    for (const QString& line : f.sessionLines().mid(from)) {
+        if (const qsizetype at = line.indexOf(QLatin1String(kLostLine)); at >= 0)
+            counts << line.mid(at + qsizetype(std::strlen(kLostLine))).toInt();
+    }
+    return counts;
+}
+
+bool isMessageBox(QWidget* window, const char* title)
+{
+    return qobject_cast<QMessageBox*>(window) && window->windowTitle() == QLatin1String(title);
+}
+
+// The window's project on a small disk of its own: a bit run, three gamma rows and a survey path.
+struct Well {
+    QTemporaryDir dir;
+    SmallFilesystem disk{dir.filePath(QStringLiteral("disk")), 8 << 20};
+    MainWindowFixture f;
+    const QString file = disk.filePath(QStringLiteral("well.db"));
+    int pathId = -1;
+    int rowsStored = 3;
+
+    bool made()
+    {
+        f.window().show();
+        if (!f.window().openDatabase(file, true) || TempProject::setCurrentBitRun({}) <= 0 || !wellGamma()
+            || !wellGamma()->appendRecords(QList<MwdRecord>(rowsStored)))
+            return false;
+        wpSurveyTrack* path = MwdSurveys::instance()->create(QStringLiteral("Mine"));
+        if (!path)
+            return false;
+        pathId = path->trackId();
+        SurveyStation station;
+        station.flags = SurveyFlag::Valid;
+        station.values[SurveyParam::MD] = 100;
+        station.values[SurveyParam::Inc] = 10;
+        return path->appendStations({station});
+    }
+    // Full from now on: `rows` decoded rows stay unsaved.
+    bool fill(int rows)
+    {
+        // Cut back, the log takes no change in room it already has.
+        if (!QTest::qWaitFor([] { return cutLog(); }))
+            return false;
+        disk.fill();
+        for (int i = 0; i < rows; ++i)
+            decodeGammaRow();
+        return unsavedChangeCount() == rows;
+    }
+};
+
+MwdTableView* gammaView(QWidget* lwd)
+{
+    QTabWidget* tabs = qobject_cast<LwdMainWindow*>(lwd)->tabWidget();
+    for (int i = 0; i < tabs->count(); ++i) {
+        auto* view = qobject_cast<MwdTableView*>(tabs->widget(i));
+        if (view && view->table() == wellGamma())
+            return view;
+    }
+    return nullptr;
+}
+
+// The bit run editor in Edit, its run renamed.
+void editBitRun(Well&, QWidget* editor)
+{
+    for (QPushButton* button : editor->findChildren<QPushButton*>())
+        if (button->text() == QLatin1String("&Edit"))
+            button->click();
+    child<QLineEdit>(editor, "eName")->setText(QStringLiteral("edited"));
+}
+
+void changeToolConfiguration(Well&, QWidget* editor)
+{
+    auto* delay = child<QSpinBox>(editor, "TxDT");
+    delay->setValue(delay->value() == delay->maximum() ? delay->value() - 1 : delay->value() + 1);
+}
+
+void editGammaRow(Well&, QWidget* lwd)
+{
+    MwdTableView* view = gammaView(lwd);
+    emit view->doubleClicked(view->model()->index(0, 1));
+}
+
+void editStation(Well& well, QWidget* paths)
+{
+    wpSurveyTableView* view = qobject_cast<wpMainWindow*>(paths)->tableOf(well.pathId);
+    emit view->doubleClicked(view->model()->index(0, 0));
+}
+
+// Its entry "Delete..." is the first answer queued.
+void showGammaMenu(Well&, QWidget* lwd)
+{
+    qobject_cast<LwdMainWindow*>(lwd)->showWidgetMenu(gammaView(lwd), lwd->geometry().center());
+}
+
+void quit(Well& well, QWidget*)
+{
+    well.f.window().close();
+}
+
+// What waits when the signal comes, in a window opened from the menu.
+struct Waiting {
+    const char* name;
+    const char* action;                // the menu action that opens the window; null for none
+    const char* window;                // its class
+    void (*prepare)(Well&, QWidget*);  // the window's state; null for none
+    void (*wait)(Well&, QWidget*);     // opens what waits, from inside the loop; null for none
+    const char* menuEntry;             // of the menu it opens first; null for none
+    bool (*waits)(QWidget*);           // what the signal comes in
+    int held;                          // changes the window holds
+};
+
+const Waiting kWaiting[] = {
+    {"LWD row editor", "actionLwdSurveys", "LwdMainWindow", nullptr, editGammaRow, nullptr,
+     [](QWidget* w) { return qobject_cast<MwdRecordEditDlg*>(w) != nullptr; }, 0},
+    {"station editor", "actionMwdSurveys", "wpMainWindow", nullptr, editStation, nullptr,
+     [](QWidget* w) { return qobject_cast<wpSurveyEditDlg*>(w) != nullptr; }, 0},
+    {"LWD Delete question", "actionLwdSurveys", "LwdMainWindow", nullptr, showGammaMenu, "Delete...",
+     [](QWidget* w) { return isMessageBox(w, "Delete"); }, 0},
+    {"modified tool configuration", "actionEditMode", "MwdToolConfigDlg", changeToolConfiguration, nullptr, nullptr,
+     nullptr, 1},
+    {"bit run editor in Edit", "actionEditBitrun", "BitrunEditDlg", editBitRun, nullptr, nullptr, nullptr, 1},
+    {"Quit question", nullptr, nullptr, nullptr, quit, nullptr, [](QWidget* w) { return isMessageBox(w, "Quit"); }, 0},
+};
+
+} // namespace
+
+class LeavingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { MainWindowFixture::resetHome(); }
+
+    void terminationSignalEndsWhatWaitsAndCountsWhatIsLost_data();
+    void terminationSignalEndsWhatWaitsAndCountsWhatIsLost();
+    void rowsArrivingWhileALeaveQuestionWaitsAreCounted_data();
+    void rowsArrivingWhileALeaveQuestionWaitsAreCounted();
+    void failedNewOrOpenKeepsTheProjectAndItsPendingRows_data();
+    void failedNewOrOpenKeepsTheProjectAndItsPendingRows();
+    void bitRunSaveRefusedAtQuitIsAskedAgain();
+    void valuesDecodedWithoutAProjectAreToldOnceAndCounted();
+};
+
+void LeavingTest::terminationSignalEndsWhatWaitsAndCountsWhatIsLost_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("full");
+    for (int i = 0; i < int(std::size(kWaiting)); ++i) {
+        for (bool full : {false, true})
+            QTest::addRow("%s, %s", kWaiting[i].name, full ? "disk full" : "room") << i << full;
+    }
+}
+
+// The signal answers what waits as Cancel, and every window goes only once the
+// loops have returned: no dialog is deleted under its own exec(). Nothing is asked;
+// what the file refuses and what the windows hold is on stderr and in the status.
+void LeavingTest::terminationSignalEndsWhatWaitsAndCountsWhatIsLost()
+{
+    QFETCH(int, index);
+    QFETCH(bool, full);
+    const Waiting& waiting = kWaiting[index];
+    Well well;
+    if (!well.disk.mounted())
+        QSKIP(qPrintable(well.disk.error()));
+    QVERIFY(well.made());
+    MainWindowFixture& f = well.f;
+    if (waiting.action)
+        f.trigger(waiting.action);
+    const QPointer<QWidget> opened = waiting.window ? findTopLevelWindow(waiting.window) : nullptr;
+    QVERIFY(!waiting.window || opened);
+    if (waiting.prepare)
+        waiting.prepare(well, opened);
+    if (full)
+        QVERIFY(well.fill(kPendingRows));
+
+    TerminationSignals termination;
+    connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+    if (waiting.waits) {
+        if (waiting.menuEntry)
+            f.modal().triggerNextMenu({QLatin1String(waiting.menuEntry)});
+        f.modal().answerNext(waiting.waits, [](QWidget*) { ::raise(SIGTERM); });
+        QTimer::singleShot(0, &f.window(), [&] { waiting.wait(well, opened); });
+    } else {
+        ::raise(SIGTERM);
+    }
+    const int lost = (full ? kPendingRows : 0) + waiting.held;
+    if (lost > 0)
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
+                                                "^%1 changes could not be saved to the project file and are lost")
+                                                                   .arg(lost)));
+    QCOMPARE(f.window().runEventLoop(), lost > 0 ? EXIT_FAILURE : EXIT_SUCCESS);
+    QVERIFY(!f.window().isVisible());
+    QVERIFY(opened.isNull());
+    QCOMPARE(f.modal().pending(), 0);
+    QVERIFY(!QSettings().contains(QStringLiteral("gui/MainWindow/geometry")));
+    QCOMPARE(storedRows(well.file), well.rowsStored);
+    QCOMPARE(MwdDatabase::instance()->fileName(), QString());
+}
+
+void LeavingTest::rowsArrivingWhileALeaveQuestionWaitsAreCounted_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Quit, Yes") << "quit" << "Quit";
+    QTest::newRow("Quit, ended by a termination signal") << "signal" << "Quit";
+    QTest::newRow("Open another project, Yes") << "open" << "Open project";
+    QTest::newRow("New project, Yes") << "new" << "Open project";
+}
+
+// The question names what is refused when it is asked; rows that arrive while it
+// waits are lost too, and the log (and stderr, ended by a signal) says the real count.
+void LeavingTest::rowsArrivingWhileALeaveQuestionWaitsAreCounted()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, title);
+    Well well;
+    if (!well.disk.mounted())
+        QSKIP(qPrintable(well.disk.error()));
+    QVERIFY(well.made());
+    MainWindowFixture& f = well.f;
+    const QString other = well.dir.filePath(QStringLiteral("other.db"));
+    QVERIFY(MwdDatabase::instance()->saveCopy(other));
+    QVERIFY(well.fill(kPendingRows));
+    const qsizetype before = f.sessionLines().size();
+
+    // Decoded rows keep coming until the project closes.
+    int arrived = kPendingRows;
+    int arrivedAtClose = -1;
+    QTimer decoder;
+    connect(&decoder, &QTimer::timeout, [&] {
+        decodeGammaRow();
+        ++arrived;
+    });
+    connect(MwdDatabase::instance(), &MwdDatabase::aboutToClose, &decoder, [&] {
+        if (arrivedAtClose < 0)
+            arrivedAtClose = arrived;
+        decoder.stop();
+    });
+    decoder.start(2);
+    if (step == QLatin1String("open"))
+        f.modal().chooseNextFile(other);
+    else if (step == QLatin1String("new"))
+        f.modal().chooseNextFile(well.dir.filePath(QStringLiteral("new.db")));
+    QString asked;
+    int atQuestion = -1;
+    f.modal().answerNext([&](QWidget* w) { return isMessageBox(w, qPrintable(title)); }, [&](QWidget* box) {
+        asked = qobject_cast<QMessageBox*>(box)->text();
+        atQuestion = arrived;
+        QVERIFY(QTest::qWaitFor([&] { return arrived >= atQuestion + 20; }));
+        if (step == QLatin1String("signal"))
+            ::raise(SIGTERM);
+        else
+            qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+    });
+
+    if (step == QLatin1String("signal")) {
+        TerminationSignals termination;
+        connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+        QTimer::singleShot(0, &f.window(), [&] { f.window().close(); });
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression(QStringLiteral("^(\\d+) changes could not be saved to the project file "
+                                                               "and are lost")));
+        QCOMPARE(f.window().runEventLoop(), EXIT_FAILURE);
+    } else if (step == QLatin1String("quit")) {
+        QVERIFY(f.window().close());
+    } else {
+        f.trigger(step == QLatin1String("open") ? "actionFileOpen" : "actionFileNew");
+    }
+    QVERIFY(f.modal().waitAllAnswered());
+    f.processEvents();
+    QCOMPARE(asked, QStringLiteral("Changes that could not be saved to the project file: %1.\nThey will be lost. %2")
+                        .arg(atQuestion)
+                        .arg(title == QLatin1String("Quit") ? QStringLiteral("Quit anyway?")
+                                                           : QStringLiteral("Open another project anyway?")));
+    QVERIFY(arrivedAtClose >= atQuestion + 20);
+    QCOMPARE(storedRows(well.file), well.rowsStored);
+    QCOMPARE(toldLost(f, before), QList<int>{arrivedAtClose});
+}
+
+void LeavingTest::failedNewOrOpenKeepsTheProjectAndItsPendingRows_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("create");
+    QTest::newRow("New in a folder that is not there") << "missing/new.db" << true;
+    QTest::newRow("New on the full disk") << "disk/new.db" << true;
+    QTest::newRow("Open of a file that is no project") << "text.db" << false;
+}
+
+// The new file is found to open, or made, before the project open now closes: a
+// refusal leaves it open with the rows it keeps for a later save, and no line says
+// they are lost; with room again they are stored.
+void LeavingTest::failedNewOrOpenKeepsTheProjectAndItsPendingRows()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, create);
+    Well well;
+    if (!well.disk.mounted())
+        QSKIP(qPrintable(well.disk.error()));
+    QVERIFY(well.made());
+    MainWindowFixture& f = well.f;
+    const QString path = well.dir.filePath(target);
+    QVERIFY(writeFileBytes(well.dir.filePath(QStringLiteral("text.db")), "no project\n"));
+    QVERIFY(well.fill(kPendingRows));
+    const qsizetype before = f.sessionLines().size();
+
+    f.modal().clickNext(QMessageBox::Yes); // Open another project anyway?
+    f.modal().clickNext(QMessageBox::Ok);  // Cannot open database
+    QVERIFY(!f.window().openDatabase(path, create));
+    QVERIFY(f.modal().waitAllAnswered());
+    QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("Cannot open database|")),
+             qPrintable(f.modal().lastSeenText()));
+    f.processEvents();
+    QCOMPARE(MwdDatabase::instance()->fileName(), well.file);
+    QVERIFY(!QFileInfo::exists(path) || target == QLatin1String("text.db"));
+    // Nor a scratch of it (or a journal of the scratch) stays beside it.
+    const QDir folder = QFileInfo(path).dir();
+    QCOMPARE(folder.entryList({QStringLiteral(".new.db*")}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(unsavedChangeCount(), kPendingRows);
+    QCOMPARE(toldLost(f, before), QList<int>());
+
+    well.disk.free();
+    QCOMPARE(retryUnsavedRows(), 0);
+    QCOMPARE(storedRows(well.file), well.rowsStored + kPendingRows);
+}
+
+// The bit run editor's own save, refused by the full disk as Quit closes it, keeps
+// the edit and the window: Quit asks again whether to lose it, and No keeps both for
+// a save once there is room.
+void LeavingTest::bitRunSaveRefusedAtQuitIsAskedAgain()
+{
+    Well well;
+    if (!well.disk.mounted())
+        QSKIP(qPrintable(well.disk.error()));
+    QVERIFY(well.made());
+    MainWindowFixture& f = well.f;
+    f.trigger("actionEditBitrun");
+    const QPointer<BitrunEditDlg> editor = qobject_cast<BitrunEditDlg*>(findTopLevelWindow("BitrunEditDlg"));
+    QVERIFY(editor);
+    editBitRun(well, editor);
+    QCOMPARE(editor->mode(), BitrunEditDlg::Edit);
+    QVERIFY(well.fill(0));
+
+    f.modal().clickNext(QMessageBox::Yes);  // Are you sure to quit?
+    f.modal().clickNext(QMessageBox::Save); // The document has been modified
+    f.modal().clickNext(QMessageBox::Ok);   // Database error
+    f.modal().clickNext(QMessageBox::No);   // ... Quit anyway?
+    QVERIFY(!f.window().close());
+    QVERIFY(f.modal().waitAllAnswered());
+    const QStringList seen = f.modal().seen();
+    QCOMPARE(seen.size(), 4);
+    QVERIFY2(seen[1].startsWith(QStringLiteral("Warning|The document has been modified.")), qPrintable(seen[1]));
+    QVERIFY2(seen[2].startsWith(QStringLiteral("Database error|<b>Could not update changes</b>")), qPrintable(seen[2]));
+    QCOMPARE(seen[3], QStringLiteral("Quit|Changes that could not be saved to the project file: 1.\n"
+                                     "They will be lost. Quit anyway?"));
+    QVERIFY(f.window().isVisible());
+    QVERIFY(editor && editor->isVisible());
+    QCOMPARE(editor->mode(), BitrunEditDlg::Edit);
+    QCOMPARE(child<QLineEdit>(editor, "eName")->text(), QStringLiteral("edited"));
+
+    // With room, Quit saves it as the editor closes.
+    well.disk.free();
+    f.modal().clickNext(QMessageBox::Yes);
+    f.modal().clickNext(QMessageBox::Save);
+    QVERIFY(f.window().close());
+    QVERIFY(f.modal().waitAllAnswered());
+    QCOMPARE(committedValue(well.file, QStringLiteral("SELECT count(*) FROM br WHERE brName='edited'")).toInt(), 1);
+}
+
+// With neither the last project nor the default file open, decoded values have
+// nowhere to go: the session log says so once, and a termination signal counts them.
+void LeavingTest::valuesDecodedWithoutAProjectAreToldOnceAndCounted()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(MainWindowFixture::defaultProjectFile()).path()));
+    QVERIFY(writeFileBytes(MainWindowFixture::defaultProjectFile(), "no project\n"));
+    MainWindowFixture f;
+    QCOMPARE(MwdDatabase::instance()->fileName(), QString());
+    const qsizetype before = f.sessionLines().size();
+    for (int i = 0; i < 3; ++i)
+        decodeGammaRow();
+    f.processEvents();
+    QStringList told = f.sessionLines().mid(before);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].endsWith(QStringLiteral("No project file is open: decoded values are not stored")),
+             qPrintable(told[0]));
+
+    TerminationSignals termination;
+    connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+    ::raise(SIGTERM);
+    QTest::ignoreMessage(QtCriticalMsg,
+                         "3 decoded values could not be stored and are lost: no project file was open");
+    QCOMPARE(f.window().runEventLoop(), EXIT_FAILURE);
+}
+
+VELMORA_TEST_MAIN(LeavingTest)
+#include "tst_leaving.moc"
