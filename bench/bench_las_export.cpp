@@ -1,6 +1,8 @@
 // A LAS export of four curves of 100,000 points each (10 km at 0.1 m) into a
 // buffer, beside a plain QTextStream write of the same numbers in the same
 // widths: the export merges, interpolates and looks up TVD on top of that.
+// Then the refusal of a grid too long for one file (the same rows and one at
+// an MD of 3e9 m), which must come well under a second, before any row.
 #include "bench/BenchLoggingTable.h"
 #include "bench/BenchMain.h"
 #include "logs/las/LasExport.h"
@@ -9,6 +11,7 @@
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -25,6 +28,9 @@ constexpr double FirstDepth = 100.0;
 const QStringList kCurves{"GR_API", "ROP", "WOB", "RPM"};
 // Half the plain write's speed or better.
 constexpr double GoalRatio = 0.5;
+constexpr double FarDepth = 3e9;
+// Well under a second for the refusal of a grid of billions of rows.
+constexpr double RefusalGoalMilliseconds = 1000.0;
 
 double curveValue(int curve, int point)
 {
@@ -58,7 +64,28 @@ struct BenchWell {
             return;
         for (const QString& name : kCurves)
             columns.push_back(table->header().columns.at(table->header().indexOf(name)));
+        farColumns = farTable();
     }
+
+    // The curves again in a table whose last row lies at FarDepth.
+    std::vector<MwdParam> farTable() const
+    {
+        MwdTable* table = insertBenchLoggingTable(QStringLiteral("Far"), kCurves, Points, FirstDepth, Step, curveValue);
+        if (!table)
+            return {};
+        MwdRecord far;
+        far.values[0] = 1700000000.0 + Points;
+        far.values[1] = FarDepth;
+        far.values[3] = 50.0;
+        if (!table->appendRecords({far}))
+            return {};
+        std::vector<MwdParam> params;
+        for (const QString& name : kCurves)
+            params.push_back(table->header().columns.at(table->header().indexOf(name)));
+        return params;
+    }
+
+    std::vector<MwdParam> farColumns;
 };
 
 BenchWell& benchWell()
@@ -124,6 +151,27 @@ void lasExport(benchmark::State& state)
     state.counters["goal_MB_per_s"] = plain * GoalRatio;
 }
 
+// From the curves asked for to the refusal, as the dialog and writeFile go.
+void lasFarDepthRefused(benchmark::State& state)
+{
+    BenchWell& well = benchWell();
+    if (well.farColumns.size() != size_t(kCurves.size())) {
+        state.SkipWithError("no bench well");
+        return;
+    }
+    const QString file = well.dir.filePath(QStringLiteral("far.las"));
+    for (auto _ : state) {
+        las::LasExport exporter(well.farColumns, {});
+        QString error;
+        if (exporter.writeFile(file, &error) || QFile::exists(file)) {
+            state.SkipWithError("the grid was not refused");
+            return;
+        }
+        benchmark::DoNotOptimize(error.data());
+    }
+    state.counters["goal_ms"] = RefusalGoalMilliseconds;
+}
+
 void plainTextStream(benchmark::State& state)
 {
     QByteArray text;
@@ -137,6 +185,7 @@ void plainTextStream(benchmark::State& state)
 } // namespace
 
 BENCHMARK(lasExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(lasFarDepthRefused)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainTextStream)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -160,7 +160,7 @@ bool MwdDatabase::create(const QString& fileName)
     // keeps for a later save.
     ScratchFile scratch(fileName);
     if (scratch.path().isEmpty()) {
-        recordError(scratch.errorString());
+        recordRefusal(fileCannotBeMadeCause(scratch.errorString()));
         return false;
     }
     const int wellId = makeProjectFile(scratch.path());

@@ -8,6 +8,10 @@
 
 namespace {
 
+constexpr char kCannotBeOpenedOrMade[] =
+    QT_TRANSLATE_NOOP("MwdDatabase", "The project file cannot be opened or made: it cannot be read, or its folder is "
+                                     "missing or cannot be written to");
+
 struct CommonCause {
     const char* sqlite; // SQLite's text of the result code, as it gives it in any language
     const char* said;
@@ -20,9 +24,7 @@ constexpr CommonCause kCommonCauses[] = {
     {"database is locked", QT_TRANSLATE_NOOP("MwdDatabase", "Another program holds the project file locked")},
     {"database table is locked", QT_TRANSLATE_NOOP("MwdDatabase", "Another program holds the project file locked")},
     {"disk I/O error", QT_TRANSLATE_NOOP("MwdDatabase", "The disk of the project file could not be read or written")},
-    {"unable to open database file",
-     QT_TRANSLATE_NOOP("MwdDatabase", "The project file cannot be opened or made: it cannot be read, or its folder is "
-                                      "missing or cannot be written to")},
+    {"unable to open database file", kCannotBeOpenedOrMade},
     {"database disk image is malformed", QT_TRANSLATE_NOOP("MwdDatabase", "The project file is damaged")},
 };
 
@@ -41,6 +43,11 @@ QString commonFailureCause(const QString& error)
             return QStringLiteral("%1 (%2)").arg(MwdDatabase::tr(cause.said), error);
     }
     return error;
+}
+
+QString fileCannotBeMadeCause(const QString& reason)
+{
+    return QStringLiteral("%1 (%2)").arg(MwdDatabase::tr(kCannotBeOpenedOrMade), reason);
 }
 
 QString projectFailureCause(const QString& error)

@@ -8,6 +8,8 @@
 // language chosen: they are said in the operator's language, SQLite's own text kept
 // after it for the rest.
 QString commonFailureCause(const QString& error);
+// The same cause for a file that could not be made, with the system's reason after it.
+QString fileCannotBeMadeCause(const QString& reason);
 // The same for a statement on the open project file. SQLite calls a file deleted
 // under an open connection "readonly", and a commit refused for it names no cause:
 // such a file is named as gone instead, and a commit refused because the log beside

@@ -3,6 +3,7 @@
 // stays open, and every refusal says its cause in the operator's language first,
 // SQLite's own text after it.
 #include "app/vMainWnd.h"
+#include "base/IoErrorText.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -111,7 +113,7 @@ private slots:
         QTest::addColumn<ProjectRefusal>("refusal");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("said");   // the cause, in the operator's words
-        QTest::addColumn<QString>("sqlite"); // SQLite's text after it; empty when none follows
+        QTest::addColumn<QString>("sqlite"); // SQLite's or the system's text after it; empty when none follows
         const auto both = [](const char* name, ProjectRefusal refusal, const QString& english, const QString& russian,
                              const QString& sqlite) {
             QTest::newRow(qPrintable(QStringLiteral("%1, English").arg(QLatin1String(name))))
@@ -126,7 +128,7 @@ private slots:
                             "cannot be written to"),
              QStringLiteral("Файл проекта нельзя открыть или создать: он недоступен для чтения, либо его папки нет "
                             "или в неё нельзя записывать"),
-             QStringLiteral("unable to open database file"));
+             QStringLiteral("ENOENT"));
         both("a file another program holds locked", ProjectRefusal::Locked,
              QStringLiteral("Another program holds the project file locked"),
              QStringLiteral("Файл проекта заблокирован другой программой"), QStringLiteral("database is locked"));
@@ -198,6 +200,8 @@ private slots:
             qunsetenv("TMPDIR");
             break;
         }
+        if (sqlite == QLatin1String("ENOENT")) // the system's reason, said in the language chosen
+            sqlite = ioErrorText(ENOENT);
         QVERIFY2(told.contains(said), qPrintable(told));
         if (sqlite.isEmpty())
             QVERIFY2(told.endsWith(said), qPrintable(told));
