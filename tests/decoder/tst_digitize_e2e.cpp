@@ -92,6 +92,27 @@ bool decodedToTheEnd(const RecordingLogger& logger, PressureDecoder& decoder)
     return caughtUp(decoder) && QTest::qWaitFor([&] { return pumpNotices(logger).count("Pumps Down") == 2; }, 20000);
 }
 
+// A replay opened in the player, played to its end at the decoder's pace.
+void playToTheEnd(DigitizeToolBar& player, PressureDecoder& decoder)
+{
+    while (player.mode() == DigitizeToolBar::Replaying) {
+        player.onTimer();
+        if (decoder.rawRing().count() - decoder.filteredRing().count() > SampleRing::size / 2)
+            QVERIFY(caughtUp(decoder));
+    }
+}
+
+void compareWordForWord(const std::vector<DecodedValue>& replayed, const std::vector<DecodedValue>& lived)
+{
+    QCOMPARE(replayed.size(), lived.size());
+    for (size_t i = 0; i < lived.size(); ++i) {
+        QCOMPARE(replayed[i].name, lived[i].name);
+        QCOMPARE(replayed[i].value, lived[i].value);
+        QCOMPARE(replayed[i].quality, lived[i].quality);
+        QCOMPARE(replayed[i].startSample, lived[i].startSample);
+    }
+}
+
 // Two frames of tool faces and gamma; the receiver's line drops in the middle
 // of the first frame's 12th T/L word and its samples go on 137 samples later.
 struct LineBreakSituation {
@@ -250,24 +271,14 @@ void DigitizeEndToEndTest::replayDecodesAsTheLiveFeed()
     DigitizeToolBar player(session.digitizeLinks());
     holdTicks(player);
     QVERIFY(player.openReplayFile(path));
-    while (player.mode() == DigitizeToolBar::Replaying) {
-        player.onTimer();
-        if (decoder.rawRing().count() - decoder.filteredRing().count() > SampleRing::size / 2)
-            QVERIFY(caughtUp(decoder));
-    }
+    playToTheEnd(player, decoder);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(decoder.rawRing().count(), uint64_t(samples.size()));
     QVERIFY(decodedToTheEnd(*replayLogger, decoder));
     QCOMPARE(pumpNotices(*replayLogger), pumpNotices(*liveLogger));
 
-    const std::vector<DecodedValue> replayed = replayLogger->completeWords();
-    const std::vector<DecodedValue> lived = liveLogger->completeWords();
-    QCOMPARE(replayed.size(), lived.size());
-    for (size_t i = 0; i < lived.size(); ++i) {
-        QCOMPARE(replayed[i].name, lived[i].name);
-        QCOMPARE(replayed[i].value, lived[i].value);
-        QCOMPARE(replayed[i].quality, lived[i].quality);
-        QCOMPARE(replayed[i].startSample, lived[i].startSample);
-    }
+    compareWordForWord(replayLogger->completeWords(), liveLogger->completeWords());
 }
 
 // A recording made while the receiver's line broke off keeps the break: its
@@ -332,24 +343,14 @@ void DigitizeEndToEndTest::replayOfABreakDecodesAsTheLiveRun()
     DigitizeToolBar player(session.digitizeLinks());
     holdTicks(player);
     QVERIFY(player.openReplayFile(path));
-    while (player.mode() == DigitizeToolBar::Replaying) {
-        player.onTimer();
-        if (decoder.rawRing().count() - decoder.filteredRing().count() > SampleRing::size / 2)
-            QVERIFY(caughtUp(decoder));
-    }
+    playToTheEnd(player, decoder);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(decoder.rawRing().count(), uint64_t(samples.size() - (situation.lostTo - situation.lostFrom)));
     QVERIFY(caughtUp(decoder));
     QVERIFY(QTest::qWaitFor([&] { return replayLogger->infos().contains("Pumps Down"); }, 20000));
 
-    const std::vector<DecodedValue> replayed = replayLogger->completeWords();
-    const std::vector<DecodedValue> lived = liveLogger->completeWords();
-    QCOMPARE(replayed.size(), lived.size());
-    for (size_t i = 0; i < lived.size(); ++i) {
-        QCOMPARE(replayed[i].name, lived[i].name);
-        QCOMPARE(replayed[i].value, lived[i].value);
-        QCOMPARE(replayed[i].quality, lived[i].quality);
-        QCOMPARE(replayed[i].startSample, lived[i].startSample);
-    }
+    compareWordForWord(replayLogger->completeWords(), liveLogger->completeWords());
     QCOMPARE(replayLogger->errors(), liveLogger->errors());
 }
 

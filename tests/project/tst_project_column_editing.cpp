@@ -91,6 +91,45 @@ struct Editor {
     QString text(int row, int column) const { return model->index(row, column).data().toString(); }
 };
 
+// A logging table of two value columns, its four rows at times 1 to 4 unsorted in both.
+MwdTable* tableOfFourRows(const QStringList& names)
+{
+    const int trackId = TempProject::addLoggingTable(QStringLiteral("Probe"), 20, names);
+    MwdTable* table = MwdTables::instance()->table(trackId);
+    if (!table)
+        return nullptr;
+    const double first[] = {3, 1, 4, 2};
+    const double second[] = {40, 10, 30, 20};
+    QList<MwdRecord> rows(4);
+    for (int r = 0; r < 4; ++r) {
+        rows[r].values[0] = r + 1;
+        rows[r].values[3] = first[r];
+        rows[r].values[4] = second[r];
+    }
+    return table->appendRecords(rows) ? table : nullptr;
+}
+
+QList<double> timesInOrder(const MwdTable& table)
+{
+    QList<double> order;
+    for (int r = 0; r < table.rowCount(); ++r)
+        order << table.value(r, 0);
+    return order;
+}
+
+// The sort of a table as it stands, and again once the file is read anew.
+void compareSortLiveAndReopened(const MwdTable& table, const QString& file, int sortColumn, const QList<double>& times)
+{
+    QCOMPARE(table.header().sortColumn, sortColumn);
+    QCOMPARE(timesInOrder(table), times);
+    const int trackId = table.header().trackId; // the table itself goes with the reopening
+    QVERIFY(MwdDatabase::instance()->open(file));
+    const MwdTable* reopened = MwdTables::instance()->table(trackId);
+    QVERIFY(reopened);
+    QCOMPARE(reopened->header().sortColumn, sortColumn);
+    QCOMPARE(timesInOrder(*reopened), times);
+}
+
 } // namespace
 
 // The column descriptor delegate with its catalogue completion, and the
@@ -417,18 +456,8 @@ private slots:
         QFETCH(QStringList, kept);
         QFETCH(QList<double>, times);
         TempProject project;
-        const int trackId = TempProject::addLoggingTable(QStringLiteral("Probe"), 20, {"AA", "BB"});
-        MwdTable* table = MwdTables::instance()->table(trackId);
+        MwdTable* table = tableOfFourRows({"AA", "BB"});
         QVERIFY(table);
-        const double aa[] = {3, 1, 4, 2};
-        const double bb[] = {40, 10, 30, 20};
-        QList<MwdRecord> rows(4);
-        for (int r = 0; r < 4; ++r) {
-            rows[r].values[0] = r + 1;
-            rows[r].values[3] = aa[r];
-            rows[r].values[4] = bb[r];
-        }
-        QVERIFY(table->appendRecords(rows));
         QVERIFY(table->setSortColumn(table->header().indexOf(sortedBy)));
         QList<MwdParam> columns = table->header().columns.first(3);
         QList<int> mapping{0, 1, 2};
@@ -438,20 +467,7 @@ private slots:
         }
         QVERIFY(table->setColumns(columns, mapping));
         const int sortColumn = kept.contains(sortedBy) ? table->header().indexOf(sortedBy) : -1;
-        const auto timesOf = [](const MwdTable& shown) {
-            QList<double> order;
-            for (int r = 0; r < shown.rowCount(); ++r)
-                order << shown.value(r, 0);
-            return order;
-        };
-        QCOMPARE(table->header().sortColumn, sortColumn);
-        QCOMPARE(timesOf(*table), times);
-
-        QVERIFY(MwdDatabase::instance()->open(project.filePath()));
-        const MwdTable* reopened = MwdTables::instance()->table(trackId);
-        QVERIFY(reopened);
-        QCOMPARE(reopened->header().sortColumn, sortColumn);
-        QCOMPARE(timesOf(*reopened), times);
+        compareSortLiveAndReopened(*table, project.filePath(), sortColumn, times);
     }
 
     // The sort column follows its column by the dialog's mapping, whatever its name:
@@ -487,19 +503,9 @@ private slots:
         QFETCH(int, sortColumn);
         QFETCH(QList<double>, times);
         TempProject project;
-        const int trackId = TempProject::addLoggingTable(QStringLiteral("Probe"), 20, names);
-        MwdTable* table = MwdTables::instance()->table(trackId);
+        MwdTable* table = tableOfFourRows(names);
         QVERIFY(table);
         QCOMPARE(namesOf(table->header().columns).mid(3), names);
-        const double first[] = {3, 1, 4, 2};
-        const double second[] = {40, 10, 30, 20};
-        QList<MwdRecord> rows(4);
-        for (int r = 0; r < 4; ++r) {
-            rows[r].values[0] = r + 1;
-            rows[r].values[3] = first[r];
-            rows[r].values[4] = second[r];
-        }
-        QVERIFY(table->appendRecords(rows));
         QVERIFY(table->setSortColumn(sortedBy));
         QList<MwdParam> columns = table->header().columns.first(3);
         for (int j = 3; j < mapping.size(); ++j) {
@@ -508,21 +514,8 @@ private slots:
             columns << column;
         }
         QVERIFY(table->setColumns(columns, mapping));
-        const auto timesOf = [](const MwdTable& shown) {
-            QList<double> order;
-            for (int r = 0; r < shown.rowCount(); ++r)
-                order << shown.value(r, 0);
-            return order;
-        };
         QCOMPARE(namesOf(table->header().columns).mid(3), after);
-        QCOMPARE(table->header().sortColumn, sortColumn);
-        QCOMPARE(timesOf(*table), times);
-
-        QVERIFY(MwdDatabase::instance()->open(project.filePath()));
-        const MwdTable* reopened = MwdTables::instance()->table(trackId);
-        QVERIFY(reopened);
-        QCOMPARE(reopened->header().sortColumn, sortColumn);
-        QCOMPARE(timesOf(*reopened), times);
+        compareSortLiveAndReopened(*table, project.filePath(), sortColumn, times);
     }
 
     // Names that differ only in case name one column: OK refuses them, says which

@@ -45,6 +45,19 @@ struct Track {
 
     Station& addInterpolated(double md) { return add(md, Absent, Absent, Valid | SurveyFlag::Interpolated); }
 
+    // The stations of the independently computed path as given, not yet computed.
+    static Track of(const SurveyPath& path)
+    {
+        Track track;
+        track.well = {path.totalField, path.dip, path.azimuthCorrection, qDegreesToRadians(path.sectionDirection)};
+        for (const SurveyPathRow& row : path.rows) {
+            Station& station = track.add(row.values[MD]);
+            station.values = row.values;
+            station.flags = row.flags;
+        }
+        return track;
+    }
+
     std::vector<StationRef> refs()
     {
         std::vector<StationRef> result;
@@ -581,13 +594,7 @@ void TrajectoryTest::tvdAtAStationsOwnDepthIsItsOwn()
 {
     const SurveyPath path = readSurveyPath();
     QCOMPARE(path.rows.size(), 200);
-    Track track;
-    track.well = {path.totalField, path.dip, path.azimuthCorrection, qDegreesToRadians(path.sectionDirection)};
-    for (const SurveyPathRow& row : path.rows) {
-        Station& station = track.add(row.values[MD]);
-        station.values = row.values;
-        station.flags = row.flags;
-    }
+    Track track = Track::of(path);
     track.compute();
     MdInterpolator walk(track.refs(), track.well);
     int tieIns = 0;
@@ -799,13 +806,7 @@ void TrajectoryTest::endToEndPath()
 {
     const SurveyPath path = readSurveyPath();
     QCOMPARE(path.rows.size(), 200);
-    Track track;
-    track.well = {path.totalField, path.dip, path.azimuthCorrection, qDegreesToRadians(path.sectionDirection)};
-    for (const SurveyPathRow& row : path.rows) {
-        Station& station = track.add(row.values[MD]);
-        station.values = row.values;
-        station.flags = row.flags;
-    }
+    Track track = Track::of(path);
 
     track.compute();
 
