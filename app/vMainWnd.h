@@ -87,12 +87,10 @@ public:
     void quitWithoutQuestion();
     // Runs the program's event loop until it ends. Ended by quitWithoutQuestion, once
     // every dialog's loop has returned: the other windows close, asking nothing, and
-    // the project closes; what is lost is written to stderr. The program's exit status.
+    // the project closes; what is lost is written to stderr. The program's exit status:
+    // EXIT_FAILURE when changes were lost at such an end (rows the file refused, edits
+    // open windows held, values decoded without a project), else EXIT_SUCCESS.
     int runEventLoop();
-    // What the program returns: EXIT_FAILURE when changes were lost at such an end
-    // (rows the file refused, edits open windows held, values decoded without a project),
-    // else EXIT_SUCCESS.
-    int exitStatus() const { return exitStatusCode; }
 
 public slots:
     void newDatabase();

@@ -197,7 +197,7 @@ int MwdDatabase::makeProjectFile(const QString& path)
             wellId = writeNewProject(db);
             db.close();
         } else {
-            recordError(db.lastError().text());
+            recordRefusal(db.lastError().text());
         }
     }
     QSqlDatabase::removeDatabase(connection);
