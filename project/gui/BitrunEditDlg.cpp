@@ -371,21 +371,12 @@ bool BitrunEditDlg::apply(bool keepRefusedEdit)
     fetchAllRows();
     // Saving sorts the rows again: the edited run is found by its id.
     int shown = rowAfterSave(saved, editedId, row);
-    const QVariant shownId = runIdAt(shown);
-    if (saved && previousMode == NewRun
-        && QMessageBox::question(this, tr("Question"), tr("Install the new Run as active?"),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-            == QMessageBox::Yes) {
-        if (!onOpenProject())
+    if (saved && previousMode == NewRun) {
+        const QVariant shownId = runIdAt(shown);
+        if (!offerAsActive(shownId.toInt()))
             return saved;
-        // Found again after the question, by its id.
-        shown = rowOfRun(shownId.toInt());
-        if (shown < 0) {
-            showDatabaseError(runGoneText());
-        } else {
-            selectRow(shown);
-            makeActive();
-        }
+        // Whatever the answer, the list may have been read again meanwhile.
+        shown = shownId.isNull() ? -1 : rowOfRun(shownId.toInt());
     }
     selectRow(shown);
     runs->reload(runIdAt(shown).toInt());
@@ -393,6 +384,26 @@ bool BitrunEditDlg::apply(bool keepRefusedEdit)
         returnToBrowse();
     emit bitrunChanged();
     return saved;
+}
+
+bool BitrunEditDlg::offerAsActive(int runId)
+{
+    const bool agreed = QMessageBox::question(this, tr("Question"), tr("Install the new Run as active?"),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+                        == QMessageBox::Yes;
+    if (!onOpenProject())
+        return false;
+    if (!agreed)
+        return true;
+    // Found again after the question, by its id.
+    const int row = rowOfRun(runId);
+    if (row < 0) {
+        showDatabaseError(runGoneText());
+    } else {
+        selectRow(row);
+        makeActive();
+    }
+    return true;
 }
 
 void BitrunEditDlg::addRun()
@@ -468,14 +479,16 @@ void BitrunEditDlg::deleteRun()
         } else if (!model()->removeRow(row)) {
             showDatabaseError(failure + rowModelError());
         } else {
-            if (!model()->submitAll()) {
+            const bool removed = model()->submitAll();
+            if (!removed) {
                 showDatabaseError(failure + rowModelError());
                 // The run is still in the file: show it again.
                 model()->revertAll();
             }
             fetchAllRows();
             runs->prune();
-            selectRow(std::max(row - 1, 0));
+            // Kept, the run is found by its id after the message.
+            selectRow(removed ? std::max(row - 1, 0) : rowOfRun(runId.toInt()));
         }
     }
     if (m_mode != Browse)
@@ -487,14 +500,15 @@ void BitrunEditDlg::makeActive()
 {
     if (!onOpenProject())
         return;
-    const int row = currentRow();
-    if (row < 0)
+    const QVariant runId = runIdAt(currentRow());
+    if (runId.isNull())
         return;
-    if (!runs->setCurrent(runIdAt(row).toInt()))
+    if (!runs->setCurrent(runId.toInt()))
         showDatabaseError(tr("<b>Could not make the run active</b><br>") + MwdDatabase::instance()->lastError());
     updateUi();
     tvBitruns->reset();
-    selectRow(row);
+    // Found again after the message, by its id.
+    selectRow(rowOfRun(runId.toInt()));
     updateSelectButton();
 }
 
@@ -569,8 +583,11 @@ QVariant BitrunEditDlg::runIdAt(int row) const
 
 int BitrunEditDlg::rowAfterSave(bool saved, const QVariant& editedId, int fallback) const
 {
-    if (!saved)
-        return std::min(fallback, model()->rowCount() - 1);
+    if (!saved) {
+        // Shown after the refusal: a stored run is found by its id, a new one had none.
+        const int stored = editedId.isNull() ? -1 : rowOfRun(editedId.toInt());
+        return stored >= 0 ? stored : std::min(fallback, model()->rowCount() - 1);
+    }
     if (!editedId.isNull())
         return rowOfRun(editedId.toInt());
     // A new run has the highest id the file gave out.

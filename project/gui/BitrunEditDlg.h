@@ -75,6 +75,8 @@ private:
     void cancelEdit();
     // True when the file took the edit. A refused one is reverted, or kept in Edit when asked.
     bool apply(bool keepRefusedEdit = false);
+    // Asks whether the new run becomes the active one; false when the project closed meanwhile.
+    bool offerAsActive(int runId);
     void addRun();
     void deleteRun();
     void makeActive();

@@ -370,13 +370,16 @@ void TargetEditDlg::makeActive()
 {
     if (!onOpenProject())
         return;
-    const int row = currentRow();
-    if (row < 0)
+    const int chosen = currentRow();
+    if (chosen < 0)
         return;
-    if (!targets->setCurrent(int(model()->rowId(row))))
+    const unsigned id = model()->rowId(chosen);
+    if (!targets->setCurrent(int(id)))
         showDatabaseError(tr("<b>Could not make the target active</b><br>") + MwdDatabase::instance()->lastError());
     model()->submitAll();
     fetchAllRows();
+    // Found again after the message, by its id.
+    const int row = rowOfTarget(id);
     selectRow(row);
     onRowShown(row);
     tv->viewport()->update();

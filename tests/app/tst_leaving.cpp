@@ -40,6 +40,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <csignal>
@@ -174,12 +175,41 @@ void quit(Well& well, QWidget*)
     well.f.window().close();
 }
 
+// The window asks about what it holds as the operator closes it.
+void closeWindow(Well&, QWidget* window)
+{
+    window->close();
+}
+
+// Quit is agreed to; the bit run editor then asks about its edit as Quit closes it.
+void editBitRunThenAgreeToQuit(Well& well, QWidget* editor)
+{
+    editBitRun(well, editor);
+    well.f.modal().clickNext(QMessageBox::Yes);
+}
+
+// The depth dialog, a modal window of its own, opens its ROP settings from inside its loop.
+void openRopSettingsInTheDepthDialog(Well& well, QWidget*)
+{
+    well.f.modal().answerNext([](QWidget* w) { return w->inherits("depth::DepthDlg"); },
+                              [](QWidget* depth) {
+                                  QTimer::singleShot(0, depth, [depth] {
+                                      child<QToolButton>(depth, "ropButton")->click();
+                                  });
+                              });
+}
+
+void openDepthDialog(Well& well, QWidget*)
+{
+    well.f.trigger("actionDepthControl");
+}
+
 // What waits when the signal comes, in a window opened from the menu.
 struct Waiting {
     const char* name;
     const char* action;                // the menu action that opens the window; null for none
     const char* window;                // its class
-    void (*prepare)(Well&, QWidget*);  // the window's state; null for none
+    void (*prepare)(Well&, QWidget*);  // the window's state, and answers before the wait; null for none
     void (*wait)(Well&, QWidget*);     // opens what waits, from inside the loop; null for none
     const char* menuEntry;             // of the menu it opens first; null for none
     bool (*waits)(QWidget*);           // what the signal comes in
@@ -197,6 +227,14 @@ const Waiting kWaiting[] = {
      nullptr, 1},
     {"bit run editor in Edit", "actionEditBitrun", "BitrunEditDlg", editBitRun, nullptr, nullptr, nullptr, 1},
     {"Quit question", nullptr, nullptr, nullptr, quit, nullptr, [](QWidget* w) { return isMessageBox(w, "Quit"); }, 0},
+    {"bit run editor's own question as it closes", "actionEditBitrun", "BitrunEditDlg", editBitRun, closeWindow,
+     nullptr, [](QWidget* w) { return isMessageBox(w, "Warning"); }, 1},
+    {"tool configuration's own question as it closes", "actionEditMode", "MwdToolConfigDlg", changeToolConfiguration,
+     closeWindow, nullptr, [](QWidget* w) { return isMessageBox(w, "Save modified configuration"); }, 1},
+    {"ROP settings inside the modal depth dialog", nullptr, nullptr, openRopSettingsInTheDepthDialog,
+     openDepthDialog, nullptr, [](QWidget* w) { return w->inherits("depth::RopSettingsDlg"); }, 0},
+    {"bit run editor's own question as Quit closes it", "actionEditBitrun", "BitrunEditDlg", editBitRunThenAgreeToQuit,
+     quit, nullptr, [](QWidget* w) { return isMessageBox(w, "Warning"); }, 1},
 };
 
 } // namespace

@@ -250,6 +250,73 @@ const WaitingEdit kEdits[] = {
      {"100.0 1.0", "200.0 1.0", "300.0 1.0", "450.0 1.0"}},
 };
 
+// A tool opened on a row or station that is deleted while its dialog waits.
+struct GoneEdit {
+    const char* name;
+    void (*run)(Bench&);
+    const char* told; // "title|text" of the tool's refusal
+    QStringList (*state)(const Bench&);
+    QStringList expected;
+};
+
+const GoneEdit kGoneEdits[] = {
+    {"row editor",
+     [](Bench& b) {
+         b.showTable(1, {{T, 10, 1}, {T + 10, 20, 2}, {T + 20, 30, 3}}, false);
+         b.modal.answerNext([&b](QWidget* dialog) {
+             QVERIFY(b.table()->removeRecords(1, 1)); // the row the tool was opened on
+             qobject_cast<MwdRecordEditDlg*>(dialog)->valueTable->item(3, 0)->setText(QStringLiteral("99"));
+             clickOk(dialog);
+         });
+         b.modal.clickNext(QMessageBox::Ok);
+         b.rows->editRecord(b.cell(1, 3));
+     },
+     "Edit survey|The rows are no longer in the table: nothing was changed.", tableState,
+     {"0.0 10.0 1.0", "20.0 30.0 3.0"}},
+    {"depth interpolation",
+     [](Bench& b) {
+         b.showTable(0, {{T, 1000, A}, {T + 10, 1, A}, {T + 20, 2, A}, {T + 30, 1030, A}}, false);
+         b.rows->selectionModel()->select(QItemSelection(b.cell(0, 0), b.cell(3, 0)),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+         b.modal.answerNext([&b](QWidget* dialog) {
+             QVERIFY(b.table()->removeRecords(0, 1)); // the first end
+             clickOk(dialog);
+         });
+         b.modal.clickNext(QMessageBox::Ok);
+         b.rows->interpolateDepth();
+     },
+     "Interpolation|The rows are no longer in the table: nothing was changed.", tableState,
+     {"10.0 1.0 -", "20.0 2.0 -", "30.0 1030.0 -"}},
+    {"time synchronization",
+     [](Bench& b) {
+         b.showTable(0, {{T, 10, A}, {T + 10, 20, A}, {T + 20, 30, A}}, false);
+         b.rows->setCurrentIndex(b.cell(1, 1));
+         b.modal.answerNext([&b](QWidget* dialog) {
+             QVERIFY(b.table()->removeRecords(1, 1)); // the row the tool was opened on
+             auto* edit = dialog->findChild<QDateTimeEdit*>();
+             edit->setDateTime(edit->dateTime().addSecs(1000));
+             qobject_cast<QDialog*>(dialog)->accept();
+         });
+         b.modal.clickNext(QMessageBox::Ok);
+         b.rows->timeSync();
+     },
+     "Time synchronization|The rows are no longer in the table: nothing was changed.", tableState,
+     {"0.0 10.0 -", "20.0 30.0 -"}},
+    {"station editor",
+     [](Bench& b) {
+         b.showPath({100, 200, 300}, false);
+         b.modal.answerNext([&b](QWidget* dialog) {
+             QVERIFY(b.path()->deleteRows({b.stationRow(200)}));
+             typeMd(dialog, QStringLiteral("250"));
+             qobject_cast<QDialog*>(dialog)->accept();
+         });
+         b.modal.clickNext(QMessageBox::Ok);
+         b.stations->editRow(b.stations->model()->index(b.stationRow(200), 1));
+     },
+     "Edit survey|The survey is no longer in the track: nothing was changed.", pathState,
+     {"100.0 1.0", "300.0 1.0"}},
+};
+
 // Tools that act on the selected rows of the logging table, with their dialog or question
 // answered; `meanwhile` runs while it is open.
 struct SelectionTool {
@@ -307,6 +374,27 @@ private slots:
         b.rows.reset();
         b.stations.reset();
         QVERIFY(MwdDatabase::instance()->open(b.project.filePath()));
+        QCOMPARE(edit.state(b), edit.expected);
+    }
+
+    void editOfWhatWasDeletedMeanwhileIsRefusedAndTold_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(kGoneEdits)); ++i)
+            QTest::newRow(kGoneEdits[i].name) << i;
+    }
+
+    // Deleted while the tool waits, the row is not looked for in another's place: the
+    // tool changes nothing and says so.
+    void editOfWhatWasDeletedMeanwhileIsRefusedAndTold()
+    {
+        QFETCH(int, index);
+        const GoneEdit& edit = kGoneEdits[index];
+        Bench b;
+        QVERIFY(b.project.isOpen());
+        edit.run(b);
+        QVERIFY(b.modal.waitAllAnswered(20000));
+        QCOMPARE(b.modal.seen().last(), QLatin1String(edit.told));
         QCOMPARE(edit.state(b), edit.expected);
     }
 

@@ -15,6 +15,7 @@
 #include <QDoubleSpinBox>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -97,6 +98,59 @@ int countOf(const QString& sql)
 {
     return sqlValue(sql).toInt();
 }
+
+// The number of the run the list has current and the form shows; -1 when they differ.
+int shownRunNumber(BitrunEditDlg& dialog)
+{
+    const int number = child<QSpinBox>(&dialog, "eNo")->value();
+    return child<QTableView>(&dialog, "tvBitruns")->currentIndex().row() == rowOfNumber(dialog, number) ? number : -1;
+}
+
+using WaitAnswer = testsupport::ModalAnswerer::Action;
+
+// A step of the operator on run 3 (or on a new run 4 made from it) that waits once for
+// an answer; `meanwhile` answers that wait, queued in its place among the others.
+struct WaitingStep {
+    const char* name;
+    const char* refusal; // SQL that makes the file refuse the step; null for none
+    void (*run)(BitrunEditDlg& dialog, testsupport::ModalAnswerer& answers, const WaitAnswer& meanwhile);
+    QMessageBox::StandardButton answer;
+    int shown;  // the run shown after it
+    int active; // the active run after it
+};
+
+void applyNewRun(BitrunEditDlg& dialog, testsupport::ModalAnswerer& answers, const WaitAnswer& meanwhile)
+{
+    child<QToolButton>(&dialog, "bAdd")->click();
+    answers.answerNext(meanwhile); // Install the new Run as active?
+    boxButton(dialog, QDialogButtonBox::Apply)->click();
+}
+
+const WaitingStep kWaitingSteps[] = {
+    {"new run made active", nullptr, applyNewRun, QMessageBox::Yes, 4, 4},
+    {"new run not made active", nullptr, applyNewRun, QMessageBox::No, 4, 1},
+    {"refused save", "CREATE TRIGGER refuse_br BEFORE UPDATE OF brName ON br BEGIN SELECT RAISE(ABORT, 'no'); END",
+     [](BitrunEditDlg& dialog, testsupport::ModalAnswerer& answers, const WaitAnswer& meanwhile) {
+         editButton(dialog)->click();
+         child<QLineEdit>(&dialog, "eName")->setText(QStringLiteral("renamed"));
+         answers.answerNext(meanwhile); // Could not update changes
+         boxButton(dialog, QDialogButtonBox::Apply)->click();
+     },
+     QMessageBox::Ok, 3, 1},
+    {"refused make active", "CREATE TRIGGER refuse_wl BEFORE UPDATE OF brId ON wl BEGIN SELECT RAISE(ABORT, 'no'); END",
+     [](BitrunEditDlg& dialog, testsupport::ModalAnswerer& answers, const WaitAnswer& meanwhile) {
+         answers.answerNext(meanwhile); // Could not make the run active
+         child<QToolButton>(&dialog, "bSelect")->click();
+     },
+     QMessageBox::Ok, 3, 1},
+    {"refused delete", "CREATE TRIGGER keep_br BEFORE DELETE ON br BEGIN SELECT RAISE(ABORT, 'no'); END",
+     [](BitrunEditDlg& dialog, testsupport::ModalAnswerer& answers, const WaitAnswer& meanwhile) {
+         answers.clickNext(QMessageBox::Yes);
+         answers.answerNext(meanwhile); // Could not delete row
+         child<QToolButton>(&dialog, "bDel")->click();
+     },
+     QMessageBox::Ok, 3, 1},
+};
 
 } // namespace
 
@@ -411,6 +465,39 @@ private slots:
         QVERIFY2(answers.lastSeenText().contains(QLatin1String("The run is no longer in the list")),
                  qPrintable(answers.lastSeenText()));
         QCOMPARE(countOf("SELECT count(*) FROM br"), 1);
+    }
+
+    void runIsFoundAgainAfterTheWait_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(kWaitingSteps)); ++i)
+            QTest::newRow(kWaitingSteps[i].name) << i;
+    }
+
+    // A run that sorts in before the one the operator works on while a question or a
+    // refusal waits: the list shows that one again after the answer, not its old row.
+    void runIsFoundAgainAfterTheWait()
+    {
+        QFETCH(int, index);
+        const WaitingStep& step = kWaitingSteps[index];
+        const int active = insertRun(1);
+        insertRun(3);
+        makeCurrent(active);
+        if (step.refusal)
+            QVERIFY(sqlExec(QLatin1String(step.refusal)));
+        BitrunEditDlg dialog;
+        select(dialog, 3);
+        testsupport::ModalAnswerer answers;
+        const WaitAnswer meanwhile = [&](QWidget* box) {
+            QVERIFY(insertRun(2) > 0);
+            runsModel(dialog)->select();
+            qobject_cast<QMessageBox*>(box)->button(step.answer)->click();
+        };
+        step.run(dialog, answers, meanwhile);
+        QVERIFY(answers.waitAllAnswered());
+        QCOMPARE(shownRunNumber(dialog), step.shown);
+        QCOMPARE(MwdBitruns::instance()->existingCurrent()->brNo, step.active);
+        QCOMPARE(dialog.mode(), BitrunEditDlg::Browse);
     }
 
     // A delete the file refuses leaves the run listed, as it is in the file.

@@ -263,6 +263,30 @@ private slots:
         QCOMPARE(sqlValue("SELECT trgName FROM trg").toString(), QStringLiteral("T0"));
     }
 
+    // Refused while a target before the chosen one leaves the list: the list shows the
+    // chosen one again after the message, not the row it stood in.
+    void refusedMakeActiveKeepsTheTargetChosen()
+    {
+        const int t1 = insertTarget(QStringLiteral("T1"));
+        insertTarget(QStringLiteral("T2"));
+        QVERIFY(sqlExec("CREATE TRIGGER refuse_wl BEFORE UPDATE OF trgId ON wl BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+        TargetEditDlg dialog;
+        testsupport::ModalAnswerer answers;
+        answers.answerNext([&](QWidget* box) {
+            QVERIFY(sqlExec(QStringLiteral("DELETE FROM trg WHERE trgId=%1").arg(t1)));
+            dynamic_cast<TargetEditDlg::TargetsModel*>(child<QTableView>(&dialog, "tv")->model())->select();
+            qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+        });
+        select(dialog, QStringLiteral("T2"));
+        child<QToolButton>(&dialog, "bSelect")->click();
+        QVERIFY(answers.waitAllAnswered());
+        QVERIFY2(answers.lastSeenText().startsWith(QLatin1String("Database error|<b>Could not make the target active</b>")),
+                 qPrintable(answers.lastSeenText()));
+        QCOMPARE(child<QTableView>(&dialog, "tv")->currentIndex().row(), rowOfName(dialog, QStringLiteral("T2")));
+        QCOMPARE(child<QLineEdit>(&dialog, "eName")->text(), QStringLiteral("T2"));
+        QVERIFY(child<QToolButton>(&dialog, "bSelect")->isEnabled());
+    }
+
     void failedApplyKeepsEditModeWithStoredValues()
     {
         QVERIFY(sqlExec("CREATE TRIGGER refuse_trg BEFORE UPDATE ON trg BEGIN SELECT RAISE(ABORT, 'locked'); END"));
