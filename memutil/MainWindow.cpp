@@ -1,5 +1,6 @@
 #include "memutil/MainWindow.h"
 
+#include "base/LeavingWindows.h"
 #include "base/MyRecentFileList.h"
 #include "base/QtTranslation.h"
 #include "base/Settings.h"
@@ -19,7 +20,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDialog>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -447,21 +447,31 @@ void MainWindow::quit()
     close();
 }
 
-// Nobody is there to answer a question: the changes go to a file of their own,
-// and a question or message that is up goes too, so that it holds nothing open.
+// Closed from inside a wait, the window would stay open when that wait is its own
+// Close question (a close already under way takes no other), so the window goes
+// once every wait has returned.
 void MainWindow::closeWithoutQuestion()
 {
+    closingWithoutQuestion = true;
+    endAllWaits();
+}
+
+int MainWindow::runEventLoop()
+{
+    // Ended already, while a message of the start-up was up: no loop begins.
+    const int code = closingWithoutQuestion ? 0 : QApplication::exec();
+    if (closingWithoutQuestion)
+        leaveWithoutQuestion();
+    return code != 0 ? code : exitStatusCode;
+}
+
+// Nobody is there to answer a question: the changes, as the waits that returned
+// left them, go to a file of their own.
+void MainWindow::leaveWithoutQuestion()
+{
+    const WithoutQuestions nobodyAsked;
     if (modified && writeRecoveryProject().isEmpty())
         exitStatusCode = EXIT_FAILURE;
-    closingWithoutQuestion = true;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window == this || !window->isVisible())
-            continue;
-        if (auto* dialog = qobject_cast<QDialog*>(window))
-            dialog->reject();
-        else
-            window->close();
-    }
     close();
 }
 

@@ -47,11 +47,15 @@ public:
     void connectionSetup();
     void about();
     void quit();
-    // SIGTERM and SIGINT end the program here, without a question.
+    // SIGTERM and SIGINT end the program here, without a question: every open dialog,
+    // question and menu is answered as Cancel and the loops end; runEventLoop then
+    // keeps a modified document in a file of its own and closes the window.
     void closeWithoutQuestion();
     bool closedWithoutQuestion() const { return closingWithoutQuestion; }
-    // EXIT_FAILURE once a modified document could not be kept on closing without a question.
-    int exitStatus() const { return exitStatusCode; }
+    // Runs the program's event loop until it ends, or not at all once closed without a
+    // question already. The program's exit status: EXIT_FAILURE once a modified
+    // document could not be kept on closing without a question.
+    int runEventLoop();
     void updateActions();
 
     // Decoded records: the viewer on a file of the table, the text export of
@@ -80,6 +84,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void leaveWithoutQuestion();
     void buildLanguageMenu();
     void buildRecorderMenu();
     void setUpFileTable();

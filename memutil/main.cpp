@@ -17,9 +17,7 @@ int main(int argc, char** argv)
     if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1)
         window.openProject(QFileInfo(arguments.at(1)).absoluteFilePath());
     // Ended while the opening's message was up: no window opens afterwards.
-    if (window.closedWithoutQuestion())
-        return window.exitStatus();
-    window.show();
-    const int code = application.exec();
-    return code != 0 ? code : window.exitStatus();
+    if (!window.closedWithoutQuestion())
+        window.show();
+    return window.runEventLoop();
 }

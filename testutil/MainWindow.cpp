@@ -1,5 +1,6 @@
 #include "testutil/MainWindow.h"
 
+#include "base/LeavingWindows.h"
 #include "base/MyRecentFileList.h"
 #include "base/Settings.h"
 #include "base/WindowGeometry.h"
@@ -194,6 +195,24 @@ void MainWindow::closeEvent(QCloseEvent* event)
     setSettingValue(geometryKey, saveGeometry());
     setSettingValue(layoutKey, saveState());
     event->accept();
+}
+
+void MainWindow::quitWithoutQuestion()
+{
+    quittingWithoutQuestion = true;
+    endAllWaits();
+}
+
+// Closed from inside a wait, the window would delete its terminal under the
+// terminal's own dialog: it closes once every wait has returned.
+int MainWindow::runEventLoop()
+{
+    const int code = QApplication::exec();
+    if (quittingWithoutQuestion) {
+        const WithoutQuestions nobodyAsked;
+        close();
+    }
+    return code;
 }
 
 void MainWindow::updateTitle(bool modified)

@@ -60,6 +60,13 @@ public:
     void showToolBusState(bool connected);
     void showServerAnswers();
 
+    // SIGTERM and SIGINT: every open dialog and question is answered as Cancel and
+    // the loops end; runEventLoop then closes the window.
+    void quitWithoutQuestion();
+    // Runs the program's event loop until it ends; the window and its terminal close
+    // only once every dialog's loop has returned. The program's exit status.
+    int runEventLoop();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -89,6 +96,7 @@ private:
     QString averagesFile;
     QByteArray destination; // of the last poll step; filters the replies
     QString serverWarning;  // shown while no bus server answers
+    bool quittingWithoutQuestion = false;
 
     QAction* actionConnection = nullptr;
     QAction* actionFileNew = nullptr;

@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     TerminationSignals termination;
     const QStringList arguments = QCoreApplication::arguments();
     testutil::MainWindow window(arguments.value(1));
-    QObject::connect(&termination, &TerminationSignals::received, &window, &QWidget::close);
+    QObject::connect(&termination, &TerminationSignals::received, &window, &testutil::MainWindow::quitWithoutQuestion);
     window.show();
-    return application.exec();
+    return window.runEventLoop();
 }

@@ -3,8 +3,10 @@
 // terminal, the link settings dialog, and closing with and without a system tray.
 #include "boxserver/MainWindow.h"
 #include "boxserver/QBusSettings.h"
+#include "boxserver/QBusSettingsDlg.h"
 #include "boxserver/SerialThread.h"
 #include "boxserver/ServerEvents.h"
+#include "base/TerminationSignals.h"
 #include "comm/QMixContext.h"
 #include "comm/QMixTermDlg.h"
 #include "comm/SerialComboBox.h"
@@ -20,6 +22,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +39,7 @@
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <csignal>
 #include <memory>
 
 using boxserver::MainWindow;
@@ -129,6 +134,61 @@ QStringList loggedMessages(const QMixTermDlg& terminal)
     return texts;
 }
 
+void hideToTray(MainWindow& window)
+{
+    window.hide();
+}
+
+// The window system's close is the operator's click on the close button.
+void closeByTheOperator(MainWindow& window)
+{
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window.windowHandle());
+}
+
+void askPort(MainWindow& window)
+{
+    window.askServerPort();
+}
+
+void editToolSettings(MainWindow& window)
+{
+    window.showToolSettings();
+}
+
+void saveTerminalLog(MainWindow& window)
+{
+    window.showTerminal();
+    openTerminal()->saveLog();
+}
+
+bool isTrayQuestion(QWidget* window)
+{
+    return qobject_cast<QMessageBox*>(window) && qobject_cast<QMessageBox*>(window)->text() == "Hide application to tray?";
+}
+
+// What waits when the signal comes, opened from inside the loop.
+struct Waiting {
+    const char* name;
+    bool tray;
+    void (*before)(MainWindow&);  // the window's state; null for none
+    void (*wait)(MainWindow&);    // opens what waits; null for none
+    bool (*waits)(QWidget*);      // what the signal comes in
+};
+
+const Waiting kWaiting[] = {
+    {"nothing open, no tray", false, nullptr, nullptr, nullptr},
+    {"nothing open, tray", true, nullptr, nullptr, nullptr},
+    {"hidden to the tray", true, hideToTray, nullptr, nullptr},
+    {"the operator's tray question", true, nullptr, closeByTheOperator, isTrayQuestion},
+    {"port prompt", true, nullptr, askPort, [](QWidget* w) { return qobject_cast<QInputDialog*>(w) != nullptr; }},
+    {"port prompt, hidden to the tray", true, hideToTray, askPort,
+     [](QWidget* w) { return qobject_cast<QInputDialog*>(w) != nullptr; }},
+    {"tool settings", false, nullptr, editToolSettings,
+     [](QWidget* w) { return qobject_cast<boxserver::QBusSettingsDlg*>(w) != nullptr; }},
+    {"terminal's Save dialog", true, nullptr, saveTerminalLog,
+     [](QWidget* w) { return qobject_cast<QFileDialog*>(w) && qobject_cast<QMixTermDlg*>(w->parentWidget()); }},
+};
+
 } // namespace
 
 class ServerWindowTest : public QObject {
@@ -152,6 +212,8 @@ private slots:
     void closingWithATray_data();
     void closingWithATray();
     void placeOfABiggerScreenComesBackWithin();
+    void terminationSignalEndsWhatWaits_data();
+    void terminationSignalEndsWhatWaits();
     void theTerminalTalksThroughTheBox();
 
     void settingsDialogShowsTheStoredLink();
@@ -487,6 +549,48 @@ void ServerWindowTest::closingWithATray()
         emit tray->activated(QSystemTrayIcon::Trigger);
         QVERIFY(window.isVisible());
     }
+}
+
+void ServerWindowTest::terminationSignalEndsWhatWaits_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kWaiting)); ++i)
+        QTest::addRow("%s", kWaiting[i].name) << i;
+}
+
+// A service manager's SIGTERM takes the program's quit, as main connects it: what
+// waits returns as Cancel, no window asks to go to the tray, and the loop ends with 0.
+void ServerWindowTest::terminationSignalEndsWhatWaits()
+{
+    QFETCH(int, index);
+    const Waiting& waiting = kWaiting[index];
+    WindowRig rig(false);
+    MainWindow& window = rig.open(waiting.tray ? withTray : [] { return false; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (waiting.before)
+        waiting.before(window);
+    ModalAnswerer modal;
+    TerminationSignals termination;
+    connect(&termination, &TerminationSignals::received, qApp, &QCoreApplication::quit);
+    if (waiting.wait) {
+        modal.answerNext(waiting.waits, [](QWidget*) { ::raise(SIGTERM); });
+        QTimer::singleShot(0, &window, [&] { waiting.wait(window); });
+    } else {
+        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    }
+    modal.rejectUnexpected();
+    // Ends the loop should the signal not end it. It dies with the test.
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+    stillRunning.start(20000);
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(modal.pending(), 0);
+    for (const QString& seen : modal.seen())
+        QVERIFY2(!seen.startsWith(QStringLiteral("unexpected: ")), qPrintable(seen));
+    QVERIFY(!window.isVisible());
+    QVERIFY(!openTerminal());
 }
 
 // The terminal logs the hub's traffic from the window's start, also while it

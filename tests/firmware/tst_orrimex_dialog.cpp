@@ -2,6 +2,7 @@
 // fake board's line in its port list, a one-wire board echoing at 57600 baud,
 // a read-back fault, the close question during a run, termination, browsing.
 #include "base/QtTranslation.h"
+#include "base/TerminationSignals.h"
 #include "comm/SerialComboBox.h"
 #include "firmware/BootloaderLink.h"
 #include "firmware/BurnThread.h"
@@ -15,6 +16,7 @@
 #include "tests/support/UntranslatedTexts.h"
 #include "tests/support/WidgetLookup.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +25,8 @@
 #include <QTextEdit>
 #include <QTranslator>
 #include <QtTest>
+
+#include <csignal>
 
 using namespace firmware;
 using testsupport::child;
@@ -107,6 +111,39 @@ struct DialogRig {
     }
 };
 
+void startRun(DialogRig& rig)
+{
+    rig.board.setAnswering(false);
+    startButton(*rig.dialog)->click();
+    QTest::qWaitFor([&] { return rig.state() == QStringLiteral("Waiting for device"); }, kLong);
+}
+
+void closeByTheOperator(DialogRig& rig)
+{
+    rig.dialog->close();
+}
+
+void browse(DialogRig& rig)
+{
+    rig.dialog->browse();
+}
+
+// What waits when the signal comes, opened from inside the loop.
+struct Waiting {
+    const char* name;
+    void (*before)(DialogRig&); // null for none
+    void (*wait)(DialogRig&);   // opens what waits; null for none
+    bool (*waits)(QWidget*);    // what the signal comes in
+};
+
+const Waiting kWaiting[] = {
+    {"nothing open", nullptr, nullptr, nullptr},
+    {"a run", startRun, nullptr, nullptr},
+    {"the operator's Close question during a run", startRun, closeByTheOperator,
+     [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; }},
+    {"the file dialog", nullptr, browse, [](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; }},
+};
+
 } // namespace
 
 class OrrimexDialogTest : public QObject {
@@ -118,6 +155,8 @@ private slots:
     void missingFileGivesTheControlsBack();
     void closingDuringARunAsks();
     void terminationBreaksTheRunOff();
+    void terminationSignalEndsWhatWaits_data();
+    void terminationSignalEndsWhatWaits();
     void browseTakesTheChosenFile();
     void followsTheLanguageSetting();
 };
@@ -235,6 +274,46 @@ void OrrimexDialogTest::terminationBreaksTheRunOff()
     rig.clock->advanceMs(10 * BurnThread::powerUpMs);
     QVERIFY(rig.board.waitUntilHeard(kLong));
     QCOMPARE(rig.board.requests().size(), asked);
+}
+
+void OrrimexDialogTest::terminationSignalEndsWhatWaits_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kWaiting)); ++i)
+        QTest::addRow("%s", kWaiting[i].name) << i;
+}
+
+// The signal, connected as main connects it, answers what waits as Cancel, breaks a
+// run off and ends the program's loop; nothing is asked.
+void OrrimexDialogTest::terminationSignalEndsWhatWaits()
+{
+    QFETCH(int, index);
+    const Waiting& waiting = kWaiting[index];
+    DialogRig rig;
+    if (waiting.before)
+        waiting.before(rig);
+    ModalAnswerer answerer;
+    TerminationSignals termination;
+    connect(&termination, &TerminationSignals::received, rig.dialog.get(), &MainDialog::closeWithoutQuestion);
+    connect(rig.dialog.get(), &QDialog::finished, qApp, &QCoreApplication::quit);
+    if (waiting.wait) {
+        answerer.answerNext(waiting.waits, [](QWidget*) { ::raise(SIGTERM); });
+        QTimer::singleShot(0, rig.dialog.get(), [&] { waiting.wait(rig); });
+    } else {
+        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    }
+    answerer.rejectUnexpected();
+    // Ends the loop should the signal not end it. It dies with the test.
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+    stillRunning.start(20000);
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(answerer.pending(), 0);
+    for (const QString& seen : answerer.seen())
+        QVERIFY2(!seen.startsWith(QStringLiteral("unexpected: ")), qPrintable(seen));
+    QVERIFY(!rig.dialog->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.idle(), kLong);
 }
 
 void OrrimexDialogTest::browseTakesTheChosenFile()

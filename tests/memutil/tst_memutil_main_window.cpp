@@ -15,6 +15,7 @@
 #include "memutil/ToolGetInfoHandler.h"
 
 #include "base/MyRecentFileList.h"
+#include "base/TerminationSignals.h"
 #include "downhole/MemoryFileReader.h"
 #include "downhole/MemoryReaders.h"
 #include "downhole/ToolRegistry.h"
@@ -53,6 +54,7 @@
 #include <QTableView>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <cerrno>
@@ -470,6 +472,8 @@ private slots:
     void anotherToolLeavesACopyItCannotWrite_data();
     void anotherToolLeavesACopyItCannotWrite();
     void terminationKeepsAModifiedDocument();
+    void terminationSignalEndsWhatWaits_data();
+    void terminationSignalEndsWhatWaits();
     void erasingNamesWhatIsNotKept();
     void copyEraseAndSaveOnABox();
     void missedBlocksOfARecordingMadeAnewAreRefused_data();
@@ -478,6 +482,114 @@ private slots:
     void compactRecorderFilesCopyInBinaryMode();
     void resistivityAdapterFilesExport();
 };
+
+namespace {
+
+// What waits when a termination signal comes: the window's state, and what it
+// opens from inside the loop.
+struct Waiting {
+    const char* name;
+    bool modified;                           // the document holds changes
+    bool taskRunning;                        // a task's progress is up
+    void (*wait)(MainWindow&);               // null: nothing waits
+    QMessageBox::StandardButton firstAnswer; // of a question before what waits
+    bool (*waits)(QWidget*);                 // what the signal comes in
+};
+
+bool isMessageBox(QWidget* window, const char* title)
+{
+    return qobject_cast<QMessageBox*>(window) && window->windowTitle() == QLatin1String(title);
+}
+
+bool isFileDialog(QWidget* window)
+{
+    return qobject_cast<QFileDialog*>(window) != nullptr;
+}
+
+void closeByTheOperator(MainWindow& window)
+{
+    window.close();
+}
+
+void openProject(MainWindow& window)
+{
+    window.onOpenProject();
+}
+
+void askToErase(MainWindow& window)
+{
+    window.confirmFileTask(memutil::TaskEraseFiles, {"GAMA"});
+}
+
+const Waiting kWaiting[] = {
+    {"nothing open", true, false, nullptr, QMessageBox::NoButton, nullptr},
+    {"the operator's Close question", true, false, closeByTheOperator, QMessageBox::NoButton,
+     [](QWidget* w) { return isMessageBox(w, "Close project"); }},
+    {"the Save dialog of the operator's Close", true, false, closeByTheOperator, QMessageBox::Save, isFileDialog},
+    {"the Open project dialog", false, false, openProject, QMessageBox::NoButton, isFileDialog},
+    {"the erase question", true, false, askToErase, QMessageBox::NoButton,
+     [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; }},
+    {"a running task", true, true, nullptr, QMessageBox::NoButton, nullptr},
+    {"the Open project dialog over a running task", false, true, openProject, QMessageBox::NoButton, isFileDialog},
+};
+
+} // namespace
+
+void MemutilMainWindowTest::terminationSignalEndsWhatWaits_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kWaiting)); ++i)
+        QTest::addRow("%s", kWaiting[i].name) << i;
+}
+
+// The signal, connected as main connects it, answers what waits as Cancel and ends
+// the program's loop: a task is stopped, the window goes asking nothing, and a
+// modified document goes to a file of its own.
+void MemutilMainWindowTest::terminationSignalEndsWhatWaits()
+{
+    QFETCH(int, index);
+    const Waiting& waiting = kWaiting[index];
+    QDir(projectFolder()).removeRecursively();
+    ToolOnBus tool;
+    tool.recorder.setSilent(true);
+    MainWindow window;
+    window.setClock(std::make_shared<FixedCalendar>());
+    window.show();
+    if (waiting.modified)
+        fillDocument(window);
+    if (waiting.taskRunning)
+        window.form()->actionAcqureAllDataStatus->trigger();
+    ModalAnswerer modal;
+    TerminationSignals termination;
+    connect(&termination, &TerminationSignals::received, &window, &MainWindow::closeWithoutQuestion);
+    if (waiting.wait) {
+        if (waiting.firstAnswer != QMessageBox::NoButton)
+            modal.clickNext(waiting.firstAnswer);
+        modal.answerNext(waiting.waits, [](QWidget*) { ::raise(SIGTERM); });
+        QTimer::singleShot(0, &window, [&] { waiting.wait(window); });
+    } else {
+        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    }
+    modal.rejectUnexpected();
+    // Ends the loop should the signal not end it. It dies with the test.
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+    stillRunning.start(20000);
+    QCOMPARE(window.runEventLoop(), 0);
+    QCOMPARE(modal.pending(), 0);
+    for (const QString& seen : modal.seen())
+        QVERIFY2(!seen.startsWith(QStringLiteral("unexpected: ")), qPrintable(seen));
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.toolConnection()->runningTask(), nullptr);
+    QCOMPARE(QDir(projectFolder()).entryList({"*.tamk"}, QDir::Files),
+             waiting.modified ? QStringList{QFileInfo(defaultProject("NONE")).fileName()} : QStringList());
+    if (waiting.modified) {
+        memutil::DownholeMemory kept;
+        QVERIFY(kept.loadFile(defaultProject("NONE")));
+        QCOMPARE(kept.toCbor(), window.memory().toCbor());
+    }
+}
 
 void MemutilMainWindowTest::initTestCase()
 {
@@ -1145,7 +1257,8 @@ void MemutilMainWindowTest::terminationKeepsAModifiedDocument()
     window.setClock(std::make_shared<FixedCalendar>());
     window.show();
     fillDocument(window);
-    window.closeWithoutQuestion();
+    QTimer::singleShot(0, &window, &MainWindow::closeWithoutQuestion);
+    QCOMPARE(window.runEventLoop(), EXIT_SUCCESS);
     QVERIFY(!window.isVisible());
     memutil::DownholeMemory kept;
     QVERIFY(kept.loadFile(defaultProject("NONE")));
