@@ -16,6 +16,7 @@
 #include "tests/support/FakeToolBus.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ScreenFit.h"
+#include "tests/support/TerminationWhileWaiting.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WidgetLookup.h"
 
@@ -474,13 +475,7 @@ void ServerWindowTest::closingWithoutATrayQuits()
     MainWindow& window = rig.open();
     window.show();
     QTimer::singleShot(0, &window, [&window] { window.close(); });
-    // Ends the loop should the window not quit it. It dies with the test: an
-    // exit fired later would end whatever loop a later test runs (a dialog's).
-    QTimer stillRunning;
-    stillRunning.setSingleShot(true);
-    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
-    stillRunning.start(10000);
-    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(testsupport::runLoopBounded(&QApplication::exec, 10000), 0);
     QVERIFY(QSettings().contains(QStringLiteral("geometry")));
 }
 
@@ -573,22 +568,11 @@ void ServerWindowTest::terminationSignalEndsWhatWaits()
     ModalAnswerer modal;
     TerminationSignals termination;
     connect(&termination, &TerminationSignals::received, qApp, &QCoreApplication::quit);
-    if (waiting.wait) {
-        modal.answerNext(waiting.waits, [](QWidget*) { ::raise(SIGTERM); });
-        QTimer::singleShot(0, &window, [&] { waiting.wait(window); });
-    } else {
-        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
-    }
-    modal.rejectUnexpected();
-    // Ends the loop should the signal not end it. It dies with the test.
-    QTimer stillRunning;
-    stillRunning.setSingleShot(true);
-    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
-    stillRunning.start(20000);
-    QCOMPARE(QApplication::exec(), 0);
+    testsupport::terminateWhileWaiting(modal, &window, waiting.waits,
+                                       waiting.wait ? std::function<void()>([&] { waiting.wait(window); }) : nullptr);
+    QCOMPARE(testsupport::runLoopBounded(&QApplication::exec), 0);
     QCOMPARE(modal.pending(), 0);
-    for (const QString& seen : modal.seen())
-        QVERIFY2(!seen.startsWith(QStringLiteral("unexpected: ")), qPrintable(seen));
+    QCOMPARE(testsupport::unexpectedWindows(modal), QStringList());
     QVERIFY(!window.isVisible());
     QVERIFY(!openTerminal());
 }

@@ -12,6 +12,7 @@
 #include "tests/support/FirmwareFiles.h"
 #include "tests/support/ManualLinkClock.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TerminationWhileWaiting.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/UntranslatedTexts.h"
 #include "tests/support/WidgetLookup.h"
@@ -296,22 +297,11 @@ void OrrimexDialogTest::terminationSignalEndsWhatWaits()
     TerminationSignals termination;
     connect(&termination, &TerminationSignals::received, rig.dialog.get(), &MainDialog::closeWithoutQuestion);
     connect(rig.dialog.get(), &QDialog::finished, qApp, &QCoreApplication::quit);
-    if (waiting.wait) {
-        answerer.answerNext(waiting.waits, [](QWidget*) { ::raise(SIGTERM); });
-        QTimer::singleShot(0, rig.dialog.get(), [&] { waiting.wait(rig); });
-    } else {
-        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
-    }
-    answerer.rejectUnexpected();
-    // Ends the loop should the signal not end it. It dies with the test.
-    QTimer stillRunning;
-    stillRunning.setSingleShot(true);
-    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
-    stillRunning.start(20000);
-    QCOMPARE(QApplication::exec(), 0);
+    testsupport::terminateWhileWaiting(answerer, rig.dialog.get(), waiting.waits,
+                                       waiting.wait ? std::function<void()>([&] { waiting.wait(rig); }) : nullptr);
+    QCOMPARE(testsupport::runLoopBounded(&QApplication::exec), 0);
     QCOMPARE(answerer.pending(), 0);
-    for (const QString& seen : answerer.seen())
-        QVERIFY2(!seen.startsWith(QStringLiteral("unexpected: ")), qPrintable(seen));
+    QCOMPARE(testsupport::unexpectedWindows(answerer), QStringList());
     QVERIFY(!rig.dialog->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(rig.idle(), kLong);
 }

@@ -28,6 +28,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ScreenFit.h"
 #include "tests/support/SmallFilesystem.h"
+#include "tests/support/TerminationWhileWaiting.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/ThemeChoice.h"
@@ -562,24 +563,13 @@ void MemutilMainWindowTest::terminationSignalEndsWhatWaits()
     ModalAnswerer modal;
     TerminationSignals termination;
     connect(&termination, &TerminationSignals::received, &window, &MainWindow::closeWithoutQuestion);
-    if (waiting.wait) {
-        if (waiting.firstAnswer != QMessageBox::NoButton)
-            modal.clickNext(waiting.firstAnswer);
-        modal.answerNext(waiting.waits, [](QWidget*) { ::raise(SIGTERM); });
-        QTimer::singleShot(0, &window, [&] { waiting.wait(window); });
-    } else {
-        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
-    }
-    modal.rejectUnexpected();
-    // Ends the loop should the signal not end it. It dies with the test.
-    QTimer stillRunning;
-    stillRunning.setSingleShot(true);
-    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
-    stillRunning.start(20000);
-    QCOMPARE(window.runEventLoop(), 0);
+    if (waiting.wait && waiting.firstAnswer != QMessageBox::NoButton)
+        modal.clickNext(waiting.firstAnswer);
+    testsupport::terminateWhileWaiting(modal, &window, waiting.waits,
+                                       waiting.wait ? std::function<void()>([&] { waiting.wait(window); }) : nullptr);
+    QCOMPARE(testsupport::runLoopBounded([&] { return window.runEventLoop(); }), 0);
     QCOMPARE(modal.pending(), 0);
-    for (const QString& seen : modal.seen())
-        QVERIFY2(!seen.startsWith(QStringLiteral("unexpected: ")), qPrintable(seen));
+    QCOMPARE(testsupport::unexpectedWindows(modal), QStringList());
     QVERIFY(!window.isVisible());
     QCOMPARE(window.toolConnection()->runningTask(), nullptr);
     QCOMPARE(QDir(projectFolder()).entryList({"*.tamk"}, QDir::Files),

@@ -6,6 +6,7 @@
 #include "comm/QMixTermDlg.h"
 #include "tests/support/FakeToolTransport.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TerminationWhileWaiting.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WidgetLookup.h"
 #include "testutil/MainWindow.h"
@@ -124,24 +125,13 @@ void QuobrinLeavingTest::terminationSignalEndsWhatWaits()
     }
     TerminationSignals termination;
     connect(&termination, &TerminationSignals::received, &window, &MainWindow::quitWithoutQuestion);
-    if (waiting.wait) {
-        if (waiting.chosenFile)
-            modal.chooseNextFile(QString::fromLatin1(waiting.chosenFile));
-        modal.answerNext(waiting.waits, [](QWidget*) { ::raise(SIGTERM); });
-        QTimer::singleShot(0, &window, [&] { waiting.wait(window); });
-    } else {
-        ::raise(SIGTERM);
-    }
-    modal.rejectUnexpected();
-    // Ends the loop should the signal not end it. It dies with the test.
-    QTimer stillRunning;
-    stillRunning.setSingleShot(true);
-    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
-    stillRunning.start(20000);
-    QCOMPARE(window.runEventLoop(), 0);
+    if (waiting.wait && waiting.chosenFile)
+        modal.chooseNextFile(QString::fromLatin1(waiting.chosenFile));
+    testsupport::terminateWhileWaiting(modal, &window, waiting.waits,
+                                       waiting.wait ? std::function<void()>([&] { waiting.wait(window); }) : nullptr);
+    QCOMPARE(testsupport::runLoopBounded([&] { return window.runEventLoop(); }), 0);
     QCOMPARE(modal.pending(), 0);
-    for (const QString& seen : modal.seen())
-        QVERIFY2(!seen.startsWith(QStringLiteral("unexpected: ")), qPrintable(seen));
+    QCOMPARE(testsupport::unexpectedWindows(modal), QStringList());
     QVERIFY(!window.isVisible());
     QVERIFY(!testsupport::visibleTopLevel<QMixTermDlg>());
     QVERIFY(QSettings().contains(QStringLiteral("gui/main/geometry")));
