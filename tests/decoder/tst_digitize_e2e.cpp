@@ -92,6 +92,24 @@ bool decodedToTheEnd(const RecordingLogger& logger, PressureDecoder& decoder)
     return caughtUp(decoder) && QTest::qWaitFor([&] { return pumpNotices(logger).count("Pumps Down") == 2; }, 20000);
 }
 
+// A fresh session replaying a recording, on the computer's clock as in the field.
+struct Replay {
+    explicit Replay(const MudPulseTool& tool)
+        : logger(toolWellLogger(tool))
+        , session(logger)
+        , decoder(*session.pressureDecoder())
+        , player(session.digitizeLinks())
+    {
+        decoder.start();
+        holdTicks(player);
+    }
+
+    std::shared_ptr<RecordingLogger> logger;
+    SessionManager session;
+    PressureDecoder& decoder;
+    DigitizeToolBar player;
+};
+
 // A replay opened in the player, played to its end at the decoder's pace.
 void playToTheEnd(DigitizeToolBar& player, PressureDecoder& decoder)
 {
@@ -263,17 +281,13 @@ void DigitizeEndToEndTest::replayDecodesAsTheLiveFeed()
     file.write(rawPressureSampleText(samples).c_str());
     file.close();
 
-    // On the computer's clock, as in the field.
-    auto replayLogger = toolWellLogger(generator.tool());
-    SessionManager session(replayLogger);
-    PressureDecoder& decoder = *session.pressureDecoder();
-    decoder.start();
-    DigitizeToolBar player(session.digitizeLinks());
-    holdTicks(player);
-    QVERIFY(player.openReplayFile(path));
-    playToTheEnd(player, decoder);
+    Replay replay(generator.tool());
+    QVERIFY(replay.player.openReplayFile(path));
+    playToTheEnd(replay.player, replay.decoder);
     if (QTest::currentTestFailed())
         return;
+    const auto& replayLogger = replay.logger;
+    PressureDecoder& decoder = replay.decoder;
     QCOMPARE(decoder.rawRing().count(), uint64_t(samples.size()));
     QVERIFY(decodedToTheEnd(*replayLogger, decoder));
     QCOMPARE(pumpNotices(*replayLogger), pumpNotices(*liveLogger));
@@ -336,16 +350,13 @@ void DigitizeEndToEndTest::replayOfABreakDecodesAsTheLiveRun()
         return;
     QCOMPARE(liveLogger->errors(), QStringList{"Pressure signal lost and found again: waiting for the next sync"});
 
-    auto replayLogger = toolWellLogger(generator.tool());
-    SessionManager session(replayLogger);
-    PressureDecoder& decoder = *session.pressureDecoder();
-    decoder.start();
-    DigitizeToolBar player(session.digitizeLinks());
-    holdTicks(player);
-    QVERIFY(player.openReplayFile(path));
-    playToTheEnd(player, decoder);
+    Replay replay(generator.tool());
+    QVERIFY(replay.player.openReplayFile(path));
+    playToTheEnd(replay.player, replay.decoder);
     if (QTest::currentTestFailed())
         return;
+    const auto& replayLogger = replay.logger;
+    PressureDecoder& decoder = replay.decoder;
     QCOMPARE(decoder.rawRing().count(), uint64_t(samples.size() - (situation.lostTo - situation.lostFrom)));
     QVERIFY(caughtUp(decoder));
     QVERIFY(QTest::qWaitFor([&] { return replayLogger->infos().contains("Pumps Down"); }, 20000));
