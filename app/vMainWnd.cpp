@@ -330,6 +330,8 @@ void vMainWnd::connectProjectReports()
     });
     connect(MwdTables::instance(), &MwdTables::tableRefused, this,
             [this](const QString& reason) { sessionView()->addError(reason); });
+    connect(MwdDatabase::instance(), &MwdDatabase::damageFound, this,
+            [this](const QString& reason) { sessionView()->addError(reason); });
     // The first save that goes through after failures takes every refused change along;
     // saving is said to work again only once the file holds them all.
     connect(MwdDatabase::instance(), &MwdDatabase::rowsSaved, this, [this] {

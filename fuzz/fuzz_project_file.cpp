@@ -1,6 +1,7 @@
 // Any bytes opened as a project file while another project is open: refused
 // cleanly, left byte for byte as they were with nothing beside them and the other
-// project still open, or read whole (well, tracks, logging rows, survey stations) and kept
+// project still open (a file any table or index of which does not read whole among
+// them), or read whole (well, tracks, logging rows, survey stations) and kept
 // open while rows are saved, the log beside the file is deleted or renamed and
 // renewed, the file itself is renamed, a checkpoint copies the log into it, and
 // the project is closed and opened again: the rows read back are exactly those
@@ -132,6 +133,15 @@ ReadBack readBack(const QString& file, int trackId)
     }
     QSqlDatabase::removeDatabase(name);
     return result;
+}
+
+// Whether SQLite's check of the open file finds it whole.
+bool checkSays(const QString& pragma)
+{
+    QSqlQuery check;
+    const bool whole = check.exec(pragma) && check.next() && check.value(0).toString() == QLatin1String("ok");
+    check.finish();
+    return whole;
 }
 
 // Reads every table and survey track the file holds, as opening it in the program does.
@@ -300,11 +310,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fuzzRequire(!QFileInfo::exists(file + QLatin1String(beside)));
         return 0;
     }
+    // Opened, every table and index of the file reads: one that does not is refused.
+    fuzzRequire(checkSays(QStringLiteral("PRAGMA quick_check")));
     readEverything();
-    QSqlQuery check;
-    const bool foundIntact = check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next()
-        && check.value(0).toString() == QLatin1String("ok");
-    check.finish();
+    fuzzRequire(db->unreadablePart().isEmpty());
+    const bool foundIntact = checkSays(QStringLiteral("PRAGMA integrity_check"));
     const int trackId = readOnly ? -1 : addFuzzTable(QStringLiteral("Fuzz"), {"Date", "MD", "TVD"});
     if (trackId == -1) {
         db->close();

@@ -3,6 +3,7 @@
 #include "base/IoErrorText.h"
 #include "base/WholeFileWrite.h"
 #include "project/FileIdentity.h"
+#include "project/LogReplay.h"
 #include "project/MwdDatabaseTrack.h"
 #include "project/MwdWell.h"
 #include "project/ProjectFileCause.h"
@@ -11,6 +12,7 @@
 #include "project/SqliteStatement.h"
 #include "project/WriteAheadLog.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +21,10 @@
 
 #include <fmt/format.h>
 
+#include <sqlite3.h>
+
 #include <array>
+#include <utility>
 
 // The schema script lives in this library's resources; a static library needs them named.
 static void initSchemaResource()
@@ -119,6 +124,9 @@ MwdDatabase::~MwdDatabase()
 
 bool MwdDatabase::open(const QString& fileName)
 {
+    m_logNotReadWhole.clear();
+    // Judged before anything reads the file: SQLite's first reader makes the log's index anew.
+    const LogReplay replay = replayOfLogBeside(fileName);
     // The file open now stays open, and takes what arrives meanwhile, until this
     // one is found to be a project file of this version.
     const ProjectFileCheck check = checkProjectFile(fileName, SchemaVersion);
@@ -126,6 +134,8 @@ bool MwdDatabase::open(const QString& fileName)
         recordRefusal(check.refusal);
         return false;
     }
+    if (!replay.isWhole() && !keepLogNotReadWhole(fileName, replay))
+        return false;
     const QStringList madeOnReading = logFilesMissing(fileName);
     const QByteArray header = fileHeader(fileName);
     if (!connectTo(fileName))
@@ -150,6 +160,10 @@ bool MwdDatabase::open(const QString& fileName)
     // cannot be written still reads its tables, only slower.
     QSqlQuery().exec(QLatin1String(IndexRowsByTrack));
     takeWellRead(*m_well);
+    if (!m_logNotReadWhole.isEmpty()) {
+        qCritical().noquote() << m_logNotReadWhole;
+        emit damageFound(std::exchange(m_logNotReadWhole, QString()));
+    }
     return true;
 }
 
@@ -231,6 +245,11 @@ QString MwdDatabase::fileName() const
 
 bool MwdDatabase::saveCopy(const QString& fileName)
 {
+    // A copy of a file that does not read whole would be taken for a whole one.
+    if (!m_unreadable.isEmpty()) {
+        m_lastError = m_unreadable;
+        return false;
+    }
     QSqlQuery query;
     if (!query.prepare(QStringLiteral("VACUUM INTO ?"))) {
         recordSqlError(query);
@@ -258,10 +277,14 @@ QList<int> MwdDatabase::ids(const MwdDatabaseItem& item)
     QList<int> result;
     QSqlQuery query;
     query.setForwardOnly(true);
-    if (!query.exec(sqlText(text)))
+    if (!query.exec(sqlText(text))) {
+        readFailed(query.lastError().text());
         return result;
+    }
     while (query.next())
         result.append(int(query.value(0).toUInt()));
+    if (query.lastError().isValid())
+        readFailed(query.lastError().text());
     return result;
 }
 
@@ -369,10 +392,14 @@ int MwdDatabase::insertTarget(const MwdTargets::Item& prototype)
 bool MwdDatabase::selectRow(const MwdDatabaseItem& item, QSqlQuery& query)
 {
     if (!query.exec(sqlText(fmt::format("SELECT * FROM \"{}\" WHERE \"{}\"={}", item.tableName(), item.idColumn(), item.id())))) {
-        recordSqlError(query);
+        readFailed(query.lastError().text());
         return false;
     }
     if (!query.next()) {
+        if (query.lastError().isValid()) {
+            readFailed(query.lastError().text());
+            return false;
+        }
         recordError(QStringLiteral("SqlError: no row %1 in table %2").arg(item.id()).arg(QString::fromStdString(item.tableName())));
         return false;
     }
@@ -502,8 +529,28 @@ void MwdDatabase::recordSqlError(const QSqlQuery& query)
 
 void MwdDatabase::recordError(const QString& text)
 {
-    m_lastError = projectFailureCause(text);
+    // A write refused because a part of the file could not be read names that part.
+    const bool keptFromWrites = !m_unreadable.isEmpty() && text.contains(QLatin1String("readonly database"));
+    m_lastError = keptFromWrites ? m_unreadable : projectFailureCause(text);
     qCritical().noquote() << m_lastError;
+}
+
+void MwdDatabase::readFailed(const QString& reason)
+{
+    // Another program's lock held past the wait keeps nothing unread for good.
+    if (!m_unreadable.isEmpty() || reason.contains(QLatin1String("is locked"))) {
+        recordError(reason);
+        return;
+    }
+    // SQLite refuses every change on the connection from here on, the saves' included;
+    // what is already in the file stays readable.
+    sqlite3_exec(defaultConnectionHandle(), "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+    m_unreadable = tr("Part of the project file cannot be read: %1. It stays open read-only: what could not be "
+                      "read is not shown, and nothing is saved into the file until it is opened again.")
+                       .arg(projectFailureCause(reason));
+    m_lastError = m_unreadable;
+    qCritical().noquote() << m_lastError;
+    emit damageFound(m_unreadable);
 }
 
 void MwdDatabase::recordSaveError(const QString& text)
@@ -554,6 +601,48 @@ void MwdDatabase::renewLostLog()
         qWarning().noquote() << "The lost log of" << fileName() << "cannot be renewed yet";
 }
 
+bool MwdDatabase::keepLogNotReadWhole(const QString& fileName, const LogReplay& replay)
+{
+    const QString log = fileName + QStringLiteral("-wal");
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString kept = QStringLiteral("%1.not-read-back-%2").arg(log, stamp);
+    for (int n = 2; QFileInfo::exists(kept); ++n)
+        kept = QStringLiteral("%1.not-read-back-%2-%3").arg(log, stamp).arg(n);
+    QFile source(log);
+    QString error;
+    const bool copied = source.open(QIODevice::ReadOnly)
+        && writeWholeFile(kept, [&](QFileDevice& out) {
+               while (!source.atEnd()) {
+                   const QByteArray chunk = source.read(1 << 20);
+                   if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+                       return false;
+               }
+               return true;
+           }, &error);
+    const QString name = QDir::toNativeSeparators(log);
+    if (!copied) {
+        recordRefusal(tr("The log \"%1\" beside the project file does not read back whole, and it cannot be kept "
+                         "beside it: %2")
+                          .arg(name, error.isEmpty() ? ioErrorText(source.errorString()) : error));
+        return false;
+    }
+    QString loss;
+    switch (replay.loss) {
+    case LogReplay::Loss::Header: loss = tr("its header is damaged, so none of its frames is read"); break;
+    case LogReplay::Loss::Frame:
+        loss = tr("%1 of its %2 frames are read, and a commit after them is not").arg(replay.framesRead).arg(replay.framesInLog);
+        break;
+    case LogReplay::Loss::Indexed:
+        loss = tr("%1 of the %2 frames committed to it are read").arg(replay.framesRead).arg(replay.framesIndexed);
+        break;
+    case LogReplay::Loss::None: break;
+    }
+    m_logNotReadWhole = tr("The log \"%1\" beside the project file does not read back whole: %2. The project opens as "
+                           "far as it reads, and the log is kept as \"%3\".")
+                            .arg(name, loss, QDir::toNativeSeparators(kept));
+    return true;
+}
+
 bool MwdDatabase::connectTo(const QString& fileName)
 {
     disconnectAll();
@@ -572,6 +661,7 @@ void MwdDatabase::disconnectAll()
 {
     if (!fileName().isEmpty())
         emit aboutToClose();
+    m_unreadable.clear();
     m_well->clear();
     m_changeLog.forgetPending();
     const QString leftInLogFormat = m_writeAheadLog ? m_writeAheadLog->leave() : QString();

@@ -14,6 +14,7 @@
 #include <string_view>
 
 class MwdDatabaseTrack;
+struct LogReplay;
 class MwdWell;
 class WriteAheadLog;
 class QIODevice;
@@ -45,6 +46,13 @@ public:
     bool saveCopy(const QString& fileName);
     // The reason of the last failure; empty once a later write went through.
     QString lastError() const { return m_lastError; }
+    // A part of the open file could not be read (SQLite's reason): from now on the file
+    // takes no write, so that nothing is written into it as if whole, and the operator
+    // is told once (damageFound).
+    void readFailed(const QString& reason);
+    // Why the open file is kept from writes since a part of it could not be read; empty
+    // while everything read from it came whole.
+    QString unreadablePart() const { return m_unreadable; }
     // The log beside the open file while it is gone from there (deleted or moved under
     // the program); empty while it is in place.
     QString lostLogPath() const;
@@ -94,6 +102,10 @@ signals:
     void saveFailed(const QString& reason);
     // A batch of rows or stations was stored whole.
     void rowsSaved();
+    // What the program could not read of the file it opened: a part of it (the file is
+    // open read-only from now on), or commits of the log beside it (kept under a name
+    // of its own).
+    void damageFound(const QString& text);
 
 private:
     MwdDatabase();
@@ -114,6 +126,10 @@ private:
     // where missing, and the announcement.
     void takeWellRead(MwdWell& well);
     void useWriteAheadLog(const QString& fileName);
+    // The log beside the file, which does not read back whole, copied under a name of its
+    // own before anything can copy it into the file and remove it; false, refused, when
+    // it cannot be.
+    bool keepLogNotReadWhole(const QString& fileName, const LogReplay& replay);
     void renewLostLog();
     // Reads the row of the item by its key; false, recorded, when there is none.
     bool selectRow(const MwdDatabaseItem& item, QSqlQuery& query);
@@ -123,4 +139,6 @@ private:
     std::unique_ptr<WriteAheadLog> m_writeAheadLog;
     ChangeLog m_changeLog {this};
     QString m_lastError;
+    QString m_unreadable;
+    QString m_logNotReadWhole; // said once the file it lay beside is open
 };

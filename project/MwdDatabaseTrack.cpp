@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -177,6 +178,8 @@ const QList<MwdTrackHeader>& MwdDatabaseTrack::tracks()
         header.setSortColumn(query.value(QStringLiteral("trackSort")).toInt());
         m_tracks.append(header);
     }
+    if (query.lastError().isValid())
+        database()->readFailed(query.lastError().text());
     return m_tracks;
 }
 
@@ -305,6 +308,8 @@ QList<MwdRecord> MwdDatabaseTrack::readRecords(int trackId)
         record.comment = query.value(3).toString();
         decodeNvData(query.value(4).toByteArray(), record);
     }
+    if (query.lastError().isValid())
+        database()->readFailed(query.lastError().text());
     return records;
 }
 
@@ -331,12 +336,14 @@ std::optional<LoggingRows> MwdDatabaseTrack::readRows(const MwdTrackHeader& head
                 .arg(double(maxBytes) / MB, 0, 'f', 0));
         return std::nullopt;
     }
-    LoggingRows rows(columns);
-    if (rowCount == 0) {
-        if (!measured && !extent.errorText().isEmpty())
-            database()->recordError(QStringLiteral("SqlError: ") + extent.errorText());
-        return rows;
+    // A table that cannot be read whole is not shown in part: it is refused, and said.
+    if (!measured && !extent.errorText().isEmpty()) {
+        database()->readFailed(extent.errorText());
+        return std::nullopt;
     }
+    LoggingRows rows(columns);
+    if (rowCount == 0)
+        return rows;
     rows.reserve(int(rowCount));
     // Rows that fill most of their stretch of ids are read straight along it, which costs
     // half of looking each up through the index; rows spread thinly among others are looked up.
@@ -355,8 +362,10 @@ std::optional<LoggingRows> MwdDatabaseTrack::readRows(const MwdTrackHeader& head
         rows.setComment(row, select.textAt(3));
         decodeNvData(select.blobAt(4), rows.valuesAt(row));
     }
-    if (!select.errorText().isEmpty())
-        database()->recordError(QStringLiteral("SqlError: ") + select.errorText());
+    if (!select.errorText().isEmpty()) {
+        database()->readFailed(select.errorText());
+        return std::nullopt;
+    }
     return rows;
 }
 
@@ -472,6 +481,8 @@ QList<SurveyStation> MwdDatabaseTrack::readStations(int trackId)
     mapColumns(query.record());
     while (query.next())
         stations.append(stationFromRow(query));
+    if (query.lastError().isValid())
+        database()->readFailed(query.lastError().text());
     return stations;
 }
 
@@ -554,7 +565,7 @@ bool MwdDatabaseTrack::selectForwardOnly(QSqlQuery& query, const std::string& te
     query.setForwardOnly(true);
     if (query.exec(sqlText(text)))
         return true;
-    database()->recordSqlError(query);
+    database()->readFailed(query.lastError().text());
     return false;
 }
 

@@ -23,7 +23,12 @@ QVariant MwdWellConfig::value(QByteArrayView key, const QVariant& defaultValue) 
     query.prepare(QStringLiteral("SELECT \"cfgValue\" FROM \"config\" WHERE \"cfgKey\"=? AND \"wlId\"=?"));
     query.addBindValue(QString::fromLocal8Bit(key));
     query.addBindValue(wellId);
-    return query.exec() && query.next() ? settingFromStored(query.value(0)) : defaultValue;
+    if (query.exec() && query.next())
+        return settingFromStored(query.value(0));
+    // A setting that cannot be read is not its default without a word.
+    if (query.lastError().isValid())
+        database()->readFailed(query.lastError().text());
+    return defaultValue;
 }
 
 bool MwdWellConfig::setValue(QByteArrayView key, const QVariant& value, QString* error)

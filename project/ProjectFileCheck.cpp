@@ -1,6 +1,7 @@
 #include "project/ProjectFileCheck.h"
 
 #include "project/MwdDatabase.h"
+#include "project/ProjectFileDamage.h"
 #include "project/SqliteStatement.h"
 
 #include <QDir>
@@ -15,11 +16,19 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
 constexpr const char* kCheckConnection = "velmora_project_check";
+
+std::function<void()>& betweenReads()
+{
+    static std::function<void()> pause;
+    return pause;
+}
 
 // Bytes 18 and 19 of the header: 2 in a file that keeps a log beside it.
 bool isInLogFormat(const QString& fileName)
@@ -50,6 +59,12 @@ bool heldLocked(const QSqlQuery& query)
 {
     const int code = query.lastError().nativeErrorCode().toInt() & 0xff;
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+// The well's table does not read: the file is damaged there, not without a well.
+bool readDamaged(const QSqlQuery& query)
+{
+    return (query.lastError().nativeErrorCode().toInt() & 0xff) == SQLITE_CORRUPT;
 }
 
 // Why a read of the file failed, in SQLite's words.
@@ -125,14 +140,22 @@ QString refusalOf(QSqlDatabase& db, const QString& fileName, int schemaVersion, 
     QSqlQuery wells(db);
     wells.setForwardOnly(true);
     if (!wells.exec(QStringLiteral("SELECT \"wlId\" FROM \"wl\"")) || !wells.next()) {
-        if (heldLocked(wells))
+        if (heldLocked(wells) || readDamaged(wells))
             return cannotBeOpened(fileName, readFailure(wells));
         const QString unreadable = unreadableCause(connection, fileName);
         return unreadable.isEmpty() ? MwdDatabase::tr("Velmora data is not found") : unreadable;
     }
     *wellId = int(wells.value(0).toUInt());
     wells.finish();
-    return refusalOfRows(db, fileName, schemaVersion, *wellId);
+    if (betweenReads())
+        betweenReads()();
+    const QString refusal = refusalOfRows(db, fileName, schemaVersion, *wellId);
+    if (!refusal.isEmpty())
+        return refusal;
+    // Every table and index whole, not only the rows opening reads: a part that does not
+    // read would be written into as if whole, and its rows would go missing without a word.
+    const QString damage = damageOf(connection);
+    return damage.isEmpty() ? QString() : cannotBeOpened(fileName, damage);
 }
 
 } // namespace
@@ -197,4 +220,9 @@ ProjectFileCheck checkProjectFile(const QString& fileName, int schemaVersion)
     check.wellId = -1;
     removeFilesMadeOnReading(madeOnReading);
     return check;
+}
+
+void pauseProjectFileCheckBetweenReads(std::function<void()> pause)
+{
+    betweenReads() = std::move(pause);
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct sqlite3;
 
 // What opening a file as the project would find: the id of its well, or why the
@@ -29,3 +31,7 @@ void removeFilesMadeOnReading(const QStringList& madeOnReading);
 // held past the wait included); empty when it can (a file without a well), and for bytes
 // that are no project file.
 QString unreadableCause(sqlite3* connection, const QString& fileName);
+
+// For tests: runs `pause` inside the check, after its first read of the file and before
+// the next, where another program may commit.
+void pauseProjectFileCheckBetweenReads(std::function<void()> pause);

@@ -1,6 +1,7 @@
 #include "project/ProjectFileCopy.h"
 
 #include "base/IoErrorText.h"
+#include "project/MwdDatabase.h"
 #include "project/SqliteStatement.h"
 
 #include <QFile>
@@ -37,6 +38,11 @@ ProjectFileCopy::ProjectFileCopy(const QString& target) : m_targetPath(target)
     sqlite3* source = defaultConnectionHandle();
     if (!source) {
         fail(tr("no open project file"));
+        return;
+    }
+    // A copy of a file that does not read whole would be kept as a whole one.
+    if (const QString unreadable = MwdDatabase::instance()->unreadablePart(); !unreadable.isEmpty()) {
+        fail(unreadable);
         return;
     }
     if (!openTarget())
