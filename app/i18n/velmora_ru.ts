@@ -1492,6 +1492,30 @@ WARNING: destination data will be LOST</source>
         <source>The project file &quot;%1&quot; is gone (deleted or moved)</source>
         <translation>Файл проекта &quot;%1&quot; больше не существует (удалён или перемещён)</translation>
     </message>
+    <message>
+        <source>Part of the project file cannot be read: %1. It stays open read-only: what could not be read is not shown, and nothing is saved into the file until it is opened again.</source>
+        <translation>Часть файла проекта не читается: %1. Файл остаётся открытым только для чтения: то, что не удалось прочитать, не показывается, и в файл ничего не сохраняется, пока он не будет открыт снова.</translation>
+    </message>
+    <message>
+        <source>The log &quot;%1&quot; beside the project file does not read back whole, and it cannot be kept beside it: %2</source>
+        <translation>Журнал &quot;%1&quot; рядом с файлом проекта читается не целиком, и его не удаётся сохранить рядом с файлом: %2</translation>
+    </message>
+    <message>
+        <source>its header is damaged, so none of its frames is read</source>
+        <translation>его заголовок повреждён, поэтому ни один из его кадров не читается</translation>
+    </message>
+    <message>
+        <source>%1 of its %2 frames are read, and a commit after them is not</source>
+        <translation>прочитано %1 из %2 его кадров, а зафиксированная после них запись — нет</translation>
+    </message>
+    <message>
+        <source>%1 of the %2 frames committed to it are read</source>
+        <translation>прочитано %1 из %2 зафиксированных в нём кадров</translation>
+    </message>
+    <message>
+        <source>The log &quot;%1&quot; beside the project file does not read back whole: %2. The project opens as far as it reads, and the log is kept as &quot;%3&quot;.</source>
+        <translation>Журнал &quot;%1&quot; рядом с файлом проекта читается не целиком: %2. Проект открывается в том объёме, в каком он читается, а журнал сохранён как &quot;%3&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>MwdRecordEditDlg</name>
