@@ -312,11 +312,11 @@ private slots:
         row("version 439", Damage::OldVersion, QStringLiteral("Database version '439' is not supported"));
         row("broken wl row", Damage::TextVersion, QStringLiteral("Database version '0' is not supported"));
         row("not sqlite", Damage::NotSqlite, QStringLiteral("Velmora data is not found"));
-        row("truncated", Damage::Truncated, QStringLiteral("Velmora data is not found"));
-        row("empty file", Damage::EmptyFile, QStringLiteral("Velmora data is not found"));
         const QString damaged =
             QStringLiteral("The project file is damaged (The project file \"%1\" cannot be opened: database disk image "
                            "is malformed)");
+        row("truncated", Damage::Truncated, damaged);
+        row("empty file", Damage::EmptyFile, QStringLiteral("Velmora data is not found"));
         QTest::newRow("well logo cut short") << Damage::CutShort << "UPDATE wl SET wlLogo=randomblob(20000)"
                                              << "SELECT * FROM wl" << damaged;
         QTest::newRow("columns of a track cut short")
