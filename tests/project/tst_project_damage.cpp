@@ -375,7 +375,10 @@ private slots:
         const QString source = made.path(QStringLiteral("source.db"));
         const QString file = made.path(QStringLiteral("killed.db"));
         QVERIFY(QFile::copy(m_well, source));
-        QVERIFY(makeKilledWithCommitsInItsLog(source, file));
+        QStringList commits;
+        for (int i = 0; i < kCommitsInLog; ++i)
+            commits << QStringLiteral("INSERT INTO nv(trackId,nvData) VALUES(%1, zeroblob(32))").arg(m_loggingTrack);
+        QVERIFY(testsupport::copyKilledWithItsLog(source, file, commits, testsupport::LogIndex::Kept));
         const QByteArray log = damagedLog(fileBytes(file + "-wal"), damage, pageSizeOf(source));
         QVERIFY(writeFileBytes(file + "-wal", log));
         if (index == Index::Gone)
@@ -423,28 +426,6 @@ private slots:
     }
 
 private:
-    // The file and its log and index as a program that committed into the log and was
-    // killed leaves them: the commits run on a connection of its own, one row each, and the
-    // files are copied while that connection still has them open.
-    bool makeKilledWithCommitsInItsLog(const QString& source, const QString& target)
-    {
-        const QString name = QStringLiteral("killed program");
-        bool made = false;
-        {
-            QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            writer.setDatabaseName(source);
-            QSqlQuery query(writer);
-            made = writer.open() && query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
-                && query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
-            for (int i = 0; made && i < kCommitsInLog; ++i)
-                made = query.exec(QStringLiteral("INSERT INTO nv(trackId,nvData) VALUES(%1, zeroblob(32))").arg(m_loggingTrack));
-            for (const char* suffix : {"", "-wal", "-shm"})
-                made = made && QFile::copy(source + QLatin1String(suffix), target + QLatin1String(suffix));
-        }
-        QSqlDatabase::removeDatabase(name);
-        return made;
-    }
-
     QTemporaryDir m_dir;
     QString m_well;
     int m_loggingTrack = -1;

@@ -81,28 +81,6 @@ int rowsLeftByAKill(const QString& file, int trackId)
     return rowsIn(copy, trackId);
 }
 
-// A file in the log's format with commits in the log beside it, as a program that had
-// it open leaves it when killed: the statements run on a connection of its own, and
-// the file and its log are copied while that connection still has them open.
-bool makeFileWithItsLog(const QString& source, const QString& target, const QStringList& statements)
-{
-    const QString name = QStringLiteral("log maker");
-    bool made = false;
-    {
-        QSqlDatabase maker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        maker.setDatabaseName(source);
-        QSqlQuery query(maker);
-        made = maker.open() && query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
-            && query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
-        for (const QString& statement : statements)
-            made = made && query.exec(statement);
-        made = made && QFileInfo(source + "-wal").size() > 0 && QFile::copy(source, target)
-            && QFile::copy(source + "-wal", target + "-wal");
-    }
-    QSqlDatabase::removeDatabase(name);
-    return made;
-}
-
 // The program opens the file while another program reads it: the switch to the log
 // waits its turn and is refused, and the program runs on the rollback journal.
 bool openOnTheRollbackJournal(const QString& file)
@@ -441,7 +419,7 @@ private slots:
         if (project)
             QVERIFY(db()->saveCopy(source));
         const QString file = made.path(QStringLiteral("refused.db"));
-        QVERIFY(makeFileWithItsLog(source, file, statements));
+        QVERIFY(testsupport::copyKilledWithItsLog(source, file, statements, testsupport::LogIndex::Left));
         if (!withLog)
             QVERIFY(QFile::remove(file + "-wal"));
         const QByteArray bytes = fileBytes(file);

@@ -7,6 +7,7 @@
 #include "project/MwdWell.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -130,6 +131,29 @@ bool makeProjectWithValueCutShort(const QString& file, const QString& statement)
     QFile bytes(file);
     return bytes.open(QIODevice::ReadWrite) && bytes.seek(qint64(pagesBefore) * pageSize)
         && bytes.write(QByteArray(4, '\0')) == 4;
+}
+
+bool copyKilledWithItsLog(const QString& source, const QString& target, const QStringList& statements, LogIndex index)
+{
+    const QString name = QUuid::createUuid().toString();
+    bool made = false;
+    {
+        QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        writer.setDatabaseName(source);
+        QSqlQuery query(writer);
+        made = writer.open() && query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
+            && query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+        for (const QString& statement : statements)
+            made = made && query.exec(statement);
+        made = made && QFileInfo(source + "-wal").size() > 0;
+        QStringList copied{QString(), QStringLiteral("-wal")};
+        if (index == LogIndex::Kept)
+            copied << QStringLiteral("-shm");
+        for (const QString& suffix : copied)
+            made = made && QFile::copy(source + suffix, target + suffix);
+    }
+    QSqlDatabase::removeDatabase(name);
+    return made;
 }
 
 bool readsWhole(const QString& file, const QString& sql)

@@ -64,6 +64,12 @@ bool cutLog();
 // the page that holds its second part leads to no more of it. The rest of the file
 // reads; that value's row does not. False when the value took no page of its own.
 bool makeProjectWithValueCutShort(const QString& file, const QString& statement);
+// A file in the log's format with commits in the log beside it, as a program that had it
+// open leaves it when killed: the statements run, each its own commit, on a connection of
+// its own, and the file and its log (and the log's index, when kept) are copied to `target`
+// while that connection still has them open. False when the log took nothing or a copy failed.
+enum class LogIndex { Left, Kept };
+bool copyKilledWithItsLog(const QString& source, const QString& target, const QStringList& statements, LogIndex index);
 // Whether every row of the statement reads whole from the file, on a connection of its own.
 bool readsWhole(const QString& file, const QString& sql);
 // The output lines of the system's sqlite3 tool on a file; one line saying so when it fails.
