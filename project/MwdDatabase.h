@@ -45,6 +45,9 @@ public:
     bool saveCopy(const QString& fileName);
     // The reason of the last failure; empty once a later write went through.
     QString lastError() const { return m_lastError; }
+    // Why the open file takes no writes (a read-only file, folder or disk); empty while it
+    // takes them. Opening such a file is no failure: it is read, and nothing is saved.
+    QString writeRefusal() const;
     // The log beside the open file while it is gone from there (deleted or moved under
     // the program); empty while it is in place.
     QString lostLogPath() const;
@@ -98,8 +101,9 @@ signals:
 private:
     MwdDatabase();
     bool connectTo(const QString& fileName);
-    // A new project file at the path, on a connection of its own; the id of its well, or -1.
-    int makeProjectFile(const QString& path);
+    // A new project file at the path, on a connection of its own, to be put in place of
+    // the target; the id of its well, or -1.
+    int makeProjectFile(const QString& path, const QString& target);
     int writeNewProject(const QSqlDatabase& db);
     void disconnectAll();
     // The refusal of a file to be opened: its cause is not the open file's (gone, or its log).
@@ -114,6 +118,8 @@ private:
     // where missing, and the announcement.
     void takeWellRead(MwdWell& well);
     void useWriteAheadLog(const QString& fileName);
+    // True when the file just opened on the default connection cannot take a commit.
+    bool takesNoWrites(const QString& fileName) const;
     void renewLostLog();
     // Reads the row of the item by its key; false, recorded, when there is none.
     bool selectRow(const MwdDatabaseItem& item, QSqlQuery& query);
@@ -123,4 +129,5 @@ private:
     std::unique_ptr<WriteAheadLog> m_writeAheadLog;
     ChangeLog m_changeLog {this};
     QString m_lastError;
+    bool m_readOnly = false;
 };
