@@ -28,7 +28,6 @@ constexpr CommonCause kCommonCauses[] = {
     {"disk I/O error", QT_TRANSLATE_NOOP("MwdDatabase", "The disk of the project file could not be read or written")},
     {"unable to open database file", kCannotBeOpenedOrMade},
     {"database disk image is malformed", QT_TRANSLATE_NOOP("MwdDatabase", "The project file is damaged")},
-    {"file is not a database", QT_TRANSLATE_NOOP("MwdDatabase", "The file is not a project file")},
 };
 
 // What SQLite says of a commit refused because the file is gone: it names no cause of its own.

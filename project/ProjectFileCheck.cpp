@@ -235,6 +235,10 @@ QString unreadableCause(sqlite3* connection, const QString& fileName)
                                "it is open, with a log beside it, and no log can be made in its folder, which cannot "
                                "be written to. Copy the file into a folder that can be written to and open it there.")
             .arg(name);
+    // Said of this file only: a statement's target that is no database is no project's.
+    if (result == SQLITE_NOTADB)
+        return QStringLiteral("%1 (%2)").arg(MwdDatabase::tr("The file is not a project file"),
+                                             cannotBeOpened(fileName, sqliteFailure(connection)));
     return cannotBeOpened(fileName, sqliteFailure(connection));
 }
 
