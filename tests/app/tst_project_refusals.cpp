@@ -243,7 +243,8 @@ private slots:
         }
         case ProjectRefusal::OpenedReadOnly:
             QVERIFY(f.window().openDatabase(disk->filePath(QStringLiteral("well.db")), false));
-            told = f.sessionTexts().constLast();
+            f.processEvents();
+            told = f.sessionTexts().join(u'\n');
             break;
         case ProjectRefusal::Gone: {
             const int track = testsupport::TempProject::addLoggingTable(QStringLiteral("Gamma"), 1, {QStringLiteral("GR")});
