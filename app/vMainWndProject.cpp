@@ -70,6 +70,10 @@ bool vMainWnd::openDatabase(const QString& fileName, bool create)
     }
     if (ok) {
         logger->info(tr("Database \"%1\" is opened").arg(name));
+        // Said now, not at the first save that finds it.
+        const QString readOnly = database->writeRefusal();
+        if (!readOnly.isEmpty())
+            logger->error(tr("Database \"%1\" is opened read-only, nothing is saved into it: %2").arg(name, readOnly));
     } else {
         const QString text = tr("Database \"%1\" error: %2 ").arg(name, database->lastError());
         logger->error(text);

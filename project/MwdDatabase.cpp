@@ -9,6 +9,7 @@
 #include "project/ProjectFileCause.h"
 #include "project/ProjectFileCheck.h"
 #include "project/SqlTransaction.h"
+#include "project/SqliteFileClaim.h"
 #include "project/SqliteStatement.h"
 #include "project/WriteAheadLog.h"
 
@@ -87,12 +88,46 @@ bool restoreHeader(const QString& fileName, const QByteArray& header)
     return file.seek(0) && file.write(header) == header.size() && file.flush();
 }
 
+// The files SQLite keeps under a project file's name: the file, its log, the log's
+// index and its rollback journal.
+constexpr std::array<const char*, 4> kOwnSuffixes = {"", "-wal", "-shm", "-journal"};
+
+// The path with its folder's links resolved, for a file that may not exist yet.
+QString resolvedPath(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? file.absoluteFilePath() : QDir(folder).filePath(file.fileName());
+}
+
+// True when a new project file at `fileName` would take, or leave its own log,
+// index or journal at, the place of one of the open file's own other files.
+bool takesOwnFilesOf(const QString& fileName, const QString& open)
+{
+    if (open.isEmpty())
+        return false;
+    // The same suffix on both names the same file only when the two are the same file,
+    // which a new project replaces once the open one is closed.
+    for (const char* newSuffix : kOwnSuffixes) {
+        for (const char* openSuffix : kOwnSuffixes) {
+            const QString taken = fileName + QLatin1String(newSuffix);
+            const QString kept = open + QLatin1String(openSuffix);
+            if (newSuffix != openSuffix
+                && (resolvedPath(taken) == resolvedPath(kept) || FileIdentity::of(kept).isAt(taken)))
+                return true;
+        }
+    }
+    return false;
+}
+
 // A log or a journal left beside a file that is replaced (by a program that ended
 // without closing it) would be read into the new file as its content: SQLite drops
 // one only beside an empty file.
 bool removeFilesLeftBeside(const QString& fileName, QString* error)
 {
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    for (const char* suffix : kOwnSuffixes) {
+        if (!*suffix)
+            continue;
         QFile left(fileName + QLatin1String(suffix));
         if (left.exists() && !left.remove()) {
             *error = ioErrorText(left.errorString());
@@ -137,9 +172,12 @@ bool MwdDatabase::open(const QString& fileName)
     if (!replay.isWhole() && !keepLogNotReadWhole(fileName, replay))
         return false;
     const QStringList madeOnReading = logFilesMissing(fileName);
-    const QByteArray header = fileHeader(fileName);
     if (!connectTo(fileName))
         return false;
+    // A journal that a write which did not end left beside the file is rolled back by
+    // the first read: the file is taken as that leaves it.
+    sqlite3_exec(defaultConnectionHandle(), "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    const QByteArray header = fileHeader(fileName);
     m_well->setId(check.wellId);
     useWriteAheadLog(fileName);
     // Switched to the log, the file is read through the log and its index beside it,
@@ -159,6 +197,7 @@ bool MwdDatabase::open(const QString& fileName)
     // A file written before the index gets it once, in one statement; a file that
     // cannot be written still reads its tables, only slower.
     QSqlQuery().exec(QLatin1String(IndexRowsByTrack));
+    m_readOnly = takesNoWrites(fileName);
     takeWellRead(*m_well);
     if (!m_logNotReadWhole.isEmpty()) {
         qCritical().noquote() << m_logNotReadWhole;
@@ -169,6 +208,17 @@ bool MwdDatabase::open(const QString& fileName)
 
 bool MwdDatabase::create(const QString& fileName)
 {
+    if (QFileInfo(fileName).isDir()) {
+        recordRefusal(folderCause(fileName));
+        return false;
+    }
+    // Its log would be renamed over, or deleted with the one left beside the new file.
+    if (takesOwnFilesOf(fileName, this->fileName())) {
+        recordRefusal(tr("\"%1\" is a name of the files the open project \"%2\" keeps beside it: a new project "
+                         "cannot take it. Please choose another file name.")
+                          .arg(QDir::toNativeSeparators(fileName), QDir::toNativeSeparators(this->fileName())));
+        return false;
+    }
     // Made whole beside its place first, on a connection of its own: a file that cannot be
     // made (no such folder, no room) leaves the project open now as it is, with what it
     // keeps for a later save.
@@ -177,12 +227,20 @@ bool MwdDatabase::create(const QString& fileName)
         recordRefusal(fileCannotBeMadeCause(scratch.errorString()));
         return false;
     }
-    const int wellId = makeProjectFile(scratch.path());
+    const int wellId = makeProjectFile(scratch.path(), fileName);
     if (wellId == -1)
         return false;
     // The open file is closed before a new one takes its place, never under SQLite.
     if (FileIdentity::of(this->fileName()).isAt(fileName))
         disconnectAll();
+    // Nothing another program reads or writes is replaced, nor its journal or log
+    // deleted; claimed, the file keeps every program off until it is replaced.
+    const SqliteFileClaim claim(fileName);
+    if (!claim.isTaken()) {
+        recordRefusal(tr("Cannot replace file '%1'").arg(fileName) + QStringLiteral(": ")
+                      + QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)));
+        return false;
+    }
     QString error;
     if (!scratch.replaceTarget(&error) || !removeFilesLeftBeside(fileName, &error)) {
         recordError(tr("Cannot replace file '%1'").arg(fileName) + QStringLiteral(": ") + error);
@@ -200,7 +258,7 @@ bool MwdDatabase::create(const QString& fileName)
     return true;
 }
 
-int MwdDatabase::makeProjectFile(const QString& path)
+int MwdDatabase::makeProjectFile(const QString& path, const QString& target)
 {
     const QString connection = QStringLiteral("velmora-new-project");
     int wellId = -1;
@@ -209,9 +267,14 @@ int MwdDatabase::makeProjectFile(const QString& path)
         db.setDatabaseName(path);
         if (db.open()) {
             wellId = writeNewProject(db);
+            // The statement that failed is the developer's to read (on stderr); the
+            // operator reads what stopped it.
+            sqlite3* handle = connectionHandle(db);
+            if (wellId == -1 && (sqlite3_errcode(handle) & 0xff) != SQLITE_OK)
+                recordRefusal(newFileCause(target, sqliteFailure(handle)));
             db.close();
         } else {
-            recordRefusal(db.lastError().text());
+            recordRefusal(newFileCause(target, db.lastError().databaseText()));
         }
     }
     QSqlDatabase::removeDatabase(connection);
@@ -559,6 +622,11 @@ void MwdDatabase::recordSaveError(const QString& text)
     emit saveFailed(m_lastError);
 }
 
+QString MwdDatabase::writeRefusal() const
+{
+    return m_readOnly ? readOnlyCause() : QString();
+}
+
 QString MwdDatabase::lostLogPath() const
 {
     return m_writeAheadLog ? m_writeAheadLog->lostPath() : QString();
@@ -657,6 +725,14 @@ bool MwdDatabase::connectTo(const QString& fileName)
     return true;
 }
 
+bool MwdDatabase::takesNoWrites(const QString& fileName) const
+{
+    if (sqlite3_db_readonly(defaultConnectionHandle(), "main") == 1)
+        return true;
+    // Beside the rollback journal every commit makes a journal in the file's folder.
+    return !m_writeAheadLog && !QFileInfo(QFileInfo(fileName).absolutePath()).isWritable();
+}
+
 void MwdDatabase::disconnectAll()
 {
     if (!fileName().isEmpty())
@@ -664,6 +740,7 @@ void MwdDatabase::disconnectAll()
     m_unreadable.clear();
     m_well->clear();
     m_changeLog.forgetPending();
+    m_readOnly = false;
     const QString leftInLogFormat = m_writeAheadLog ? m_writeAheadLog->leave() : QString();
     m_writeAheadLog.reset();
     for (const QString& name : QSqlDatabase::connectionNames())

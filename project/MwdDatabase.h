@@ -53,6 +53,9 @@ public:
     // Why the open file is kept from writes since a part of it could not be read; empty
     // while everything read from it came whole.
     QString unreadablePart() const { return m_unreadable; }
+    // Why the open file takes no writes (a read-only file, folder or disk); empty while it
+    // takes them. Opening such a file is no failure: it is read, and nothing is saved.
+    QString writeRefusal() const;
     // The log beside the open file while it is gone from there (deleted or moved under
     // the program); empty while it is in place.
     QString lostLogPath() const;
@@ -110,8 +113,9 @@ signals:
 private:
     MwdDatabase();
     bool connectTo(const QString& fileName);
-    // A new project file at the path, on a connection of its own; the id of its well, or -1.
-    int makeProjectFile(const QString& path);
+    // A new project file at the path, on a connection of its own, to be put in place of
+    // the target; the id of its well, or -1.
+    int makeProjectFile(const QString& path, const QString& target);
     int writeNewProject(const QSqlDatabase& db);
     void disconnectAll();
     // The refusal of a file to be opened: its cause is not the open file's (gone, or its log).
@@ -130,6 +134,8 @@ private:
     // own before anything can copy it into the file and remove it; false, refused, when
     // it cannot be.
     bool keepLogNotReadWhole(const QString& fileName, const LogReplay& replay);
+    // True when the file just opened on the default connection cannot take a commit.
+    bool takesNoWrites(const QString& fileName) const;
     void renewLostLog();
     // Reads the row of the item by its key; false, recorded, when there is none.
     bool selectRow(const MwdDatabaseItem& item, QSqlQuery& query);
@@ -141,4 +147,5 @@ private:
     QString m_lastError;
     QString m_unreadable;
     QString m_logNotReadWhole; // said once the file it lay beside is open
+    bool m_readOnly = false;
 };

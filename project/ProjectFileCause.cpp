@@ -17,10 +17,12 @@ struct CommonCause {
     const char* said;
 };
 
+constexpr char kReadOnly[] =
+    QT_TRANSLATE_NOOP("MwdDatabase", "The project file cannot be written to: it, its folder or its disk is read-only");
+
 constexpr CommonCause kCommonCauses[] = {
     {"database or disk is full", QT_TRANSLATE_NOOP("MwdDatabase", "The disk of the project file is full")},
-    {"attempt to write a readonly database",
-     QT_TRANSLATE_NOOP("MwdDatabase", "The project file cannot be written to: it, its folder or its disk is read-only")},
+    {"attempt to write a readonly database", kReadOnly},
     {"database is locked", QT_TRANSLATE_NOOP("MwdDatabase", "Another program holds the project file locked")},
     {"database table is locked", QT_TRANSLATE_NOOP("MwdDatabase", "Another program holds the project file locked")},
     {"disk I/O error", QT_TRANSLATE_NOOP("MwdDatabase", "The disk of the project file could not be read or written")},
@@ -48,6 +50,21 @@ QString commonFailureCause(const QString& error)
 QString fileCannotBeMadeCause(const QString& reason)
 {
     return QStringLiteral("%1 (%2)").arg(MwdDatabase::tr(kCannotBeOpenedOrMade), reason);
+}
+
+QString newFileCause(const QString& fileName, const QString& reason)
+{
+    return MwdDatabase::tr("The project file \"%1\" cannot be made: %2").arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+QString readOnlyCause()
+{
+    return MwdDatabase::tr(kReadOnly);
+}
+
+QString folderCause(const QString& path)
+{
+    return MwdDatabase::tr("\"%1\" is a folder, not a project file").arg(QDir::toNativeSeparators(path));
 }
 
 QString projectFailureCause(const QString& error)

@@ -15,3 +15,11 @@ QString fileCannotBeMadeCause(const QString& reason);
 // such a file is named as gone instead, and a commit refused because the log beside
 // the file is gone names the log alone.
 QString projectFailureCause(const QString& error);
+
+// A new project file that could not be made there, with SQLite's reason after it (the
+// common causes are said first when it is recorded as a refusal).
+QString newFileCause(const QString& fileName, const QString& reason);
+// Why an open project file takes no writes.
+QString readOnlyCause();
+// A folder named where a project file was asked for.
+QString folderCause(const QString& path);

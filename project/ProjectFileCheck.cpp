@@ -1,7 +1,9 @@
 #include "project/ProjectFileCheck.h"
 
+#include "base/IoErrorText.h"
 #include "project/MwdDatabase.h"
 #include "project/ProjectFileDamage.h"
+#include "project/ProjectFileCause.h"
 #include "project/SqliteStatement.h"
 
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -38,19 +41,46 @@ bool isInLogFormat(const QString& fileName)
     return header.size() == 20 && header.startsWith(QByteArrayView("SQLite format 3\0", 16)) && header[18] == 2;
 }
 
-// The reason SQLite gives for the last failure on the connection. A disk too full for
-// the log's index beside the file is an I/O error to SQLite: it is named as full.
-QString failureOf(sqlite3* connection)
-{
-    const int cause = sqlite3_system_errno(connection);
-    if ((sqlite3_errcode(connection) & 0xff) == SQLITE_IOERR && (cause == ENOSPC || cause == EDQUOT))
-        return QString::fromUtf8(sqlite3_errstr(SQLITE_FULL));
-    return QString::fromUtf8(sqlite3_errmsg(connection));
-}
-
 QString cannotBeOpened(const QString& fileName, const QString& cause)
 {
     return MwdDatabase::tr("The project file \"%1\" cannot be opened: %2").arg(QDir::toNativeSeparators(fileName), cause);
+}
+
+// A rollback journal beside the file that no program is writing: the first read of the
+// file copies it back into the file and removes it. SQLite tells it, instead of reading,
+// to a connection that cannot write.
+bool hasHotJournal(const QString& fileName)
+{
+    if (QFileInfo(fileName + QStringLiteral("-journal")).size() == 0)
+        return false;
+    sqlite3* probe = nullptr;
+    const bool hot =
+        sqlite3_open_v2(QFile::encodeName(fileName).constData(), &probe, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_exec(probe, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK
+        && sqlite3_extended_errcode(probe) == SQLITE_READONLY_ROLLBACK;
+    sqlite3_close(probe);
+    return hot;
+}
+
+// The file and its journal, as a write that did not end left them, copied to be read
+// there: the journal is rolled back into the copy.
+bool copyWithJournal(const QString& fileName, const QString& copy, QString* error)
+{
+    for (const QString& suffix : {QString(), QStringLiteral("-journal")}) {
+        QFile source(fileName + suffix);
+        if (!source.copy(copy + suffix)) {
+            *error = ioErrorText(source.errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
+QString hotJournalUncopied(const QString& reason)
+{
+    return MwdDatabase::tr("the journal of a write that did not end lies beside it, and no copy of the two could be "
+                           "made to read them without changing them (%1)")
+        .arg(reason);
 }
 
 // Another program held the file past the wait. Said at once: asking SQLite anything
@@ -125,6 +155,22 @@ QString refusalOfRows(QSqlDatabase& db, const QString& fileName, int schemaVersi
     return failure.isEmpty() ? QString() : cannotBeOpened(fileName, failure);
 }
 
+// A program writing the file holds it until it commits: each save of ours would wait
+// for it and then be refused. Waited for once here, where the file can still be refused.
+// Taking the writer's place writes nothing; a file that cannot be written is left to
+// opening to tell.
+QString refusalOfAWriter(QSqlDatabase& db, const QString& fileName)
+{
+    db.rollback(); // the read ends: its moment is checked
+    sqlite3* connection = connectionHandle(db);
+    const int result = sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) & 0xff;
+    if (result == SQLITE_BUSY || result == SQLITE_LOCKED)
+        return cannotBeOpened(fileName, sqliteFailure(connection));
+    if (result == SQLITE_OK)
+        sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+    return {};
+}
+
 // The refusal of the file open on `db`, empty when it is a project of this version.
 QString refusalOf(QSqlDatabase& db, const QString& fileName, int schemaVersion, int* wellId)
 {
@@ -143,7 +189,12 @@ QString refusalOf(QSqlDatabase& db, const QString& fileName, int schemaVersion, 
         if (heldLocked(wells) || readDamaged(wells))
             return cannotBeOpened(fileName, readFailure(wells));
         const QString unreadable = unreadableCause(connection, fileName);
-        return unreadable.isEmpty() ? MwdDatabase::tr("Velmora data is not found") : unreadable;
+        if (!unreadable.isEmpty())
+            return unreadable;
+        // No such table is a file of another program; any other failure is the file's.
+        const int code = wells.lastError().nativeErrorCode().toInt() & 0xff;
+        return wells.lastError().isValid() && code != SQLITE_ERROR ? cannotBeOpened(fileName, readFailure(wells))
+                                                                    : MwdDatabase::tr("Velmora data is not found");
     }
     *wellId = int(wells.value(0).toUInt());
     wells.finish();
@@ -155,7 +206,7 @@ QString refusalOf(QSqlDatabase& db, const QString& fileName, int schemaVersion, 
     // Every table and index whole, not only the rows opening reads: a part that does not
     // read would be written into as if whole, and its rows would go missing without a word.
     const QString damage = damageOf(connection);
-    return damage.isEmpty() ? QString() : cannotBeOpened(fileName, damage);
+    return damage.isEmpty() ? refusalOfAWriter(db, fileName) : cannotBeOpened(fileName, damage);
 }
 
 } // namespace
@@ -179,12 +230,22 @@ void removeFilesMadeOnReading(const QStringList& madeOnReading)
     }
 }
 
+QString sqliteFailure(sqlite3* connection)
+{
+    // A disk too full for the log's index beside the file is an I/O error to SQLite.
+    const int cause = sqlite3_system_errno(connection);
+    if ((sqlite3_errcode(connection) & 0xff) == SQLITE_IOERR && (cause == ENOSPC || cause == EDQUOT))
+        return QString::fromUtf8(sqlite3_errstr(SQLITE_FULL));
+    return QString::fromUtf8(sqlite3_errmsg(connection));
+}
+
 QString unreadableCause(sqlite3* connection, const QString& fileName)
 {
     if (!connection)
         return {};
     const int result = sqlite3_exec(connection, "PRAGMA schema_version", nullptr, nullptr, nullptr) & 0xff;
-    if (result != SQLITE_CANTOPEN && result != SQLITE_IOERR && result != SQLITE_FULL && result != SQLITE_BUSY)
+    if (result != SQLITE_CANTOPEN && result != SQLITE_IOERR && result != SQLITE_FULL && result != SQLITE_BUSY
+        && result != SQLITE_CORRUPT && result != SQLITE_NOTADB)
         return {};
     const QString name = QDir::toNativeSeparators(fileName);
     const QFileInfo file(fileName);
@@ -196,21 +257,48 @@ QString unreadableCause(sqlite3* connection, const QString& fileName)
                                "it is open, with a log beside it, and no log can be made in its folder, which cannot "
                                "be written to. Copy the file into a folder that can be written to and open it there.")
             .arg(name);
-    return cannotBeOpened(fileName, failureOf(connection));
+    // Said of this file only: a statement's target that is no database is no project's.
+    if (result == SQLITE_NOTADB)
+        return QStringLiteral("%1 (%2)").arg(MwdDatabase::tr("The file is not a project file"),
+                                             cannotBeOpened(fileName, sqliteFailure(connection)));
+    return cannotBeOpened(fileName, sqliteFailure(connection));
 }
 
 ProjectFileCheck checkProjectFile(const QString& fileName, int schemaVersion)
 {
     ProjectFileCheck check;
+    const QFileInfo file(fileName);
+    if (file.isDir()) {
+        check.refusal = folderCause(fileName);
+        return check;
+    }
     // SQLite would create a missing file; opening never makes one.
-    if (!QFileInfo(fileName).isFile()) {
+    if (!file.isFile()) {
         check.refusal = MwdDatabase::tr("File '%1' does not exist").arg(fileName);
         return check;
+    }
+    // SQLite reads an empty file as an empty database, and drops a journal beside it.
+    if (file.size() == 0) {
+        check.refusal = MwdDatabase::tr("Velmora data is not found");
+        return check;
+    }
+    // Checked in a copy, the file and its journal stay as they were; opening the file
+    // rolls the journal back then, as any program would.
+    std::optional<QTemporaryDir> copyFolder;
+    QString read = fileName;
+    if (hasHotJournal(fileName)) {
+        copyFolder.emplace();
+        read = copyFolder->filePath(file.fileName());
+        QString error = copyFolder->errorString();
+        if (!copyFolder->isValid() || !copyWithJournal(fileName, read, &error)) {
+            check.refusal = cannotBeOpened(fileName, hotJournalUncopied(error));
+            return check;
+        }
     }
     const QStringList madeOnReading = logFilesMissing(fileName);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kCheckConnection));
-        db.setDatabaseName(fileName);
+        db.setDatabaseName(read);
         check.refusal = refusalOf(db, fileName, schemaVersion, &check.wellId);
         db.close();
     }

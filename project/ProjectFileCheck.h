@@ -27,6 +27,8 @@ ProjectFileCheck checkProjectFile(const QString& fileName, int schemaVersion);
 QStringList logFilesMissing(const QString& fileName);
 // Removes those of them that hold nothing of anyone's.
 void removeFilesMadeOnReading(const QStringList& madeOnReading);
+// The reason SQLite gives for the last failure on the connection, a disk too full named as full.
+QString sqliteFailure(sqlite3* connection);
 // Why SQLite cannot read the file open on the connection at all (another program's lock
 // held past the wait included); empty when it can (a file without a well), and for bytes
 // that are no project file.

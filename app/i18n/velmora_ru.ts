@@ -1515,6 +1515,24 @@ WARNING: destination data will be LOST</source>
     <message>
         <source>The log &quot;%1&quot; beside the project file does not read back whole: %2. The project opens as far as it reads, and the log is kept as &quot;%3&quot;.</source>
         <translation>Журнал &quot;%1&quot; рядом с файлом проекта читается не целиком: %2. Проект открывается в том объёме, в каком он читается, а журнал сохранён как &quot;%3&quot;.</translation>
+        <source>&quot;%1&quot; is a name of the files the open project &quot;%2&quot; keeps beside it: a new project cannot take it. Please choose another file name.</source>
+        <translation>&quot;%1&quot; — имя одного из файлов, которые открытый проект &quot;%2&quot; держит рядом с собой: новый проект не может его занять. Выберите другое имя файла.</translation>
+    </message>
+    <message>
+        <source>The project file &quot;%1&quot; cannot be made: %2</source>
+        <translation>Файл проекта &quot;%1&quot; нельзя создать: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder, not a project file</source>
+        <translation>&quot;%1&quot; — это папка, а не файл проекта</translation>
+    </message>
+    <message>
+        <source>the journal of a write that did not end lies beside it, and no copy of the two could be made to read them without changing them (%1)</source>
+        <translation>рядом с ним лежит журнал незавершённой записи, и сделать их копию, чтобы прочитать их, не изменяя, не удалось (%1)</translation>
+    </message>
+    <message>
+        <source>The file is not a project file</source>
+        <translation>Файл не является файлом проекта</translation>
     </message>
 </context>
 <context>
@@ -5465,6 +5483,10 @@ Packets not sent so far: %1</source>
     <message>
         <source>Previously used file &quot;%1&quot; could not be opened; it stays in the recent files. Use default file.</source>
         <translation>Ранее использованный файл &quot;%1&quot; не удалось открыть; он остаётся в списке последних файлов. Используется файл по умолчанию.</translation>
+    </message>
+    <message>
+        <source>Database &quot;%1&quot; is opened read-only, nothing is saved into it: %2</source>
+        <translation>База данных &quot;%1&quot; открыта только для чтения, в неё ничего не сохраняется: %2</translation>
     </message>
 </context>
 <context>

@@ -36,7 +36,25 @@ bool hasNothingBesideIt(const QString& file)
     return !QFile::exists(file + "-wal") && !QFile::exists(file + "-shm") && !QFile::exists(file + "-journal");
 }
 
-enum class ProjectRefusal { Damaged, CannotBeMade, Locked, Gone, TemporaryDiskFull };
+enum class ProjectRefusal {
+    Damaged,
+    NotAProject,
+    Folder,
+    CannotBeMade,
+    NewOnAFullDisk,
+    Locked,
+    NewOverAFileHeld,
+    Gone,
+    TemporaryDiskFull,
+    OpenedReadOnly,
+};
+
+// What a refusal needs a disk of its own for.
+bool needsOwnDisk(ProjectRefusal refusal)
+{
+    return refusal == ProjectRefusal::TemporaryDiskFull || refusal == ProjectRefusal::NewOnAFullDisk
+        || refusal == ProjectRefusal::OpenedReadOnly;
+}
 
 } // namespace
 
@@ -123,6 +141,10 @@ private slots:
         };
         both("a damaged file", ProjectRefusal::Damaged, QStringLiteral("The project file is damaged"),
              QStringLiteral("Файл проекта повреждён"), QStringLiteral("database disk image is malformed"));
+        both("a file of another kind", ProjectRefusal::NotAProject, QStringLiteral("The file is not a project file"),
+             QStringLiteral("Файл не является файлом проекта"), QStringLiteral("file is not a database"));
+        both("a folder", ProjectRefusal::Folder, QStringLiteral("is a folder, not a project file"),
+             QStringLiteral("— это папка, а не файл проекта"), QString());
         both("a new file in a missing folder", ProjectRefusal::CannotBeMade,
              QStringLiteral("The project file cannot be opened or made: it cannot be read, or its folder is missing or "
                             "cannot be written to"),
@@ -132,6 +154,16 @@ private slots:
         both("a file another program holds locked", ProjectRefusal::Locked,
              QStringLiteral("Another program holds the project file locked"),
              QStringLiteral("Файл проекта заблокирован другой программой"), QStringLiteral("database is locked"));
+        both("a new file over one another program reads", ProjectRefusal::NewOverAFileHeld,
+             QStringLiteral("Another program holds the project file locked"),
+             QStringLiteral("Файл проекта заблокирован другой программой"), QStringLiteral("database is locked"));
+        both("a new file on a full disk", ProjectRefusal::NewOnAFullDisk,
+             QStringLiteral("The disk of the project file is full"), QStringLiteral("Диск с файлом проекта заполнен"),
+             QStringLiteral("database or disk is full"));
+        both("a file opened on a read-only disk", ProjectRefusal::OpenedReadOnly,
+             QStringLiteral("The project file cannot be written to: it, its folder or its disk is read-only"),
+             QStringLiteral("Файл проекта нельзя изменить: он сам, его папка или диск доступны только для чтения"),
+             QString());
         both("the open file gone", ProjectRefusal::Gone, QStringLiteral("is gone (deleted or moved)"),
              QStringLiteral("больше не существует (удалён или перемещён)"), QString());
         both("a backup on a full disk of temporary files", ProjectRefusal::TemporaryDiskFull,
@@ -149,14 +181,25 @@ private slots:
         const QString refused = dir.filePath(QStringLiteral("refused.db"));
         if (refusal == ProjectRefusal::Damaged)
             QVERIFY(testsupport::makeProjectWithValueCutShort(refused, kLogoCutShortStatement));
-        if (refusal == ProjectRefusal::Locked)
+        if (refusal == ProjectRefusal::NotAProject)
+            QVERIFY(testsupport::writeFileBytes(refused, QByteArray("readings\n").repeated(100)));
+        if (refusal == ProjectRefusal::Folder)
+            QVERIFY(QDir().mkpath(refused));
+        if (refusal == ProjectRefusal::Locked || refusal == ProjectRefusal::NewOverAFileHeld)
             QVERIFY(MwdDatabase::instance()->create(refused));
-        std::unique_ptr<testsupport::SmallFilesystem> temporaries;
-        if (refusal == ProjectRefusal::TemporaryDiskFull) {
-            temporaries = std::make_unique<testsupport::SmallFilesystem>(dir.filePath(QStringLiteral("tmp")), 1 << 20);
-            if (!temporaries->mounted())
-                QSKIP(qPrintable(temporaries->error()));
-            temporaries->fill();
+        std::unique_ptr<testsupport::SmallFilesystem> disk;
+        if (needsOwnDisk(refusal)) {
+            disk = std::make_unique<testsupport::SmallFilesystem>(dir.filePath(QStringLiteral("tmp")), 1 << 20);
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->error()));
+        }
+        if (refusal == ProjectRefusal::OpenedReadOnly) {
+            QVERIFY(MwdDatabase::instance()->create(refused));
+            MwdDatabase::instance()->close();
+            QVERIFY(QFile::copy(refused, disk->filePath(QStringLiteral("well.db"))));
+            QVERIFY(disk->makeReadOnly());
+        } else if (disk) {
+            disk->fill();
         }
         MainWindowFixture f;
         f.switchLanguage(language);
@@ -171,7 +214,9 @@ private slots:
             told = f.modal().lastSeenText();
         };
         switch (refusal) {
-        case ProjectRefusal::Damaged: toldInABox([&] { f.window().openDatabase(refused, false); }); break;
+        case ProjectRefusal::Damaged:
+        case ProjectRefusal::NotAProject:
+        case ProjectRefusal::Folder: toldInABox([&] { f.window().openDatabase(refused, false); }); break;
         case ProjectRefusal::CannotBeMade:
             toldInABox([&] { f.window().openDatabase(dir.filePath(QStringLiteral("missing/new.db")), true); });
             break;
@@ -184,6 +229,23 @@ private slots:
             QVERIFY(other.run(QStringLiteral("ROLLBACK;")));
             break;
         }
+        case ProjectRefusal::NewOnAFullDisk:
+            toldInABox([&] { f.window().openDatabase(disk->filePath(QStringLiteral("new.db")), true); });
+            break;
+        case ProjectRefusal::NewOverAFileHeld: {
+            testsupport::SqliteShell other(refused);
+            if (!other.isRunning())
+                QSKIP(qPrintable(other.error()));
+            QVERIFY2(other.run(QStringLiteral("BEGIN; SELECT count(*) FROM wl;")), qPrintable(other.error()));
+            toldInABox([&] { f.window().openDatabase(refused, true); });
+            QVERIFY(other.run(QStringLiteral("COMMIT;")));
+            break;
+        }
+        case ProjectRefusal::OpenedReadOnly:
+            QVERIFY(f.window().openDatabase(disk->filePath(QStringLiteral("well.db")), false));
+            f.processEvents();
+            told = f.sessionTexts().join(u'\n');
+            break;
         case ProjectRefusal::Gone: {
             const int track = testsupport::TempProject::addLoggingTable(QStringLiteral("Gamma"), 1, {QStringLiteral("GR")});
             MwdTable* table = MwdTables::instance()->table(track);
@@ -203,8 +265,10 @@ private slots:
         if (sqlite == QLatin1String("ENOENT")) // the system's reason, said in the language chosen
             sqlite = ioErrorText(ENOENT);
         QVERIFY2(told.contains(said), qPrintable(told));
+        // SQLite's reason, never the statement that met it.
+        QVERIFY2(!told.contains(QLatin1String("CREATE")), qPrintable(told));
         if (sqlite.isEmpty())
-            QVERIFY2(told.endsWith(said), qPrintable(told));
+            QVERIFY2(told.trimmed().endsWith(said), qPrintable(told));
         else
             QVERIFY2(told.indexOf(sqlite) > told.indexOf(said), qPrintable(told));
     }

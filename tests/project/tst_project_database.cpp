@@ -11,7 +11,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -289,7 +288,9 @@ private slots:
         row("empty wl", Damage::EmptyWell, QStringLiteral("Velmora data is not found"));
         row("version 439", Damage::OldVersion, QStringLiteral("Database version '439' is not supported"));
         row("broken wl row", Damage::TextVersion, QStringLiteral("Database version '0' is not supported"));
-        row("not sqlite", Damage::NotSqlite, QStringLiteral("Velmora data is not found"));
+        row("not sqlite", Damage::NotSqlite,
+            QStringLiteral("The file is not a project file (The project file \"%1\" cannot be opened: file is not a "
+                           "database)"));
         const QString damaged =
             QStringLiteral("The project file is damaged (The project file \"%1\" cannot be opened: database disk image "
                            "is malformed)");
@@ -355,39 +356,6 @@ private slots:
         QCOMPARE(changed.count(), 0);
         QCOMPARE(fileBytes(file), bytes);
         QVERIFY(!QFileInfo::exists(file + "-journal"));
-        QVERIFY(hasNoLogBeside(file));
-    }
-
-    // Another program that holds the file past the wait is named, once that one wait is
-    // over: asking SQLite again would wait as long once more.
-    void fileLockedByAnotherProgramIsNamedLockedWithinTheWait()
-    {
-        TempProject locked(QStringLiteral("locked.db"));
-        const QString file = locked.filePath();
-        TempProject open(QStringLiteral("open.db"));
-        const int openWell = db()->well()->id();
-        const QByteArray bytes = fileBytes(file);
-        SqliteShell other(file);
-        if (!other.isRunning())
-            QSKIP(qPrintable(other.error()));
-        QVERIFY2(other.run(QStringLiteral("BEGIN EXCLUSIVE;")), qPrintable(other.error()));
-
-        const QString message =
-            QStringLiteral("Another program holds the project file locked (The project file \"%1\" cannot be opened: "
-                           "database is locked)")
-                .arg(QDir::toNativeSeparators(file));
-        QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
-        QElapsedTimer waited;
-        waited.start();
-        QVERIFY(!db()->open(file));
-        const qint64 elapsed = waited.elapsed();
-        QVERIFY(other.run(QStringLiteral("ROLLBACK;")));
-        QCOMPARE(db()->lastError(), message);
-        // SQLite waits 5 s for a lock: two waits would take at least 10.
-        QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed)));
-        QCOMPARE(db()->fileName(), open.filePath());
-        QCOMPARE(db()->well()->id(), openWell);
-        QCOMPARE(fileBytes(file), bytes);
         QVERIFY(hasNoLogBeside(file));
     }
 

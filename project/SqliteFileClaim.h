@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// A claim on a SQLite file as SQLite's own locks see it, for replacing the file: taken
+// only while no other program reads or writes it or keeps it open in the log's format
+// (such a program holds a lock on it for as long as it has it open), and, held, it keeps
+// every program from beginning to read the file until the claim is released.
+//
+// The file must not be one this process has open through SQLite: the locks are the
+// process's own, and closing the claim's descriptor would release that connection's.
+class SqliteFileClaim {
+public:
+    explicit SqliteFileClaim(const QString& fileName);
+    ~SqliteFileClaim();
+    SqliteFileClaim(const SqliteFileClaim&) = delete;
+    SqliteFileClaim& operator=(const SqliteFileClaim&) = delete;
+
+    // False while another program holds the file; true too where there is no file.
+    bool isTaken() const { return m_taken; }
+
+private:
+    int m_descriptor = -1;
+    bool m_taken = false;
+};
