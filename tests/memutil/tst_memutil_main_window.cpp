@@ -1500,20 +1500,16 @@ void MemutilMainWindowTest::missedBlocksNeverMixTwoRecordings_data()
         const auto row = [compact](const char* name) -> QTestData& {
             return QTest::addRow("%s, %s", compact ? "compact" : "long status", name) << compact;
         };
+        // Every moment of the copy, and more shapes of held blocks and
+        // replies, are tried by the copy's own tests.
         row("same length, made anew before the copy") << gaps << anew << false << true;
-        // Before the first run of missing blocks is stored.
-        for (const int blocks : {0, 1, 2})
-            row(qPrintable(QString("made anew after %1 blocks of the copy").arg(blocks)))
-                << gaps << QJsonObject{{"anew_after_blocks", blocks}} << false << true;
+        row("made anew after the first block of the copy") << gaps << QJsonObject{{"anew_after_blocks", 1}} << false
+                                                            << true;
         row("the first held block empty") << QStringList{"0:0", "1", "3"} << anew << false << true;
-        row("a held block cut short") << QStringList{"0", "1:64", "3"} << anew << false << true;
         row("replies swapped") << gaps << anew << true << true;
         row("a gap at block 0") << QStringList{"1", "2", "4"} << anew << false << true;
-        row("a gap at block 0, replies swapped") << QStringList{"1", "2", "4"} << anew << true << true;
         row("the check block cut once, made anew longer") << gaps << QJsonObject{{"anew", 6}, {"cut_once", QJsonArray{1}}}
                                                            << false << true;
-        row("the check block empty once, made anew") << gaps << QJsonObject{{"anew", 5}, {"empty_once", QJsonArray{1}}}
-                                                      << false << true;
         row("the same recording, replies swapped, cut and empty once")
             << gaps << QJsonObject{{"cut_once", QJsonArray{1, 2}}, {"empty_once", QJsonArray{3, 4}}} << true << false;
         row("the same recording grown, a gap at block 0") << QStringList{"1", "2", "4"} << QJsonObject{{"grown", 7}}
