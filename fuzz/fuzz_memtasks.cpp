@@ -8,7 +8,9 @@
 // for again, a whole copy over blocks held); a line "!" is a time-out. Nothing
 // undefined; blocks land only in the file a reply from the recorder names; a
 // whole copy leaves the blocks a file held as they were unless every block of
-// the file came whole; no request carries a name that would change the call.
+// the file came whole; a copy of the missing blocks changes a held block only
+// by bytes that begin with it; no copy stores an empty block; no request
+// carries a name that would change the call.
 #include "FuzzCheck.h"
 
 #include "base/AsciiText.h"
@@ -123,6 +125,27 @@ void checkWholeCopyReplacedOnlyWhole(const std::map<std::string, Blocks>& heldBe
     }
 }
 
+// What a message of the copy stored: a block no copy stores empty, and a copy
+// of the missing blocks keeps every held byte.
+void checkStoredBlocks(const std::map<std::string, Blocks>& before, const memutil::DownholeMemory& memory, bool missedOnly)
+{
+    for (const auto& [name, after] : blocksOf(memory)) {
+        const auto was = before.find(name);
+        for (const auto& [number, bytes] : after) {
+            const QByteArray* held = nullptr;
+            if (was != before.end())
+                if (const auto found = was->second.find(number); found != was->second.end())
+                    held = &found->second;
+            fuzzRequire(held || !bytes.isEmpty());
+            if (held && missedOnly)
+                fuzzRequire(bytes.startsWith(*held));
+        }
+        if (missedOnly && was != before.end())
+            for (const auto& [number, bytes] : was->second)
+                fuzzRequire(after.contains(number));
+    }
+}
+
 void checkRequests(const std::vector<QMixMessage>& sent, const memutil::ToolInfo& tool)
 {
     const std::string call = tool.recorderItem + '(';
@@ -157,6 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         connection.setPeriods({0, 0});
         connection.startTask(memutil::TaskInformation, {});
         bool copying = false;
+        bool missedOnly = false;
         std::optional<std::map<std::string, Blocks>> heldBeforeWholeCopy;
         std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
         while (!input.empty()) {
@@ -171,6 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 const int copyTask = line == "==c" ? memutil::TaskCopyFiles
                                    : line == "==m" ? memutil::TaskCopyMissedBlocks
                                                    : defaultCopy;
+                missedOnly = copyTask == memutil::TaskCopyMissedBlocks;
                 heldBeforeWholeCopy.reset();
                 if (copyTask == memutil::TaskCopyFiles)
                     heldBeforeWholeCopy = blocksOf(*memory);
@@ -188,10 +213,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 continue;
             const QMixMessage message{sourceOf(line.front(), memory->toolInfo()), std::string(line.substr(1))};
             const std::map<std::string, Held> before = heldBlocks(*memory);
+            const std::map<std::string, Blocks> blocksBefore = copying ? blocksOf(*memory) : std::map<std::string, Blocks>{};
             const std::string named = repliedName(message, memory->toolInfo());
             bus.arrive(message);
             if (!copying)
                 continue;
+            checkStoredBlocks(blocksBefore, *memory, missedOnly);
             for (const auto& [name, held] : heldBlocks(*memory)) {
                 const auto was = before.find(name);
                 if (!named.empty() && equalsIgnoringCase(name, named))

@@ -66,12 +66,13 @@ public:
         // The tool's status gives the file another kind or layout of records
         // than the one the held blocks were copied under: another recording.
         bool toolRecordsOtherwiseThanCopied() const;
-        // The tool's status is not the one the held blocks were copied under:
-        // the recording grew, or was made anew, which its blocks tell.
-        bool toolStatusChangedSinceCopy() const;
-        // The first block from start on that is not stored whole (absent, or
-        // shorter than its whole length).
+        // The first block from start on that is not stored whole (absent,
+        // empty, or shorter than its whole length).
         std::optional<std::uint32_t> findMissingBlock(std::uint32_t start) const;
+        // The first block from start on that is stored whole.
+        std::optional<std::uint32_t> findWholeBlock(std::uint32_t start) const;
+        // What block `number` holds when whole, by the tool's status.
+        std::uint32_t wholeBlockLength(std::uint32_t number) const;
         // Stores a block copied under the current status.
         void setBlock(std::uint32_t number, QByteArray bytes);
         void replaceBlocks(std::map<std::uint32_t, QByteArray> copied);

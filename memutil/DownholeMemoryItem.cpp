@@ -66,9 +66,10 @@ std::uint32_t wholeLength(const Extent& extent, std::uint32_t number)
                                                                                   : extent.blockSize;
 }
 
+// An empty block holds nothing of any recording, whatever a status says.
 bool isWhole(const Extent& extent, std::uint32_t number, const QByteArray& block)
 {
-    return std::uint64_t(block.size()) >= wholeLength(extent, number);
+    return !block.isEmpty() && std::uint64_t(block.size()) >= wholeLength(extent, number);
 }
 
 // The bytes of the file when every block is whole.
@@ -110,11 +111,6 @@ bool DownholeMemory::Item::toolRecordsOtherwiseThanCopied() const
 {
     return statusKnown && holdsBlocks() && !copiedStatus.isEmpty()
         && recordingHeader(statusText, tool->compactRecorder) != recordingHeader(copiedStatus, tool->compactRecorder);
-}
-
-bool DownholeMemory::Item::toolStatusChangedSinceCopy() const
-{
-    return statusKnown && holdsBlocks() && copiedStatus != statusText;
 }
 
 // Bytes held are kept as blocks come, so that each block costs the same
@@ -187,6 +183,20 @@ std::optional<std::uint32_t> DownholeMemory::Item::findMissingBlock(std::uint32_
         if (block == blocks.end() || block->first != number || !isWhole(extent, number, block->second))
             return number;
     return std::nullopt;
+}
+
+std::optional<std::uint32_t> DownholeMemory::Item::findWholeBlock(std::uint32_t start) const
+{
+    const Extent extent = toolExtent();
+    for (auto block = blocks.lower_bound(start); block != blocks.end() && block->first < blockCount; ++block)
+        if (isWhole(extent, block->first, block->second))
+            return block->first;
+    return std::nullopt;
+}
+
+std::uint32_t DownholeMemory::Item::wholeBlockLength(std::uint32_t number) const
+{
+    return wholeLength(toolExtent(), number);
 }
 
 void DownholeMemory::Item::setBlock(std::uint32_t number, QByteArray bytes)

@@ -4,7 +4,6 @@
 #include "memutil/CopyProgressDialog.h"
 #include "memutil/RecorderRequest.h"
 
-#include <algorithm>
 
 namespace memutil {
 
@@ -13,13 +12,6 @@ namespace {
 QString nameText(const std::string& name)
 {
     return QString::fromLatin1(name);
-}
-
-// The tool's block and the held one agree as far as both go.
-bool sameRecording(const QByteArray& held, const QByteArray& read)
-{
-    const qsizetype common = std::min(held.size(), read.size());
-    return held.left(common) == read.left(common);
 }
 
 } // namespace
@@ -72,33 +64,25 @@ ToolCopyFilesHandler::Next ToolCopyFilesHandler::stepFile(const std::string& nam
             skip(tr("%1 (its status never came)").arg(nameText(name)));
             return Next::Skip;
         }
-        firstBlock = lastBlock = 0;
         emit message(tr("Read status of '%1'...").arg(nameText(name)));
         sendRecorderCall(name + "/S");
         return Next::Wait;
     }
-    if (pending()) {
-        if (!timedOut || ++timeouts < timeoutsToGiveUp)
+    if (missed)
+        return stepMissed(name, timedOut);
+    if (requested) {
+        // Blocks come in any order: once the last one came, a pause ends the
+        // range, whatever did not come.
+        if (!timedOut || (!lastCame && ++timeouts < timeoutsToGiveUp))
             return Next::Wait;
-        emit message(tr("'%1' given up: no more blocks came").arg(nameText(name)));
+        if (!lastCame)
+            emit message(tr("'%1' given up: no more blocks came").arg(nameText(name)));
         settleStaged(name);
         return Next::Done;
     }
     const DownholeMemory::Item* item = memory->findItem(name);
     if (!item)
         return Next::Skip;
-    if (missedOnly) {
-        if (checkBlock) {
-            requestBlocks(name, readStart(*checkBlock), *checkBlock);
-            return Next::Wait;
-        }
-        const std::optional<std::uint32_t> missing = item->findMissingBlock(searchFrom);
-        if (!missing)
-            return Next::Done;
-        searchFrom = *missing;
-        requestBlocks(name, readStart(*missing), *missing);
-        return Next::Wait;
-    }
     if (item->blockCount == 0)
         return Next::Done;
     staged.reset();
@@ -109,16 +93,26 @@ ToolCopyFilesHandler::Next ToolCopyFilesHandler::stepFile(const std::string& nam
     return Next::Wait;
 }
 
-// The compact recorder starts a read one block early.
-std::uint32_t ToolCopyFilesHandler::readStart(std::uint32_t block) const
+ToolCopyFilesHandler::Next ToolCopyFilesHandler::stepMissed(const std::string& name, bool timedOut)
 {
-    return toolInfo().compactRecorder && block > 0 ? block - 1 : block;
+    const MissedBlocksCopy::Step next = timedOut ? missed->timedOut() : missed->next();
+    if (const DownholeMemory::Item* item = memory->findItem(name))
+        window->setProgress(item->copiedBytes());
+    switch (next.action) {
+    case MissedBlocksCopy::Action::Ask: requestBlocks(name, next.first, next.last); return Next::Wait;
+    case MissedBlocksCopy::Action::Wait: return Next::Wait;
+    case MissedBlocksCopy::Action::Done: return Next::Done;
+    case MissedBlocksCopy::Action::GiveUp: break;
+    }
+    emit message(tr("'%1' given up: block %2 never came whole").arg(nameText(name)).arg(qulonglong(next.first)));
+    return Next::Done;
 }
 
 void ToolCopyFilesHandler::requestBlocks(const std::string& name, std::uint32_t first, std::uint32_t last)
 {
     firstBlock = first;
     lastBlock = last;
+    requested = true;
     sendRecorderCall(blockRequestText(name, first, last));
 }
 
@@ -142,14 +136,14 @@ bool ToolCopyFilesHandler::takeStatus(const RecorderReply& reply)
     if (!missedOnly)
         return true;
     // Filling the gaps of one recording with blocks of another would give a
-    // file that never was. A status that changed since the copy may be the
-    // same recording grown: the first held block, read again, tells.
+    // file that never was. The status tells a recording that shrank or
+    // changed its layout; one made anew at the same length only its blocks tell.
     if (item->toolHoldsLessThanCopied())
         refuse(tr("%1 (the tool holds less than the project)").arg(nameText(item->name)));
     else if (item->toolRecordsOtherwiseThanCopied())
         refuse(anotherRecording(*item));
-    else if (item->toolStatusChangedSinceCopy() && item->blocks.begin()->first < item->blockCount)
-        checkBlock = item->blocks.begin()->first;
+    else
+        missed.emplace(*memory, item->name, toolInfo().compactRecorder);
     return true;
 }
 
@@ -160,48 +154,53 @@ bool ToolCopyFilesHandler::takeBlock(const RecorderReply& reply)
     const std::string& name = files[index];
     const DownholeMemory::Item* item = memory->findItem(name);
     const std::optional<std::uint32_t> number = integerPrefix<std::uint32_t>(reply.value, 16);
-    // An empty block tells no recording from another: it is asked for again.
-    if (checkBlock && number == checkBlock && reply.data.isEmpty())
+    if (!item || !number)
         return false;
+    if (missed)
+        return takeMissedBlock(*item, *number, reply.data);
     timeouts = 0;
     // Only blocks of the pending range are taken: a stray number stores nothing.
-    if (!item || !number || *number < firstBlock || *number > lastBlock)
+    if (!requested || *number < firstBlock || *number > lastBlock)
         return false;
-    emit message(tr("Reading '%1': %2 of %3 blocks").arg(nameText(name)).arg(qulonglong(*number) + 1).arg(item->blockCount));
+    emit message(readingText(*item, *number));
     if (staged) {
         const auto [block, added] = staged->try_emplace(*number);
         stagedBytes += std::uint64_t(reply.data.size()) - (added ? 0 : std::uint64_t(block->second.size()));
         block->second = reply.data;
         window->setProgress(stagedBytes);
     } else {
-        // A held block read again (the first one, or the one before a gap on
-        // the compact recorder) must be the recording's: one that differs is
-        // another recording's, whose blocks never fill this one's gaps.
+        // An empty reply is no block; a held block gives way only to a longer one.
         const auto held = item->blocks.find(*number);
-        if (missedOnly && held != item->blocks.end() && !sameRecording(held->second, reply.data)) {
-            refuse(anotherRecording(*item));
-            return true;
-        }
-        // The check stores nothing; a held block gives way only to a longer one.
-        if (!checkBlock && (held == item->blocks.end() || held->second.size() < reply.data.size()))
+        if (!reply.data.isEmpty() && (held == item->blocks.end() || held->second.size() < reply.data.size()))
             memory->setBlock(name, *number, reply.data);
         window->setProgress(item->copiedBytes());
     }
-    if (*number != lastBlock)
+    arrived.insert(*number);
+    lastCame = lastCame || *number == lastBlock;
+    if (arrived.size() <= lastBlock - firstBlock)
         return false;
-    if (missedOnly) {
-        // The search goes on past the range: a block that came short again
-        // is asked for by the next run, not at once for ever. After the
-        // check it starts at the first block.
-        searchFrom = checkBlock ? 0 : lastBlock + 1;
-        checkBlock.reset();
-        firstBlock = lastBlock = 0;
-        return true;
-    }
     settleStaged(name);
     finishFile();
     nextFile();
     return true;
+}
+
+bool ToolCopyFilesHandler::takeMissedBlock(const DownholeMemory::Item& item, std::uint32_t number, const QByteArray& bytes)
+{
+    const MissedBlocksCopy::Taken taken = missed->take(number, bytes);
+    if (taken == MissedBlocksCopy::Taken::Stray)
+        return false;
+    if (taken == MissedBlocksCopy::Taken::AnotherRecording) {
+        refuse(anotherRecording(item));
+        return true;
+    }
+    emit message(readingText(item, number));
+    return taken == MissedBlocksCopy::Taken::RoundOver;
+}
+
+QString ToolCopyFilesHandler::readingText(const DownholeMemory::Item& item, std::uint32_t number)
+{
+    return tr("Reading '%1': %2 of %3 blocks").arg(nameText(item.name)).arg(qulonglong(number) + 1).arg(item.blockCount);
 }
 
 // The blocks held before give way only to the whole file: every block came,
@@ -236,9 +235,11 @@ void ToolCopyFilesHandler::finishFile()
 // Each file starts afresh: a file given up does not shorten the next one's wait.
 void ToolCopyFilesHandler::nextFile()
 {
-    firstBlock = lastBlock = searchFrom = 0;
+    firstBlock = lastBlock = 0;
+    requested = lastCame = false;
+    arrived.clear();
     statusRead = false;
-    checkBlock.reset();
+    missed.reset();
     timeouts = 0;
     staged.reset();
     stagedBytes = 0;

@@ -3,6 +3,7 @@
 #include "base/CalendarClock.h"
 #include "memutil/AbstractTaskHander.h"
 #include "memutil/DownholeMemory.h"
+#include "memutil/MissedBlocksCopy.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,15 +20,17 @@ namespace memutil {
 class CopyProgressDialog;
 
 // Tasks 3 and 4: copies files block by block into the project, whole or only
-// the blocks it lacks. Per file: its status, then block requests; the last
-// block of a range ends the request, three time-outs without a block give
-// the file up, three without its status leave it not copied. A block counts
-// as far as it came: a short one is asked for again by a copy of the missing
-// blocks. A whole copy of a file that already holds blocks replaces them only
+// the blocks it lacks. Per file: its status, then block requests; a range
+// ends once each of its blocks came (in any order), or at the first pause
+// after its last one came; three time-outs without a block give the file
+// up, three without its status leave it not copied. A block counts as far as
+// it came (an empty one not at all): a short one is asked for again by a copy
+// of the missing blocks. A whole copy of a file that already holds blocks replaces them only
 // with the whole file (every block, each whole); short of that, given up or
-// cancelled, the old blocks stay. A copy of the missing blocks refuses a file
-// the tool recorded anew (shorter, of another layout, or whose held blocks it
-// reads otherwise): one file never holds blocks of two recordings.
+// cancelled, the old blocks stay. A copy of the missing blocks (MissedBlocksCopy)
+// refuses a file the tool recorded anew (shorter, of another layout, or whose
+// held blocks it reads otherwise, at any moment of the copy): one file never
+// holds blocks of two recordings.
 class ToolCopyFilesHandler : public AbstractTaskHander {
     Q_OBJECT
 public:
@@ -50,10 +54,12 @@ private:
     enum class Next { Wait, Done, Skip };
 
     Next stepFile(const std::string& name, bool timedOut);
-    std::uint32_t readStart(std::uint32_t block) const;
+    Next stepMissed(const std::string& name, bool timedOut);
     void requestBlocks(const std::string& name, std::uint32_t first, std::uint32_t last);
     bool takeStatus(const RecorderReply& reply);
     bool takeBlock(const RecorderReply& reply);
+    bool takeMissedBlock(const DownholeMemory::Item& item, std::uint32_t number, const QByteArray& bytes);
+    static QString readingText(const DownholeMemory::Item& item, std::uint32_t number);
     void settleStaged(const std::string& name);
     void finishFile();
     void nextFile();
@@ -62,7 +68,6 @@ private:
     // ... and goes on with the next file.
     void refuse(const QString& refused);
     static QString anotherRecording(const DownholeMemory::Item& item);
-    bool pending() const { return firstBlock != lastBlock; }
 
     CopyProgressDialog* window;
     std::vector<std::string> files;
@@ -70,12 +75,14 @@ private:
     int timeouts = 0;
     bool missedOnly = false;
     bool statusRead = false;
-    // The first held block, read again before any gap is filled.
-    std::optional<std::uint32_t> checkBlock;
+    // The current file's copy of its missing blocks, once its status was taken.
+    std::optional<MissedBlocksCopy> missed;
+    // The block range asked for and not ended yet, and the blocks of it that came.
+    bool requested = false;
     std::uint32_t firstBlock = 0;
     std::uint32_t lastBlock = 0;
-    // Where the search for a missing block goes on: the blocks before it are held.
-    std::uint32_t searchFrom = 0;
+    std::set<std::uint32_t> arrived;
+    bool lastCame = false;
     // The new blocks of a whole copy over blocks already held.
     std::optional<std::map<std::uint32_t, QByteArray>> staged;
     std::uint64_t stagedBytes = 0;

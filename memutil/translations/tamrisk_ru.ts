@@ -656,6 +656,10 @@ Nothing was cleared and the other tool&apos;s files were not read. Save the proj
         <source>%1 (the tool holds another recording: copy the file whole to replace the project&apos;s)</source>
         <translation>%1 (в приборе другая запись: скопируйте файл целиком, чтобы заменить копию в проекте)</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; given up: block %2 never came whole</source>
+        <translation>&apos;%1&apos; оставлен: блок %2 так и не пришёл целым</translation>
+    </message>
 </context>
 <context>
     <name>memutil::ToolFileControlHander</name>

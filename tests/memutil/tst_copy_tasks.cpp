@@ -190,6 +190,10 @@ private slots:
     void missedOnlyRefusesAShorterRecording();
     void missedOnlyNeverMixesTwoRecordings_data();
     void missedOnlyNeverMixesTwoRecordings();
+    void missedOnlyRefusesARecordingMadeAnewAtAnyMoment_data();
+    void missedOnlyRefusesARecordingMadeAnewAtAnyMoment();
+    void blocksThatNeverComeWholeAreGivenUp_data();
+    void blocksThatNeverComeWholeAreGivenUp();
     void namesThatWouldChangeARequestAreSkipped_data();
     void namesThatWouldChangeARequestAreSkipped();
     void fileControlAdvancesOnTheFilesStatus();
@@ -200,7 +204,7 @@ private slots:
     void progressShowsBlocksAndBytes();
 };
 
-// One request for the range; block 4 ends it although block 2 never came.
+// One request for the range; after block 4 a pause ends it although block 2 never came.
 void CopyTasksTest::wholeCopyEndsAtTheLastBlock()
 {
     CopyFixture tool;
@@ -209,6 +213,8 @@ void CopyTasksTest::wholeCopyEndsAtTheLastBlock()
     tool.add(gamma);
     tool.add(recordedFile("DIRD", 3));
     tool.copy({"GAMA", "DIRD"}, false);
+    QCOMPARE(tool.count("Rcdr(DIRD/S)"), 0);
+    tool.driver.timeOut();
 
     QVERIFY(tool.driver.done());
     QCOMPARE(tool.driver.requests(), (std::vector<std::string>{"Rcdr(GAMA/S)", "Rcdr(GAMA/D:00000000:00000004)",
@@ -223,10 +229,15 @@ void CopyTasksTest::missedOnlyAsksForEachGap_data()
 {
     QTest::addColumn<bool>("compact");
     QTest::addColumn<QStringList>("ranges");
+    // Each gap between two reads of the block before it.
     QTest::newRow("long status") << false
-                                 << QStringList{"Rcdr(GAMA/D:00000002:00000002)", "Rcdr(GAMA/D:00000004:00000004)"};
+                                 << QStringList{"Rcdr(GAMA/D:00000001:00000001)", "Rcdr(GAMA/D:00000002:00000002)",
+                                                "Rcdr(GAMA/D:00000001:00000001)", "Rcdr(GAMA/D:00000003:00000003)",
+                                                "Rcdr(GAMA/D:00000004:00000004)", "Rcdr(GAMA/D:00000003:00000003)"};
     QTest::newRow("compact recorder starts a block early")
-        << true << QStringList{"Rcdr(GAMA/D:00000001:00000002)", "Rcdr(GAMA/D:00000003:00000004)"};
+        << true << QStringList{"Rcdr(GAMA/D:00000000:00000001)", "Rcdr(GAMA/D:00000001:00000002)",
+                               "Rcdr(GAMA/D:00000000:00000001)", "Rcdr(GAMA/D:00000002:00000003)",
+                               "Rcdr(GAMA/D:00000003:00000004)", "Rcdr(GAMA/D:00000002:00000003)"};
 }
 
 void CopyTasksTest::missedOnlyAsksForEachGap()
@@ -287,9 +298,11 @@ void CopyTasksTest::swappedAndRawBlocksAreStored()
     FakeRecorder::File odd = recordedFile("ODD", 3);
     odd.content.replace(0, 6, QByteArray("|)(|\0\xFF", 6));
     tool.add(odd);
+    // Its last block first.
+    tool.add(recordedFile("DUO", 2));
     tool.recorder.setSwapBlocks(true);
     tool.recorder.answer({"____01WCom01/>", "vr_binmode: 1;vr_binmode?"});
-    tool.copy({"GAMA", "ODD"}, false);
+    tool.copy({"GAMA", "ODD", "DUO"}, false);
     QVERIFY(tool.driver.done());
     for (const auto& file : tool.recorder.files())
         QCOMPARE(*tool.memory->findItem(file.name)->data(), file.content);
@@ -352,10 +365,11 @@ void CopyTasksTest::aShortBlockIsAskedForAgain_data()
     QTest::addColumn<QStringList>("asked");
     QTest::newRow("a recording grown since the copy")
         << 576 << Numbers{} << 768 << "" << " 75.00%"
-        << QStringList{"Rcdr(GAMA/D:00000000:00000000)", "Rcdr(GAMA/D:00000004:00000004)",
-                       "Rcdr(GAMA/D:00000005:00000005)"};
+        << QStringList{"Rcdr(GAMA/D:00000003:00000003)", "Rcdr(GAMA/D:00000004:00000005)",
+                       "Rcdr(GAMA/D:00000003:00000003)"};
     QTest::newRow("a block cut short") << 640 << Numbers{2} << 640 << "incomplete: GAMA 4/5 blocks" << " 90.00%"
-                                       << QStringList{"Rcdr(GAMA/D:00000002:00000002)"};
+                                       << QStringList{"Rcdr(GAMA/D:00000001:00000001)", "Rcdr(GAMA/D:00000002:00000002)",
+                                                      "Rcdr(GAMA/D:00000001:00000001)"};
 }
 
 // A block is held as far as it came: a block the recording was still being
@@ -476,14 +490,19 @@ void CopyTasksTest::missedOnlyNeverMixesTwoRecordings_data()
     QTest::addColumn<bool>("refused");
     const auto range = [](int first, int last) { return QStringLiteral("Rcdr(GAMA/D:%1:%2)").arg(first, 8, 10, QChar('0')).arg(last, 8, 10, QChar('0')); };
     QTest::newRow("grown") << false << "grown" << 0
-                           << QStringList{range(0, 0), range(2, 2), range(4, 4), range(5, 5)} << false;
+                           << QStringList{range(1, 1), range(2, 2), range(1, 1), range(3, 3), range(4, 5), range(3, 3)}
+                           << false;
     QTest::newRow("grown, compact") << true << "grown" << 0
-                                    << QStringList{range(0, 0), range(1, 2), range(3, 4), range(4, 5)} << false;
-    QTest::newRow("made anew, longer") << false << "anew" << 0 << QStringList{range(0, 0)} << true;
-    QTest::newRow("made anew, longer, compact") << true << "anew" << 0 << QStringList{range(0, 0)} << true;
+                                    << QStringList{range(0, 1), range(1, 2), range(0, 1), range(2, 3), range(3, 5),
+                                                   range(2, 3)}
+                                    << false;
+    QTest::newRow("made anew, longer") << false << "anew" << 0 << QStringList{range(1, 1)} << true;
+    QTest::newRow("made anew, longer, compact") << true << "anew" << 0 << QStringList{range(0, 1)} << true;
     // The read of the block before a gap tells it.
+    QTest::newRow("made anew with the same first block")
+        << false << "anew, same first block" << 0 << QStringList{range(1, 1)} << true;
     QTest::newRow("made anew with the same first block, compact")
-        << true << "anew, same first block" << 0 << QStringList{range(0, 0), range(1, 2)} << true;
+        << true << "anew, same first block" << 0 << QStringList{range(0, 1)} << true;
     QTest::newRow("another kind of records") << false << "grown" << 7 << QStringList{} << true;
 }
 
@@ -529,6 +548,143 @@ void CopyTasksTest::missedOnlyNeverMixesTwoRecordings()
     QVERIFY(tool.driver.messages.contains("Not copied: " + why));
     QCOMPARE(tool.driver.task->outcome(), "skipped: " + why);
     QCOMPARE(tool.held("DIRD"), Numbers{0});
+}
+
+void CopyTasksTest::missedOnlyRefusesARecordingMadeAnewAtAnyMoment_data()
+{
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<QStringList>("held");   // of GAMA's 5 blocks: "n" whole, "n:length" its first bytes
+    QTest::addColumn<QString>("reply");      // how the tool's replies come
+    QTest::addColumn<std::uint32_t>("check"); // the first held block read again
+    const QList<std::tuple<const char*, QStringList, std::uint32_t>> layouts{
+        {"gaps between held blocks", {"0", "1", "3"}, 1},
+        {"a gap at block 0", {"1", "2", "4"}, 1},
+        {"the first held block empty", {"0:0", "1", "3"}, 1},
+        {"a held block cut short", {"0", "1:64", "3"}, 0},
+    };
+    for (const bool compact : {false, true})
+        for (const auto& [layout, held, check] : layouts)
+            for (const char* reply : {"in order", "swapped", "check block cut once", "check block empty once"})
+                QTest::addRow("%s, %s, %s", compact ? "compact" : "long status", layout, reply)
+                    << compact << held << QString(reply) << check;
+}
+
+// The tool records GAMA anew at the same length (its status unchanged)
+// after any number of blocks it sent during "Copy missed blocks", from
+// before the first one to after the last. While the copy still reads, the
+// file is refused and told: what it held stays, and what it stored before
+// (a run of missing blocks checked after its read, a held block completed)
+// is the first recording's; a copy that ended before holds the first
+// recording whole. Never both in one file.
+void CopyTasksTest::missedOnlyRefusesARecordingMadeAnewAtAnyMoment()
+{
+    QFETCH(bool, compact);
+    QFETCH(QStringList, held);
+    QFETCH(QString, reply);
+    QFETCH(std::uint32_t, check);
+    const FakeRecorder::File first = recordedFile("GAMA", 5, compact);
+    const auto copyWithAnewAfter = [&](int blocks, std::map<std::uint32_t, QByteArray>& before) {
+        auto tool = std::make_unique<CopyFixture>(compact);
+        FakeRecorder::File gamma = first;
+        gamma.anewAfterBlocks = blocks;
+        if (reply == "check block cut once")
+            gamma.cutOnce = {check};
+        if (reply == "check block empty once")
+            gamma.emptyOnce = {check};
+        tool->recorder.setSwapBlocks(reply == "swapped");
+        tool->add(gamma);
+        tool->add(recordedFile("DIRD", 1, compact));
+        for (const QString& block : held) {
+            const QStringList parts = block.split(':');
+            QByteArray bytes = tool->block("GAMA", parts[0].toUInt());
+            if (parts.size() > 1)
+                bytes.truncate(parts[1].toInt());
+            tool->memory->setBlock("GAMA", parts[0].toUInt(), bytes);
+        }
+        before = tool->memory->findItem("GAMA")->blocks;
+        tool->copy({"GAMA", "DIRD"}, true);
+        return tool;
+    };
+    std::map<std::uint32_t, QByteArray> before;
+    // How many blocks the copy reads when nothing is recorded anew.
+    const int never = 1000;
+    const int read = never - copyWithAnewAfter(never, before)->recorder.files().front().anewAfterBlocks;
+    const QString why = QStringLiteral("GAMA (the tool holds another recording: copy the file whole to replace the project's)");
+    for (int moment = 0; moment <= read; ++moment) {
+        const std::unique_ptr<CopyFixture> tool = copyWithAnewAfter(moment, before);
+        const QByteArray context = QByteArray("recorded anew after ") + QByteArray::number(moment) + " of "
+            + QByteArray::number(read) + " blocks";
+        QVERIFY2(tool->driver.done(), context.constData());
+        QVERIFY2(tool->held("DIRD") == Numbers{0}, context.constData());
+        const DownholeMemory::Item* item = tool->memory->findItem("GAMA");
+        if (moment < read) {
+            for (const auto& [number, bytes] : before)
+                QVERIFY2(item->blocks.at(number).startsWith(bytes), context.constData());
+            for (const auto& [number, bytes] : item->blocks) {
+                const auto was = before.find(number);
+                QVERIFY2((was != before.end() && bytes == was->second) || bytes == first.content.mid(number * 128, 128),
+                         context.constData());
+            }
+            QVERIFY2(tool->driver.messages.contains("Not copied: " + why), context.constData());
+            QCOMPARE(tool->driver.task->outcome(), "skipped: " + why);
+        } else {
+            QVERIFY2(*item->data() == first.content, context.constData());
+            QCOMPARE(tool->driver.task->outcome(), QString());
+        }
+    }
+}
+
+void CopyTasksTest::blocksThatNeverComeWholeAreGivenUp_data()
+{
+    QTest::addColumn<bool>("missedOnly");
+    QTest::addColumn<int>("limit");       // blocks the tool sends at all (negative: every one)
+    QTest::addColumn<Numbers>("cut");     // replies of block 0 cut to half
+    QTest::addColumn<Numbers>("empty");   // replies of block 0 with no bytes
+    QTest::addColumn<int>("requests");    // of block 0
+    QTest::addColumn<bool>("copied");
+    QTest::addColumn<QString>("told");
+    const QString noMore = QStringLiteral("'GAMA' given up: no more blocks came");
+    const QString neverWhole = QStringLiteral("'GAMA' given up: block 0 never came whole");
+    QTest::newRow("copy, silent") << false << 0 << Numbers{} << Numbers{} << 1 << false << noMore;
+    QTest::newRow("copy, an empty block") << false << -1 << Numbers{} << Numbers{0} << 1 << false << "";
+    QTest::newRow("missed, silent") << true << 0 << Numbers{} << Numbers{} << 3 << false << neverWhole;
+    QTest::newRow("missed, cut every time") << true << -1 << Numbers{0, 0, 0} << Numbers{} << 3 << false << neverWhole;
+    QTest::newRow("missed, empty every time") << true << -1 << Numbers{} << Numbers{0, 0, 0} << 3 << false << neverWhole;
+    QTest::newRow("missed, cut twice") << true << -1 << Numbers{0, 0} << Numbers{} << 3 << true << "";
+    QTest::newRow("missed, empty once") << true << -1 << Numbers{} << Numbers{0} << 2 << true << "";
+}
+
+// A block that never comes, or comes only cut short or empty, is asked for a
+// bounded number of times and stored never: the copy ends and says so.
+void CopyTasksTest::blocksThatNeverComeWholeAreGivenUp()
+{
+    QFETCH(bool, missedOnly);
+    QFETCH(int, limit);
+    QFETCH(Numbers, cut);
+    QFETCH(Numbers, empty);
+    QFETCH(int, requests);
+    QFETCH(bool, copied);
+    QFETCH(QString, told);
+    CopyFixture tool;
+    FakeRecorder::File gamma = recordedFile("GAMA", 1);
+    gamma.cutOnce = cut;
+    gamma.emptyOnce = empty;
+    tool.add(gamma);
+    tool.recorder.setBlockLimit(limit);
+    tool.copy({"GAMA"}, missedOnly);
+    for (int i = 0; i < ToolCopyFilesHandler::timeoutsToGiveUp && !tool.driver.done(); ++i)
+        tool.driver.timeOut();
+    QVERIFY(tool.driver.done());
+    QCOMPARE(tool.count("Rcdr(GAMA/D:00000000:00000000)"), requests);
+    if (copied) {
+        QCOMPARE(*tool.memory->findItem("GAMA")->data(), gamma.content);
+        QCOMPARE(tool.driver.task->outcome(), QString());
+        return;
+    }
+    QCOMPARE(tool.held("GAMA"), Numbers{});
+    QCOMPARE(tool.driver.task->outcome(), QString("incomplete: GAMA 0/1 blocks"));
+    if (!told.isEmpty())
+        QVERIFY(tool.driver.messages.contains(told));
 }
 
 void CopyTasksTest::namesThatWouldChangeARequestAreSkipped_data()

@@ -479,6 +479,8 @@ private slots:
     void copyEraseAndSaveOnABox();
     void missedBlocksOfARecordingMadeAnewAreRefused_data();
     void missedBlocksOfARecordingMadeAnewAreRefused();
+    void missedBlocksNeverMixTwoRecordings_data();
+    void missedBlocksNeverMixTwoRecordings();
     void copiedRecordsExportForTheLwdImport();
     void compactRecorderFilesCopyInBinaryMode();
     void resistivityAdapterFilesExport();
@@ -1406,10 +1408,11 @@ void MemutilMainWindowTest::missedBlocksOfARecordingMadeAnewAreRefused_data()
 {
     QTest::addColumn<bool>("compact");
     QTest::addColumn<QStringList>("asked"); // the block requests of "Copy missed blocks"
-    QTest::newRow("first block read otherwise") << false << QStringList{"Rcdr(GAMA/D:00000000:00000000)"};
-    // The compact recorder reads the block before each gap again: it tells.
+    // The block before the gap, read again before the gap, tells.
+    QTest::newRow("the block before the gap read otherwise") << false << QStringList{"Rcdr(GAMA/D:00000001:00000001)"};
+    // The compact recorder reads the block before it too, which has not changed.
     QTest::newRow("compact, the block before the gap read otherwise")
-        << true << QStringList{"Rcdr(GAMA/D:00000000:00000000)", "Rcdr(GAMA/D:00000001:00000002)"};
+        << true << QStringList{"Rcdr(GAMA/D:00000000:00000001)"};
 }
 
 // Tool A123's GAMA copied with a block lost on the way, and the tool then
@@ -1482,6 +1485,98 @@ void MemutilMainWindowTest::missedBlocksOfARecordingMadeAnewAreRefused()
     QCOMPARE(window.statusBar()->currentMessage(), QString("Ready"));
     QCOMPARE(gamaRequests(server.log()), asked + QStringList{"Rcdr(GAMA/D:00000000:00000005)"});
     QCOMPARE(window.memory().findItem("GAMA")->data().value_or(QByteArray()), anew);
+}
+
+void MemutilMainWindowTest::missedBlocksNeverMixTwoRecordings_data()
+{
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<QStringList>("held");  // blocks of the first recording: "n" whole, "n:length" its first bytes
+    QTest::addColumn<QJsonObject>("gama");  // how the tool holds GAMA and answers for it
+    QTest::addColumn<bool>("swapped");      // each reply of two blocks or more comes with its first two swapped
+    QTest::addColumn<bool>("refused");
+    const QStringList gaps{"0", "1", "3"};
+    const QJsonObject anew{{"anew", 5}};
+    for (const bool compact : {false, true}) {
+        const auto row = [compact](const char* name) -> QTestData& {
+            return QTest::addRow("%s, %s", compact ? "compact" : "long status", name) << compact;
+        };
+        // Every moment of the copy, and more shapes of held blocks and
+        // replies, are tried by the copy's own tests.
+        row("same length, made anew before the copy") << gaps << anew << false << true;
+        row("made anew after the first block of the copy") << gaps << QJsonObject{{"anew_after_blocks", 1}} << false
+                                                            << true;
+        row("the first held block empty") << QStringList{"0:0", "1", "3"} << anew << false << true;
+        row("replies swapped") << gaps << anew << true << true;
+        row("a gap at block 0") << QStringList{"1", "2", "4"} << anew << false << true;
+        row("the check block cut once, made anew longer") << gaps << QJsonObject{{"anew", 6}, {"cut_once", QJsonArray{1}}}
+                                                           << false << true;
+        row("the same recording, replies swapped, cut and empty once")
+            << gaps << QJsonObject{{"cut_once", QJsonArray{1, 2}}, {"empty_once", QJsonArray{3, 4}}} << true << false;
+        row("the same recording grown, a gap at block 0") << QStringList{"1", "2", "4"} << QJsonObject{{"grown", 7}}
+                                                         << false << false;
+    }
+}
+
+// The project holds blocks of GAMA's first recording; the tool holds GAMA
+// recorded anew (before the copy or while it runs, at the same length or
+// longer), or the same recording. "Copy missed blocks" either copies the
+// first recording's missing blocks, or refuses GAMA and says so with its
+// blocks as they were: never "Ready" over a file of two recordings.
+void MemutilMainWindowTest::missedBlocksNeverMixTwoRecordings()
+{
+    QFETCH(bool, compact);
+    QFETCH(QStringList, held);
+    QFETCH(QJsonObject, gama);
+    QFETCH(bool, swapped);
+    QFETCH(bool, refused);
+    QByteArray first(5 * 128, '\0');
+    for (qsizetype i = 0; i < first.size(); ++i)
+        first[i] = char(i * 7 + 1);
+    QByteArray onTool = first;
+    const int grown = gama.take("grown").toInt();
+    for (qsizetype i = onTool.size(); i < grown * 128; ++i)
+        onTool += char(i * 7 + 1);
+    if (const int anew = gama.take("anew").toInt()) {
+        onTool = FakeRecorder::recordedAnew(first);
+        for (qsizetype i = onTool.size(); i < anew * 128; ++i)
+            onTool += char(i * 11 + 3);
+    }
+    gama.insert("name", "GAMA");
+    gama.insert("content_hex", QString::fromLatin1(onTool.toHex()));
+    gama.insert("records", int(onTool.size() / 16));
+    gama.insert("compact", compact);
+    QJsonObject tool{{"type", 0}, {"serial", "A123"}, {"clock", "240305060708"}, {"swap_blocks", swapped},
+                     {"files", QJsonArray{gama}}};
+    if (compact)
+        tool.insert("asw", "vdmpt 1.3");
+
+    RecorderServer server(tool);
+    QVERIFY(server.started());
+    storeSettings({{"network", server.address()}});
+    MainWindow window;
+    QTRY_COMPARE_WITH_TIMEOUT(window.memory().rowCount(), 1, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
+    QCOMPARE(window.memory().toolInfo().compactRecorder, compact);
+    for (const QString& block : held) {
+        const QStringList parts = block.split(':');
+        const qsizetype length = parts.size() > 1 ? parts[1].toInt() : 128;
+        window.memory().setBlock("GAMA", parts[0].toUInt(), first.mid(parts[0].toInt() * 128, length));
+    }
+    const std::map<std::uint32_t, QByteArray> before = window.memory().findItem("GAMA")->blocks;
+
+    window.form()->fileListView->selectRow(0);
+    window.form()->actionCopyMissed->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
+    const memutil::DownholeMemory::Item* item = window.memory().findItem("GAMA");
+    if (refused) {
+        QCOMPARE(window.statusBar()->currentMessage(),
+                 QString("Ready - skipped: GAMA (the tool holds another recording: copy the file whole to replace "
+                         "the project's)"));
+        QCOMPARE(item->blocks, before);
+    } else {
+        QCOMPARE(window.statusBar()->currentMessage(), QString("Ready"));
+        QCOMPARE(item->data().value_or(QByteArray()), onTool);
+    }
 }
 
 // A tool's GAMA and CDIR copied through the bus, kept in a project and

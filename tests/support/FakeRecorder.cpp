@@ -48,6 +48,16 @@ std::uint32_t compactStateCode(std::uint32_t state)
     return 0x011000;
 }
 
+// Takes `block` off a list of blocks treated once.
+bool takeOnce(std::vector<std::uint32_t>& blocks, std::uint32_t block)
+{
+    const auto found = std::find(blocks.begin(), blocks.end(), block);
+    if (found == blocks.end())
+        return false;
+    blocks.erase(found);
+    return true;
+}
+
 } // namespace
 
 std::uint32_t FakeRecorder::File::blockCount() const
@@ -108,6 +118,9 @@ FakeRecorder::File FakeRecorder::fileFromJson(const QJsonObject& json)
         file.dropOnce.push_back(std::uint32_t(block.toInt()));
     for (const QJsonValue block : json.value("cut_once").toArray())
         file.cutOnce.push_back(std::uint32_t(block.toInt()));
+    for (const QJsonValue block : json.value("empty_once").toArray())
+        file.emptyOnce.push_back(std::uint32_t(block.toInt()));
+    file.anewAfterBlocks = json.value("anew_after_blocks").toInt(-1);
     if (json.contains("content_hex")) {
         file.content = QByteArray::fromHex(json.value("content_hex").toString().toLatin1());
     } else {
@@ -132,6 +145,7 @@ void FakeRecorder::configure(const QJsonObject& json)
     take("asw", asw);
     take("recorder_version", rcdrVersion);
     take("clock", clockText);
+    swapBlocks = json.value("swap_blocks").toBool(swapBlocks);
     for (const QJsonValue file : json.value("files").toArray())
         fileList.push_back(fileFromJson(file.toObject()));
 }
@@ -256,14 +270,9 @@ void FakeRecorder::blockReplies(File& file, std::string_view range, std::vector<
     if (!first || !last || file.blockSize == 0)
         return;
     std::vector<std::uint32_t> numbers;
-    for (std::uint32_t block = *first; block <= std::min(*last, file.blockCount() - 1) && file.blockCount() > 0; ++block) {
-        const auto dropped = std::find(file.dropOnce.begin(), file.dropOnce.end(), block);
-        if (dropped != file.dropOnce.end()) {
-            file.dropOnce.erase(dropped);
-            continue;
-        }
-        numbers.push_back(block);
-    }
+    for (std::uint32_t block = *first; block <= std::min(*last, file.blockCount() - 1) && file.blockCount() > 0; ++block)
+        if (!takeOnce(file.dropOnce, block))
+            numbers.push_back(block);
     if (swapBlocks && numbers.size() > 1)
         std::swap(numbers[0], numbers[1]);
     for (std::uint32_t block : numbers) {
@@ -271,14 +280,26 @@ void FakeRecorder::blockReplies(File& file, std::string_view range, std::vector<
             return;
         if (blockLimit > 0)
             --blockLimit;
+        if (file.anewAfterBlocks == 0)
+            file.content = recordedAnew(file.content);
+        if (file.anewAfterBlocks >= 0)
+            --file.anewAfterBlocks;
         QByteArray bytes = file.content.mid(qsizetype(block) * file.blockSize, file.blockSize);
-        if (const auto cut = std::find(file.cutOnce.begin(), file.cutOnce.end(), block); cut != file.cutOnce.end()) {
-            file.cutOnce.erase(cut);
+        if (takeOnce(file.cutOnce, block))
             bytes.truncate(bytes.size() / 2);
-        }
+        if (takeOnce(file.emptyOnce, block))
+            bytes.clear();
         const std::string payload = binaryMode ? '%' + bytes.toStdString() : '$' + bytes.toHex().toUpper().toStdString();
         replies.push_back(fmt::format("{}({}/B:{:08X}|{}|)", recorderName, file.name, block, payload));
     }
+}
+
+QByteArray FakeRecorder::recordedAnew(const QByteArray& content)
+{
+    QByteArray anew = content;
+    for (char& byte : anew)
+        byte = char(byte ^ 0x5A);
+    return anew;
 }
 
 std::string FakeRecorder::blockHex(std::string_view name, std::uint32_t block) const

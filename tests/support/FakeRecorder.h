@@ -54,6 +54,10 @@ public:
         QByteArray status;                // sent as it stands instead of the built one, when not empty
         std::vector<std::uint32_t> dropOnce;  // blocks left out of the next reply that holds them
         std::vector<std::uint32_t> cutOnce;   // blocks cut to their first half in the next reply that holds them
+        std::vector<std::uint32_t> emptyOnce; // blocks sent with no bytes in the next reply that holds them
+        // After this many more blocks sent the tool records the file anew: the
+        // same length and status, every byte different (negative: never).
+        int anewAfterBlocks = -1;
 
         std::uint32_t blockCount() const;
     };
@@ -70,10 +74,11 @@ public:
     QByteArray statusOf(const File& file) const;
     // A file from JSON: name, state, block_size, records, record_size,
     // file_type, compact; content_hex, or blocks (that many blocks of a
-    // pattern made from the name); drop_once and cut_once (block numbers).
+    // pattern made from the name); drop_once, cut_once and empty_once (block
+    // numbers); anew_after_blocks.
     static File fileFromJson(const QJsonObject& json);
     // A whole tool from JSON: type is taken at construction; serial, version,
-    // asw, recorder_version, clock and files (an array) here.
+    // asw, recorder_version, clock, swap_blocks and files (an array) here.
     void configure(const QJsonObject& json);
 
     std::vector<QMixMessage> answer(const QMixMessage& request);
@@ -103,6 +108,8 @@ public:
     void setWrongKinds(bool wrong);
     // Answers from this node instead of its own (empty: its own).
     void setReplyNode(std::string node);
+    // The bytes of a file recorded anew: every one of them differs.
+    static QByteArray recordedAnew(const QByteArray& content);
     // Blocks go raw ("%") rather than as hexadecimal text; also set by a
     // "vr_binmode" item in any message on the bus.
     void setBinaryMode(bool on);
