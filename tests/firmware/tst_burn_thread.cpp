@@ -144,13 +144,28 @@ struct Rig {
         return made;
     }
     void start() { thread.start(board.portPath(), file); }
+    // Waits for the power-up delay's first turn. A version answer that a
+    // loaded machine read late may be taken for noise and asked again a
+    // second later: the clock moves on for it.
+    bool waitForDelay()
+    {
+        const auto delaying = [&] { return recorder.label() == QStringLiteral("Delay") && !recorder.values("Delay").isEmpty(); };
+        qsizetype paced = 0;
+        return QTest::qWaitFor([&] {
+            const qsizetype told = recorder.log().filter(QStringLiteral("answer to the version request cannot be read")).size();
+            if (told > paced) {
+                paced = told;
+                clock->advanceMs(BurnThread::stepDeadlineMs);
+            }
+            return delaying() || !thread.isRunning();
+        }, kLong);
+    }
     // Lets the power-up delay pass as soon as it begins.
     bool passPowerUp()
     {
         // A turn of the delay shows its progress only after its deadline was set: a
         // clock moved before that would not bring the deadline nearer.
-        const auto delaying = [&] { return recorder.label() == QStringLiteral("Delay") && !recorder.values("Delay").isEmpty(); };
-        if (!QTest::qWaitFor([&] { return delaying() || !thread.isRunning(); }, kLong))
+        if (!waitForDelay())
             return false;
         clock->advanceMs(BurnThread::powerUpMs);
         return true;
@@ -577,7 +592,8 @@ void BurnThreadTest::refusedProbesArePaced()
         return count;
     };
     rig.start();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.recorder.label(), QStringLiteral("Delay"), kLong);
+    QVERIFY(rig.waitForDelay());
+    QCOMPARE(rig.recorder.label(), QStringLiteral("Delay"));
     if (garbage.isEmpty())
         rig.board.refuse(CommandBlankCheck);
     else
