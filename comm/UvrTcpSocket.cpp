@@ -42,7 +42,9 @@ bool UvrTcpSocket::sendBus(std::string_view nodeName, std::string_view qmixFrame
 
 void UvrTcpSocket::readFrames()
 {
-    while (true) {
+    // A slot may close the socket (a server drops a client that leaves its
+    // replies unread): what came after is no one's, and a closed socket is not read.
+    while (isOpen()) {
         const qint64 count = read(reader.writePosition(), qint64(reader.freeSpace()));
         if (count <= 0)
             return;
@@ -52,8 +54,11 @@ void UvrTcpSocket::readFrames()
         reader.extractFrames([&frames](std::string_view name, std::string_view payload) {
             frames.emplace_back(name, payload);
         });
-        for (const auto& [name, payload] : frames)
+        for (const auto& [name, payload] : frames) {
+            if (!isOpen())
+                return;
             dispatchFrame(name, payload);
+        }
     }
 }
 

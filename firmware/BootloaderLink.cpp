@@ -18,12 +18,15 @@ uint16_t countFor(uint32_t size, uint32_t roundUp)
     return uint16_t(std::clamp<uint32_t>((size + roundUp) / 2, 1, 0xFFFF));
 }
 
-BootloaderLink::Outcome outcomeOf(uint8_t answer)
+// The answer to a command whose success is `success`.
+BootloaderLink::Outcome outcomeOf(uint8_t answer, uint8_t success)
 {
+    if (answer == success)
+        return BootloaderLink::Outcome::Accepted;
     switch (answer) {
-    case AnswerAccepted: return BootloaderLink::Outcome::Accepted;
     case AnswerRefused: return BootloaderLink::Outcome::Refused;
-    default: return BootloaderLink::Outcome::NoAnswer;
+    case AnswerNone: return BootloaderLink::Outcome::NoAnswer;
+    default: return BootloaderLink::Outcome::Unreadable;
     }
 }
 
@@ -166,13 +169,17 @@ uint8_t BootloaderLink::transact(std::span<const uint16_t> words)
         return AnswerNone;
     // Without the echo the request may still be on its way to the device.
     const auto deadline = replyDeadline(commandByte, m_echo ? 1 : bytes.size() + 1);
+    // Noise where the answer belongs (a line at another speed, whose noise may
+    // hold answer codes too) makes the answer unreadable; the rest of its
+    // time is read away, so that the next request finds a quiet line.
+    bool noise = false;
     while (!m_cancelled && !m_port->lineLost()) {
         uint8_t byte = 0;
-        if (m_port->read(&byte, 1) == 1) {
+        if (m_port->read(&byte, 1) == 1 && !noise) {
             switch (byte) {
             case AnswerNotBlank:
             case AnswerAccepted:
-            case AnswerRefused: m_failed = false; return byte;
+            case AnswerRefused: return aloneOnTheLine(byte);
             case AnswerDone: {
                 const std::vector<uint8_t> frame = readDataFrame(commandByte);
                 // On a one-wire line the request's echo reads as a whole data reply: the
@@ -180,15 +187,15 @@ uint8_t BootloaderLink::transact(std::span<const uint16_t> words)
                 // coming now, is no answer.
                 if (m_echo && frame == bytes)
                     break;
-                return keepDataReply(frame);
+                return frame.empty() ? AnswerUnreadable : keepDataReply(frame);
             }
-            default: break; // noise before the answer
+            default: noise = true; break;
             }
         }
         if (m_clock->nanoseconds() >= deadline)
             break;
     }
-    return AnswerNone;
+    return noise ? AnswerUnreadable : AnswerNone;
 }
 
 void BootloaderLink::readUntil(std::vector<uint8_t>& buffer, size_t count, int64_t deadline)
@@ -222,13 +229,20 @@ std::vector<uint8_t> BootloaderLink::readDataFrame(uint8_t commandByte)
 
 uint8_t BootloaderLink::keepDataReply(const std::vector<uint8_t>& frame)
 {
-    if (frame.empty())
-        return AnswerNone;
+    if (aloneOnTheLine(AnswerDone) != AnswerDone)
+        return AnswerUnreadable;
     m_reply.clear();
     for (size_t i = 0; i < frame.size(); i += 2)
         m_reply.push_back(uint16_t(frame[i] | frame[i + 1] << 8));
-    m_failed = false;
     return AnswerDone;
+}
+
+uint8_t BootloaderLink::aloneOnTheLine(uint8_t answer)
+{
+    if (m_port->bytesAvailable() > 0)
+        return AnswerUnreadable;
+    m_failed = false;
+    return answer;
 }
 
 uint8_t BootloaderLink::command(uint8_t commandByte, uint16_t argument, uint16_t count)
@@ -241,24 +255,26 @@ uint8_t BootloaderLink::commandWithData(uint8_t commandByte, uint16_t argument, 
     return transact(request(commandByte, argument, uint16_t((data.size() + 1) / 2), data));
 }
 
-bool BootloaderLink::version()
+BootloaderLink::Outcome BootloaderLink::version()
 {
-    if (command(CommandVersion, 0, 0) != AnswerDone)
-        return false;
-    // A reply of fewer than 12 bytes tells nothing. One of 12 bytes carries two
-    // data words: its device id is then read from the closing word, which
-    // still lies within the reply.
+    const Outcome outcome = outcomeOf(command(CommandVersion, 0, 0), AnswerDone);
+    if (outcome != Outcome::Accepted)
+        return outcome;
+    // A reply of fewer than 12 bytes holds no device id: the device would be
+    // taken for the one an earlier reply named, or for none. One of 12 bytes
+    // carries two data words: its device id is then read from the closing
+    // word, which still lies within the reply.
     if (m_reply.size() < firstDataWord + versionWords)
-        return true;
+        return Outcome::Unreadable;
     m_bootloader = BootloaderVersion::fromWord(m_reply[firstDataWord]);
     m_firmware = BootloaderVersion::fromWord(m_reply[firstDataWord + 1]);
     m_deviceId = m_reply[firstDataWord + 2];
-    return true;
+    return Outcome::Accepted;
 }
 
 BootloaderLink::Outcome BootloaderLink::erase()
 {
-    return outcomeOf(command(CommandErase, eraseArgument, m_eraseGuard));
+    return outcomeOf(command(CommandErase, eraseArgument, m_eraseGuard), AnswerAccepted);
 }
 
 BootloaderLink::BlankCheck BootloaderLink::blankCheck(uint32_t address, uint32_t size)
@@ -266,12 +282,13 @@ BootloaderLink::BlankCheck BootloaderLink::blankCheck(uint32_t address, uint32_t
     const uint8_t answer = command(CommandBlankCheck, uint16_t(address), countFor(size, 0));
     if (answer == AnswerNotBlank)
         return {Outcome::Accepted, false};
-    return {outcomeOf(answer), answer == AnswerAccepted};
+    return {outcomeOf(answer, AnswerAccepted), answer == AnswerAccepted};
 }
 
-void BootloaderLink::probe()
+BootloaderLink::Outcome BootloaderLink::probe()
 {
-    command(CommandBlankCheck, probeAddress, 1);
+    const uint8_t answer = command(CommandBlankCheck, probeAddress, 1);
+    return outcomeOf(answer == AnswerNotBlank ? AnswerAccepted : answer, AnswerAccepted);
 }
 
 BootloaderLink::ReadBack BootloaderLink::read(uint32_t address, uint32_t size)
@@ -280,7 +297,7 @@ BootloaderLink::ReadBack BootloaderLink::read(uint32_t address, uint32_t size)
     const size_t words = answer == AnswerDone ? m_reply[2] : 0;
     // A data reply without data gives no block either.
     if (words == 0)
-        return {answer == AnswerRefused ? Outcome::Refused : Outcome::NoAnswer, {}};
+        return {answer == AnswerDone ? Outcome::Unreadable : outcomeOf(answer, AnswerDone), {}};
     ReadBack read{Outcome::Accepted, {}};
     for (size_t i = firstDataWord; i < firstDataWord + words; ++i) {
         read.bytes.push_back(uint8_t(m_reply[i] & 0xFF));
@@ -291,7 +308,7 @@ BootloaderLink::ReadBack BootloaderLink::read(uint32_t address, uint32_t size)
 
 BootloaderLink::Outcome BootloaderLink::write(uint32_t address, std::span<const uint8_t> bytes)
 {
-    return outcomeOf(commandWithData(CommandWrite, uint16_t(address), bytes));
+    return outcomeOf(commandWithData(CommandWrite, uint16_t(address), bytes), AnswerAccepted);
 }
 
 void BootloaderLink::reset()

@@ -23,7 +23,8 @@ struct BootloaderVersion {
 
 // Answers of the device's bootloader.
 enum BootloaderAnswer : uint8_t {
-    AnswerNone = 0x00,       // no usable answer: time-out, bad echo, bad reply
+    AnswerNone = 0x00,       // no answer: time-out, bad echo
+    AnswerUnreadable = 0x01, // bytes came but no answer: stray bytes, a broken data reply, more after the answer (the link's own)
     AnswerNotBlank = 0x70,
     AnswerDone = 0x80,       // a data reply follows; kept in reply()
     AnswerAccepted = 0x90,
@@ -42,7 +43,9 @@ enum BootloaderCommand : uint8_t {
 // The firmware utility's side of a device bootloader's serial protocol.
 // Requests are 16-bit words, low byte first: 0x80 and the command, an
 // argument, a count, data words, and a check word (0xFFFF XOR the others).
-// The device answers one byte, or 0x80 and a data reply whose bytes XOR to 0.
+// The device answers one byte, or 0x80 and a data reply whose bytes XOR to 0:
+// anything else in the answer's place (a line at another speed reads as
+// noise, which may hold answer codes) makes the whole answer unreadable.
 // One thread works the link; cancel() may come from another.
 class BootloaderLink {
 public:
@@ -74,14 +77,18 @@ public:
     static std::vector<uint16_t> request(uint8_t command, uint16_t argument, uint16_t count,
                                          std::span<const uint8_t> data = {});
 
-    // One request and its answer; AnswerNone on any failure (the last data reply stays).
+    // One request and its answer; AnswerNone for silence, AnswerUnreadable for
+    // bytes that are no answer (the last data reply stays).
     uint8_t transact(std::span<const uint16_t> words);
     uint8_t command(uint8_t command, uint16_t argument, uint16_t count);
     uint8_t commandWithData(uint8_t command, uint16_t argument, std::span<const uint8_t> data);
 
     // What the board said to a command. A refusal (another erase guard, a
-    // block it will not take, check or give) is not silence.
-    enum class Outcome { Accepted, Refused, NoAnswer };
+    // block it will not take, check or give) is not silence, and neither is
+    // an answer that cannot be read or is not the command's (an answer code
+    // of another command, a version reply without the version, a read-back
+    // without data).
+    enum class Outcome { Accepted, Refused, NoAnswer, Unreadable };
 
     struct BlankCheck {
         Outcome outcome = Outcome::NoAnswer; // Accepted: answered, blank or not
@@ -93,10 +100,12 @@ public:
         std::vector<uint8_t> bytes;
     };
 
-    bool version();
+    // Accepted when the reply holds the versions and the device id.
+    Outcome version();
     Outcome erase();
     BlankCheck blankCheck(uint32_t address, uint32_t size);
-    void probe();
+    // Accepted for either answer of a blank check.
+    Outcome probe();
     ReadBack read(uint32_t address, uint32_t size);
     Outcome write(uint32_t address, std::span<const uint8_t> bytes);
     void reset();
@@ -113,8 +122,10 @@ private:
     static int64_t answerTimeMs(uint8_t command);
     // The data reply after its 0x80, whole and checked; empty when it is not.
     std::vector<uint8_t> readDataFrame(uint8_t command);
-    // Keeps a data reply read whole; AnswerNone for an empty one.
+    // Keeps a data reply read whole; AnswerUnreadable for an empty one.
     uint8_t keepDataReply(const std::vector<uint8_t>& frame);
+    // An answer is all the device sends: a byte already behind it makes it unreadable.
+    uint8_t aloneOnTheLine(uint8_t answer);
     // Reads into buffer until it holds count bytes or the deadline (clock
     // nanoseconds) passes.
     void readUntil(std::vector<uint8_t>& buffer, size_t count, int64_t deadline);

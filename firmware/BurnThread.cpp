@@ -134,6 +134,7 @@ void BurnThread::setState(uint32_t state, FirmwareImage& image)
     m_advance = true;
     m_retries = 0;
     m_refused = false;
+    m_probeAgain = 0;
     image.blocks.reset(0);
     // The state's deadline is set before it is told: a clock moved once the state
     // shows brings that deadline nearer.
@@ -202,8 +203,17 @@ void BurnThread::finish(bool succeeded, FirmwareImage& image)
 
 void BurnThread::waitDevice(FirmwareImage& image, BootloaderLink& link)
 {
-    if (!link.version())
+    if (pausedAfterRefusal())
         return;
+    switch (link.version()) {
+    case BootloaderLink::Outcome::NoAnswer: return; // not on yet: asked again at once
+    case BootloaderLink::Outcome::Refused:
+        askAgainLater(tr("The device refused the version request; asking again in %1 s"),
+                      tr("The device refused the version request %1 times; the run is given up"), image);
+        return;
+    case BootloaderLink::Outcome::Unreadable: answerUnreadable(tr("the version request"), image); return;
+    case BootloaderLink::Outcome::Accepted: break;
+    }
     postLog(versionText(tr("Found device bootloader: v%1.%2.%3"), link.bootloaderVersion()));
     postLog(versionText(tr("Existing firmware: v%1.%2.%3"), link.firmwareVersion()));
     if (link.deviceId() != image.device) {
@@ -219,10 +229,34 @@ void BurnThread::waitDevice(FirmwareImage& image, BootloaderLink& link)
 void BurnThread::powerUpStep(FirmwareImage& image, BootloaderLink& link)
 {
     const bool passed = deadlinePassed();
+    const bool probing = m_clock->nanoseconds() >= m_probeAgain;
+    if (!probing && !passed) {
+        QThread::msleep(idleMs);
+        return;
+    }
     postProgress(BurnProgressEvent::Value, int(std::clamp<int64_t>(powerUpMs - remainingMs(), 0, powerUpMs)));
-    link.probe();
+    if (probing)
+        probe(link);
     if (passed)
         setState(Erase, image);
+}
+
+// The probes' answers do not count, but a board that refuses them or
+// answers noise is told so and probed once a second, not at once.
+void BurnThread::probe(BootloaderLink& link)
+{
+    const int64_t seconds = stepDeadlineMs / 1000;
+    switch (link.probe()) {
+    case BootloaderLink::Outcome::Accepted:
+    case BootloaderLink::Outcome::NoAnswer: return;
+    case BootloaderLink::Outcome::Refused:
+        postError(tr("The device refused the power-up probe; probing again in %1 s").arg(seconds));
+        break;
+    case BootloaderLink::Outcome::Unreadable:
+        postError(unreadableAskingAgain().arg(tr("the power-up probe")).arg(seconds));
+        break;
+    }
+    m_probeAgain = m_clock->nanoseconds() + linkMilliseconds(stepDeadlineMs);
 }
 
 // A refused command is asked again once per step's time, not at once: the
@@ -255,6 +289,7 @@ void BurnThread::eraseStep(FirmwareImage& image, BootloaderLink& link)
         return;
     switch (link.erase()) {
     case BootloaderLink::Outcome::Refused: eraseRefused(image); return;
+    case BootloaderLink::Outcome::Unreadable: answerUnreadable(tr("the erase"), image); return;
     case BootloaderLink::Outcome::NoAnswer: retryOrGiveUp(tr("Erase"), image); return;
     case BootloaderLink::Outcome::Accepted: break;
     }
@@ -266,16 +301,10 @@ void BurnThread::eraseStep(FirmwareImage& image, BootloaderLink& link)
 void BurnThread::eraseRefused(FirmwareImage& image)
 {
     const QString guard = QLatin1String(eraseGuardSetting);
-    if (refusalSpendsTheLastRetry()) {
-        postError(tr("The device refused the erase %1 times; the run is given up. Check the erase guard setting \"%2\"")
-                      .arg(m_retries)
-                      .arg(guard));
-        finish(false, image);
-        return;
-    }
-    postError(tr("The device refused the erase (erase guard setting \"%1\"); asking again in %2 s")
-                  .arg(guard)
-                  .arg(stepDeadlineMs / 1000));
+    askAgainLater(tr("The device refused the erase (erase guard setting \"%1\"); asking again in %2 s").arg(guard),
+                  tr("The device refused the erase %2 times; the run is given up. Check the erase guard setting \"%1\"")
+                      .arg(guard),
+                  image);
 }
 
 bool BurnThread::nextBlock(FirmwareImage& image)
@@ -309,6 +338,9 @@ void BurnThread::blankCheckStep(FirmwareImage& image, BootloaderLink& link)
         blockRefused(tr("The device refused the blank check of memory block %1; asking again in %2 s"),
                      tr("The device refused the blank check of memory block %1 %2 times; the run is given up"), image);
         return;
+    case BootloaderLink::Outcome::Unreadable:
+        answerUnreadable(tr("the blank check of memory block %1").arg(blockText(image)), image);
+        return;
     case BootloaderLink::Outcome::NoAnswer: retryOrGiveUp(tr("Blank check of %1").arg(blockText(image)), image); return;
     }
     stepSucceeded();
@@ -341,6 +373,9 @@ void BurnThread::programStep(FirmwareImage& image, BootloaderLink& link)
         blockRefused(tr("The device refused to write memory block %1; asking again in %2 s"),
                      tr("The device refused to write memory block %1 %2 times; the run is given up"), image);
         return;
+    case BootloaderLink::Outcome::Unreadable:
+        answerUnreadable(tr("the write of memory block %1").arg(blockText(image)), image);
+        return;
     case BootloaderLink::Outcome::NoAnswer: break;
     }
     postError(tr("Error while writing memory block %1").arg(blockText(image)));
@@ -349,12 +384,28 @@ void BurnThread::programStep(FirmwareImage& image, BootloaderLink& link)
 
 void BurnThread::blockRefused(const QString& askingAgain, const QString& givenUp, FirmwareImage& image)
 {
+    askAgainLater(askingAgain.arg(blockText(image)), givenUp.arg(blockText(image)), image);
+}
+
+void BurnThread::askAgainLater(const QString& askingAgain, const QString& givenUp, FirmwareImage& image)
+{
     if (refusalSpendsTheLastRetry()) {
-        postError(givenUp.arg(blockText(image)).arg(m_retries));
+        postError(givenUp.arg(m_retries));
         finish(false, image);
         return;
     }
-    postError(askingAgain.arg(blockText(image)).arg(stepDeadlineMs / 1000));
+    postError(askingAgain.arg(stepDeadlineMs / 1000));
+}
+
+QString BurnThread::unreadableAskingAgain()
+{
+    return tr("The device's answer to %1 cannot be read; asking again in %2 s");
+}
+
+void BurnThread::answerUnreadable(const QString& request, FirmwareImage& image)
+{
+    askAgainLater(unreadableAskingAgain().arg(request),
+                  tr("The device's answer to %1 could not be read %2 times; the run is given up").arg(request), image);
 }
 
 void BurnThread::verifyStep(FirmwareImage& image, BootloaderLink& link)
@@ -379,6 +430,9 @@ void BurnThread::verifyStep(FirmwareImage& image, BootloaderLink& link)
     case BootloaderLink::Outcome::Refused:
         blockRefused(tr("The device refused to read back memory block %1; asking again in %2 s"),
                      tr("The device refused to read back memory block %1 %2 times; the run is given up"), image);
+        return;
+    case BootloaderLink::Outcome::Unreadable:
+        answerUnreadable(tr("the read-back of memory block %1").arg(blockText(image)), image);
         return;
     case BootloaderLink::Outcome::NoAnswer:
         postError(tr("Error while verifying %1").arg(blockText(image)));

@@ -61,16 +61,23 @@ private:
     void enterBlockState(const QString& label, const FirmwareImage& image);
     void waitDevice(FirmwareImage& image, BootloaderLink& link);
     void powerUpStep(FirmwareImage& image, BootloaderLink& link);
+    void probe(BootloaderLink& link);
     // While a refused command waits for the step's deadline: true, after a short rest.
     bool pausedAfterRefusal();
     // One refusal more: true when no retry is left; otherwise the command waits for the step's deadline.
     bool refusalSpendsTheLastRetry();
     void eraseStep(FirmwareImage& image, BootloaderLink& link);
-    // The board refused the erase, or a block's blank check, write or read:
-    // asked again at the step's deadline, or the run fails once no retry is
-    // left. The texts take the block and the seconds, or the block and the refusals.
+    // The board refused the request (the version, the erase, a block's blank
+    // check, write or read) or answered it unreadably: asked again at the
+    // step's deadline, or the run fails once no retry is left. The texts keep
+    // one place open: the seconds, or the count of times.
+    void askAgainLater(const QString& askingAgain, const QString& givenUp, FirmwareImage& image);
     void eraseRefused(FirmwareImage& image);
+    // The texts take the block and the seconds, or the block and the refusals.
     void blockRefused(const QString& askingAgain, const QString& givenUp, FirmwareImage& image);
+    // The request names what was asked ("the erase").
+    void answerUnreadable(const QString& request, FirmwareImage& image);
+    static QString unreadableAskingAgain();
     void blankCheckStep(FirmwareImage& image, BootloaderLink& link);
     void programStep(FirmwareImage& image, BootloaderLink& link);
     void verifyStep(FirmwareImage& image, BootloaderLink& link);
@@ -99,7 +106,8 @@ private:
     bool m_advance = true;
     int m_retries = 0;                // deadlines passed in this step without success
     int m_erases = 0;                 // erases of this run
-    bool m_refused = false;           // the step's command was refused; asked again at the deadline
+    bool m_refused = false;           // the step's command was refused or answered unreadably; asked again at the deadline
+    int64_t m_probeAgain = 0;         // clock nanoseconds: the power-up probe after one refused or unreadable
     bool m_mismatch = false;          // a verified block read back different
     bool m_finished = false;          // the run came to its end, good or bad
     bool m_succeeded = false;         // ... verified and reset

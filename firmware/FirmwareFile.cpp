@@ -4,7 +4,6 @@
 #include "firmware/FirmwareCipher.h"
 #include "firmware/IntelHex.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
@@ -89,9 +88,7 @@ bool loadFirmwareContent(FirmwareImage& image, const QByteArray& content, const 
                                            "differ from the one the file was made with")));
     case FirmwareCipher::Result::Ok: break;
     }
-    QBuffer buffer(&hexText);
-    buffer.open(QIODevice::ReadOnly);
-    if (!parseIntelHex(image, buffer))
+    if (!parseIntelHex(image, hexText))
         return fail(image, wrongFile(image.error));
     image.error.clear();
     return true;

@@ -2,15 +2,17 @@
 
 #include "firmware/FirmwareImage.h"
 
-class QIODevice;
+#include <QByteArrayView>
 
 namespace firmware {
 
-// Reads Intel HEX text into the lines (emptied first). A line that is not a
-// record, is shorter than its byte count or fails its checksum, a text
-// without the end-of-file record and anything but blank lines after it end
-// the reading with false, a critical log line and the reason in the image's
-// error text; unknown record types are logged and skipped.
-bool parseIntelHex(FirmwareImage& image, QIODevice& text);
+// Reads Intel HEX text into the lines (emptied first), a line at a time
+// whatever its end (LF, CR LF, a lone CR). A line that is not exactly one
+// record (':' and hex digit pairs: as many bytes as its count makes, no
+// fewer, no more) or fails its checksum, a text without the end-of-file
+// record and anything but blank lines after it end the reading with false,
+// a critical log line and the reason, with the line's number, in the
+// image's error text; unknown record types are logged and skipped.
+bool parseIntelHex(FirmwareImage& image, QByteArrayView text);
 
 } // namespace firmware

@@ -3,6 +3,7 @@
 
 #include "base/FileDialogs.h"
 #include "platform/tabulix/Tabulix.h"
+#include "testutil/ExportTable.h"
 #include "testutil/TableExports.h"
 #include "testutil/ToolDataModel.h"
 
@@ -32,15 +33,7 @@ QList<int> MainWindow::selectedRows() const
 
 void MainWindow::deleteSelectedRows()
 {
-    const QList<int> rows = selectedRows();
-    // Runs of consecutive rows, from the bottom, so that the rows above keep their numbers.
-    for (qsizetype last = rows.size() - 1; last >= 0;) {
-        qsizetype first = last;
-        while (first > 0 && rows[first - 1] == rows[first] - 1)
-            --first;
-        document->removeRows(rows[first], int(last - first + 1));
-        last = first - 1;
-    }
+    document->removeRowsAt(selectedRows());
 }
 
 QString MainWindow::askExportFile()
@@ -52,7 +45,7 @@ void MainWindow::exportText()
 {
     const QString path = askExportFile();
     QString error;
-    if (!path.isEmpty() && !writeTableText(path, *document, &error))
+    if (!path.isEmpty() && !writeTableText(path, ExportTable(*document), &error))
         warn(tr("Export to CSV"), tr("Cannot write '%1': %2").arg(path, error));
 }
 
@@ -88,8 +81,9 @@ void MainWindow::exportAverages()
 
 void MainWindow::exportExcel()
 {
+    ExportTable exported(*document);
     Tabulix::Table table;
-    table.model = document;
+    table.model = &exported;
     table.zoom = 97.0;
     table.printScale = 90.0;
     table.defaultColumnWidth = 7.5;

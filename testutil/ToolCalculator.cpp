@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -139,6 +140,10 @@ std::string refusal(const std::string& script, std::unordered_map<std::string, s
         const std::optional<std::size_t> close = closingBracket(tokens, i + 1);
         if (!close)
             return {};
+        const bool declared = i > 0 && tokens[i - 1].type == Token::e_symbol && exprtk::details::imatch(tokens[i - 1].value, "var");
+        // The library reads "name[i]" on a number as the number times i.
+        if (!declared && !vectorSizes.contains(name))
+            return fmt::format("'{}' is not a list: it takes no index", name);
         if (*close == i + 2)
             continue; // "name[]", the vector's length
         const std::size_t from = tokens[i + 2].position;
@@ -147,7 +152,7 @@ std::string refusal(const std::string& script, std::unordered_map<std::string, s
             return fmt::format("Index of '{}' is not a constant", name);
         if (!(*index >= 0 && *index < indexLimit))
             return fmt::format("Index of '{}' is out of range", name);
-        if (i > 0 && tokens[i - 1].type == Token::e_symbol && exprtk::details::imatch(tokens[i - 1].value, "var")) {
+        if (declared) {
             localElements += *index;
             if (localElements > ToolCalculator::maxLocalVectorElements)
                 return fmt::format("Local vectors hold more than {} values", ToolCalculator::maxLocalVectorElements);
@@ -183,23 +188,76 @@ bool assigns(const Token& token)
     }
 }
 
-// The names the script gives a value to, as its text reads, whether it
-// compiles or not: a name before an assignment, or beside a swap.
-std::set<std::string, std::less<>> namesAssignedBy(const std::string& script)
+bool isVar(const Token& token)
 {
-    std::set<std::string, std::less<>> names;
+    return token.type == Token::e_symbol && exprtk::details::imatch(token.value, "var");
+}
+
+// Where the operand before the token at `end` begins: a name, or a name and its index.
+std::optional<std::size_t> operandStart(exprtk::lexer::generator& tokens, std::size_t end)
+{
+    if (tokens[end].type == Token::e_symbol)
+        return end;
+    if (tokens[end].type != Token::e_rsqrbracket)
+        return std::nullopt;
+    int depth = 0;
+    for (std::size_t i = end + 1; i-- > 0;) {
+        if (tokens[i].type == Token::e_rsqrbracket)
+            ++depth;
+        else if (tokens[i].type == Token::e_lsqrbracket && --depth == 0)
+            return i > 0 && tokens[i - 1].type == Token::e_symbol ? std::optional(i - 1) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// A name the script gives a value to, and where the assignment that does so
+// begins in the text: at the name before an assignment, at the left operand
+// of a swap for the name after it.
+struct AssignmentSite {
+    std::string name;
+    std::size_t position = 0;
+    bool declaration = false; // "var name := ...", a local of the script's own
+};
+
+// Every assignment of a name, as the script's text reads, whether it compiles or not.
+std::vector<AssignmentSite> assignmentSites(const std::string& script)
+{
+    std::vector<AssignmentSite> sites;
     exprtk::lexer::generator tokens;
     if (!tokens.process(script))
-        return names;
+        return sites;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (!assigns(tokens[i + 1]))
             continue;
         if (tokens[i].type == Token::e_symbol)
-            names.insert(tokens[i].value);
-        if (tokens[i + 1].type == Token::e_swap && i + 2 < tokens.size() && tokens[i + 2].type == Token::e_symbol)
-            names.insert(tokens[i + 2].value);
+            sites.push_back({tokens[i].value, tokens[i].position, i > 0 && isVar(tokens[i - 1])});
+        const std::optional<std::size_t> left = operandStart(tokens, i);
+        if (tokens[i + 1].type == Token::e_swap && left && i + 2 < tokens.size() && tokens[i + 2].type == Token::e_symbol)
+            sites.push_back({tokens[i + 2].value, tokens[*left].position, false});
     }
-    return names;
+    return sites;
+}
+
+// The symbols the script's text names.
+std::set<std::string, std::less<>> symbolsOf(const std::string& script)
+{
+    std::set<std::string, std::less<>> symbols;
+    exprtk::lexer::generator tokens;
+    if (tokens.process(script))
+        for (std::size_t i = 0; i < tokens.size(); ++i)
+            if (tokens[i].type == Token::e_symbol)
+                symbols.insert(tokens[i].value);
+    return symbols;
+}
+
+// A value no computation makes: a quiet NaN of a payload of its own, which
+// only a value read from it carries on. What still holds it after a run was
+// not computed in it.
+constexpr std::uint64_t notComputedBits = 0x7FF8'0000'7175'6F62;
+
+bool isNotComputed(double value)
+{
+    return std::bit_cast<std::uint64_t>(value) == notComputedBits;
 }
 
 // The item each bound name takes from a reply: the last of its kind that
@@ -277,11 +335,16 @@ struct ToolCalculator::Library {
     // What the script computes is its own, whatever a reply says.
     Names assigned;
     // The names the rows show (the script reads them or a column holds them)
-    // that the script does not compute.
+    // that the script does not compute: each reply must give them.
     Names shown;
-    // The shown names some reply gave: each later reply must give them again.
-    Names carried;
-    // The names the last reply gave, and the first carried one it left out.
+    // The names the rows show that the script computes, each with a variable
+    // of its own that every assignment of it sets too: a run must compute them.
+    struct Flag {
+        std::string name;
+        double* value = nullptr;
+    };
+    ByName<Flag> computedFlags;
+    // The names the last reply gave, and the first shown one it left out.
     Names given;
     std::string missing;
 
@@ -290,9 +353,12 @@ struct ToolCalculator::Library {
     void bindList(const std::string& name, const std::vector<double>& elements);
     void take(const QMixTokenList& reply);
     void compile(const std::string& script);
-    void findShownNames();
-    // Finds the first carried name the last reply left out; what it gave is carried from now on.
-    void checkCarried();
+    // The names the script reads, from its compilation, and the columns.
+    Names namesShownBy();
+    // The script with a flag set by every assignment of a shown name it computes.
+    std::string flagAssignments(const std::string& script, const Names& shownNames);
+    void findMissing();
+    std::string firstNotComputed() const;
     std::optional<double> heldValue(const std::string& column) const;
 };
 
@@ -353,29 +419,71 @@ void ToolCalculator::Library::compile(const std::string& script)
     for (const auto& [name, slice] : vectors)
         vectorSizes.emplace(name, slice.size);
     refused = refusal(script, std::move(vectorSizes));
-    compiled = refused.empty() && parser.compile(script, expression);
-    if (compiled)
-        findShownNames();
+    // The script as written is compiled first: its diagnostics and the names
+    // it reads are the operator's, not those of the flagged text.
+    Expression asWritten;
+    asWritten.register_symbol_table(symbols);
+    if (!refused.empty() || !parser.compile(script, asWritten))
+        return;
+    const Names shownNames = namesShownBy();
+    for (const std::string& name : shownNames)
+        if (!assigned.contains(name) && isBound(name))
+            shown.insert(name);
+    compiled = parser.compile(flagAssignments(script, shownNames), expression);
 }
 
-void ToolCalculator::Library::findShownNames()
+ToolCalculator::Library::Names ToolCalculator::Library::namesShownBy()
 {
     std::vector<Parser::dependent_entity_collector::symbol_t> read;
     parser.dec().symbols(read);
+    Names names(columnNames.begin(), columnNames.end());
     for (const auto& [name, type] : read)
-        shown.insert(name);
-    shown.insert(columnNames.begin(), columnNames.end());
-    for (const std::string& name : assigned)
-        shown.erase(name);
+        names.insert(name);
+    return names;
 }
 
-void ToolCalculator::Library::checkCarried()
+std::string ToolCalculator::Library::flagAssignments(const std::string& script, const Names& shownNames)
 {
-    const auto left = std::find_if(carried.begin(), carried.end(), [this](const std::string& name) { return !given.contains(name); });
-    missing = left == carried.end() ? std::string() : *left;
-    for (const std::string& name : given)
-        if (shown.contains(name))
-            carried.insert(name);
+    // The flags' names are no name of the script's nor of a reply's.
+    std::string prefix = "computed";
+    const Names symbolsNamed = symbolsOf(script);
+    const auto taken = [&](const std::string& name) { return isBound(name) || symbolsNamed.contains(name); };
+    while (std::any_of(symbolsNamed.begin(), symbolsNamed.end(), [&](const std::string& name) { return name.starts_with(prefix); })
+           || std::any_of(variables.begin(), variables.end(), [&](const auto& variable) { return variable.first.starts_with(prefix); }))
+        prefix += 'x';
+    std::vector<std::pair<std::size_t, std::string>> insertions;
+    for (const AssignmentSite& site : assignmentSites(script)) {
+        if (site.declaration || !shownNames.contains(site.name) || !variables.contains(site.name))
+            continue;
+        auto flag = computedFlags.find(site.name);
+        if (flag == computedFlags.end()) {
+            const std::string flagName = prefix + std::to_string(computedFlags.size());
+            if (taken(flagName) || !symbols.create_variable(flagName))
+                continue;
+            flag = computedFlags.emplace(site.name, Flag{flagName, &symbols.get_variable(flagName)->ref()}).first;
+        }
+        insertions.emplace_back(site.position, flag->second.name + " := ");
+    }
+    // An assignment is a value: "flag := name := value" sets both.
+    std::string flagged = script;
+    std::sort(insertions.begin(), insertions.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [position, text] : insertions)
+        flagged.insert(position, text);
+    return flagged;
+}
+
+void ToolCalculator::Library::findMissing()
+{
+    const auto left = std::find_if(shown.begin(), shown.end(), [this](const std::string& name) { return !given.contains(name); });
+    missing = left == shown.end() ? std::string() : *left;
+}
+
+std::string ToolCalculator::Library::firstNotComputed() const
+{
+    for (const auto& [name, flag] : computedFlags)
+        if (isNotComputed(*flag.value))
+            return name;
+    return {};
 }
 
 std::optional<double> ToolCalculator::Library::heldValue(const std::string& column) const
@@ -407,9 +515,10 @@ ToolCalculator::ToolCalculator(const QStringList& columnNames, std::string_view 
                 library->addVariable(std::string(token.name), 0);
         }
         library->take(firstReply);
-        library->assigned = namesAssignedBy(scriptText);
+        for (const AssignmentSite& site : assignmentSites(scriptText))
+            library->assigned.insert(site.name);
         library->compile(scriptText);
-        library->checkCarried();
+        library->findMissing();
     } catch (const std::exception& error) {
         library->compiled = false;
         library->refused = fmt::format("The script cannot be compiled: {}", error.what());
@@ -424,7 +533,7 @@ ToolCalculator::~ToolCalculator() = default;
 void ToolCalculator::update(const QMixTokenList& reply)
 {
     library->take(reply);
-    library->checkCarried();
+    library->findMissing();
 }
 
 std::string ToolCalculator::missingValue() const
@@ -441,12 +550,19 @@ bool ToolCalculator::run()
 {
     if (!library->compiled)
         return false;
+    for (auto& [name, flag] : library->computedFlags)
+        *flag.value = std::bit_cast<double>(notComputedBits);
     try {
         library->expression.value();
         return true;
     } catch (...) {
         return false;
     }
+}
+
+std::string ToolCalculator::notComputed() const
+{
+    return library->firstNotComputed();
 }
 
 std::vector<double> ToolCalculator::columnValues() const

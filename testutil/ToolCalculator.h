@@ -13,7 +13,8 @@ namespace testutil {
 
 // The expression library's objects for one test script: the variables of the
 // result columns, the values of the first reply bound as variables and
-// vectors, and the script compiled against them. Every name is bound as it
+// vectors, and the script compiled against them. An index in square brackets
+// is for a list only: on a number it is a script error. Every name is bound as it
 // is spelled, as the script names it (`a` and `A` are two); a reply's item
 // also sets the names of its own in another case that the reply does not
 // spell itself, so that a reply in another case still gives its values.
@@ -46,15 +47,19 @@ public:
     // Copies a later reply's values into the variables and vectors that exist;
     // new names are dropped.
     void update(const QMixTokenList& reply);
-    // A name an earlier reply gave and the row shows (the script reads it or
-    // a column holds it, and the script does not compute it) that the last
-    // reply left as it was: no value, a value of the other kind (a number for
-    // a list, or the other way), a shorter list. Empty when it gave them all.
+    // A name the row shows (the script reads it or a column holds it, and
+    // the script does not compute it) that the last reply did not give: no
+    // value, a value of the other kind (a number for a list, or the other
+    // way), a list shorter than the first reply's. Empty when it gave them all.
     std::string missingValue() const;
 
     bool compiled() const;
     // Runs the script once; false when it could not run to its end.
     bool run();
+    // After a run: a name the row shows that the script assigns somewhere but
+    // did not compute in this run (a condition passed its assignment by), so
+    // that it holds no value of this reply. Empty when none.
+    std::string notComputed() const;
     // The current value of each column's variable, 0 for a column without one.
     std::vector<double> columnValues() const;
     // What a row that was not computed holds: the last reply's value of each

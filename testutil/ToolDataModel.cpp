@@ -6,6 +6,7 @@
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace testutil {
@@ -77,11 +78,46 @@ bool ToolDataModel::removeRows(int row, int count, const QModelIndex& parent)
 {
     if (parent.isValid() || row < 0 || count < 1 || row + count > rows.size())
         return false;
-    beginRemoveRows(parent, row, row + count - 1);
+    removeRun(row, count);
+    evaluateWhatIsLeft();
+    return true;
+}
+
+void ToolDataModel::removeRowsAt(QList<int> rowNumbers)
+{
+    std::sort(rowNumbers.begin(), rowNumbers.end());
+    rowNumbers.erase(std::unique(rowNumbers.begin(), rowNumbers.end()), rowNumbers.end());
+    rowNumbers.removeIf([this](int row) { return row < 0 || row >= rows.size(); });
+    if (rowNumbers.isEmpty())
+        return;
+    // Runs of consecutive rows, from the bottom, so that the rows above keep their numbers.
+    for (qsizetype last = rowNumbers.size() - 1; last >= 0;) {
+        qsizetype first = last;
+        while (first > 0 && rowNumbers[first - 1] == rowNumbers[first] - 1)
+            --first;
+        removeRun(rowNumbers[first], int(last - first + 1));
+        last = first - 1;
+    }
+    evaluateWhatIsLeft();
+}
+
+void ToolDataModel::removeRun(int row, int count)
+{
+    beginRemoveRows({}, row, row + count - 1);
     rows.remove(row, count);
     endRemoveRows();
+}
+
+void ToolDataModel::evaluateWhatIsLeft()
+{
+    // The rows left read as a file of them reads: values that an engine bound
+    // or carried from a removed row would not come back after reopening.
+    newEngine();
+    const QString diagnostic = reevaluate();
+    if (!rows.isEmpty())
+        emit dataChanged(index(0, 0), index(int(rows.size()) - 1, columnCount() - 1));
     setModified(true);
-    return true;
+    reportOnce(diagnostic);
 }
 
 void ToolDataModel::addReply(const QByteArray& reply)
@@ -156,6 +192,11 @@ void ToolDataModel::clear()
     emit changed(false);
 }
 
+bool ToolDataModel::isMarked(int row) const
+{
+    return row >= 0 && row < rows.size() && !rows[row].ok;
+}
+
 QList<std::vector<double>> ToolDataModel::selectedValues(const QList<int>& rowNumbers) const
 {
     QList<std::vector<double>> values;
@@ -181,7 +222,10 @@ QString ToolDataModel::diagnosticOf(int result) const
     switch (result) {
     case ToolEngine::NotCompiled: return errorText();
     case ToolEngine::MissingValue:
-        return tr("A reply did not give '%1' as an earlier reply did (a number, or a list as long); its row is marked")
+        return tr("A reply did not give '%1' (a number, or a list as long as the first reply's); its row is marked")
+            .arg(QString::fromStdString(engine->missingValue()));
+    case ToolEngine::NotComputed:
+        return tr("The script did not compute '%1' for a reply; its row is marked")
             .arg(QString::fromStdString(engine->missingValue()));
     default: return {};
     }

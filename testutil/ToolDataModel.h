@@ -32,13 +32,19 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    // False, removing nothing, unless every row of the range exists.
+    // False, removing nothing, unless every row of the range exists. The rows
+    // left are evaluated again, as a file of them reads: the first of them
+    // binds the names.
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
+    // Removes these rows (in any order; numbers that name no row are passed
+    // over) and evaluates the rows left once.
+    void removeRowsAt(QList<int> rowNumbers);
 
     // Evaluates the reply, which becomes the last row unless it lacks a
-    // requested name. Under a script that does not compile, or when the reply
-    // leaves out a value the row shows as an earlier reply gave it, the row
-    // holds only what its reply gave, is marked, and why is reported.
+    // requested name. Under a script that does not compile, when the reply
+    // leaves out a value the row shows, or when the script did not compute a
+    // column it assigns, the row holds only what its reply gave, is marked,
+    // and why is reported.
     void addReply(const QByteArray& reply);
     // Replaces the document by the file's; the document stays as it is and
     // `error` says why when the file cannot be read or is no test script.
@@ -54,6 +60,9 @@ public:
 
     QCborMap config() const { return configuration.toCbor(); }
     const ToolConfig& toolConfig() const { return configuration; }
+    // The row is marked in error: it shows a value that neither its reply gave
+    // nor the script computed for it, or the script does not compile.
+    bool isMarked(int row) const;
     // The computed values of those of these rows that are not marked, in the given order.
     QList<std::vector<double>> selectedValues(const QList<int>& rows) const;
     QString fileName() const { return documentFile; }
@@ -73,6 +82,8 @@ private:
     QString diagnosticOf(int result) const;
     void reportOnce(const QString& diagnostic);
     void newEngine();
+    void removeRun(int row, int count);
+    void evaluateWhatIsLeft();
     void setModified(bool state);
     void markSaved(const QString& path);
     QString errorText() const;

@@ -38,6 +38,7 @@ ToolEngine::~ToolEngine() = default;
 ToolEngine::Result ToolEngine::evaluate(ToolDataRow& row)
 {
     row.ok = false;
+    last = MissingName;
     row.values.assign(std::size_t(columnNames.size()), std::numeric_limits<double>::quiet_NaN());
     const QMixTokenList reply = tokenizeQMixText(std::string_view(row.message.data(), row.message.size()));
     if (!replyHasRequestedNames(reply, requestedNames))
@@ -46,10 +47,12 @@ ToolEngine::Result ToolEngine::evaluate(ToolDataRow& row)
         calculator = std::make_unique<ToolCalculator>(columnNames, script, reply);
     else
         calculator->update(reply);
-    const Result result = !calculator->compiled()             ? NotCompiled
+    const Result result = !calculator->compiled()              ? NotCompiled
                           : !calculator->missingValue().empty() ? MissingValue
                           : !calculator->run()                  ? NotCompiled
+                          : !calculator->notComputed().empty()  ? NotComputed
                                                                 : Valid;
+    last = result;
     row.ok = result == Valid;
     row.values = row.ok ? calculator->columnValues() : calculator->heldValues();
     return result;
@@ -62,7 +65,9 @@ std::string ToolEngine::errorText() const
 
 std::string ToolEngine::missingValue() const
 {
-    return calculator ? calculator->missingValue() : std::string();
+    if (!calculator)
+        return {};
+    return last == NotComputed ? calculator->notComputed() : calculator->missingValue();
 }
 
 } // namespace testutil

@@ -17,12 +17,14 @@ class ToolCalculator;
 // Turns a reply of the tool into one row of column values with the test
 // script of a configuration. The first reply that holds every requested name
 // binds the variables and compiles the script; later replies only refresh
-// the values, and one that leaves out a value the row shows as an earlier
-// reply gave it, whichever reply first gave it, is not computed. A script
-// that does not compile stays so: only a new engine tries again.
+// the values. A row is valid only when every value it shows is its own
+// reply's or computed by the script for it: a reply that leaves out a value
+// the row shows (a name no reply gave yet included) is not computed, and a
+// run that does not compute a column the script assigns marks its row. A
+// script that does not compile stays so: only a new engine tries again.
 class ToolEngine {
 public:
-    enum Result : int { Valid = 0, MissingName = 1, NotCompiled = 2, MissingValue = 3 };
+    enum Result : int { Valid = 0, MissingName = 1, NotCompiled = 2, MissingValue = 3, NotComputed = 4 };
 
     // Copies what it needs of the configuration, which may change afterwards.
     explicit ToolEngine(const ToolConfig& config);
@@ -37,7 +39,8 @@ public:
     // Empty before the first reply that passed the name test, then "No
     // Error" or the compiler's first diagnostic.
     std::string errorText() const;
-    // After MissingValue: the name the reply left as an earlier one set it.
+    // After MissingValue: the name the reply did not give; after
+    // NotComputed: the name the script did not compute.
     std::string missingValue() const;
 
 private:
@@ -45,6 +48,7 @@ private:
     QStringList columnNames;
     std::string script;
     std::unique_ptr<ToolCalculator> calculator;
+    Result last = Valid;
 };
 
 // Whether every requested name is answered by a value or a call item of the

@@ -110,6 +110,38 @@
         <source>no end-of-file record: the image may be cut short</source>
         <translation>нет записи конца файла: образ может быть обрезан</translation>
     </message>
+    <message>
+        <source>is not intel-hex</source>
+        <translation>не является записью Intel HEX</translation>
+    </message>
+    <message>
+        <source>holds more than one record</source>
+        <translation>содержит больше одной записи</translation>
+    </message>
+    <message>
+        <source>holds a character that is no hex digit</source>
+        <translation>содержит знак, не являющийся шестнадцатеричной цифрой</translation>
+    </message>
+    <message>
+        <source>has an odd number of hex digits</source>
+        <translation>содержит нечётное число шестнадцатеричных цифр</translation>
+    </message>
+    <message>
+        <source>too short</source>
+        <translation>слишком короткая</translation>
+    </message>
+    <message>
+        <source>is longer than the one record its byte count makes</source>
+        <translation>длиннее одной записи, которую задаёт её счётчик байтов</translation>
+    </message>
+    <message>
+        <source>invalid checksum</source>
+        <translation>неверная контрольная сумма</translation>
+    </message>
+    <message>
+        <source>follows the end-of-file record</source>
+        <translation>следует после записи конца файла</translation>
+    </message>
 </context>
 <context>
     <name>firmware::BurnThread</name>
@@ -262,10 +294,6 @@
         <translation>%1: нет правильного ответа от устройства за %2 с, %3 раз(а); прошивка прекращена</translation>
     </message>
     <message>
-        <source>The device refused the erase %1 times; the run is given up. Check the erase guard setting &quot;%2&quot;</source>
-        <translation>Устройство %1 раз отказало в стирании; программирование прекращено. Проверьте настройку защиты стирания &quot;%2&quot;</translation>
-    </message>
-    <message>
         <source>The device refused the erase (erase guard setting &quot;%1&quot;); asking again in %2 s</source>
         <translation>Устройство отказало в стирании (настройка защиты стирания &quot;%1&quot;); повтор через %2 с</translation>
     </message>
@@ -292,6 +320,54 @@
     <message>
         <source>The device refused to read back memory block %1 %2 times; the run is given up</source>
         <translation>Устройство %2 раз отказало в чтении блока памяти %1; программирование прекращено</translation>
+    </message>
+    <message>
+        <source>The device refused the version request; asking again in %1 s</source>
+        <translation>Устройство отказало в запросе версии; повтор через %1 с</translation>
+    </message>
+    <message>
+        <source>The device refused the version request %1 times; the run is given up</source>
+        <translation>Устройство %1 раз отказало в запросе версии; прошивка прекращена</translation>
+    </message>
+    <message>
+        <source>the version request</source>
+        <translation>запрос версии</translation>
+    </message>
+    <message>
+        <source>The device refused the power-up probe; probing again in %1 s</source>
+        <translation>Устройство отказало в опросе при включении; повтор через %1 с</translation>
+    </message>
+    <message>
+        <source>the power-up probe</source>
+        <translation>опрос при включении</translation>
+    </message>
+    <message>
+        <source>the erase</source>
+        <translation>стирание</translation>
+    </message>
+    <message>
+        <source>The device refused the erase %2 times; the run is given up. Check the erase guard setting &quot;%1&quot;</source>
+        <translation>Устройство %2 раз отказало в стирании; программирование прекращено. Проверьте настройку защиты стирания &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>the blank check of memory block %1</source>
+        <translation>проверку чистоты блока памяти %1</translation>
+    </message>
+    <message>
+        <source>the write of memory block %1</source>
+        <translation>запись блока памяти %1</translation>
+    </message>
+    <message>
+        <source>The device&apos;s answer to %1 cannot be read; asking again in %2 s</source>
+        <translation>Ответ устройства на %1 не читается; повтор через %2 с</translation>
+    </message>
+    <message>
+        <source>The device&apos;s answer to %1 could not be read %2 times; the run is given up</source>
+        <translation>Ответ устройства на %1 %2 раз(а) не читался; прошивка прекращена</translation>
+    </message>
+    <message>
+        <source>the read-back of memory block %1</source>
+        <translation>чтение блока памяти %1</translation>
     </message>
 </context>
 <context>

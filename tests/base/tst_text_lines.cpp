@@ -34,6 +34,17 @@ private slots:
         forEachTextLine(QStringView(string), [&](QStringView line) { fromString << line.toString(); });
         QCOMPARE(fromString, lines);
     }
+
+    // A reader that returns false is given no further line.
+    void aReaderStopsTheReading()
+    {
+        QStringList read;
+        forEachTextLine(QByteArrayView("a\rb\r\nc\nd"), [&](QByteArrayView line) {
+            read << QString::fromLatin1(line);
+            return read.last() != QLatin1String("b");
+        });
+        QCOMPARE(read, (QStringList{"a", "b"}));
+    }
 };
 
 VELMORA_TEST_GUILESS_MAIN(TextLinesTest)

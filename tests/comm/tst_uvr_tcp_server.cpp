@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QtTest>
 
+#include <cerrno>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -45,6 +47,23 @@ public:
         return m_connected && ::send(m_fd, frame.data(), frame.size(), 0) == ssize_t(frame.size());
     }
 
+    // Sends the whole frame without blocking the event loop, which serves the
+    // server meanwhile; false once the server has closed the connection.
+    bool sendServed(const std::string& frame)
+    {
+        size_t sent = 0;
+        while (m_connected && sent < frame.size()) {
+            const ssize_t count = ::send(m_fd, frame.data() + sent, frame.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (count > 0)
+                sent += size_t(count);
+            else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                QCoreApplication::processEvents();
+            else
+                return false;
+        }
+        return m_connected;
+    }
+
 private:
     int m_fd;
     bool m_connected = false;
@@ -69,6 +88,7 @@ private slots:
     void survivesMisbehavingClient();
     void clientChurnLeavesNothingBehind();
     void dropsAClientThatStopsReading();
+    void dropsAClientThatLeavesItsRepliesUnread();
 
 private:
     std::unique_ptr<FakeToolTransport> tool;
@@ -355,6 +375,30 @@ void TestUvrTcpServer::dropsAClientThatStopsReading()
     for (int i = 0; i < sent; ++i)
         QCOMPARE(reader.received.busMessages[i].text, text + std::to_string(i));
     QCOMPARE(reader.received.busMessages.last().text, "after");
+}
+
+// The drop comes while the server reads the client's requests: the socket
+// it closed is read no more (before, "QIODevice::read (UvrTcpSocket): device
+// not open" followed every such drop).
+void TestUvrTcpServer::dropsAClientThatLeavesItsRepliesUnread()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("device not open")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Bus client stalled at 127.0.0.1:\\d+ dropped: \\d+ bytes wait for it unread$"));
+    StalledClient stalled(server->serverPort());
+    QVERIFY(stalled.send(encodeUvrFrame("stalled", "busactive?")));
+    QTRY_VERIFY(server->clients().size() == 1 && server->clients().first()->peerNodeName() == "stalled");
+    // What the system would hold for it stays small, so that the backlog is Qt's.
+    server->clients().first()->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
+    std::string items;
+    for (int i = 0; i < 80; ++i)
+        items += "ver?;";
+    const std::string request = encodeUvrFrame("stalled", items); // a reply of some 1,600 bytes
+    int sent = 0;
+    while (!server->clients().isEmpty() && sent < 20000 && stalled.sendServed(request))
+        ++sent;
+    QTRY_VERIFY(server->clients().isEmpty());
+    // The drop and any read after it happen in the one turn that read the request.
+    QVERIFY2(sent < 20000, "the client was never dropped");
 }
 
 VELMORA_TEST_GUILESS_MAIN(TestUvrTcpServer)

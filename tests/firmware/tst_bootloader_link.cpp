@@ -17,6 +17,8 @@ using testsupport::FakeBootloader;
 using testsupport::ManualLinkClock;
 using testsupport::PtyPair;
 
+Q_DECLARE_METATYPE(firmware::BootloaderLink::Outcome)
+
 namespace {
 
 constexpr uint16_t kGuard = 0xA55A;
@@ -141,16 +143,22 @@ void BootloaderLinkTest::answers_data()
     QTest::newRow("accepted") << hex("90") << 0x90 << previous;
     QTest::newRow("not blank") << hex("70") << 0x70 << previous;
     QTest::newRow("refused") << hex("A0") << 0xA0 << previous;
-    QTest::newRow("a stray byte first") << hex("5590") << 0x90 << previous;
     QTest::newRow("data reply") << dataReply(0x14, {0xBEEF}) << 0x80 << fresh;
-    QTest::newRow("noise, then a data reply") << hex("0102") + dataReply(0x14, {0xBEEF}) << 0x80 << fresh;
+    // Bytes where the answer belongs that are no answer: a line at another
+    // speed, whose noise holds answer codes too, is not read for one.
+    const int unreadable = AnswerUnreadable;
+    QTest::newRow("a stray byte first") << hex("5590") << unreadable << previous;
+    QTest::newRow("noise, then a data reply") << hex("0102") + dataReply(0x14, {0xBEEF}) << unreadable << previous;
+    QTest::newRow("an answer and a byte more") << hex("9013") << unreadable << previous;
+    QTest::newRow("two answers") << hex("90A0") << unreadable << previous;
+    QTest::newRow("a data reply and a byte more") << dataReply(0x14, {0xBEEF}) + hex("90") << unreadable << previous;
     QByteArray flipped = dataReply(0x14, {0xBEEF});
     flipped[flipped.size() - 1] = char(flipped.back() ^ 0x01);
-    QTest::newRow("a flipped closing byte") << flipped << 0 << previous;
+    QTest::newRow("a flipped closing byte") << flipped << unreadable << previous;
     QByteArray flippedData = dataReply(0x14, {0xBEEF});
     flippedData[6] = char(flippedData[6] ^ 0x40);
-    QTest::newRow("a flipped data byte") << flippedData << 0 << previous;
-    QTest::newRow("n = 1020 is too long") << dataReply(0x14, std::vector<uint16_t>(1020, 0x5A5A)) << 0 << previous;
+    QTest::newRow("a flipped data byte") << flippedData << unreadable << previous;
+    QTest::newRow("n = 1020 is too long") << dataReply(0x14, std::vector<uint16_t>(1020, 0x5A5A)) << unreadable << previous;
     QTest::newRow("n = 1019 fits") << dataReply(0x14, std::vector<uint16_t>(1019, 0x5A5A)) << 0x80
                                    << [] {
                                           std::vector<uint16_t> words{0x1480, 0, 1019};
@@ -158,8 +166,8 @@ void BootloaderLinkTest::answers_data()
                                           words.push_back(0x1480 ^ 1019 ^ 0x5A5A);
                                           return words;
                                       }();
-    QTest::newRow("a reply cut short") << dataReply(0x14, {0xBEEF}).left(7) << 0 << previous;
-    QTest::newRow("a header cut short") << hex("801400") << 0 << previous;
+    QTest::newRow("a reply cut short") << dataReply(0x14, {0xBEEF}).left(7) << unreadable << previous;
+    QTest::newRow("a header cut short") << hex("801400") << unreadable << previous;
     QTest::newRow("silence") << QByteArray() << 0 << previous;
 }
 
@@ -184,28 +192,37 @@ void BootloaderLinkTest::answers()
 void BootloaderLinkTest::versionReply_data()
 {
     QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<BootloaderLink::Outcome>("outcome");
     QTest::addColumn<QString>("bootloader");
     QTest::addColumn<QString>("firmware");
     QTest::addColumn<int>("device");
 
-    QTest::newRow("three words") << dataReply(0x1E, {0x1083, 0x2FFF, 0x0300}) << "1.2.3" << "2.63.63" << 0x300;
-    QTest::newRow("10 bytes change nothing") << dataReply(0x1E, {0x1083}) << "0.0.0" << "0.0.0" << 0;
+    const auto found = BootloaderLink::Outcome::Accepted;
+    QTest::newRow("three words") << dataReply(0x1E, {0x1083, 0x2FFF, 0x0300}) << found << "1.2.3" << "2.63.63" << 0x300;
+    // A reply without the device id finds no device: it would pass for the one named before, or for id 0.
+    QTest::newRow("10 bytes hold no device id") << dataReply(0x1E, {0x1083}) << BootloaderLink::Outcome::Unreadable
+                                                << "0.0.0" << "0.0.0" << 0;
+    QTest::newRow("no words") << dataReply(0x1E, {}) << BootloaderLink::Outcome::Unreadable << "0.0.0" << "0.0.0" << 0;
     // 12 bytes are enough: the device id is then read from the reply's closing word.
-    QTest::newRow("two words, 12 bytes") << dataReply(0x1E, {0x1083, 0x1083}) << "1.2.3" << "1.2.3" << 0x1E82;
-    QTest::newRow("a fourth word is more") << dataReply(0x1E, {0xF000, 0x0001, 0x0301, 0x7777}) << "15.0.0" << "0.0.1"
-                                           << 0x301;
+    QTest::newRow("two words, 12 bytes") << dataReply(0x1E, {0x1083, 0x1083}) << found << "1.2.3" << "1.2.3" << 0x1E82;
+    QTest::newRow("a fourth word is more") << dataReply(0x1E, {0xF000, 0x0001, 0x0301, 0x7777}) << found << "15.0.0"
+                                           << "0.0.1" << 0x301;
+    QTest::newRow("refused") << hex("A0") << BootloaderLink::Outcome::Refused << "0.0.0" << "0.0.0" << 0;
+    QTest::newRow("an answer code of another command") << hex("90") << BootloaderLink::Outcome::Unreadable << "0.0.0"
+                                                       << "0.0.0" << 0;
 }
 
 void BootloaderLinkTest::versionReply()
 {
     QFETCH(QByteArray, reply);
+    QFETCH(BootloaderLink::Outcome, outcome);
     QFETCH(QString, bootloader);
     QFETCH(QString, firmware);
     QFETCH(int, device);
     ScriptedLine scripted;
     BootloaderLink& link = scripted.link;
     scripted.line.writeFar(reply);
-    QVERIFY(link.version());
+    QCOMPARE(link.version(), outcome);
     const auto text = [](BootloaderVersion v) { return QStringLiteral("%1.%2.%3").arg(v.major).arg(v.minor).arg(v.patch); };
     QCOMPARE(text(link.bootloaderVersion()), bootloader);
     QCOMPARE(text(link.firmwareVersion()), firmware);
@@ -253,13 +270,13 @@ void BootloaderLinkTest::lateEchoIsNoAnswer()
     // maybe after the test has read it: the clock moves on until the call gives up.
     while (unanswered.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
         clock->advanceMs(1000);
-    QVERIFY(!unanswered.get());
+    QCOMPARE(unanswered.get(), BootloaderLink::Outcome::NoAnswer);
     scripted.line.writeFar(request);
 
     auto done = std::async(std::launch::async, [&] { return link.version(); });
     QCOMPARE(scripted.line.readFar(8, kLong), request);
     scripted.line.writeFar(request + dataReply(0x1E, {0x1083, 0x1083, 0x0300}));
-    QVERIFY(done.get());
+    QCOMPARE(done.get(), BootloaderLink::Outcome::Accepted);
     QCOMPARE(link.deviceId(), uint16_t(0x300));
 
     // The late echo may come only once the request is sent again: it passes for the
@@ -268,11 +285,11 @@ void BootloaderLinkTest::lateEchoIsNoAnswer()
     QCOMPARE(scripted.line.readFar(8, kLong), request);
     while (unansweredAgain.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
         clock->advanceMs(1000);
-    QVERIFY(!unansweredAgain.get());
+    QCOMPARE(unansweredAgain.get(), BootloaderLink::Outcome::NoAnswer);
     auto late = std::async(std::launch::async, [&] { return link.version(); });
     QCOMPARE(scripted.line.readFar(8, kLong), request);
     scripted.line.writeFar(request + request + dataReply(0x1E, {0x1083, 0x1083, 0x0301}));
-    QVERIFY(late.get());
+    QCOMPARE(late.get(), BootloaderLink::Outcome::Accepted);
     QCOMPARE(link.deviceId(), uint16_t(0x301));
 }
 
@@ -318,7 +335,7 @@ void BootloaderLinkTest::boardOperations()
     BootloaderLink link(0x1234);
     QVERIFY(link.open(board.portPath().toStdString(), 115200));
 
-    QVERIFY(link.version());
+    QCOMPARE(link.version(), BootloaderLink::Outcome::Accepted);
     QCOMPARE(link.deviceId(), uint16_t(0x301));
     QCOMPARE(link.bootloaderVersion().minor, uint8_t(5));
     QCOMPARE(link.firmwareVersion().patch, uint8_t(12));
@@ -352,9 +369,10 @@ void BootloaderLinkTest::boardOperations()
         QCOMPARE(read.bytes.empty(), command == CommandRead);
     }
 
-    // Stray bytes before an answer are dropped.
+    // Stray bytes before an answer make it unreadable; the next request is answered again.
     board.sendStrayBytes(hex("5513"));
-    QVERIFY(link.version());
+    QCOMPARE(link.version(), BootloaderLink::Outcome::Unreadable);
+    QCOMPARE(link.version(), BootloaderLink::Outcome::Accepted);
     link.reset();
     QCOMPARE(board.requests(CommandReset).size(), size_t(1));
     for (const auto& request : board.requests())
@@ -368,7 +386,7 @@ void BootloaderLinkTest::silenceAndCancel()
     BootloaderLink link(kGuard);
     QVERIFY(link.open(board.portPath().toStdString(), 57600));
     board.setAnswering(false);
-    QVERIFY(!link.version());
+    QCOMPARE(link.version(), BootloaderLink::Outcome::NoAnswer);
     QCOMPARE(link.blankCheck(0, 2).outcome, BootloaderLink::Outcome::NoAnswer);
     const BootloaderLink::ReadBack read = link.read(0, 2);
     QCOMPARE(read.outcome, BootloaderLink::Outcome::NoAnswer);
@@ -382,11 +400,11 @@ void BootloaderLinkTest::silenceAndCancel()
     QCOMPARE(waiting.wait_for(std::chrono::milliseconds(kLong)), std::future_status::ready);
     QCOMPARE(waiting.get(), BootloaderLink::Outcome::NoAnswer);
     board.setAnswering(true);
-    QVERIFY(!link.version());
+    QCOMPARE(link.version(), BootloaderLink::Outcome::NoAnswer);
     QTest::qWait(50);
     QCOMPARE(board.requests().size(), size_t(4));
     QVERIFY(link.open(board.portPath().toStdString(), 57600));
-    QVERIFY(link.version());
+    QCOMPARE(link.version(), BootloaderLink::Outcome::Accepted);
 }
 
 VELMORA_TEST_GUILESS_MAIN(BootloaderLinkTest)

@@ -144,13 +144,28 @@ struct Rig {
         return made;
     }
     void start() { thread.start(board.portPath(), file); }
+    // Waits for the power-up delay's first turn. A version answer that a
+    // loaded machine read late may be taken for noise and asked again a
+    // second later: the clock moves on for it.
+    bool waitForDelay()
+    {
+        const auto delaying = [&] { return recorder.label() == QStringLiteral("Delay") && !recorder.values("Delay").isEmpty(); };
+        qsizetype paced = 0;
+        return QTest::qWaitFor([&] {
+            const qsizetype told = recorder.log().filter(QStringLiteral("answer to the version request cannot be read")).size();
+            if (told > paced) {
+                paced = told;
+                clock->advanceMs(BurnThread::stepDeadlineMs);
+            }
+            return delaying() || !thread.isRunning();
+        }, kLong);
+    }
     // Lets the power-up delay pass as soon as it begins.
     bool passPowerUp()
     {
         // A turn of the delay shows its progress only after its deadline was set: a
         // clock moved before that would not bring the deadline nearer.
-        const auto delaying = [&] { return recorder.label() == QStringLiteral("Delay") && !recorder.values("Delay").isEmpty(); };
-        if (!QTest::qWaitFor([&] { return delaying() || !thread.isRunning(); }, kLong))
+        if (!waitForDelay())
             return false;
         clock->advanceMs(BurnThread::powerUpMs);
         return true;
@@ -188,6 +203,8 @@ private slots:
     void aStepWithoutAValidAnswerEndsTheRun();
     void aRefusalIsAskedAgainAtTheStepsPace_data();
     void aRefusalIsAskedAgainAtTheStepsPace();
+    void refusedProbesArePaced_data();
+    void refusedProbesArePaced();
     void breakWhileVerifying();
     void breakWhileWaitingForTheDevice();
     void lostLineEndsTheRun();
@@ -437,37 +454,72 @@ void BurnThreadTest::aStepWithoutAValidAnswerEndsTheRun()
 void BurnThreadTest::aRefusalIsAskedAgainAtTheStepsPace_data()
 {
     QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("garbage"); // the board's answer; none: it refuses
     QTest::addColumn<QString>("refused");
     QTest::addColumn<QString>("givenUp");
+    QTest::newRow("the version") << int(CommandVersion) << QByteArray()
+                                 << "error: The device refused the version request; asking again in 1 s"
+                                 << "error: The device refused the version request 4 times; the run is given up";
     QTest::newRow("erase, another erase guard")
-        << int(CommandErase)
+        << int(CommandErase) << QByteArray()
         << "error: The device refused the erase (erase guard setting \"bootloader/erase_guard\"); asking again in 1 s"
         << "error: The device refused the erase 4 times; the run is given up. Check the erase guard setting "
            "\"bootloader/erase_guard\"";
-    QTest::newRow("every write") << int(CommandWrite)
+    QTest::newRow("every write") << int(CommandWrite) << QByteArray()
                                  << "error: The device refused to write memory block 03100:200; asking again in 1 s"
                                  << "error: The device refused to write memory block 03100:200 4 times; the run is given up";
     QTest::newRow("every blank check")
-        << int(CommandBlankCheck)
+        << int(CommandBlankCheck) << QByteArray()
         << "error: The device refused the blank check of memory block 03100:200; asking again in 1 s"
         << "error: The device refused the blank check of memory block 03100:200 4 times; the run is given up";
-    QTest::newRow("every read") << int(CommandRead)
+    QTest::newRow("every read") << int(CommandRead) << QByteArray()
                                 << "error: The device refused to read back memory block 03100:200; asking again in 1 s"
                                 << "error: The device refused to read back memory block 03100:200 4 times; the run is given up";
+    // A board heard at another line speed: noise, with answer codes in it.
+    const QByteArray noise = QByteArray::fromHex("f88000fe9070a080e6");
+    const auto unreadable = [](const char* request) {
+        return QStringList{QStringLiteral("error: The device's answer to %1 cannot be read; asking again in 1 s").arg(request),
+                           QStringLiteral("error: The device's answer to %1 could not be read 4 times; the run is given up").arg(request)};
+    };
+    const QList<std::tuple<const char*, int, const char*>> requests{
+        {"version", CommandVersion, "the version request"},
+        {"erase", CommandErase, "the erase"},
+        {"write", CommandWrite, "the write of memory block 03100:200"},
+        {"blank check", CommandBlankCheck, "the blank check of memory block 03100:200"},
+        {"read", CommandRead, "the read-back of memory block 03100:200"},
+    };
+    for (const auto& [name, command, request] : requests) {
+        const QStringList texts = unreadable(request);
+        QTest::addRow("noise for the %s", name) << command << noise << texts[0] << texts[1];
+    }
+    // Answers that are whole but not the command's.
+    const QStringList version = unreadable("the version request");
+    QTest::newRow("the version answered as a write") << int(CommandVersion) << QByteArray::fromHex("90") << version[0] << version[1];
+    QTest::newRow("a version reply without the device id")
+        << int(CommandVersion) << QByteArray::fromHex("801e000001008310020e") << version[0] << version[1];
+    const QStringList erase = unreadable("the erase");
+    QTest::newRow("the erase answered not blank") << int(CommandErase) << QByteArray::fromHex("70") << erase[0] << erase[1];
+    const QStringList read = unreadable("the read-back of memory block 03100:200");
+    QTest::newRow("a read answered as a write") << int(CommandRead) << QByteArray::fromHex("90") << read[0] << read[1];
 }
 
-// A board that refuses a command refuses at once. The refusal is said as
-// such, asked again once per step's deadline, and after the retries the run
-// fails naming it; before, a refusal passed for silence: the board got some
-// fifteen hundred erases in the four seconds, a hundred writes, or thousands
-// of blank checks or reads, with as many error lines.
+// A board that refuses a command, or answers it with what cannot be read,
+// does so at once. The answer is said as what it is, asked again once per
+// step's deadline, and after the retries the run fails naming it; before, a
+// refusal passed for silence: the board got some fifteen hundred erases in
+// the four seconds, a hundred writes, thousands of blank checks, reads or
+// version requests, with as many error lines or none, and noise that held
+// answer codes passed for progress.
 void BurnThreadTest::aRefusalIsAskedAgainAtTheStepsPace()
 {
     QFETCH(int, command);
+    QFETCH(QByteArray, garbage);
     QFETCH(QString, refused);
     QFETCH(QString, givenUp);
     Rig rig;
-    if (command == CommandErase)
+    if (!garbage.isEmpty())
+        rig.board.garble(uint8_t(command), garbage);
+    else if (command == CommandErase)
         rig.board.setEraseGuard(0x1234);
     else
         rig.board.refuse(uint8_t(command));
@@ -479,9 +531,13 @@ void BurnThreadTest::aRefusalIsAskedAgainAtTheStepsPace()
     };
     QVERIFY(rig.makeFile());
     rig.start();
-    QVERIFY(rig.passPowerUp());
+    if (command != CommandVersion)
+        QVERIFY(rig.passPowerUp());
     for (size_t count = 1; count <= size_t(1 + BurnThread::maxRetries); ++count) {
         QTRY_COMPARE_WITH_TIMEOUT(asked().size(), count, kLong);
+        // Told once the next time is set: an unreadable answer is read to its end first.
+        if (count <= size_t(BurnThread::maxRetries))
+            QTRY_COMPARE_WITH_TIMEOUT(size_t(rig.recorder.log().count(refused)), count, kLong);
         // The clock stands still: however long the thread turns, it asks no more.
         QTest::qWait(300);
         QCOMPARE(asked().size(), count);
@@ -489,16 +545,70 @@ void BurnThreadTest::aRefusalIsAskedAgainAtTheStepsPace()
     }
     QVERIFY(rig.waitFinished());
     QCOMPARE(asked().size(), size_t(1 + BurnThread::maxRetries));
+    const uint16_t argument = command == CommandErase ? BootloaderLink::eraseArgument : command == CommandVersion ? 0 : 0x3100;
     for (const auto& request : asked())
-        QCOMPARE(request.argument, uint16_t(command == CommandErase ? BootloaderLink::eraseArgument : 0x3100));
+        QCOMPARE(request.argument, argument);
     if (command != CommandRead)
         QVERIFY(rig.board.requests(CommandRead).empty());
+    if (command == CommandVersion)
+        QVERIFY(rig.board.requests(CommandErase).empty());
     QVERIFY(rig.board.requests(CommandReset).empty());
     const QStringList log = rig.deliveredLog();
     QCOMPARE(log.count(refused), BurnThread::maxRetries);
     QCOMPARE(log.filter(QStringLiteral("no valid answer")), QStringList());
     QCOMPARE(log.at(log.size() - 2), givenUp);
     QCOMPARE(log.back(), QStringLiteral("error: <b>Failed</b>"));
+    // Nothing the noise held passed for progress.
+    const QStringList progress{"Found device bootloader", "Erase successful", "Found bad memory block", "Programming complete"};
+    const auto reached = [&log](const char* step) { return !log.filter(QLatin1String(step)).isEmpty(); };
+    if (command == CommandVersion)
+        for (const QString& line : progress)
+            QVERIFY2(!reached(qPrintable(line)), qPrintable(log.join('\n')));
+    if (command == CommandErase)
+        QVERIFY2(!reached("Erase successful"), qPrintable(log.join('\n')));
+}
+
+// The power-up probes' answers do not count, but a board that refuses them or
+// answers noise is probed once a second, and told so.
+void BurnThreadTest::refusedProbesArePaced_data()
+{
+    QTest::addColumn<QByteArray>("garbage");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("refused") << QByteArray() << "error: The device refused the power-up probe; probing again in 1 s";
+    QTest::newRow("noise") << QByteArray::fromHex("f88000fe9070a0")
+                           << "error: The device's answer to the power-up probe cannot be read; asking again in 1 s";
+}
+
+void BurnThreadTest::refusedProbesArePaced()
+{
+    QFETCH(QByteArray, garbage);
+    QFETCH(QString, told);
+    Rig rig;
+    QVERIFY(rig.makeFile());
+    const auto probes = [&] {
+        size_t count = 0;
+        for (const auto& request : rig.board.requests(CommandBlankCheck))
+            count += request.argument == BootloaderLink::probeAddress ? 1 : 0;
+        return count;
+    };
+    rig.start();
+    QVERIFY(rig.waitForDelay());
+    QCOMPARE(rig.recorder.label(), QStringLiteral("Delay"));
+    if (garbage.isEmpty())
+        rig.board.refuse(CommandBlankCheck);
+    else
+        rig.board.garble(CommandBlankCheck, garbage);
+    // The probe answered before the fault came may be followed by one more.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.recorder.log().contains(told), kLong);
+    const size_t paced = probes();
+    QTest::qWait(300);
+    QCOMPARE(probes(), paced);
+    rig.clock->advanceMs(BurnThread::stepDeadlineMs);
+    QTRY_COMPARE_WITH_TIMEOUT(probes(), paced + 1, kLong);
+    QTest::qWait(300);
+    QCOMPARE(probes(), paced + 1);
+    rig.thread.stop();
+    QCOMPARE(rig.deliveredLog().count(told), 2);
 }
 
 void BurnThreadTest::breakWhileVerifying()

@@ -48,10 +48,7 @@ QByteArray imageBytes(const FirmwareImage& image, uint64_t address, int size)
 
 bool parseHex(FirmwareImage& image, const QByteArray& text)
 {
-    QByteArray copy = text;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    return parseIntelHex(image, buffer);
+    return parseIntelHex(image, text);
 }
 
 // One Intel HEX record with its checksum.
@@ -237,6 +234,28 @@ void FirmwareFileTest::intelHex_data()
                                   << QStringLiteral("line:0001 is not intel-hex");
     QTest::newRow("blank line") << record(0x40, 0, QByteArray::fromHex("55")) + "\r\n" + eof << false << uint64_t(0)
                                 << QByteArray() << QStringLiteral("line:0002 is not intel-hex");
+    // Two records on one line: the checksum of both sums to 0 too, and the
+    // second one's bytes were dropped without a word.
+    const QByteArray first = record(0x3100, 0, pattern(16)).chopped(2);
+    const QByteArray second = record(0x3110, 0, pattern(16)).chopped(2);
+    QTest::newRow("two records on a line") << first + second + "\r\n" + eof << false << uint64_t(0) << QByteArray()
+                                           << QStringLiteral("line:0001 holds more than one record");
+    QTest::newRow("two records on a line, a space between")
+        << record(0x40, 0, QByteArray::fromHex("55")) + first + " " + second + "\n" + eof << false << uint64_t(0) << QByteArray()
+        << QStringLiteral("line:0002 holds more than one record");
+    QTest::newRow("two records on the last line") << first + eof << false << uint64_t(0) << QByteArray()
+                                                  << QStringLiteral("line:0001 holds more than one record");
+    QTest::newRow("a record and a byte more") << first + "00\n" + eof << false << uint64_t(0) << QByteArray()
+                                              << QStringLiteral("line:0001 is longer than the one record its byte count makes");
+    QTest::newRow("an odd digit more") << first + "0\n" + eof << false << uint64_t(0) << QByteArray()
+                                       << QStringLiteral("line:0001 has an odd number of hex digits");
+    QTest::newRow("a space inside a record") << QByteArray(":03310000 11aabb56\n") + eof << false << uint64_t(0)
+                                             << QByteArray() << QStringLiteral("line:0001 holds a character that is no hex digit");
+    // A lone CR ends a line as LF does: both records are read whole.
+    QTest::newRow("two records, a lone CR between") << first + "\r" + second + "\r" + eof << true << uint64_t(0x3100)
+                                                    << pattern(16) + pattern(16) << QString();
+    QTest::newRow("spaces after a record") << first + " \t\r\n" + eof << true << uint64_t(0x3100) << pattern(16)
+                                           << QString();
 }
 
 void FirmwareFileTest::intelHex()

@@ -102,6 +102,12 @@ void FakeBootloader::refuse(uint8_t command)
     m_refused = command;
 }
 
+void FakeBootloader::garble(uint8_t command, const QByteArray& answer)
+{
+    std::lock_guard lock(m_mutex);
+    m_garbled.emplace(command, answer);
+}
+
 void FakeBootloader::flipReadBack(uint32_t address)
 {
     std::lock_guard lock(m_mutex);
@@ -335,6 +341,8 @@ QByteArray FakeBootloader::answerTo(const BootloaderRequest& request)
 {
     if (!request.checkOk || m_refused == request.command)
         return QByteArray(1, char(refused));
+    if (m_garbled && m_garbled->first == request.command)
+        return m_garbled->second;
     switch (request.command) {
     case commandVersion: return dataReply(request, {m_bootloaderVersion, m_firmwareVersion, m_device});
     case commandErase:

@@ -6,7 +6,8 @@
 // take their time on the line at the speed the program set (ptyLineSpeed);
 // on a one-wire line every byte the program sends comes back as its echo.
 // Faults come on cue: a flipped read-back byte, a block that is not blank,
-// silence, refusals, stray bytes before an answer. Every request is recorded.
+// silence, refusals, noise for an answer, stray bytes before an answer.
+// Every request is recorded.
 
 #include "tests/support/PtyPair.h"
 
@@ -20,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -63,6 +65,9 @@ public:
     void silenceFrom(uint8_t command);
     // Every request of this command is refused (0xA0), as a board that will not take it.
     void refuse(uint8_t command);
+    // Every request of this command is answered with these bytes, as a board
+    // heard at another line speed answers: noise, answer codes among it.
+    void garble(uint8_t command, const QByteArray& answer);
     // Reads of this address return the byte with its lowest bit flipped.
     void flipReadBack(uint32_t address);
     // The next blank check whose range holds the address answers "not blank".
@@ -137,6 +142,7 @@ private:
     bool m_answering = true;
     std::optional<uint8_t> m_silenceFrom;
     std::optional<uint8_t> m_refused;
+    std::optional<std::pair<uint8_t, QByteArray>> m_garbled;
     std::optional<uint32_t> m_flipped;
     std::optional<uint32_t> m_notBlank;
     QByteArray m_stray;

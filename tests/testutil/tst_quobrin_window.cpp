@@ -679,7 +679,7 @@ private slots:
         QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
         QCOMPARE(book.sheets.size(), 1);
         const testsupport::WorkbookSheet& sheet = book.sheets.first();
-        QCOMPARE(sheet.rowTexts(0), (QStringList{"Time", "Xv", "Yv", "Темп °C", "Raw"}));
+        QCOMPARE(sheet.rowTexts(0), (QStringList{"Time", "Xv", "Yv", "Темп °C", "Raw", "Marked"}));
         QCOMPARE(sheet.lastRow(), 3);
         for (int row = 0; row < 3; ++row) {
             QCOMPARE(sheet.cell(row + 1, 0).type, QStringLiteral("d"));
@@ -693,6 +693,11 @@ private slots:
                 QCOMPARE(sheet.cell(row + 1, column).type, QStringLiteral("n"));
                 QCOMPARE(sheet.cell(row + 1, column).value.toDouble(), shown.data().toDouble());
             }
+        }
+        // The row marked in error says so, in a column of its own.
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(sheet.cell(row + 1, 5).type, QStringLiteral("n"));
+            QCOMPARE(sheet.cell(row + 1, 5).value.toInt(), row == 1 ? 1 : 0);
         }
         QCOMPARE(sheet.cell(1, 2).value.toDouble(), 3.0);
         QCOMPARE(sheet.cell(3, 2).value.toDouble(), -4.0);

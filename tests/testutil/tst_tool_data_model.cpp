@@ -2,6 +2,7 @@
 // removal, and the text and averages exports.
 #include "base/NullValue.h"
 #include "tests/support/TestMain.h"
+#include "testutil/ExportTable.h"
 #include "testutil/TableExports.h"
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolDataModel.h"
@@ -68,6 +69,35 @@ QVariant cell(const ToolDataModel& model, int row, int column, int role = Qt::Di
 QStringList texts(const QString& lines)
 {
     return lines.split(u'\n');
+}
+
+QList<bool> marks(const ToolDataModel& model)
+{
+    QList<bool> marked;
+    for (int row = 0; row < model.rowCount(); ++row)
+        marked << model.isMarked(row);
+    return marked;
+}
+
+QList<int> allRows(const ToolDataModel& model)
+{
+    QList<int> rows;
+    for (int row = 0; row < model.rowCount(); ++row)
+        rows << row;
+    return rows;
+}
+
+// What the table shows and exports, and what its averages take, row by row.
+QList<QList<QVariant>> shownCells(const ToolDataModel& model)
+{
+    QList<QList<QVariant>> cells;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QList<QVariant> line;
+        for (int column = 1; column + 1 < model.columnCount(); ++column)
+            line << cell(model, row, column) << cell(model, row, column, Qt::UserRole);
+        cells << line;
+    }
+    return cells;
 }
 
 } // namespace
@@ -158,9 +188,114 @@ private slots:
         QVERIFY(!cell(model, 2, 3, Qt::DecorationRole).isValid());
         QCOMPARE(errors.size(), 1);
         QCOMPARE(errors.first().first().toString(),
-                 QStringLiteral("A reply did not give 'Av' as an earlier reply did (a number, or a list as long); "
+                 QStringLiteral("A reply did not give 'Av' (a number, or a list as long as the first reply's); "
                                 "its row is marked"));
         QCOMPARE(model.selectedValues({0, 1, 2}), (QList<std::vector<double>>{{1, 3}, {4, 9}}));
+    }
+
+    // A row is valid only when every value it shows is its reply's or the
+    // script's for that reply; the file, saved and opened again, shows the
+    // same marks and averages the same rows.
+    void marksAreTheSameLiveAndReopened_data()
+    {
+        QTest::addColumn<QStringList>("cols");
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QList<QByteArray>>("replies");
+        QTest::addColumn<QList<bool>>("marked");
+        QTest::addColumn<QList<std::vector<double>>>("averaged");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a name no reply has given yet")
+            << QStringList{"Xv", "Yv", "Zv"} << QByteArray("Yv := Xv + Zv") << QList<QByteArray>{"Xv:1", "Xv:2;Zv:10", "Xv:3"}
+            << QList<bool>{true, false, true} << QList<std::vector<double>>{{2, 12, 10}}
+            << "A reply did not give 'Zv' (a number, or a list as long as the first reply's); its row is marked";
+        QTest::newRow("a conditional assignment passed by")
+            << QStringList{"Xv", "Yv"} << QByteArray("if (Xv > 0) Yv := 1 / Xv;")
+            << QList<QByteArray>{"Xv:4", "Xv:-1", "Xv:-1;Yv:100"} << QList<bool>{false, true, true}
+            << QList<std::vector<double>>{{4, 0.25}} << "The script did not compute 'Yv' for a reply; its row is marked";
+        QTest::newRow("a subscript on a number")
+            << QStringList{"Xv", "Wv"} << QByteArray("Wv := Lv[0] + Lv[1]")
+            << QList<QByteArray>{"Xv:1;Lv:5", "Xv:2;Lv:7", "Xv:3;Lv:|1 2|"} << QList<bool>{true, true, true}
+            << QList<std::vector<double>>{} << "'Lv' is not a list: it takes no index";
+    }
+
+    void marksAreTheSameLiveAndReopened()
+    {
+        QFETCH(QStringList, cols);
+        QFETCH(QByteArray, script);
+        QFETCH(QList<QByteArray>, replies);
+        QFETCH(QList<bool>, marked);
+        QFETCH(QList<std::vector<double>>, averaged);
+        QFETCH(QString, told);
+        ToolConfig config = sumConfig();
+        config.request = "Xv?";
+        config.cols = cols;
+        config.expr = script;
+        ToolDataModel live;
+        live.setConfig(config.toCbor());
+        QSignalSpy errors(&live, &ToolDataModel::parserError);
+        for (const QByteArray& reply : replies)
+            live.addReply(reply);
+        QCOMPARE(marks(live), marked);
+        QCOMPARE(live.selectedValues(allRows(live)), averaged);
+        QVERIFY(!errors.isEmpty());
+        QCOMPARE(errors.first().first().toString(), told);
+        const QString path = dir.filePath(QStringLiteral("marks.qbs"));
+        QVERIFY(live.save(path));
+
+        ToolDataModel reopened;
+        QSignalSpy reopenedErrors(&reopened, &ToolDataModel::parserError);
+        QVERIFY(reopened.load(path));
+        QCOMPARE(marks(reopened), marked);
+        QCOMPARE(reopened.selectedValues(allRows(reopened)), averaged);
+        QCOMPARE(shownCells(reopened), shownCells(live));
+        QCOMPARE(reopenedErrors.size(), 1);
+        QCOMPARE(reopenedErrors.first().first().toString(), told);
+    }
+
+    // The rows left after a removal read as the file of them reads when it
+    // is opened again: the first of them binds the names, and nothing a
+    // removed row gave is carried on.
+    void rowsLeftAfterARemovalReadAsReopened_data()
+    {
+        QTest::addColumn<QStringList>("cols");
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QList<QByteArray>>("replies");
+        QTest::addColumn<QList<int>>("removed");
+        QTest::addColumn<QList<bool>>("marked");
+        QTest::newRow("the rows that gave a value removed")
+            << QStringList{"Xv", "Yv", "Zv"} << QByteArray("Yv := Xv + Zv")
+            << QList<QByteArray>{"Xv:1;Zv:10", "Xv:2;Zv:20", "Xv:3", "Xv:4"} << QList<int>{0, 1} << QList<bool>{true, true};
+        QTest::newRow("a sum over the rows")
+            << QStringList{"Xv", "n"} << QByteArray("n := n + Xv")
+            << QList<QByteArray>{"Xv:1", "Xv:2", "Xv:3", "Xv:4"} << QList<int>{2, 0} << QList<bool>{false, false};
+        QTest::newRow("the first row with a list removed")
+            << QStringList{"Av"} << QByteArray("Av := Vc[2]")
+            << QList<QByteArray>{"Vc:|1 2|", "Vc:|1 2 3|", "Vc:|4 5 6|"} << QList<int>{0} << QList<bool>{false, false};
+    }
+
+    void rowsLeftAfterARemovalReadAsReopened()
+    {
+        QFETCH(QStringList, cols);
+        QFETCH(QByteArray, script);
+        QFETCH(QList<QByteArray>, replies);
+        QFETCH(QList<int>, removed);
+        QFETCH(QList<bool>, marked);
+        ToolConfig config = sumConfig();
+        config.request.clear();
+        config.cols = cols;
+        config.expr = script;
+        ToolDataModel live;
+        live.setConfig(config.toCbor());
+        for (const QByteArray& reply : replies)
+            live.addReply(reply);
+        live.removeRowsAt(removed);
+        QCOMPARE(marks(live), marked);
+        const QString path = dir.filePath(QStringLiteral("removed.qbs"));
+        QVERIFY(live.save(path));
+        ToolDataModel reopened;
+        QVERIFY(reopened.load(path));
+        QCOMPARE(marks(reopened), marked);
+        QCOMPARE(shownCells(live), shownCells(reopened));
     }
 
     void loadEvaluatesEveryStoredReply()
@@ -403,10 +538,10 @@ private slots:
         QVERIFY(model.load(testFile(dir, config, {"Av:0.1", "Av:-2.5e-7"})));
         const QString path = dir.filePath(QStringLiteral("table.txt"));
         QVERIFY(writeFile(path, QByteArray(4096, 'x')));
-        QVERIFY(testutil::writeTableText(path, model));
+        QVERIFY(testutil::writeTableText(path, testutil::ExportTable(model)));
         const QString text = QString::fromUtf8(readAll(path));
-        QCOMPARE(texts(text), (QStringList{"Time\tAv\tТемпература\tRaw", "17/10/2025 12:35:54\t0.1\t0\tAv:0.1",
-                                           "17/10/2025 12:35:55\t-2.5e-07\t0\tAv:-2.5e-7", ""}));
+        QCOMPARE(texts(text), (QStringList{"Time\tAv\tТемпература\tRaw\tMarked", "17/10/2025 12:35:54\t0.1\t0\tAv:0.1\t0",
+                                           "17/10/2025 12:35:55\t-2.5e-07\t0\tAv:-2.5e-7\t0", ""}));
 
         QString error;
         QVERIFY(!testutil::writeTableText(dir.filePath(QStringLiteral("none/table.txt")), model, &error));
@@ -417,24 +552,30 @@ private slots:
     {
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<QStringList>("lines");
-        // The last reply leaves out Zv, which the one before gave.
-        QTest::newRow("a reply that leaves out a carried value")
+        // Only the second reply gives Zv.
+        QTest::newRow("replies that leave out a value")
             << QByteArray("Yv := Xv + Zv")
-            << QStringList{"17/10/2025 12:35:54\t1\t1\t0\tXv:1", "17/10/2025 12:35:55\t2\t12\t10\tXv:2;Zv:10",
-                           "17/10/2025 12:35:56\t5\t-999.25\t-999.25\tXv:5"};
+            << QStringList{"17/10/2025 12:35:54\t1\t-999.25\t-999.25\tXv:1\t1", "17/10/2025 12:35:55\t2\t12\t10\tXv:2;Zv:10\t0",
+                           "17/10/2025 12:35:56\t5\t-999.25\t-999.25\tXv:5\t1"};
         QTest::newRow("a quotient that is no number")
-            << QByteArray("Yv := Xv / Zv")
-            << QStringList{"17/10/2025 12:35:54\t1\t-999.25\t0\tXv:1", "17/10/2025 12:35:55\t2\t0.2\t10\tXv:2;Zv:10",
-                           "17/10/2025 12:35:56\t5\t-999.25\t-999.25\tXv:5"};
+            << QByteArray("Yv := Zv / (Xv - 2)")
+            << QStringList{"17/10/2025 12:35:54\t1\t-999.25\t-999.25\tXv:1\t1",
+                           "17/10/2025 12:35:55\t2\t-999.25\t10\tXv:2;Zv:10\t0",
+                           "17/10/2025 12:35:56\t5\t-999.25\t-999.25\tXv:5\t1"};
+        QTest::newRow("a conditional assignment")
+            << QByteArray("Zv := 0; if (Xv < 5) Yv := 2 * Xv")
+            << QStringList{"17/10/2025 12:35:54\t1\t2\t0\tXv:1\t0", "17/10/2025 12:35:55\t2\t4\t0\tXv:2;Zv:10\t0",
+                           "17/10/2025 12:35:56\t5\t-999.25\t-999.25\tXv:5\t1"};
         QTest::newRow("a script that does not compile")
             << QByteArray("Yv := (")
-            << QStringList{"17/10/2025 12:35:54\t1\t-999.25\t-999.25\tXv:1",
-                           "17/10/2025 12:35:55\t2\t-999.25\t10\tXv:2;Zv:10",
-                           "17/10/2025 12:35:56\t5\t-999.25\t-999.25\tXv:5"};
+            << QStringList{"17/10/2025 12:35:54\t1\t-999.25\t-999.25\tXv:1\t1",
+                           "17/10/2025 12:35:55\t2\t-999.25\t10\tXv:2;Zv:10\t1",
+                           "17/10/2025 12:35:56\t5\t-999.25\t-999.25\tXv:5\t1"};
     }
 
     // A row marked in error shows zeros, but the file gets what its reply
-    // gave, and the null value for what it did not or the script computes.
+    // gave, the null value for what it did not or the script computes, and
+    // the mark.
     void textExportOfMarkedRows()
     {
         QFETCH(QByteArray, script);
@@ -450,8 +591,8 @@ private slots:
         QCOMPARE(cell(model, 2, 1, Qt::UserRole).toDouble(), 5.0);
         QCOMPARE(cell(model, 2, 3, Qt::UserRole).toDouble(), MwdNullValue);
         const QString path = dir.filePath(QStringLiteral("marked.txt"));
-        QVERIFY(testutil::writeTableText(path, model));
-        QCOMPARE(texts(QString::fromUtf8(readAll(path))), QStringList{"Time\tXv\tYv\tZv\tRaw"} + lines + QStringList{""});
+        QVERIFY(testutil::writeTableText(path, testutil::ExportTable(model)));
+        QCOMPARE(texts(QString::fromUtf8(readAll(path))), QStringList{"Time\tXv\tYv\tZv\tRaw\tMarked"} + lines + QStringList{""});
     }
 
     // A file read by other programs does not change with the window's language.
@@ -467,12 +608,15 @@ private slots:
         QVERIFY(russian.load(QStringLiteral(":/i18n/Quobrin_ru_RU")));
         QCoreApplication::installTranslator(&russian);
         const QString path = dir.filePath(QStringLiteral("russian.txt"));
-        const bool written = testutil::writeTableText(path, model);
+        const testutil::ExportTable exported(model);
+        const bool written = testutil::writeTableText(path, exported);
         const QString shown = model.headerData(0, Qt::Horizontal).toString();
+        const QString markShown = exported.headerData(exported.columnCount() - 1, Qt::Horizontal).toString();
         QCoreApplication::removeTranslator(&russian);
         QVERIFY(written);
         QCOMPARE(shown, QStringLiteral("Время"));
-        QCOMPARE(texts(QString::fromUtf8(readAll(path))).first(), QStringLiteral("Time\tAv\tRaw"));
+        QVERIFY(markShown != QStringLiteral("Marked"));
+        QCOMPARE(texts(QString::fromUtf8(readAll(path))).first(), QStringLiteral("Time\tAv\tRaw\tMarked"));
     }
 
     void averagesAppendOneLineEach()

@@ -114,14 +114,59 @@ private slots:
             << QByteArray("Xv?") << QStringList{"Yv"} << QByteArray("Yv := Xv")
             << QList<QByteArray>{"Xv:1;Wv:4", "Xv:2"} << QList<int>{0, 0} << QList<double>{2};
         // A row not computed holds what its reply gave of the columns the
-        // script does not compute, and no number for the others.
+        // script does not compute, and no number for the others. A name no
+        // reply has given yet is no value of the row's either.
         QTest::newRow("a value first given by a later reply")
             << QByteArray("Xv?") << QStringList{"Xv", "Yv", "Zv"} << QByteArray("Yv := Xv + Zv")
-            << QList<QByteArray>{"Xv:1", "Xv:2;Zv:10", "Xv:3"} << QList<int>{0, 0, 3} << QList<double>{3, none, none};
+            << QList<QByteArray>{"Xv:1", "Xv:2;Zv:10", "Xv:3"} << QList<int>{3, 0, 3} << QList<double>{3, none, none};
         QTest::newRow("a value first given by a later reply, given again")
             << QByteArray("Xv?") << QStringList{"Xv", "Yv", "Zv"} << QByteArray("Yv := Xv + Zv")
-            << QList<QByteArray>{"Xv:1", "Xv:2;Zv:10", "Xv:3", "Xv:4;Zv:20"} << QList<int>{0, 0, 3, 0}
+            << QList<QByteArray>{"Xv:1", "Xv:2;Zv:10", "Xv:3", "Xv:4;Zv:20"} << QList<int>{3, 0, 3, 0}
             << QList<double>{4, 24, 20};
+        QTest::newRow("a column no reply gives")
+            << QByteArray("Xv?") << QStringList{"Xv", "Qv"} << QByteArray("Xv := 2 * Xv")
+            << QList<QByteArray>{"Xv:1", "Xv:2"} << QList<int>{3, 3} << QList<double>{none, none};
+        QTest::newRow("a column no reply gives, read by the script")
+            << QByteArray("Xv?") << QStringList{"Xv", "Yv", "Qv"} << QByteArray("Yv := Xv + Qv")
+            << QList<QByteArray>{"Xv:1", "Xv:2"} << QList<int>{3, 3} << QList<double>{2, none, none};
+        // What a row shows of a column the script assigns is what the script
+        // computed for its reply: a condition that passes the assignment by
+        // leaves the column without a value of this reply.
+        QTest::newRow("a conditional assignment passed by")
+            << QByteArray("Xv?") << QStringList{"Xv", "Yv"} << QByteArray("if (Xv > 0) Yv := 1 / Xv;")
+            << QList<QByteArray>{"Xv:4", "Xv:-1"} << QList<int>{0, 4} << QList<double>{-1, none};
+        QTest::newRow("a conditional assignment passed by, the reply giving the column")
+            << QByteArray("Xv?") << QStringList{"Xv", "Yv"} << QByteArray("if (Xv > 0) Yv := 1 / Xv;")
+            << QList<QByteArray>{"Xv:4", "Xv:-1;Yv:100"} << QList<int>{0, 4} << QList<double>{-1, none};
+        QTest::newRow("a conditional assignment made after one passed by")
+            << QByteArray("Xv?") << QStringList{"Xv", "Yv"} << QByteArray("if (Xv > 0) Yv := 1 / Xv;")
+            << QList<QByteArray>{"Xv:-1", "Xv:4"} << QList<int>{4, 0} << QList<double>{4, 0.25};
+        QTest::newRow("an assignment in either branch")
+            << QByteArray("Xv?") << QStringList{"Xv", "Yv"} << QByteArray("if (Xv > 0) Yv := 1; else Yv := 2;")
+            << QList<QByteArray>{"Xv:4", "Xv:-1"} << QList<int>{0, 0} << QList<double>{-1, 2};
+        QTest::newRow("a conditional assignment in an expression")
+            << QByteArray("Xv?") << QStringList{"Xv", "Yv", "Zv"} << QByteArray("Zv := Xv > 0 ? (Yv := 1) : 0")
+            << QList<QByteArray>{"Xv:4", "Xv:-1"} << QList<int>{0, 4} << QList<double>{-1, none, none};
+        QTest::newRow("a conditional compound assignment")
+            << QByteArray("Xv?") << QStringList{"Xv", "Yv"} << QByteArray("if (Xv > 0) Yv += Xv;")
+            << QList<QByteArray>{"Xv:4", "Xv:-1"} << QList<int>{0, 4} << QList<double>{-1, none};
+        QTest::newRow("a conditional swap")
+            << QByteArray("Xv?") << QStringList{"Xv", "Yv"} << QByteArray("var t := 2 * Xv; if (Xv > 0) t <=> Yv;")
+            << QList<QByteArray>{"Xv:4", "Xv:-1"} << QList<int>{0, 4} << QList<double>{-1, none};
+        QTest::newRow("a column swapped with a list element")
+            << QByteArray("Vc?") << QStringList{"Yv"} << QByteArray("Vc[1] <=> Yv")
+            << QList<QByteArray>{"Vc:|5 6|"} << QList<int>{0} << QList<double>{6};
+        QTest::newRow("a name the script reads, computed only under a condition")
+            << QByteArray("Xv?;Tv?") << QStringList{"Xv", "Yv"} << QByteArray("if (Xv > 0) Tv := 1 / Xv; Yv := Tv")
+            << QList<QByteArray>{"Xv:4;Tv:0", "Xv:-1;Tv:7"} << QList<int>{0, 4} << QList<double>{-1, none};
+        // The library read "Lv[1]" on a number as "Lv*1".
+        QTest::newRow("an index on a name the first reply gave as a number")
+            << QByteArray("Xv?") << QStringList{"Xv", "Wv"} << QByteArray("Wv := Lv[0] + Lv[1]")
+            << QList<QByteArray>{"Xv:1;Lv:5", "Xv:2;Lv:7", "Xv:3;Lv:|1 2|"} << QList<int>{2, 2, 2}
+            << QList<double>{3, none};
+        QTest::newRow("an index on a name the first reply gave as a list")
+            << QByteArray("Xv?") << QStringList{"Xv", "Wv"} << QByteArray("Wv := Lv[0] + Lv[1]")
+            << QList<QByteArray>{"Xv:3;Lv:|1 2|", "Xv:1;Lv:5"} << QList<int>{0, 3} << QList<double>{1, none};
         QTest::newRow("a row under a script that does not compile holds its reply's values")
             << QByteArray("Xv?") << QStringList{"Xv", "Yv", "Zv"} << QByteArray("Yv := (")
             << QList<QByteArray>{"Xv:5;Zv:1", "Xv:6"} << QList<int>{2, 2} << QList<double>{6, none, none};
@@ -159,11 +204,11 @@ private slots:
             << QList<QByteArray>{"Vc:|1 2 3|", "Vc:[9]", "Vc:|4 5 6 7|"} << QList<int>{0, 3, 0} << QList<double>{4, 5, 6};
         QTest::newRow("a later new name is dropped")
             << QByteArray("Xv?") << QStringList{"r", "Yv"} << QByteArray("r := Xv")
-            << QList<QByteArray>{"Xv:1", "Xv:2;Zv:5;Yv:7"} << QList<int>{0, 0} << QList<double>{2, 7};
+            << QList<QByteArray>{"Xv:1", "Xv:2;Zv:5;Yv:7"} << QList<int>{3, 0} << QList<double>{2, 7};
         QTest::newRow("a later item of one name wins")
             << QByteArray("Xv?") << QStringList{"Xv"} << QByteArray("Xv := Xv")
             << QList<QByteArray>{"Xv:1;Xv:5"} << QList<int>{0} << QList<double>{5};
-        QTest::newRow("a column keeps its last value")
+        QTest::newRow("a column keeps its last value, the script computing it")
             << QByteArray("Xv?") << QStringList{"n"} << QByteArray("n := n + Xv")
             << QList<QByteArray>{"Xv:1", "Xv:2", "Xv:3"} << QList<int>{0, 0, 0} << QList<double>{6};
         QTest::newRow("a value that does not read counts 0")
@@ -292,6 +337,16 @@ private slots:
                                                 << notConstant;
         QTest::newRow("index of an element") << QByteArray("Xv := Vc[Vc[0]]") << QByteArray("Vc:|1 2|;Ix:0") << notConstant;
         QTest::newRow("swap at an index") << QByteArray("Vc[Ix] <=> Xv") << QByteArray("Vc:|1 2|;Ix:9") << notConstant;
+        // A subscript is for a list only: the library reads one on a number as a product.
+        const QByteArray noList = "'Ix' is not a list: it takes no index";
+        QTest::newRow("an index on a reply's number") << QByteArray("Xv := Ix[1]") << QByteArray("Vc:|1 2|;Ix:5") << noList;
+        QTest::newRow("an index 0 on a reply's number") << QByteArray("Xv := Vc[0] + Ix[0]") << QByteArray("Vc:|1 2|;Ix:5") << noList;
+        QTest::newRow("the length of a number") << QByteArray("Xv := Ix[]") << QByteArray("Vc:|1 2|;Ix:5") << noList;
+        QTest::newRow("an assignment at an index of a number") << QByteArray("Ix[0] := 1") << QByteArray("Vc:|1 2|;Ix:5") << noList;
+        QTest::newRow("an index on a column") << QByteArray("Ix := Xv[1]") << QByteArray("Vc:|1 2|;Ix:5")
+                                              << QByteArray("'Xv' is not a list: it takes no index");
+        QTest::newRow("an index on a local number") << QByteArray("var k := 2; Xv := k[1]") << QByteArray("Vc:|1 2|;Ix:5")
+                                                    << QByteArray("'k' is not a list: it takes no index");
         QTest::newRow("local vector at an index") << QByteArray("var w[2]; w[Ix] := 1") << QByteArray("Vc:|1|;Ix:5")
                                                   << QByteArray("Index of 'w' is not a constant");
         QTest::newRow("huge constant index") << QByteArray("Xv := Vc[1e10]") << QByteArray("Vc:|1 2|;Ix:0") << outOfRange;

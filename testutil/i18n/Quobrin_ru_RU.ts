@@ -166,6 +166,13 @@
     </message>
 </context>
 <context>
+    <name>testutil::ExportTable</name>
+    <message>
+        <source>Marked</source>
+        <translation>Отмечена</translation>
+    </message>
+</context>
+<context>
     <name>testutil::MainWindow</name>
     <message>
         <source>&amp;Connection...</source>
@@ -374,8 +381,12 @@
         <translation>Файл не является тестовым сценарием quobrin.</translation>
     </message>
     <message>
-        <source>A reply did not give &apos;%1&apos; as an earlier reply did (a number, or a list as long); its row is marked</source>
-        <translation>Ответ не содержит &apos;%1&apos; в том виде, как предыдущий ответ (число или список той же длины); его строка отмечена</translation>
+        <source>A reply did not give &apos;%1&apos; (a number, or a list as long as the first reply&apos;s); its row is marked</source>
+        <translation>Ответ не содержит &apos;%1&apos; (число или список той же длины, что в первом ответе); его строка отмечена</translation>
+    </message>
+    <message>
+        <source>The script did not compute &apos;%1&apos; for a reply; its row is marked</source>
+        <translation>Сценарий не вычислил &apos;%1&apos; для ответа; его строка отмечена</translation>
     </message>
 </context>
 <context>
