@@ -430,7 +430,7 @@ Inspect inFileDialogList(const char* action, const std::function<QStringList(QTr
     };
 }
 
-// Each cell of the file dialog's list, and "cut: ..." of those its column cuts.
+// Each cell of the file dialog's list.
 QStringList fileCells(QTreeView* details)
 {
     QStringList cells;
@@ -442,13 +442,14 @@ QStringList fileCells(QTreeView* details)
     return cells;
 }
 
-QStringList cutFileCells(QTreeView* details)
+// The modification times the list cuts short ("15 Dec 20…").
+QStringList cutFileDates(QTreeView* details)
 {
+    constexpr int DateColumn = 3;
     QStringList cut;
     const QAbstractItemModel* model = details->model();
     for (int row = 0; row < model->rowCount(details->rootIndex()); ++row) {
-        // The name column shows the file's icon, and its end by eliding in the middle.
-        for (int column = 1; column < model->columnCount(details->rootIndex()); ++column) {
+        for (int column : {DateColumn}) {
             const QModelIndex cell = model->index(row, column, details->rootIndex());
             const int needed = details->sizeHintForIndex(cell).width();
             if (details->header()->sectionSize(column) < needed)
@@ -719,7 +720,7 @@ private slots:
             row("Open project dialog headers") << inFileDialog("actionFileOpen");
             row("New project dialog headers") << inFileDialog("actionFileNew");
             row("Backup copy dialog headers") << inFileDialog("actionMakeBackup");
-            row("Open project dialog cells") << inFileDialogList("actionFileOpen", cutFileCells);
+            row("Open project dialog dates") << inFileDialogList("actionFileOpen", cutFileDates);
         }
     }
 

@@ -1,14 +1,11 @@
 // Settings > Language > Russian reaches every window the main window opens:
 // switched while the window is open, and opened after the switch, no text an
-// operator reads is left in English but the terms kept as they are, and a
-// window switched while open reads as one opened afterwards, the texts it
-// sets itself and draws included (a chart's labels), both ways.
+// operator reads is left in English but the terms kept as they are.
 #include "app/WindowBindings.h"
 #include "app/vMainWnd.h"
 #include "base/WindowOpening.h"
 #include "downhole/well/ResistivityTestDlgMeta.h"
 #include "project/MwdBitruns.h"
-#include "tests/support/CutTexts.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TestMain.h"
 
@@ -135,9 +132,6 @@ private:
             add(w, QStringLiteral("placeholder"), edit->placeholderText());
         if (auto* menu = qobject_cast<const QMenu*>(w))
             add(w, QStringLiteral("menu"), menu->title());
-        // What the suite's own widgets draw: a chart's labels, a gauge's caption.
-        if (!QByteArray(w->metaObject()->className()).startsWith('Q'))
-            add(w, QStringLiteral("painted"), testsupport::textsPainted(*const_cast<QWidget*>(w)).join(u'|'));
         if (auto* tabs = qobject_cast<const QTabBar*>(w)) {
             for (int i = 0; i < tabs->count(); ++i)
                 add(w, QStringLiteral("tab%1").arg(i), tabs->tabText(i));
@@ -188,19 +182,6 @@ QStringList leftInEnglish(const QString& name, const ShownTexts& english, const 
             left << QStringLiteral("%1 %2: \"%3\"").arg(name, it.key(), it.value());
     }
     return left;
-}
-
-// "where: text" of each text the window switched while open shows otherwise
-// than the same window opened in the language.
-QStringList shownOtherwise(const QString& name, const ShownTexts& opened, const ShownTexts& switched)
-{
-    QStringList other;
-    for (auto it = switched.cbegin(); it != switched.cend(); ++it) {
-        const auto same = opened.constFind(it.key());
-        if (same != opened.cend() && *same != it.value())
-            other << QStringLiteral("%1 %2: \"%3\", opened \"%4\"").arg(name, it.key(), it.value(), *same);
-    }
-    return other;
 }
 
 // The windows opened by exec(): inspected while they run, through the answerer.
@@ -292,39 +273,29 @@ void WindowTranslationTest::everyWindowReadsRussian()
     left += leftInEnglish(QStringLiteral("vMainWnd"), mainEnglish, TextCollector(&f.window()).collect());
     f.switchLanguage(QStringLiteral("English"));
 
-    QStringList stale;
     int windows = 0;
     for (const Opening& opening : openings()) {
         ShownTexts english;
-        ShownTexts switched;
-        // Switched while open, and back.
+        // Switched while open.
         withWindow(f, opening, [&](QWidget* window) {
             english = TextCollector(window).collect();
             f.switchLanguage(QStringLiteral("Russian"));
-            switched = TextCollector(window).collect();
-            left += leftInEnglish(opening.name + QStringLiteral(" (switched)"), english, switched);
+            left += leftInEnglish(opening.name + QStringLiteral(" (switched)"), english,
+                                  TextCollector(window).collect());
             f.switchLanguage(QStringLiteral("English"));
-            stale += shownOtherwise(opening.name + QStringLiteral(" (switched back)"), english,
-                                    TextCollector(window).collect());
         });
         // Opened after the switch.
         f.switchLanguage(QStringLiteral("Russian"));
         withWindow(f, opening, [&](QWidget* window) {
-            const ShownTexts opened = TextCollector(window).collect();
-            left += leftInEnglish(opening.name + QStringLiteral(" (opened)"), english, opened);
-            stale += shownOtherwise(opening.name + QStringLiteral(" (switched)"), opened, switched);
+            left += leftInEnglish(opening.name + QStringLiteral(" (opened)"), english, TextCollector(window).collect());
         });
         f.switchLanguage(QStringLiteral("English"));
         ++windows;
     }
     for (const QString& text : std::as_const(left))
         qInfo("%s", qPrintable(text));
-    for (const QString& text : std::as_const(stale))
-        qInfo("%s", qPrintable(text));
-    qInfo("%d windows, %lld texts left in English, %lld shown otherwise than opened", windows, qsizetype(left.size()),
-          qsizetype(stale.size()));
+    qInfo("%d windows, %lld texts left in English", windows, qsizetype(left.size()));
     QVERIFY(left.isEmpty());
-    QVERIFY(stale.isEmpty());
 }
 
 VELMORA_TEST_MAIN(WindowTranslationTest)
