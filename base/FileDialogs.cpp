@@ -2,8 +2,10 @@
 
 #include "base/WidgetHelpers.h"
 
+#include <QDateTime>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLocale>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -12,6 +14,42 @@
 #include <algorithm>
 
 namespace {
+
+// Qt names the kinds of entries in the dialog's type column with these texts,
+// which Qt's own Russian catalogue lacks: marked here, each program's
+// catalogue holds them, and is asked first.
+[[maybe_unused]] const struct {
+    const char* source;
+    const char* comment;
+} EntryKinds[] = {
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Folder", "All other platforms"),
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Shortcut", "All other platforms"),
+};
+[[maybe_unused]] const char* const OtherEntryKinds[] = {
+    QT_TRANSLATE_NOOP("QAbstractFileIconProvider", "Drive"),
+    QT_TRANSLATE_NOOP("QAbstractFileIconProvider", "Unknown"),
+};
+
+// The column of modification times, sized by Qt to a sample of its own, cuts
+// a time in the system's format ("15 Dec 20…"): it takes the widest of the year.
+void widenToDates(QTreeView* details)
+{
+    constexpr int DateColumn = 3;
+    QHeaderView* header = details->header();
+    if (header->count() <= DateColumn)
+        return;
+    const QLocale system = QLocale::system();
+    const QFontMetrics metrics = details->fontMetrics();
+    const int year = QDate::currentDate().year();
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const QDateTime sample(QDate(year, month, 28), QTime(23, 58, 58));
+        widest = std::max(widest, metrics.horizontalAdvance(system.toString(sample, QLocale::ShortFormat)));
+    }
+    // The item's text margins, as the view's delegate draws them.
+    const int margins = 2 * (details->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, details) + 1);
+    header->resizeSection(DateColumn, std::max(header->sectionSize(DateColumn), widest + margins));
+}
 
 // The dialog's room for its detail view is known only once it is laid out to
 // show, and the widths of the columns it restored from the last dialog may
@@ -68,6 +106,7 @@ void fitFileDialog(QFileDialog& dialog)
     if (!details)
         return;
     reserveHeaderWidth(details, HeaderRoom::Columns);
+    widenToDates(details);
     new DetailColumnsInSight(dialog, details);
 }
 

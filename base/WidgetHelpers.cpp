@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLayout>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -49,6 +48,48 @@ void reserveTitleWidth(QWidget* window)
     const int item = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
     const int wanted = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + BarItems * item;
     window->setMinimumWidth(std::max(window->minimumWidth(), wanted));
+}
+
+namespace {
+
+// Kept by a window with a least width of its own: hears of each change of its
+// contents' sizes before its layout settles them.
+class LeastWidthKeeper : public QObject {
+public:
+    LeastWidthKeeper(QWidget* window, int least)
+        : QObject(window)
+        , window(window)
+        , least(least)
+    {
+        window->installEventFilter(this);
+        hold();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window && event->type() == QEvent::LayoutRequest)
+            hold();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void hold()
+    {
+        const QLayout* layout = window->layout();
+        const int needed = layout ? layout->totalMinimumSize().width() : 0;
+        window->setMinimumWidth(std::max(least, needed));
+    }
+
+    QWidget* window;
+    const int least;
+};
+
+} // namespace
+
+void holdLeastWidth(QWidget* window, int least)
+{
+    new LeastWidthKeeper(window, least);
 }
 
 namespace {
@@ -174,40 +215,6 @@ void reserveHeaderWidth(QTableView* view, HeaderRoom room)
 void reserveHeaderWidth(QTreeView* view, HeaderRoom room)
 {
     reserveTitles(view, view->header(), room);
-}
-
-namespace {
-
-// QInputDialog lays itself out as it shows, holding itself at the least size
-// of its fields whatever width it was given before: the title's width is
-// given once that layout stands.
-class TitledInputDialog : public QInputDialog {
-public:
-    using QInputDialog::QInputDialog;
-
-protected:
-    void showEvent(QShowEvent* event) override
-    {
-        if (QLayout* own = layout())
-            own->setSizeConstraint(QLayout::SetDefaultConstraint);
-        setMaximumWidth(QWIDGETSIZE_MAX);
-        reserveTitleWidth(this);
-        QInputDialog::showEvent(event);
-    }
-};
-
-} // namespace
-
-QString askText(QWidget* parent, const QString& title, const QString& label, const QString& text, bool* ok)
-{
-    TitledInputDialog dialog(parent);
-    dialog.setWindowTitle(title);
-    dialog.setLabelText(label);
-    dialog.setTextValue(text);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (ok)
-        *ok = accepted;
-    return accepted ? dialog.textValue() : QString();
 }
 
 void remeasureItems(QComboBox* combo)

@@ -29,6 +29,12 @@ void reserveTextWidth(QLineEdit* field, const QString& widest);
 // with the room around them.
 void reserveTitleWidth(QWidget* window);
 
+// A window given a least width of its own no longer takes the least width of
+// its layout: a label that grows when the language changes while it is open
+// is cut ("Тип кома"). This keeps the window at least `least` wide and at
+// least as wide as its layout needs, as its contents change.
+void holdLeastWidth(QWidget* window, int least);
+
 // How a table gives its column titles room.
 enum class HeaderRoom {
     // The view is kept wide enough for every title, beside its neighbours.
@@ -47,11 +53,6 @@ enum class HeaderRoom {
 // view is open, once its window has renamed them.
 void reserveHeaderWidth(QTableView* view, HeaderRoom room = HeaderRoom::View);
 void reserveHeaderWidth(QTreeView* view, HeaderRoom room = HeaderRoom::View);
-
-// A line of text asked for in a small window, as QInputDialog::getText asks
-// it, the window being wide enough for its whole title. Empty, with *ok false,
-// when the operator cancels.
-QString askText(QWidget* parent, const QString& title, const QString& label, const QString& text, bool* ok);
 
 // A combo box measures its items once, when it is first shown, and keeps that
 // width: after the texts of its items change while it shows (a language

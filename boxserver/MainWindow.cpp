@@ -1,5 +1,6 @@
 #include "boxserver/MainWindow.h"
 
+#include "base/InputDialogs.h"
 #include "base/Settings.h"
 #include "base/Theme.h"
 #include "base/WindowGeometry.h"
@@ -19,7 +20,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -276,7 +276,7 @@ void MainWindow::showToolSettings()
 void MainWindow::askServerPort()
 {
     bool ok = false;
-    const int port = QInputDialog::getInt(this, tr("Server"), tr("Port:"), storedServerPort(), 1, 65535, 1, &ok);
+    const int port = askInt(this, tr("Server"), tr("Port:"), storedServerPort(), 1, 65535, &ok);
     if (!ok)
         return;
     setSettingValue(networkKey, port);

@@ -1,5 +1,7 @@
 #include "comm/ToolRdpConfigDlg.h"
 
+#include "base/InputDialogs.h"
+#include "base/WidgetHelpers.h"
 #include "comm/Biu03Connection.h"
 #include "comm/RemoteDisplayFlags.h"
 
@@ -7,7 +9,6 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
@@ -36,7 +37,7 @@ ToolRdpConfigDlg::ToolRdpConfigDlg(QWidget* parent, Biu03Connection* link)
     , brightness(new QSlider(Qt::Horizontal, this))
 {
     setWindowTitle(tr("Remote display config"));
-    setMinimumWidth(340);
+    holdLeastWidth(this, 340);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -127,7 +128,7 @@ void ToolRdpConfigDlg::setDeviceClock()
 void ToolRdpConfigDlg::askToolface()
 {
     bool ok = false;
-    const int toolface = QInputDialog::getInt(this, tr("Set toolface"), tr("TF"), 0, 0, 360, 1, &ok);
+    const int toolface = askInt(this, tr("Set toolface"), tr("TF"), 0, 0, 360, &ok);
     if (ok && connection)
         connection->sendDisplayValue(kToolfaceParameter, double(toolface));
 }

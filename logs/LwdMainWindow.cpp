@@ -1,6 +1,7 @@
 #include "logs/LwdMainWindow.h"
 
 #include "base/FileDialogs.h"
+#include "base/InputDialogs.h"
 #include "base/TextTranslator.h"
 #include "base/WindowGeometry.h"
 #include "decoder/AbstractLogger.h"
@@ -29,7 +30,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMenu>
@@ -320,7 +320,7 @@ void LwdMainWindow::onNew()
     if (!view && !plot)
         return;
     bool ok = false;
-    const QString name = QInputDialog::getText(this, tr("New"), tr("Name"), QLineEdit::Normal, QString(), &ok);
+    const QString name = askText(this, tr("New"), tr("Name"), QString(), &ok);
     if (!ok || name.isEmpty())
         return;
     if (plot) {
@@ -352,7 +352,7 @@ void LwdMainWindow::onRename()
     QWidget* widget = m_menuWidget;
     bool ok = false;
     const QString name =
-        QInputDialog::getText(this, tr("Rename"), tr("Name"), QLineEdit::Normal, widgetTitle(widget), &ok);
+        askText(this, tr("Rename"), tr("Name"), widgetTitle(widget), &ok);
     // The dialog ran the event loop: the widget may be gone.
     if (!ok || name.isEmpty() || !m_menuWidget)
         return;

@@ -1,6 +1,7 @@
 #include "logs/lwdTableView.h"
 
 #include "base/FileDialogs.h"
+#include "base/InputDialogs.h"
 #include "base/SafeFileName.h"
 #include "base/Settings.h"
 #include "base/WidgetHelpers.h"
@@ -26,7 +27,6 @@
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QVBoxLayout>
@@ -255,9 +255,8 @@ void lwdTableView::exportTimeDepth()
         return;
     const QString title = tr("Export Bit Depth");
     bool ok = false;
-    const double offset = QInputDialog::getDouble(this, title, tr("Offset to bit:"),
-                                                  sessionDepthOffset(shown->header().trackId), -10000, 10000, 2, &ok,
-                                                  Qt::WindowFlags(), 1.0);
+    const double offset = askDouble(this, title, tr("Offset to bit:"), sessionDepthOffset(shown->header().trackId), -10000,
+                                    10000, 2, &ok);
     if (!ok)
         return;
     const QString fileName = askSaveFileName(

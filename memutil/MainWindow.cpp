@@ -5,7 +5,7 @@
 #include "base/QtTranslation.h"
 #include "base/Settings.h"
 #include "base/Theme.h"
-#include "base/WidgetHelpers.h"
+#include "base/InputDialogs.h"
 #include "base/WindowGeometry.h"
 #include "comm/QMixContext.h"
 #include "comm/QMixWriteGuard.h"

@@ -1,5 +1,6 @@
 #include "session/CompassView.h"
 
+#include "base/InputDialogs.h"
 #include "base/NullValue.h"
 #include "base/Settings.h"
 #include "base/Theme.h"
@@ -10,7 +11,6 @@
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
-#include <QInputDialog>
 #include <QMenu>
 #include <QPainter>
 #include <QRadialGradient>
@@ -370,8 +370,7 @@ void CompassView::endUpdate()
 void CompassView::changeTarget()
 {
     bool ok = false;
-    const double value = QInputDialog::getDouble(this, tr("Set Toolface target"), tr("Target"), d->target, 0, 360, 2,
-                                                 &ok, Qt::WindowFlags(), 1);
+    const double value = askDouble(this, tr("Set Toolface target"), tr("Target"), d->target, 0, 360, 2, &ok);
     if (!ok)
         return;
     setSettingValue("gui/compass/tf_target/value", value);

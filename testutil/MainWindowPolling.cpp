@@ -3,7 +3,7 @@
 #include "testutil/MainWindow.h"
 
 #include "base/Settings.h"
-#include "base/WidgetHelpers.h"
+#include "base/InputDialogs.h"
 #include "comm/QMixContext.h"
 #include "comm/QMixTermDlg.h"
 #include "comm/UvrEthConnection.h"

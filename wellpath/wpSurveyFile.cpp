@@ -1,6 +1,7 @@
 #include "wellpath/wpSurveyFile.h"
 
 #include "base/FileDialogs.h"
+#include "base/InputDialogs.h"
 #include "base/NullValue.h"
 #include "base/SafeFileName.h"
 #include "base/Settings.h"
@@ -13,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -219,8 +219,8 @@ double askNorthReference(wpSurveyTrack* track, QWidget* parent)
     for (const auto& reference : references)
         names.append(reference.second);
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(parent, SurveyFileTexts::tr("Import data"),
-                                                 SurveyFileTexts::tr("North reference:"), names, 0, false, &ok);
+    const QString chosen = askItem(parent, SurveyFileTexts::tr("Import data"), SurveyFileTexts::tr("North reference:"),
+                                   names, 0, &ok);
     const qsizetype index = names.indexOf(chosen);
     if (!ok || index < 0)
         return MwdNullValue;

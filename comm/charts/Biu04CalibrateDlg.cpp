@@ -1,12 +1,12 @@
 #include "comm/charts/Biu04CalibrateDlg.h"
 
 #include "base/AsciiText.h"
+#include "base/InputDialogs.h"
 #include "comm/charts/Biu04TestParam.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -83,9 +83,9 @@ Biu04TestDlg::CalibrateDlg::CalibrateDlg(Biu04TestParam* channel, QWidget* paren
 void Biu04TestDlg::CalibrateDlg::addMeasurement()
 {
     bool ok = false;
-    const double measured = QInputDialog::getDouble(this, Biu04TestDlg::tr("Calibration"),
-                                                    Biu04TestDlg::tr("Measured value, %1").arg(m_channel->unit()),
-                                                    m_channel->value(), -1'000'000, 1'000'000, 3, &ok, {}, 1.0);
+    const double measured = askDouble(this, Biu04TestDlg::tr("Calibration"),
+                                      Biu04TestDlg::tr("Measured value, %1").arg(m_channel->unit()),
+                                      m_channel->value(), -1'000'000, 1'000'000, 3, &ok);
     if (!ok)
         return;
     const double code = m_channel->meanCode();

@@ -1,6 +1,7 @@
 #include "comm/charts/Biu04TestDlg.h"
 
 #include "base/FileDialogs.h"
+#include "base/InputDialogs.h"
 #include "base/PdfFileWrite.h"
 #include "base/WholeFileWrite.h"
 #include "comm/Biu03Connection.h"
@@ -14,7 +15,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QGridLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -257,8 +257,7 @@ void Biu04TestDlg::calibrate(uint id)
 void Biu04TestDlg::changeSerialNumber()
 {
     bool ok = false;
-    const int serial = QInputDialog::getInt(this, windowTitle(), tr("Enter new serial number"), m_serialNumber, 0,
-                                            65535, 1, &ok);
+    const int serial = askInt(this, windowTitle(), tr("Enter new serial number"), m_serialNumber, 0, 65535, &ok);
     if (!ok)
         return;
     sendService(psbServicePayload16(PsbSerialNumber, uint16_t(serial)));
@@ -268,8 +267,8 @@ void Biu04TestDlg::changeSerialNumber()
 void Biu04TestDlg::changeCapacityBias()
 {
     bool ok = false;
-    const double bias = QInputDialog::getDouble(this, tr("Capacity bias"), tr("Capacity bias"), m_capacityBias,
-                                                -1'000'000, 1'000'000, 2, &ok, {}, 1.0);
+    const double bias = askDouble(this, tr("Capacity bias"), tr("Capacity bias"), m_capacityBias, -1'000'000, 1'000'000,
+                                  2, &ok);
     if (!ok)
         return;
     sendService(psbServicePayloadFloat(PsbCapacityBias, float(bias)));

@@ -48,7 +48,7 @@ DownlinkDlg::DownlinkDlg(QWidget* parent)
     , m_clock(std::make_shared<MonotonicDecoderClock>())
 {
     setWindowTitle(tr("Downlink Procedures"));
-    setMinimumWidth(500);
+    holdLeastWidth(this, 500);
     for (int mode = 1; mode <= modeCount; ++mode)
         m_command->addItem(QString(), mode);
     showCommandNames();
@@ -98,8 +98,11 @@ void DownlinkDlg::showCommandNames()
 
 void DownlinkDlg::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         showCommandNames();
+        // The timeline's labels are drawn, not widgets' texts.
+        buildDownlinkSchedule();
+    }
     QDialog::changeEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #include "downhole/well/ResistivityTestDlg.h"
 
 #include "base/CalendarClock.h"
+#include "base/WidgetHelpers.h"
 #include "comm/LinkClock.h"
 #include "comm/QMixContext.h"
 #include "downhole/AbstractTool.h"
@@ -144,7 +145,8 @@ void ResistivityTestDlg::setTool(std::unique_ptr<AbstractTool> tool)
         columns.append(varDescToJson(variable));
     m_header->setColumnsFromJson(columns);
     buildTable();
-    setMinimumSize(600, sizeHint().height());
+    setMinimumHeight(sizeHint().height());
+    holdLeastWidth(this, 600);
     showTitle();
 }
 

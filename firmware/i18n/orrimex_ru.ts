@@ -73,6 +73,34 @@
     </message>
 </context>
 <context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Folder</source>
+        <comment>All other platforms</comment>
+        <translation>Папка</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <comment>All other platforms</comment>
+        <translation>Ярлык</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Диск</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Неизвестно</translation>
+    </message>
+</context>
+<context>
+    <name>SerialComboBox</name>
+    <message>
+        <source>%1 (not found)</source>
+        <translation>%1 (не найден)</translation>
+    </message>
+</context>
+<context>
     <name>firmware</name>
     <message>
         <source>Invalid format</source>

@@ -2,6 +2,7 @@
 
 #include "base/EditableTableView.h"
 #include "base/FileDialogs.h"
+#include "base/InputDialogs.h"
 #include "base/SafeFileName.h"
 #include "base/Settings.h"
 #include "base/ValueText.h"
@@ -23,7 +24,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -320,8 +320,7 @@ bool LasFileDialog::importLas(QWidget* parent, QIODevice& device, const QString&
         return false;
     dialog.apply();
     bool ok = false;
-    const QString name = QInputDialog::getText(parent, tr("New track"), tr("Enter new track name:"), QLineEdit::Normal,
-                                               withSafeFileChars(suggestedName), &ok);
+    const QString name = askText(parent, tr("New track"), tr("Enter new track name:"), withSafeFileChars(suggestedName), &ok);
     if (!ok || name.isEmpty())
         return false;
     if (!reader.store(name)) {

@@ -1,5 +1,6 @@
 #include "logs/las/MemoryImport.h"
 
+#include "base/InputDialogs.h"
 #include "downhole/MemoryFileReader.h"
 #include "downhole/ToolLasMemory.h"
 #include "downhole/ToolRegistry.h"
@@ -7,7 +8,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -61,8 +61,7 @@ Candidate* chooseReader(QWidget* parent, std::vector<Candidate>& candidates)
     for (const Candidate& candidate : candidates)
         names << tool::translatedDisplayName(candidate.tool->info());
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(
-        parent, titleText(), QCoreApplication::translate("LwdMainWindow", "Manufacturer"), names, 0, false, &ok);
+    const QString chosen = askItem(parent, titleText(), QCoreApplication::translate("LwdMainWindow", "Manufacturer"), names, 0, &ok);
     if (!ok)
         return nullptr;
     return &candidates[std::size_t(names.indexOf(chosen))];

@@ -1,6 +1,7 @@
 #include "logs/plot/PlotterWindow.h"
 
 #include "base/FileDialogs.h"
+#include "base/InputDialogs.h"
 #include "base/SafeFileName.h"
 #include "base/Settings.h"
 #include "logs/LwdIcons.h"
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -164,8 +164,8 @@ void PlotterWindow::onScaleChanged()
 void PlotterWindow::askScale()
 {
     bool ok = false;
-    const int value = QInputDialog::getInt(this, tr("Enter scale"), tr("Scale 1 :"), engine()->scale(),
-                                           PlotSheet::MinScale, PlotSheet::MaxScale, 1, &ok);
+    const int value = askInt(this, tr("Enter scale"), tr("Scale 1 :"), engine()->scale(), PlotSheet::MinScale,
+                                 PlotSheet::MaxScale, &ok);
     if (ok)
         engine()->setScale(value);
     // Cancelled: the combo shows what the plot has again.

@@ -1,5 +1,6 @@
 #include "project/gui/MwdTableView.h"
 
+#include "base/InputDialogs.h"
 #include "project/MwdTable.h"
 #include "project/gui/MwdTableHeaderView.h"
 #include "project/gui/MwdTableModel.h"
@@ -13,7 +14,6 @@
 #include <QDrag>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QMimeData>
@@ -325,8 +325,7 @@ void MwdTableView::relocateSelection()
         return;
     const bool selected = hasSelection();
     bool ok = false;
-    const double offset = QInputDialog::getDouble(this, tr("Relocate Section"), tr("Offset By:"), 0.0, -kMaxRelocation,
-                                                  kMaxRelocation, 2, &ok, Qt::WindowFlags(), 1.0);
+    const double offset = askDouble(this, tr("Relocate Section"), tr("Offset By:"), 0.0, -kMaxRelocation, kMaxRelocation, 2, &ok);
     if (!ok || std::abs(offset) <= 1e-12 || (selected && !selectionKeptAfterWait(tr("Relocate Section"))))
         return;
     for (const int row : selectedRows()) {

@@ -12,10 +12,6 @@
 
 namespace {
 
-// The source folders whose code goes into the five programs.
-const QStringList ProgramFolders{"app", "base", "boxserver", "comm", "decoder", "downhole", "firmware", "geomag",
-                                 "logs", "memutil", "platform", "plot2d", "project", "session", "testutil", "wellpath"};
-
 // Named by the code, supplied by the site: the well editor completes names from
 // it when it is there and does without it otherwise.
 const QStringList OptionalResources{":/resources/well_names.json"};
@@ -46,7 +42,7 @@ private slots:
         const QRegularExpression path(QStringLiteral("\"(:(?:/|icons/)[^\"\\s]*)\""));
         QStringList missing;
         int named = 0;
-        for (const QString& folder : ProgramFolders) {
+        for (const QString& folder : testsupport::programSourceFolders()) {
             QDirIterator files(QDir(testsupport::sourceDir()).filePath(folder), {"*.cpp", "*.h"}, QDir::Files,
                                QDirIterator::Subdirectories);
             while (files.hasNext()) {

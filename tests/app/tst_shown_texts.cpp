@@ -3,6 +3,7 @@
 // no text short (a cell, a header, a tab, a plot's label), opened on a fresh
 // start in either language.
 #include "app/vMainWnd.h"
+#include "decoder/gui/DownlinkPlotWidget.h"
 #include "downhole/well/ToolInfoPage.h"
 #include "geomag/GeomagDlg.h"
 #include "logs/las/LasFileDialog.h"
@@ -29,6 +30,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -407,6 +409,59 @@ Inspect inFileDialog(const char* action)
     };
 }
 
+// Qt's file dialog that the action opens, on a folder that holds a folder and
+// a file, once it listed them: what `read` finds in its detail view.
+Inspect inFileDialogList(const char* action, const std::function<QStringList(QTreeView*)>& read)
+{
+    return [action, read](MainWindowFixture& f) {
+        QTemporaryDir dir;
+        if (!QDir(dir.path()).mkdir(QStringLiteral("run 2")))
+            qFatal("no folder");
+        QFile(dir.filePath(QStringLiteral("well8.db"))).open(QIODevice::WriteOnly);
+        return inModal(f, [&] { f.trigger(action); }, [&](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            files->setDirectory(dir.path());
+            auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            if (!QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) == 2; }))
+                qFatal("the file dialog listed nothing");
+            testsupport::settleLayouts();
+            return read(details);
+        });
+    };
+}
+
+// Each cell of the file dialog's list.
+QStringList fileCells(QTreeView* details)
+{
+    QStringList cells;
+    const QAbstractItemModel* model = details->model();
+    for (int row = 0; row < model->rowCount(details->rootIndex()); ++row) {
+        for (int column = 0; column < model->columnCount(details->rootIndex()); ++column)
+            cells << model->index(row, column, details->rootIndex()).data().toString();
+    }
+    return cells;
+}
+
+// The modification times the list cuts short ("15 Dec 20…").
+QStringList cutFileDates(QTreeView* details)
+{
+    constexpr int DateColumn = 3;
+    QStringList cut;
+    const QAbstractItemModel* model = details->model();
+    for (int row = 0; row < model->rowCount(details->rootIndex()); ++row) {
+        for (int column : {DateColumn}) {
+            const QModelIndex cell = model->index(row, column, details->rootIndex());
+            const int needed = details->sizeHintForIndex(cell).width();
+            if (details->header()->sectionSize(column) < needed)
+                cut << QStringLiteral("\"%1\" in %2 of %3 px")
+                           .arg(cell.data().toString())
+                           .arg(details->header()->sectionSize(column))
+                           .arg(needed);
+        }
+    }
+    return cut;
+}
+
 // The editor of a row of the Gamma table, opened from its LWD tab.
 Inspect inLwdRowEditor()
 {
@@ -442,6 +497,71 @@ QStringList cutSessionLine(MainWindowFixture& f)
     return testsupport::cutCells(*log);
 }
 
+
+// The window of the action opened in `from`, made ready by `prepare` and
+// switched to `to` while open, and the same window opened in `to`: what
+// `read` finds in each, "switched" and "opened" lines that differ.
+using Read = std::function<QStringList(QWidget*)>;
+
+Inspect switchedAgainstOpened(const char* action, const Read& prepare, const Read& read, const QString& to)
+{
+    return [=](MainWindowFixture& f) {
+        QWidget* window = openByAction(f, action);
+        prepare(window);
+        f.switchLanguage(to);
+        const QStringList switched = read(window);
+        closeOpened(window);
+        window = openByAction(f, action);
+        prepare(window);
+        const QStringList opened = read(window);
+        closeOpened(window);
+        if (switched == opened)
+            return QStringList();
+        return QStringList{QStringLiteral("switched: ") + switched.join(u'|'), QStringLiteral("opened: ") + opened.join(u'|')};
+    };
+}
+
+QStringList downlinkChartLabels(QWidget* window)
+{
+    return testsupport::textsPainted(*window->findChild<DownlinkPlotWidget*>());
+}
+
+QStringList compareStatusLine(QWidget* window)
+{
+    return {window->findChild<QLabel*>(QStringLiteral("lStat"))->text()};
+}
+
+// Compare surveys with the two tracks compared, its status line on the first
+// parameter, and then on a column the operator chose.
+QStringList compareFirstParameter(QWidget* window)
+{
+    comparedTable(window);
+    return {};
+}
+
+QStringList compareChosenColumn(QWidget* window)
+{
+    QTableView* table = comparedTable(window);
+    table->setCurrentIndex(table->model()->index(1, 2));
+    return {};
+}
+
+QStringList nothingToPrepare(QWidget*)
+{
+    return {};
+}
+
+// The Downlink window's labels after a switch to `other` while it is open.
+Inspect downlinkLabelsAcrossSwitch(const QString& other)
+{
+    return [other](MainWindowFixture& f) {
+        QWidget* window = openByAction(f, "actionDownlink");
+        f.switchLanguage(other);
+        const QStringList cut = testsupport::cutLabels(*window);
+        closeOpened(window);
+        return cut;
+    };
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Inspect)
@@ -478,6 +598,7 @@ private slots:
             << inSupportedToolsPage() << QStringList{"Measured Depth", "Standpipe Pressure", "Resistivity reading"};
         QTest::newRow("LAS import") << inLasImportDialog() << QStringList{"^Date \\(Unix Timestamp\\)$", "^Vertical Depth$"};
         QTest::newRow("LAS file choice") << inLasFileChoice() << QStringList{"^LAS-files \\(\\*\\.las\\)$"};
+        QTest::newRow("file dialog list") << inFileDialogList("actionFileOpen", fileCells) << QStringList{"^Folder$"};
         // Dates with their month's name in English: "Built on Dec 14 2026", "14 Dec 2026 08:15:00".
         const QString month = QStringLiteral("\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\\b");
         QTest::newRow("About box build date") << inAboutBox() << QStringList{month};
@@ -524,6 +645,40 @@ private slots:
         QCOMPARE(picture(), english);
     }
 
+    // A window open while the language changes reads as one opened in the
+    // new language: the texts it draws and composes itself included.
+    void switchedWindowReadsAsOpened_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<Inspect>("differences");
+        for (const auto& [from, to] : {std::pair{QStringLiteral("English"), QStringLiteral("Russian")},
+                                       std::pair{QStringLiteral("Russian"), QStringLiteral("English")}}) {
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::addRow("%s, to %s", name, qPrintable(to)) << from;
+            };
+            row("Downlink chart labels") << switchedAgainstOpened("actionDownlink", nothingToPrepare,
+                                                                  downlinkChartLabels, to);
+            row("Downlink texts") << switchedAgainstOpened("actionDownlink", nothingToPrepare, shownTexts, to);
+            row("Compare surveys status line") << switchedAgainstOpened("actionCompareSurveys", compareFirstParameter,
+                                                                        compareStatusLine, to);
+            row("Compare surveys status line of a chosen column")
+                << switchedAgainstOpened("actionCompareSurveys", compareChosenColumn, compareStatusLine, to);
+        }
+    }
+
+    void switchedWindowReadsAsOpened()
+    {
+        QFETCH(QString, from);
+        QFETCH(Inspect, differences);
+        QTemporaryDir dir;
+        MainWindowFixture f;
+        fillWell(f, dir.filePath(QStringLiteral("well7.db")));
+        f.switchLanguage(from);
+        const QStringList found = differences(f);
+        f.switchLanguage(QStringLiteral("English"));
+        QCOMPARE(found.join(u'\n'), QString());
+    }
+
     // Nothing the operator must read is cut short or drawn out of sight.
     void textsAreShownWhole_data()
     {
@@ -561,9 +716,11 @@ private slots:
             const QString other =
                 language == QLatin1String("English") ? QStringLiteral("Russian") : QStringLiteral("English");
             row("headers after a switch to the other language") << acrossLanguageSwitch(other);
+            row("Downlink labels after a switch to the other language") << downlinkLabelsAcrossSwitch(other);
             row("Open project dialog headers") << inFileDialog("actionFileOpen");
             row("New project dialog headers") << inFileDialog("actionFileNew");
             row("Backup copy dialog headers") << inFileDialog("actionMakeBackup");
+            row("Open project dialog dates") << inFileDialogList("actionFileOpen", cutFileDates);
         }
     }
 

@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QLabel>
 #include <QStyle>
 #include <QTabBar>
 #include <QTableView>
@@ -79,6 +80,19 @@ QStringList cutTitle(const QWidget& window)
     return {QStringLiteral("\"%1\" in %2 of %3 px").arg(window.windowTitle()).arg(window.width()).arg(needed)};
 }
 
+QStringList cutLabels(const QWidget& window)
+{
+    QStringList cut;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&window) || label->wordWrap() || label->text().isEmpty())
+            continue;
+        const int needed = label->minimumSizeHint().width();
+        if (label->width() < needed)
+            cut << QStringLiteral("\"%1\" in %2 of %3 px").arg(label->text()).arg(label->width()).arg(needed);
+    }
+    return cut;
+}
+
 QStringList textsPaintedOutside(QWidget& widget)
 {
     RecordingPaintDevice device(widget.size());
@@ -94,6 +108,16 @@ QStringList textsPaintedOutside(QWidget& widget)
                            .arg(widget.width());
     }
     return outside;
+}
+
+QStringList textsPainted(QWidget& widget)
+{
+    RecordingPaintDevice device(widget.size());
+    widget.render(&device, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    QStringList painted;
+    for (const RecordedText& text : std::as_const(device.engine()->texts))
+        painted << text.text;
+    return painted;
 }
 
 } // namespace testsupport

@@ -27,8 +27,15 @@ QStringList cutTabs(const QTabBar& tabs);
 // as wide as the bar is high.
 QStringList cutTitle(const QWidget& window);
 
+// "text in width of hint px" of each label in sight in the window narrower
+// than its one line of text ("Тип кома" for "Тип команды").
+QStringList cutLabels(const QWidget& window);
+
 // "text at x" of each text the widget paints (render()) out of its own bounds,
 // where the operator cannot read it.
 QStringList textsPaintedOutside(QWidget& widget);
+
+// The texts the widget paints itself (a chart's labels), its children left out.
+QStringList textsPainted(QWidget& widget);
 
 } // namespace testsupport

@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QFile>
+#include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -904,6 +905,43 @@ private slots:
         QCOMPARE(onlyRussian.join('\n'), QString());
         QCOMPARE(onlyEnglish.join('\n'), QString());
         QCOMPARE(testsupport::untranslatedTexts(english, russian, kept).join('\n'), QString());
+    }
+
+    // The file dialogs the window opens read Russian, their titles and
+    // filters: the shared Excel export's too.
+    void fileDialogsReadRussian_data()
+    {
+        QTest::addColumn<QByteArray>("opening");
+        for (const char* opening : {"actionFileOpen", "actionFileSaveAs", "actionExportCSV", "actionExportXLS"})
+            QTest::newRow(opening) << QByteArray(opening);
+    }
+    void fileDialogsReadRussian()
+    {
+        QFETCH(QByteArray, opening);
+        const QString test = writeTest(dir.filePath(QStringLiteral("dialogs.qbs")), pollConfig("20", 0, 1000), 2);
+        const auto shown = [&](const QString& language) {
+            QTranslator program;
+            QTranslator qt;
+            switchTranslation(program, qt, QStringLiteral("Quobrin"), language);
+            MainWindow window(test);
+            ModalAnswerer modal;
+            testsupport::VisibleTexts texts;
+            modal.answerNext([&](QWidget* dialog) {
+                auto* files = qobject_cast<QFileDialog*>(dialog);
+                texts.insert(QStringLiteral("title"), files->windowTitle());
+                texts.insert(QStringLiteral("filters"), files->nameFilters().join(QStringLiteral(";;")));
+                files->reject();
+            });
+            action(window, opening.constData())->trigger();
+            const bool answered = modal.waitAllAnswered();
+            switchTranslation(program, qt, QStringLiteral("Quobrin"), QStringLiteral("en"));
+            return answered ? texts : testsupport::VisibleTexts();
+        };
+        const testsupport::VisibleTexts english = shown(QStringLiteral("en"));
+        QCOMPARE(english.size(), 2);
+        const testsupport::VisibleTexts russian = shown(QStringLiteral("ru_RU"));
+        QCOMPARE(russian.size(), 2);
+        QCOMPARE(testsupport::untranslatedTexts(english, russian, {}).join('\n'), QString());
     }
 
     // The address prompt is wide enough for its title, in either language.

@@ -1,5 +1,6 @@
 #include "wellpath/gui/wpCompareProfiles.h"
 
+#include "base/InputDialogs.h"
 #include "base/NullValue.h"
 #include "base/TextTranslator.h"
 #include "base/Theme.h"
@@ -22,7 +23,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPointer>
@@ -478,8 +478,7 @@ void wpCompareProfiles::findDepthOffset()
         return;
     const QStringList names = parameterNames();
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(this, tr("Find depth offset"), tr("Parameter to minimaze errors:"),
-                                                 names, 0, false, &ok);
+    const QString chosen = askItem(this, tr("Find depth offset"), tr("Parameter to minimaze errors:"), names, 0, &ok);
     const qsizetype index = names.indexOf(chosen);
     if (!ok || index < 0)
         return;
@@ -559,6 +558,11 @@ void wpCompareProfiles::changeEvent(QEvent* event)
         renameTrackChoices(m_form->cbTrack2);
         if (auto* model = qobject_cast<QStandardItemModel*>(m_form->table->model()))
             nameHeaders(model);
+        // The statistics line names its column by its title: the current
+        // column's, or after a refresh the parameter's shown last.
+        const QModelIndex current = m_form->table->currentIndex();
+        m_form->lStat->setText(
+            statisticsText(current.isValid() ? current.column() : columnOf(m_statisticsGroup, m_statisticsIndex)));
     }
 }
 

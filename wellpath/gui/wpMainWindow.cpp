@@ -1,5 +1,6 @@
 #include "wellpath/gui/wpMainWindow.h"
 
+#include "base/InputDialogs.h"
 #include "base/TextTranslator.h"
 #include "base/WindowGeometry.h"
 #include "project/MwdSurveys.h"
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -269,7 +269,7 @@ void wpMainWindow::newPath()
     for (const MwdSurveys::Entry& entry : MwdSurveys::instance()->list())
         taken.append(entry.name);
     bool ok = false;
-    const QString answer = QInputDialog::getText(this, tr("New"), tr("Name"), QLineEdit::Normal, QString(), &ok);
+    const QString answer = askText(this, tr("New"), tr("Name"), QString(), &ok);
     if (!ok || answer.isEmpty())
         return;
     const QString name = freeName(answer, taken);
@@ -310,7 +310,7 @@ void wpMainWindow::renamePath()
         return;
     bool ok = false;
     const QString name =
-        QInputDialog::getText(this, tr("Rename"), tr("Name"), QLineEdit::Normal, track->name(), &ok);
+        askText(this, tr("Rename"), tr("Name"), track->name(), &ok);
     if (!ok || name.isEmpty() || name == track->name())
         return;
     if (track->rename(name))

@@ -1,5 +1,6 @@
 #include "wellpath/gui/wpSurveyTableView.h"
 
+#include "base/InputDialogs.h"
 #include "base/WaitCursor.h"
 #include "base/WidgetHelpers.h"
 #include "project/MwdSurveys.h"
@@ -21,7 +22,6 @@
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QItemSelection>
 #include <QMenu>
 #include <QMessageBox>
@@ -282,8 +282,7 @@ void wpSurveyTableView::relocateSelection()
         return;
     const QList<uint64_t> selected = current->keysOf(selectedRowList());
     bool ok = false;
-    const double offset = QInputDialog::getDouble(this, tr("Relocate Section"), tr("Offset By:"), 0.0, -RelocationLimit,
-                                                  RelocationLimit, 2, &ok, Qt::WindowFlags(), 1.0);
+    const double offset = askDouble(this, tr("Relocate Section"), tr("Offset By:"), 0.0, -RelocationLimit, RelocationLimit, 2, &ok);
     if (!ok)
         return;
     if (const std::optional<QList<int>> rows = rowsAfterWait(selected, tr("Relocate Section")))
