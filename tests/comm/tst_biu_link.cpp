@@ -194,7 +194,9 @@ void BiuLinkTest::framesQueuedAtTheEndOfARunAreNotWrittenInTheNext()
     QVERIFY(QTest::qWaitFor([&] { return !rig.box.framesTo(N).empty(); })); // the set-up, never answered
     const std::string stale = buildDisplayTextFrame("stale");
     QVERIFY(rig.link.queueFrame(stale));
+    const qsizetype states = rig.states.size();
     rig.link.stop();
+    QVERIFY(QTest::qWaitFor([&] { return rig.states.size() > states; }));
     QVERIFY(!rig.box.received().contains(QByteArray::fromStdString(stale)));
 
     QVERIFY(rig.connectLink());
