@@ -4496,7 +4496,7 @@ They will be lost. %2</source>
     </message>
     <message>
         <source>Counter %1 not loaded into the depth-logging unit: the receiver box is not connected.</source>
-        <translation>Счётчик %1 не загружен в блок контроля глубины: приёмный блок не подключён.</translation>
+        <translation>Счётчик %1 не загружен в блок контроля глубины: приёмник не подключён.</translation>
     </message>
     <message>
         <source>Block height %1 m not loaded: the drawworks calibration takes only %2 to %3 m.</source>
