@@ -89,9 +89,9 @@ void Biu03Connection::sendDisplayValue(int parameterId, double value)
     queueFrame(buildDisplayValueFrame(parameterId, value));
 }
 
-void Biu03Connection::setIccCounter(int counter)
+bool Biu03Connection::setIccCounter(int counter)
 {
-    queueFrame(buildIccCounterFrame(counter, m_devices));
+    return queueFrame(buildIccCounterFrame(counter, m_devices));
 }
 
 void Biu03Connection::setIccInverse(bool inverse)

@@ -53,14 +53,17 @@ public:
     // than one write time-out.
     void stop();
 
-    // Queues a frame for the line; false (dropped) while no run has opened the
-    // port, or after a run lost its line. A full queue drops its oldest frame.
+    // Queues a frame for the line; false (dropped) while no run has the port
+    // open. Frames still queued when a run ends are dropped with it: what was
+    // meant for one connection never goes out at the next. A full queue drops
+    // its oldest frame.
     bool queueFrame(std::string frame);
     bool send(const QMixMessage& message) override;
 
     void sendDisplayText(std::string_view text);
     void sendDisplayValue(int parameterId, double value);
-    void setIccCounter(int counter);
+    // Loads the counter into the depth-logging unit; false when the port is not open.
+    bool setIccCounter(int counter);
     void setIccInverse(bool inverse);
 
     // Switches pressure sampling (SamplingMode) or the pulse test

@@ -35,9 +35,9 @@ Biu03Connection::Impl::Impl(Biu03Connection* owner, std::shared_ptr<const LinkCl
 
 bool Biu03Connection::Impl::queueFrame(std::string frame)
 {
-    if (!m_portOpen.load() || frame.empty())
-        return false;
     std::lock_guard lock(m_queueMutex);
+    if (!m_portOpen || frame.empty())
+        return false;
     if (m_queue.size() >= maxQueuedFrames)
         m_queue.pop_front();
     m_queue.push_back(std::move(frame));
@@ -56,14 +56,25 @@ std::optional<std::string> Biu03Connection::Impl::takeQueuedFrame()
     return frame;
 }
 
+// Under the queue's lock: a frame is either queued while the port is open,
+// or refused; none slips in as a run ends and waits for the next.
+void Biu03Connection::Impl::setPortOpen(bool open)
+{
+    std::lock_guard lock(m_queueMutex);
+    m_portOpen = open;
+    if (!open)
+        m_queue.clear();
+}
+
 bool Biu03Connection::Impl::openPort(const QString& portName)
 {
     m_port->settings.portName = portName.toStdString();
     m_port->settings.readTimeout = 10;
     if (m_port->isOpen())
         m_port->applyTimeouts();
-    m_portOpen = m_port->open();
-    return m_portOpen.load();
+    const bool opened = m_port->open();
+    setPortOpen(opened);
+    return opened;
 }
 
 QString Biu03Connection::Impl::portError() const
@@ -107,11 +118,11 @@ void Biu03Connection::Impl::pass()
 void Biu03Connection::Impl::endRun()
 {
     dropToolBus();
+    setPortOpen(false);
     if (!m_port->isOpen())
         return;
     if (m_port->lineLost()) {
         // Nothing reaches a line that is gone; closing lets a new Connect open it again.
-        m_portOpen = false;
         m_port->close();
         return;
     }
@@ -151,14 +162,20 @@ void Biu03Connection::Impl::writeStep(bool active)
             return;
         }
         if (now() >= m_iccDeadline) {
-            m_iccDeadline = now() + linkMilliseconds(m_iccSeen ? kCounterPollMs : kCounterSearchMs);
-            const std::string request = buildBiuRequest(kBiuDepthLogging, kBiuCounterCommand);
-            writeFrame(request.data(), request.size());
+            pollCounter();
             return;
         }
     }
     if (active && m_sampler.timeoutPassed())
         m_sampler.onTimeout();
+}
+
+void Biu03Connection::Impl::pollCounter()
+{
+    m_iccDeadline = now() + linkMilliseconds(m_iccSeen ? kCounterPollMs : kCounterSearchMs);
+    const std::string request = buildBiuRequest(kBiuDepthLogging, kBiuCounterCommand);
+    writeFrame(request.data(), request.size());
+    m_loadPolled = m_loadedCounter.has_value();
 }
 
 bool Biu03Connection::Impl::writeFrame(const void* data, size_t size)
@@ -168,10 +185,11 @@ bool Biu03Connection::Impl::writeFrame(const void* data, size_t size)
     m_port->write(data, size);
     m_awaitingReply = true;
     const std::string_view frame(static_cast<const char*>(data), size);
-    // The unit's next counter report is the first after the load, whoever queued it.
+    // The unit's answer to the next poll is the first report after the load, whoever queued it.
     if (const std::optional<uint32_t> loaded = loadedIccCounter(frame)) {
         m_loadedCounter = loaded;
         m_loadedAt = now();
+        m_loadPolled = false;
     }
     // The box switches after this frame; the PC follows right behind it.
     const std::optional<uint32_t> speed = requestedLineSpeed(frame);
@@ -208,7 +226,10 @@ bool Biu03Connection::Impl::dispatchCounter(const ZezozeMessage& frame)
     if (biuPayloadLength(frame) < kCounterLength)
         return false;
     m_iccDeadline = now() + linkMilliseconds(kCounterPollMs);
-    const std::optional<uint32_t> loaded = std::exchange(m_loadedCounter, std::nullopt);
+    // A report before the load's poll answers an earlier poll: the unit's count before the load.
+    std::optional<uint32_t> loaded;
+    if (std::exchange(m_loadPolled, false))
+        loaded = std::exchange(m_loadedCounter, std::nullopt);
     const CounterReading reading{readLittleEndian32(frame, 9), now(), loaded, loaded ? m_loadedAt : 0};
     m_owner->m_handOver.run([owner = m_owner, reading] {
         emit owner->onIccData(reading.counter);

@@ -6,13 +6,12 @@
 #include "comm/QMixFrame.h"
 #include "comm/SerialPort.h"
 
-#include <atomic>
 #include <deque>
 #include <mutex>
 #include <optional>
 
 // The protocol state of a link run; everything but the queue and portOpen
-// belongs to the link thread.
+// (both under queueMutex) belongs to the link thread.
 class Biu03Connection::Impl {
 public:
     Impl(Biu03Connection* owner, std::shared_ptr<const LinkClock> clock, std::unique_ptr<SerialPort> linePort);
@@ -37,6 +36,8 @@ private:
     void writeStep(bool active);
     bool writeFrame(const void* data, size_t size);
     std::optional<std::string> takeQueuedFrame();
+    void setPortOpen(bool open);
+    void pollCounter();
     void dispatch(const ZezozeMessage& frame);
     void dispatchTunnel(const ZezozeMessage& frame);
     bool dispatchCounter(const ZezozeMessage& frame);
@@ -45,13 +46,13 @@ private:
     Biu03Connection* m_owner;
     std::shared_ptr<const LinkClock> m_clock;
     std::unique_ptr<SerialPort> m_port;
-    std::atomic<bool> m_portOpen{false};
     bool m_iccSeen = false;
     int64_t m_iccDeadline = 0;
     BiuFrameParser m_parser;
     QMixFrameParser m_qmixParser;
     std::mutex m_queueMutex;
     std::deque<std::string> m_queue;
+    bool m_portOpen = false; // a run has the port open: frames may be queued
     bool m_qmixLinkUp = false;
     PsbSampler m_sampler;
     bool m_awaitingReply = false;
@@ -59,4 +60,7 @@ private:
     // when; kept over a new run: the box keeps its counter while the line is down.
     std::optional<uint32_t> m_loadedCounter;
     int64_t m_loadedAt = 0;
+    // A poll went out after the load: the next report answers it. A report
+    // before that answers a poll sent before the load, late.
+    bool m_loadPolled = false;
 };

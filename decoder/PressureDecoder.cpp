@@ -18,7 +18,6 @@ constexpr int64_t pressureReportInterval = 200 * millisecond;
 constexpr int64_t pumpTestInterval = 800 * millisecond;
 constexpr int64_t pumpAcceptance = 2000 * millisecond;
 constexpr unsigned long idleSleepMs = 50;
-constexpr double zeroPressureCurrent = 4.0;
 constexpr uint64_t processBlock = 4096;
 
 } // namespace
@@ -199,11 +198,12 @@ void PressureDecoder::carryOut(const DecoderCommand& command)
     }
 }
 
-// The operator hears of a break once, even when a resync decodes it again.
+// The operator hears of a break once, even when a resync decodes it again;
+// the ring's first sample starts the signal, and nothing was lost before it.
 void PressureDecoder::searchAfterBreak(uint64_t sample)
 {
     m_tensor->searchAnew();
-    if (m_breakTold.has_value() && *m_breakTold >= sample)
+    if (sample == 0 || (m_breakTold.has_value() && *m_breakTold >= sample))
         return;
     m_breakTold = sample;
     m_logger->error(tr("Pressure signal lost and found again: waiting for the next sync"));
@@ -323,8 +323,6 @@ void PressureDecoder::run()
     DecoderTimeline timeline(m_clock, sampleRate());
     PumpClock times;
     times.lastChange = timeline.live();
-    for (uint64_t i = 0; i < m_chain->delay(); ++i)
-        m_chain->process(zeroPressureCurrent);
     m_reportEvery = std::max<uint64_t>(sampleRate() * 200 / 1000, 1);
     while (!isInterruptionRequested()) {
         DecoderCommand command;

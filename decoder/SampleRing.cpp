@@ -54,7 +54,9 @@ void SampleRing::append(std::span<const float> samples, bool afterBreak)
 {
     const uint64_t total = samples.size();
     uint64_t first = m_count.load(std::memory_order_relaxed);
-    const bool marked = afterBreak && first > 0;
+    // The first sample ever is a break too: no signal came before it, and the
+    // filters and the sync search must not take it as going on from one.
+    const bool marked = afterBreak || first == 0;
     // Of a very long append only the last ring-full survives, and the break with it.
     if (samples.size() > size) {
         first += samples.size() - size;

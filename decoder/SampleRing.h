@@ -16,8 +16,9 @@
 // Beside each slot the ring keeps whether its sample follows a break: the
 // writer lost samples just before it (a new connection to the receiver box,
 // a replay that begins, a break its file holds), so the signal does not go
-// on from the sample before. The mark is written and published with the
-// sample.
+// on from the sample before. The first sample ever is marked too: the
+// program may start sampling amid a signal. The mark is written and
+// published with the sample.
 class SampleRing {
 public:
     static constexpr size_t size = 65536;
@@ -32,7 +33,7 @@ public:
     bool followsBreak(uint64_t sample) const { return nextBreak(sample, sample + 1) == sample; }
 
     // Writer side: copy, then publish. afterBreak: the samples do not go on
-    // from those before them (the first sample ever follows no break).
+    // from those before them (the first sample ever is marked in any case).
     void append(std::span<const float> samples, bool afterBreak = false);
     // The decoder's own ring: slots written in place, then the count stored.
     void store(uint64_t sample, float value) { slot(sample).store(value, std::memory_order_relaxed); }

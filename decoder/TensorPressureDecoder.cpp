@@ -189,7 +189,9 @@ void TensorPressureDecoder::searchAnew()
     m_syncCandidate = -1;
     m_confirmation = -1;
     setState(WaitingForSync);
-    stopDecoding();
+    // No sync shown (the signal's first sample): none to report lost.
+    if (m_syncShown)
+        stopDecoding();
 }
 
 void TensorPressureDecoder::stopDecoding()
@@ -207,6 +209,7 @@ void TensorPressureDecoder::reportSync(uint64_t position, bool accepted)
     sync.startSample = position;
     sync.slot = m_word.slot;
     sync.value = accepted ? 1.0 : 0.0;
+    m_syncShown = accepted;
     if (accepted) {
         std::vector<uint32_t> lengths(m_config.syncIntervals + 1, 6u);
         lengths.push_back(4u);

@@ -49,7 +49,7 @@ public:
     // The signal broke off before the next sample: the pulses and the frame
     // read so far belong to a signal that does not go on, so the word in hand
     // is dropped and the search for sync starts anew, as at the start of
-    // pumping. Reports "Sync" 0.
+    // pumping. Reports "Sync" 0 when "Sync" 1 was the last report.
     void searchAnew();
 
     void setPulseThreshold(float threshold) { m_pulseThreshold = threshold; }
@@ -109,6 +109,7 @@ private:
     std::array<int64_t, 8> m_pulseHistory{};
     bool m_newPulse = false;
     bool m_decoding = false;
+    bool m_syncShown = false; // the last "Sync" reported was 1
     double m_slot = 25.0;
     float m_pulseThreshold = 0.1f;
     TelemetryConfiguration m_config;

@@ -57,7 +57,7 @@ DepthController::DepthController(Biu03Connection* link, std::shared_ptr<Abstract
     m_dump.fromJson(settings.dump);
     m_slipsIn = settings.slipsIn;
     m_relog = settings.relog;
-    connect(m_drawworks, &DrawWorksBiu04::blockPosChanged, this, &DepthController::onBlockPosChanged);
+    connect(m_drawworks, &DrawWorksBiu04::blockPosChanged, this, &DepthController::onBlockPosRead);
     connect(m_drawworks, &DrawWorksBiu04::blockPosRebased, this, &DepthController::onBlockPosRebased);
 }
 
@@ -101,6 +101,11 @@ double DepthController::sensorOffset(int kind) const
 
 void DepthController::onBlockPosChanged(double blockPos)
 {
+    onBlockPosRead(blockPos, m_clock->monotonicNanoseconds());
+}
+
+void DepthController::onBlockPosRead(double blockPos, qint64 readAt)
+{
     const double delta = m_blockPos - blockPos;
     // A height that is no number (a damaged calibration) would poison every depth.
     if (!std::isfinite(delta) || std::fabs(delta) <= kStillBlock)
@@ -115,30 +120,29 @@ void DepthController::onBlockPosChanged(double blockPos)
     } else {
         m_holeDepth = m_bitDepth;
         m_onBottom = true;
-        ropStep();
+        ropStep(readAt);
     }
     emit depthChanged();
     if (m_dump.enabled())
-        m_dump.append(m_bitDepth, m_blockPos, m_pressure);
+        m_dump.append(m_bitDepth, m_blockPos, m_pressure, readAt);
 }
 
 // Off bottom the reference stays, so the next value spans the time since the last point.
-void DepthController::ropStep()
+void DepthController::ropStep(int64_t readAt)
 {
-    const int64_t now = m_clock->monotonicNanoseconds();
     if (m_ropDepth == MwdNullValue) {
         m_ropDepth = m_bitDepth;
         m_rop = MwdNullValue;
-        m_ropTime = now;
+        m_ropTime = readAt;
         return;
     }
     const double drilled = m_bitDepth - m_ropDepth;
     // No time passed: there is no rate yet, only an infinite one.
-    if (drilled < m_ropDistance || now <= m_ropTime)
+    if (drilled < m_ropDistance || readAt <= m_ropTime)
         return;
-    m_rop = drilled / (double(now - m_ropTime) / kNanosecondsPerHour);
+    m_rop = drilled / (double(readAt - m_ropTime) / kNanosecondsPerHour);
     m_ropDepth = m_bitDepth;
-    m_ropTime = now;
+    m_ropTime = readAt;
     if (m_ropSave)
         emit ropChanged();
 }
@@ -161,9 +165,9 @@ void DepthController::setHoleDepth(double depth)
     emit depthChanged();
 }
 
-void DepthController::setBlockPos(double height)
+bool DepthController::setBlockPos(double height)
 {
-    m_drawworks->setCounter(uint32_t(m_drawworks->layers().counter(height)));
+    return m_drawworks->setBlockHeight(height);
 }
 
 void DepthController::setSlipsIn(bool in)

@@ -49,8 +49,9 @@ public:
     void setBitDepth(double depth);
     void setHoleDepth(double depth);
     // Loads the counter of that height into the depth-logging unit; the block
-    // moves when the unit reports it.
-    void setBlockPos(double height);
+    // moves when the unit reports it. False, and the operator told, when the
+    // height is outside the calibration or the link's port is not open.
+    bool setBlockPos(double height);
     void setSlipsIn(bool in);
     void setRelog(bool relog);
     void setPressure(double pressure) { m_pressure = pressure; }
@@ -62,6 +63,8 @@ public:
     double blockPos() const { return m_blockPos; }
     double rop() const { return m_rop; }
     double ropDepth() const { return m_ropDepth; }
+    // When the block reached ropDepth (the session clock's monotonic nanoseconds).
+    int64_t ropTime() const { return m_ropTime; }
     double pressure() const { return m_pressure; }
     bool slipsIn() const { return m_slipsIn; }
     bool relog() const { return m_relog; }
@@ -76,7 +79,12 @@ public:
     void saveSettings();
 
 public slots:
+    // A block height timed now, by the session's clock (no link).
     void onBlockPosChanged(double blockPos);
+    // A block height the link read at readAt (the monotonic clock's
+    // nanoseconds): ROP and the dump are timed by the reading, however late
+    // the window takes it.
+    void onBlockPosRead(double blockPos, qint64 readAt);
     // The block is at this height without having moved there: no depth moves.
     void onBlockPosRebased(double blockPos) { m_blockPos = blockPos; }
 
@@ -87,7 +95,7 @@ signals:
     void ropChanged();
 
 private:
-    void ropStep();
+    void ropStep(int64_t readAt);
 
     std::shared_ptr<const SessionClock> m_clock;
     double m_ropDistance = 0.0;

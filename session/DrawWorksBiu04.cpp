@@ -6,6 +6,7 @@
 #include "session/SessionClock.h"
 
 #include <bit>
+#include <cmath>
 #include <utility>
 
 namespace depth {
@@ -32,10 +33,30 @@ DrawWorksBiu04::DrawWorksBiu04(Biu03Connection* link, const DrawworksLayers& lay
         connect(connection, &Biu03Connection::counterRead, this, &DrawWorksBiu04::onCounterRead);
 }
 
-void DrawWorksBiu04::setCounter(uint32_t counter)
+bool DrawWorksBiu04::setCounter(uint32_t counter)
 {
-    if (connection)
-        connection->setIccCounter(std::bit_cast<int32_t>(counter));
+    if (connection && connection->setIccCounter(std::bit_cast<int32_t>(counter)))
+        return true;
+    if (m_logger)
+        m_logger->error(tr("Counter %1 not loaded into the depth-logging unit: the receiver box is not connected.")
+                            .arg(counter));
+    return false;
+}
+
+// Every report of a height outside the sane travel would be refused, and a
+// counter the calibration clamps puts the block elsewhere.
+bool DrawWorksBiu04::setBlockHeight(double height)
+{
+    const BlockTravelCheck::Travel travel = BlockTravelCheck::saneTravel(m_layers);
+    const int32_t counter = m_layers.counter(height);
+    const double loaded = m_layers.height(counter);
+    const double oneCount = std::fabs(loaded - m_layers.height(counter - 1));
+    if (height >= travel.lowest && height <= travel.highest && std::fabs(loaded - height) <= oneCount)
+        return setCounter(uint32_t(counter));
+    if (m_logger)
+        m_logger->error(tr("Block height %1 m not loaded: the drawworks calibration takes only %2 to %3 m.")
+                            .arg(metres(height), metres(travel.lowest), metres(travel.highest)));
+    return false;
 }
 
 void DrawWorksBiu04::setLayers(const DrawworksLayers& layers)
@@ -86,7 +107,7 @@ void DrawWorksBiu04::takeReading(uint32_t counter, int64_t readAt)
                            .arg(metres(height)));
     switch (verdict) {
     case BlockTravelCheck::Move:
-        emit blockPosChanged(height);
+        emit blockPosChanged(height, readAt);
         break;
     case BlockTravelCheck::Base:
         emit blockPosRebased(height);

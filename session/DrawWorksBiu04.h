@@ -30,10 +30,15 @@ public:
     DrawWorksBiu04(Biu03Connection* link, const DrawworksLayers& layers, std::shared_ptr<const SessionClock> clock,
                    std::shared_ptr<AbstractLogger> logger, DepthController* parent);
 
-    // Loads the counter into the unit. The unit's first report after the
-    // load is measured from the loaded counter, whatever it reads: the block
-    // did not move by the load, only by what it travelled since.
-    void setCounter(uint32_t counter);
+    // Loads the counter into the unit; false, and the operator told, when the
+    // link's port is not open (nothing waits to be written at a later
+    // Connect, over what the unit counted meanwhile). The unit's first report
+    // after the load is measured from the loaded counter, whatever it reads:
+    // the block did not move by the load, only by what it travelled since.
+    bool setCounter(uint32_t counter);
+    // Loads the counter of a block height; false, and the operator told, for
+    // a height the calibration cannot give the unit as a sane counter.
+    bool setBlockHeight(double height);
     // The heights change, the block does not: the block is where the new
     // table puts the last counter.
     void setLayers(const DrawworksLayers& layers);
@@ -46,8 +51,8 @@ public slots:
     void onCounterRead(const CounterReading& reading);
 
 signals:
-    // A sane reading: the block moved to this height.
-    void blockPosChanged(double blockPos);
+    // A sane reading: the block moved to this height, read at readAt.
+    void blockPosChanged(double blockPos, qint64 readAt);
     // The block is at this height, not moved there: the first sane reading
     // after none or bad ones, a counter loaded, a new calibration.
     void blockPosRebased(double blockPos);

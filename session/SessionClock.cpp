@@ -18,12 +18,30 @@ public:
 
 } // namespace
 
+namespace {
+
+QDateTime localDateTimeOfTicks(int64_t ticks)
+{
+    // Floor, so that a time before 1970 does not round towards it.
+    const int64_t ms = ticks / SessionClock::ticksPerMillisecond - (ticks % SessionClock::ticksPerMillisecond < 0 ? 1 : 0);
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+}
+
+} // namespace
+
 QDateTime SessionClock::localDateTime() const
 {
-    const int64_t ticks = utcTicks();
-    // Floor, so that a time before 1970 does not round towards it.
-    const int64_t ms = ticks / ticksPerMillisecond - (ticks % ticksPerMillisecond < 0 ? 1 : 0);
-    return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+    return localDateTimeOfTicks(utcTicks());
+}
+
+int64_t SessionClock::utcTicksAt(int64_t monotonic) const
+{
+    return utcTicks() - (monotonicNanoseconds() - monotonic) / 100;
+}
+
+QDateTime SessionClock::localDateTimeAt(int64_t monotonic) const
+{
+    return localDateTimeOfTicks(utcTicksAt(monotonic));
 }
 
 std::shared_ptr<const SessionClock> systemSessionClock()

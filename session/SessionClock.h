@@ -21,6 +21,10 @@ public:
     virtual int64_t utcTicks() const = 0;
     // The wall clock as local date and time, to the millisecond.
     QDateTime localDateTime() const;
+    // The wall clock at an earlier moment of the monotonic clock (when the
+    // link read something the window takes later).
+    int64_t utcTicksAt(int64_t monotonic) const;
+    QDateTime localDateTimeAt(int64_t monotonic) const;
 };
 
 // The computer's clocks, shared by every session object that is given no clock.

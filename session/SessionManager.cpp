@@ -177,7 +177,8 @@ void SessionManager::appendRopRecord()
         return;
     const depth::DepthController& depth = *depthController();
     MwdRecord row;
-    row.values[0] = double(m_clock->localDateTime().toSecsSinceEpoch());
+    // The time the block reached the depth, not the time the window took it.
+    row.values[0] = double(m_clock->localDateTimeAt(depth.ropTime()).toSecsSinceEpoch());
     table->header().setValue(row, QLatin1String("Pressure"), depth.pressure());
     row.values[1] = depth.ropDepth();
     row.values[size_t(ropColumn)] = depth.rop();

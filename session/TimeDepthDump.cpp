@@ -28,14 +28,14 @@ TimeDepthDump::TimeDepthDump(std::shared_ptr<const SessionClock> clock, std::sha
 {
 }
 
-void TimeDepthDump::append(double bitDepth, double blockPos, double pressure)
+void TimeDepthDump::append(double bitDepth, double blockPos, double pressure, int64_t readAt)
 {
-    const int64_t now = m_clock->utcTicks();
-    const int64_t sinceLast = now - m_lastTicks;
+    const int64_t ticks = m_clock->utcTicksAt(readAt);
+    const int64_t sinceLast = ticks - m_lastTicks;
     if (sinceLast >= 0 && sinceLast < minimumSpacingTicks)
         return;
-    m_lastTicks = now;
-    m_records.push_back({now, bitDepth, blockPos, pressure});
+    m_lastTicks = ticks;
+    m_records.push_back({ticks, bitDepth, blockPos, pressure});
     if (m_records.size() > maxKeptRecords)
         m_records.pop_front();
     if (m_records.size() > batchLength)

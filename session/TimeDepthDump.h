@@ -35,9 +35,10 @@ public:
     // The logger tells the operator, once per run of failed writes.
     TimeDepthDump(std::shared_ptr<const SessionClock> clock, std::shared_ptr<AbstractLogger> logger);
 
-    // A record of now, unless the last one is less than 5 s old; a wall clock
+    // A record of the moment the block was read (the clock's monotonic
+    // nanoseconds), unless the last one is less than 5 s older; a wall clock
     // set back below the last record does not hold records back.
-    void append(double bitDepth, double blockPos, double pressure);
+    void append(double bitDepth, double blockPos, double pressure, int64_t readAt);
     // Writes every buffered record into the file of the last record's UTC date.
     void flush();
 

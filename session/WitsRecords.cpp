@@ -25,9 +25,10 @@ WitsItemMap recordHeader(const WitsSettings& settings, int record, const QDateTi
     WitsItemMap items{
         {1, settings.wellId}, {2, settings.stkNum}, {3, record}, {4, 0}, {7, settings.actCod}, {depthItem, depth},
     };
-    // A time that is none has no lines, as an absent value has none.
+    // A time that is none has no lines, as an absent value has none; nor has
+    // one whose year the two digits of item 05 cannot tell (before 1, after 9999).
     const QDateTime utc = time.toUTC();
-    if (utc.isValid()) {
+    if (utc.isValid() && utc.date().year() >= 1 && utc.date().year() <= 9999) {
         const auto text = [](int a, int b, int c) { return QString::fromStdString(fmt::format("{:02d}{:02d}{:02d}", a, b, c)); };
         const QDate date = utc.date();
         const QTime clock = utc.time();

@@ -17,7 +17,8 @@ struct SurveyStation;
 namespace wits {
 
 // Items 1 to 8: well id, sidetrack, record, sequence 0, UTC date and time
-// (no lines without a time), activity, depth (no line when absent).
+// (no lines without a time, nor for one before year 1 or after 9999), activity,
+// depth (no line when absent).
 WitsItemMap recordHeader(const WitsSettings& settings, int record, const QDateTime& time, double depth);
 
 // The first route of that name (ASCII case ignored), when it sends automatically by a sendable code.

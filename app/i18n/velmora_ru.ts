@@ -4557,6 +4557,14 @@ They will be lost. %2</source>
         <source>The depth-logging unit did not take the counter %1 loaded into it: it reads %2. Depth follows the unit&apos;s own count; load the block height again.</source>
         <translation>Блок контроля глубины не принял загруженный в него счётчик %1: он показывает %2. Глубина следует собственному счёту этого блока; задайте высоту талевого блока ещё раз.</translation>
     </message>
+    <message>
+        <source>Counter %1 not loaded into the depth-logging unit: the receiver box is not connected.</source>
+        <translation>Счётчик %1 не загружен в блок контроля глубины: приёмник не подключён.</translation>
+    </message>
+    <message>
+        <source>Block height %1 m not loaded: the drawworks calibration takes only %2 to %3 m.</source>
+        <translation>Высота талевого блока %1 м не загружена: калибровка лебёдки допускает только от %2 до %3 м.</translation>
+    </message>
 </context>
 <context>
     <name>depth::RopSettingsDlg</name>

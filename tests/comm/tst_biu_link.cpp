@@ -133,6 +133,7 @@ private slots:
     void init() { resetHub(); }
 
     void queueFrameNeedsAnOpenedPort();
+    void framesQueuedAtTheEndOfARunAreNotWrittenInTheNext();
     void toolBusThroughTheBox();
     void tunnelStatusReportsAnError_data();
     void tunnelStatusReportsAnError();
@@ -176,8 +177,30 @@ void BiuLinkTest::queueFrameNeedsAnOpenedPort()
     rig.link.stop();
     QVERIFY(QTest::qWaitFor([&] { return rig.states.size() == 3; }));
     QCOMPARE(rig.states.last(), qMakePair(false, QString()));
-    // After a normal end frames are still taken, for the next run.
-    QVERIFY(rig.link.queueFrame(buildBiuRequest(N, 0x00)));
+    // After a normal end nothing is taken either: the next run's line may
+    // find the units changed (a counter loaded now would overwrite their count).
+    QVERIFY(!rig.link.queueFrame(buildBiuRequest(N, 0x00)));
+}
+
+// A frame still queued when a run ends (held behind the sampler's wait) is
+// dropped with the run, not written when the next run opens the line.
+void BiuLinkTest::framesQueuedAtTheEndOfARunAreNotWrittenInTheNext()
+{
+    Rig rig;
+    rig.box.setSamplerAnswers(false);
+    QVERIFY(rig.connectLink());
+    rig.link.devices()[N] = {0x010000, 0x020309};
+    QVERIFY(rig.link.toggleMode(Biu03Connection::SamplingMode));
+    QVERIFY(QTest::qWaitFor([&] { return !rig.box.framesTo(N).empty(); })); // the set-up, never answered
+    const std::string stale = buildDisplayTextFrame("stale");
+    QVERIFY(rig.link.queueFrame(stale));
+    const qsizetype states = rig.states.size();
+    rig.link.stop();
+    QVERIFY(QTest::qWaitFor([&] { return rig.states.size() > states; }));
+    QVERIFY(!rig.box.received().contains(QByteArray::fromStdString(stale)));
+
+    QVERIFY(rig.connectLink());
+    QVERIFY(!rig.box.received().contains(QByteArray::fromStdString(stale)));
 }
 
 void BiuLinkTest::toolBusThroughTheBox()
@@ -352,38 +375,47 @@ void BiuLinkTest::counterPollingTimes()
 }
 
 // Each counter report is timed when the link read it, not when a window
-// takes it; the first report after a load, whoever queued it, names the
-// counter loaded (as the unit takes it) and when it went out.
+// takes it; the unit's answer to the first poll after a load, whoever queued
+// the load, names the counter loaded (as the unit takes it) and when it went
+// out. An answer on its way when the load was written answers the poll before
+// it: the unit's count before the load.
 void BiuLinkTest::counterReadingsKeepTheirTimeAndTheLoad()
 {
     Rig rig;
+    rig.box.addUnit(M, 0x010000, 0x010109); // before 1.2.0: the low 16 bits only
     QList<CounterReading> readings;
     QObject::connect(&rig.link, &Biu03Connection::counterRead, &rig.context,
                      [&](const CounterReading& reading) { readings << reading; });
     QVERIFY(rig.connectLink());
     const int64_t start = rig.clock->nanoseconds();
-    const auto report = [&](uint32_t counter) {
+    // The unit answers the poll the link sends `afterMs` later.
+    const auto answer = [&](uint32_t counter, int64_t afterMs) {
         const qsizetype before = readings.size();
-        rig.box.sendFrame(M, kBiuCounterCommand, FakeReceiverBox::counterPayload(counter));
+        rig.box.setCounterPayload(FakeReceiverBox::counterPayload(counter));
+        rig.clock->advanceMs(afterMs);
         return QTest::qWaitFor([&] { return readings.size() > before; });
     };
-    QVERIFY(report(100));
+    QVERIFY(answer(100, 5000)); // the first search
+
+    rig.box.setCounterPayload({});
     rig.clock->advanceMs(700);
-    rig.link.devices()[M] = {0x010000, 0x010109}; // before 1.2.0: the low 16 bits only
-    rig.link.setIccCounter(0x12345678);
+    QVERIFY(rig.waitForFrames(M, kBiuCounterCommand, 2));
+    rig.link.devices()[M] = {0x010000, 0x010109};
+    QVERIFY(rig.link.setIccCounter(0x12345678));
     QVERIFY(rig.waitForFrames(M, kBiuCounterSettingsCommand, 1));
     rig.link.setIccInverse(true); // not a load
     QVERIFY(rig.waitForFrames(M, kBiuCounterSettingsCommand, 2));
-    rig.clock->advanceMs(300);
-    QVERIFY(report(0x5679));
-    rig.clock->advanceMs(700);
-    QVERIFY(report(0x567A));
+    rig.box.sendFrame(M, kBiuCounterCommand, FakeReceiverBox::counterPayload(101)); // late
+    QVERIFY(QTest::qWaitFor([&] { return readings.size() == 2; }));
+    QVERIFY(answer(0x5679, 700));
+    QVERIFY(answer(0x567A, 700));
 
     const int64_t ms = 1'000'000;
-    QCOMPARE(readings, (QList<CounterReading>{{100, start},
-                                              {0x5679, start + 1000 * ms, 0x5678u, start + 700 * ms},
-                                              {0x567A, start + 1700 * ms}}));
-    QCOMPARE(rig.counters, (QList<uint>{100, 0x5679, 0x567A}));
+    QCOMPARE(readings, (QList<CounterReading>{{100, start + 5000 * ms},
+                                              {101, start + 5700 * ms},
+                                              {0x5679, start + 6400 * ms, 0x5678u, start + 5700 * ms},
+                                              {0x567A, start + 7100 * ms}}));
+    QCOMPARE(rig.counters, (QList<uint>{100, 101, 0x5679, 0x567A}));
 }
 
 void BiuLinkTest::unitCommandsGoOnTheLine()

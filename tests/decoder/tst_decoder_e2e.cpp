@@ -135,6 +135,8 @@ private slots:
     void lostSamplesStartTheSyncSearchAnew();
     void noWrongWordAcrossABreak_data();
     void noWrongWordAcrossABreak();
+    void noWrongWordWhenSamplingStartsAmidTheSignal_data();
+    void noWrongWordWhenSamplingStartsAmidTheSignal();
     void inclinationFromSurveyChoosesToolFace_data();
     void inclinationFromSurveyChoosesToolFace();
 };
@@ -263,14 +265,14 @@ void DecoderEndToEndTest::lostSamplesStartTheSyncSearchAnew()
 
 namespace {
 
-// Survey frames of a tool that looks for the next sync after each: two of
-// them, 2 s apart, with values of their own.
+// Survey frames of a tool that looks for the next sync after each: `count`
+// of them, 2 s apart, with values of their own.
 struct ResyncingFrames {
     MudPulseGenerator generator;
     std::vector<size_t> frameStarts; // the sample each frame's sync begins at
 };
 
-ResyncingFrames resyncingFrames()
+ResyncingFrames resyncingFrames(int count = 2)
 {
     MudPulseTool tool;
     tool.resync = true;
@@ -280,7 +282,7 @@ ResyncingFrames resyncingFrames()
     generator.pumpsOff(2.0);
     generator.rampUp(2.0);
     generator.quiet(10.0);
-    for (int frame = 0; frame < 2; ++frame) {
+    for (int frame = 0; frame < count; ++frame) {
         generator.quiet(2.0);
         frames.frameStarts.push_back(size_t(generator.position()));
         generator.sync();
@@ -380,6 +382,55 @@ void DecoderEndToEndTest::noWrongWordAcrossABreak()
         faultyCuts += !check.wrong.isEmpty() || !check.missing.isEmpty();
     }
     QVERIFY2(faults.isEmpty(), qPrintable(QString("%1 of %2 cuts:\n").arg(faultyCuts).arg(cuts.size()) + faults.join('\n')));
+}
+
+void DecoderEndToEndTest::noWrongWordWhenSamplingStartsAmidTheSignal_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("step");
+    QTest::newRow("from 1,100 samples before a sync to 300 after") << 1100 << 23;
+    QTest::newRow("265 to 255 samples before") << 265 << 1;
+    QTest::newRow("100 to 85 samples before") << 100 << 1;
+}
+
+// The program starts sampling while the pumps already run and the tool
+// sends: its first sample, `before` down to `before` - 10 or - 15 samples (or
+// every `step` samples down to 300 after) from the second frame's sync, is
+// the start of a signal the filters and the sync search know nothing before.
+// No word comes as valid other than the word sent at its place, and the last
+// frame, wholly after the start, is decoded word for word.
+void DecoderEndToEndTest::noWrongWordWhenSamplingStartsAmidTheSignal()
+{
+    QFETCH(int, before);
+    QFETCH(int, step);
+    const ResyncingFrames frames = resyncingFrames(3);
+    const MudPulseGenerator& generator = frames.generator;
+    const std::vector<float> samples = generator.samples();
+    const std::vector<MudPulseSentWord>& sent = generator.words();
+    const auto sync = int64_t(frames.frameStarts[1]);
+    const int64_t last = step == 1 ? sync - before + (before > 200 ? 10 : 15) : sync + 300;
+
+    QStringList faults;
+    int faultyStarts = 0;
+    int starts = 0;
+    for (int64_t start = sync - before; start <= last; start += step, ++starts) {
+        auto logger = toolWellLogger(generator.tool());
+        PressureDecoder decoder(logger);
+        decoder.setTimedBySignal(true);
+        decoder.start();
+        decoder.rawRing().append(std::span<const float>(samples).subspan(size_t(start)));
+        QVERIFY(QTest::qWaitFor([&] { return decoder.filteredRing().count() == decoder.rawRing().count(); }, 60000));
+        const WordCheck check = checkWords(sent, logger->completeWords(), 0, size_t(start),
+                                           double(decoder.filterDelay()), generator.slot(), sent.size() / 3 * 2);
+        if (!check.wrong.isEmpty())
+            faults << QString("start at %1: stored as valid %2").arg(start - sync).arg(check.wrong.join(", "));
+        if (!check.missing.isEmpty())
+            faults << QString("start at %1: not decoded %2").arg(start - sync).arg(check.missing.join(", "));
+        if (!logger->errors().isEmpty())
+            faults << QString("start at %1: told %2").arg(start - sync).arg(logger->errors().join(", "));
+        faultyStarts += !check.wrong.isEmpty() || !check.missing.isEmpty() || !logger->errors().isEmpty();
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(QString("%1 of %2 starts:\n").arg(faultyStarts).arg(starts) + faults.join('\n')));
 }
 
 void DecoderEndToEndTest::inclinationFromSurveyChoosesToolFace_data()

@@ -105,12 +105,14 @@ void PressureDecoderTest::sampleRingKeepsLastSamples()
 
 // A break is marked on the first sample after it, found where the decoder
 // looks for it (across the ring's wrap too), and gone once its slot is
-// written again; the first samples ever follow none.
+// written again. The first sample ever is a break, told or not: nothing
+// before it goes on into it.
 void PressureDecoderTest::sampleRingMarksBreaks()
 {
     auto ring = std::make_unique<SampleRing>();
-    ring->append(std::vector<float>(10, 1.0f), true);
-    QCOMPARE(ring->nextBreak(0, ring->count()), ring->count());
+    ring->append(std::vector<float>(10, 1.0f));
+    QCOMPARE(ring->nextBreak(0, ring->count()), uint64_t(0));
+    QCOMPARE(ring->nextBreak(1, ring->count()), ring->count());
     ring->append(std::vector<float>(SampleRing::size - 15, 2.0f));
     const uint64_t first = ring->count();
     ring->append(std::vector<float>(3, 3.0f), true);

@@ -2,6 +2,7 @@
 // link: the box's depth-logging unit reports its count on a pseudo-terminal,
 // counters the operator loads go out to it, and the bit depth is checked
 // against the block's real travel.
+#include "comm/BiuDevices.h"
 #include "comm/BiuUnitCommands.h"
 #include "session/DepthController.h"
 #include "session/DrawWorksBiu04.h"
@@ -11,11 +12,17 @@
 #include "tests/support/RecordingLogger.h"
 #include "tests/support/TestMain.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 using depth::DepthController;
 using depth::DrawworksLayers;
@@ -42,44 +49,70 @@ struct Unit {
     void moveTo(double metres) { move(DrawworksLayers::defaultTable().counter(metres) - int32_t(counter)); }
 };
 
-// A depth controller on a link to a fake box whose unit reports only when
-// the test says so. The link's clock times the reports; the session's clock
-// is the window's, which takes them.
+// A depth controller on a link to a fake box whose unit answers the link's
+// counter polls with the count the test gives it. The link's clock times the
+// reports; the session's clock is the window's, which takes them.
 struct DrawworksOnLink {
     DrawworksOnLink()
     {
+        line.box.addUnit(kBiuDepthLogging, 0x010000, 0x010200);
         QObject::connect(&line.link, &Biu03Connection::counterRead, &context,
                          [this](const CounterReading&) { ++readings; });
+        QObject::connect(&line.link, &Biu03Connection::stateChanged, &context,
+                         [this](bool state) { runsEnded += !state; });
     }
 
+    // The first report answers the link's search for the unit, 5 s into the run.
     bool start(uint32_t counter)
     {
         if (!line.start())
             return false;
-        if (!report(counter))
+        if (!report(counter, 5000))
             return false;
         depth.setBitDepth(kStartDepth);
         depth.setSlipsIn(false);
         return true;
     }
-    // The unit reports `afterMs` of the link's time after its last report;
-    // true once the depth took the report.
+    // The unit answers the poll the link sends `afterMs` of its time after
+    // the last report; true once the depth took the report.
     bool report(uint32_t counter, int64_t afterMs = 700)
     {
-        linkClock->advanceMs(afterMs);
         const int before = readings;
-        line.box.sendFrame(kBiuDepthLogging, kBiuCounterCommand, FakeReceiverBox::counterPayload(counter));
+        line.box.setCounterPayload(FakeReceiverBox::counterPayload(counter));
+        linkClock->advanceMs(afterMs);
         return QTest::qWaitFor([&] { return readings > before; }, 15000);
     }
     // The operator loads a counter ("Block Height", Reset); true once the box has it.
     bool load(uint32_t counter)
     {
-        const size_t before = line.box.framesTo(kBiuDepthLogging, kBiuCounterSettingsCommand).size();
-        depth.drawworks()->setCounter(counter);
-        return QTest::qWaitFor(
-            [&] { return line.box.framesTo(kBiuDepthLogging, kBiuCounterSettingsCommand).size() > before; }, 15000);
+        const size_t before = loadsOnLine();
+        return depth.drawworks()->setCounter(counter)
+            && QTest::qWaitFor([&] { return loadsOnLine() > before; }, 15000);
     }
     bool loadHeight(double height) { return load(uint32_t(depth.drawworks()->layers().counter(height))); }
+    size_t loadsOnLine() const { return line.box.framesTo(kBiuDepthLogging, kBiuCounterSettingsCommand).size(); }
+    // Disconnect, as the operator does; true once the run has ended.
+    bool disconnect()
+    {
+        const int before = runsEnded;
+        line.link.stop();
+        return QTest::qWaitFor([&] { return runsEnded > before; });
+    }
+    // Connect again; true once every frame queued before is on the line.
+    bool reconnect()
+    {
+        line.link.start(line.box.portPath());
+        return QTest::qWaitFor([&] { return line.link.queueFrame(buildDisplayTextFrame("")); }, 15000)
+            && lineSettled();
+    }
+    // True once every frame queued so far is on the line: a frame queued
+    // after them has come.
+    bool lineSettled()
+    {
+        const size_t shown = line.box.framesTo(kBiuRemoteDisplay).size();
+        line.link.sendDisplayText("");
+        return QTest::qWaitFor([&] { return line.box.framesTo(kBiuRemoteDisplay).size() > shown; }, 15000);
+    }
 
     std::shared_ptr<ManualLinkClock> linkClock = std::make_shared<ManualLinkClock>();
     LinkOnBox line{linkClock};
@@ -88,6 +121,7 @@ struct DrawworksOnLink {
     DepthController depth{&line.link, logger, sessionClock};
     QObject context;
     int readings = 0;
+    int runsEnded = 0;
 };
 
 // One operator's load amid the unit's reports; false when a step could not be made.
@@ -171,7 +205,39 @@ const NamedLoadCase kLoadCases[] = {
      false},
 };
 
+// The window is busy (a modal question, a long redraw) over spans of the
+// link's time, in ms from the first reading on; a reading the link makes
+// meanwhile is taken when the span ends.
+struct WindowStalls {
+    int64_t every; // 0: the one span only
+    int64_t from;
+    int64_t to;
+
+    int64_t takenAt(int64_t readAt) const
+    {
+        const int64_t into = every > 0 ? readAt % every : readAt;
+        return into >= from && into < to ? readAt - into + to : readAt;
+    }
+};
+
+// The first line's time of each dump file in the folder, as written.
+QStringList dumpTimes(const QString& folder)
+{
+    QStringList times;
+    for (const QFileInfo& info : QDir(folder).entryInfoList({"depth-*.csv"}, QDir::Files, QDir::Name)) {
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {QStringLiteral("cannot read %1").arg(info.filePath())};
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (!line.trimmed().isEmpty())
+                times << QString::fromLatin1(line.left(line.indexOf(';')));
+    }
+    return times;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(WindowStalls)
 
 class DrawworksLinkTest : public QObject {
     Q_OBJECT
@@ -180,6 +246,13 @@ private slots:
     void loadedCounterMovesTheBitByRealTravel_data();
     void loadedCounterMovesTheBitByRealTravel();
     void fastTripTakenLateMovesTheBitExactly();
+    void loadWithoutAnOpenPortIsRefusedAndTold_data();
+    void loadWithoutAnOpenPortIsRefusedAndTold();
+    void lateAnswerToAPollBeforeTheLoadIsNoBase();
+    void blockHeightOutsideTheCalibrationIsRefused_data();
+    void blockHeightOutsideTheCalibrationIsRefused();
+    void readingTimesRuleWhileTheWindowStalls_data();
+    void readingTimesRuleWhileTheWindowStalls();
 };
 
 void DrawworksLinkTest::loadedCounterMovesTheBitByRealTravel_data()
@@ -234,6 +307,186 @@ void DrawworksLinkTest::fastTripTakenLateMovesTheBitExactly()
     QVERIFY2(rig.logger->errors().isEmpty(), qPrintable(rig.logger->errors().join('\n')));
     QVERIFY(std::fabs(rig.depth.bitDepth() - (kStartDepth + startHeight - unit.height)) < 1e-9);
     QVERIFY(std::fabs(rig.depth.holeDepth() - rig.depth.bitDepth()) < 1e-9);
+}
+
+void DrawworksLinkTest::loadWithoutAnOpenPortIsRefusedAndTold_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("after Disconnect") << "disconnected";
+    QTest::newRow("port never opened") << "never opened";
+    QTest::newRow("after the line was lost") << "line lost";
+}
+
+// A load is written only through an open port: without one, Apply is refused
+// and told, and nothing waits to overwrite the unit's count at the next
+// Connect. The block travels 2 m meanwhile, and the bit follows it.
+void DrawworksLinkTest::loadWithoutAnOpenPortIsRefusedAndTold()
+{
+    QFETCH(QString, how);
+    DrawworksOnLink rig;
+    Unit unit(12530);
+    if (how != "never opened")
+        QVERIFY(rig.start(unit.counter));
+    if (how == "disconnected")
+        QVERIFY(rig.disconnect());
+    if (how == "line lost") {
+        rig.line.box.hangUp();
+        QVERIFY(QTest::qWaitFor([&] { return rig.runsEnded > 0; }));
+    }
+    const double startHeight = unit.height;
+
+    QVERIFY(!rig.depth.setBlockPos(19.0));
+    QVERIFY(!rig.depth.drawworks()->setCounter(10000)); // Reset
+    QCOMPARE(rig.logger->errors(),
+             (QStringList{"Counter 11630 not loaded into the depth-logging unit: the receiver box is not connected.",
+                          "Counter 10000 not loaded into the depth-logging unit: the receiver box is not connected."}));
+    if (how != "disconnected")
+        return;
+
+    unit.moveTo(startHeight - 2.0);
+    QVERIFY(rig.reconnect());
+    const std::vector<testsupport::BoxFrame> loads = rig.line.box.framesTo(kBiuDepthLogging, kBiuCounterSettingsCommand);
+    if (!loads.empty()) // the unit takes what reaches it
+        unit.counter = uint32_t(uint8_t(loads.back().payload[1])) | uint32_t(uint8_t(loads.back().payload[2])) << 8;
+    QVERIFY(rig.report(unit.counter, 5000));
+    QCOMPARE(loads.size(), size_t(0));
+    QVERIFY2(std::fabs(rig.depth.bitDepth() - (kStartDepth + 2.0)) < 1e-9,
+             qPrintable(QStringLiteral("bit at %1 m for 2 m of travel").arg(rig.depth.bitDepth(), 0, 'f', 4)));
+    QCOMPARE(rig.logger->errors().size(), 2);
+}
+
+// The unit answers a poll late, after the link wrote a load behind it: that
+// answer is the unit's count before the load, and the answer to the next
+// poll, the first after the load, is measured from the counter loaded.
+void DrawworksLinkTest::lateAnswerToAPollBeforeTheLoadIsNoBase()
+{
+    DrawworksOnLink rig;
+    Unit unit(12530);
+    QVERIFY(rig.start(unit.counter));
+    const double startHeight = unit.height;
+    unit.move(40); // up before the poll
+
+    rig.line.box.setCounterPayload({});
+    const size_t polls = rig.line.box.framesTo(kBiuDepthLogging, kBiuCounterCommand).size();
+    rig.linkClock->advanceMs(700);
+    QVERIFY(QTest::qWaitFor([&] { return rig.line.box.framesTo(kBiuDepthLogging, kBiuCounterCommand).size() > polls; }));
+    QVERIFY(rig.loadHeight(19.0));
+    const int before = rig.readings;
+    rig.line.box.sendFrame(kBiuDepthLogging, kBiuCounterCommand, FakeReceiverBox::counterPayload(unit.counter));
+    QVERIFY(QTest::qWaitFor([&] { return rig.readings > before; }));
+
+    unit.counter = 11630; // the load reaches the unit
+    unit.move(127);       // 1.41 m up
+    QVERIFY(rig.report(unit.counter));
+    unit.move(-60);
+    QVERIFY(rig.report(unit.counter));
+
+    const double travelDown = startHeight - unit.height;
+    QVERIFY2(std::fabs(rig.depth.bitDepth() - (kStartDepth + travelDown)) < 1e-9,
+             qPrintable(QStringLiteral("bit at %1 m, real travel %2 m")
+                            .arg(rig.depth.bitDepth(), 0, 'f', 4)
+                            .arg(travelDown, 0, 'f', 4)));
+    QVERIFY2(rig.logger->errors().isEmpty(), qPrintable(rig.logger->errors().join('\n')));
+}
+
+void DrawworksLinkTest::blockHeightOutsideTheCalibrationIsRefused_data()
+{
+    // The default table's sane travel is -50 m to 90 m.
+    QTest::addColumn<double>("height");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("-200 m") << -200.0 << false;
+    QTest::newRow("-50.01 m") << -50.01 << false;
+    QTest::newRow("-50 m") << -50.0 << true;
+    QTest::newRow("90 m") << 90.0 << true;
+    QTest::newRow("90.01 m") << 90.01 << false;
+    QTest::newRow("no number") << std::numeric_limits<double>::quiet_NaN() << false;
+}
+
+// A height whose every report the depth would refuse as far outside is
+// refused at Apply, and told; nothing goes to the unit.
+void DrawworksLinkTest::blockHeightOutsideTheCalibrationIsRefused()
+{
+    QFETCH(double, height);
+    QFETCH(bool, loaded);
+    DrawworksOnLink rig;
+    QVERIFY(rig.start(12530));
+    QCOMPARE(rig.depth.setBlockPos(height), loaded);
+    QVERIFY(rig.lineSettled());
+    QCOMPARE(rig.loadsOnLine(), size_t(loaded ? 1 : 0));
+    if (loaded) {
+        QVERIFY(rig.logger->errors().isEmpty());
+        return;
+    }
+    QCOMPARE(rig.logger->errors(),
+             QStringList{QStringLiteral("Block height %1 m not loaded: the drawworks calibration takes only -50.00 "
+                                        "to 90.00 m.")
+                             .arg(height, 0, 'f', 2)});
+}
+
+void DrawworksLinkTest::readingTimesRuleWhileTheWindowStalls_data()
+{
+    QTest::addColumn<WindowStalls>("stalls");
+    QTest::newRow("never") << WindowStalls{0, 0, 0};
+    QTest::newRow("600 of every 1,100 ms") << WindowStalls{1100, 0, 600};
+    QTest::newRow("2 s of every 5 s") << WindowStalls{5000, 0, 2000};
+    QTest::newRow("one 10 s stall in 30 s") << WindowStalls{0, 10000, 20000};
+}
+
+// Drilling at 4 counts (0.044 m) a reading, a reading every 700 ms of the
+// link's time (229 m/h), ROP over 0.2 m, the dump on. Whatever the window's
+// stalls, every quantity made from a reading's time takes the time the link
+// read it: the block's speed (no reading refused), ROP and its time (an ROP
+// row's Date), and the dump's record times.
+void DrawworksLinkTest::readingTimesRuleWhileTheWindowStalls()
+{
+    QFETCH(WindowStalls, stalls);
+    DrawworksOnLink rig;
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    rig.depth.setRopDistance(0.2);
+    rig.depth.setRopSave(true);
+    rig.depth.dump().setDirectory(folder.path());
+    rig.depth.dump().setEnabled(true);
+    Unit unit(12530);
+    QVERIFY(rig.start(unit.counter));
+    const double startHeight = unit.height;
+    // Both clocks start alike; the window's now stands where the link's does.
+    const int64_t start = rig.linkClock->nanoseconds();
+    rig.sessionClock->advance(std::chrono::nanoseconds(start - rig.sessionClock->monotonicNanoseconds()));
+    const int64_t utcStart = rig.sessionClock->utcTicks();
+
+    const double trueRate = 4.0 / 90.0 / 0.7 * 3600.0; // 90 counts a metre in this layer
+    QStringList faults;
+    QStringList readTimes;
+    QObject::connect(&rig.depth, &DepthController::ropChanged, &rig.context, [&] {
+        if (std::fabs(rig.depth.rop() - trueRate) > trueRate * 0.01)
+            faults << QStringLiteral("ROP %1 m/h where %2").arg(rig.depth.rop()).arg(trueRate);
+        if (rig.depth.ropTime() != rig.linkClock->nanoseconds())
+            faults << QStringLiteral("ROP timed %1 ms after the reading")
+                          .arg((rig.depth.ropTime() - rig.linkClock->nanoseconds()) / 1'000'000);
+    });
+    QSignalSpy rops(&rig.depth, &DepthController::ropChanged);
+    int64_t takenAt = 0;
+    for (int64_t readAt = 700; readAt <= 30000; readAt += 700) {
+        const int64_t taken = stalls.takenAt(readAt);
+        rig.sessionClock->advance(std::chrono::milliseconds(taken - takenAt));
+        takenAt = taken;
+        unit.move(-4);
+        QVERIFY(rig.report(unit.counter));
+        const QDateTime utc = QDateTime::fromMSecsSinceEpoch((utcStart + readAt * 10'000) / 10'000, QTimeZone::utc());
+        readTimes << utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QStringLiteral("0000Z");
+    }
+    rig.depth.dump().flush();
+
+    QVERIFY2(rig.logger->errors().isEmpty(), qPrintable(rig.logger->errors().join('\n')));
+    QVERIFY(std::fabs(rig.depth.bitDepth() - (kStartDepth + startHeight - unit.height)) < 1e-9);
+    QVERIFY(rops.size() >= 8);
+    const QStringList dumped = dumpTimes(folder.path());
+    QVERIFY(dumped.size() >= 6);
+    for (const QString& time : dumped)
+        if (!readTimes.contains(time))
+            faults << QStringLiteral("dump record at %1, when no reading was made").arg(time);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 }
 
 VELMORA_TEST_MAIN(DrawworksLinkTest)

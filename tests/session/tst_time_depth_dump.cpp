@@ -56,7 +56,7 @@ struct DumpFixture {
     void appendAfter(std::chrono::nanoseconds step, double bitDepth = 100.0)
     {
         clock->advance(step);
-        dump.append(bitDepth, 16.0, 0.0);
+        dump.append(bitDepth, 16.0, 0.0, clock->monotonicNanoseconds());
     }
 };
 

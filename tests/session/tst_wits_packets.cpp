@@ -114,6 +114,8 @@ private slots:
     void refusedCodesAreNamedAsStored_data();
     void refusedCodesAreNamedAsStored();
     void aRecordGoesOutOnlyWithValues();
+    void dateItemsOnlyForYearsOfFourDigits_data();
+    void dateItemsOnlyForYearsOfFourDigits();
     void textItemsAreWrittenAsTheyAre();
     void appendEolEndsWithNul();
     void surveyRecord_data();
@@ -342,6 +344,49 @@ void WitsPacketsTest::aRecordGoesOutOnlyWithValues()
             items << item;
         QCOMPARE(items, (QList<int>{1, 2, 3, 4, 7, 8, 21, 24}));
         QCOMPARE(read.items.at(24), QStringLiteral("55.50"));
+    }
+}
+
+void WitsPacketsTest::dateItemsOnlyForYearsOfFourDigits_data()
+{
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("clock");
+    const QTimeZone utc = QTimeZone::utc();
+    // The calendar has no year 0: the year before 1 is -1.
+    QTest::newRow("year 0") << QDateTime(QDate(-1, 12, 31), QTime(23, 59, 59), utc) << QString() << QString();
+    QTest::newRow("year 1") << QDateTime(QDate(1, 1, 1), QTime(0, 0), utc) << "010101" << "000000";
+    QTest::newRow("year 9999") << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), utc) << "991231" << "235959";
+    QTest::newRow("year 10000") << QDateTime(QDate(10000, 1, 1), QTime(0, 0), utc) << QString() << QString();
+}
+
+// Items 05 and 06 are six digits: a time whose year two digits cannot tell
+// goes without them, whether a row, a station or a value sent now carries it.
+void WitsPacketsTest::dateItemsOnlyForYearsOfFourDigits()
+{
+    QFETCH(QDateTime, time);
+    QFETCH(QString, date);
+    QFETCH(QString, clock);
+    UdpOutput out({{"route", routeArray({{"GR", 824, true}, {"TFA", 1109, true}})}});
+    out.clock->setUtc(time);
+    const MwdTrackHeader table = tableOf({"GR"});
+    MwdRecord row = rowOf(table, 1234.5, {{"GR", 55.5}});
+    row.setDateTime(time);
+    SurveyStation station;
+    station.time = time;
+    station.values[SurveyParam::MD] = 1500;
+    station.values[SurveyParam::Inc] = 12.5;
+    QVERIFY(out.wits->sendRecord(table, row, true));
+    QVERIFY(out.wits->sendSurvey(station));
+    QVERIFY(out.wits->sendValue("TFA", 15.0, 1234.5));
+    const QList<QByteArray> packets = out.received(3);
+    QCOMPARE(packets.size(), 3);
+    for (const QByteArray& packet : packets) {
+        const WitsRecordRead read = readWitsRecord(packet);
+        QVERIFY2(read.faults.isEmpty(), qPrintable(read.faults.join('\n')));
+        QCOMPARE(read.items.contains(5) ? read.items.at(5) : QString(), date);
+        QCOMPARE(read.items.contains(6) ? read.items.at(6) : QString(), clock);
+        QVERIFY(read.items.contains(7) && read.items.contains(8));
     }
 }
 
