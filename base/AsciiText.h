@@ -13,9 +13,27 @@
 #include <optional>
 #include <string_view>
 
+namespace ascii_detail {
+
+// A to Z folded to lower case; any other unit (a byte of UTF-8, a UTF-16 unit) stays.
+template <typename Unit>
+constexpr Unit lowerUnit(Unit c)
+{
+    return c >= Unit('A') && c <= Unit('Z') ? static_cast<Unit>(c - Unit('A') + Unit('a')) : c;
+}
+
+template <typename Unit>
+bool equalUnitsIgnoringCase(std::basic_string_view<Unit> a, std::basic_string_view<Unit> b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](Unit x, Unit y) { return lowerUnit(x) == lowerUnit(y); });
+}
+
+} // namespace ascii_detail
+
 inline char lowerAscii(char c)
 {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return ascii_detail::lowerUnit(c);
 }
 
 inline bool isAsciiLetter(char c)
@@ -30,8 +48,14 @@ inline bool isAsciiDigit(char c)
 
 inline bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+    return ascii_detail::equalUnitsIgnoringCase(a, b);
+}
+
+// The same on UTF-16 text (a QString's): only A to Z are folded, so that a name
+// compares as its UTF-8 bytes do.
+inline bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b)
+{
+    return ascii_detail::equalUnitsIgnoringCase(a, b);
 }
 
 // Whether `text` equals one of `candidates`, ignoring ASCII case.

@@ -10,10 +10,10 @@
 #include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
+#include "project/MwdTrackHeader.h"
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -138,12 +138,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzRequire(import.importCurves.size() >= 3 && import.importCurves[0].param.name == QLatin1String("Date"));
     for (double value : import.values)
         fuzzRequire(std::isfinite(value));
-    QSet<QString> names;
+    // Each curve's column is found by its own name: none is another's under the folding of lookups.
+    MwdTrackHeader imported;
     for (const las::LasImport::Curve& curve : import.importCurves) {
         fuzzRequire(curve.column < int(import.valuesPerRow));
-        names.insert(curve.param.name.toLower());
+        fuzzRequire(imported.indexOf(curve.param.name) == -1);
+        imported.columns.append(curve.param);
     }
-    fuzzRequire(names.size() == qsizetype(import.importCurves.size()));
 
     // Within half the memory: the same values, or refused as too big with nothing kept.
     las::LasImport bounded(std::max<std::size_t>(1, import.valueBytesPeak() / 2));

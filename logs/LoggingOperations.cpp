@@ -111,15 +111,20 @@ bool correctRows(MwdTable& table, const QList<int>& rows, const QJsonValue& bhcS
     return table.save();
 }
 
-bool shiftTimes(MwdTable& table, int firstRow, int64_t seconds)
+bool shiftTimes(MwdTable& table, int firstRow, int64_t seconds, int* undated)
 {
+    if (undated)
+        *undated = 0;
     if (seconds == 0 || firstRow < 0)
         return true;
     for (int row = firstRow; row < table.rowCount(); ++row) {
         MwdRecord record = table.record(row);
         // A row without a time (absent or no finite number) has none to move.
-        if (finiteOrAbsent(record.values[0]) == MwdNullValue)
+        if (finiteOrAbsent(record.values[0]) == MwdNullValue) {
+            if (undated)
+                ++*undated;
             continue;
+        }
         record.values[0] += double(seconds);
         record.flags |= MwdRecord::Modified;
         table.setRecord(row, record);

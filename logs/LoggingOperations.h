@@ -30,5 +30,6 @@ bool calculateTvd(MwdTable& table, const QList<int>& rows, wpSurveyTrack& track,
 bool correctRows(MwdTable& table, const QList<int>& rows, const QJsonValue& bhcSettings);
 
 // Moves the time of the row and every later one with a time by the seconds;
-// nothing is saved for 0.
-bool shiftTimes(MwdTable& table, int firstRow, int64_t seconds);
+// nothing is saved for 0. *undated, when given, counts the later rows left alone
+// for having no time.
+bool shiftTimes(MwdTable& table, int firstRow, int64_t seconds, int* undated = nullptr);

@@ -120,6 +120,9 @@ std::optional<TimeDepthPair> parseTimeDepthLine(QByteArrayView line)
 
 QList<TimeDepthPair> parseTimeDepthText(QByteArrayView text)
 {
+    // Editors that save UTF-8 may put a byte order mark first; it is no part of the first line.
+    if (text.startsWith(QByteArrayView("\xEF\xBB\xBF")))
+        text = text.sliced(3);
     QList<TimeDepthPair> pairs;
     forEachTextLine(text, [&pairs](QByteArrayView line) {
         if (const std::optional<TimeDepthPair> pair = parseTimeDepthLine(line))

@@ -27,8 +27,9 @@ struct TimeDepthStats {
 // point, blanks around it ignored. None for anything else, so headers and
 // damaged lines of a file are passed over.
 std::optional<TimeDepthPair> parseTimeDepthLine(QByteArrayView line);
-// Every line of the text (ended by LF, CR LF or a lone CR), in time order; lines of one time in
-// the order the text gives them.
+// Every line of the text (ended by LF, CR LF or a lone CR; a UTF-8 byte order mark
+// before the first is skipped), in time order; lines of one time in the order the
+// text gives them.
 QList<TimeDepthPair> parseTimeDepthText(QByteArrayView text);
 // Empty when the file cannot be read.
 QList<TimeDepthPair> readTimeDepthFile(const QString& fileName);

@@ -27,24 +27,23 @@ std::vector<bool> TimeDepthMapping::map(std::span<const double> times, std::span
         if (dt < 0.0)
             continue;
         ++found.inSpan;
-        if (resetUndefined && depths[row] != MwdNullValue) {
-            depths[row] = MwdNullValue;
-            changed[row] = true;
-        }
         const double stepTime = after.time - before.time;
         const double stepDepth = after.depth - before.depth;
-        if (stepTime > maxTimeStep || stepDepth <= 0.0 || stepDepth > maxDepthStep)
-            continue;
         // Two records of one second (times are read to the second): a row at
         // that second takes the first one's depth, as it does inside the source.
         const double fraction = stepTime > 0.0 ? dt / stepTime : 0.0;
         const double depth = fraction * stepDepth + before.depth;
-        if (depth < last)
-            continue;
-        last = depth;
-        depths[row] = depth - offsetToBit;
-        changed[row] = true;
-        ++found.mapped;
+        const bool given = stepTime <= maxTimeStep && stepDepth > 0.0 && stepDepth <= maxDepthStep && depth >= last;
+        if (given) {
+            last = depth;
+            depths[row] = depth - offsetToBit;
+            changed[row] = true;
+            ++found.mapped;
+        } else if (resetUndefined && depths[row] != MwdNullValue) {
+            depths[row] = MwdNullValue;
+            changed[row] = true;
+            ++found.erased;
+        }
     }
     if (counts)
         *counts = found;
@@ -71,6 +70,8 @@ bool TimeDepthMapping::apply(MwdTable& table, QList<TimeDepthPair> source, Count
         depths[i] = table.value(order[i], 1);
     }
     const std::vector<bool> changed = map(times, depths, source, counts);
+    if (counts)
+        counts->withoutTime = table.rowCount() - qsizetype(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
         if (!changed[i])
             continue;

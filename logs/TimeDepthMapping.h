@@ -16,10 +16,14 @@ struct TimeDepthMapping {
     double maxTimeStep = 60.0; // seconds; longer gaps of the record map nothing
     bool resetUndefined = true; // rows that get no depth lose the one they had
 
-    // What a mapping found: the rows within the source's span, and those of them given a depth.
+    // What a mapping found: the rows within the source's span, those of them given a
+    // depth, those whose depth was erased (reset, none found), and the rows left alone
+    // for having no time.
     struct Counts {
         qsizetype inSpan = 0;
         qsizetype mapped = 0;
+        qsizetype erased = 0;
+        qsizetype withoutTime = 0;
     };
 
     // Depths of rows at these times (ascending) from the source (ascending by

@@ -181,12 +181,18 @@ void lwdTableView::interpolateDepth()
     if (!endsFound())
         return;
     int filled = 0;
-    const bool saved = shown->interpolateDepth(first, last, dialog->beginDepth, dialog->endDepth, &filled);
+    int skipped = 0;
+    const bool saved = shown->interpolateDepth(first, last, dialog->beginDepth, dialog->endDepth, &filled, &skipped);
     warnIfUnsaved(this, saved);
     if (saved && filled == 0)
         QMessageBox::information(this, title,
                                  tr("No depth was interpolated: the first and the last row selected need a date "
                                     "each, at different times, and the two depths a number each, different ones."));
+    else if (saved && skipped > 0)
+        QMessageBox::information(this, title,
+                                 tr("Rows given a depth: %1. Rows without a date, left alone: %2.")
+                                     .arg(filled)
+                                     .arg(skipped));
 }
 
 void lwdTableView::calculateTvd()
@@ -339,7 +345,12 @@ void lwdTableView::timeSync()
         warnRowsGone(dialog.windowTitle());
         return;
     }
-    warnIfUnsaved(this, shiftTimes(*shown, row, start.secsTo(edit->dateTime())));
+    int undated = 0;
+    const bool saved = shiftTimes(*shown, row, start.secsTo(edit->dateTime()), &undated);
+    warnIfUnsaved(this, saved);
+    if (saved && undated > 0)
+        QMessageBox::information(this, dialog.windowTitle(),
+                                 tr("Rows without a date, left alone: %1 (they have no time to move).").arg(undated));
 }
 
 void lwdTableView::remapColumns()

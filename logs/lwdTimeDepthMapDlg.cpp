@@ -167,11 +167,25 @@ void lwdTimeDepthMapDlg::apply(MwdTable* destination)
         warnIfUnsaved(this, false);
         return;
     }
+    // What was erased and what was left alone is told with what was mapped, or with why nothing was.
+    QStringList sentences;
+    if (counts.erased > 0)
+        sentences << tr("Rows whose depth was erased, none being found (\"Reset undefined depths\"): %1.")
+                         .arg(counts.erased);
+    if (counts.withoutTime > 0)
+        sentences << tr("Rows without a date, left alone: %1.").arg(counts.withoutTime);
     if (counts.inSpan == 0)
-        QMessageBox::warning(this, windowTitle(),
-                             tr("No depth was mapped: no row of the table has a time within the source's time."));
+        sentences.prepend(tr("No depth was mapped: no row of the table has a time within the source's time."));
     else if (counts.mapped == 0)
-        QMessageBox::warning(this, windowTitle(),
-                             tr("No depth was mapped: around the times of the table's rows the source's steps are "
-                                "longer than the maximum interpolation interval or do not go deeper."));
+        sentences.prepend(tr("No depth was mapped: around the times of the table's rows the source's steps are "
+                             "longer than the maximum interpolation interval or do not go deeper."));
+    else if (!sentences.isEmpty())
+        sentences.prepend(tr("Rows given a depth: %1.").arg(counts.mapped));
+    if (sentences.isEmpty())
+        return;
+    const QString text = sentences.join(QLatin1Char(' '));
+    if (counts.mapped == 0)
+        QMessageBox::warning(this, windowTitle(), text);
+    else
+        QMessageBox::information(this, windowTitle(), text);
 }

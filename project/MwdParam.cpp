@@ -1,5 +1,6 @@
 #include "project/MwdParam.h"
 
+#include "base/AsciiText.h"
 #include "downhole/VarCatalog.h"
 
 namespace {
@@ -81,4 +82,10 @@ bool MwdParam::operator==(const MwdParam& other) const
 {
     return track == other.track && name == other.name && las_name == other.las_name && las_unit == other.las_unit
         && desc == other.desc && decimals == other.decimals;
+}
+
+bool sameColumnName(QStringView a, QStringView b)
+{
+    return equalsIgnoringCase(std::u16string_view(a.utf16(), size_t(a.size())),
+                              std::u16string_view(b.utf16(), size_t(b.size())));
 }

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <optional>
@@ -32,3 +33,8 @@ struct MwdParam {
     // The colour is not compared.
     bool operator==(const MwdParam& other) const;
 };
+
+// Whether two names name one column. Case is ignored for A to Z alone, the
+// folding by which the import makes names unique: "GR" and "gr" are one
+// column, "ГК" and "гк" two, each found by its own name.
+bool sameColumnName(QStringView a, QStringView b);

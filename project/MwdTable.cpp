@@ -478,10 +478,13 @@ void MwdTable::columnRange(int column, double* min, double* max) const
         *max = high;
 }
 
-bool MwdTable::interpolateDepth(int first, int last, double depthFirst, double depthLast, int* filled)
+bool MwdTable::interpolateDepth(int first, int last, double depthFirst, double depthLast, int* filled,
+                                int* skipped)
 {
     if (filled)
         *filled = 0;
+    if (skipped)
+        *skipped = 0;
     if (first < 0 || last >= rowCount() || first > last)
         return true;
     // A row without a time (absent or no finite number) has no place on the line.
@@ -511,6 +514,8 @@ bool MwdTable::interpolateDepth(int first, int last, double depthFirst, double d
     }
     if (filled)
         *filled = count;
+    if (skipped)
+        *skipped = last - first + 1 - count;
     if (count == 0)
         return true;
     orderBrokenAt(first);

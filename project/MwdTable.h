@@ -99,9 +99,11 @@ public:
     // MD of rows first..last linearly in time from depthFirst at the first row's time to
     // depthLast at the last's, then save. Rows without a time (absent or no finite number)
     // keep theirs; nothing changes when either end lacks a time or a depth, or the ends
-    // share one. *filled, when given, counts the rows given an MD. False when the file
-    // refused them.
-    bool interpolateDepth(int first, int last, double depthFirst, double depthLast, int* filled = nullptr);
+    // share one. *filled, when given, counts the rows given an MD, and *skipped those
+    // between the ends left alone (no time, or an MD that would be no number). False when
+    // the file refused them.
+    bool interpolateDepth(int first, int last, double depthFirst, double depthLast, int* filled = nullptr,
+                          int* skipped = nullptr);
 
 signals:
     void dataChanged();

@@ -5,27 +5,16 @@
 
 #include <algorithm>
 
-namespace {
-
-template <class Name>
-int indexOfName(const QList<MwdParam>& columns, const Name& name)
-{
-    const auto it = std::find_if(columns.begin(), columns.end(), [&](const MwdParam& p) {
-        return p.name.compare(name, Qt::CaseInsensitive) == 0;
-    });
-    return it == columns.end() ? -1 : int(it - columns.begin());
-}
-
-} // namespace
-
 int MwdTrackHeader::indexOf(const QString& columnName) const
 {
-    return indexOfName(columns, columnName);
+    const auto it = std::find_if(columns.begin(), columns.end(),
+                                 [&](const MwdParam& p) { return sameColumnName(p.name, columnName); });
+    return it == columns.end() ? -1 : int(it - columns.begin());
 }
 
 int MwdTrackHeader::indexOf(QLatin1String columnName) const
 {
-    return indexOfName(columns, columnName);
+    return indexOf(QString(columnName));
 }
 
 bool MwdTrackHeader::containsAll(const MwdTrackHeader& other) const

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 // Description of one track (one row of table track) with its ordered columns.
-// Column lookups by name ignore case.
+// Column lookups by name ignore the case of A to Z (sameColumnName).
 struct MwdTrackHeader {
     enum Kind : int32_t { Survey = 0, Logging = 1 };
 

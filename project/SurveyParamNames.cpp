@@ -1,5 +1,7 @@
 #include "project/SurveyParamNames.h"
 
+#include "project/MwdParam.h"
+
 #include <array>
 
 namespace {
@@ -39,7 +41,7 @@ int surveyParamDecimals(int id)
 int systemColumnId(const QString& name)
 {
     for (size_t i = 0; i < kSystemColumns.size(); ++i) {
-        if (name.compare(QLatin1String(kSystemColumns[i]), Qt::CaseInsensitive) == 0)
+        if (sameColumnName(name, QString::fromLatin1(kSystemColumns[i])))
             return int(i);
     }
     return int(kSystemColumns.size());

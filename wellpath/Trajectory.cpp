@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <cmath>
+#include <numbers>
 #include <numeric>
 #include <optional>
 
@@ -16,6 +17,12 @@ namespace {
 
 constexpr double SmallDogleg = 0.02;         // radians; below it the ratio factor is a series
 constexpr double StraightDogleg = 1e-7;      // radians; below it interpolation is linear
+// Radians short of a half turn: nearer, a + b no longer tells the arc's plane, and the
+// ratio factor of the usual step grows without bound.
+constexpr double HalfTurnMargin = 1e-3;
+// Below this the part of the end direction across the start one is rounding: the
+// directions are opposite, and the arc turns in the horizontal plane.
+constexpr double OppositeDirections = 1e-7;
 constexpr double DlsLength = 10.0;           // DLS is degrees per 10 m
 
 bool hasFlag(const StationRef& station, std::uint32_t flag)
@@ -35,11 +42,7 @@ Direction storedDirection(const StationRef& station)
     return {toRadians(station.values[Inc]), toRadians(station.values[AZwrk]), 0.0};
 }
 
-struct Position {
-    double tvd = 0.0;
-    double north = 0.0;
-    double east = 0.0;
-};
+using Position = PathPosition;
 
 Position storedPosition(const StationRef& station)
 {
@@ -60,6 +63,78 @@ Position stepPosition(const Position& from, const Direction& a, const Direction&
                           + std::sin(b.inclination) * std::cos(b.azimuth)) * halfStep,
             from.east + (std::sin(a.inclination) * std::sin(a.azimuth)
                          + std::sin(b.inclination) * std::sin(b.azimuth)) * halfStep};
+}
+
+using Vector = MdInterpolator::Vector;
+
+// The unit vector of a direction: north, east, down.
+Vector unitVector(const Direction& d)
+{
+    return {std::sin(d.inclination) * std::cos(d.azimuth), std::sin(d.inclination) * std::sin(d.azimuth),
+            std::cos(d.inclination)};
+}
+
+double dot(const Vector& a, const Vector& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// The unit vector across a, in the plane of the arc from a to b. Opposite
+// directions span no plane: the arc then turns in the horizontal one, to the
+// right of a's azimuth (which a vertical a keeps), so that every route along
+// it takes the same half circle.
+Vector turnVector(const Direction& a, const Direction& b)
+{
+    const Vector va = unitVector(a);
+    const Vector vb = unitVector(b);
+    const double along = dot(va, vb);
+    const Vector across {vb[0] - along * va[0], vb[1] - along * va[1], vb[2] - along * va[2]};
+    const double norm = std::sqrt(dot(across, across));
+    if (norm < OppositeDirections)
+        return {-std::sin(a.azimuth), std::cos(a.azimuth), 0.0};
+    return {across[0] / norm, across[1] / norm, across[2] / norm};
+}
+
+bool nearHalfTurn(double dogleg)
+{
+    return dogleg > std::numbers::pi - HalfTurnMargin;
+}
+
+// The direction a fraction t along the arc of angle dogleg from a to b (turning
+// toward `turn`, turnVector's), as a vector.
+Vector alongArc(const Vector& a, const Vector& b, const Vector& turn, double dogleg, double t)
+{
+    if (nearHalfTurn(dogleg)) {
+        const double angle = t * dogleg;
+        return {a[0] * std::cos(angle) + turn[0] * std::sin(angle), a[1] * std::cos(angle) + turn[1] * std::sin(angle),
+                a[2] * std::cos(angle) + turn[2] * std::sin(angle)};
+    }
+    double wa = 1.0 - t;
+    double wb = t;
+    if (std::fabs(dogleg) >= StraightDogleg) {
+        wa = std::sin((1.0 - t) * dogleg) / std::sin(dogleg);
+        wb = std::sin(t * dogleg) / std::sin(dogleg);
+    }
+    return {a[0] * wa + b[0] * wb, a[1] * wa + b[1] * wb, a[2] * wa + b[2] * wb};
+}
+
+// The chord of an arc near a half turn over its length.
+double chordPerLength(double dogleg)
+{
+    return std::sin(dogleg / 2.0) / (dogleg / 2.0);
+}
+
+// The position s along the arc of angle dogleg from direction a, where it runs in
+// direction b. Near a half turn a + b is rounding and the ratio factor without
+// bound, so the chord goes along the direction halfway instead.
+Position arcStep(const Position& from, const Direction& a, const Direction& b, double s, double dogleg)
+{
+    if (!nearHalfTurn(dogleg))
+        return stepPosition(from, a, b, ratioFactorHalfStep(s, dogleg));
+    const Vector va = unitVector(a);
+    const Vector halfway = alongArc(va, unitVector(b), turnVector(a, b), dogleg, 0.5);
+    const double chord = s * chordPerLength(dogleg);
+    return {from.tvd + chord * halfway[2], from.north + chord * halfway[0], from.east + chord * halfway[1]};
 }
 
 double verticalSection(const Position& p, double sectionDirection)
@@ -203,8 +278,7 @@ void positionPass(std::span<const StationRef> stations, const std::vector<Direct
             if (given && v[DLS] != dls)
                 station.flags |= SurveyFlag::Modified;
             v[DLS] = dls;
-            position = given ? storedPosition(station)
-                             : stepPosition(atQ, work[q], work[i], ratioFactorHalfStep(dMD, dogleg));
+            position = given ? storedPosition(station) : arcStep(atQ, work[q], work[i], dMD, dogleg);
         } else if (given) {
             // The first station of the path: no arc ends in it, so its DLS is the operator's.
             position = storedPosition(station);
@@ -253,36 +327,10 @@ double ratioFactorHalfStep(double dMD, double dogleg)
     return dMD * 0.5 * ratioFactor(dogleg);
 }
 
-namespace {
-
-// The unit vector of a direction: north, east, down.
-MdInterpolator::Vector unitVector(const Direction& d)
-{
-    return {std::sin(d.inclination) * std::cos(d.azimuth), std::sin(d.inclination) * std::sin(d.azimuth),
-            std::cos(d.inclination)};
-}
-
-// The direction a fraction t along the arc of angle dogleg from a to b, as a vector.
-MdInterpolator::Vector alongArc(const MdInterpolator::Vector& a, const MdInterpolator::Vector& b, double dogleg,
-                                double t)
-{
-    double wa = 1.0 - t;
-    double wb = t;
-    if (std::fabs(dogleg) >= StraightDogleg) {
-        wa = std::sin((1.0 - t) * dogleg) / std::sin(dogleg);
-        wb = std::sin(t * dogleg) / std::sin(dogleg);
-    }
-    return {a[0] * wa + b[0] * wb, a[1] * wa + b[1] * wb, a[2] * wa + b[2] * wb};
-}
-
-} // namespace
-
 Direction interpolateDirection(const Direction& a, const Direction& b, double t)
 {
-    const MdInterpolator::Vector v = alongArc(unitVector(a), unitVector(b), b.dogleg, t);
-    Direction result {std::atan2(std::sqrt(v[0] * v[0] + v[1] * v[1]), v[2]), std::atan2(v[1], v[0]), 0.0};
-    result.dogleg = doglegAngle(a.inclination, a.azimuth, result.inclination, result.azimuth);
-    return result;
+    const Vector v = alongArc(unitVector(a), unitVector(b), turnVector(a, b), b.dogleg, t);
+    return {std::atan2(std::sqrt(v[0] * v[0] + v[1] * v[1]), v[2]), std::atan2(v[1], v[0]), t * b.dogleg};
 }
 
 namespace {
@@ -317,9 +365,28 @@ bool countsForInterpolation(const StationRef& station)
 }
 
 // A track that was never computed has no positions to start from.
-bool isComputedArc(const StationRef* p, const StationRef* c)
+bool isComputedArc(const std::optional<Position>& atP, const StationRef* c)
 {
-    return p && c && hasStoredPosition(*p) && isPresent(c->values[DLS]);
+    return atP && c && isPresent(c->values[DLS]);
+}
+
+// Where the path reaches a station, q being the one before it that counts and
+// atQ where the path reaches q: its stored position, or for a tie-in whose
+// position was never given the one the computation placed it at.
+std::optional<Position> placeOnPath(const StationRef* q, const std::optional<Position>& atQ,
+                                    const StationRef& station)
+{
+    if (hasStoredPosition(station))
+        return storedPosition(station);
+    if (!hasFlag(station, SurveyFlag::TieIn) || !isPresent(station.values[DLS]))
+        return std::nullopt;
+    if (!q)
+        return Position{}; // the path starts at the first station
+    if (!atQ)
+        return std::nullopt;
+    const double dMD = station.values[MD] - q->values[MD];
+    return arcStep(*atQ, storedDirection(*q), storedDirection(station), dMD,
+                   toRadians(station.values[DLS] / DlsLength * dMD));
 }
 
 // Depths so near that one stands for the other: a grid depth a rounding off a station's MD is at it.
@@ -347,12 +414,12 @@ double stationAt(const StationRef& station, double md, const WellReference& well
     return v[TVD];
 }
 
-// The station at md on the arc from p (before md) to c (at or after it), written to out; its TVD.
-double interpolateBetween(const StationRef* p, const StationRef* c, double md, const WellReference& well,
-                          const StationRef& out)
+// The station at md on the arc from p (before md, reached at atP) to c (at or after it), written to out; its TVD.
+double interpolateBetween(const StationRef* p, const std::optional<Position>& atP, const StationRef* c, double md,
+                          const WellReference& well, const StationRef& out)
 {
     out.values[MD] = md;
-    if (!isComputedArc(p, c))
+    if (!isComputedArc(atP, c))
         return MwdNullValue;
 
     // p lies strictly before md and c at or after it, so dMD and s are above 0.
@@ -362,7 +429,7 @@ double interpolateBetween(const StationRef* p, const StationRef* c, double md, c
     Direction to = storedDirection(*c);
     to.dogleg = toRadians(c->values[DLS] / DlsLength * dMD);
     const Direction at = interpolateDirection(from, to, s / dMD);
-    const Position position = stepPosition(storedPosition(*p), from, at, ratioFactorHalfStep(s, at.dogleg));
+    const Position position = arcStep(*atP, from, at, s, at.dogleg);
     auto v = out.values;
     v[TVD] = position.tvd;
     v[North] = position.north;
@@ -394,6 +461,7 @@ double MdInterpolator::at(double md, const StationRef* out)
     if (!(md >= m_lastMd)) {
         m_next = 0;
         m_previous = nullptr;
+        m_previousPlace.reset();
     }
     m_lastMd = md;
     // Pass every station that lies before md; the first one that counts and does not is c.
@@ -406,12 +474,13 @@ double MdInterpolator::at(double md, const StationRef* out)
             c = &station;
             break;
         }
+        m_previousPlace = placeOnPath(m_previous, m_previousPlace, station);
         m_previous = &station;
     }
     const StationRef* own = stationAtDepth(md);
     if (!out)
         return finiteOrAbsent(own ? stationAt(*own, md, m_well, nullptr) : tvdOnArc(m_previous, c, md));
-    const double tvd = own ? stationAt(*own, md, m_well, out) : interpolateBetween(m_previous, c, md, m_well, *out);
+    const double tvd = own ? stationAt(*own, md, m_well, out) : interpolateBetween(m_previous, m_previousPlace, c, md, m_well, *out);
     keepFiniteValues(out->values);
     return finiteOrAbsent(tvd);
 }
@@ -436,25 +505,31 @@ const StationRef* MdInterpolator::stationAtDepth(double md) const
 
 double MdInterpolator::tvdOnArc(const StationRef* p, const StationRef* c, double md)
 {
-    if (!isComputedArc(p, c))
+    if (!isComputedArc(m_previousPlace, c))
         return MwdNullValue;
     if (p != m_arc.start || c != m_arc.end)
         m_arc = arcBetween(p, c);
     // Only the vertical component of the direction at md is needed; the arc from p to it turns by t × dogleg.
     const double s = md - p->values[MD];
     const double t = s / m_arc.length;
-    const Vector v = alongArc(m_arc.startVector, m_arc.endVector, m_arc.dogleg, t);
+    const double turned = t * m_arc.dogleg;
+    if (nearHalfTurn(turned)) {
+        const Vector halfway = alongArc(m_arc.startVector, m_arc.endVector, m_arc.turn, m_arc.dogleg, t / 2.0);
+        return m_arc.startTvd + s * chordPerLength(turned) * halfway[2];
+    }
+    const Vector v = alongArc(m_arc.startVector, m_arc.endVector, m_arc.turn, m_arc.dogleg, t);
     const double norm = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     const double cosAt = norm > 0.0 ? v[2] / norm : 1.0;
-    return m_arc.startTvd + (m_arc.startVector[2] + cosAt) * ratioFactorHalfStep(s, t * m_arc.dogleg);
+    return m_arc.startTvd + (m_arc.startVector[2] + cosAt) * ratioFactorHalfStep(s, turned);
 }
 
-MdInterpolator::Arc MdInterpolator::arcBetween(const StationRef* p, const StationRef* c)
+MdInterpolator::Arc MdInterpolator::arcBetween(const StationRef* p, const StationRef* c) const
 {
     const Direction from = storedDirection(*p);
+    const Direction to = storedDirection(*c);
     const double length = c->values[MD] - p->values[MD];
-    return {p, c, p->values[TVD], length, toRadians(c->values[DLS] / DlsLength * length), unitVector(from),
-            unitVector(storedDirection(*c))};
+    return {p,          c, m_previousPlace->tvd, length, toRadians(c->values[DLS] / DlsLength * length),
+            unitVector(from), unitVector(to), turnVector(from, to)};
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -31,6 +32,13 @@ struct WellReference {
     double sectionDirection = 0.0;   // radians, direction of the vertical section
 };
 
+// A place on the path, in metres.
+struct PathPosition {
+    double tvd = 0.0;
+    double north = 0.0;
+    double east = 0.0;
+};
+
 // A direction of the hole in radians, and the dogleg that led to it.
 struct Direction {
     double inclination = 0.0;
@@ -46,7 +54,9 @@ double ratioFactor(double dogleg);
 double ratioFactorHalfStep(double dMD, double dogleg);
 
 // The direction at fraction t of the arc from a to b; b.dogleg is the dogleg
-// between them. The result's dogleg is the one from a.
+// between them. The result's dogleg is the one from a. Opposite directions (a
+// dogleg of a half turn) span no plane: their arc turns in the horizontal one,
+// to the right of a's azimuth.
 Direction interpolateDirection(const Direction& a, const Direction& b, double t);
 
 // Recomputes a track whose stations are already in MD order: each station's
@@ -59,7 +69,8 @@ void computeTrajectory(std::span<const StationRef> stations, const WellReference
 // TVD at md between the valid, not interpolated stations of a computed track;
 // at a station's own MD that station's (the last one there with a position: a
 // tie-in's given one); MwdNullValue before the first of them, beyond the last or on an
-// empty track. When out is given, its MD, direction, position, DLS, VSect and
+// empty track. A tie-in whose position was never given is where the computation
+// placed it, and the arc after it starts there. When out is given, its MD, direction, position, DLS, VSect and
 // flags (Valid + Interpolated) are written as well. What is no finite number is absent.
 double interpolateAtMd(std::span<const StationRef> stations, double md, const WellReference& well,
                        const StationRef* out = nullptr);
@@ -85,18 +96,20 @@ private:
         double dogleg = 0.0; // radians
         Vector startVector {};
         Vector endVector {};
+        Vector turn {}; // across startVector, toward the end
     };
     // The station that counts at md (to a rounding), the last of them with a position; nullptr when none.
     const StationRef* stationAtDepth(double md) const;
     // TVD alone, as exports ask it of every row.
     double tvdOnArc(const StationRef* p, const StationRef* c, double md);
-    static Arc arcBetween(const StationRef* p, const StationRef* c);
+    Arc arcBetween(const StationRef* p, const StationRef* c) const;
 
     Arc m_arc;
     std::vector<StationRef> m_stations;
     WellReference m_well;
     std::size_t m_next = 0;                  // the first station not yet passed
     const StationRef* m_previous = nullptr; // the last station passed that counts
+    std::optional<PathPosition> m_previousPlace; // where the path reaches it; none on a track not computed
     double m_lastMd = -std::numeric_limits<double>::infinity();
 };
 

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -134,15 +133,11 @@ QString defaultUtFileName(const WellData& well)
     return suggestedFileName(joinTrimmed(well.field, well.pad, well.name)) + QStringLiteral(".ut");
 }
 
-bool writeUt(wpSurveyTrack* track, const QString& fileName)
+bool writeUt(wpSurveyTrack* track, const QString& fileName, QString* error)
 {
     if (!track || fileName.isEmpty())
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    const QByteArray text = utText(*track);
-    return file.write(text) == text.size() && commitWhole(file);
+    return writeWholeFile(fileName, utText(*track), error, QIODevice::WriteOnly | QIODevice::Text);
 }
 
 bool exportUt(wpSurveyTrack* track, const QString& fileName, QWidget* parent)

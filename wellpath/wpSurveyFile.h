@@ -20,8 +20,9 @@ namespace wpSurveyFile {
 QString defaultUtFileName(const WellData& well);
 
 // The UT file of the track's valid stations; false for an empty name or a file
-// that cannot be written (an existing one then stays as it was).
-bool writeUt(wpSurveyTrack* track, const QString& fileName);
+// that cannot be written (an existing one then stays as it was), with the
+// system's reason in *error when given.
+bool writeUt(wpSurveyTrack* track, const QString& fileName, QString* error = nullptr);
 // writeUt; an empty name is asked with a save dialog. False without a track or on Cancel.
 bool exportUt(wpSurveyTrack* track, const QString& fileName, QWidget* parent);
 // The UT file name the operator chooses in a save dialog; empty on Cancel.

@@ -4648,6 +4648,10 @@ They will be lost. %2</source>
         <source>The depths from %1 to %2 m every %3 m make about %4 rows, more than the %5 one LAS file may hold: choose a longer step or a shorter range.</source>
         <translation>Глубины от %1 до %2 м с шагом %3 м дают около %4 строк, больше %5, которые может содержать один LAS-файл: выберите шаг длиннее или диапазон короче.</translation>
     </message>
+    <message>
+        <source>The start depth %1 m lies past the stop depth %2 m: there is no row to write. Choose a start at or before the stop.</source>
+        <translation>Начальная глубина %1 м лежит за конечной глубиной %2 м: записывать нечего. Выберите начало не дальше конца.</translation>
+    </message>
 </context>
 <context>
     <name>las::LasExportOptions</name>
@@ -4976,6 +4980,14 @@ This operation will overwrite the previous values. Continue?</source>
         <source>The current row has no date: there is no time to move the rows from.</source>
         <translation>У текущей строки нет даты: не от чего сдвигать время строк.</translation>
     </message>
+    <message>
+        <source>Rows given a depth: %1. Rows without a date, left alone: %2.</source>
+        <translation>Строк, получивших глубину: %1. Строк без даты, оставленных без изменений: %2.</translation>
+    </message>
+    <message>
+        <source>Rows without a date, left alone: %1 (they have no time to move).</source>
+        <translation>Строк без даты, оставленных без изменений: %1 (у них нет времени, которое можно сдвинуть).</translation>
+    </message>
 </context>
 <context>
     <name>lwdTimeDepthMapDlg</name>
@@ -5046,6 +5058,18 @@ This operation will overwrite the previous values. Continue?</source>
     <message>
         <source>No depth was mapped: around the times of the table&apos;s rows the source&apos;s steps are longer than the maximum interpolation interval or do not go deeper.</source>
         <translation>Глубины не привязаны: вблизи времён строк таблицы шаги источника длиннее максимального интервала интерполяции или не идут вглубь.</translation>
+    </message>
+    <message>
+        <source>Rows whose depth was erased, none being found (&quot;Reset undefined depths&quot;): %1.</source>
+        <translation>Строк, у которых глубина стёрта, так как новая не найдена (&quot;Сбросить неопределённые глубины&quot;): %1.</translation>
+    </message>
+    <message>
+        <source>Rows without a date, left alone: %1.</source>
+        <translation>Строк без даты, оставленных без изменений: %1.</translation>
+    </message>
+    <message>
+        <source>Rows given a depth: %1.</source>
+        <translation>Строк, получивших глубину: %1.</translation>
     </message>
 </context>
 <context>
@@ -5958,6 +5982,10 @@ Packets not sent so far: %1</source>
         <source>An interval of &quot;%1&quot; adds no station: type a number of metres above 0.</source>
         <translation>Интервал «%1» не добавляет ни одной станции: введите число метров больше 0.</translation>
     </message>
+    <message>
+        <source>An interval of %1 m adds no station between the stations of this track. Choose a shorter interval.</source>
+        <translation>Интервал %1 м не добавляет ни одного замера между замерами этого трека. Выберите интервал короче.</translation>
+    </message>
 </context>
 <context>
     <name>wpMainWindow</name>
@@ -6390,10 +6418,6 @@ Packets not sent so far: %1</source>
         <translation>Экспорт</translation>
     </message>
     <message>
-        <source>The file &quot;%1&quot; could not be written.</source>
-        <translation>Не удалось записать файл &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>Import</source>
         <translation>Импорт</translation>
     </message>
@@ -6428,6 +6452,12 @@ Packets not sent so far: %1</source>
     <message>
         <source>The survey is no longer in the track: nothing was changed.</source>
         <translation>Этого замера больше нет в траектории: ничего не изменено.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be written:
+%2</source>
+        <translation>Не удалось записать файл &quot;%1&quot;:
+%2</translation>
     </message>
 </context>
 </TS>

@@ -71,7 +71,7 @@ bool fuzzyEqual(double a, double b)
 bool listed(const std::vector<MwdParam>& list, const QString& name)
 {
     return std::any_of(list.begin(), list.end(),
-                       [&](const MwdParam& p) { return p.name.compare(name, Qt::CaseInsensitive) == 0; });
+                       [&](const MwdParam& p) { return sameColumnName(p.name, name); });
 }
 
 // The TVD of rising depths on the well's "Report" survey track; absent without one.
@@ -224,6 +224,19 @@ QString LasExport::tooManyRowsText() const
              countText(rowCount()), countText(MaxRows));
 }
 
+bool LasExport::hasReversedRange() const
+{
+    return hasData() && rowCount() < 1.0L;
+}
+
+QString LasExport::reversedRangeText() const
+{
+    return QCoreApplication::translate("las::LasExport",
+                                       "The start depth %1 m lies past the stop depth %2 m: there is no row to write. "
+                                       "Choose a start at or before the stop.")
+        .arg(valueToText(wellInfo.start, 2), valueToText(wellInfo.stop, 2));
+}
+
 void LasExport::write(QTextStream& stream)
 {
     const Options options = Options::fromSetting();
@@ -275,9 +288,9 @@ bool LasExport::writeFile(const QString& fileName, QString* error)
             *error = QCoreApplication::translate("las::LasExport", "no curve holds a value: there is no data to write");
         return false;
     }
-    if (hasTooManyRows()) {
+    if (hasReversedRange() || hasTooManyRows()) {
         if (error)
-            *error = tooManyRowsText();
+            *error = hasReversedRange() ? reversedRangeText() : tooManyRowsText();
         return false;
     }
     return writeTextFile(fileName, [this](QTextStream& stream) { write(stream); }, error);

@@ -41,8 +41,8 @@ public:
     // Reloads every curve and derives the depth range anew; the source indexes are not needed.
     void setCurves(const std::vector<MwdParam>& curves, const std::vector<int>& sourceIndexes) override;
 
-    // The most rows one file holds: 50 km every 5 cm. A grid up to a depth far beyond
-    // any well (an MD of 3e9 m typed or imported) is refused before a row is formatted.
+    // The most rows one file holds: a million, 49,999.95 m every 5 cm. A grid up to a depth
+    // far beyond any well (an MD of 3e9 m typed or imported) is refused before a row is formatted.
     static constexpr long double MaxRows = 1e6;
 
     // Whether a curve holds a value.
@@ -53,12 +53,15 @@ public:
     bool hasTooManyRows() const;
     // The operator's reason for refusing such a grid: its range, step and count.
     QString tooManyRowsText() const;
-    // Without data, and for a grid of too many rows, no row follows the header; a
+    // Whether data is there but the range's start lies past its stop: the grid has no row.
+    bool hasReversedRange() const;
+    QString reversedRangeText() const;
+    // Without data, and for a grid of too many rows or none, no row follows the header; a
     // stream whose device refused a write gets no more rows.
     void write(QTextStream& stream);
     // False, with the reason in *error when given, when there is no data to write or the
-    // grid has too many rows (no file is made then), or the file cannot be opened or the
-    // text did not all reach it.
+    // grid has too many rows or none (no file is made then), or the file cannot be opened
+    // or the text did not all reach it.
     bool writeFile(const QString& fileName, QString* error = nullptr);
 
 private:

@@ -265,10 +265,11 @@ bool LasFileDialog::exportLas(LasExport& writer, QWidget* parent)
             QMessageBox::information(parent, exportTitle(), tr("No curve holds a value: there is no data to write."));
             return false;
         }
-        if (!writer.hasTooManyRows())
+        if (!writer.hasReversedRange() && !writer.hasTooManyRows())
             break;
-        // Refused before a file is asked for: the dialog comes back for a longer step or a shorter range.
-        QMessageBox::warning(parent, exportTitle(), writer.tooManyRowsText());
+        // Refused before a file is asked for: the dialog comes back for another range or step.
+        QMessageBox::warning(parent, exportTitle(),
+                             writer.hasReversedRange() ? writer.reversedRangeText() : writer.tooManyRowsText());
         dialog.showRange();
     }
     const QString suggested =

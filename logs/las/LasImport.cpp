@@ -365,7 +365,7 @@ std::size_t LasImport::tableColumns() const
     for (int id = 0; id < 3; ++id) {
         const QString name = systemColumnName(id);
         columns += std::none_of(importCurves.begin(), importCurves.end(), [&name](const Curve& curve) {
-            return curve.param.name.compare(name, Qt::CaseInsensitive) == 0;
+            return sameColumnName(curve.param.name, name);
         });
     }
     return columns;
@@ -524,7 +524,7 @@ int LasImport::maxRows() const
 void LasImport::moveCurve(const QString& name, int position)
 {
     const auto found = std::find_if(importCurves.begin(), importCurves.end(), [&name](const Curve& curve) {
-        return curve.param.name.compare(name, Qt::CaseInsensitive) == 0;
+        return sameColumnName(curve.param.name, name);
     });
     if (found == importCurves.end()) {
         position = std::clamp(position, 0, int(importCurves.size()));

@@ -1,5 +1,6 @@
 #include "logs/plot/PlotEngine.h"
 
+#include "base/ValueText.h"
 #include "logs/CurvePoints.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
@@ -403,9 +404,10 @@ QString PlotEngine::cutNote(double cut) const
 {
     if (!(cut > 0))
         return {};
+    // Beyond 1e15 in powers of ten: a cut at 1.7e308 m once printed 309 digits.
     if (m_sheet.sort_column == TimeAxis)
-        return tr("first %1 h not drawn: page limit").arg(QString::number(cut / 3600, 'f', 1));
-    return tr("first %1 m not drawn: page limit").arg(QString::number(std::ceil(cut), 'f', 0));
+        return tr("first %1 h not drawn: page limit").arg(valueToText(cut / 3600, 1));
+    return tr("first %1 m not drawn: page limit").arg(valueToText(std::ceil(cut), 0));
 }
 
 QSize PlotEngine::totalSize() const

@@ -78,7 +78,7 @@ void MwdTableSchemaEditDlg::accept()
     const QList<MwdParam> list = columns();
     for (qsizetype i = 0; i < list.size(); ++i) {
         for (qsizetype j = 0; j < i; ++j) {
-            if (list[i].name.compare(list[j].name, Qt::CaseInsensitive) != 0)
+            if (!sameColumnName(list[i].name, list[j].name))
                 continue;
             QMessageBox::warning(this, windowTitle(),
                                  tr("Rows %1 and %2 name one column: \"%3\" and \"%4\" differ at most in case, "

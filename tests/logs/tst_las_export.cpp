@@ -1,3 +1,4 @@
+#include "logs/CurvePoints.h"
 #include "logs/LoggingOperations.h"
 #include "logs/las/LasExport.h"
 #include "logs/las/LasImport.h"
@@ -387,6 +388,83 @@ private slots:
             names << p.name;
         QCOMPARE(names, (QStringList{"MD", "TVD", "TVDSS", "GR_API"}));
         QCOMPARE(exporter.curves().front().las_name, QStringLiteral("DEPT"));
+    }
+
+    // Curves whose names differ only in the case of letters beyond A to Z (Cyrillic,
+    // Latin with accents, Greek) were imported as columns of their own but found by a
+    // folding of every alphabet: an export of all wrote ГК's values alone, one of гк
+    // wrote ГК's values under гк's name, and a plot of гк drew ГК's points. Each is now
+    // found by its own name, through the import, the export, the plot and the
+    // independent reader; twins in A to Z are made unique by the import.
+    void curvesOfOneCaseInAnyAlphabetKeepTheirValues()
+    {
+        const QStringList mnemonics{"ГК", "гк", "Гк", "СОПР", "ÉCART", "écart", "Écart", "ΣΑ", "σα", "RT", "rt"};
+        const QStringList names{"ГК", "гк", "Гк", "СОПР", "ÉCART", "écart", "Écart_2", "ΣΑ", "σα", "RT", "rt_2"};
+        QByteArray text = "~V\nVERS. 2.0 :\nWRAP. NO :\n~C\nDEPT.M :\n";
+        for (const QString& mnemonic : mnemonics)
+            text += mnemonic.toUtf8() + ".U :\n";
+        text += "~A\n";
+        // Curve k holds 10 (k + 1) plus the row.
+        const auto valueOf = [](qsizetype curve, int row) { return 10.0 * double(curve + 1) + row; };
+        for (int row = 0; row < 3; ++row) {
+            text += QByteArray::number(100 + row);
+            for (qsizetype k = 0; k < mnemonics.size(); ++k)
+                text += ' ' + QByteArray::number(valueOf(k, row));
+            text += '\n';
+        }
+        las::LasImport import;
+        QBuffer buffer(&text);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QVERIFY2(import.read(buffer), qPrintable(import.errorText()));
+        QSignalSpy inserted(MwdTables::instance(), &MwdTables::trackInserted);
+        QVERIFY(import.store(QStringLiteral("Twins")));
+        MwdTables::instance()->clear(); // read back from the file
+        const MwdTable* table = MwdTables::instance()->table(inserted.first().first().toInt());
+        QVERIFY(table);
+
+        std::vector<MwdParam> curves;
+        for (qsizetype k = 0; k < names.size(); ++k) {
+            const int index = table->header().indexOf(names[k]);
+            QVERIFY2(index >= 0, qPrintable(names[k]));
+            QCOMPARE(table->header().columnName(index), names[k]);
+            curves.push_back(table->header().columns.at(index));
+            QCOMPARE(column(table, index), (QList<double>{valueOf(k, 0), valueOf(k, 1), valueOf(k, 2)}));
+            // The plot draws the curve's own points.
+            QCOMPARE(curvePoints(curves.back(), QStringLiteral("MD")),
+                     (QList<QPointF>{{valueOf(k, 0), 100}, {valueOf(k, 1), 101}, {valueOf(k, 2), 102}}));
+        }
+
+        // All of them: a column each, after MD, TVD and TVDSS.
+        las::LasExport all(curves, {});
+        QCOMPARE(qsizetype(all.curves().size()), 3 + names.size());
+        const QList<QStringList> rows = dataRows(exportLines(all));
+        for (qsizetype k = 0; k < names.size(); ++k) {
+            QCOMPARE(all.curves()[size_t(3 + k)].name, names[k]);
+            for (int row = 0; row < 3; ++row) {
+                const QStringList& line = rows.value(row * 10);
+                QCOMPARE(line.value(0), QString::number(100 + row) + QStringLiteral(".00"));
+                QCOMPARE(line.value(3 + k).toDouble(), valueOf(k, row));
+            }
+        }
+        const QString file = m_project->path(QStringLiteral("twins.las"));
+        QVERIFY(all.writeFile(file));
+        const QJsonObject read = readLasFile(file);
+        const QJsonArray readRows = read.value("rows").toArray();
+        QCOMPARE(read.value("curves").toArray().size(), 3 + names.size());
+        for (qsizetype k = 0; k < names.size(); ++k) {
+            // The reader takes the text as Latin-1: the mnemonic's UTF-8 bytes, of which it
+            // trims a last 0xA0 (Р) as a blank.
+            QCOMPARE(read.value("curves").toArray().at(3 + k).toString(),
+                     QString::fromLatin1(mnemonics[k].toUtf8()).trimmed());
+            QCOMPARE(readRows.at(10).toArray().at(3 + k).toDouble(), valueOf(k, 1));
+        }
+
+        // One of them alone: its own values under its own name.
+        for (qsizetype k = 0; k < names.size(); ++k) {
+            las::LasExport one({curves[size_t(k)]}, {});
+            QCOMPARE(one.curves().back().name, names[k]);
+            QCOMPARE(dataRows(exportLines(one)).value(20).value(3).toDouble(), valueOf(k, 2));
+        }
     }
 
     // Of rows at one MD the export takes the first; an edit that brings a relog

@@ -11,6 +11,7 @@
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
 #include "tests/logs/LogWellFixture.h"
+#include "tests/support/LasFileReader.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/TestMain.h"
@@ -20,6 +21,8 @@
 #include <QBuffer>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSettings>
@@ -486,6 +489,45 @@ private slots:
         QCOMPARE(lines.size() - ascii - 2, 3000); // 100 m, 1000100 m, ... 2999000100 m, and the last line end
         QVERIFY(lines[ascii + 1].trimmed().startsWith("100.00 "));
         QVERIFY(lines[ascii + 3000].trimmed().startsWith("2999000100.00 "));
+    }
+
+    // A start typed past the stop (102 to 100 over data at 100 to 102 m) once wrote a
+    // file of STRT 102, STOP 100 and no data line, untold. It is refused before a file
+    // is asked for, and the dialog comes back for another range; a range of one depth
+    // is one row. The writer refuses it too, and makes no file.
+    void reversedRangeRefusedBeforeAFileIsAsked()
+    {
+        MwdTable* table = addLoggingTable(QStringLiteral("Gamma"), {QStringLiteral("GR")});
+        appendRows(table, {{100, 50}, {101, 60}, {102, 70}});
+        las::LasExport exporter({tableColumn(table, table->header().columnName(3))}, {});
+        ModalAnswerer modal;
+        const auto typeRange = [&modal](double start, double stop) {
+            modal.answerNext([start, stop](QWidget* dialog) {
+                dialog->findChild<QDoubleSpinBox*>(QStringLiteral("start"))->setValue(start);
+                dialog->findChild<QDoubleSpinBox*>(QStringLiteral("stop"))->setValue(stop);
+                qobject_cast<QDialog*>(dialog)->accept();
+            });
+        };
+        typeRange(102, 100);
+        modal.clickNext(QMessageBox::Ok);
+        typeRange(101, 101);
+        const QString file = m_project->path(QStringLiteral("one.las"));
+        modal.chooseNextFile(file);
+        QVERIFY(las::LasFileDialog::exportLas(exporter, nullptr));
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(modal.seen().value(1), QStringLiteral("Export to LAS-file|The start depth 102.00 m lies past the "
+                                                       "stop depth 100.00 m: there is no row to write. Choose a "
+                                                       "start at or before the stop."));
+        QCOMPARE(readLasFile(file).value("rows").toArray().size(), 1);
+
+        exporter.wellInfo.start = 102;
+        exporter.wellInfo.stop = 100;
+        QVERIFY(exporter.hasReversedRange());
+        QString error;
+        const QString refused = m_project->path(QStringLiteral("reversed.las"));
+        QVERIFY(!exporter.writeFile(refused, &error));
+        QCOMPARE(error, exporter.reversedRangeText());
+        QVERIFY(!QFileInfo::exists(refused));
     }
 
     void exportRangeKeptUnlessCurvesChange_data()

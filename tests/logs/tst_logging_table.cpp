@@ -334,6 +334,30 @@ private slots:
         QCOMPARE(column(table, 0), (QList<double>{A, 1e9 + 60, 1e9 + 70}));
     }
 
+    // Moving the times from a dated row leaves the later rows without a date alone, and
+    // says so; it once did without a word.
+    void timeSyncTellsTheRowsWithoutADateItLeftAlone()
+    {
+        MwdTable* table = memoryTable({{1e9, 1.0}, {A, 2.0}, {qQNaN(), 3.0}, {1e9 + 10, 4.0}});
+        showView(table);
+        m_view->setCurrentIndex(m_view->model()->index(0, 1));
+        m_modal.answerNext([](QWidget* dialog) {
+            auto* edit = dialog->findChild<QDateTimeEdit*>();
+            edit->setDateTime(edit->dateTime().addSecs(60));
+            qobject_cast<QDialog*>(dialog)->accept();
+        });
+        m_modal.clickNext(QMessageBox::Ok);
+        m_view->timeSync();
+        QVERIFY(m_modal.waitAllAnswered());
+        QCOMPARE(m_modal.lastSeenText(), QStringLiteral("Time synchronization|Rows without a date, left alone: 2 "
+                                                        "(they have no time to move)."));
+        const QList<double> times = column(table, 0);
+        QCOMPARE(times[0], 1e9 + 60);
+        QCOMPARE(times[1], A);
+        QVERIFY(qIsNaN(times[2]) || times[2] == A);
+        QCOMPARE(times[3], 1e9 + 70);
+    }
+
     void menuEntriesFollowSelectionSortAndWits()
     {
         MwdTable* table = memoryTable({{1, 100.0, 10, 12.5}, {2, 101.0, 20, 25.5}});
@@ -442,20 +466,25 @@ private slots:
         QTest::addColumn<QString>("end");
         QTest::addColumn<bool>("question"); // whether the rows between hold an MD
         QTest::addColumn<QList<double>>("expected");
-        QTest::addColumn<bool>("told");
+        QTest::addColumn<QString>("told"); // empty: nothing
+        const QString nothing = QStringLiteral("No depth was interpolated: the first and the last row selected need "
+                                               "a date each, at different times, and the two depths a number each, "
+                                               "different ones.");
+        // The rows left alone inside a range that otherwise worked were not told.
         QTest::newRow("rows without a date between")
             << QList<Row>{{0, 100.0}, {10, A}, {A, 7.0}, {qQNaN(), 8.0}, {A, A}, {30, A}, {40, 104.0}} << "1000"
-            << "1300" << true << QList<double>{1000.0, 1075.0, 7.0, 8.0, A, 1225.0, 1300.0} << false;
+            << "1300" << true << QList<double>{1000.0, 1075.0, 7.0, 8.0, A, 1225.0, 1300.0}
+            << "Rows given a depth: 4. Rows without a date, left alone: 3.";
         QTest::newRow("ends at the ends of the doubles")
             << QList<Row>{{0, A}, {10, A}, {20, A}} << "-1.7e308" << "1.7e308" << false
-            << QList<double>{-1.7e308, 0.0, 1.7e308} << false;
+            << QList<double>{-1.7e308, 0.0, 1.7e308} << QString();
         QTest::newRow("every date absent") << QList<Row>{{A, 100.0}, {A, A}, {A, 104.0}} << "100" << "104" << false
-                                           << QList<double>{100.0, A, 104.0} << true;
+                                           << QList<double>{100.0, A, 104.0} << nothing;
         QTest::newRow("the last row without a date")
             << QList<Row>{{0, 100.0}, {10, A}, {qQNaN(), 104.0}} << "100" << "104" << false
-            << QList<double>{100.0, A, 104.0} << true;
+            << QList<double>{100.0, A, 104.0} << nothing;
         QTest::newRow("no begin depth") << QList<Row>{{0, A}, {10, A}, {40, 104.0}} << "" << "104" << false
-                                        << QList<double>{A, A, 104.0} << true;
+                                        << QList<double>{A, A, 104.0} << nothing;
     }
     void interpolationLeavesRowsWithoutADateAlone()
     {
@@ -464,7 +493,7 @@ private slots:
         QFETCH(QString, end);
         QFETCH(bool, question);
         QFETCH(QList<double>, expected);
-        QFETCH(bool, told);
+        QFETCH(QString, told);
         MwdTable* table = memoryTable(rows);
         showView(table);
         m_view->selectAll();
@@ -476,17 +505,14 @@ private slots:
         });
         if (question)
             m_modal.clickNext(QMessageBox::Yes);
-        if (told)
+        if (!told.isEmpty())
             m_modal.clickNext(QMessageBox::Ok);
         const qsizetype seen = m_modal.seen().size();
         m_view->interpolateDepth();
         QVERIFY(m_modal.waitAllAnswered());
-        QCOMPARE(m_modal.seen().size(), seen + 1 + (question ? 1 : 0) + (told ? 1 : 0));
-        if (told)
-            QCOMPARE(m_modal.lastSeenText(),
-                     QStringLiteral("Interpolation|No depth was interpolated: the first and the last row selected "
-                                    "need a date each, at different times, and the two depths a number each, "
-                                    "different ones."));
+        QCOMPARE(m_modal.seen().size(), seen + 1 + (question ? 1 : 0) + (told.isEmpty() ? 0 : 1));
+        if (!told.isEmpty())
+            QCOMPARE(m_modal.lastSeenText(), QStringLiteral("Interpolation|") + told);
         QCOMPARE(column(table, 1), expected);
         QCOMPARE(storedColumn(table, QStringLiteral("MD")), expected);
     }
@@ -981,26 +1007,41 @@ private slots:
 
     // A source file of lone-CR line ends is read line by line (it was one pair), and a
     // mapping that gives no row a depth says why instead of closing untold.
+    // What a mapping did and left alone is told: the depths it erased ("No depth was
+    // mapped" once stood over MDs made absent and saved) and the rows without a date.
     void mappingDialogTellsWhatItFound_data()
     {
         QTest::addColumn<QList<Row>>("rows");
-        QTest::addColumn<QString>("told"); // empty: rows mapped
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<QString>("told"); // empty: rows mapped, nothing left alone
         QTest::addColumn<QList<double>>("expected");
+        const QString longSteps = QStringLiteral("No depth was mapped: around the times of the table's rows the "
+                                                 "source's steps are longer than the maximum interpolation interval "
+                                                 "or do not go deeper.");
+        const QString erasedOne =
+            QStringLiteral(" Rows whose depth was erased, none being found (\"Reset undefined depths\"): 1.");
         QTest::newRow("rows within the source's time")
-            << QList<Row>{{1e9 + 5, 7.0}, {1e9 + 15, 7.0}} << QString() << QList<double>{100.5, 101.5};
+            << QList<Row>{{1e9 + 5, 7.0}, {1e9 + 15, 7.0}} << true << QString() << QList<double>{100.5, 101.5};
         QTest::newRow("no row within the source's time")
-            << QList<Row>{{2e9, 7.0}, {A, 7.0}, {qQNaN(), 7.0}, {1e9 - 5, 7.0}}
-            << "No depth was mapped: no row of the table has a time within the source's time."
+            << QList<Row>{{2e9, 7.0}, {A, 7.0}, {qQNaN(), 7.0}, {1e9 - 5, 7.0}} << true
+            << "No depth was mapped: no row of the table has a time within the source's time. Rows without a "
+               "date, left alone: 2."
             << QList<double>{7.0, 7.0, 7.0, 7.0};
-        QTest::newRow("steps longer than the interval")
-            << QList<Row>{{1e9 + 25, 7.0}} << "No depth was mapped: around the times of the table's rows the "
-                                                "source's steps are longer than the maximum interpolation interval or "
-                                                "do not go deeper."
-            << QList<double>{A};
+        QTest::newRow("steps longer than the interval, resetting")
+            << QList<Row>{{1e9 + 25, 7.0}} << true << longSteps + erasedOne << QList<double>{A};
+        QTest::newRow("steps longer than the interval, not resetting")
+            << QList<Row>{{1e9 + 25, 7.0}} << false << longSteps << QList<double>{7.0};
+        QTest::newRow("steps longer than the interval, no depth to erase")
+            << QList<Row>{{1e9 + 25, A}} << true << longSteps << QList<double>{A};
+        QTest::newRow("mapped, erased and left alone")
+            << QList<Row>{{1e9 + 5, 7.0}, {A, 3.0}, {1e9 + 25, 7.0}} << true
+            << "Rows given a depth: 1." + erasedOne + " Rows without a date, left alone: 1."
+            << QList<double>{100.5, 3.0, A};
     }
     void mappingDialogTellsWhatItFound()
     {
         QFETCH(QList<Row>, rows);
+        QFETCH(bool, reset);
         QFETCH(QString, told);
         QFETCH(QList<double>, expected);
         QTemporaryDir dir;
@@ -1019,6 +1060,7 @@ private slots:
         dialog.findChild<QComboBox*>(QStringLiteral("cbSrc"))->setCurrentIndex(1);
         QVERIFY(m_modal.waitAllAnswered());
         QCOMPARE(dialog.sourcePairs.size(), 4);
+        dialog.findChild<QCheckBox*>(QStringLiteral("cbResetUndefined"))->setChecked(reset);
         const qsizetype seen = m_modal.seen().size();
         if (!told.isEmpty())
             m_modal.clickNext(QMessageBox::Ok);
@@ -1028,6 +1070,7 @@ private slots:
         if (!told.isEmpty())
             QCOMPARE(m_modal.lastSeenText(), QStringLiteral("Depth Mapping|") + told);
         QCOMPARE(column(table, 1), expected);
+        QCOMPARE(storedColumn(table, QStringLiteral("MD")), expected);
     }
 
 private:

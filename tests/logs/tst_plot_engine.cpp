@@ -138,6 +138,27 @@ private slots:
         QCOMPARE(engine.totalSize(), QSize(size.width(), size.height() * engine.pageCount()));
     }
 
+    // The note of a plot cut at its page limit: a cut at 1.7e308 m once printed 309 digits.
+    void cutNoteIsShort_data()
+    {
+        QTest::addColumn<int>("axis");
+        QTest::addColumn<double>("cut");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("547 m") << 1 << 546.2 << "first 547 m not drawn: page limit";
+        QTest::newRow("1.7e308 m") << 1 << 1.7e308 << "first 1.7e+308 m not drawn: page limit";
+        QTest::newRow("2.5 h") << 0 << 9000.0 << "first 2.5 h not drawn: page limit";
+        QTest::newRow("1.7e308 s") << 0 << 1.7e308 << "first 4.722222222222222e+304 h not drawn: page limit";
+        QTest::newRow("nothing cut") << 1 << 0.0 << "";
+    }
+    void cutNoteIsShort()
+    {
+        QFETCH(int, axis);
+        QFETCH(double, cut);
+        QFETCH(QString, note);
+        const PlotEngine engine(QJsonObject{{"sort_column", axis}});
+        QCOMPARE(engine.cutNote(cut), note);
+    }
+
     void emptyPlotHeaderAndScale()
     {
         const PlotEngine engine(QJsonValue{});

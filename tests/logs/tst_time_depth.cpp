@@ -200,20 +200,42 @@ private slots:
     }
 
     // A text of any line end reads as written: lines ended by a lone CR were one line.
+    // A UTF-8 byte order mark before the first line is skipped: the first pair after
+    // it was dropped without a word, whatever the line end or the time's zone.
     void textOfAnyLineEnd_data()
     {
+        QTest::addColumn<QByteArray>("start");
         QTest::addColumn<QByteArray>("end");
-        QTest::newRow("LF") << QByteArray("\n");
-        QTest::newRow("CR LF") << QByteArray("\r\n");
-        QTest::newRow("lone CR") << QByteArray("\r");
+        QTest::addColumn<QByteArray>("zone");
+        for (const char* start : {"", "\xEF\xBB\xBF"}) {
+            const char* mark = *start ? "byte order mark, " : "";
+            QTest::addRow("%sLF", mark) << QByteArray(start) << QByteArray("\n") << QByteArray("Z");
+            QTest::addRow("%sCR LF", mark) << QByteArray(start) << QByteArray("\r\n") << QByteArray("Z");
+            QTest::addRow("%slone CR", mark) << QByteArray(start) << QByteArray("\r") << QByteArray("Z");
+            QTest::addRow("%sLF, offset", mark) << QByteArray(start) << QByteArray("\n") << QByteArray("+00:00");
+            QTest::addRow("%sLF, local", mark) << QByteArray(start) << QByteArray("\n") << QByteArray();
+        }
     }
     void textOfAnyLineEnd()
     {
+        QFETCH(QByteArray, start);
         QFETCH(QByteArray, end);
+        QFETCH(QByteArray, zone);
+        setTimeZone("UTC0");
         const double t0 = utcSeconds(2024, 5, 1, 0, 0, 0);
-        const QByteArray text = "time;depth" + end + "2024-05-01T00:00:00Z;1000.00;;" + end
-                                + "2024-05-01T00:00:10Z;1001.00;;" + end + "2024-05-01T00:00:20Z;1002.00";
-        QCOMPARE(parseTimeDepthText(text), (QList<TimeDepthPair>{{t0, 1000.0}, {t0 + 10, 1001.0}, {t0 + 20, 1002.0}}));
+        const QByteArray body = "2024-05-01T00:00:00" + zone + ";1000.00;;" + end + "2024-05-01T00:00:10" + zone
+                                + ";1001.00;;" + end + "2024-05-01T00:00:20" + zone + ";1002.00";
+        const QByteArray text = start + body;
+        const QList<TimeDepthPair> expected{{t0, 1000.0}, {t0 + 10, 1001.0}, {t0 + 20, 1002.0}};
+        QCOMPARE(parseTimeDepthText(text), expected);
+        QCOMPARE(parseTimeDepthText(start + "time;depth" + end + body), expected);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("depths.txt"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(text), text.size());
+        out.close();
+        QCOMPARE(readTimeDepthFile(file), expected);
     }
 
     void readerSortsAndSkipsWhatIsNoPair()

@@ -548,6 +548,45 @@ private slots:
         QCOMPARE(accepted.count(), 1);
         QCOMPARE(namesOf(e.dialog.columns()).mid(3), (QStringList{"Probe7", "Probe8"}));
     }
+
+    // A rename into a twin is refused under the folding by which columns are found and
+    // the import makes names unique, A to Z alone: "ГК" and "гк" are two columns, each
+    // found by its own name (they were refused here, yet imported as two and found as one).
+    void renameIntoATwinFollowsTheFoldingOfLookups_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("Latin") << "Xq7" << "xQ7" << true;
+        QTest::newRow("Latin, mixed") << "Gr_Api" << "gR_aPI" << true;
+        QTest::newRow("Cyrillic") << "ГК" << "гк" << false;
+        QTest::newRow("Greek") << "ΣΑ" << "σα" << false;
+        QTest::newRow("Latin with accents") << "ÉCART" << "écart" << false;
+        QTest::newRow("accents beside A to Z") << "ÉCART" << "Écart" << true;
+    }
+    void renameIntoATwinFollowsTheFoldingOfLookups()
+    {
+        QFETCH(QString, existing);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        Editor e(logColumns({existing}));
+        const int added = e.insertAfter(3);
+        QVERIFY(e.typeName(added, typed));
+        QSignalSpy accepted(&e.dialog, &QDialog::accepted);
+        testsupport::ModalAnswerer modal;
+        if (refused)
+            modal.clickNext(QMessageBox::Ok);
+        e.dialog.accept();
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(accepted.count(), refused ? 0 : 1);
+        if (refused)
+            return;
+        MwdTrackHeader header;
+        header.kind = MwdTrackHeader::Logging;
+        header.setColumns(e.dialog.columns());
+        QCOMPARE(header.indexOf(existing), 3);
+        QCOMPARE(header.indexOf(typed), 4);
+    }
 };
 
 VELMORA_TEST_MAIN(TestProjectColumnEditing)

@@ -10,6 +10,7 @@
 #include "wellpath/gui/wpInterpolatedDataModel.h"
 #include "wellpath/gui/wpSurveyDetailsWidget.h"
 #include "wellpath/gui/wpSurveyEditDlg.h"
+#include "wellpath/Trajectory.h"
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QCheckBox>
@@ -215,6 +216,37 @@ private slots:
         QCOMPARE(dialog.station().value(TVD), 99.5);
     }
 
+    // New survey at MD 200 with Tie-in ticked and TVD, north and east left empty: the
+    // station after it was computed, but every interpolation between them was absent.
+    // The tie-in is placed where the path reaches it, by the table's TVD, the walk
+    // over rising depths and the LAS export's, as on the track without the tie-in.
+    void tieInWithoutItsPositionIsOnThePath()
+    {
+        wpSurveyTrack* track = trackOf({directional(0, 0, 0), directional(100, 10, 0), directional(300, 30, 0)});
+        wpSurveyTrack* plain = trackOf({directional(0, 0, 0), directional(100, 10, 0), directional(200, 20, 0),
+                                        directional(300, 30, 0)},
+                                       QStringLiteral("Plain track"));
+        WellData well;
+        wpSurveyEditDlg dialog(nullptr, &well);
+        dialog.setStation(directional(200, 20, 0));
+        dialog.show();
+        dialog.tieInCheck()->setChecked(true);
+        for (int id : {TVD, North, East})
+            QVERIFY(dialog.editor(id)->isVisible() && dialog.editor(id)->text().isEmpty());
+        QVERIFY(track->appendStation(dialog.station()) >= 0);
+        QCOMPARE(track->count(), 4);
+        QVERIFY(track->stations()[2].flags & SurveyFlag::TieIn);
+        QCOMPARE(track->stations()[2].value(TVD), MwdNullValue);
+        QCOMPARE(track->stations()[3].value(TVD), plain->stations()[3].value(TVD));
+        MdInterpolator walk = track->interpolator();
+        for (double md : {150.0, 200.0, 200.000001, 225.0, 250.0, 275.0, 299.999}) {
+            const double expected = plain->interpolateAtMd(md);
+            QVERIFY(expected != MwdNullValue);
+            QVERIFY2(std::fabs(track->interpolateAtMd(md) - expected) < 1e-9, qPrintable(QString::number(md)));
+            QVERIFY2(std::fabs(walk.at(md) - expected) < 1e-9, qPrintable(QString::number(md)));
+        }
+    }
+
     void closingMidEditChangesNothing()
     {
         WellData well;
@@ -315,6 +347,12 @@ private slots:
         const QString noLength = QStringLiteral("An interval of \"%1\" adds no station: type a number of metres above 0.");
         for (const char* text : {"-10", "0", "nan", "inf", "-inf", "abc", ""})
             QTest::newRow(*text ? text : "empty") << QString::fromLatin1(text) << noLength.arg(QLatin1String(text));
+        // Longer than the track: it once closed with nothing added and no word.
+        for (const char* text : {"5000", "1e300"})
+            QTest::newRow(text) << QString::fromLatin1(text)
+                                << QStringLiteral("An interval of %1 m adds no station between the stations of this "
+                                                  "track. Choose a shorter interval.")
+                                       .arg(QLatin1String(text));
         const QLocale locale;
         QTest::newRow("1e-320") << "1e-320"
                                 << QStringLiteral("An interval of 1e-320 m asks for about 2") + locale.exponential()

@@ -486,7 +486,15 @@ private slots:
         view.exportUt();
         QCOMPARE(answerer.pending(), 0);
         QVERIFY(answerer.seen().last().startsWith(QStringLiteral("Export|The file \"")));
-        QVERIFY(answerer.seen().last().endsWith(QStringLiteral("missing/x.ut\" could not be written.")));
+        QVERIFY2(answerer.seen().last().contains(QStringLiteral("missing/x.ut\" could not be written:\n")),
+                 qPrintable(answerer.seen().last()));
+        // A full disk gives its reason: it once gave none.
+        answerer.chooseNextFile(QStringLiteral("/dev/full"));
+        answerer.clickNext(QMessageBox::Ok);
+        view.exportUt();
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(answerer.seen().last(), QStringLiteral("Export|The file \"/dev/full\" could not be written:\n"
+                                                        "No space left on device"));
 
         const QString unreadable = m_project.path(QStringLiteral("none.txt"));
         answerer.chooseNextFile(unreadable);
@@ -501,7 +509,7 @@ private slots:
         view.exportUt();
         QCOMPARE(answerer.pending(), 0);
         QVERIFY(QFileInfo::exists(written));
-        QCOMPARE(answerer.seen().size(), 5); // no warning after a written file
+        QCOMPARE(answerer.seen().size(), 7); // no warning after a written file
     }
 
     void editAndNewThroughTheDialog()

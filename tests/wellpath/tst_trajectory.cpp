@@ -7,8 +7,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 using namespace SurveyParam;
 
@@ -97,6 +99,70 @@ bool near(double actual, double expected, double tolerance)
 
 constexpr std::array TrajectoryIds {TVD, North, East, DLS, VSect};
 
+using Place = std::array<double, 3>; // TVD, north, east
+
+// The unit vector of a direction in degrees: north, east, down.
+std::array<double, 3> unitOf(double inclination, double azimuth)
+{
+    const double i = qDegreesToRadians(inclination);
+    const double a = qDegreesToRadians(azimuth);
+    return {std::sin(i) * std::cos(a), std::sin(i) * std::sin(a), std::cos(i)};
+}
+
+// Where each route puts the depths, against the expected places: the TVD alone (as
+// exports ask it), the whole interpolated station, one walk over the rising depths
+// (TVD alone and whole), and a station the survey interpolation adds there. A text
+// for each place off by more than the tolerance.
+QStringList placesOff(const Track& track, const QList<double>& mds, const std::function<Place(double)>& expected,
+                      double tolerance)
+{
+    QStringList off;
+    const auto check = [&](const QString& route, double md, int component, double actual) {
+        const double want = expected(md)[component];
+        if (!(std::fabs(actual - want) <= tolerance))
+            off << QStringLiteral("%1 at %2: %3 is %4, expected %5")
+                       .arg(route)
+                       .arg(md, 0, 'g', 12)
+                       .arg(QStringList{"TVD", "north", "east"}[component])
+                       .arg(actual, 0, 'g', 15)
+                       .arg(want, 0, 'g', 15);
+    };
+    Track asked = track;
+    std::vector<StationRef> refs = asked.refs();
+    MdInterpolator tvdWalk(refs, asked.well);
+    MdInterpolator stationWalk(refs, asked.well);
+    Track added = track;
+    for (double md : mds) {
+        check(QStringLiteral("TVD alone"), md, 0, asked.interpolate(md));
+        check(QStringLiteral("walk, TVD alone"), md, 0, tvdWalk.at(md));
+        Station out;
+        const StationRef outRef {out.values, out.flags, out.brId};
+        stationWalk.at(md, &outRef);
+        Station whole;
+        asked.interpolate(md, &whole);
+        for (int c = 0; c < 3; ++c) {
+            check(QStringLiteral("station"), md, c, whole.values[std::array{TVD, North, East}[c]]);
+            check(QStringLiteral("walk, station"), md, c, out.values[std::array{TVD, North, East}[c]]);
+        }
+        qsizetype at = 0;
+        while (at < added.stations.size() && added.stations[at].values[MD] <= md)
+            ++at;
+        Station interpolated;
+        interpolated.values[MD] = md;
+        interpolated.flags = Valid | SurveyFlag::Interpolated;
+        added.stations.insert(at, interpolated);
+    }
+    added.compute();
+    for (const Station& station : added.stations) {
+        if (!(station.flags & SurveyFlag::Interpolated))
+            continue;
+        for (int c = 0; c < 3; ++c)
+            check(QStringLiteral("survey interpolation"), station.values[MD], c,
+                  station.values[std::array{TVD, North, East}[c]]);
+    }
+    return off;
+}
+
 } // namespace
 
 class TrajectoryTest : public QObject {
@@ -114,6 +180,10 @@ private slots:
     void tieInResetsPosition();
     void tieInWithoutItsPositionFollowsEditsAboveIt();
     void tieInFromAComputedStationFollowsTheArcAboveIt();
+    void tieInWithoutItsPositionIsPlacedOnEveryRoute_data();
+    void tieInWithoutItsPositionIsPlacedOnEveryRoute();
+    void halfTurnFollowsTheHalfCircle_data();
+    void halfTurnFollowsTheHalfCircle();
     void stationsAtOneDepth();
     void workingAzimuth_data();
     void workingAzimuth();
@@ -331,6 +401,113 @@ void TrajectoryTest::tieInFromAComputedStationFollowsTheArcAboveIt()
     VERIFY_NEAR(edited.interpolate(150.0, &fromEdited), plain.interpolate(150.0, &fromPlain), 1e-12);
     for (int id : {Inc, AZwrk, DLS})
         VERIFY_NEAR(fromEdited.values[id], fromPlain.values[id], 1e-12);
+}
+
+// A tie-in whose position was never given (New survey with Tie-in ticked and TVD,
+// north and east left empty) is placed like any station, and the stations after it
+// were computed from there; but every interpolation route refused the arcs from it,
+// so TVD was absent from 200 to 300 m while the station at 300 had one. Each route
+// now starts those arcs where the computation placed the tie-in: as on the track
+// without the tie-in, also for two of them in a row and for the first station.
+void TrajectoryTest::tieInWithoutItsPositionIsPlacedOnEveryRoute_data()
+{
+    QTest::addColumn<QList<int>>("tieIns"); // the stations ticked as tie-ins
+    QTest::newRow("the one at 200 m") << QList<int>{2};
+    QTest::newRow("two in a row") << QList<int>{1, 2};
+    QTest::newRow("the first station") << QList<int>{0};
+}
+
+void TrajectoryTest::tieInWithoutItsPositionIsPlacedOnEveryRoute()
+{
+    QFETCH(QList<int>, tieIns);
+    const auto build = [](const QList<int>& ticked) {
+        Track track;
+        track.well.sectionDirection = qDegreesToRadians(20.0);
+        for (int i = 0; i < 4; ++i)
+            track.add(100.0 * i, 10.0 * i, 15.0, ticked.contains(i) ? Valid | SurveyFlag::TieIn : Valid);
+        track.compute();
+        return track;
+    };
+    const Track tied = build(tieIns);
+    Track plain = build({});
+    for (int i : tieIns) {
+        for (int id : {TVD, North, East})
+            QCOMPARE(tied.value(i, id), Absent); // as entered
+    }
+    for (int id : TrajectoryIds)
+        VERIFY_NEAR(tied.value(3, id), plain.value(3, id), 1e-12);
+    const auto onPlain = [&plain](double md) {
+        Station out;
+        plain.interpolate(md, &out);
+        return Place{out.values[TVD], out.values[North], out.values[East]};
+    };
+    const QStringList off = placesOff(tied, {25.0, 150.0, 200.0, 200.000001, 225.0, 250.0, 275.0, 299.999},
+                                      onPlain, 1e-9);
+    QVERIFY2(off.isEmpty(), qPrintable(off.join(QLatin1Char('\n'))));
+}
+
+// A dogleg of a half turn: the ratio factor grows without bound there, and the
+// interpolation divided by its sine, a rounding: TVDs of 123.95 and 123.45 at 125 m by
+// two routes where the half circle gives 122.51, and an azimuth reversed at 90°
+// put the next station 63.66 m deeper. Opposite directions span no plane: the arc
+// turns in the horizontal one, to the right of the first azimuth, and every route
+// follows that half circle; one step off a half turn the arc keeps its own plane.
+// 100 m straight, the turn from 100 to 200 m, 100 m straight on.
+void TrajectoryTest::halfTurnFollowsTheHalfCircle_data()
+{
+    QTest::addColumn<QList<double>>("directions"); // inclination and azimuth before and after the turn
+    QTest::addColumn<double>("dogleg");            // degrees
+    QTest::addColumn<double>("turnAzimuth");       // of the horizontal direction the arc turns toward
+    // Metres. The dogleg of nearly opposite directions, taken from their angles, is
+    // known to about 1e-10 radians.
+    QTest::addColumn<double>("tolerance");
+    QTest::newRow("down, then up") << QList<double>{0, 0, 180, 0} << 180.0 << 90.0 << 1e-9;
+    QTest::newRow("down, then up, azimuth 30") << QList<double>{0, 30, 180, 30} << 180.0 << 120.0 << 1e-9;
+    QTest::newRow("azimuth reversed at 90°") << QList<double>{90, 0, 90, 180} << 180.0 << 90.0 << 1e-9;
+    QTest::newRow("azimuth reversed at 90°, from 225") << QList<double>{90, 225, 90, 45} << 180.0 << 315.0 << 1e-9;
+    QTest::newRow("a ten-thousandth short of a half turn")
+        << QList<double>{0, 0, 179.9999, 0} << 179.9999 << 0.0 << 1e-7;
+    QTest::newRow("a tenth short of a half turn") << QList<double>{0, 0, 179.9, 0} << 179.9 << 0.0 << 1e-9;
+}
+
+void TrajectoryTest::halfTurnFollowsTheHalfCircle()
+{
+    QFETCH(QList<double>, directions);
+    QFETCH(double, dogleg);
+    QFETCH(double, turnAzimuth);
+    QFETCH(double, tolerance);
+    Track track;
+    track.add(0.0, directions[0], directions[1]);
+    track.add(100.0, directions[0], directions[1]);
+    track.add(200.0, directions[2], directions[3]);
+    track.add(300.0, directions[2], directions[3]);
+    track.compute();
+
+    // The closed form: a circle of radius 100 m / dogleg through the start and along its direction.
+    const std::array<double, 3> a = unitOf(directions[0], directions[1]);
+    const std::array<double, 3> b = unitOf(directions[2], directions[3]);
+    const std::array<double, 3> w = unitOf(90.0, turnAzimuth);
+    const double angle = qDegreesToRadians(dogleg);
+    const double radius = 100.0 / angle;
+    const auto circle = [&](double md) {
+        const double s = std::clamp(md - 100.0, 0.0, 100.0);
+        const double theta = s / 100.0 * angle;
+        std::array<double, 3> p {};
+        for (int k = 0; k < 3; ++k)
+            p[k] = 100.0 * a[k] + radius * (std::sin(theta) * a[k] + (1.0 - std::cos(theta)) * w[k])
+                   + std::max(0.0, md - 200.0) * b[k];
+        return Place{p[2], p[0], p[1]};
+    };
+    for (int row = 1; row < 4; ++row) {
+        const Place expected = circle(track.value(row, MD));
+        VERIFY_NEAR(track.value(row, TVD), expected[0], tolerance);
+        VERIFY_NEAR(track.value(row, North), expected[1], tolerance);
+        VERIFY_NEAR(track.value(row, East), expected[2], tolerance);
+    }
+    VERIFY_NEAR(track.value(2, DLS), dogleg / 10.0, 1e-9);
+    const QStringList off =
+        placesOff(track, {100.0, 100.001, 125.0, 150.0, 175.0, 199.999, 200.0, 250.0}, circle, tolerance);
+    QVERIFY2(off.isEmpty(), qPrintable(off.join(QLatin1Char('\n'))));
 }
 
 void TrajectoryTest::stationsAtOneDepth()

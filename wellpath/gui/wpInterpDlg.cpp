@@ -76,6 +76,14 @@ void wpInterpDlg::apply()
                                  .arg(m_valueEdit->text().trimmed()));
         return;
     }
+    // An interval longer than the track has no depth between its stations.
+    if (!single && m_track && m_track->interpolationCount(value) < 1.0L) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("An interval of %1 m adds no station between the stations of this track. "
+                                "Choose a shorter interval.")
+                                 .arg(m_valueEdit->text().trimmed()));
+        return;
+    }
     if (m_track && value != MwdNullValue && !m_track->addInterpolatedStations(value, single)) {
         // Refused for its count: the dialog stays for a longer interval.
         QMessageBox::warning(this, windowTitle(),

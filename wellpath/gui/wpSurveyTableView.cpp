@@ -325,8 +325,10 @@ void wpSurveyTableView::exportUt()
     if (!current)
         return;
     const QString fileName = wpSurveyFile::askUtFileName(*current, this);
-    if (!fileName.isEmpty() && !wpSurveyFile::writeUt(current, fileName))
-        QMessageBox::warning(this, tr("Export"), tr("The file \"%1\" could not be written.").arg(fileName));
+    QString reason;
+    if (!fileName.isEmpty() && !wpSurveyFile::writeUt(current, fileName, &reason))
+        QMessageBox::warning(this, tr("Export"),
+                             tr("The file \"%1\" could not be written:\n%2").arg(fileName, reason));
 }
 
 void wpSurveyTableView::importTextFile()
