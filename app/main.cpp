@@ -11,7 +11,11 @@ int runMainWindow(TerminationSignals& termination)
 {
     vMainWnd window;
     QObject::connect(&termination, &TerminationSignals::received, &window, &vMainWnd::quitWithoutQuestion);
-    window.show();
+    // One read while the window was being built ends it before it shows.
+    if (termination.arrived())
+        window.quitWithoutQuestion();
+    else
+        window.show();
     return window.runEventLoop();
 }
 

@@ -366,6 +366,7 @@ bool vMainWnd::mayLeaveProject(const QString& title, const QString& goOn, const 
                                     : question.isEmpty() || answeredYes(this, title, question);
     if (!agreed)
         return false;
+    agreedToLose = unsaved;
     // The other windows go once the step is agreed to. One may keep open, as its own
     // question lets the operator choose; what the file refuses of an answer given there
     // (kept for a later save, or kept open by the window) is asked about once more.
@@ -374,8 +375,11 @@ bool vMainWnd::mayLeaveProject(const QString& title, const QString& goOn, const 
         return false;
     const int kept = changesHeldByApplets();
     const int left = retryUnsavedRows() + kept;
-    if ((left > agreedTo || kept > 0) && !confirmLosingUnsavedRows(this, title, left, goOn))
-        return false;
+    if (left > agreedTo || kept > 0) {
+        if (!confirmLosingUnsavedRows(this, title, left, goOn))
+            return false;
+        agreedToLose = left;
+    }
     if (kept > 0) {
         const WithoutQuestions dropping;
         droppedByWindows += kept;
@@ -398,9 +402,11 @@ void vMainWnd::tellChangesLost(int count)
     if (count == 0)
         return;
     logger->error(tr("Changes that could not be saved to the project file are lost: %1").arg(count));
-    if (!quittingWithoutQuestion)
+    // Nobody was asked, or the program ends having lost more than its question said (rows
+    // came while it waited, the disk stayed full): the session log closes with the window,
+    // so the loss is said where a terminal or a service manager's journal keeps it.
+    if (!quittingWithoutQuestion && !(quitting && count > agreedToLose))
         return;
-    // Nobody was asked: the loss is said where a service manager's journal keeps it.
     const QString reason = MwdDatabase::instance()->lastError();
     qCritical("%d changes could not be saved to the project file and are lost%s", count,
               qUtf8Printable(reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
@@ -435,6 +441,7 @@ void vMainWnd::closeEvent(QCloseEvent* event)
         saveSettings();
         // After the last answer: what the file still refuses is counted as it closes.
         closeProject();
+        reportValuesDecodedWithoutProject();
         QTimer::singleShot(10, qApp, &QApplication::closeAllWindows);
     }
     event->accept();
@@ -448,7 +455,8 @@ void vMainWnd::quitWithoutQuestion()
 
 int vMainWnd::runEventLoop()
 {
-    const int code = QApplication::exec();
+    // Ended already (a signal read as events were processed before the loop): no loop begins.
+    const int code = quittingWithoutQuestion ? 0 : QApplication::exec();
     if (quittingWithoutQuestion)
         leaveWithoutQuestion();
     return code != 0 ? code : exitStatusCode;

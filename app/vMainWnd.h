@@ -85,11 +85,13 @@ public:
     // (termination signals): every open dialog and question is answered as Cancel
     // and the event loops end; runEventLoop then leaves the project.
     void quitWithoutQuestion();
-    // Runs the program's event loop until it ends. Ended by quitWithoutQuestion, once
-    // every dialog's loop has returned: the other windows close, asking nothing, and
-    // the project closes; what is lost is written to stderr. The program's exit status:
-    // EXIT_FAILURE when changes were lost at such an end (rows the file refused, edits
-    // open windows held, values decoded without a project), else EXIT_SUCCESS.
+    // Runs the program's event loop until it ends; none begins when quitWithoutQuestion
+    // came first. Ended by quitWithoutQuestion, once every dialog's loop has returned:
+    // the other windows close, asking nothing, and the project closes; what is lost is
+    // written to stderr. Ended by Quit, what is lost beyond what its question named, and
+    // values decoded without a project, are written there too. The program's exit
+    // status: EXIT_FAILURE when changes were lost so (rows the file refused, edits open
+    // windows held, values decoded without a project), else EXIT_SUCCESS.
     int runEventLoop();
 
 public slots:
@@ -139,7 +141,8 @@ private:
     // The project file is about to close: what it still refuses, after a last try, is
     // lost now, with what windows dropped for the step.
     void countChangesLost();
-    // In the session log; ended by a signal, on stderr and in the exit status too.
+    // In the session log; on stderr and in the exit status too when ended by a signal,
+    // or when the program ends having lost more than its question named.
     void tellChangesLost(int count);
     // The project closes for good as the program ends.
     void closeProject();
@@ -197,6 +200,8 @@ private:
     bool quitting = false;
     // Changes that windows closed without asking dropped, told when the project closes.
     int droppedByWindows = 0;
+    // The changes the last leaving question named as lost (0 for none named).
+    int agreedToLose = 0;
     int exitStatusCode = EXIT_SUCCESS;
     SaveFailureDigest saveFailures;
     bool retryingUnsaved = false; // a retry of refused changes is under way

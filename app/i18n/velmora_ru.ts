@@ -138,16 +138,6 @@
         <translation>&lt;b&gt;Нельзя удалить текущий рейс&lt;/b&gt;</translation>
     </message>
     <message>
-        <source>Warning</source>
-        <translation>Предупреждение</translation>
-    </message>
-    <message>
-        <source>The document has been modified.
-Do you want to save your changes?</source>
-        <translation>Данные изменены.
-Сохранить изменения?</translation>
-    </message>
-    <message>
         <source>&lt;b&gt;Could not make the run active&lt;/b&gt;&lt;br&gt;</source>
         <translation>&lt;b&gt;Не удалось сделать рейс текущим&lt;/b&gt;&lt;br&gt;</translation>
     </message>
@@ -2472,6 +2462,16 @@ m</source>
     <message>
         <source>Database error</source>
         <translation>Ошибка базы данных</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>The document has been modified.
+Do you want to save your changes?</source>
+        <translation>Данные изменены.
+Сохранить изменения?</translation>
     </message>
 </context>
 <context>

@@ -515,44 +515,48 @@ void MwdToolConfigDlg::storeConfiguration()
 
 void MwdToolConfigDlg::load(int source)
 {
+    // The editors show what was loaded; until something is, what the operator typed stays.
     switch (source) {
     case Receiver:
         configuration = decoderConfiguration();
         break;
     case Tool:
+        // Shown once the download is accepted.
         startTransfer(std::string(defaultMwdConfiguration), 0);
-        break;
+        return;
     case CompareBoth:
         configuration = decoderConfiguration();
         startTransfer(qmixCommandText(configuration, ";"), 1);
         break;
     case File:
-        loadFile();
+        if (!loadFile())
+            return;
         break;
     default:
-        break;
+        return;
     }
     syncWidgets(true);
 }
 
-void MwdToolConfigDlg::loadFile()
+bool MwdToolConfigDlg::loadFile()
 {
     const QString path = askOpenFileName(this, tr("Open File"), settingValue(lastConfigFileKey).toString(),
                                          fileFilter());
     if (path.isEmpty())
-        return;
+        return false;
     QMixValueMap opened;
     QString error;
     if (!readMwdConfigFile(path, opened, &error)) {
         QMessageBox::critical(this, tr("Open File"), tr("Cannot read file '%1': %2").arg(path, error));
-        return;
+        return false;
     }
     setSettingValue(lastConfigFileKey, path);
     if (opened.empty()) {
         QMessageBox::critical(this, tr("Open File"), tr("No data in file '%1'").arg(path));
-        return;
+        return false;
     }
     configuration = std::move(opened);
+    return true;
 }
 
 void MwdToolConfigDlg::store(int target)

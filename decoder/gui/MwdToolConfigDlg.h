@@ -85,7 +85,8 @@ private:
     void load(int source);
     void store(int target);
     bool confirmInvertedFlow();
-    void loadFile();
+    // True when a file's configuration was taken; false for none chosen, or one refused.
+    bool loadFile();
     void saveFile();
     void showTransferResult(const QMixProgressDlg& dialog);
     // The configuration with the values the widgets show now.

@@ -1,7 +1,6 @@
 #include "project/gui/BitrunEditDlg.h"
 
 #include "base/CalendarClock.h"
-#include "base/LeavingWindows.h"
 #include "base/WidgetHelpers.h"
 #include "downhole/ToolRegistry.h"
 #include "project/MwdBitruns.h"
@@ -10,7 +9,6 @@
 #include "base/NullableDateTimeEdit.h"
 #include "project/WellData.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDataWidgetMapper>
@@ -308,7 +306,7 @@ void BitrunEditDlg::updateSelectButton()
 
 void BitrunEditDlg::returnToBrowse()
 {
-    saveRefused = false;
+    endEdit();
     previousMode = m_mode;
     m_mode = Browse;
     updateUi();
@@ -321,6 +319,7 @@ void BitrunEditDlg::onButtonClicked(QAbstractButton* button)
             previousMode = Browse;
             m_mode = Edit;
             updateUi();
+            beginEdit();
         }
         return;
     }
@@ -454,6 +453,7 @@ void BitrunEditDlg::onRowsInserted(int first)
         previousMode = m_mode;
         m_mode = Edit;
         updateUi();
+        beginEdit();
     }
 }
 
@@ -512,50 +512,9 @@ void BitrunEditDlg::makeActive()
     updateSelectButton();
 }
 
-int BitrunEditDlg::heldChanges() const
+bool BitrunEditDlg::saveHeldEdit()
 {
-    return m_mode != Browse && rowModelUsable() ? 1 : 0;
-}
-
-void BitrunEditDlg::closeEvent(QCloseEvent* event)
-{
-    saveRefused = false;
-    if (heldChanges() == 0) {
-        ProjectRowsDialog::closeEvent(event);
-        return;
-    }
-    switch (heldOnClose()) {
-    case HeldOnClose::Keep:
-        event->ignore();
-        return;
-    case HeldOnClose::Drop:
-        model()->revertAll();
-        ProjectRowsDialog::closeEvent(event);
-        return;
-    case HeldOnClose::Ask:
-        break;
-    }
-    switch (QMessageBox::warning(this, tr("Warning"),
-                                 tr("The document has been modified.\nDo you want to save your changes?"),
-                                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
-    case QMessageBox::Save:
-        // Refused by the file, the edit stays here, and the window open: the step that
-        // closed it (Quit, another project) asks whether to lose it.
-        if (!apply(true) && m_mode != Browse) {
-            saveRefused = true;
-            event->ignore();
-            break;
-        }
-        ProjectRowsDialog::closeEvent(event);
-        break;
-    case QMessageBox::Discard:
-        model()->revertAll();
-        ProjectRowsDialog::closeEvent(event);
-        break;
-    default:
-        event->ignore();
-        break;
-    }
+    return apply(true);
 }
 
 QString BitrunEditDlg::runGoneText()

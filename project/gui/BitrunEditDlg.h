@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/LeavingWindows.h"
 #include "project/gui/ProjectRowsDialog.h"
 
 #include <QSqlRecord>
@@ -26,7 +25,7 @@ class QToolButton;
 // "Bitruns": the bit runs of the well (table br), one edited at a time with
 // its probes, DAO and azimuth reference; runs are added from the selected
 // one, deleted, and made the active run of the well.
-class BitrunEditDlg : public ProjectRowsDialog, public HeldChanges {
+class BitrunEditDlg : public ProjectRowsDialog {
     Q_OBJECT
 public:
     enum Mode { Browse, Edit, NewRun, Deleting };
@@ -51,18 +50,13 @@ public:
     void setCalendarClock(std::shared_ptr<const CalendarClock> clock);
     Mode mode() const { return m_mode; }
 
-    // A run in Edit is one change.
-    int heldChanges() const override;
-    // Set when the file refused the save asked for as the window closed.
-    bool keepsRefusedSave() const override { return saveRefused; }
-
 signals:
     // After every add, delete and apply, also a failed one.
     void bitrunChanged();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool saveHeldEdit() override;
 
 private:
     void buildForm();
@@ -95,7 +89,6 @@ private:
     QSqlRecord newRunTemplate;
     Mode m_mode = Browse;
     Mode previousMode = Browse;
-    bool saveRefused = false;
 
     QTableView* tvBitruns = nullptr;
     QToolButton* bAdd = nullptr;

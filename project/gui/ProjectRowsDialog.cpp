@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QMetaProperty>
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -75,10 +76,81 @@ void ProjectRowsDialog::done(int result)
         releaseRowModel();
 }
 
+int ProjectRowsDialog::heldChanges() const
+{
+    if (!rowModelUsable())
+        return 0;
+    return m_model->isDirty() || (!m_editBegan.isEmpty() && editorValues() != m_editBegan) ? 1 : 0;
+}
+
+bool ProjectRowsDialog::keepsRefusedSave() const
+{
+    return m_saveRefused && heldChanges() > 0;
+}
+
+void ProjectRowsDialog::beginEdit()
+{
+    m_editBegan = editorValues();
+}
+
+void ProjectRowsDialog::endEdit()
+{
+    m_editBegan.clear();
+}
+
+QVariantList ProjectRowsDialog::editorValues() const
+{
+    QVariantList values;
+    if (!m_model || !m_mapper)
+        return values;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        QWidget* editor = m_mapper->mappedWidgetAt(column);
+        if (!editor)
+            continue;
+        // The property the mapper fills: its own, or the editor's user property.
+        const QByteArray property = m_mapper->mappedPropertyName(editor);
+        values << editor->property(property.isEmpty() ? editor->metaObject()->userProperty().name()
+                                                       : property.constData());
+    }
+    return values;
+}
+
 void ProjectRowsDialog::closeEvent(QCloseEvent* event)
 {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
     releaseRowModel();
     event->accept();
+}
+
+bool ProjectRowsDialog::mayClose()
+{
+    m_saveRefused = false;
+    if (heldChanges() == 0)
+        return true;
+    switch (heldOnClose()) {
+    case HeldOnClose::Keep:
+        return false;
+    case HeldOnClose::Drop:
+        return true;
+    case HeldOnClose::Ask:
+        break;
+    }
+    switch (QMessageBox::warning(this, tr("Warning"),
+                                 tr("The document has been modified.\nDo you want to save your changes?"),
+                                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
+    case QMessageBox::Save:
+        // Refused by the file, the edit stays here, and the window open: the step that
+        // closed it (Quit, another project) asks whether to lose it.
+        m_saveRefused = !saveHeldEdit() && heldChanges() > 0;
+        return !m_saveRefused;
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void ProjectRowsDialog::selectRow(int row)

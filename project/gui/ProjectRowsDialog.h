@@ -1,7 +1,10 @@
 #pragma once
 
+#include "base/LeavingWindows.h"
+
 #include <QDialog>
 #include <QPointer>
+#include <QVariantList>
 
 #include <initializer_list>
 
@@ -15,13 +18,20 @@ class QToolButton;
 // removes that connection, so the model and mapper go when the window closes,
 // and a window still open across the switch drops them at its next step
 // instead of touching the new file.
-class ProjectRowsDialog : public QDialog {
+//
+// An edit the file does not have yet (a row the model holds unsaved, or an editor
+// changed since the edit began) is one change it holds: closing asks whether to save
+// it, and leaving counts it.
+class ProjectRowsDialog : public QDialog, public HeldChanges {
     Q_OBJECT
 public:
     explicit ProjectRowsDialog(QWidget* parent = nullptr);
     ~ProjectRowsDialog() override;
 
     void done(int result) override;
+
+    int heldChanges() const override;
+    bool keepsRefusedSave() const override;
 
 protected:
     // Both become children of the dialog.
@@ -48,7 +58,15 @@ protected:
     // Why the model's last statement failed, as the operator reads it.
     QString rowModelError() const;
 
-    // Releases the model; a subclass that may refuse to close decides first.
+    // The editors show what the edit begins from; an edit with nothing changed holds nothing.
+    void beginEdit();
+    // No edit goes on: what the editors show is the row's own.
+    void endEdit();
+    // Saves the edit as the window closes; true when the file took it. A refusal keeps
+    // the edit, in the model and the editors, for the step that closed the window.
+    virtual bool saveHeldEdit() = 0;
+
+    // Asks about the edit held (see heldOnClose), then releases the model.
     void closeEvent(QCloseEvent* event) override;
 
     // A read-only list of whole rows, one selected at a time.
@@ -58,7 +76,14 @@ protected:
     static void layOutRowList(QWidget* group, QTableView* list, std::initializer_list<QToolButton*> buttons);
 
 private:
+    bool mayClose();
+    // What the mapped editors show, in the order of the model's columns.
+    QVariantList editorValues() const;
+
     QPointer<QSqlTableModel> m_model;
     QPointer<QDataWidgetMapper> m_mapper;
     QTableView* m_list = nullptr;
+    // What the editors showed as the edit began; empty while none goes on.
+    QVariantList m_editBegan;
+    bool m_saveRefused = false;
 };

@@ -211,7 +211,7 @@ void TargetEditDlg::connectForm()
     for (QDoubleSpinBox* cartesian : {eNS, eEW})
         connect(cartesian, &QDoubleSpinBox::valueChanged, this, &TargetEditDlg::cartesianToPolar);
     connect(editButton, &QPushButton::clicked, this, [this] { setEditing(true); });
-    connect(bb->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &TargetEditDlg::apply);
+    connect(bb->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, [this] { apply(); });
     connect(bb->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, &TargetEditDlg::cancel);
     connect(bAdd, &QToolButton::clicked, this, &TargetEditDlg::addTarget);
     connect(bDel, &QToolButton::clicked, this, &TargetEditDlg::deleteTarget);
@@ -221,6 +221,10 @@ void TargetEditDlg::connectForm()
 void TargetEditDlg::setEditing(bool on)
 {
     editing = on;
+    if (on)
+        beginEdit();
+    else
+        endEdit();
     bb->button(QDialogButtonBox::Apply)->setVisible(on);
     bb->button(QDialogButtonBox::Cancel)->setVisible(on);
     editButton->setVisible(!on);
@@ -298,10 +302,15 @@ void TargetEditDlg::addTarget()
     eName->setFocus();
 }
 
-void TargetEditDlg::apply()
+bool TargetEditDlg::saveHeldEdit()
+{
+    return apply(true);
+}
+
+bool TargetEditDlg::apply(bool keepRefusedEdit)
 {
     if (!onOpenProject())
-        return;
+        return false;
     const int row = currentRow();
     const unsigned id = row >= 0 ? model()->rowId(row) : 0;
     const QString failure = tr("<b>Could not update changes</b><br>");
@@ -312,10 +321,13 @@ void TargetEditDlg::apply()
         error = failure + rowModelError();
     if (!error.isEmpty()) {
         showDatabaseError(error);
+        // Refused as the window closes, the edit stays for the step that closed it.
+        if (keepRefusedEdit)
+            return false;
         model()->revertAll();
         rowMapper()->revert();
         targets->reload();
-        return;
+        return false;
     }
     fetchAllRows();
     // Saving selects the rows again: show the same target.
@@ -323,6 +335,7 @@ void TargetEditDlg::apply()
     targets->reload();
     emit dataChanged();
     setEditing(false);
+    return true;
 }
 
 void TargetEditDlg::cancel()

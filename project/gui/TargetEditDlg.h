@@ -44,6 +44,9 @@ signals:
     // Apply wrote the changes and the targets were read again.
     void dataChanged();
 
+protected:
+    bool saveHeldEdit() override;
+
 private:
     void buildForm();
     void setUpModel();
@@ -54,7 +57,8 @@ private:
     void polarToCartesian();
     void cartesianToPolar();
     void addTarget();
-    void apply();
+    // True when the file took the edit. A refused one is reverted, or kept when asked.
+    bool apply(bool keepRefusedEdit = false);
     void cancel();
     void deleteTarget();
     void makeActive();

@@ -127,6 +127,8 @@ WellEditDlg::WellEditDlg(QWidget* parent) : ProjectRowsDialog(parent), clock(sys
     refreshCurrentItems();
     modified = false;
     bb->button(QDialogButtonBox::Apply)->setEnabled(false);
+    // Always editable: an edit begins with what the file holds.
+    beginEdit();
     connectEditors();
     connect(eLat, &QDoubleSpinBox::valueChanged, this, &WellEditDlg::updateMapLink);
     connect(eLon, &QDoubleSpinBox::valueChanged, this, &WellEditDlg::updateMapLink);
@@ -387,7 +389,12 @@ void WellEditDlg::onButtonClicked(QAbstractButton* button)
         accept();
 }
 
-void WellEditDlg::save()
+bool WellEditDlg::saveHeldEdit()
+{
+    return save(true);
+}
+
+bool WellEditDlg::save(bool keepRefusedEdit)
 {
     const QString failure = tr("<b>Could not update changes</b><br>");
     QString error;
@@ -400,11 +407,17 @@ void WellEditDlg::save()
         modified = false;
         bb->button(QDialogButtonBox::Apply)->setEnabled(false);
         rowMapper()->toFirst();
-        return;
+        beginEdit();
+        return true;
     }
     showDatabaseError(error);
+    // Refused as the window closes, the edit stays for the step that closed it.
+    if (keepRefusedEdit)
+        return false;
     rowModel()->revertAll();
     rowMapper()->toFirst();
+    beginEdit();
+    return false;
 }
 
 void WellEditDlg::chooseLogo()

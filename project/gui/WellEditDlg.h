@@ -37,6 +37,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool saveHeldEdit() override;
 
 private:
     void buildForm();
@@ -49,7 +50,8 @@ private:
     void refreshCurrentItems();
     void updateMapLink();
     void onButtonClicked(QAbstractButton* button);
-    void save();
+    // True when the file took the edit. A refused one is reverted, or kept when asked.
+    bool save(bool keepRefusedEdit = false);
     void chooseLogo();
     void openGeomag();
     void onGeomagFinished(int result);

@@ -14,14 +14,18 @@
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
 #include "project/gui/BitrunEditDlg.h"
+#include "project/gui/TargetEditDlg.h"
+#include "project/gui/WellEditDlg.h"
 #include "project/gui/MwdRecordEditDlg.h"
 #include "project/gui/MwdTableView.h"
 #include "project/gui/UnsavedRowsWarning.h"
 #include "session/SessionManager.h"
 #include "session/SessionView.h"
+#include "tests/support/CriticalLog.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/SmallFilesystem.h"
+#include "tests/support/TerminationWhileWaiting.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WidgetLookup.h"
 #include "wellpath/SurveyFlag.h"
@@ -31,12 +35,16 @@
 #include "wellpath/gui/wpSurveyTableView.h"
 #include "wellpath/wpSurveyTrack.h"
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -81,6 +89,27 @@ QList<int> toldLost(const MainWindowFixture& f, qsizetype from)
             counts << line.mid(at + qsizetype(std::strlen(kLostLine))).toInt();
     }
     return counts;
+}
+
+// The counts stderr gave as lost, line by line.
+QList<int> lostOnStderr(const QStringList& lines)
+{
+    static const QRegularExpression lost(
+        QStringLiteral("^(\\d+) changes could not be saved to the project file and are lost"));
+    QList<int> counts;
+    for (const QString& line : lines) {
+        if (const QRegularExpressionMatch match = lost.match(line); match.hasMatch())
+            counts << match.captured(1).toInt();
+    }
+    return counts;
+}
+
+// File > Quit inside the program's loop; agreed to, the loop ends as the program's
+// does once its last window has closed.
+void quitFromTheMenu(MainWindowFixture& f)
+{
+    if (f.window().close())
+        QCoreApplication::exit(0);
 }
 
 bool isMessageBox(QWidget* window, const char* title)
@@ -137,13 +166,48 @@ MwdTableView* gammaView(QWidget* lwd)
     return nullptr;
 }
 
-// The bit run editor in Edit, its run renamed.
-void editBitRun(Well&, QWidget* editor)
+// The editor's Edit button, where it has one.
+void beginEditing(QWidget* editor)
 {
     for (QPushButton* button : editor->findChildren<QPushButton*>())
         if (button->text() == QLatin1String("&Edit"))
             button->click();
+}
+
+// The bit run editor in Edit, its run renamed.
+void editBitRun(Well&, QWidget* editor)
+{
+    beginEditing(editor);
     child<QLineEdit>(editor, "eName")->setText(QStringLiteral("edited"));
+}
+
+// The target editor, opened from the well editor, in Edit with its target renamed.
+void editTarget(Well&, QWidget* wellEditor)
+{
+    child<QToolButton>(wellEditor, "bTrgEdit")->click();
+    QWidget* editor = findTopLevelWindow("TargetEditDlg");
+    beginEditing(editor);
+    child<QLineEdit>(editor, "eName")->setText(QStringLiteral("edited"));
+}
+
+void editWell(Well&, QWidget* editor)
+{
+    child<QLineEdit>(editor, "eWell")->setText(QStringLiteral("edited"));
+}
+
+void closeTargetEditor(Well&, QWidget*)
+{
+    findTopLevelWindow("TargetEditDlg")->close();
+}
+
+// Load > File... of the tool configuration: its file dialog waits.
+void loadToolConfigurationFile(Well&, QWidget* editor)
+{
+    for (QAction* menu : editor->findChild<QMenuBar*>()->actions())
+        if (menu->text() == QLatin1String("&Load"))
+            for (QAction* entry : menu->menu()->actions())
+                if (entry->text() == QLatin1String("File..."))
+                    entry->trigger();
 }
 
 void changeToolConfiguration(Well&, QWidget* editor)
@@ -235,6 +299,69 @@ const Waiting kWaiting[] = {
      openDepthDialog, nullptr, [](QWidget* w) { return w->inherits("depth::RopSettingsDlg"); }, 0},
     {"bit run editor's own question as Quit closes it", "actionEditBitrun", "BitrunEditDlg", editBitRunThenAgreeToQuit,
      quit, nullptr, [](QWidget* w) { return isMessageBox(w, "Warning"); }, 1},
+    {"target editor with a name typed", "actionEditWell", "WellEditDlg", editTarget, nullptr, nullptr, nullptr, 1},
+    {"well editor with a name typed", "actionEditWell", "WellEditDlg", editWell, nullptr, nullptr, nullptr, 1},
+    {"target editor's own question as it closes", "actionEditWell", "WellEditDlg", editTarget, closeTargetEditor,
+     nullptr, [](QWidget* w) { return isMessageBox(w, "Warning"); }, 1},
+    {"well editor's own question as it closes", "actionEditWell", "WellEditDlg", editWell, closeWindow, nullptr,
+     [](QWidget* w) { return isMessageBox(w, "Warning"); }, 1},
+    {"tool configuration's Load > File dialog, a value typed", "actionEditMode", "MwdToolConfigDlg",
+     changeToolConfiguration, loadToolConfigurationFile, nullptr,
+     [](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; }, 1},
+};
+
+// A project of the window's in a folder of the test's own, with a current bit run.
+struct Project {
+    QTemporaryDir dir;
+    MainWindowFixture f;
+    const QString file = dir.filePath(QStringLiteral("well.db"));
+
+    bool opened()
+    {
+        f.window().show();
+        return f.window().openDatabase(file, true) && TempProject::setCurrentBitRun({}) > 0;
+    }
+};
+
+// A window that can hold an edit the project file does not have yet.
+struct HeldEditor {
+    const char* name;
+    const char* action;                 // the menu action that opens it, or the window it is opened from
+    const char* window;                 // the class of the window the action opens
+    QWidget* (*open)(QWidget* opened);  // the editor, its edit begun (Edit, where it has one)
+    void (*type)(QWidget* editor);      // a value typed
+    const char* question;               // its own question as it closes with an edit, "title|text"
+    QMessageBox::StandardButton save;   // the answer to it that saves
+    const char* stored;                 // counts the typed value in the file; null where the file is not read
+};
+
+QWidget* openedBeginEditing(QWidget* editor)
+{
+    beginEditing(editor);
+    return editor;
+}
+
+const char* const kModified = "Warning|The document has been modified.\nDo you want to save your changes?";
+
+const HeldEditor kHeldEditors[] = {
+    {"bit run", "actionEditBitrun", "BitrunEditDlg", openedBeginEditing,
+     [](QWidget* editor) { child<QLineEdit>(editor, "eName")->setText(QStringLiteral("typed")); }, kModified,
+     QMessageBox::Save, "SELECT count(*) FROM br WHERE brName='typed'"},
+    {"target", "actionEditWell", "WellEditDlg",
+     [](QWidget* wellEditor) {
+         child<QToolButton>(wellEditor, "bTrgEdit")->click();
+         return openedBeginEditing(findTopLevelWindow("TargetEditDlg"));
+     },
+     [](QWidget* editor) { child<QLineEdit>(editor, "eName")->setText(QStringLiteral("typed")); }, kModified,
+     QMessageBox::Save, "SELECT count(*) FROM trg WHERE trgName='typed'"},
+    {"well", "actionEditWell", "WellEditDlg", [](QWidget* editor) { return editor; },
+     [](QWidget* editor) { child<QLineEdit>(editor, "eWell")->setText(QStringLiteral("typed")); }, kModified,
+     QMessageBox::Save, "SELECT count(*) FROM wl WHERE wlName='typed'"},
+    {"tool configuration", "actionEditMode", "MwdToolConfigDlg", [](QWidget* editor) { return editor; },
+     [](QWidget* editor) { child<QSpinBox>(editor, "TxDT")->setValue(77); },
+     "Save modified configuration|The current configuration has been modified.\n"
+     "Do you wish to save over the existing configuration?",
+     QMessageBox::Yes, nullptr},
 };
 
 } // namespace
@@ -251,7 +378,13 @@ private slots:
     void failedNewOrOpenKeepsTheProjectAndItsPendingRows_data();
     void failedNewOrOpenKeepsTheProjectAndItsPendingRows();
     void bitRunSaveRefusedAtQuitIsAskedAgain();
+    void valuesDecodedWithoutAProjectAreToldOnceAndCounted_data();
     void valuesDecodedWithoutAProjectAreToldOnceAndCounted();
+    void editsHeldByEditorsAreAskedAtQuitAndCountedAtTermination_data();
+    void editsHeldByEditorsAreAskedAtQuitAndCountedAtTermination();
+    void everyTerminationSignalCountsTheRowsTheFullDiskRefused_data();
+    void everyTerminationSignalCountsTheRowsTheFullDiskRefused();
+    void aTerminationBeforeTheLoopEndsTheProgramOnceItRuns();
 };
 
 void LeavingTest::terminationSignalEndsWhatWaitsAndCountsWhatIsLost_data()
@@ -366,16 +499,15 @@ void LeavingTest::rowsArrivingWhileALeaveQuestionWaitsAreCounted()
             qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
     });
 
-    if (step == QLatin1String("signal")) {
+    // Quit and the signal end the program: its loop runs as the program's does.
+    const bool ends = step == QLatin1String("signal") || step == QLatin1String("quit");
+    CriticalLog critical;
+    int code = -1;
+    if (ends) {
         TerminationSignals termination;
         connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
-        QTimer::singleShot(0, &f.window(), [&] { f.window().close(); });
-        QTest::ignoreMessage(QtCriticalMsg,
-                             QRegularExpression(QStringLiteral("^(\\d+) changes could not be saved to the project file "
-                                                               "and are lost")));
-        QCOMPARE(f.window().runEventLoop(), EXIT_FAILURE);
-    } else if (step == QLatin1String("quit")) {
-        QVERIFY(f.window().close());
+        QTimer::singleShot(0, &f.window(), [&] { quitFromTheMenu(f); });
+        code = runLoopBounded([&] { return f.window().runEventLoop(); });
     } else {
         f.trigger(step == QLatin1String("open") ? "actionFileOpen" : "actionFileNew");
     }
@@ -388,6 +520,9 @@ void LeavingTest::rowsArrivingWhileALeaveQuestionWaitsAreCounted()
     QVERIFY(arrivedAtClose >= atQuestion + 20);
     QCOMPARE(storedRows(well.file), well.rowsStored);
     QCOMPARE(toldLost(f, before), QList<int>{arrivedAtClose});
+    // More was lost than the question said: the program that ends says so where it outlives the window.
+    QCOMPARE(lostOnStderr(critical.take()), ends ? QList<int>{arrivedAtClose} : QList<int>());
+    QCOMPARE(code, ends ? EXIT_FAILURE : -1);
 }
 
 void LeavingTest::failedNewOrOpenKeepsTheProjectAndItsPendingRows_data()
@@ -479,10 +614,18 @@ void LeavingTest::bitRunSaveRefusedAtQuitIsAskedAgain()
     QCOMPARE(committedValue(well.file, QStringLiteral("SELECT count(*) FROM br WHERE brName='edited'")).toInt(), 1);
 }
 
+void LeavingTest::valuesDecodedWithoutAProjectAreToldOnceAndCounted_data()
+{
+    QTest::addColumn<bool>("signal");
+    QTest::newRow("termination signal") << true;
+    QTest::newRow("Quit") << false;
+}
+
 // With neither the last project nor the default file open, decoded values have
-// nowhere to go: the session log says so once, and a termination signal counts them.
+// nowhere to go: the session log says so once, and every way out counts them.
 void LeavingTest::valuesDecodedWithoutAProjectAreToldOnceAndCounted()
 {
+    QFETCH(bool, signal);
     QVERIFY(QDir().mkpath(QFileInfo(MainWindowFixture::defaultProjectFile()).path()));
     QVERIFY(writeFileBytes(MainWindowFixture::defaultProjectFile(), "no project\n"));
     MainWindowFixture f;
@@ -498,10 +641,125 @@ void LeavingTest::valuesDecodedWithoutAProjectAreToldOnceAndCounted()
 
     TerminationSignals termination;
     connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+    f.window().show();
+    if (signal) {
+        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    } else {
+        f.modal().clickNext(QMessageBox::Yes); // Are you sure to quit?
+        QTimer::singleShot(0, &f.window(), [&] { quitFromTheMenu(f); });
+    }
+    f.modal().rejectUnexpected();
+    CriticalLog critical;
+    QCOMPARE(runLoopBounded([&] { return f.window().runEventLoop(); }), EXIT_FAILURE);
+    QCOMPARE(critical.take(),
+             QStringList{QStringLiteral("3 decoded values could not be stored and are lost: no project file was open")});
+    QCOMPARE(unexpectedWindows(f.modal()), QStringList());
+}
+
+void LeavingTest::editsHeldByEditorsAreAskedAtQuitAndCountedAtTermination_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("signal");
+    for (int i = 0; i < int(std::size(kHeldEditors)); ++i) {
+        for (bool typed : {false, true}) {
+            for (bool signal : {false, true})
+                QTest::addRow("%s, %s, %s", kHeldEditors[i].name, typed ? "a value typed" : "nothing typed",
+                              signal ? "SIGTERM" : "Quit")
+                    << i << typed << signal;
+        }
+    }
+}
+
+// An editor holds an edit only where a value was typed (Edit with nothing changed holds
+// nothing). Quit asks about it, and Save stores it; a termination signal asks nothing
+// and counts it on stderr and in the exit status.
+void LeavingTest::editsHeldByEditorsAreAskedAtQuitAndCountedAtTermination()
+{
+    QFETCH(int, index);
+    QFETCH(bool, typed);
+    QFETCH(bool, signal);
+    const HeldEditor& editor = kHeldEditors[index];
+    Project project;
+    QVERIFY(project.opened());
+    MainWindowFixture& f = project.f;
+    f.trigger(editor.action);
+    QWidget* opened = findTopLevelWindow(editor.window);
+    QVERIFY(opened);
+    const QPointer<QWidget> edited = editor.open(opened);
+    QVERIFY(edited);
+    const auto* holder = dynamic_cast<const HeldChanges*>(edited.data());
+    QVERIFY(holder);
+    if (typed)
+        editor.type(edited);
+    QCOMPARE(holder->heldChanges(), typed ? 1 : 0);
+
+    TerminationSignals termination;
+    connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+    QStringList asked;
+    if (signal) {
+        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    } else {
+        asked << QStringLiteral("Quit|Are you sure to quit?");
+        f.modal().clickNext(QMessageBox::Yes);
+        if (typed) {
+            asked << QLatin1String(editor.question);
+            f.modal().clickNext(editor.save);
+        }
+        QTimer::singleShot(0, &f.window(), [&] { quitFromTheMenu(f); });
+    }
+    f.modal().rejectUnexpected();
+    CriticalLog critical;
+    const bool lost = typed && signal;
+    QCOMPARE(runLoopBounded([&] { return f.window().runEventLoop(); }), lost ? EXIT_FAILURE : EXIT_SUCCESS);
+    QCOMPARE(f.modal().seen(), asked);
+    QCOMPARE(lostOnStderr(critical.take()), lost ? QList<int>{1} : QList<int>());
+    QVERIFY(edited.isNull() || !edited->isVisible());
+    if (editor.stored)
+        QCOMPARE(committedValue(project.file, QLatin1String(editor.stored)).toInt(), typed && !signal ? 1 : 0);
+}
+
+void LeavingTest::everyTerminationSignalCountsTheRowsTheFullDiskRefused_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP, a terminal closed") << SIGHUP;
+}
+
+// A session that ends (a terminal closed) ends the program as a service manager's
+// SIGTERM does: the rows the full disk refused are counted on stderr and in the status.
+void LeavingTest::everyTerminationSignalCountsTheRowsTheFullDiskRefused()
+{
+    QFETCH(int, signalNumber);
+    Well well;
+    if (!well.disk.mounted())
+        QSKIP(qPrintable(well.disk.error()));
+    QVERIFY(well.made());
+    QVERIFY(well.fill(kPendingRows));
+    TerminationSignals termination;
+    connect(&termination, &TerminationSignals::received, &well.f.window(), &vMainWnd::quitWithoutQuestion);
+    QTimer::singleShot(0, [signalNumber] { ::raise(signalNumber); });
+    CriticalLog critical;
+    QCOMPARE(runLoopBounded([&] { return well.f.window().runEventLoop(); }), EXIT_FAILURE);
+    QCOMPARE(termination.arrived(), signalNumber);
+    QCOMPARE(lostOnStderr(critical.take()), QList<int>{kPendingRows});
+    QCOMPARE(storedRows(well.file), well.rowsStored);
+    QCOMPARE(MwdDatabase::instance()->fileName(), QString());
+}
+
+// A signal read before the loop runs (events processed after the window was built)
+// ended every loop there was: the program's loop, begun afterwards, does not wait.
+void LeavingTest::aTerminationBeforeTheLoopEndsTheProgramOnceItRuns()
+{
+    MainWindowFixture f;
+    TerminationSignals termination;
+    connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
     ::raise(SIGTERM);
-    QTest::ignoreMessage(QtCriticalMsg,
-                         "3 decoded values could not be stored and are lost: no project file was open");
-    QCOMPARE(f.window().runEventLoop(), EXIT_FAILURE);
+    QVERIFY(QTest::qWaitFor([&] { return termination.arrived() != 0; }));
+    QCOMPARE(runLoopBounded([&] { return f.window().runEventLoop(); }), EXIT_SUCCESS);
+    QVERIFY(!f.window().isVisible());
+    QCOMPARE(MwdDatabase::instance()->fileName(), QString());
 }
 
 VELMORA_TEST_MAIN(LeavingTest)

@@ -1,6 +1,6 @@
 // velmora as an operator runs it: a first start in an empty HOME, the
 // receiver link with live pumps, a new project file, a backup, quitting, the
-// next start; and the built program ended by SIGTERM.
+// next start; and the built program ended by SIGTERM, SIGINT or SIGHUP.
 #include "base/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "comm/Biu03Connection.h"
@@ -59,7 +59,8 @@ class VelmoraEndToEndTest : public QObject {
     Q_OBJECT
 private slots:
     void operatorSession();
-    void programEndsCleanlyOnSigterm();
+    void programEndsCleanlyOnTerminationSignals_data();
+    void programEndsCleanlyOnTerminationSignals();
 };
 
 void VelmoraEndToEndTest::operatorSession()
@@ -138,8 +139,17 @@ void VelmoraEndToEndTest::operatorSession()
     QVERIFY(anyLineEndsWith(f.sessionLines(), QStringLiteral("Database \"well7.db\" is opened")));
 }
 
-void VelmoraEndToEndTest::programEndsCleanlyOnSigterm()
+void VelmoraEndToEndTest::programEndsCleanlyOnTerminationSignals_data()
 {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM, a service manager") << SIGTERM;
+    QTest::newRow("SIGINT, Ctrl+C") << SIGINT;
+    QTest::newRow("SIGHUP, the terminal closed") << SIGHUP;
+}
+
+void VelmoraEndToEndTest::programEndsCleanlyOnTerminationSignals()
+{
+    QFETCH(int, signalNumber);
     QTemporaryDir home;
     const QString config = home.filePath(QStringLiteral("config"));
     {
@@ -159,7 +169,7 @@ void VelmoraEndToEndTest::programEndsCleanlyOnSigterm()
     QVERIFY(velmora.waitForStarted(10000));
     const QString defaultFile = home.filePath(QStringLiteral("Documents/Velmora/default.db"));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(defaultFile).size() > 0, 60000);
-    ::kill(pid_t(velmora.processId()), SIGTERM);
+    ::kill(pid_t(velmora.processId()), signalNumber);
     QVERIFY(velmora.waitForFinished(60000));
     QCOMPARE(velmora.exitStatus(), QProcess::NormalExit);
     QCOMPARE(velmora.exitCode(), 0);

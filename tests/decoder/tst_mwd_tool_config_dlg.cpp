@@ -446,7 +446,7 @@ private slots:
         QCOMPARE(transport.sentMessages().size(), 1);
     }
 
-    void aDownloadResetsTheEditorsAndFillsThemWhenAccepted()
+    void aDownloadFillsTheEditorsOnceAccepted()
     {
         ScriptedMwdTool tool;
         tool.set("TxDT:60 PW1:2.0 SSq3:\"Inc:11:P\"");
@@ -457,13 +457,58 @@ private slots:
         ModalAnswerer answerer;
         answerer.clickNext(QMessageBox::Ok);
         editor.trigger("&Load", "Tool");
-        QCOMPARE(editor.dialog->readWidgetValue("TxDT"), QMixValue(45));   // the edit is gone at once
+        QCOMPARE(editor.dialog->readWidgetValue("TxDT"), QMixValue(100)); // nothing loaded yet
         QVERIFY(answerer.waitAllAnswered(10000));
         QCOMPARE(answerer.lastSeenText(), "Download Configuration|Configuration file retrieved successfully");
         QCOMPARE(editor.dialog->readWidgetValue("TxDT"), QMixValue(60));
         QCOMPARE(editor.dialog->readWidgetValue("PW1"), QMixValue(2.0));
         QCOMPARE(editor.widget<QLineEdit>("SSq3")->text(), "Inc:11:P");
         QTRY_VERIFY(!editor.dialog->findChild<QMixProgressDlg*>());
+    }
+
+    void aLoadThatLoadsNothingKeepsTheTypedValues_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("file dialog cancelled") << "File..." << "";
+        QTest::newRow("file unreadable") << "File..." << "missing.mwd";
+        QTest::newRow("file without data") << "File..." << "empty.mwd";
+        QTest::newRow("tool transfer cancelled") << "Tool" << "";
+    }
+
+    // What the operator typed stays, held for the question at closing, when the
+    // load brings nothing in its place.
+    void aLoadThatLoadsNothingKeepsTheTypedValues()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        writeFile(dir, "empty.mwd", "");
+        ScriptedMwdTool tool;
+        tool.setSilent(true);
+        FakeToolTransport transport;
+        transport.setTool(tool.responder());
+        Editor editor("TxDT:45");
+        editor.widget<QSpinBox>("TxDT")->setValue(46);
+        QCOMPARE(editor.dialog->heldChanges(), 1);
+        ModalAnswerer answerer;
+        if (source == QLatin1String("Tool")) {
+            editor.trigger("&Load", source);
+            QVERIFY(editor.dialog->runningTransfer());
+            editor.dialog->runningTransfer()->reject();
+            QTRY_VERIFY(!editor.dialog->findChild<QMixProgressDlg*>());
+        } else {
+            if (file.isEmpty()) {
+                answerer.rejectNext();
+            } else {
+                answerer.chooseNextFile(dir.filePath(file));
+                answerer.clickNext(QMessageBox::Ok);
+            }
+            editor.trigger("&Load", source);
+            QVERIFY(answerer.waitAllAnswered());
+        }
+        QCOMPARE(editor.dialog->readWidgetValue("TxDT"), QMixValue(46));
+        QCOMPARE(editor.dialog->heldChanges(), 1);
     }
 
     void variablesTableListsWhatDiffers_data()

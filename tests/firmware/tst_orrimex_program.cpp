@@ -1,5 +1,5 @@
 // The built orrimex as a technician starts it: it comes up offscreen and
-// SIGTERM ends it normally.
+// SIGTERM, or SIGHUP as its terminal closes, ends it normally.
 #include <QProcess>
 #include <QTemporaryDir>
 #include "tests/support/SigtermHandler.h"
@@ -12,11 +12,20 @@
 class OrrimexProgramTest : public QObject {
     Q_OBJECT
 private slots:
-    void startsAndEndsOnSigterm();
+    void startsAndEndsOnATerminationSignal_data();
+    void startsAndEndsOnATerminationSignal();
 };
 
-void OrrimexProgramTest::startsAndEndsOnSigterm()
+void OrrimexProgramTest::startsAndEndsOnATerminationSignal_data()
 {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+void OrrimexProgramTest::startsAndEndsOnATerminationSignal()
+{
+    QFETCH(int, signalNumber);
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
@@ -28,9 +37,9 @@ void OrrimexProgramTest::startsAndEndsOnSigterm()
     orrimex.start(QStringLiteral(ORRIMEX_PROGRAM), {});
     QVERIFY(orrimex.waitForStarted(30000));
     // Sent once the program catches it: before, a loaded machine ended it as a crash.
-    QTRY_VERIFY_WITH_TIMEOUT(testsupport::catchesSigterm(orrimex.processId()), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(testsupport::catchesSignal(orrimex.processId(), signalNumber), 30000);
     QCOMPARE(orrimex.state(), QProcess::Running);
-    ::kill(pid_t(orrimex.processId()), SIGTERM);
+    ::kill(pid_t(orrimex.processId()), signalNumber);
     QVERIFY(orrimex.waitForFinished(30000));
     QCOMPARE(orrimex.exitStatus(), QProcess::NormalExit);
     QCOMPARE(orrimex.exitCode(), 0);

@@ -3,6 +3,7 @@
 #include "project/MwdTables.h"
 #include "project/MwdWell.h"
 #include "project/NvData.h"
+#include "tests/support/CriticalLog.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/TestMain.h"
 
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 using testsupport::committedValue;
+using testsupport::CriticalLog;
 using testsupport::FullDisk;
 using testsupport::sqlExec;
 using testsupport::sqlValue;
@@ -37,28 +39,6 @@ MwdRecord row(double time, double md)
     record.values[1] = md;
     return record;
 }
-
-// Critical lines of the Qt message log while it lives.
-class CriticalLog {
-public:
-    CriticalLog() { s_lines = &m_lines; m_previous = qInstallMessageHandler(&CriticalLog::handle); }
-    ~CriticalLog()
-    {
-        qInstallMessageHandler(m_previous);
-        s_lines = nullptr;
-    }
-    QStringList take() { return std::exchange(m_lines, {}); }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        if (type == QtCriticalMsg && s_lines)
-            *s_lines << text;
-    }
-    static inline QStringList* s_lines = nullptr;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // One station of the first survey track with every value 10 + its id, saved.
 SurveyStation savedStation(int trackId)

@@ -1,6 +1,6 @@
 // The tool test utility end to end: a bus server process whose tool answers
 // the directional probe's request, the window polling it over TCP, the test
-// saved and reopened, and the built program ended by SIGTERM.
+// saved and reopened, and the built program ended by SIGTERM or SIGHUP.
 #include "base/Settings.h"
 #include "comm/QMixContext.h"
 #include "tests/support/TestMain.h"
@@ -115,8 +115,16 @@ private slots:
         QVERIFY(server.waitForFinished(10000));
     }
 
-    void theProgramOpensATestAndEndsOnSigterm()
+    void theProgramOpensATestAndEndsOnATerminationSignal_data()
     {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+
+    void theProgramOpensATestAndEndsOnATerminationSignal()
+    {
+        QFETCH(int, signalNumber);
         QVERIFY(!savedTest.isEmpty());
         QTemporaryDir home;
         const QString config = home.filePath(QStringLiteral("config"));
@@ -131,8 +139,8 @@ private slots:
         quobrin.setProcessChannelMode(QProcess::ForwardedChannels);
         quobrin.start(QStringLiteral(QUOBRIN_PROGRAM), {savedTest});
         QVERIFY(quobrin.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(testsupport::catchesSigterm(quobrin.processId()), 30000);
-        ::kill(pid_t(quobrin.processId()), SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::catchesSignal(quobrin.processId(), signalNumber), 30000);
+        ::kill(pid_t(quobrin.processId()), signalNumber);
         QVERIFY(quobrin.waitForFinished(60000));
         QCOMPARE(quobrin.exitStatus(), QProcess::NormalExit);
         QCOMPARE(quobrin.exitCode(), 0);
