@@ -54,6 +54,33 @@ std::optional<int> zoneOffsetSeconds(std::string_view zone)
     return sign * (*hours * 3600 + *minutes * 60);
 }
 
+// A local time read the same way every time. Where clocks were set back it is shown
+// twice and the earlier instant is taken; where they were set forward it is shown
+// never and is read with the offset of before. The C library's own choice in both
+// depends on what it converted last.
+std::optional<qint64> localSeconds(QDate date, QTime time)
+{
+    const QDateTime asUtc(date, time, Qt::UTC);
+    if (!asUtc.isValid())
+        return std::nullopt;
+    const qint64 wall = asUtc.toSecsSinceEpoch();
+    constexpr qint64 Day = 86400;
+    const auto readWithOffsetAt = [wall](qint64 probe) {
+        return wall - QDateTime::fromSecsSinceEpoch(probe, Qt::LocalTime).offsetFromUtc();
+    };
+    const auto shows = [date, time](qint64 seconds) {
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime);
+        return local.date() == date && local.time() == time;
+    };
+    const qint64 before = readWithOffsetAt(wall - Day);
+    const qint64 after = readWithOffsetAt(wall + Day);
+    if (shows(before) && shows(after))
+        return std::min(before, after);
+    if (shows(after))
+        return after;
+    return before;
+}
+
 // "YYYY-MM-DDTHH:MM:SS[.f...][zone]" as whole seconds since the epoch.
 std::optional<double> isoSeconds(std::string_view text)
 {
@@ -88,10 +115,10 @@ std::optional<double> isoSeconds(std::string_view text)
     const std::string_view zone = text.substr(at);
     qint64 seconds = 0;
     if (zone.empty()) {
-        const QDateTime local(date, time, Qt::LocalTime);
-        if (!local.isValid())
+        const std::optional<qint64> local = localSeconds(date, time);
+        if (!local)
             return std::nullopt;
-        seconds = local.toSecsSinceEpoch();
+        seconds = *local;
     } else {
         const std::optional<int> offset = zoneOffsetSeconds(zone);
         if (!offset)

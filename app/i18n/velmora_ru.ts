@@ -1505,6 +1505,8 @@ WARNING: destination data will be LOST</source>
     <message>
         <source>The log &quot;%1&quot; beside the project file does not read back whole: %2. The project opens as far as it reads, and the log is kept as &quot;%3&quot;.</source>
         <translation>Журнал &quot;%1&quot; рядом с файлом проекта читается не целиком: %2. Проект открывается в том объёме, в каком он читается, а журнал сохранён как &quot;%3&quot;.</translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; is a name of the files the open project &quot;%2&quot; keeps beside it: a new project cannot take it. Please choose another file name.</source>
         <translation>&quot;%1&quot; — имя одного из файлов, которые открытый проект &quot;%2&quot; держит рядом с собой: новый проект не может его занять. Выберите другое имя файла.</translation>
     </message>

@@ -507,7 +507,8 @@ void ProjectFilesTest::newFileWithoutSuffixGetsDb()
 }
 
 // The well settings open the run and target editors and the calculator; a new
-// file closes them all, and nothing of them reaches either file.
+// file closes them all, asking about the name typed into the well editor, and
+// discarded, nothing of them reaches either file.
 void ProjectFilesTest::wellEditorsCloseBeforeAnotherFileOpens()
 {
     QTemporaryDir dir;
@@ -526,8 +527,10 @@ void ProjectFilesTest::wellEditorsCloseBeforeAnotherFileOpens()
     testsupport::child<QLineEdit>(well, "eWell")->setText(QStringLiteral("not saved"));
 
     f.modal().chooseNextFile(well8);
+    f.modal().clickNext(QMessageBox::Discard); // the name typed into the well editor
     f.trigger("actionFileNew");
     QVERIFY(f.modal().waitAllAnswered());
+    QVERIFY(f.modal().seen().last().startsWith(QStringLiteral("Warning|The document has been modified.")));
     QCOMPARE(MwdDatabase::instance()->fileName(), well8);
     f.processEvents();
     for (const char* window : {"WellEditDlg", "BitrunEditDlg", "TargetEditDlg", "GeomagDlg"})

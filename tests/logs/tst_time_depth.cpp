@@ -161,6 +161,29 @@ private slots:
         QCOMPARE(read[1].depth + read[2].depth, 5.0);
     }
 
+    // The repeated hour reads as its first pass, and the hour the clocks skip with the
+    // offset of before, whatever local time was read just before (the C library's
+    // choice follows the last time it converted).
+    void localTimesReadTheSameWhateverCameBefore_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("repeated hour") << QByteArray("2024-10-27T02:30:00;1.00;;") << utcSeconds(2024, 10, 27, 0, 30, 0);
+        QTest::newRow("skipped hour") << QByteArray("2024-03-31T02:30:00;1.00;;") << utcSeconds(2024, 3, 31, 1, 30, 0);
+    }
+    void localTimesReadTheSameWhateverCameBefore()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(double, expected);
+        setTimeZone(kZones[1]);
+        for (const char* before : {"2024-07-01T12:00:00;1.00;;", "2024-12-01T12:00:00;1.00;;"}) {
+            QVERIFY(parseTimeDepthLine(QByteArray(before)));
+            const std::optional<TimeDepthPair> pair = parseTimeDepthLine(line);
+            QVERIFY(pair);
+            QCOMPARE(pair->time, expected);
+        }
+    }
+
     // A line gives back only a date of the years 1 to 9999 its four digits hold: the
     // others are left out of the file and counted, never written as an empty time or
     // a year of eight digits; the absent value's 1969 is a date like any other here.

@@ -34,11 +34,11 @@ double value(const ToolDataModel& model, int row, const QString& column)
     return qQNaN();
 }
 
-void verifyDirectionalRow(const ToolDataModel& model, int row, double gt)
+void verifyDirectionalRow(const ToolDataModel& model, int row)
 {
     QCOMPARE(value(model, row, QStringLiteral("Inc")), 36.87);
     QCOMPARE(value(model, row, QStringLiteral("HSg")), 90.0);
-    QCOMPARE(value(model, row, QStringLiteral("Gt")), gt);
+    QCOMPARE(value(model, row, QStringLiteral("Gt")), 1.0);
     QCOMPARE(value(model, row, QStringLiteral("Bt")), 0.447);
 }
 
@@ -81,8 +81,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window.model()->rowCount() >= 3, 20000);
         window.findChild<QAction*>(QStringLiteral("actionStart"))->setChecked(false);
         const ToolDataModel& model = *window.model();
-        for (int row = 0; row < model.rowCount(); ++row)
-            verifyDirectionalRow(model, row, 1);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            QVERIFY(!model.isMarked(row));
+            verifyDirectionalRow(model, row);
+        }
         const QDateTime first = model.index(0, 0).data(Qt::UserRole).toDateTime();
         const QDateTime third = model.index(2, 0).data(Qt::UserRole).toDateTime();
         // Two periods apart, less what a coarse timer (5 %) and the replies' own delays take off.
@@ -100,7 +102,8 @@ private slots:
             for (int column = 0; column < model.columnCount(); ++column)
                 QCOMPARE(reopened.model()->index(row, column).data(), model.index(row, column).data());
 
-        // The script without its Gt line: Gt stays 0 in every stored row.
+        // The script without its Gt line: nothing gives or computes the column Gt any
+        // more, so every stored row is marked.
         QCborMap withoutGt = reopened.model()->config();
         QByteArray script = withoutGt.value(QStringLiteral("expr")).toByteArray();
         const qsizetype gtLine = script.indexOf("Gt :=");
@@ -109,7 +112,7 @@ private slots:
         withoutGt[QStringLiteral("expr")] = script;
         reopened.model()->setConfig(withoutGt);
         for (int row = 0; row < model.rowCount(); ++row)
-            verifyDirectionalRow(*reopened.model(), row, 0);
+            QVERIFY(reopened.model()->isMarked(row));
 
         server.closeWriteChannel();
         QVERIFY(server.waitForFinished(10000));
