@@ -95,6 +95,14 @@ public:
         return texts;
     }
 
+    QStringList requestList() const
+    {
+        QStringList texts;
+        for (const QMixMessage& msg : sent)
+            texts << QString::fromStdString(msg.text);
+        return texts;
+    }
+
     FakeRecorder& recorder;
     std::shared_ptr<DownholeMemory> memory;
     std::unique_ptr<memutil::AbstractTaskHander> task;
@@ -272,9 +280,7 @@ void CopyTasksTest::missedOnlyAsksForEachGap()
     tool.copy({"GAMA", "DIRD"}, true);
 
     QVERIFY(tool.driver.done());
-    QStringList asked;
-    for (const std::string& text : tool.driver.requests())
-        asked << QString::fromStdString(text);
+    const QStringList asked = tool.driver.requestList();
     // DIRD, of which nothing is held: its block read, then read again.
     const QStringList expected = QStringList{"Rcdr(GAMA/S)"} + ranges
         + QStringList{"Rcdr(DIRD/S)", "Rcdr(DIRD/D:00000000:00000000)", "Rcdr(DIRD/D:00000000:00000000)"};
@@ -431,9 +437,7 @@ void CopyTasksTest::aShortBlockIsAskedForAgain()
     tool.driver.sent.clear();
     tool.copy({"GAMA"}, true);
     QVERIFY(tool.driver.done());
-    QStringList requests;
-    for (const std::string& text : tool.driver.requests())
-        requests << QString::fromStdString(text);
+    const QStringList requests = tool.driver.requestList();
     QCOMPARE(requests, QStringList{"Rcdr(GAMA/S)"} + asked);
     QCOMPARE(tool.memory->findItem("GAMA")->data()->left(grown), later.content);
     QCOMPARE(tool.memory->index(0, DownholeMemory::ColumnCopied).data().toString(), QString("100.00%"));
@@ -564,9 +568,7 @@ void CopyTasksTest::missedOnlyNeverMixesTwoRecordings()
     tool.copy({"GAMA", "DIRD"}, true);
 
     QVERIFY(tool.driver.done());
-    QStringList requests;
-    for (const std::string& text : tool.driver.requests())
-        requests << QString::fromStdString(text);
+    const QStringList requests = tool.driver.requestList();
     QCOMPARE(requests, (QStringList{"Rcdr(GAMA/S)"} + asked
                         + QStringList{"Rcdr(DIRD/S)", "Rcdr(DIRD/D:00000000:00000000)", "Rcdr(DIRD/D:00000000:00000000)"}));
     const DownholeMemory::Item* item = tool.memory->findItem("GAMA");
@@ -740,9 +742,7 @@ void CopyTasksTest::aRecordingMadeAnewInsideACopyIsNotStored()
     tool.copy({"GAMA"}, missedOnly);
 
     QVERIFY(tool.driver.done());
-    QStringList requests;
-    for (const std::string& text : tool.driver.requests())
-        requests << QString::fromStdString(text);
+    const QStringList requests = tool.driver.requestList();
     QCOMPARE(requests, QStringList{"Rcdr(GAMA/S)"} + asked);
     QCOMPARE(tool.memory->findItem("GAMA")->blocks, before);
     const QString why = QStringLiteral("GAMA (the tool recorded it anew during the copy: blocks that could not be "
@@ -784,9 +784,7 @@ void CopyTasksTest::aBlockHeldCutShortBeyondARunChecksIt()
     tool.copy({"GAMA"}, true);
 
     QVERIFY(tool.driver.done());
-    QStringList requests;
-    for (const std::string& text : tool.driver.requests())
-        requests << QString::fromStdString(text);
+    const QStringList requests = tool.driver.requestList();
     QCOMPARE(requests, QStringList{"Rcdr(GAMA/S)"} + asked);
     const DownholeMemory::Item* item = tool.memory->findItem("GAMA");
     if (!anew) {
