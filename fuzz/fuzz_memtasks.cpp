@@ -9,8 +9,10 @@
 // undefined; blocks land only in the file a reply from the recorder names; a
 // whole copy leaves the blocks a file held as they were unless every block of
 // the file came whole; a copy of the missing blocks changes a held block only
-// by bytes that begin with it; no copy stores an empty block; no request
-// carries a name that would change the call.
+// by bytes that begin with it; no copy stores an empty block; every block a
+// copy stores came between two agreeing reads of one block of its file (the
+// later one after it), as a tool that records the file anew would change
+// that block; no request carries a name that would change the call.
 #include "FuzzCheck.h"
 
 #include "base/AsciiText.h"
@@ -23,12 +25,14 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -115,6 +119,74 @@ std::map<std::string, Blocks> blocksOf(const memutil::DownholeMemory& memory)
     return blocks;
 }
 
+// The blocks of one file a copy was sent, in the order they came.
+struct BlockRead {
+    std::uint32_t number;
+    QByteArray bytes;
+};
+using BlockReads = std::vector<BlockRead>;
+// File names are one whatever their case.
+struct IgnoringCase {
+    bool operator()(const std::string& a, const std::string& b) const { return lessIgnoringCase(a, b); }
+};
+using ReadsByFile = std::map<std::string, BlockReads, IgnoringCase>;
+
+// A block reply from the recorder: its file and the block.
+std::optional<std::pair<std::string, BlockRead>> blockReply(const QMixMessage& message, const memutil::ToolInfo& tool)
+{
+    if (message.address != recorderSource(tool))
+        return std::nullopt;
+    const QMixTokenList tokens = tokenizeQMixText(message.text);
+    const QMixToken* recorder = findQMixToken(tokens, tool.recorderItem);
+    memutil::RecorderReply reply;
+    if (!recorder || !memutil::parseRecorderReply(recorder->value, reply) || reply.command != 'B')
+        return std::nullopt;
+    const std::optional<std::uint32_t> number = integerPrefix<std::uint32_t>(reply.value, 16);
+    if (!number)
+        return std::nullopt;
+    return std::pair{reply.name, BlockRead{*number, reply.data}};
+}
+
+// For each read r, the last later read that agrees with a read at or
+// before r: the same block, beginning with the bytes that read brought.
+// Read r came between those two.
+std::vector<std::size_t> agreeingReach(const BlockReads& reads)
+{
+    std::vector<std::size_t> reach(reads.size(), 0);
+    for (std::size_t i = 0; i < reads.size(); ++i)
+        for (std::size_t j = i + 1; j < reads.size() && !reads[i].bytes.isEmpty(); ++j)
+            if (reads[j].number == reads[i].number && reads[j].bytes.startsWith(reads[i].bytes))
+                reach[i] = j;
+    for (std::size_t r = 1; r < reads.size(); ++r)
+        reach[r] = std::max(reach[r], reach[r - 1]);
+    return reach;
+}
+
+// Every block a copy stored or changed since `before` came between two
+// agreeing reads of one block of its file.
+void checkShownOneRecording(const std::map<std::string, Blocks>& before, const memutil::DownholeMemory& memory,
+                            const ReadsByFile& reads)
+{
+    for (const auto& [name, after] : blocksOf(memory)) {
+        const auto was = before.find(name);
+        const auto read = reads.find(name);
+        std::vector<std::size_t> reach;
+        for (const auto& [number, bytes] : after) {
+            if (was != before.end())
+                if (const auto held = was->second.find(number); held != was->second.end() && held->second == bytes)
+                    continue;
+            fuzzRequire(read != reads.end());
+            const BlockReads& came = read->second;
+            if (reach.empty())
+                reach = agreeingReach(came);
+            bool between = false;
+            for (std::size_t r = 0; r < came.size() && !between; ++r)
+                between = came[r].number == number && came[r].bytes == bytes && reach[r] > r;
+            fuzzRequire(between);
+        }
+    }
+}
+
 // A whole copy gives way to the blocks held before only with every block of the file.
 void checkWholeCopyReplacedOnlyWhole(const std::map<std::string, Blocks>& heldBefore, const memutil::DownholeMemory& memory)
 {
@@ -181,6 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         connection.startTask(memutil::TaskInformation, {});
         bool copying = false;
         bool missedOnly = false;
+        ReadsByFile copyReads;
         std::optional<std::map<std::string, Blocks>> heldBeforeWholeCopy;
         std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
         while (!input.empty()) {
@@ -196,6 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                    : line == "==m" ? memutil::TaskCopyMissedBlocks
                                                    : defaultCopy;
                 missedOnly = copyTask == memutil::TaskCopyMissedBlocks;
+                copyReads.clear();
                 heldBeforeWholeCopy.reset();
                 if (copyTask == memutil::TaskCopyFiles)
                     heldBeforeWholeCopy = blocksOf(*memory);
@@ -206,7 +280,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 continue;
             }
             if (line == "!") {
+                const std::map<std::string, Blocks> blocksBefore = blocksOf(*memory);
                 QCoreApplication::processEvents();
+                if (copying)
+                    checkShownOneRecording(blocksBefore, *memory, copyReads);
                 continue;
             }
             if (line.empty())
@@ -215,10 +292,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const std::map<std::string, Held> before = heldBlocks(*memory);
             const std::map<std::string, Blocks> blocksBefore = copying ? blocksOf(*memory) : std::map<std::string, Blocks>{};
             const std::string named = repliedName(message, memory->toolInfo());
+            if (auto block = blockReply(message, memory->toolInfo()); block && copying)
+                copyReads[block->first].push_back(std::move(block->second));
             bus.arrive(message);
             if (!copying)
                 continue;
             checkStoredBlocks(blocksBefore, *memory, missedOnly);
+            checkShownOneRecording(blocksBefore, *memory, copyReads);
             for (const auto& [name, held] : heldBlocks(*memory)) {
                 const auto was = before.find(name);
                 if (!named.empty() && equalsIgnoringCase(name, named))

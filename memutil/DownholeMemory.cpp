@@ -111,7 +111,7 @@ QVariant DownholeMemory::displayText(const Item& item, int column) const
 
 QString DownholeMemory::copiedText(const Item& item)
 {
-    return QStringLiteral("%1%").arg(std::min(item.copiedFraction(), 1.0) * 100.0, 6, 'f', 2);
+    return QStringLiteral("%1%").arg(double(item.copiedHundredthsOfPercent()) / 100.0, 6, 'f', 2);
 }
 
 QVariant DownholeMemory::textColor(const Item& item, int column) const

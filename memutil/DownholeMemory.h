@@ -55,6 +55,9 @@ public:
         std::uint64_t copiedBytes() const { return heldBytes; }
         // Copied bytes over the bytes the content holds whole; 0 for an empty file.
         double copiedFraction() const;
+        // The same in hundredths of a per cent, rounded down: a file short of
+        // a block or a byte never reads as all copied.
+        std::uint32_t copiedHundredthsOfPercent() const;
         // Blocks numbered 0 to blockCount - 1 stored whole.
         std::uint32_t heldBlockCount() const { return wholeBlockCount(blocks); }
         // Blocks of these numbered 0 to blockCount - 1 that are whole by the tool's status.
@@ -71,6 +74,8 @@ public:
         std::optional<std::uint32_t> findMissingBlock(std::uint32_t start) const;
         // The first block from start on that is stored whole.
         std::optional<std::uint32_t> findWholeBlock(std::uint32_t start) const;
+        // The first block from start on that is stored with any bytes.
+        std::optional<std::uint32_t> findBlockWithBytes(std::uint32_t start) const;
         // What block `number` holds when whole, by the tool's status.
         std::uint32_t wholeBlockLength(std::uint32_t number) const;
         // Stores a block copied under the current status.

@@ -167,6 +167,13 @@ double DownholeMemory::Item::copiedFraction() const
     return size == 0 ? 0.0 : double(heldBytes) / double(size);
 }
 
+// At most 2^48 bytes whole: the product stays within 64 bits.
+std::uint32_t DownholeMemory::Item::copiedHundredthsOfPercent() const
+{
+    const std::uint64_t size = wholeSize(content);
+    return size == 0 ? 0 : std::uint32_t(heldBytes * 10000 / size);
+}
+
 std::uint32_t DownholeMemory::Item::wholeBlockCount(const std::map<std::uint32_t, QByteArray>& copied) const
 {
     const Extent extent = toolExtent();
@@ -190,6 +197,14 @@ std::optional<std::uint32_t> DownholeMemory::Item::findWholeBlock(std::uint32_t 
     const Extent extent = toolExtent();
     for (auto block = blocks.lower_bound(start); block != blocks.end() && block->first < blockCount; ++block)
         if (isWhole(extent, block->first, block->second))
+            return block->first;
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> DownholeMemory::Item::findBlockWithBytes(std::uint32_t start) const
+{
+    for (auto block = blocks.lower_bound(start); block != blocks.end() && block->first < blockCount; ++block)
+        if (!block->second.isEmpty())
             return block->first;
     return std::nullopt;
 }

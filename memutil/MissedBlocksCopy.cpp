@@ -1,8 +1,10 @@
 #include "memutil/MissedBlocksCopy.h"
 
 #include "memutil/DownholeMemory.h"
+#include "memutil/RecorderRequest.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace memutil {
@@ -22,16 +24,8 @@ MissedBlocksCopy::Step MissedBlocksCopy::next()
         return askAgain();
     rounds = 0;
     switch (phase) {
-    case Phase::CheckBefore:
-        phase = Phase::Run;
-        return ask();
-    case Phase::Run:
-        if (checkBlock) {
-            phase = Phase::CheckAfter;
-            checkCame = false;
-            return ask();
-        }
-        break;
+    case Phase::CheckBefore: phase = Phase::Run; return ask();
+    case Phase::Run: phase = Phase::CheckAfter; return ask();
     case Phase::CheckAfter:
     case Phase::Search: break;
     }
@@ -59,10 +53,15 @@ MissedBlocksCopy::Taken MissedBlocksCopy::take(std::uint32_t number, const QByte
         const auto held = item->blocks.find(number);
         if (held != item->blocks.end() && !bytes.startsWith(held->second))
             return Taken::AnotherRecording;
+        switch (check.take(number, bytes)) {
+        case RecordingCheck::Read::Anew: return Taken::RecordedAnew;
+        case RecordingCheck::Read::First:
+        case RecordingCheck::Read::Same: checkCame = checkCame || phase != Phase::Run; break;
+        case RecordingCheck::Read::Short:
+        case RecordingCheck::Read::Other: break;
+        }
         if (phase == Phase::Run && number >= runFirst)
             staged.insert_or_assign(number, bytes);
-        else if (number == checkBlock)
-            checkCame = true;
     }
     return answered.size() > askedLast - askedFirst ? Taken::RoundOver : Taken::Taken;
 }
@@ -77,28 +76,33 @@ MissedBlocksCopy::Step MissedBlocksCopy::startRun()
     const std::optional<std::uint32_t> wholeAfter = item->findWholeBlock(*gap);
     runFirst = *gap;
     runLast = runFirst + std::min(wholeAfter.value_or(item->blockCount) - runFirst, maxRunBlocks) - 1;
-    checkBlock = runFirst > 0 ? std::optional(runFirst - 1) : wholeAfter;
+    // A block held cut short beyond the run ties it to the project's
+    // recording, which the run's own first block could not.
+    std::optional<std::uint32_t> held = runFirst > 0 ? std::optional(runFirst - 1) : wholeAfter;
+    if (!held)
+        held = item->findBlockWithBytes(runLast + 1);
+    check = held ? RecordingCheck(*held) : RecordingCheck();
     staged.clear();
-    checkCame = false;
     rounds = 0;
-    phase = checkBlock ? Phase::CheckBefore : Phase::Run;
+    phase = held ? Phase::CheckBefore : Phase::Run;
     return ask();
 }
 
 MissedBlocksCopy::Step MissedBlocksCopy::ask()
 {
     const bool run = phase == Phase::Run;
-    askedFirst = readStart(run ? firstNotStaged() : *checkBlock);
-    askedLast = run ? runLast : *checkBlock;
+    askedFirst = blockReadStart(run ? firstNotStaged() : *check.block(), compactRecorder);
+    askedLast = run ? runLast : *check.block();
     answered.clear();
     heard = false;
+    checkCame = false;
     return {Action::Ask, askedFirst, askedLast};
 }
 
 MissedBlocksCopy::Step MissedBlocksCopy::askAgain()
 {
     if (++rounds >= roundsToGiveUp)
-        return {Action::GiveUp, phase == Phase::Run ? firstNotStaged() : *checkBlock};
+        return {Action::GiveUp, phase == Phase::Run ? firstNotStaged() : *check.block()};
     return ask();
 }
 
@@ -121,11 +125,6 @@ void MissedBlocksCopy::storeRun()
         memory.setBlock(name, number, std::move(bytes));
     staged.clear();
     searchFrom = runLast + 1;
-}
-
-std::uint32_t MissedBlocksCopy::readStart(std::uint32_t block) const
-{
-    return compactRecorder && block > 0 ? block - 1 : block;
 }
 
 } // namespace memutil

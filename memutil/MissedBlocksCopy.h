@@ -1,10 +1,11 @@
 #pragma once
 
+#include "memutil/RecordingCheck.h"
+
 #include <QByteArray>
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 
@@ -15,13 +16,16 @@ class DownholeMemory;
 // "Copy missed blocks" of one file, whose status was read. The tool may
 // record the file anew at any moment, at the same length and under the same
 // status; its blocks must never fill the gaps of the recording the project
-// holds. So each run of missing blocks is read between two reads of a block
-// the project holds whole (the one before the run; for a run at block 0 the
-// first one after it), and is stored only once both reads came equal to it,
-// whole and at its full length. Every block a reply brings that the project
-// holds must begin with the held bytes. A block that comes cut short or
-// empty is neither compared nor stored: the request is made again, at most
-// a few times. A reply's blocks count by their number, in any order.
+// holds, nor one file hold two recordings. So each run of missing blocks is
+// read between two reads of one check block, and is stored only once both
+// came whole and agree: the block the project holds whole before the run
+// (for a run at block 0 the first one after it). Where the project holds no
+// whole block there, a block it holds cut short beyond the run serves; where
+// it holds none, the first block of the run that comes whole. Every block a
+// reply brings that the project holds must begin with the held bytes. A
+// block that comes cut short or empty is neither compared nor stored: the
+// request is made again, at most a few times. A reply's blocks count by
+// their number, in any order.
 class MissedBlocksCopy {
 public:
     static constexpr int roundsToGiveUp = 3;
@@ -35,7 +39,10 @@ public:
         std::uint32_t first = 0;  // Ask: the blocks to request; GiveUp: the block that never came whole
         std::uint32_t last = 0;
     };
-    enum class Taken { Stray, Taken, RoundOver, AnotherRecording };
+    // AnotherRecording: a held block came otherwise (the tool holds another
+    // recording than the project's); RecordedAnew: the check block did (the
+    // tool recorded the file anew during the copy).
+    enum class Taken { Stray, Taken, RoundOver, AnotherRecording, RecordedAnew };
 
     MissedBlocksCopy(DownholeMemory& memory, std::string name, bool compactRecorder);
 
@@ -55,8 +62,6 @@ private:
     bool roundGotAll() const;
     std::uint32_t firstNotStaged() const;
     void storeRun();
-    // The compact recorder starts a read one block early.
-    std::uint32_t readStart(std::uint32_t block) const;
 
     DownholeMemory& memory;
     std::string name;
@@ -66,8 +71,9 @@ private:
     std::uint32_t searchFrom = 0;
     std::uint32_t runFirst = 0;
     std::uint32_t runLast = 0;
-    // The held block read before and after the run; none when nothing is held whole.
-    std::optional<std::uint32_t> checkBlock;
+    // The block read before (or first in) and after the run.
+    RecordingCheck check;
+    // It came whole and agreeing in this round of a check phase.
     bool checkCame = false;
     std::map<std::uint32_t, QByteArray> staged;
     std::uint32_t askedFirst = 0;

@@ -20,4 +20,9 @@ std::string blockRequestText(std::string_view name, std::uint32_t firstBlock, st
     return fmt::format("{}/D:{:08X}:{:08X}", name, firstBlock, lastBlock);
 }
 
+std::uint32_t blockReadStart(std::uint32_t block, bool compactRecorder)
+{
+    return compactRecorder && block > 0 ? block - 1 : block;
+}
+
 } // namespace memutil

@@ -70,27 +70,31 @@ ToolCopyFilesHandler::Next ToolCopyFilesHandler::stepFile(const std::string& nam
     }
     if (missed)
         return stepMissed(name, timedOut);
-    if (requested) {
-        // Blocks come in any order: once the last one came, a pause ends the
-        // range, whatever did not come.
-        if (!timedOut || (!lastCame && ++timeouts < timeoutsToGiveUp))
-            return Next::Wait;
-        if (!lastCame)
-            emit message(tr("'%1' given up: no more blocks came").arg(nameText(name)));
-        settleStaged(name);
+    return whole ? stepWhole(name, timedOut) : Next::Skip;
+}
+
+ToolCopyFilesHandler::Next ToolCopyFilesHandler::stepWhole(const std::string& name, bool timedOut)
+{
+    const bool stopped = whole->blocksStopped();
+    const WholeFileCopy::Step next = timedOut ? whole->timedOut() : whole->next();
+    if (!stopped && whole->blocksStopped())
+        emit message(tr("'%1' given up: no more blocks came").arg(nameText(name)));
+    switch (next.action) {
+    case WholeFileCopy::Action::Ask: requestBlocks(name, next.first, next.last); return Next::Wait;
+    case WholeFileCopy::Action::Wait: return Next::Wait;
+    case WholeFileCopy::Action::Done: return Next::Done;
+    case WholeFileCopy::Action::NotReplaced:
+        notReplaced << tr("%1 (%2 of %3 blocks came whole; the copy held before stays)")
+                           .arg(nameText(name))
+                           .arg(whole->wholeBlocksCame())
+                           .arg(memory->findItem(name)->blockCount);
         return Next::Done;
+    case WholeFileCopy::Action::NotShown: break;
     }
-    const DownholeMemory::Item* item = memory->findItem(name);
-    if (!item)
-        return Next::Skip;
-    if (item->blockCount == 0)
-        return Next::Done;
-    staged.reset();
-    if (item->holdsBlocks())
-        staged.emplace();
-    stagedBytes = 0;
-    requestBlocks(name, 0, item->blockCount - 1);
-    return Next::Wait;
+    skip(tr("%1 (block %2 could not be read again to show that its blocks are of one recording: none was stored)")
+             .arg(nameText(name))
+             .arg(qulonglong(whole->checkBlock())));
+    return Next::Skip;
 }
 
 ToolCopyFilesHandler::Next ToolCopyFilesHandler::stepMissed(const std::string& name, bool timedOut)
@@ -110,9 +114,6 @@ ToolCopyFilesHandler::Next ToolCopyFilesHandler::stepMissed(const std::string& n
 
 void ToolCopyFilesHandler::requestBlocks(const std::string& name, std::uint32_t first, std::uint32_t last)
 {
-    firstBlock = first;
-    lastBlock = last;
-    requested = true;
     sendRecorderCall(blockRequestText(name, first, last));
 }
 
@@ -133,8 +134,10 @@ bool ToolCopyFilesHandler::takeStatus(const RecorderReply& reply)
     const DownholeMemory::Item* item = memory->findItem(reply.name);
     emit message(tr("Reading '%1'...").arg(nameText(item->name)));
     window->startFile(nameText(item->name), tr("Current project"), std::uint64_t(item->blockCount) * item->blockSize);
-    if (!missedOnly)
+    if (!missedOnly) {
+        whole.emplace(*memory, item->name, toolInfo().compactRecorder);
         return true;
+    }
     // Filling the gaps of one recording with blocks of another would give a
     // file that never was. The status tells a recording that shrank or
     // changed its layout; one made anew at the same length only its blocks tell.
@@ -151,38 +154,28 @@ bool ToolCopyFilesHandler::takeBlock(const RecorderReply& reply)
 {
     if (reply.command != 'B')
         return false;
-    const std::string& name = files[index];
-    const DownholeMemory::Item* item = memory->findItem(name);
+    const DownholeMemory::Item* item = memory->findItem(files[index]);
     const std::optional<std::uint32_t> number = integerPrefix<std::uint32_t>(reply.value, 16);
     if (!item || !number)
         return false;
     if (missed)
         return takeMissedBlock(*item, *number, reply.data);
-    timeouts = 0;
-    // Only blocks of the pending range are taken: a stray number stores nothing.
-    if (!requested || *number < firstBlock || *number > lastBlock)
+    return whole && takeWholeBlock(*item, *number, reply.data);
+}
+
+// Only blocks of the pending range are taken: a stray number stores nothing.
+bool ToolCopyFilesHandler::takeWholeBlock(const DownholeMemory::Item& item, std::uint32_t number, const QByteArray& bytes)
+{
+    const WholeFileCopy::Taken taken = whole->take(number, bytes);
+    if (taken == WholeFileCopy::Taken::Stray)
         return false;
-    emit message(readingText(*item, *number));
-    if (staged) {
-        const auto [block, added] = staged->try_emplace(*number);
-        stagedBytes += std::uint64_t(reply.data.size()) - (added ? 0 : std::uint64_t(block->second.size()));
-        block->second = reply.data;
-        window->setProgress(stagedBytes);
-    } else {
-        // An empty reply is no block; a held block gives way only to a longer one.
-        const auto held = item->blocks.find(*number);
-        if (!reply.data.isEmpty() && (held == item->blocks.end() || held->second.size() < reply.data.size()))
-            memory->setBlock(name, *number, reply.data);
-        window->setProgress(item->copiedBytes());
+    if (taken == WholeFileCopy::Taken::RecordedAnew) {
+        refuse(recordedAnew(item));
+        return true;
     }
-    arrived.insert(*number);
-    lastCame = lastCame || *number == lastBlock;
-    if (arrived.size() <= lastBlock - firstBlock)
-        return false;
-    settleStaged(name);
-    finishFile();
-    nextFile();
-    return true;
+    emit message(readingText(item, number));
+    window->setProgress(whole->bytesCame());
+    return taken == WholeFileCopy::Taken::RoundOver;
 }
 
 bool ToolCopyFilesHandler::takeMissedBlock(const DownholeMemory::Item& item, std::uint32_t number, const QByteArray& bytes)
@@ -190,8 +183,8 @@ bool ToolCopyFilesHandler::takeMissedBlock(const DownholeMemory::Item& item, std
     const MissedBlocksCopy::Taken taken = missed->take(number, bytes);
     if (taken == MissedBlocksCopy::Taken::Stray)
         return false;
-    if (taken == MissedBlocksCopy::Taken::AnotherRecording) {
-        refuse(anotherRecording(item));
+    if (taken == MissedBlocksCopy::Taken::AnotherRecording || taken == MissedBlocksCopy::Taken::RecordedAnew) {
+        refuse(taken == MissedBlocksCopy::Taken::RecordedAnew ? recordedAnew(item) : anotherRecording(item));
         return true;
     }
     emit message(readingText(item, number));
@@ -201,24 +194,6 @@ bool ToolCopyFilesHandler::takeMissedBlock(const DownholeMemory::Item& item, std
 QString ToolCopyFilesHandler::readingText(const DownholeMemory::Item& item, std::uint32_t number)
 {
     return tr("Reading '%1': %2 of %3 blocks").arg(nameText(item.name)).arg(qulonglong(number) + 1).arg(item.blockCount);
-}
-
-// The blocks held before give way only to the whole file: every block came,
-// each whole. Otherwise they stay as they were, and the outcome says so.
-void ToolCopyFilesHandler::settleStaged(const std::string& name)
-{
-    const DownholeMemory::Item* item = memory->findItem(name);
-    if (!staged || !item)
-        return;
-    const std::uint32_t whole = item->wholeBlockCount(*staged);
-    if (whole == item->blockCount)
-        memory->replaceBlocks(name, std::move(*staged));
-    else
-        notReplaced << tr("%1 (%2 of %3 blocks came whole; the copy held before stays)")
-                           .arg(nameText(item->name))
-                           .arg(whole)
-                           .arg(item->blockCount);
-    staged.reset();
 }
 
 // A file left short is named at the end, with what it holds.
@@ -235,14 +210,10 @@ void ToolCopyFilesHandler::finishFile()
 // Each file starts afresh: a file given up does not shorten the next one's wait.
 void ToolCopyFilesHandler::nextFile()
 {
-    firstBlock = lastBlock = 0;
-    requested = lastCame = false;
-    arrived.clear();
     statusRead = false;
+    whole.reset();
     missed.reset();
     timeouts = 0;
-    staged.reset();
-    stagedBytes = 0;
     window->fileDone();
     ++index;
 }
@@ -262,6 +233,13 @@ void ToolCopyFilesHandler::refuse(const QString& refused)
 QString ToolCopyFilesHandler::anotherRecording(const DownholeMemory::Item& item)
 {
     return tr("%1 (the tool holds another recording: copy the file whole to replace the project's)")
+        .arg(nameText(item.name));
+}
+
+QString ToolCopyFilesHandler::recordedAnew(const DownholeMemory::Item& item)
+{
+    return tr("%1 (the tool recorded it anew during the copy: blocks that could not be shown to be of one recording "
+              "were not stored)")
         .arg(nameText(item.name));
 }
 

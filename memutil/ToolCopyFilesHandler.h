@@ -4,14 +4,13 @@
 #include "memutil/AbstractTaskHander.h"
 #include "memutil/DownholeMemory.h"
 #include "memutil/MissedBlocksCopy.h"
+#include "memutil/WholeFileCopy.h"
 
 #include <QByteArray>
 #include <QStringList>
 
 #include <cstdint>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,22 +18,19 @@ namespace memutil {
 
 class CopyProgressDialog;
 
-// Tasks 3 and 4: copies files block by block into the project, whole or only
-// the blocks it lacks. Per file: its status, then block requests; a range
-// ends once each of its blocks came (in any order), or at the first pause
-// after its last one came; three time-outs without a block give the file
-// up, three without its status leave it not copied. A block counts as far as
-// it came (an empty one not at all): a short one is asked for again by a copy
-// of the missing blocks. A whole copy of a file that already holds blocks replaces them only
-// with the whole file (every block, each whole); short of that, given up or
-// cancelled, the old blocks stay. A copy of the missing blocks (MissedBlocksCopy)
-// refuses a file the tool recorded anew (shorter, of another layout, or whose
-// held blocks it reads otherwise, at any moment of the copy): one file never
-// holds blocks of two recordings.
+// Tasks 3 and 4: copies files block by block into the project, whole
+// (WholeFileCopy) or only the blocks it lacks (MissedBlocksCopy). Per file:
+// its status, then block requests; three time-outs without its status leave
+// it not copied. A block counts as far as it came (an empty one not at all):
+// a short one is asked for again by a copy of the missing blocks. The tool
+// may record a file anew at any moment: every block either copy stores is
+// shown to be of one recording, the one the project holds if it holds any,
+// and a file that cannot be shown so is not copied, with the reason.
 class ToolCopyFilesHandler : public AbstractTaskHander {
     Q_OBJECT
 public:
-    static constexpr int timeoutsToGiveUp = 3;
+    // Time-outs without the status (or, in a whole copy, without a block).
+    static constexpr int timeoutsToGiveUp = WholeFileCopy::pausesToGiveUp;
 
     ToolCopyFilesHandler(std::shared_ptr<DownholeMemory> memory, QObject* parent,
                          std::shared_ptr<const CalendarClock> clock = systemCalendarClock());
@@ -54,13 +50,14 @@ private:
     enum class Next { Wait, Done, Skip };
 
     Next stepFile(const std::string& name, bool timedOut);
+    Next stepWhole(const std::string& name, bool timedOut);
     Next stepMissed(const std::string& name, bool timedOut);
     void requestBlocks(const std::string& name, std::uint32_t first, std::uint32_t last);
     bool takeStatus(const RecorderReply& reply);
     bool takeBlock(const RecorderReply& reply);
+    bool takeWholeBlock(const DownholeMemory::Item& item, std::uint32_t number, const QByteArray& bytes);
     bool takeMissedBlock(const DownholeMemory::Item& item, std::uint32_t number, const QByteArray& bytes);
     static QString readingText(const DownholeMemory::Item& item, std::uint32_t number);
-    void settleStaged(const std::string& name);
     void finishFile();
     void nextFile();
     // Names the file as not copied, and why.
@@ -68,6 +65,7 @@ private:
     // ... and goes on with the next file.
     void refuse(const QString& refused);
     static QString anotherRecording(const DownholeMemory::Item& item);
+    static QString recordedAnew(const DownholeMemory::Item& item);
 
     CopyProgressDialog* window;
     std::vector<std::string> files;
@@ -75,17 +73,9 @@ private:
     int timeouts = 0;
     bool missedOnly = false;
     bool statusRead = false;
-    // The current file's copy of its missing blocks, once its status was taken.
+    // The current file's copy, once its status was taken.
+    std::optional<WholeFileCopy> whole;
     std::optional<MissedBlocksCopy> missed;
-    // The block range asked for and not ended yet, and the blocks of it that came.
-    bool requested = false;
-    std::uint32_t firstBlock = 0;
-    std::uint32_t lastBlock = 0;
-    std::set<std::uint32_t> arrived;
-    bool lastCame = false;
-    // The new blocks of a whole copy over blocks already held.
-    std::optional<std::map<std::uint32_t, QByteArray>> staged;
-    std::uint64_t stagedBytes = 0;
     QStringList incomplete;
     QStringList notReplaced;
     QStringList skipped;

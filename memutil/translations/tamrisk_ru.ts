@@ -681,6 +681,14 @@ Nothing was cleared and the other tool&apos;s files were not read. Save the proj
         <source>&apos;%1&apos; given up: block %2 never came whole</source>
         <translation>&apos;%1&apos; оставлен: блок %2 так и не пришёл целым</translation>
     </message>
+    <message>
+        <source>%1 (block %2 could not be read again to show that its blocks are of one recording: none was stored)</source>
+        <translation>%1 (блок %2 не удалось прочитать повторно, чтобы показать, что блоки файла принадлежат одной записи: ни один не сохранён)</translation>
+    </message>
+    <message>
+        <source>%1 (the tool recorded it anew during the copy: blocks that could not be shown to be of one recording were not stored)</source>
+        <translation>%1 (прибор записал его заново во время копирования: блоки, о которых не удалось показать, что они принадлежат одной записи, не сохранены)</translation>
+    </message>
 </context>
 <context>
     <name>memutil::ToolFileControlHander</name>

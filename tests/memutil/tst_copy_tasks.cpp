@@ -4,11 +4,13 @@
 // would change a request, and opening, closing and erasing files.
 #include "memutil/CopyProgressDialog.h"
 #include "memutil/DownholeMemory.h"
+#include "memutil/MissedBlocksCopy.h"
 #include "memutil/ProgressDialog.h"
 #include "memutil/RecorderReply.h"
 #include "memutil/ToolConnection.h"
 #include "memutil/ToolCopyFilesHandler.h"
 #include "memutil/ToolFileControlHander.h"
+#include "memutil/WholeFileCopy.h"
 
 #include "tests/support/FakeRecorder.h"
 #include "tests/support/FakeToolTransport.h"
@@ -22,12 +24,15 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <deque>
+#include <map>
 
 using memutil::DownholeMemory;
 using memutil::ToolConnection;
 using memutil::ToolCopyFilesHandler;
 using memutil::ToolFileControlHander;
+using memutil::WholeFileCopy;
 using testsupport::FakeRecorder;
 
 namespace {
@@ -87,6 +92,14 @@ public:
         std::vector<std::string> texts;
         for (const QMixMessage& msg : sent)
             texts.push_back(msg.text);
+        return texts;
+    }
+
+    QStringList requestList() const
+    {
+        QStringList texts;
+        for (const QMixMessage& msg : sent)
+            texts << QString::fromStdString(msg.text);
         return texts;
     }
 
@@ -170,6 +183,13 @@ struct CopyFixture {
 
 using Numbers = std::vector<std::uint32_t>;
 
+// "Rcdr(GAMA/D:00000100:0000012B)": the request of GAMA's blocks first to last.
+QString gamaBlocks(int first, int last)
+{
+    const auto hex = [](int number) { return QString::number(number, 16).toUpper().rightJustified(8, QChar('0')); };
+    return QStringLiteral("Rcdr(GAMA/D:%1:%2)").arg(hex(first), hex(last));
+}
+
 } // namespace
 
 class CopyTasksTest : public QObject {
@@ -190,8 +210,12 @@ private slots:
     void missedOnlyRefusesAShorterRecording();
     void missedOnlyNeverMixesTwoRecordings_data();
     void missedOnlyNeverMixesTwoRecordings();
-    void missedOnlyRefusesARecordingMadeAnewAtAnyMoment_data();
-    void missedOnlyRefusesARecordingMadeAnewAtAnyMoment();
+    void copiesNeverMixARecordingMadeAnewAtAnyMoment_data();
+    void copiesNeverMixARecordingMadeAnewAtAnyMoment();
+    void aRecordingMadeAnewInsideACopyIsNotStored_data();
+    void aRecordingMadeAnewInsideACopyIsNotStored();
+    void aBlockHeldCutShortBeyondARunChecksIt_data();
+    void aBlockHeldCutShortBeyondARunChecksIt();
     void blocksThatNeverComeWholeAreGivenUp_data();
     void blocksThatNeverComeWholeAreGivenUp();
     void namesThatWouldChangeARequestAreSkipped_data();
@@ -200,11 +224,13 @@ private slots:
     void fileControlNeedsTheAccessStep_data();
     void fileControlNeedsTheAccessStep();
     void linkReportsAShortCopy();
-    void cancelKeepsWhatCame();
+    void cancelKeepsWhatWasChecked_data();
+    void cancelKeepsWhatWasChecked();
     void progressShowsBlocksAndBytes();
 };
 
-// One request for the range; after block 4 a pause ends it although block 2 never came.
+// One request for the range; after block 4 a pause ends it although block 2
+// never came. The first block is read again before what came is stored.
 void CopyTasksTest::wholeCopyEndsAtTheLastBlock()
 {
     CopyFixture tool;
@@ -217,8 +243,10 @@ void CopyTasksTest::wholeCopyEndsAtTheLastBlock()
     tool.driver.timeOut();
 
     QVERIFY(tool.driver.done());
-    QCOMPARE(tool.driver.requests(), (std::vector<std::string>{"Rcdr(GAMA/S)", "Rcdr(GAMA/D:00000000:00000004)",
-                                                               "Rcdr(DIRD/S)", "Rcdr(DIRD/D:00000000:00000002)"}));
+    QCOMPARE(tool.driver.requests(),
+             (std::vector<std::string>{"Rcdr(GAMA/S)", "Rcdr(GAMA/D:00000000:00000004)", "Rcdr(GAMA/D:00000000:00000000)",
+                                       "Rcdr(DIRD/S)", "Rcdr(DIRD/D:00000000:00000002)",
+                                       "Rcdr(DIRD/D:00000000:00000000)"}));
     QCOMPARE(tool.held("GAMA"), (Numbers{0, 1, 3, 4}));
     QCOMPARE(tool.held("DIRD"), (Numbers{0, 1, 2}));
     QCOMPARE(tool.memory->findItem("GAMA")->blocks.at(3), tool.block("GAMA", 3));
@@ -252,10 +280,10 @@ void CopyTasksTest::missedOnlyAsksForEachGap()
     tool.copy({"GAMA", "DIRD"}, true);
 
     QVERIFY(tool.driver.done());
-    QStringList asked;
-    for (const std::string& text : tool.driver.requests())
-        asked << QString::fromStdString(text);
-    const QStringList expected = QStringList{"Rcdr(GAMA/S)"} + ranges + QStringList{"Rcdr(DIRD/S)", "Rcdr(DIRD/D:00000000:00000000)"};
+    const QStringList asked = tool.driver.requestList();
+    // DIRD, of which nothing is held: its block read, then read again.
+    const QStringList expected = QStringList{"Rcdr(GAMA/S)"} + ranges
+        + QStringList{"Rcdr(DIRD/S)", "Rcdr(DIRD/D:00000000:00000000)", "Rcdr(DIRD/D:00000000:00000000)"};
     QCOMPARE(asked, expected);
     QCOMPARE(tool.held("GAMA"), (Numbers{0, 1, 2, 3, 4}));
     QCOMPARE(tool.memory->findItem("GAMA")->data()->left(5 * 128), tool.recorder.files().front().content);
@@ -310,7 +338,8 @@ void CopyTasksTest::swappedAndRawBlocksAreStored()
 }
 
 // A file given up after three silent time-outs does not shorten the next
-// file's wait: that one starts afresh.
+// file's wait: that one starts afresh. What came of it is not stored: the
+// tool, silent, never read its first block again to show it one recording.
 void CopyTasksTest::giveUpCountsPerFile()
 {
     CopyFixture tool;
@@ -320,8 +349,14 @@ void CopyTasksTest::giveUpCountsPerFile()
     tool.copy({"GAMA", "DIRD"}, false);
     tool.driver.timeOut();
     tool.driver.timeOut();
+    QCOMPARE(tool.count("Rcdr(GAMA/D:00000000:00000000)"), 0);
+    tool.driver.timeOut();
+    QCOMPARE(tool.count("Rcdr(GAMA/D:00000000:00000000)"), 1);
+    tool.driver.timeOut();
+    tool.driver.timeOut();
     QCOMPARE(tool.count("Rcdr(DIRD/S)"), 0);
     tool.driver.timeOut();
+    QCOMPARE(tool.count("Rcdr(GAMA/D:00000000:00000000)"), WholeFileCopy::checkRounds);
     QCOMPARE(tool.count("Rcdr(DIRD/D:00000000:00000002)"), 1);
     QVERIFY(!tool.driver.done());
 
@@ -330,8 +365,10 @@ void CopyTasksTest::giveUpCountsPerFile()
     QVERIFY(!tool.driver.done());
     tool.driver.timeOut();
     QVERIFY(tool.driver.done());
-    QCOMPARE(tool.held("GAMA"), (Numbers{0, 1}));
-    QCOMPARE(tool.driver.task->outcome(), QString("incomplete: GAMA 2/5 blocks, DIRD 0/3 blocks"));
+    QCOMPARE(tool.held("GAMA"), Numbers{});
+    QCOMPARE(tool.driver.task->outcome(),
+             QString("incomplete: DIRD 0/3 blocks; skipped: GAMA (block 0 could not be read again to show that its "
+                     "blocks are of one recording: none was stored)"));
 }
 
 void CopyTasksTest::aStatusThatNeverComesLeavesTheFileNotCopied()
@@ -400,9 +437,7 @@ void CopyTasksTest::aShortBlockIsAskedForAgain()
     tool.driver.sent.clear();
     tool.copy({"GAMA"}, true);
     QVERIFY(tool.driver.done());
-    QStringList requests;
-    for (const std::string& text : tool.driver.requests())
-        requests << QString::fromStdString(text);
+    const QStringList requests = tool.driver.requestList();
     QCOMPARE(requests, QStringList{"Rcdr(GAMA/S)"} + asked);
     QCOMPARE(tool.memory->findItem("GAMA")->data()->left(grown), later.content);
     QCOMPARE(tool.memory->index(0, DownholeMemory::ColumnCopied).data().toString(), QString("100.00%"));
@@ -475,7 +510,7 @@ void CopyTasksTest::missedOnlyRefusesAShorterRecording()
     tool.copy({"GAMA", "DIRD"}, true);
     QVERIFY(tool.driver.done());
     QCOMPARE(tool.count("Rcdr(GAMA/D:00000002:00000002)"), 0);
-    QCOMPARE(tool.count("Rcdr(DIRD/D:00000000:00000000)"), 1);
+    QCOMPARE(tool.count("Rcdr(DIRD/D:00000000:00000000)"), 2);
     QCOMPARE(tool.held("GAMA"), (Numbers{0, 1, 3}));
     QVERIFY(tool.driver.messages.contains("Not copied: GAMA (the tool holds less than the project)"));
     QCOMPARE(tool.driver.task->outcome(), QString("skipped: GAMA (the tool holds less than the project)"));
@@ -488,7 +523,7 @@ void CopyTasksTest::missedOnlyNeverMixesTwoRecordings_data()
     QTest::addColumn<int>("fileType");
     QTest::addColumn<QStringList>("asked");  // after the status
     QTest::addColumn<bool>("refused");
-    const auto range = [](int first, int last) { return QStringLiteral("Rcdr(GAMA/D:%1:%2)").arg(first, 8, 10, QChar('0')).arg(last, 8, 10, QChar('0')); };
+    const auto range = gamaBlocks;
     QTest::newRow("grown") << false << "grown" << 0
                            << QStringList{range(1, 1), range(2, 2), range(1, 1), range(3, 3), range(4, 5), range(3, 3)}
                            << false;
@@ -533,10 +568,9 @@ void CopyTasksTest::missedOnlyNeverMixesTwoRecordings()
     tool.copy({"GAMA", "DIRD"}, true);
 
     QVERIFY(tool.driver.done());
-    QStringList requests;
-    for (const std::string& text : tool.driver.requests())
-        requests << QString::fromStdString(text);
-    QCOMPARE(requests, (QStringList{"Rcdr(GAMA/S)"} + asked + QStringList{"Rcdr(DIRD/S)", "Rcdr(DIRD/D:00000000:00000000)"}));
+    const QStringList requests = tool.driver.requestList();
+    QCOMPARE(requests, (QStringList{"Rcdr(GAMA/S)"} + asked
+                        + QStringList{"Rcdr(DIRD/S)", "Rcdr(DIRD/D:00000000:00000000)", "Rcdr(DIRD/D:00000000:00000000)"}));
     const DownholeMemory::Item* item = tool.memory->findItem("GAMA");
     if (!refused) {
         QCOMPARE(*item->data(), now.content);
@@ -550,47 +584,65 @@ void CopyTasksTest::missedOnlyNeverMixesTwoRecordings()
     QCOMPARE(tool.held("DIRD"), Numbers{0});
 }
 
-void CopyTasksTest::missedOnlyRefusesARecordingMadeAnewAtAnyMoment_data()
+void CopyTasksTest::copiesNeverMixARecordingMadeAnewAtAnyMoment_data()
 {
+    QTest::addColumn<bool>("missedOnly");
     QTest::addColumn<bool>("compact");
-    QTest::addColumn<QStringList>("held");   // of GAMA's 5 blocks: "n" whole, "n:length" its first bytes
-    QTest::addColumn<QString>("reply");      // how the tool's replies come
-    QTest::addColumn<std::uint32_t>("check"); // the first held block read again
+    QTest::addColumn<QStringList>("held");    // of GAMA's 5 blocks: "n" whole, "n:length" its first bytes
+    QTest::addColumn<QString>("reply");       // how the tool's replies come
+    QTest::addColumn<std::uint32_t>("fault"); // the block a reply cuts, empties, loses or sends twice, once
+    // The fault hits the block the copy reads first and again: the first
+    // held block read again, or the file's first block.
     const QList<std::tuple<const char*, QStringList, std::uint32_t>> layouts{
+        {"nothing held", {}, 0},
+        {"only blocks cut short", {"1:64", "3:32"}, 0},
+        {"only empty blocks", {"0:0", "2:0"}, 0},
         {"gaps between held blocks", {"0", "1", "3"}, 1},
         {"a gap at block 0", {"1", "2", "4"}, 1},
         {"the first held block empty", {"0:0", "1", "3"}, 1},
         {"a held block cut short", {"0", "1:64", "3"}, 0},
     };
-    for (const bool compact : {false, true})
-        for (const auto& [layout, held, check] : layouts)
-            for (const char* reply : {"in order", "swapped", "check block cut once", "check block empty once"})
-                QTest::addRow("%s, %s, %s", compact ? "compact" : "long status", layout, reply)
-                    << compact << held << QString(reply) << check;
+    for (const bool missedOnly : {false, true})
+        for (const bool compact : {false, true})
+            for (const auto& [layout, held, fault] : layouts)
+                for (const char* reply : {"in order", "swapped", "cut", "empty", "lost", "duplicated"})
+                    QTest::addRow("%s, %s, %s, %s", missedOnly ? "missed blocks" : "whole copy",
+                                  compact ? "compact" : "long status", layout, reply)
+                        << missedOnly << compact << held << QString(reply) << fault;
 }
 
 // The tool records GAMA anew at the same length (its status unchanged)
-// after any number of blocks it sent during "Copy missed blocks", from
-// before the first one to after the last. While the copy still reads, the
-// file is refused and told: what it held stays, and what it stored before
-// (a run of missing blocks checked after its read, a held block completed)
-// is the first recording's; a copy that ended before holds the first
-// recording whole. Never both in one file.
-void CopyTasksTest::missedOnlyRefusesARecordingMadeAnewAtAnyMoment()
+// after any number of blocks it sent during a copy, from before the first
+// one to after the last, whatever the project held of it and however the
+// replies come. No copy leaves blocks of both recordings in the file, nor
+// fills the gaps of the project's with the other; a copy of the missing
+// blocks keeps every held byte, and a whole copy replaces held blocks only
+// with the whole file. Whatever is not whole after the copy is named in
+// its outcome: never "Ready" over a file short of a block. A copy in which
+// nothing was recorded anew ends with the first recording whole, unless
+// the replies lost a block a whole copy does not ask for again.
+void CopyTasksTest::copiesNeverMixARecordingMadeAnewAtAnyMoment()
 {
+    QFETCH(bool, missedOnly);
     QFETCH(bool, compact);
     QFETCH(QStringList, held);
     QFETCH(QString, reply);
-    QFETCH(std::uint32_t, check);
+    QFETCH(std::uint32_t, fault);
+    // Each lost reply costs a copy at most two time-outs.
+    constexpr int maxTimeOuts = 12;
     const FakeRecorder::File first = recordedFile("GAMA", 5, compact);
+    const QByteArray anew = FakeRecorder::recordedAnew(first.content);
+    const std::map<QString, std::vector<std::uint32_t> FakeRecorder::File::*> faults{
+        {"cut", &FakeRecorder::File::cutOnce},
+        {"empty", &FakeRecorder::File::emptyOnce},
+        {"lost", &FakeRecorder::File::dropOnce},
+        {"duplicated", &FakeRecorder::File::duplicateOnce}};
     const auto copyWithAnewAfter = [&](int blocks, std::map<std::uint32_t, QByteArray>& before) {
         auto tool = std::make_unique<CopyFixture>(compact);
         FakeRecorder::File gamma = first;
         gamma.anewAfterBlocks = blocks;
-        if (reply == "check block cut once")
-            gamma.cutOnce = {check};
-        if (reply == "check block empty once")
-            gamma.emptyOnce = {check};
+        if (const auto faulted = faults.find(reply); faulted != faults.end())
+            (gamma.*faulted->second).push_back(fault);
         tool->recorder.setSwapBlocks(reply == "swapped");
         tool->add(gamma);
         tool->add(recordedFile("DIRD", 1, compact));
@@ -602,14 +654,17 @@ void CopyTasksTest::missedOnlyRefusesARecordingMadeAnewAtAnyMoment()
             tool->memory->setBlock("GAMA", parts[0].toUInt(), bytes);
         }
         before = tool->memory->findItem("GAMA")->blocks;
-        tool->copy({"GAMA", "DIRD"}, true);
+        tool->copy({"GAMA", "DIRD"}, missedOnly);
+        for (int i = 0; i < maxTimeOuts && !tool->driver.done(); ++i)
+            tool->driver.timeOut();
         return tool;
     };
     std::map<std::uint32_t, QByteArray> before;
     // How many blocks the copy reads when nothing is recorded anew.
     const int never = 1000;
     const int read = never - copyWithAnewAfter(never, before)->recorder.files().front().anewAfterBlocks;
-    const QString why = QStringLiteral("GAMA (the tool holds another recording: copy the file whole to replace the project's)");
+    const bool everyBlockComes = missedOnly || reply == "in order" || reply == "swapped" || reply == "duplicated";
+    const bool heldBytes = std::any_of(before.begin(), before.end(), [](const auto& block) { return !block.second.isEmpty(); });
     for (int moment = 0; moment <= read; ++moment) {
         const std::unique_ptr<CopyFixture> tool = copyWithAnewAfter(moment, before);
         const QByteArray context = QByteArray("recorded anew after ") + QByteArray::number(moment) + " of "
@@ -617,21 +672,129 @@ void CopyTasksTest::missedOnlyRefusesARecordingMadeAnewAtAnyMoment()
         QVERIFY2(tool->driver.done(), context.constData());
         QVERIFY2(tool->held("DIRD") == Numbers{0}, context.constData());
         const DownholeMemory::Item* item = tool->memory->findItem("GAMA");
-        if (moment < read) {
+        const auto ofRecording = [item](const QByteArray& content) {
+            return std::all_of(item->blocks.begin(), item->blocks.end(), [&content](const auto& block) {
+                return content.mid(qsizetype(block.first) * 128, block.second.size()) == block.second;
+            });
+        };
+        QVERIFY2(ofRecording(first.content) || ofRecording(anew), context.constData());
+        if (missedOnly) {
             for (const auto& [number, bytes] : before)
                 QVERIFY2(item->blocks.at(number).startsWith(bytes), context.constData());
-            for (const auto& [number, bytes] : item->blocks) {
-                const auto was = before.find(number);
-                QVERIFY2((was != before.end() && bytes == was->second) || bytes == first.content.mid(number * 128, 128),
-                         context.constData());
-            }
-            QVERIFY2(tool->driver.messages.contains("Not copied: " + why), context.constData());
-            QCOMPARE(tool->driver.task->outcome(), "skipped: " + why);
-        } else {
+        } else if (!before.empty()) {
+            QVERIFY2(item->blocks == before || item->heldBlockCount() == item->blockCount, context.constData());
+        }
+        const bool whole = item->heldBlockCount() == item->blockCount;
+        const QString outcome = tool->driver.task->outcome();
+        QVERIFY2(outcome.contains("GAMA") == !whole, context.constData());
+        if (moment >= read && everyBlockComes) {
             QVERIFY2(*item->data() == first.content, context.constData());
-            QCOMPARE(tool->driver.task->outcome(), QString());
+            QVERIFY2(outcome.isEmpty(), context.constData());
+        } else if (missedOnly && heldBytes) {
+            // The project's recording, no longer the tool's before the last
+            // block that shows it, is refused and told.
+            QVERIFY2((outcome.isEmpty() && *item->data() == first.content)
+                         || (outcome.startsWith("skipped: GAMA (")
+                             && tool->driver.messages.contains("Not copied: " + outcome.mid(9))),
+                     context.constData());
         }
     }
+}
+
+void CopyTasksTest::aRecordingMadeAnewInsideACopyIsNotStored_data()
+{
+    QTest::addColumn<bool>("missedOnly");
+    QTest::addColumn<Numbers>("held");    // GAMA's blocks held whole
+    QTest::addColumn<Numbers>("empty");   // blocks that come empty once
+    QTest::addColumn<int>("anewAfter");   // blocks sent before the tool records GAMA anew
+    QTest::addColumn<QStringList>("asked");
+    const auto range = gamaBlocks;
+    // Block 1, the first that came whole, read again after the second round.
+    QTest::newRow("copy missed blocks, nothing held, block 0 empty once")
+        << true << Numbers{} << Numbers{0} << 7 << QStringList{range(0, 4), range(0, 4), range(1, 1)};
+    QTest::newRow("copy missed blocks, nothing held, inside one reply")
+        << true << Numbers{} << Numbers{} << 2 << QStringList{range(0, 4), range(0, 0)};
+    QTest::newRow("whole copy, nothing held") << false << Numbers{} << Numbers{} << 1
+                                              << QStringList{range(0, 4), range(0, 0)};
+    QTest::newRow("whole copy over held blocks") << false << Numbers{0, 2} << Numbers{} << 1
+                                                 << QStringList{range(0, 4), range(0, 0)};
+}
+
+// The cases the copies stored as one file before: a run of a file the
+// project holds no whole block of, read in rounds or in one reply around a
+// new recording, and a whole copy with a new recording inside its reply.
+// Nothing of them is stored, and the copy says why.
+void CopyTasksTest::aRecordingMadeAnewInsideACopyIsNotStored()
+{
+    QFETCH(bool, missedOnly);
+    QFETCH(Numbers, held);
+    QFETCH(Numbers, empty);
+    QFETCH(int, anewAfter);
+    QFETCH(QStringList, asked);
+    CopyFixture tool;
+    FakeRecorder::File gamma = recordedFile("GAMA", 5);
+    gamma.emptyOnce = empty;
+    gamma.anewAfterBlocks = anewAfter;
+    tool.add(gamma);
+    for (std::uint32_t block : held)
+        tool.memory->setBlock("GAMA", block, tool.block("GAMA", block));
+    const std::map<std::uint32_t, QByteArray> before = tool.memory->findItem("GAMA")->blocks;
+    tool.copy({"GAMA"}, missedOnly);
+
+    QVERIFY(tool.driver.done());
+    const QStringList requests = tool.driver.requestList();
+    QCOMPARE(requests, QStringList{"Rcdr(GAMA/S)"} + asked);
+    QCOMPARE(tool.memory->findItem("GAMA")->blocks, before);
+    const QString why = QStringLiteral("GAMA (the tool recorded it anew during the copy: blocks that could not be "
+                                       "shown to be of one recording were not stored)");
+    QVERIFY(tool.driver.messages.contains("Not copied: " + why));
+    QCOMPARE(tool.driver.task->outcome(), "skipped: " + why);
+}
+
+void CopyTasksTest::aBlockHeldCutShortBeyondARunChecksIt_data()
+{
+    QTest::addColumn<bool>("anew");
+    QTest::addColumn<QStringList>("asked");
+    const auto range = gamaBlocks;
+    QTest::newRow("the same recording")
+        << false << QStringList{range(290, 290), range(0, 255), range(290, 290), range(255, 255), range(256, 299),
+                                range(255, 255)};
+    QTest::newRow("recorded anew before the copy") << true << QStringList{range(290, 290)};
+}
+
+// A file of more blocks than one run, of which the project holds only block
+// 290, cut short: the first run is read between two reads of that block, so
+// that it never stores blocks of a recording other than the project's.
+void CopyTasksTest::aBlockHeldCutShortBeyondARunChecksIt()
+{
+    QFETCH(bool, anew);
+    QFETCH(QStringList, asked);
+    constexpr int blocks = 300;
+    static_assert(blocks > int(memutil::MissedBlocksCopy::maxRunBlocks));
+    CopyFixture tool;
+    const FakeRecorder::File first = recordedFile("GAMA", blocks);
+    tool.add(first);
+    tool.memory->setBlock("GAMA", 290, tool.block("GAMA", 290).left(64));
+    if (anew) {
+        FakeRecorder::File gamma = first;
+        gamma.content = FakeRecorder::recordedAnew(first.content);
+        tool.recorder.clearFiles();
+        tool.recorder.addFile(gamma);
+    }
+    tool.copy({"GAMA"}, true);
+
+    QVERIFY(tool.driver.done());
+    const QStringList requests = tool.driver.requestList();
+    QCOMPARE(requests, QStringList{"Rcdr(GAMA/S)"} + asked);
+    const DownholeMemory::Item* item = tool.memory->findItem("GAMA");
+    if (!anew) {
+        QCOMPARE(*item->data(), first.content);
+        QCOMPARE(tool.driver.task->outcome(), QString());
+        return;
+    }
+    QCOMPARE(tool.held("GAMA"), Numbers{290});
+    QCOMPARE(tool.driver.task->outcome(),
+             QString("skipped: GAMA (the tool holds another recording: copy the file whole to replace the project's)"));
 }
 
 void CopyTasksTest::blocksThatNeverComeWholeAreGivenUp_data()
@@ -640,7 +803,7 @@ void CopyTasksTest::blocksThatNeverComeWholeAreGivenUp_data()
     QTest::addColumn<int>("limit");       // blocks the tool sends at all (negative: every one)
     QTest::addColumn<Numbers>("cut");     // replies of block 0 cut to half
     QTest::addColumn<Numbers>("empty");   // replies of block 0 with no bytes
-    QTest::addColumn<int>("requests");    // of block 0
+    QTest::addColumn<int>("requests");    // of block 0, read again once it came whole
     QTest::addColumn<bool>("copied");
     QTest::addColumn<QString>("told");
     const QString noMore = QStringLiteral("'GAMA' given up: no more blocks came");
@@ -650,8 +813,8 @@ void CopyTasksTest::blocksThatNeverComeWholeAreGivenUp_data()
     QTest::newRow("missed, silent") << true << 0 << Numbers{} << Numbers{} << 3 << false << neverWhole;
     QTest::newRow("missed, cut every time") << true << -1 << Numbers{0, 0, 0} << Numbers{} << 3 << false << neverWhole;
     QTest::newRow("missed, empty every time") << true << -1 << Numbers{} << Numbers{0, 0, 0} << 3 << false << neverWhole;
-    QTest::newRow("missed, cut twice") << true << -1 << Numbers{0, 0} << Numbers{} << 3 << true << "";
-    QTest::newRow("missed, empty once") << true << -1 << Numbers{} << Numbers{0} << 2 << true << "";
+    QTest::newRow("missed, cut twice") << true << -1 << Numbers{0, 0} << Numbers{} << 4 << true << "";
+    QTest::newRow("missed, empty once") << true << -1 << Numbers{} << Numbers{0} << 3 << true << "";
 }
 
 // A block that never comes, or comes only cut short or empty, is asked for a
@@ -832,29 +995,61 @@ void CopyTasksTest::linkReportsAShortCopy()
     bus.reportBusConnected(false);
 }
 
-// Cancel in the copy window: the task ends at once, the blocks that came stay.
-void CopyTasksTest::cancelKeepsWhatCame()
+void CopyTasksTest::cancelKeepsWhatWasChecked_data()
 {
+    QTest::addColumn<int>("task");
+    QTest::addColumn<Numbers>("held");     // GAMA's blocks held whole before
+    QTest::addColumn<int>("limit");        // blocks the tool sends, then nothing
+    QTest::addColumn<QString>("lastRead"); // the copy's message of the last block that came
+    QTest::addColumn<Numbers>("kept");
+    // Blocks 0 and 1 came, not yet read again: neither is stored.
+    QTest::newRow("whole copy") << int(memutil::TaskCopyFiles) << Numbers{} << 2 << "Reading 'GAMA': 2 of 5 blocks"
+                                << Numbers{};
+    // Block 1 came between two reads of block 0 and is stored; block 3
+    // came after a read of block 2, which is not read again.
+    QTest::newRow("copy missed blocks") << int(memutil::TaskCopyMissedBlocks) << Numbers{0, 2, 4} << 5
+                                        << "Reading 'GAMA': 4 of 5 blocks" << Numbers{0, 1, 2, 4};
+}
+
+// Cancel in the copy window: the task ends at once; the blocks a copy
+// showed to be of one recording stay, the others are not stored.
+void CopyTasksTest::cancelKeepsWhatWasChecked()
+{
+    QFETCH(int, task);
+    QFETCH(Numbers, held);
+    QFETCH(int, limit);
+    QFETCH(QString, lastRead);
+    QFETCH(Numbers, kept);
     testsupport::FakeToolTransport bus;
     FakeRecorder recorder;
-    recorder.addFile(recordedFile("GAMA", 5));
-    recorder.setBlockLimit(2);
+    const FakeRecorder::File gamma = recordedFile("GAMA", 5);
+    recorder.addFile(gamma);
+    recorder.setBlockLimit(limit);
     bus.setTool(recorder.responder());
     bus.reportBusConnected(true);
     auto memory = std::make_shared<DownholeMemory>();
     memory->toolInfo().setRecorderType(0);
+    memory->setStatus("GAMA", recorder.statusOf(gamma));
+    for (std::uint32_t block : held)
+        memory->setBlock("GAMA", block, gamma.content.mid(block * 128, 128));
     ToolConnection connection(memory);
     QSignalSpy messages(&connection, &ToolConnection::message);
-    connection.startTask(memutil::TaskCopyFiles, {"GAMA"});
+    connection.startTask(task, {"GAMA"});
     QPointer<memutil::CopyProgressDialog> window =
         static_cast<ToolCopyFilesHandler*>(connection.runningTask())->progressWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(memory->findItem("GAMA") ? memory->findItem("GAMA")->blocks.size() : 0u, std::size_t(2),
-                              waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(messages.begin(), messages.end(),
+                                         [&lastRead](const QList<QVariant>& message) { return message.at(0) == lastRead; }),
+                             waitMs);
 
     QTest::mouseClick(window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     QVERIFY(connection.isIdle());
     QCOMPARE(messages.last().at(0).toString(), QString("Operation cancelled"));
-    QCOMPARE(memory->findItem("GAMA")->heldBlockCount(), 2u);
+    Numbers stored;
+    for (const auto& [number, bytes] : memory->findItem("GAMA")->blocks) {
+        QCOMPARE(bytes, gamma.content.mid(number * 128, 128));
+        stored.push_back(number);
+    }
+    QCOMPARE(stored, kept);
     QTRY_VERIFY_WITH_TIMEOUT(!window, waitMs);
     bus.reportBusConnected(false);
 }
@@ -869,7 +1064,8 @@ void CopyTasksTest::progressShowsBlocksAndBytes()
     QCOMPARE(task->progressWindow()->findChild<QProgressBar*>("pbCurrent")->value(), 3 * 128);
     QCOMPARE(task->progressWindow()->findChild<QLabel*>("lblFrom")->text(), QString("GAMA"));
     QCOMPARE(task->progressWindow()->findChild<QLabel*>("lblTo")->text(), QString("Current project"));
-    QCOMPARE(tool.memory->index(0, DownholeMemory::ColumnCopied).data().toString(), QString(" 60.00%"));
+    // Blocks not yet shown to be of one recording are not in the project.
+    QCOMPARE(tool.memory->index(0, DownholeMemory::ColumnCopied).data().toString(), QString("  0.00%"));
 }
 
 VELMORA_TEST_MAIN(CopyTasksTest)

@@ -168,26 +168,32 @@ void MemoryModelTest::hugeContentIsRefused()
 
 void MemoryModelTest::copiedColumnShowsFractionAndColour_data()
 {
+    QTest::addColumn<int>("blocks");
     QTest::addColumn<int>("stored");
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QColor>("color");
-    QTest::newRow("none") << 0 << false << QStringLiteral("  0.00%") << QColor();
-    QTest::newRow("half, light") << 5 << false << QStringLiteral(" 50.00%") << QColor(0xC62828);
-    QTest::newRow("half, dark") << 5 << true << QStringLiteral(" 50.00%") << QColor(0xEF5350);
-    QTest::newRow("all, light") << 10 << false << QStringLiteral("100.00%") << QColor(0x2E7D32);
-    QTest::newRow("all, dark") << 10 << true << QStringLiteral("100.00%") << QColor(0x66BB6A);
+    QTest::newRow("none") << 10 << 0 << false << QStringLiteral("  0.00%") << QColor();
+    QTest::newRow("half, light") << 10 << 5 << false << QStringLiteral(" 50.00%") << QColor(0xC62828);
+    QTest::newRow("half, dark") << 10 << 5 << true << QStringLiteral(" 50.00%") << QColor(0xEF5350);
+    QTest::newRow("all, light") << 10 << 10 << false << QStringLiteral("100.00%") << QColor(0x2E7D32);
+    QTest::newRow("all, dark") << 10 << 10 << true << QStringLiteral("100.00%") << QColor(0x66BB6A);
+    // Rounded down: what is missing never shows as copied.
+    QTest::newRow("two thirds") << 3 << 2 << false << QStringLiteral(" 66.66%") << QColor(0xC62828);
+    QTest::newRow("one of 20,001 blocks missing") << 20001 << 20000 << false << QStringLiteral(" 99.99%")
+                                                  << QColor(0xC62828);
 }
 
 void MemoryModelTest::copiedColumnShowsFractionAndColour()
 {
+    QFETCH(int, blocks);
     QFETCH(int, stored);
     QFETCH(bool, dark);
     QFETCH(QString, text);
     QFETCH(QColor, color);
     testsupport::ThemeChoice theme(dark);
     DownholeMemory model;
-    model.setStatus("GAMA", FakeRecorder::longStatus(recordedFile("GAMA", FakeRecorder::Open, 10)));
+    model.setStatus("GAMA", FakeRecorder::longStatus(recordedFile("GAMA", FakeRecorder::Open, blocks)));
     QSignalSpy changed(&model, &DownholeMemory::dataChanged);
     for (int block = 0; block < stored; ++block)
         model.setBlock("GAMA", std::uint32_t(block), QByteArray(128, 'b'));

@@ -1483,7 +1483,9 @@ void MemutilMainWindowTest::missedBlocksOfARecordingMadeAnewAreRefused()
     form.actionCopyAll->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
     QCOMPARE(window.statusBar()->currentMessage(), QString("Ready"));
-    QCOMPARE(gamaRequests(server.log()), asked + QStringList{"Rcdr(GAMA/D:00000000:00000005)"});
+    // Its first block read again shows the copy one recording.
+    QCOMPARE(gamaRequests(server.log()),
+             (asked + QStringList{"Rcdr(GAMA/D:00000000:00000005)", "Rcdr(GAMA/D:00000000:00000000)"}));
     QCOMPARE(window.memory().findItem("GAMA")->data().value_or(QByteArray()), anew);
 }
 

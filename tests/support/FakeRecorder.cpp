@@ -120,6 +120,8 @@ FakeRecorder::File FakeRecorder::fileFromJson(const QJsonObject& json)
         file.cutOnce.push_back(std::uint32_t(block.toInt()));
     for (const QJsonValue block : json.value("empty_once").toArray())
         file.emptyOnce.push_back(std::uint32_t(block.toInt()));
+    for (const QJsonValue block : json.value("duplicate_once").toArray())
+        file.duplicateOnce.push_back(std::uint32_t(block.toInt()));
     file.anewAfterBlocks = json.value("anew_after_blocks").toInt(-1);
     if (json.contains("content_hex")) {
         file.content = QByteArray::fromHex(json.value("content_hex").toString().toLatin1());
@@ -270,9 +272,13 @@ void FakeRecorder::blockReplies(File& file, std::string_view range, std::vector<
     if (!first || !last || file.blockSize == 0)
         return;
     std::vector<std::uint32_t> numbers;
-    for (std::uint32_t block = *first; block <= std::min(*last, file.blockCount() - 1) && file.blockCount() > 0; ++block)
-        if (!takeOnce(file.dropOnce, block))
+    for (std::uint32_t block = *first; block <= std::min(*last, file.blockCount() - 1) && file.blockCount() > 0; ++block) {
+        if (takeOnce(file.dropOnce, block))
+            continue;
+        numbers.push_back(block);
+        if (takeOnce(file.duplicateOnce, block))
             numbers.push_back(block);
+    }
     if (swapBlocks && numbers.size() > 1)
         std::swap(numbers[0], numbers[1]);
     for (std::uint32_t block : numbers) {

@@ -55,6 +55,7 @@ public:
         std::vector<std::uint32_t> dropOnce;  // blocks left out of the next reply that holds them
         std::vector<std::uint32_t> cutOnce;   // blocks cut to their first half in the next reply that holds them
         std::vector<std::uint32_t> emptyOnce; // blocks sent with no bytes in the next reply that holds them
+        std::vector<std::uint32_t> duplicateOnce; // blocks sent twice, one after the other, in the next reply that holds them
         // After this many more blocks sent the tool records the file anew: the
         // same length and status, every byte different (negative: never).
         int anewAfterBlocks = -1;
@@ -74,8 +75,8 @@ public:
     QByteArray statusOf(const File& file) const;
     // A file from JSON: name, state, block_size, records, record_size,
     // file_type, compact; content_hex, or blocks (that many blocks of a
-    // pattern made from the name); drop_once, cut_once and empty_once (block
-    // numbers); anew_after_blocks.
+    // pattern made from the name); drop_once, cut_once, empty_once and
+    // duplicate_once (block numbers); anew_after_blocks.
     static File fileFromJson(const QJsonObject& json);
     // A whole tool from JSON: type is taken at construction; serial, version,
     // asw, recorder_version, clock, swap_blocks and files (an array) here.
