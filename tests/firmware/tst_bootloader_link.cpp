@@ -181,6 +181,7 @@ void BootloaderLinkTest::answers_data()
     // neither is this request's answer, nor is the real one left for the next.
     QTest::newRow("a stray code, then the refusal") << QByteArray() << Parts{hex("90"), hex("A0")} << unreadable << previous;
     QTest::newRow("a stray code, then the acceptance") << QByteArray() << Parts{hex("A0"), hex("90")} << unreadable << previous;
+    QTest::newRow("a stray code, then not blank") << QByteArray() << Parts{hex("90"), hex("70")} << unreadable << previous;
     QTest::newRow("a stray code, then a data reply") << QByteArray() << Parts{hex("90"), dataReply(0x14, {0xBEEF})}
                                                      << unreadable << previous;
     QTest::newRow("a data reply, then a stray code") << QByteArray() << Parts{dataReply(0x14, {0xBEEF}), hex("90")}
