@@ -38,7 +38,7 @@ constexpr const char* tooShort = QT_TRANSLATE_NOOP("firmware", "too short");
 constexpr const char* longerThanItsCount = QT_TRANSLATE_NOOP("firmware", "is longer than the one record its byte count makes");
 constexpr const char* badChecksum = QT_TRANSLATE_NOOP("firmware", "invalid checksum");
 constexpr const char* afterTheEnd = QT_TRANSLATE_NOOP("firmware", "follows the end-of-file record");
-// Records read otherwise by other readers: the image would be burnt other than its maker meant.
+// Records this reader does not understand: passed over, they would burn an image other than its maker meant.
 constexpr const char* unknownType = QT_TRANSLATE_NOOP("firmware", "unsupported type: 0x%1");
 constexpr const char* oddBaseRecord =
     QT_TRANSLATE_NOOP("firmware", "is an address record that is not standard (2 bytes at address 0000)");
