@@ -297,7 +297,7 @@ BootloaderLink::BlankCheck BootloaderLink::blankCheck(uint32_t address, uint32_t
 BootloaderLink::Outcome BootloaderLink::probe()
 {
     const uint8_t answer = command(CommandBlankCheck, probeAddress, 1);
-    return outcomeOf(answer == AnswerNotBlank ? AnswerAccepted : answer, AnswerAccepted);
+    return outcomeOf(answer == AnswerNotBlank ? uint8_t(AnswerAccepted) : answer, AnswerAccepted);
 }
 
 BootloaderLink::ReadBack BootloaderLink::read(uint32_t address, uint32_t size)
