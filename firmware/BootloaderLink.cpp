@@ -71,12 +71,7 @@ bool BootloaderLink::open(const std::string& portName, uint32_t baudRate)
     m_port->settings.baudRate = baudRate;
     m_port->settings.parity = SerialParityNone;
     m_cancelled = false;
-    m_failed = false;
-    if (!m_port->open())
-        return false;
-    // Whatever the line held before is no answer to anything of ours.
-    m_port->purge(true, false);
-    return true;
+    return m_port->open();
 }
 
 void BootloaderLink::cancel()
@@ -158,11 +153,9 @@ uint8_t BootloaderLink::transact(std::span<const uint16_t> words)
         return AnswerNone;
     const uint8_t commandByte = uint8_t(words[0] >> 8);
     const std::vector<uint8_t> bytes = requestBytes(words);
-    // What is left of a failed turn (a late echo, a late answer) must not pass
-    // for this one's answer: an echoed request reads as a whole data reply.
-    if (m_failed)
-        m_port->purge(true, false);
-    m_failed = true;
+    // Nothing the line holds before the request answers it: a late answer or
+    // echo of an earlier turn, or a stray byte, would pass for this one's answer.
+    m_port->purge(true, false);
     if (m_port->write(bytes.data(), bytes.size()) != bytes.size())
         return AnswerNone;
     if (m_echo && !readEcho(bytes.size(), commandByte))
@@ -179,7 +172,7 @@ uint8_t BootloaderLink::transact(std::span<const uint16_t> words)
             switch (byte) {
             case AnswerNotBlank:
             case AnswerAccepted:
-            case AnswerRefused: return aloneOnTheLine(byte);
+            case AnswerRefused: return aloneOnTheLine(byte, deadline);
             case AnswerDone: {
                 const std::vector<uint8_t> frame = readDataFrame(commandByte);
                 // On a one-wire line the request's echo reads as a whole data reply: the
@@ -187,7 +180,10 @@ uint8_t BootloaderLink::transact(std::span<const uint16_t> words)
                 // coming now, is no answer.
                 if (m_echo && frame == bytes)
                     break;
-                return frame.empty() ? AnswerUnreadable : keepDataReply(frame);
+                if (frame.empty() || aloneOnTheLine(AnswerDone, deadline) != AnswerDone)
+                    return AnswerUnreadable;
+                keepDataReply(frame);
+                return AnswerDone;
             }
             default: noise = true; break;
             }
@@ -227,22 +223,35 @@ std::vector<uint8_t> BootloaderLink::readDataFrame(uint8_t commandByte)
     return check == 0 ? bytes : std::vector<uint8_t>();
 }
 
-uint8_t BootloaderLink::keepDataReply(const std::vector<uint8_t>& frame)
+void BootloaderLink::keepDataReply(const std::vector<uint8_t>& frame)
 {
-    if (aloneOnTheLine(AnswerDone) != AnswerDone)
-        return AnswerUnreadable;
     m_reply.clear();
     for (size_t i = 0; i < frame.size(); i += 2)
         m_reply.push_back(uint16_t(frame[i] | frame[i + 1] << 8));
-    return AnswerDone;
 }
 
-uint8_t BootloaderLink::aloneOnTheLine(uint8_t answer)
+uint8_t BootloaderLink::aloneOnTheLine(uint8_t answer, int64_t deadline)
 {
-    if (m_port->bytesAvailable() > 0)
-        return AnswerUnreadable;
-    m_failed = false;
-    return answer;
+    if (lineStaysQuiet())
+        return answer;
+    // What follows is read away until the line is quiet, so that none of it
+    // waits for the next request.
+    bool quiet = false;
+    while (!quiet && !m_cancelled && m_clock->nanoseconds() < deadline)
+        quiet = lineStaysQuiet();
+    return AnswerUnreadable;
+}
+
+bool BootloaderLink::lineStaysQuiet()
+{
+    const uint32_t ownTimeout = m_port->settings.readTimeout;
+    m_port->settings.readTimeout = m_port->lineTimeMs(1) + quietAfterAnswerMs;
+    m_port->applyTimeouts();
+    uint8_t byte = 0;
+    const bool quiet = m_port->read(&byte, 1) == 0;
+    m_port->settings.readTimeout = ownTimeout;
+    m_port->applyTimeouts();
+    return quiet;
 }
 
 uint8_t BootloaderLink::command(uint8_t commandByte, uint16_t argument, uint16_t count)
@@ -288,7 +297,7 @@ BootloaderLink::BlankCheck BootloaderLink::blankCheck(uint32_t address, uint32_t
 BootloaderLink::Outcome BootloaderLink::probe()
 {
     const uint8_t answer = command(CommandBlankCheck, probeAddress, 1);
-    return outcomeOf(answer == AnswerNotBlank ? AnswerAccepted : answer, AnswerAccepted);
+    return outcomeOf(answer == AnswerNotBlank ? uint8_t(AnswerAccepted) : answer, AnswerAccepted);
 }
 
 BootloaderLink::ReadBack BootloaderLink::read(uint32_t address, uint32_t size)

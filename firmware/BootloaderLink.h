@@ -43,15 +43,21 @@ enum BootloaderCommand : uint8_t {
 // The firmware utility's side of a device bootloader's serial protocol.
 // Requests are 16-bit words, low byte first: 0x80 and the command, an
 // argument, a count, data words, and a check word (0xFFFF XOR the others).
-// The device answers one byte, or 0x80 and a data reply whose bytes XOR to 0:
-// anything else in the answer's place (a line at another speed reads as
-// noise, which may hold answer codes) makes the whole answer unreadable.
-// One thread works the link; cancel() may come from another.
+// The device answers one byte, or 0x80 and a data reply whose bytes XOR to 0,
+// and then nothing: anything else in the answer's place (a line at another
+// speed reads as noise, which may hold answer codes; a stray answer code
+// before the real one) makes the whole answer unreadable. What the line holds
+// before a request is no answer to it. One thread works the link; cancel()
+// may come from another.
 class BootloaderLink {
 public:
     static constexpr size_t largestReply = 2048;
     static constexpr uint16_t eraseArgument = 0xFF00;
     static constexpr uint16_t probeAddress = 0xFFF0;
+    // An answer is the board's when nothing follows it for this long after its
+    // last byte: bytes the board sends back to back reach us within the
+    // adapter's latency and the scheduling of both ends.
+    static constexpr uint32_t quietAfterAnswerMs = SerialPort::echoMarginMs;
 
     // The clock times the answers (the steady clock unless a test drives it).
     explicit BootloaderLink(uint16_t eraseGuard, std::shared_ptr<const LinkClock> clock = steadyLinkClock());
@@ -122,10 +128,13 @@ private:
     static int64_t answerTimeMs(uint8_t command);
     // The data reply after its 0x80, whole and checked; empty when it is not.
     std::vector<uint8_t> readDataFrame(uint8_t command);
-    // Keeps a data reply read whole; AnswerUnreadable for an empty one.
-    uint8_t keepDataReply(const std::vector<uint8_t>& frame);
-    // An answer is all the device sends: a byte already behind it makes it unreadable.
-    uint8_t aloneOnTheLine(uint8_t answer);
+    void keepDataReply(const std::vector<uint8_t>& frame);
+    // The answer when the line stays quiet after it; AnswerUnreadable when a
+    // byte follows, once what follows was read away (until the deadline, clock
+    // nanoseconds, at most).
+    uint8_t aloneOnTheLine(uint8_t answer, int64_t deadline);
+    // No byte comes within quietAfterAnswerMs (and a byte's time on the line).
+    bool lineStaysQuiet();
     // Reads into buffer until it holds count bytes or the deadline (clock
     // nanoseconds) passes.
     void readUntil(std::vector<uint8_t>& buffer, size_t count, int64_t deadline);
@@ -137,7 +146,6 @@ private:
     uint16_t m_eraseGuard;
     bool m_echo = false;
     std::atomic<bool> m_cancelled{false};
-    bool m_failed = false;            // the last transaction got no answer
     BootloaderVersion m_bootloader;
     BootloaderVersion m_firmware;
     uint16_t m_deviceId = 0;

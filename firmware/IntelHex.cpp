@@ -7,6 +7,8 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <initializer_list>
+#include <map>
 #include <numeric>
 #include <vector>
 
@@ -20,9 +22,12 @@ enum RecordType : uint8_t {
     ExtendedSegmentAddress = 2,
     StartSegmentAddress = 3,
     ExtendedLinearAddress = 4,
+    StartLinearAddress = 5,
 };
 
 constexpr size_t recordFrame = 5; // count, address (2), type, checksum
+constexpr size_t baseRecordSize = 2;
+constexpr size_t startRecordSize = 4;
 
 // Why a line is no record; the log keeps the English, the operator reads the translation.
 constexpr const char* notIntelHex = QT_TRANSLATE_NOOP("firmware", "is not intel-hex");
@@ -33,6 +38,58 @@ constexpr const char* tooShort = QT_TRANSLATE_NOOP("firmware", "too short");
 constexpr const char* longerThanItsCount = QT_TRANSLATE_NOOP("firmware", "is longer than the one record its byte count makes");
 constexpr const char* badChecksum = QT_TRANSLATE_NOOP("firmware", "invalid checksum");
 constexpr const char* afterTheEnd = QT_TRANSLATE_NOOP("firmware", "follows the end-of-file record");
+// Records this reader does not understand: passed over, they would burn an image other than its maker meant.
+constexpr const char* unknownType = QT_TRANSLATE_NOOP("firmware", "unsupported type: 0x%1");
+constexpr const char* oddBaseRecord =
+    QT_TRANSLATE_NOOP("firmware", "is an address record that is not standard (2 bytes at address 0000)");
+constexpr const char* oddStartRecord =
+    QT_TRANSLATE_NOOP("firmware", "is a start address record that is not standard (4 bytes at address 0000)");
+constexpr const char* endWithData = QT_TRANSLATE_NOOP("firmware", "is an end-of-file record that holds data");
+constexpr const char* writtenTwice = QT_TRANSLATE_NOOP("firmware", "writes address %1 again, which line %2 wrote");
+
+// The address ranges the data records wrote, each with its line: no two
+// records may write one address, whichever would win.
+class WrittenRanges {
+public:
+    struct Overlap {
+        uint64_t address = 0;
+        int lineNumber = 0; // 0: none
+    };
+
+    // The first address of [start, end) an earlier record wrote, and its line.
+    Overlap overlap(uint64_t start, uint64_t end) const
+    {
+        auto next = m_ranges.upper_bound(start);
+        if (next != m_ranges.begin()) {
+            const auto before = std::prev(next);
+            if (before->second.end > start)
+                return {start, before->second.lineNumber};
+        }
+        if (next != m_ranges.end() && next->first < end)
+            return {next->first, next->second.lineNumber};
+        return {};
+    }
+    void add(uint64_t start, uint64_t end, int lineNumber) { m_ranges[start] = {end, lineNumber}; }
+
+private:
+    struct Range {
+        uint64_t end = 0;
+        int lineNumber = 0;
+    };
+    std::map<uint64_t, Range> m_ranges; // by start; they never overlap
+};
+
+// Why an address record cannot be read, or nullptr.
+const char* addressRecordFault(uint8_t type, size_t count, uint16_t address)
+{
+    switch (type) {
+    case ExtendedSegmentAddress:
+    case ExtendedLinearAddress: return count == baseRecordSize && address == 0 ? nullptr : oddBaseRecord;
+    case StartSegmentAddress:
+    case StartLinearAddress: return count == startRecordSize && address == 0 ? nullptr : oddStartRecord;
+    default: return nullptr;
+    }
+}
 
 // The bytes of one record: ':' then hexadecimal digit pairs only, spaces
 // or tabs at the end at most; empty, with the reason, for anything else.
@@ -82,23 +139,32 @@ bool parseIntelHex(FirmwareImage& image, QByteArrayView text)
 {
     image.clear();
     bool refused = false;
-    const auto refuse = [&image, &refused](int lineNumber, const char* what) {
-        qCritical("line:%.4d %s", lineNumber, what);
-        image.error = QCoreApplication::translate("firmware", "line %1: %2")
-                          .arg(lineNumber)
-                          .arg(QCoreApplication::translate("firmware", what));
+    const auto refuse = [&image, &refused](int lineNumber, const char* what, std::initializer_list<QString> values = {}) {
+        QString english = QLatin1String(what);
+        QString translated = QCoreApplication::translate("firmware", what);
+        for (const QString& value : values) {
+            english = english.arg(value);
+            translated = translated.arg(value);
+        }
+        qCritical("line:%.4d %s", lineNumber, qPrintable(english));
+        image.error = QCoreApplication::translate("firmware", "line %1: %2").arg(lineNumber).arg(translated);
         refused = true;
         return false;
     };
     uint64_t base = 0;
+    WrittenRanges written;
     int lineNumber = 0;
     bool ended = false;
     forEachTextLine(text, [&](QByteArrayView line) {
         ++lineNumber;
+        // A blank line says nothing: an editor's or a copy's (an LF CR line end
+        // reads as a line end and a blank line).
+        if (line.trimmed().isEmpty())
+            return true;
         // Nothing may follow the end of the image but blank lines: a text cut or
         // joined before enciphering would otherwise be burned as whole.
         if (ended)
-            return line.trimmed().isEmpty() || refuse(lineNumber, afterTheEnd);
+            return refuse(lineNumber, afterTheEnd);
         if (!line.startsWith(':'))
             return refuse(lineNumber, notIntelHex);
         const char* fault = nullptr;
@@ -109,28 +175,32 @@ bool parseIntelHex(FirmwareImage& image, QByteArrayView text)
         const uint16_t address = uint16_t(bytes[1] << 8 | bytes[2]);
         const uint8_t type = bytes[3];
         const std::span<const uint8_t> data(bytes.data() + 4, count);
-        const bool baseRecord = address == 0 && count == 2;
-        const uint64_t baseValue = baseRecord ? uint64_t(data[0] << 8 | data[1]) : 0;
+        if (const char* oddAddress = addressRecordFault(type, count, address))
+            return refuse(lineNumber, oddAddress);
         switch (type) {
-        case Data:
-            image.store(base + address, data);
+        case Data: {
+            if (count == 0)
+                break;
+            const uint64_t start = base + address;
+            const WrittenRanges::Overlap overlap = written.overlap(start, start + count);
+            if (overlap.lineNumber != 0)
+                return refuse(lineNumber, writtenTwice,
+                              {QStringLiteral("%1").arg(overlap.address, 5, 16, QLatin1Char('0')),
+                               QString::number(overlap.lineNumber)});
+            written.add(start, start + count, lineNumber);
+            image.store(start, data);
             break;
-        case ExtendedSegmentAddress:
-            if (baseRecord)
-                base = baseValue * 16;
-            break;
-        case ExtendedLinearAddress:
-            if (baseRecord)
-                base = baseValue << 16;
-            break;
+        }
+        case ExtendedSegmentAddress: base = uint64_t(data[0] << 8 | data[1]) * 16; break;
+        case ExtendedLinearAddress: base = uint64_t(data[0] << 8 | data[1]) << 16; break;
+        case StartSegmentAddress:
+        case StartLinearAddress: break; // where the program starts: the bootloader knows
         case EndOfFile:
+            if (count != 0)
+                return refuse(lineNumber, endWithData);
             ended = true;
             break;
-        case StartSegmentAddress:
-            break;
-        default:
-            qCritical("line:%.4d unsupported type: 0x%.2X", lineNumber, type);
-            break;
+        default: return refuse(lineNumber, unknownType, {QStringLiteral("%1").arg(type, 2, 16, QLatin1Char('0')).toUpper()});
         }
         return true;
     });

@@ -1,7 +1,8 @@
 // What a board sends back, read by the bootloader link: the input is the
-// line's received bytes, served to a run of every operation on a port in
-// memory (the first byte sets the echo). Nothing undefined; a data reply is
-// kept only whole and consistent, and reads give whole words of it.
+// line's received bytes in bursts with a quiet moment after each, served to a
+// run of every operation on a port in memory (the first byte sets the echo;
+// then each burst is a length byte and its bytes). Nothing undefined; a data
+// reply is kept only whole and consistent, and reads give whole words of it.
 #include "FuzzCheck.h"
 
 #include "firmware/BootloaderLink.h"
@@ -12,8 +13,9 @@
 
 namespace {
 
-// A port whose received bytes are the fuzz input; when they run out the line
-// counts as lost, so that no wait lasts.
+// A port whose received bytes are the fuzz input's bursts: a read that finds
+// a burst used up finds the line quiet once, then the next burst comes; when
+// the last one is used up the line counts as lost, so that no wait lasts.
 class InputPort final : public SerialPort {
 public:
     InputPort(const uint8_t* data, size_t size)
@@ -21,6 +23,7 @@ public:
         , m_data(data)
         , m_size(size)
     {
+        nextBurst();
     }
 
     bool open() override { return m_open = true; }
@@ -29,24 +32,37 @@ public:
     void cancel() override {}
     std::wstring errorString() const override { return {}; }
     bool purge(bool, bool) override { return true; }
-    uint32_t bytesAvailable() override { return uint32_t(m_size - m_at); }
+    uint32_t bytesAvailable() override { return uint32_t(m_burstEnd - m_at); }
     size_t write(const void*, size_t size) override { return size; }
     size_t read(void* buffer, size_t size) override
     {
-        const size_t count = std::min(size, m_size - m_at);
-        if (count > 0)
-            std::memcpy(buffer, m_data + m_at, count);
+        if (m_at == m_burstEnd) {
+            nextBurst(); // the quiet moment between two bursts
+            return 0;
+        }
+        const size_t count = std::min(size, m_burstEnd - m_at);
+        std::memcpy(buffer, m_data + m_at, count);
         m_at += count;
         return count;
     }
     bool applySettings() override { return true; }
     bool applyTimeouts() override { return true; }
-    bool lineLost() const override { return m_at >= m_size; }
+    bool lineLost() const override { return m_at == m_burstEnd && m_burstEnd >= m_size; }
 
 private:
+    void nextBurst()
+    {
+        if (m_burstEnd >= m_size)
+            return;
+        const size_t length = m_data[m_burstEnd];
+        m_at = m_burstEnd + 1;
+        m_burstEnd = std::min(m_size, m_at + length);
+    }
+
     const uint8_t* m_data;
     size_t m_size;
     size_t m_at = 0;
+    size_t m_burstEnd = 0;
     bool m_open = false;
 };
 

@@ -170,6 +170,26 @@
         <source>follows the end-of-file record</source>
         <translation>следует после записи конца файла</translation>
     </message>
+    <message>
+        <source>unsupported type: 0x%1</source>
+        <translation>неподдерживаемый тип записи: 0x%1</translation>
+    </message>
+    <message>
+        <source>is an address record that is not standard (2 bytes at address 0000)</source>
+        <translation>содержит нестандартную запись адреса (нужны 2 байта по адресу 0000)</translation>
+    </message>
+    <message>
+        <source>is a start address record that is not standard (4 bytes at address 0000)</source>
+        <translation>содержит нестандартную запись стартового адреса (нужны 4 байта по адресу 0000)</translation>
+    </message>
+    <message>
+        <source>is an end-of-file record that holds data</source>
+        <translation>содержит запись конца файла с данными</translation>
+    </message>
+    <message>
+        <source>writes address %1 again, which line %2 wrote</source>
+        <translation>повторно записывает адрес %1, уже записанный строкой %2</translation>
+    </message>
 </context>
 <context>
     <name>firmware::BurnThread</name>

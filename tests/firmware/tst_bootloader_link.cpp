@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <future>
+#include <thread>
 
 using namespace firmware;
 using testsupport::FakeBootloader;
@@ -75,6 +76,26 @@ struct ScriptedLine {
         QVERIFY(line.isValid());
         QVERIFY(link.open(line.portPath().toStdString(), baud));
     }
+
+    // The far end reads the next request whole, then sends the parts of its
+    // answer, each 3 ms after the link took the one before (a board's bytes
+    // after a glitch, well within the moment the link listens on after an
+    // answer); the request as it came.
+    std::future<QByteArray> answerNext(qsizetype requestSize, const QList<QByteArray>& parts)
+    {
+        return std::async(std::launch::async, [this, requestSize, parts] {
+            const QByteArray request = line.readFar(requestSize, kLong);
+            for (qsizetype i = 0; i < parts.size(); ++i) {
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLong);
+                while (i > 0 && line.bytesInFlight() > 0 && std::chrono::steady_clock::now() < giveUp)
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                if (i > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                line.writeFar(parts[i]);
+            }
+            return request;
+        });
+    }
 };
 
 } // namespace
@@ -117,7 +138,7 @@ void BootloaderLinkTest::requestBytes()
     QFETCH(QByteArray, expected);
     ScriptedLine scripted;
     BootloaderLink& link = scripted.link;
-    scripted.line.writeFar(hex("90"));
+    auto far = scripted.answerNext(expected.size(), {hex("90")});
     const std::vector<uint8_t> data{0x11, 0x22, 0x33};
     switch (operation) {
     case 0: link.version(); break;
@@ -128,65 +149,95 @@ void BootloaderLinkTest::requestBytes()
     case 5: link.reset(); break;
     case 6: link.probe(); break;
     }
-    QCOMPARE(scripted.line.readFar(expected.size(), kLong).toHex(' '), expected.toHex(' '));
+    QCOMPARE(far.get().toHex(' '), expected.toHex(' '));
     QCOMPARE(scripted.line.readFar(1, 50), QByteArray());
 }
 
 void BootloaderLinkTest::answers_data()
 {
-    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QByteArray>("waiting");           // on the line before the request
+    QTest::addColumn<QList<QByteArray>>("parts");     // the answer, in parts that come one after the other
     QTest::addColumn<int>("expected");
     QTest::addColumn<std::vector<uint16_t>>("reply");
 
     const std::vector<uint16_t> previous{0x1480, 0, 2, 0x1111, 0x2222, 0x1480 ^ 2 ^ 0x1111 ^ 0x2222};
     const std::vector<uint16_t> fresh{0x1480, 0, 1, 0xBEEF, 0x1480 ^ 1 ^ 0xBEEF};
-    QTest::newRow("accepted") << hex("90") << 0x90 << previous;
-    QTest::newRow("not blank") << hex("70") << 0x70 << previous;
-    QTest::newRow("refused") << hex("A0") << 0xA0 << previous;
-    QTest::newRow("data reply") << dataReply(0x14, {0xBEEF}) << 0x80 << fresh;
+    using Parts = QList<QByteArray>;
+    QTest::newRow("accepted") << QByteArray() << Parts{hex("90")} << 0x90 << previous;
+    QTest::newRow("not blank") << QByteArray() << Parts{hex("70")} << 0x70 << previous;
+    QTest::newRow("refused") << QByteArray() << Parts{hex("A0")} << 0xA0 << previous;
+    QTest::newRow("data reply") << QByteArray() << Parts{dataReply(0x14, {0xBEEF})} << 0x80 << fresh;
     // Bytes where the answer belongs that are no answer: a line at another
     // speed, whose noise holds answer codes too, is not read for one.
     const int unreadable = AnswerUnreadable;
-    QTest::newRow("a stray byte first") << hex("5590") << unreadable << previous;
-    QTest::newRow("noise, then a data reply") << hex("0102") + dataReply(0x14, {0xBEEF}) << unreadable << previous;
-    QTest::newRow("an answer and a byte more") << hex("9013") << unreadable << previous;
-    QTest::newRow("two answers") << hex("90A0") << unreadable << previous;
-    QTest::newRow("a data reply and a byte more") << dataReply(0x14, {0xBEEF}) + hex("90") << unreadable << previous;
+    QTest::newRow("a stray byte first") << QByteArray() << Parts{hex("5590")} << unreadable << previous;
+    QTest::newRow("noise, then a data reply") << QByteArray() << Parts{hex("0102") + dataReply(0x14, {0xBEEF})}
+                                              << unreadable << previous;
+    QTest::newRow("an answer and a byte more") << QByteArray() << Parts{hex("9013")} << unreadable << previous;
+    QTest::newRow("two answers") << QByteArray() << Parts{hex("90A0")} << unreadable << previous;
+    QTest::newRow("a data reply and a byte more") << QByteArray() << Parts{dataReply(0x14, {0xBEEF}) + hex("90")}
+                                                  << unreadable << previous;
+    // A stray answer code before the real answer, which comes a moment later:
+    // neither is this request's answer, nor is the real one left for the next.
+    QTest::newRow("a stray code, then the refusal") << QByteArray() << Parts{hex("90"), hex("A0")} << unreadable << previous;
+    QTest::newRow("a stray code, then the acceptance") << QByteArray() << Parts{hex("A0"), hex("90")} << unreadable << previous;
+    QTest::newRow("a stray code, then not blank") << QByteArray() << Parts{hex("90"), hex("70")} << unreadable << previous;
+    QTest::newRow("a stray code, then a data reply") << QByteArray() << Parts{hex("90"), dataReply(0x14, {0xBEEF})}
+                                                     << unreadable << previous;
+    QTest::newRow("a data reply, then a stray code") << QByteArray() << Parts{dataReply(0x14, {0xBEEF}), hex("90")}
+                                                     << unreadable << previous;
+    QTest::newRow("a stray code, then the refusal, then another") << QByteArray() << Parts{hex("90"), hex("A0"), hex("90")}
+                                                                   << unreadable << previous;
+    // What waits on the line before the request is sent answers nothing.
+    QTest::newRow("a stray code waiting") << hex("90") << Parts{hex("A0")} << 0xA0 << previous;
+    QTest::newRow("a late data reply waiting") << dataReply(0x14, {0xDEAD}) << Parts{dataReply(0x14, {0xBEEF})} << 0x80
+                                               << fresh;
+    QTest::newRow("a stray code waiting, then silence") << hex("90") << Parts{} << 0 << previous;
     QByteArray flipped = dataReply(0x14, {0xBEEF});
     flipped[flipped.size() - 1] = char(flipped.back() ^ 0x01);
-    QTest::newRow("a flipped closing byte") << flipped << unreadable << previous;
+    QTest::newRow("a flipped closing byte") << QByteArray() << Parts{flipped} << unreadable << previous;
     QByteArray flippedData = dataReply(0x14, {0xBEEF});
     flippedData[6] = char(flippedData[6] ^ 0x40);
-    QTest::newRow("a flipped data byte") << flippedData << unreadable << previous;
-    QTest::newRow("n = 1020 is too long") << dataReply(0x14, std::vector<uint16_t>(1020, 0x5A5A)) << unreadable << previous;
-    QTest::newRow("n = 1019 fits") << dataReply(0x14, std::vector<uint16_t>(1019, 0x5A5A)) << 0x80
+    QTest::newRow("a flipped data byte") << QByteArray() << Parts{flippedData} << unreadable << previous;
+    QTest::newRow("n = 1020 is too long") << QByteArray() << Parts{dataReply(0x14, std::vector<uint16_t>(1020, 0x5A5A))}
+                                          << unreadable << previous;
+    QTest::newRow("n = 1019 fits") << QByteArray() << Parts{dataReply(0x14, std::vector<uint16_t>(1019, 0x5A5A))} << 0x80
                                    << [] {
                                           std::vector<uint16_t> words{0x1480, 0, 1019};
                                           words.insert(words.end(), 1019, 0x5A5A);
                                           words.push_back(0x1480 ^ 1019 ^ 0x5A5A);
                                           return words;
                                       }();
-    QTest::newRow("a reply cut short") << dataReply(0x14, {0xBEEF}).left(7) << unreadable << previous;
-    QTest::newRow("a header cut short") << hex("801400") << unreadable << previous;
-    QTest::newRow("silence") << QByteArray() << 0 << previous;
+    QTest::newRow("a reply cut short") << QByteArray() << Parts{dataReply(0x14, {0xBEEF}).left(7)} << unreadable << previous;
+    QTest::newRow("a header cut short") << QByteArray() << Parts{hex("801400")} << unreadable << previous;
+    QTest::newRow("silence") << QByteArray() << Parts{} << 0 << previous;
 }
 
 void BootloaderLinkTest::answers()
 {
-    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, waiting);
+    QFETCH(QList<QByteArray>, parts);
     QFETCH(int, expected);
     QFETCH(std::vector<uint16_t>, reply);
     ScriptedLine scripted;
     BootloaderLink& link = scripted.link;
     const std::vector<uint16_t> request = BootloaderLink::request(CommandRead, 0, 2);
+    const QByteArray requestBytes = toBytes(BootloaderLink::requestBytes(request));
 
-    // The far end's bytes wait on the line before each request, so that no answer comes late.
-    scripted.line.writeFar(dataReply(0x14, {0x1111, 0x2222}));
+    auto far = scripted.answerNext(requestBytes.size(), {dataReply(0x14, {0x1111, 0x2222})});
     QCOMPARE(link.transact(request), uint8_t(0x80));
-    scripted.line.writeFar(answer);
+    QCOMPARE(far.get(), requestBytes);
+    scripted.line.writeFar(waiting);
+    QTRY_COMPARE_WITH_TIMEOUT(scripted.line.bytesInFlight(), qsizetype(waiting.size()), kLong);
+    far = scripted.answerNext(requestBytes.size(), parts);
     QCOMPARE(int(link.transact(request)), expected);
+    QCOMPARE(far.get(), requestBytes);
     QCOMPARE(link.reply(), reply);
-    QCOMPARE(scripted.line.readFar(16, kLong).size(), 16);
+
+    // The next request is answered by its own answer, whatever came before.
+    far = scripted.answerNext(requestBytes.size(), {hex("70")});
+    QCOMPARE(int(link.transact(request)), 0x70);
+    QCOMPARE(far.get(), requestBytes);
 }
 
 void BootloaderLinkTest::versionReply_data()
@@ -221,8 +272,9 @@ void BootloaderLinkTest::versionReply()
     QFETCH(int, device);
     ScriptedLine scripted;
     BootloaderLink& link = scripted.link;
-    scripted.line.writeFar(reply);
+    auto far = scripted.answerNext(8, {reply});
     QCOMPARE(link.version(), outcome);
+    QCOMPARE(far.get(), hex("801E000000007FE1"));
     const auto text = [](BootloaderVersion v) { return QStringLiteral("%1.%2.%3").arg(v.major).arg(v.minor).arg(v.patch); };
     QCOMPARE(text(link.bootloaderVersion()), bootloader);
     QCOMPARE(text(link.firmwareVersion()), firmware);
@@ -249,9 +301,9 @@ void BootloaderLinkTest::echoOfARequest()
     const QByteArray data = pattern(32, 3);
     const QByteArray request = toBytes(BootloaderLink::requestBytes(BootloaderLink::request(CommandWrite, 0x100, 16, fromBytes(data))));
     QCOMPARE(request.size(), 40);
-    scripted.line.writeFar(request.left(echoed) + (echoed == request.size() ? hex("90") : QByteArray()));
+    auto far = scripted.answerNext(request.size(), {request.left(echoed) + (echoed == request.size() ? hex("90") : QByteArray())});
     QCOMPARE(link.write(0x100, fromBytes(data)) == BootloaderLink::Outcome::Accepted ? 0x90 : 0, expected);
-    QCOMPARE(scripted.line.readFar(40, kLong), request);
+    QCOMPARE(far.get(), request);
 }
 
 void BootloaderLinkTest::lateEchoIsNoAnswer()
@@ -373,6 +425,16 @@ void BootloaderLinkTest::boardOperations()
     board.sendStrayBytes(hex("5513"));
     QCOMPARE(link.version(), BootloaderLink::Outcome::Unreadable);
     QCOMPARE(link.version(), BootloaderLink::Outcome::Accepted);
+    // A stray acceptance before the board's refusal of an erase, the two
+    // bytes paced as the line sends them: no erase passes for done, and the
+    // refusal is not read as the blank check's answer.
+    board.fillMemory(0x4000, hex("00"));
+    board.setEraseGuard(0x4321);
+    board.sendStrayBytes(hex("90"), CommandErase);
+    QCOMPARE(link.erase(), BootloaderLink::Outcome::Unreadable);
+    const auto stillWritten = link.blankCheck(0x4000, 2);
+    QCOMPARE(stillWritten.outcome, BootloaderLink::Outcome::Accepted);
+    QVERIFY(!stillWritten.blank);
     link.reset();
     QCOMPARE(board.requests(CommandReset).size(), size_t(1));
     for (const auto& request : board.requests())

@@ -198,6 +198,7 @@ private slots:
     void refusedBeforeThePort();
     void foreignDevice();
     void badBlockIsErasedAgain();
+    void aStrayAnswerCodeIsNoAnswer();
     void readBackMismatchFails();
     void aStepWithoutAValidAnswerEndsTheRun_data();
     void aStepWithoutAValidAnswerEndsTheRun();
@@ -366,8 +367,9 @@ void BurnThreadTest::foreignDevice()
     Rig rig;
     rig.board.setDevice(0x301);
     QVERIFY(rig.makeFile());
-    rig.start();
-    QVERIFY(rig.waitFinished());
+    // As every run: a version answer a loaded machine read late is asked
+    // again at the next second of the test's clock.
+    QVERIFY(rig.runToEnd());
     const QStringList log = rig.deliveredLog();
     QCOMPARE(log.mid(log.size() - 3),
              (QStringList{"Existing firmware: v1.0.0",
@@ -391,6 +393,34 @@ void BurnThreadTest::badBlockIsErasedAgain()
                                               "Erase successful"}));
     QCOMPARE(rig.board.requests(CommandErase).size(), size_t(2));
     QCOMPARE(log.back(), QStringLiteral("<b>Complete</b>"));
+}
+
+// The board sends a stray acceptance just before it refuses the first erase:
+// before, "Erase successful" was logged for an erase that never was, and the
+// refusal was read as the first blank check's answer.
+void BurnThreadTest::aStrayAnswerCodeIsNoAnswer()
+{
+    Rig rig;
+    rig.board.fillMemory(0x3100, QByteArray(16, 0x00)); // the old program
+    rig.board.setEraseGuard(0x1234);
+    rig.board.sendStrayBytes(QByteArray::fromHex("90"), CommandErase);
+    QVERIFY(rig.makeFile());
+    rig.start();
+    QVERIFY(rig.passPowerUp());
+    const QString unreadable = QStringLiteral("error: The device's answer to the erase cannot be read; asking again in 1 s");
+    QTRY_VERIFY_WITH_TIMEOUT(rig.recorder.log().contains(unreadable), kLong);
+    QCOMPARE(rig.board.requests(CommandErase).size(), size_t(1));
+    rig.board.setEraseGuard(FakeBootloader::defaultEraseGuard);
+    rig.clock->advanceMs(BurnThread::stepDeadlineMs);
+    QVERIFY(rig.waitFinished());
+
+    const QStringList log = rig.deliveredLog();
+    QCOMPARE(log.mid(log.indexOf("Erasing..."), 4),
+             (QStringList{"Erasing...", unreadable, "Erase successful", "Blank Checking..."}));
+    QCOMPARE(log.filter("refused"), QStringList());
+    QCOMPARE(log.back(), QStringLiteral("<b>Complete</b>"));
+    QCOMPARE(rig.board.requests(CommandErase).size(), size_t(2));
+    QCOMPARE(rig.board.memory(0x3100, 600), pattern(600));
 }
 
 void BurnThreadTest::readBackMismatchFails()

@@ -212,15 +212,55 @@ void FirmwareFileTest::intelHex_data()
     QTest::newRow("extended segment address")
         << record(0, 2, QByteArray::fromHex("1000")) + record(0x10, 0, QByteArray::fromHex("77")) + eof << true
         << uint64_t(0x10010) << QByteArray::fromHex("77") << QString();
-    QTest::newRow("a base record of the wrong size is ignored")
-        << record(0, 4, QByteArray::fromHex("000100")) + record(0x40, 0, QByteArray::fromHex("55")) + eof << true
-        << uint64_t(0x40) << QByteArray::fromHex("55") << QString();
-    QTest::newRow("start segment address is ignored")
+    QTest::newRow("start segment address is passed over")
         << record(0, 3, QByteArray::fromHex("00001000")) + record(0x40, 0, QByteArray::fromHex("55")) + eof << true
         << uint64_t(0x40) << QByteArray::fromHex("55") << QString();
-    QTest::newRow("unknown type skipped")
-        << record(0x50, 5, QByteArray::fromHex("99")) + record(0x40, 0, QByteArray::fromHex("55")) + eof << true
-        << uint64_t(0x40) << QByteArray::fromHex("55") << QStringLiteral("line:0001 unsupported type: 0x05");
+    QTest::newRow("start linear address is passed over")
+        << record(0, 5, QByteArray::fromHex("00003100")) + record(0x40, 0, QByteArray::fromHex("55")) + eof << true
+        << uint64_t(0x40) << QByteArray::fromHex("55") << QString();
+    // A record the reader does not understand refuses the file: skipped, the
+    // data after an address record was burnt at another base.
+    const QByteArray data = record(0x40, 0, QByteArray::fromHex("55"));
+    const QString oddBase = QStringLiteral("line:0001 is an address record that is not standard (2 bytes at address 0000)");
+    const QString oddStart = QStringLiteral("line:0001 is a start address record that is not standard (4 bytes at address 0000)");
+    const QList<std::tuple<uint8_t, const char*, QString>> addressRecords{
+        {2, "extended segment", oddBase}, {4, "extended linear", oddBase},
+        {3, "start segment", oddStart}, {5, "start linear", oddStart}};
+    for (const auto& [type, name, logged] : addressRecords) {
+        const QByteArray standard = type == 2 || type == 4 ? QByteArray::fromHex("0001") : QByteArray::fromHex("00010000");
+        QTest::addRow("%s address, a byte more", name) << record(0, type, standard + '\0') + data + eof << false
+                                                       << uint64_t(0) << QByteArray() << logged;
+        QTest::addRow("%s address, a byte less", name) << record(0, type, standard.chopped(1)) + data + eof << false
+                                                       << uint64_t(0) << QByteArray() << logged;
+        QTest::addRow("%s address, at address 0010", name) << record(0x10, type, standard) + data + eof << false
+                                                           << uint64_t(0) << QByteArray() << logged;
+    }
+    for (const auto& [type, digits] : QList<std::pair<uint8_t, const char*>>{{6, "06"}, {0x10, "10"}, {0xFF, "FF"}})
+        QTest::addRow("type %s", digits) << record(0x40, type, QByteArray::fromHex("99")) + data + eof << false << uint64_t(0)
+                                         << QByteArray() << QStringLiteral("line:0001 unsupported type: 0x%1").arg(digits);
+    QTest::newRow("an end-of-file record with data") << data + record(0, 1, QByteArray::fromHex("55")) << false << uint64_t(0)
+                                                     << QByteArray() << QStringLiteral("line:0002 is an end-of-file record that holds data");
+    // Two data records at one address: whichever wins, one maker's byte is lost.
+    QTest::newRow("one address twice")
+        << record(0x3100, 0, QByteArray::fromHex("1122")) + record(0x3100, 0, QByteArray::fromHex("3344")) + eof << false
+        << uint64_t(0) << QByteArray() << QStringLiteral("line:0002 writes address 03100 again, which line 1 wrote");
+    QTest::newRow("the last byte of a record again")
+        << record(0x3100, 0, pattern(16)) + record(0x310F, 0, QByteArray::fromHex("AABB")) + eof << false << uint64_t(0)
+        << QByteArray() << QStringLiteral("line:0002 writes address 0310f again, which line 1 wrote");
+    QTest::newRow("a record over a later address")
+        << record(0x3108, 0, QByteArray::fromHex("AABB")) + record(0x3200, 0, QByteArray::fromHex("CC"))
+               + record(0x3100, 0, pattern(16)) + eof
+        << false << uint64_t(0) << QByteArray() << QStringLiteral("line:0003 writes address 03108 again, which line 1 wrote");
+    QTest::newRow("one address through two bases")
+        << record(0, 2, QByteArray::fromHex("1000")) + record(0x10, 0, QByteArray::fromHex("77"))
+               + record(0, 4, QByteArray::fromHex("0001")) + record(0x10, 0, QByteArray::fromHex("88")) + eof
+        << false << uint64_t(0) << QByteArray() << QStringLiteral("line:0004 writes address 10010 again, which line 2 wrote");
+    QTest::newRow("records side by side") << record(0x30FF, 0, QByteArray::fromHex("11")) + record(0x3100, 0, QByteArray::fromHex("22"))
+                                                 + record(0x3101, 0, QByteArray::fromHex("33")) + eof
+                                          << true << uint64_t(0x30FF) << QByteArray::fromHex("112233") << QString();
+    QTest::newRow("an empty data record writes nothing")
+        << record(0x3100, 0, QByteArray::fromHex("11")) + record(0x3100, 0, {}) + eof << true << uint64_t(0x3100)
+        << QByteArray::fromHex("11") << QString();
     // An image cut short, or joined to another, before it was enciphered.
     QTest::newRow("no end-of-file record") << record(0x3100, 0, QByteArray::fromHex("112233")) << false << uint64_t(0)
                                            << QByteArray() << QStringLiteral("no end-of-file record");
@@ -232,8 +272,16 @@ void FirmwareFileTest::intelHex_data()
                                 << QByteArray() << QStringLiteral("line:0002 follows the end-of-file record");
     QTest::newRow("not a record") << QByteArray("hello\r\n") << false << uint64_t(0) << QByteArray()
                                   << QStringLiteral("line:0001 is not intel-hex");
-    QTest::newRow("blank line") << record(0x40, 0, QByteArray::fromHex("55")) + "\r\n" + eof << false << uint64_t(0)
-                                << QByteArray() << QStringLiteral("line:0002 is not intel-hex");
+    // A blank line says nothing, wherever it stands; an LF CR line end reads as
+    // a line end and a blank line.
+    QTest::newRow("a blank line before the end") << data + "\r\n" + eof << true << uint64_t(0x40)
+                                                 << QByteArray::fromHex("55") << QString();
+    QTest::newRow("blank lines first and between") << " \r\n\t\n" + data + "\n\n" + record(0x41, 0, QByteArray::fromHex("66")) + eof
+                                                   << true << uint64_t(0x40) << QByteArray::fromHex("5566") << QString();
+    QTest::newRow("LF CR line ends") << QByteArray(data + record(0x41, 0, QByteArray::fromHex("66")) + eof).replace("\r\n", "\n\r")
+                                     << true << uint64_t(0x40) << QByteArray::fromHex("5566") << QString();
+    QTest::newRow("a blank line, then a line that is no record")
+        << data + "\n" + "hello\n" + eof << false << uint64_t(0) << QByteArray() << QStringLiteral("line:0003 is not intel-hex");
     // Two records on one line: the checksum of both sums to 0 too, and the
     // second one's bytes were dropped without a word.
     const QByteArray first = record(0x3100, 0, pattern(16)).chopped(2);
@@ -270,8 +318,13 @@ void FirmwareFileTest::intelHex()
     if (!logged.isEmpty())
         QTest::ignoreMessage(QtCriticalMsg, qPrintable(logged));
     QCOMPARE(parseHex(image, text), ok);
-    if (!ok)
+    if (!ok) {
+        // The operator reads the line's number and the reason.
+        const QRegularExpressionMatch line = QRegularExpression(QStringLiteral("^line:0*(\\d+) (.*)$")).match(logged);
+        if (line.hasMatch())
+            QCOMPARE(image.error, QStringLiteral("line %1: %2").arg(line.captured(1), line.captured(2)));
         return;
+    }
     QCOMPARE(imageBytes(image, address, int(bytes.size())).toHex(), bytes.toHex());
     size_t written = 0;
     for (const auto& [number, line] : image.lines)
@@ -291,8 +344,13 @@ void FirmwareFileTest::intelHexLogsTheLine_data()
     QTest::newRow("shorter than its count") << QByteArray(":05310000112233\r\n") << "line:0012 too short" << false;
     QTest::newRow("fewer than five bytes") << QByteArray(":0331\r\n") << "line:0012 too short" << false;
     QTest::newRow("no colon") << QByteArray("0331000011223363\r\n") << "line:0012 is not intel-hex" << false;
-    QTest::newRow("type 5") << record(0, 5, QByteArray::fromHex("00003100")) << "line:0012 unsupported type: 0x05" << true;
-    QTest::newRow("type 0xFF") << record(0, 0xFF, {}) << "line:0012 unsupported type: 0xFF" << true;
+    QTest::newRow("type 6") << record(0, 6, QByteArray::fromHex("00003100")) << "line:0012 unsupported type: 0x06" << false;
+    QTest::newRow("type 0xFF") << record(0, 0xFF, {}) << "line:0012 unsupported type: 0xFF" << false;
+    QTest::newRow("an address record of 3 bytes") << record(0, 4, QByteArray::fromHex("000100"))
+                                                  << "line:0012 is an address record that is not standard (2 bytes at address 0000)"
+                                                  << false;
+    QTest::newRow("an address line 11 wrote") << record(0x10AF, 0, QByteArray::fromHex("01"))
+                                              << "line:0012 writes address 010af again, which line 11 wrote" << false;
 }
 
 void FirmwareFileTest::intelHexLogsTheLine()

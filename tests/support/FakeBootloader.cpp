@@ -1,6 +1,7 @@
 #include "tests/support/FakeBootloader.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace testsupport {
 
@@ -19,6 +20,7 @@ constexpr uint8_t commandVersion = 0x1E;
 constexpr uint16_t eraseArgument = 0xFF00;
 constexpr qint64 bitsPerByte = 10;   // start, eight data bits, stop
 constexpr qint64 longestWaitUs = 2000;
+constexpr qint64 strayGapUs = 3000;
 
 uint16_t wordAt(const QByteArray& bytes, qsizetype index)
 {
@@ -120,10 +122,11 @@ void FakeBootloader::failNextBlankCheck(uint32_t address)
     m_notBlank = address % memorySize;
 }
 
-void FakeBootloader::sendStrayBytes(const QByteArray& bytes)
+void FakeBootloader::sendStrayBytes(const QByteArray& bytes, std::optional<uint8_t> beforeCommand)
 {
     std::lock_guard lock(m_mutex);
     m_stray += bytes;
+    m_strayBefore = beforeCommand;
 }
 
 void FakeBootloader::fillMemory(uint32_t address, const QByteArray& bytes)
@@ -298,18 +301,23 @@ void FakeBootloader::feed(char byte, qint64 startUs)
 
 void FakeBootloader::handle(BootloaderRequest request)
 {
+    QByteArray stray;
     QByteArray answer;
     {
         std::lock_guard lock(m_mutex);
         if (m_silenceFrom == request.command)
             m_answering = false;
         if (m_answering) {
-            answer = m_stray + answerTo(request);
-            m_stray.clear();
+            if (!m_strayBefore || m_strayBefore == request.command)
+                stray = std::exchange(m_stray, QByteArray());
+            answer = answerTo(request);
         }
     }
-    request.answerSize = int(answer.size());
-    request.answerEndUs = answer.isEmpty() ? m_lineFreeUs : schedule(answer, m_lineFreeUs);
+    request.answerSize = int(stray.size() + answer.size());
+    // The answer comes a moment after the stray bytes, as a board's does after a
+    // glitch: a reader that takes the first byte alone for the answer is fooled.
+    const qint64 answerFromUs = stray.isEmpty() ? m_lineFreeUs : schedule(stray, m_lineFreeUs) + strayGapUs;
+    request.answerEndUs = answer.isEmpty() ? m_lineFreeUs : schedule(answer, answerFromUs);
     std::lock_guard lock(m_mutex);
     m_requests.push_back(std::move(request));
 }

@@ -72,8 +72,9 @@ public:
     void flipReadBack(uint32_t address);
     // The next blank check whose range holds the address answers "not blank".
     void failNextBlankCheck(uint32_t address);
-    // Sent before the next answer.
-    void sendStrayBytes(const QByteArray& bytes);
+    // Sent before the next answer, or before the next answer to this command;
+    // the answer follows them 3 ms later.
+    void sendStrayBytes(const QByteArray& bytes, std::optional<uint8_t> beforeCommand = std::nullopt);
 
     // The board goes away for good: its end of the line closes, as a pulled adapter's does.
     void hangUp();
@@ -146,6 +147,7 @@ private:
     std::optional<uint32_t> m_flipped;
     std::optional<uint32_t> m_notBlank;
     QByteArray m_stray;
+    std::optional<uint8_t> m_strayBefore;
     std::vector<BootloaderRequest> m_requests;
 };
 
