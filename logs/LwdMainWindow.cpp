@@ -2,6 +2,7 @@
 
 #include "base/FileDialogs.h"
 #include "base/InputDialogs.h"
+#include "base/ModalWaits.h"
 #include "base/TextTranslator.h"
 #include "base/WindowGeometry.h"
 #include "decoder/AbstractLogger.h"
@@ -28,7 +29,6 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -121,13 +121,10 @@ void LwdMainWindow::onImportLas()
 
 void LwdMainWindow::onImportMemoryFile()
 {
-    QFileDialog files(this, tr("Downhole memory file"), exchangeDirFilePath({}),
-                      tr("Text Files (*.txt);;All Files (*)"));
-    files.setFileMode(QFileDialog::ExistingFile);
-    fitFileDialog(files);
-    if (files.exec() != QDialog::Accepted || files.selectedFiles().value(0).isEmpty())
+    const QString fileName = askOpenFileName(this, tr("Downhole memory file"), exchangeDirFilePath({}),
+                                             tr("Text Files (*.txt);;All Files (*)"));
+    if (fileName.isEmpty())
         return;
-    const QString fileName = files.selectedFiles().constFirst();
     rememberExchangeDir(fileName);
     QFile file(fileName);
     if (file.open(QIODevice::ReadOnly))
@@ -298,19 +295,19 @@ void LwdMainWindow::showWidgetMenu(QWidget* widget, const QPoint& globalPos)
     const bool table = menuTableView() != nullptr;
     const bool plot = menuPlotWindow() != nullptr;
 
-    QMenu menu(this);
-    menu.addAction(QIcon(QStringLiteral(":/icons/plus-small.png")), tr("&New..."), this, &LwdMainWindow::onNew);
-    QAction* rename = menu.addAction(QIcon(QStringLiteral(":/icons/ui-text-field-small-select.png")), tr("&Rename..."),
-                                     this, &LwdMainWindow::onRename);
+    auto* menu = new QMenu(this);
+    menu->addAction(QIcon(QStringLiteral(":/icons/plus-small.png")), tr("&New..."), this, &LwdMainWindow::onNew);
+    QAction* rename = menu->addAction(QIcon(QStringLiteral(":/icons/ui-text-field-small-select.png")), tr("&Rename..."),
+                                      this, &LwdMainWindow::onRename);
     rename->setEnabled(table || plot);
     QAction* remove =
-        menu.addAction(QIcon(QStringLiteral(":/icons/cross-small.png")), tr("&Delete..."), this, &LwdMainWindow::onDelete);
+        menu->addAction(QIcon(QStringLiteral(":/icons/cross-small.png")), tr("&Delete..."), this, &LwdMainWindow::onDelete);
     remove->setEnabled(table || (plot && plotWindowCount() > 1));
     if (table) {
-        menu.addSeparator();
-        menu.addAction(tr("&Manage columns..."), this, &LwdMainWindow::onManageColumns);
+        menu->addSeparator();
+        menu->addAction(tr("&Manage columns..."), this, &LwdMainWindow::onManageColumns);
     }
-    menu.exec(globalPos);
+    execMenu(menu, globalPos);
 }
 
 void LwdMainWindow::onNew()
