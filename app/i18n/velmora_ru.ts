@@ -5921,7 +5921,7 @@ Packets not sent so far: %1</source>
         <translation>Поиск смещения по глубине</translation>
     </message>
     <message>
-        <source>Parameter to minimaze errors:</source>
+        <source>Parameter to minimize errors:</source>
         <translation>Параметр для минимизации расхождений:</translation>
     </message>
     <message>
