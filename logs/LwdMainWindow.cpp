@@ -47,6 +47,12 @@ const QString SettingsGroup = QStringLiteral("gui/lwd_main");
 constexpr int StateVersion = 0;
 constexpr int NewTrackNumber = 100;
 
+// The name of the plot the window makes for a well that stores none.
+QString unstoredPlotName()
+{
+    return LwdMainWindow::tr("Report");
+}
+
 // The one place that decides what a table tab shows.
 MwdTableView* createTableView(QWidget* parent)
 {
@@ -71,7 +77,7 @@ LwdMainWindow::LwdMainWindow(QWidget* parent) : MainWindowBase(parent), m_tabs(n
 
     const QJsonArray plots = lwdplots::read();
     if (plots.isEmpty())
-        addPlotDock(QJsonObject{{QStringLiteral("name"), tr("Report")}});
+        addPlotDock(QJsonObject{{QStringLiteral("name"), unstoredPlotName()}});
     for (const QJsonValue& entry : plots)
         addPlotDock(entry);
     // From here on every change of the plots is stored at once: the well
@@ -436,9 +442,23 @@ void LwdMainWindow::closeEvent(QCloseEvent* event)
 // A language switch renames the well's system tables: their tabs follow.
 void LwdMainWindow::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         nameTableTabs();
+        nameUnstoredPlot();
+    }
     MainWindowBase::changeEvent(event);
+}
+
+// The plot made for a well that stores none is the program's until a change
+// stores it: it is named in the language in use, as a fresh opening names it.
+void LwdMainWindow::nameUnstoredPlot()
+{
+    const QList<PlotterWindow*> plots = findChildren<PlotterWindow*>();
+    if (plots.size() != 1 || !lwdplots::read().isEmpty() || plotList() != m_storedPlots)
+        return;
+    plots.first()->setName(unstoredPlotName());
+    setWidgetTitle(plots.first(), unstoredPlotName());
+    m_storedPlots = plotList();
 }
 
 void LwdMainWindow::nameTableTabs()
