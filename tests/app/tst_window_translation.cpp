@@ -228,35 +228,6 @@ QList<QWidget*> visibleWindows()
     return shown;
 }
 
-// Opens the window, hands it to inspect while it is open, then closes it.
-void withWindow(MainWindowFixture& f, const Opening& opening, const std::function<void(QWidget*)>& inspect)
-{
-    if (kModalActions.contains(opening.action)) {
-        f.modal().answerNext([&](QWidget* dialog) {
-            inspect(dialog);
-            qobject_cast<QDialog*>(dialog)->reject();
-        });
-        f.trigger(opening.action.constData());
-        QVERIFY2(f.modal().waitAllAnswered(), qPrintable(opening.name));
-        return;
-    }
-    const QList<QWidget*> before = visibleWindows();
-    if (opening.meta)
-        showWindowByMeta(opening.meta);
-    else
-        f.action(opening.action.constData())->trigger();
-    f.processEvents();
-    QWidget* opened = nullptr;
-    for (QWidget* w : visibleWindows()) {
-        if (!before.contains(w))
-            opened = w;
-    }
-    QVERIFY2(opened, qPrintable(opening.name));
-    inspect(opened);
-    opened->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // Opens the window and gives it back, open; null when it did not open.
 QWidget* openWindow(MainWindowFixture& f, const Opening& opening)
 {
@@ -272,6 +243,25 @@ QWidget* openWindow(MainWindowFixture& f, const Opening& opening)
             opened = w;
     }
     return opened;
+}
+
+// Opens the window, hands it to inspect while it is open, then closes it.
+void withWindow(MainWindowFixture& f, const Opening& opening, const std::function<void(QWidget*)>& inspect)
+{
+    if (kModalActions.contains(opening.action)) {
+        f.modal().answerNext([&](QWidget* dialog) {
+            inspect(dialog);
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        f.trigger(opening.action.constData());
+        QVERIFY2(f.modal().waitAllAnswered(), qPrintable(opening.name));
+        return;
+    }
+    QWidget* opened = openWindow(f, opening);
+    QVERIFY2(opened, qPrintable(opening.name));
+    inspect(opened);
+    opened->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 using WindowTexts = QMap<QString, testsupport::VisibleTexts>; // window -> its texts

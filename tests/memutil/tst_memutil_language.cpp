@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 using memutil::MainWindow;
 using testsupport::FakeRecorder;
@@ -213,23 +214,16 @@ private slots:
     void switchedWindowsReadAsOpened()
     {
         QFETCH(bool, reversed);
-        VisibleTexts english;
-        VisibleTexts toRussian;
-        {
+        // What the windows show as opened, and once switched to `language`.
+        const auto openAndSwitch = [reversed](const QString& language) {
             const ProgramWindows open(reversed);
-            english = open.texts();
-            open.switchTo(QStringLiteral("Russian"));
-            toRussian = open.texts();
-        }
-        VisibleTexts russian;
-        VisibleTexts toEnglish;
-        {
-            // Started again, in the language stored.
-            const ProgramWindows open(reversed);
-            russian = open.texts();
-            open.switchTo(QStringLiteral("English"));
-            toEnglish = open.texts();
-        }
+            const VisibleTexts opened = open.texts();
+            open.switchTo(language);
+            return std::pair{opened, open.texts()};
+        };
+        const auto [english, toRussian] = openAndSwitch(QStringLiteral("Russian"));
+        // Started again, in the language stored.
+        const auto [russian, toEnglish] = openAndSwitch(QStringLiteral("English"));
         QVERIFY(english.size() > 60);
         QVERIFY(russian != english);
         QCOMPARE(differences(toRussian, russian).join('\n'), QString());
