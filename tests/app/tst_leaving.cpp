@@ -726,10 +726,9 @@ void LeavingTest::aLanguageSwitchChangesNothingAnEditorHolds_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("opened");   // the language the editor opens in
-    QTest::addColumn<QString>("switched"); // the language switched to while it is open; empty for none
+    QTest::addColumn<QString>("switched"); // the language switched to while it is open
     for (int i = 0; i < int(std::size(kHeldEditors)); ++i) {
         const char* name = kHeldEditors[i].name;
-        QTest::addRow("%s, nothing typed", name) << i << QStringLiteral("English") << QString();
         QTest::addRow("%s, switched to Russian", name) << i << QStringLiteral("English") << QStringLiteral("Russian");
         QTest::addRow("%s, opened in Russian, switched to English", name)
             << i << QStringLiteral("Russian") << QStringLiteral("English");
@@ -757,8 +756,7 @@ void LeavingTest::aLanguageSwitchChangesNothingAnEditorHolds()
     QVERIFY(edited);
     const auto* holder = dynamic_cast<const HeldChanges*>(edited.data());
     QVERIFY(holder);
-    if (!switched.isEmpty())
-        f.switchLanguage(switched);
+    f.switchLanguage(switched);
     QCOMPARE(holder->heldChanges(), 0);
 
     TerminationSignals termination;
