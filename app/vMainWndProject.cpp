@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -151,14 +150,11 @@ void vMainWnd::openRecentFile()
 void vMainWnd::newDatabase()
 {
     const QString open = MwdDatabase::instance()->fileName();
-    QFileDialog files(this, tr("Save File"), QFileInfo(open).absoluteDir().filePath(QStringLiteral("default.db")),
-                      projectFilter());
-    files.setAcceptMode(QFileDialog::AcceptSave);
-    files.setDefaultSuffix(QStringLiteral("db"));
-    fitFileDialog(files);
-    if (files.exec() != QDialog::Accepted || files.selectedFiles().value(0).isEmpty())
+    QString fileName = askSaveFileName(this, tr("Save File"),
+                                       QFileInfo(open).absoluteDir().filePath(QStringLiteral("default.db")),
+                                       projectFilter(), QStringLiteral("db"));
+    if (fileName.isEmpty())
         return;
-    QString fileName = files.selectedFiles().constFirst();
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QLatin1String(".db");
     // Creating a file empties it: the open project would be wiped.

@@ -1,10 +1,15 @@
 #include "base/FileDialogs.h"
 
+#include "base/LanguageLocale.h"
+#include "base/ModalWaits.h"
 #include "base/WidgetHelpers.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLocale>
 #include <QScreen>
 #include <QScrollBar>
@@ -15,36 +20,78 @@
 
 namespace {
 
-// Qt names the kinds of entries in the dialog's type column with these texts,
-// which Qt's own Russian catalogue lacks: marked here, each program's
-// catalogue holds them, and is asked first.
-[[maybe_unused]] const struct {
-    const char* source;
-    const char* comment;
-} EntryKinds[] = {
-    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Folder", "All other platforms"),
-    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Shortcut", "All other platforms"),
-};
-[[maybe_unused]] const char* const OtherEntryKinds[] = {
-    QT_TRANSLATE_NOOP("QAbstractFileIconProvider", "Drive"),
-    QT_TRANSLATE_NOOP("QAbstractFileIconProvider", "Unknown"),
+class FileDialogTexts {
+    Q_DECLARE_TR_FUNCTIONS(FileDialogs)
 };
 
-// The column of modification times, sized by Qt to a sample of its own, cuts
-// a time in the system's format ("15 Dec 20…"): it takes the widest of the year.
-void widenToDates(QTreeView* details)
+constexpr int KindColumn = 2;
+constexpr int DateColumn = 3;
+
+// A kind as short as Windows names it, in the program's language: the
+// system's descriptions ("plain text document") are long, and in the
+// system's language.
+QString entryKind(const QFileInfo& entry)
 {
-    constexpr int DateColumn = 3;
+    if (entry.isDir())
+        return FileDialogTexts::tr("Folder");
+    const QString suffix = entry.suffix();
+    if (suffix.isEmpty())
+        return FileDialogTexts::tr("File");
+    //: a file's kind by its suffix, "TXT File"
+    return FileDialogTexts::tr("%1 File").arg(suffix.toUpper());
+}
+
+QString dateText(const QLocale& locale, const QDateTime& time)
+{
+    return locale.toString(time, QLocale::ShortFormat);
+}
+
+// The dialog's list with its kinds and dates in the dialog's language; the
+// rest, and the order, are the file system model's own.
+class EntriesInLanguage : public QIdentityProxyModel {
+public:
+    EntriesInLanguage(const QLocale& locale, QObject* parent)
+        : QIdentityProxyModel(parent)
+        , locale(locale)
+    {
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != KindColumn && index.column() != DateColumn))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex entry = mapToSource(index);
+        return index.column() == KindColumn ? entryKind(files->fileInfo(entry))
+                                            : dateText(locale, files->lastModified(entry));
+    }
+
+private:
+    const QLocale locale;
+};
+
+// The list reads through EntriesInLanguage; the widths the dialog restored
+// for its columns stay.
+void showEntriesInLanguage(QFileDialog& dialog, QTreeView* details)
+{
+    const QByteArray widths = details->header()->saveState();
+    dialog.setProxyModel(new EntriesInLanguage(dialog.locale(), &dialog));
+    details->header()->restoreState(widths);
+}
+
+// The column of modification times, sized by Qt to a sample of its own, cuts
+// a time in the dialog's format ("15 Dec 20…"): it takes the widest of the year.
+void widenToDates(QTreeView* details, const QLocale& locale)
+{
     QHeaderView* header = details->header();
     if (header->count() <= DateColumn)
         return;
-    const QLocale system = QLocale::system();
     const QFontMetrics metrics = details->fontMetrics();
     const int year = QDate::currentDate().year();
     int widest = 0;
     for (int month = 1; month <= 12; ++month) {
         const QDateTime sample(QDate(year, month, 28), QTime(23, 58, 58));
-        widest = std::max(widest, metrics.horizontalAdvance(system.toString(sample, QLocale::ShortFormat)));
+        widest = std::max(widest, metrics.horizontalAdvance(dateText(locale, sample)));
     }
     // The item's text margins, as the view's delegate draws them.
     const int margins = 2 * (details->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, details) + 1);
@@ -91,11 +138,16 @@ private:
     QTreeView* details;
 };
 
-// What the operator chose in the dialog, fitted; nothing when cancelled.
-QStringList chosenFiles(QFileDialog& dialog)
+// What the operator chose in the dialog `prepare` fills in, fitted; nothing
+// when cancelled.
+template <class Prepare>
+QStringList chosenFiles(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
+                        Prepare prepare)
 {
-    fitFileDialog(dialog);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    auto* dialog = new QFileDialog(parent, caption, start, filter);
+    prepare(*dialog);
+    fitFileDialog(*dialog);
+    return modalAnswer(dialog, [](const QFileDialog& chosen) { return chosen.selectedFiles(); }).value_or(QStringList());
 }
 
 } // namespace
@@ -105,37 +157,40 @@ void fitFileDialog(QFileDialog& dialog)
     auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!details)
         return;
+    dialog.setLocale(languageLocale());
+    showEntriesInLanguage(dialog, details);
     reserveHeaderWidth(details, HeaderRoom::Columns);
-    widenToDates(details);
+    widenToDates(details, dialog.locale());
     new DetailColumnsInSight(dialog, details);
 }
 
 QString askOpenFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
 {
-    QFileDialog dialog(parent, caption, start, filter);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    return chosenFiles(dialog).value(0);
+    return chosenFiles(parent, caption, start, filter, [](QFileDialog& dialog) {
+               dialog.setFileMode(QFileDialog::ExistingFile);
+           }).value(0);
 }
 
 QStringList askOpenFileNames(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
 {
-    QFileDialog dialog(parent, caption, start, filter);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    return chosenFiles(dialog);
+    return chosenFiles(parent, caption, start, filter,
+                       [](QFileDialog& dialog) { dialog.setFileMode(QFileDialog::ExistingFiles); });
 }
 
-QString askSaveFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
+QString askSaveFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
+                        const QString& defaultSuffix)
 {
-    QFileDialog dialog(parent, caption, start, filter);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    return chosenFiles(dialog).value(0);
+    return chosenFiles(parent, caption, start, filter, [&](QFileDialog& dialog) {
+               dialog.setFileMode(QFileDialog::AnyFile);
+               dialog.setAcceptMode(QFileDialog::AcceptSave);
+               dialog.setDefaultSuffix(defaultSuffix);
+           }).value(0);
 }
 
 QString askExistingDirectory(QWidget* parent, const QString& caption, const QString& start)
 {
-    QFileDialog dialog(parent, caption, start);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    return chosenFiles(dialog).value(0);
+    return chosenFiles(parent, caption, start, QString(), [](QFileDialog& dialog) {
+               dialog.setFileMode(QFileDialog::Directory);
+               dialog.setOption(QFileDialog::ShowDirsOnly);
+           }).value(0);
 }

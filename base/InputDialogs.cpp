@@ -1,10 +1,10 @@
 #include "base/InputDialogs.h"
 
+#include "base/ModalWaits.h"
 #include "base/WidgetHelpers.h"
 
 #include <QInputDialog>
 #include <QLayout>
-#include <QPointer>
 
 namespace {
 
@@ -27,22 +27,19 @@ protected:
 };
 
 // Asks with the dialog `prepare` fills in; `read` takes the answer when the
-// operator accepts. The dialog may go with its parent while it waits (the
-// program leaving): that reads as cancelled.
+// operator accepts, `cancelled` stands for it otherwise.
 template <class Value, class Prepare, class Read>
 Value ask(QWidget* parent, const QString& title, const QString& label, bool* ok, Value cancelled, Prepare prepare,
           Read read)
 {
-    const QPointer<TitledInputDialog> dialog = new TitledInputDialog(parent);
+    auto* dialog = new TitledInputDialog(parent);
     dialog->setWindowTitle(title);
     dialog->setLabelText(label);
     prepare(*dialog);
-    const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
-    const Value answer = accepted ? read(*dialog) : cancelled;
-    delete dialog.data();
+    const std::optional<Value> answer = modalAnswer(dialog, read);
     if (ok)
-        *ok = accepted;
-    return answer;
+        *ok = answer.has_value();
+    return answer.value_or(cancelled);
 }
 
 } // namespace

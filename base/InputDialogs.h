@@ -10,7 +10,8 @@ class QWidget;
 // cuts a long title ("Задать положение…"): these keep it wide enough for its
 // whole title. Each answers with *ok false when the operator cancels, or
 // when the window that asked went meanwhile, and then with an empty text or
-// the value or item it started from.
+// the value or item it started from: a caller ends its step there, touching
+// nothing of its window (see base/ModalWaits.h).
 
 // A line of text, starting from `text`.
 QString askText(QWidget* parent, const QString& title, const QString& label, const QString& text, bool* ok);

@@ -35,6 +35,7 @@ bool TextTranslator::loadCatalogue(const QString& name, const QString& folder)
     const bool ok = loaded->load(name, folder);
     const QMutexLocker lock(&mutex);
     catalogue = ok ? std::move(loaded) : nullptr;
+    language = ok ? name : QString();
     return ok;
 }
 
@@ -42,7 +43,20 @@ void TextTranslator::unloadCatalogue()
 {
     const QMutexLocker lock(&mutex);
     catalogue.reset();
+    language.clear();
 }
+
+namespace {
+
+QByteArray handedOutKey(const QString& language, const char* context, const char* sourceText,
+                        const char* disambiguation)
+{
+    // A disambiguation left out differs from an empty one.
+    return language.toUtf8() + '\0' + context + '\0' + sourceText + '\0'
+           + (disambiguation ? QByteArray(disambiguation).prepend('+') : QByteArray());
+}
+
+} // namespace
 
 QString TextTranslator::translate(const char* context, const char* sourceText, const char* disambiguation,
                                   int n) const
@@ -51,9 +65,19 @@ QString TextTranslator::translate(const char* context, const char* sourceText, c
         return {};
     const QMutexLocker lock(&mutex);
     const QString found = catalogue ? catalogue->translate(context, sourceText, disambiguation, n) : QString();
-    const QString shown = found.isNull() ? QString::fromUtf8(sourceText) : found;
-    origins.insert(shown, {context, sourceText, disambiguation, n});
-    return found;
+    // A count picks among plural forms without bound; a text the catalogue
+    // lacks is left to the translators asked after this one (Qt's own).
+    if (n >= 0 || (catalogue && found.isNull()))
+        return found;
+    const QByteArray key = handedOutKey(language, context, sourceText, disambiguation);
+    if (const auto it = handedOut.constFind(key); it != handedOut.constEnd())
+        return *it;
+    const QString text = found.isNull() ? QString::fromUtf8(sourceText) : found;
+    if (text.isEmpty() || handedOut.size() >= MaxFollowedTexts)
+        return found;
+    handedOut.insert(key, text);
+    origins.insert(text.constData(), {context, sourceText, disambiguation, text.size()});
+    return text;
 }
 
 QString TextTranslator::retranslated(const QString& shown) const
@@ -61,14 +85,13 @@ QString TextTranslator::retranslated(const QString& shown) const
     Origin origin;
     {
         const QMutexLocker lock(&mutex);
-        const auto it = origins.constFind(shown);
-        if (it == origins.constEnd())
+        const auto it = origins.constFind(shown.constData());
+        if (it == origins.constEnd() || it->length != shown.size())
             return shown;
         origin = *it;
     }
     return QCoreApplication::translate(origin.context.constData(), origin.source.constData(),
-                                       origin.disambiguation.isNull() ? nullptr : origin.disambiguation.constData(),
-                                       origin.n);
+                                       origin.disambiguation.isNull() ? nullptr : origin.disambiguation.constData());
 }
 
 namespace {

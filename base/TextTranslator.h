@@ -11,9 +11,12 @@
 class QWidget;
 
 // The program's own translator, installed for every language, English too: it
-// answers from the loaded catalogue and remembers which source text each text
-// it handed out came from. Windows built in code set their texts once; with
-// what it remembers their texts can be redone when the language changes while
+// answers from the loaded catalogue and hands out one text per source and
+// language, which every widget given it keeps as it was given. Those very
+// characters name the source the widget's text came from, however many
+// sources share its words ("Current" of a meter and of a log; "Калибровка"
+// for "Calibrate" and "Calibration"). Windows built in code set their texts
+// once; with it their texts can be redone when the language changes while
 // they are open (retranslateWindow).
 class TextTranslator : public QTranslator {
 public:
@@ -30,21 +33,31 @@ public:
     // Never empty, so that installing it announces the language change.
     bool isEmpty() const override { return false; }
 
-    // The text `shown` in the language now in use; `shown` itself when it
-    // did not come from a translation.
+    // The text `shown` in the language now in use, from the source this
+    // translator handed it out for; `shown` itself when it is no text handed
+    // out here (a name, a composed text, a text of Qt's own).
     QString retranslated(const QString& shown) const;
+
+    // No more texts than this are followed: a source made from data (a name
+    // translated where it is known) cannot make the translator grow without
+    // bound. Texts beyond it are handed out as the catalogue gives them.
+    static constexpr qsizetype MaxFollowedTexts = 1 << 16;
 
 private:
     struct Origin {
         QByteArray context;
         QByteArray source;
         QByteArray disambiguation;
-        int n = -1;
+        qsizetype length = 0; // of the text handed out: a part of its characters is another text
     };
 
     mutable QMutex mutex; // any thread may translate
     std::unique_ptr<QTranslator> catalogue;
-    mutable QHash<QString, Origin> origins;
+    QString language; // the catalogue's name; empty for the source texts
+    // The text handed out for each language and source...
+    mutable QHash<QByteArray, QString> handedOut;
+    // ...and the source of each, found by its characters.
+    mutable QHash<const QChar*, Origin> origins;
 };
 
 // Redoes the texts of `window` and of its children (titles, labels, buttons,

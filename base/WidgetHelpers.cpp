@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeView>
 #include <QWidget>
 
@@ -90,6 +91,55 @@ private:
 void holdLeastWidth(QWidget* window, int least)
 {
     new LeastWidthKeeper(window, least);
+}
+
+namespace {
+
+// Kept by a window that fits its texts: it hears of the language's change
+// before its children rename themselves, and fits once they have.
+class FitKeeper : public QObject {
+public:
+    explicit FitKeeper(QWidget* window)
+        : QObject(window)
+        , window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window && event->type() == QEvent::Show)
+            fitted = window->size();
+        else if (watched == window && event->type() == QEvent::LanguageChange && !sizedByTheOperator())
+            QTimer::singleShot(0, this, &FitKeeper::fit);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The texts renamed before this change may have made the window grow to
+    // the least size of its layout; any other size is the operator's.
+    bool sizedByTheOperator() const
+    {
+        const QSize size = window->size();
+        return size != fitted && size != fitted.expandedTo(window->minimumSize());
+    }
+
+    void fit()
+    {
+        window->adjustSize();
+        fitted = window->size();
+    }
+
+    QWidget* window;
+    QSize fitted; // the size it was fitted to
+};
+
+} // namespace
+
+void fitToLanguage(QWidget* window)
+{
+    new FitKeeper(window);
 }
 
 namespace {

@@ -35,6 +35,13 @@ void reserveTitleWidth(QWidget* window);
 // least as wide as its layout needs, as its contents change.
 void holdLeastWidth(QWidget* window, int least);
 
+// A window opens at the size its texts ask for in the language in use, and
+// keeps that size when the language changes while it is open ("QBus Network"
+// opens 8 px narrower in Russian and would stay as wide as English made it).
+// This has it take, after each change, the size it opens with in the new
+// language, as long as the operator has not sized it.
+void fitToLanguage(QWidget* window);
+
 // How a table gives its column titles room.
 enum class HeaderRoom {
     // The view is kept wide enough for every title, beside its neighbours.

@@ -1,5 +1,6 @@
 #include "comm/QBusNetworkDlg.h"
 
+#include "base/WidgetHelpers.h"
 #include "comm/QBusNetwork.h"
 #include "comm/QBusSettings.h"
 
@@ -43,6 +44,7 @@ QBusNetworkDlg::QBusNetworkDlg(QWidget* parent)
         loadSettings(network->settings());
     else
         updateVisibility();
+    fitToLanguage(this);
 }
 
 void QBusNetworkDlg::loadSettings(const QJsonObject& settings)

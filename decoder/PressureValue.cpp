@@ -94,6 +94,16 @@ QList<QPair<PressureValue::Unit, QString>> PressureValue::unitList()
     return list;
 }
 
+void PressureValue::retitleUnitActions(QActionGroup& group)
+{
+    const QList<QPair<Unit, QString>> list = unitList();
+    for (QAction* action : group.actions()) {
+        const uint unit = action->data().toUInt();
+        if (unit < uint(list.size()))
+            action->setText(list.at(unit).second);
+    }
+}
+
 QActionGroup* PressureValue::unitActionGroup(QObject* parent, Unit current)
 {
     auto* group = new QActionGroup(parent);

@@ -42,6 +42,8 @@ public:
     static QList<QPair<Unit, QString>> unitList();
     // An exclusive group of checkable unit actions, the current one checked.
     static QActionGroup* unitActionGroup(QObject* parent, Unit current);
+    // Names the group's actions again in the language in use.
+    static void retitleUnitActions(QActionGroup& group);
 
 protected:
     double m_value = 0.0;

@@ -2,6 +2,7 @@
 
 #include "base/FileDialogs.h"
 #include "base/InputDialogs.h"
+#include "base/ModalWaits.h"
 #include "base/TextTranslator.h"
 #include "base/WindowGeometry.h"
 #include "decoder/AbstractLogger.h"
@@ -28,7 +29,6 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -46,6 +46,12 @@ namespace {
 const QString SettingsGroup = QStringLiteral("gui/lwd_main");
 constexpr int StateVersion = 0;
 constexpr int NewTrackNumber = 100;
+
+// The name of the plot the window makes for a well that stores none.
+QString unstoredPlotName()
+{
+    return LwdMainWindow::tr("Report");
+}
 
 // The one place that decides what a table tab shows.
 MwdTableView* createTableView(QWidget* parent)
@@ -71,7 +77,7 @@ LwdMainWindow::LwdMainWindow(QWidget* parent) : MainWindowBase(parent), m_tabs(n
 
     const QJsonArray plots = lwdplots::read();
     if (plots.isEmpty())
-        addPlotDock(QJsonObject{{QStringLiteral("name"), tr("Report")}});
+        addPlotDock(QJsonObject{{QStringLiteral("name"), unstoredPlotName()}});
     for (const QJsonValue& entry : plots)
         addPlotDock(entry);
     // From here on every change of the plots is stored at once: the well
@@ -121,13 +127,10 @@ void LwdMainWindow::onImportLas()
 
 void LwdMainWindow::onImportMemoryFile()
 {
-    QFileDialog files(this, tr("Downhole memory file"), exchangeDirFilePath({}),
-                      tr("Text Files (*.txt);;All Files (*)"));
-    files.setFileMode(QFileDialog::ExistingFile);
-    fitFileDialog(files);
-    if (files.exec() != QDialog::Accepted || files.selectedFiles().value(0).isEmpty())
+    const QString fileName = askOpenFileName(this, tr("Downhole memory file"), exchangeDirFilePath({}),
+                                             tr("Text Files (*.txt);;All Files (*)"));
+    if (fileName.isEmpty())
         return;
-    const QString fileName = files.selectedFiles().constFirst();
     rememberExchangeDir(fileName);
     QFile file(fileName);
     if (file.open(QIODevice::ReadOnly))
@@ -298,19 +301,19 @@ void LwdMainWindow::showWidgetMenu(QWidget* widget, const QPoint& globalPos)
     const bool table = menuTableView() != nullptr;
     const bool plot = menuPlotWindow() != nullptr;
 
-    QMenu menu(this);
-    menu.addAction(QIcon(QStringLiteral(":/icons/plus-small.png")), tr("&New..."), this, &LwdMainWindow::onNew);
-    QAction* rename = menu.addAction(QIcon(QStringLiteral(":/icons/ui-text-field-small-select.png")), tr("&Rename..."),
-                                     this, &LwdMainWindow::onRename);
+    auto* menu = new QMenu(this);
+    menu->addAction(QIcon(QStringLiteral(":/icons/plus-small.png")), tr("&New..."), this, &LwdMainWindow::onNew);
+    QAction* rename = menu->addAction(QIcon(QStringLiteral(":/icons/ui-text-field-small-select.png")), tr("&Rename..."),
+                                      this, &LwdMainWindow::onRename);
     rename->setEnabled(table || plot);
     QAction* remove =
-        menu.addAction(QIcon(QStringLiteral(":/icons/cross-small.png")), tr("&Delete..."), this, &LwdMainWindow::onDelete);
+        menu->addAction(QIcon(QStringLiteral(":/icons/cross-small.png")), tr("&Delete..."), this, &LwdMainWindow::onDelete);
     remove->setEnabled(table || (plot && plotWindowCount() > 1));
     if (table) {
-        menu.addSeparator();
-        menu.addAction(tr("&Manage columns..."), this, &LwdMainWindow::onManageColumns);
+        menu->addSeparator();
+        menu->addAction(tr("&Manage columns..."), this, &LwdMainWindow::onManageColumns);
     }
-    menu.exec(globalPos);
+    execMenu(menu, globalPos);
 }
 
 void LwdMainWindow::onNew()
@@ -439,9 +442,23 @@ void LwdMainWindow::closeEvent(QCloseEvent* event)
 // A language switch renames the well's system tables: their tabs follow.
 void LwdMainWindow::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         nameTableTabs();
+        nameUnstoredPlot();
+    }
     MainWindowBase::changeEvent(event);
+}
+
+// The plot made for a well that stores none is the program's until a change
+// stores it: it is named in the language in use, as a fresh opening names it.
+void LwdMainWindow::nameUnstoredPlot()
+{
+    const QList<PlotterWindow*> plots = findChildren<PlotterWindow*>();
+    if (plots.size() != 1 || !lwdplots::read().isEmpty() || plotList() != m_storedPlots)
+        return;
+    plots.first()->setName(unstoredPlotName());
+    setWidgetTitle(plots.first(), unstoredPlotName());
+    m_storedPlots = plotList();
 }
 
 void LwdMainWindow::nameTableTabs()

@@ -59,6 +59,7 @@ protected:
 
 private:
     void nameTableTabs();
+    void nameUnstoredPlot();
     void widenPlotDocks();
     void createMenus();
     void restoreSettings();

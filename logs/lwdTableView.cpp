@@ -2,6 +2,7 @@
 
 #include "base/FileDialogs.h"
 #include "base/InputDialogs.h"
+#include "base/ModalWaits.h"
 #include "base/SafeFileName.h"
 #include "base/Settings.h"
 #include "base/WidgetHelpers.h"
@@ -97,8 +98,7 @@ QMenu* lwdTableView::createContextMenu()
 
 void lwdTableView::contextMenuEvent(QContextMenuEvent* event)
 {
-    const std::unique_ptr<QMenu> menu(createContextMenu());
-    menu->exec(event->globalPos());
+    execMenu(createContextMenu(), event->globalPos());
 }
 
 void lwdTableView::newRecord()

@@ -1,6 +1,7 @@
 #include "memutil/MainWindow.h"
 
 #include "base/LeavingWindows.h"
+#include "base/ModalWaits.h"
 #include "base/MyRecentFileList.h"
 #include "base/QtTranslation.h"
 #include "base/Settings.h"
@@ -410,15 +411,15 @@ void MainWindow::onToolTime(const QDateTime& time)
 
 void MainWindow::showFileMenu(const QPoint& position)
 {
-    QMenu menu(ui->fileListView);
-    menu.addActions({ui->actionCopy, ui->actionCopyMissed, ui->actionOpen, ui->actionCloseDelete, ui->actionErase});
-    menu.addSeparator();
+    auto* menu = new QMenu(ui->fileListView);
+    menu->addActions({ui->actionCopy, ui->actionCopyMissed, ui->actionOpen, ui->actionCloseDelete, ui->actionErase});
+    menu->addSeparator();
     if (const DownholeMemory::Item* item = memoryModel->itemAt(ui->fileListView->currentIndex())) {
-        QAction* status = menu.addAction(tr("&Show file status information..."), this, &MainWindow::showFileStatus);
+        QAction* status = menu->addAction(tr("&Show file status information..."), this, &MainWindow::showFileStatus);
         status->setEnabled(item->statusKnown);
-        menu.addAction(tr("&Export to Text File..."), this, &MainWindow::exportFile);
+        menu->addAction(tr("&Export to Text File..."), this, &MainWindow::exportFile);
     }
-    menu.exec(ui->fileListView->viewport()->mapToGlobal(position));
+    execMenu(menu, ui->fileListView->viewport()->mapToGlobal(position));
 }
 
 void MainWindow::showFileStatus()

@@ -1,6 +1,7 @@
 #include "session/CompassView.h"
 
 #include "base/InputDialogs.h"
+#include "base/ModalWaits.h"
 #include "base/NullValue.h"
 #include "base/Settings.h"
 #include "base/Theme.h"
@@ -487,8 +488,8 @@ void CompassView::paintEvent(QPaintEvent*)
 
 void CompassView::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu menu(this);
-    QMenu* order = menu.addMenu(tr("Tool Face Update Order"));
+    auto* menu = new QMenu(this);
+    QMenu* order = menu->addMenu(tr("Tool Face Update Order"));
     connect(choiceGroup(order, {tr("Inner to Outer (Newest to Oldest)"), tr("Outer to Inner (Newest to Oldest)")},
                         d->toolFaceOrder),
             &QActionGroup::triggered, this, [this](QAction* action) {
@@ -496,14 +497,14 @@ void CompassView::contextMenuEvent(QContextMenuEvent* event)
                 setSettingValue("gui/compass/tf_order", d->toolFaceOrder);
                 update();
             });
-    QMenu* type = menu.addMenu(tr("Draw type of Tool Face Angle"));
+    QMenu* type = menu->addMenu(tr("Draw type of Tool Face Angle"));
     connect(choiceGroup(type, {tr("Sector"), tr("Mark")}, d->drawType), &QActionGroup::triggered, this,
             [this](QAction* action) {
                 d->drawType = action->data().toInt();
                 setSettingValue("gui/compass/draw_type", d->drawType);
                 update();
             });
-    QMenu* target = menu.addMenu(tr("Toolface target"));
+    QMenu* target = menu->addMenu(tr("Toolface target"));
     QAction* show = target->addAction(tr("&Show"));
     show->setCheckable(true);
     show->setChecked(d->targetVisible);
@@ -515,5 +516,5 @@ void CompassView::contextMenuEvent(QContextMenuEvent* event)
     // The dialog opens once the menu has gone.
     connect(target->addAction(tr("&Change (%1°)...").arg(d->target, 0, 'f', 0)), &QAction::triggered, this,
             &CompassView::changeTarget, Qt::QueuedConnection);
-    menu.exec(event->globalPos());
+    execMenu(menu, event->globalPos());
 }

@@ -1,5 +1,6 @@
 #include "session/PressureView.h"
 
+#include "base/ModalWaits.h"
 #include "decoder/PressureRange.h"
 #include "session/HeldPixel.h"
 #include "plot2d/PlotMath.h"
@@ -335,10 +336,10 @@ void PressureView::mouseReleaseEvent(QMouseEvent*)
 
 void PressureView::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu menu(this);
-    QActionGroup* units = PressureValue::unitActionGroup(&menu, d->pressure.unit());
-    menu.addActions(units->actions());
+    auto* menu = new QMenu(this);
+    QActionGroup* units = PressureValue::unitActionGroup(menu, d->pressure.unit());
+    menu->addActions(units->actions());
     connect(units, &QActionGroup::triggered, this,
             [this](QAction* action) { emit userChangeUnit(PressureValue::Unit(action->data().toUInt())); });
-    menu.exec(event->globalPos());
+    execMenu(menu, event->globalPos());
 }

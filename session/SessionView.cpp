@@ -1,6 +1,7 @@
 #include "session/SessionView.h"
 
 #include "base/FileDialogs.h"
+#include "base/ModalWaits.h"
 #include "base/WholeFileWrite.h"
 #include "downhole/AbstractTool.h"
 #include "session/SessionViewItemModel.h"
@@ -115,9 +116,9 @@ void SessionView::followIfAt(bool wasAtBottom)
 
 void SessionView::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu menu(this);
-    connect(menu.addAction(tr("&Save to file...")), &QAction::triggered, this, &SessionView::saveToFile);
-    menu.exec(event->globalPos());
+    auto* menu = new QMenu(this);
+    connect(menu->addAction(tr("&Save to file...")), &QAction::triggered, this, &SessionView::saveToFile);
+    execMenu(menu, event->globalPos());
 }
 
 void SessionView::saveToFile()

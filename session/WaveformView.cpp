@@ -1,5 +1,6 @@
 #include "session/WaveformView.h"
 
+#include "base/ModalWaits.h"
 #include "base/Settings.h"
 #include "decoder/DecodedValue.h"
 #include "decoder/DecoderCommand.h"
@@ -186,35 +187,35 @@ void WaveformView::contextMenuEvent(QContextMenuEvent* event)
     const uint64_t back = uint64_t(m_renderer->decimate()) * uint64_t(plot.right() - event->pos().x());
     m_selectedPosition = end - std::min(back, end);
     PressureSettings* settings = m_decoder->settings();
-    QMenu menu(this);
-    QAction* pumps = checkableAction(&menu, tr("Show pumps on waveform"), settings->pumps()->isVisible());
+    auto* menu = new QMenu(this);
+    QAction* pumps = checkableAction(menu, tr("Show pumps on waveform"), settings->pumps()->isVisible());
     connect(pumps, &QAction::toggled, this, [this, settings](bool shown) {
         settings->pumps()->setVisible(shown);
         viewport()->update();
     });
-    QMenu* units = menu.addMenu(tr("Pulse amplitude units"));
+    QMenu* units = menu->addMenu(tr("Pulse amplitude units"));
     QActionGroup* unitGroup = PressureValue::unitActionGroup(units, settings->pulse()->unit());
     units->addActions(unitGroup->actions());
     connect(unitGroup, &QActionGroup::triggered, this, [this, settings](QAction* action) {
         settings->pulse()->setUnit(PressureValue::Unit(action->data().toUInt()));
         viewport()->update();
     });
-    QMenu* scales = menu.addMenu(tr("Time scale"));
+    QMenu* scales = menu->addMenu(tr("Time scale"));
     for (int scale : {1, 2, 4, 8, 16}) {
         QAction* action = checkableAction(scales, tr("x%1").arg(scale), uint32_t(scale) == m_renderer->decimate());
         action->setData(scale);
         connect(action, &QAction::triggered, this, &WaveformView::setTimeScale);
     }
-    addVisualMenu(menu);
-    menu.addSeparator();
-    menu.addAction(tr("Resync"), this, &WaveformView::resync);
-    QMenu* sync = menu.addMenu(tr("Override sync position"));
+    addVisualMenu(*menu);
+    menu->addSeparator();
+    menu->addAction(tr("Resync"), this, &WaveformView::resync);
+    QMenu* sync = menu->addMenu(tr("Override sync position"));
     for (int sequence = 1; sequence <= 4; ++sequence) {
         QAction* action = sync->addAction(tr("for Sequence #%1").arg(sequence));
         action->setData(sequence);
         connect(action, &QAction::triggered, this, &WaveformView::overrideSync);
     }
-    menu.exec(event->globalPos());
+    execMenu(menu, event->globalPos());
 }
 
 void WaveformView::addVisualMenu(QMenu& menu)

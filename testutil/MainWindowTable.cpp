@@ -53,8 +53,12 @@ void MainWindow::exportAverages()
 {
     if (selectedRows().isEmpty())
         return;
-    if (averagesFile.isEmpty())
-        averagesFile = askExportFile();
+    if (averagesFile.isEmpty()) {
+        const QString chosen = askExportFile();
+        if (chosen.isEmpty())
+            return;
+        averagesFile = chosen;
+    }
     // Read after the question: the selection names the rows whatever came meanwhile.
     const QList<int> rows = selectedRows();
     if (averagesFile.isEmpty() || rows.isEmpty())

@@ -715,6 +715,22 @@ Load receiver confiration from replay file?</source>
     </message>
 </context>
 <context>
+    <name>FileDialogs</name>
+    <message>
+        <source>Folder</source>
+        <translation>Папка</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>%1 File</source>
+        <extracomment>a file&apos;s kind by its suffix, &quot;TXT File&quot;</extracomment>
+        <translation>Файл %1</translation>
+    </message>
+</context>
+<context>
     <name>GammaBhcWidget</name>
     <message>
         <source>&amp;Collar Attenuation Factor</source>
@@ -2474,27 +2490,6 @@ m</source>
 Do you want to save your changes?</source>
         <translation>Данные изменены.
 Сохранить изменения?</translation>
-    </message>
-</context>
-<context>
-    <name>QAbstractFileIconProvider</name>
-    <message>
-        <source>Folder</source>
-        <comment>All other platforms</comment>
-        <translation>Папка</translation>
-    </message>
-    <message>
-        <source>Shortcut</source>
-        <comment>All other platforms</comment>
-        <translation>Ярлык</translation>
-    </message>
-    <message>
-        <source>Drive</source>
-        <translation>Диск</translation>
-    </message>
-    <message>
-        <source>Unknown</source>
-        <translation>Неизвестно</translation>
     </message>
 </context>
 <context>
@@ -5926,7 +5921,7 @@ Packets not sent so far: %1</source>
         <translation>Поиск смещения по глубине</translation>
     </message>
     <message>
-        <source>Parameter to minimaze errors:</source>
+        <source>Parameter to minimize errors:</source>
         <translation>Параметр для минимизации расхождений:</translation>
     </message>
     <message>

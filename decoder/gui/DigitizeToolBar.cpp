@@ -124,7 +124,9 @@ void DigitizeToolBar::record()
 {
     const QString name = askSaveFileName(this, tr("Save File"), defaultRecordingName(),
                                          tr("MWD Raw Pressure Files (*.vrraw *.uvraw)"));
-    if (!name.isEmpty() && m_mode == Idle)
+    if (name.isEmpty())
+        return;
+    if (m_mode == Idle)
         startRecording(name);
     updateActions();
 }

@@ -2,6 +2,7 @@
 
 #include "base/FileDialogs.h"
 #include "base/LeavingWindows.h"
+#include "base/ModalWaits.h"
 #include "base/Settings.h"
 #include "base/WidgetHelpers.h"
 #include "base/WindowGeometry.h"
@@ -707,9 +708,7 @@ void MwdToolConfigDlg::showSequenceMenu(const QPoint& position)
     auto* edit = qobject_cast<QLineEdit*>(sender());
     if (!edit)
         return;
-    QMenu* menu = createSequenceMenu(edit);
-    menu->exec(edit->mapToGlobal(position));
-    delete menu;
+    execMenu(createSequenceMenu(edit), edit->mapToGlobal(position));
 }
 
 void MwdToolConfigDlg::applySequenceAction()

@@ -1,5 +1,7 @@
 #include "decoder/gui/PressureEditBox.h"
 
+#include "base/ModalWaits.h"
+
 #include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -20,9 +22,16 @@ void PressureEditBox::setValue(const PressureValue& value)
 
 void PressureEditBox::setFormat(const PressureValue& value)
 {
+    m_unit = value.unit();
     setDecimals(PressureValue::decimals(value.unit()));
-    setSuffix(QLatin1Char(' ') + value.toString(0.0, PressureValue::WithSymbol));
+    showSymbol();
     setRange(0.0, std::numeric_limits<double>::max());
+}
+
+void PressureEditBox::showSymbol()
+{
+    if (m_unit)
+        setSuffix(QLatin1Char(' ') + PressureValue::unitSymbol(*m_unit));
 }
 
 QMenu* PressureEditBox::createContextMenu()
@@ -39,10 +48,18 @@ QMenu* PressureEditBox::createContextMenu()
     return menu;
 }
 
+void PressureEditBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        showSymbol();
+        if (m_units)
+            PressureValue::retitleUnitActions(*m_units);
+    }
+    QDoubleSpinBox::changeEvent(event);
+}
+
 void PressureEditBox::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = createContextMenu();
-    menu->exec(event->globalPos());
-    delete menu;
+    execMenu(createContextMenu(), event->globalPos());
     event->accept();
 }

@@ -5,6 +5,8 @@
 #include <QDoubleSpinBox>
 #include <QPointer>
 
+#include <optional>
+
 class QActionGroup;
 class QMenu;
 
@@ -27,7 +29,12 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The symbol, and the names of the units offered, are in the language in use.
+    void changeEvent(QEvent* event) override;
 
 private:
+    void showSymbol();
+
     QPointer<QActionGroup> m_units;
+    std::optional<PressureValue::Unit> m_unit; // of the format set, none before
 };

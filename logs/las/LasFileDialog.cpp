@@ -3,6 +3,7 @@
 #include "base/EditableTableView.h"
 #include "base/FileDialogs.h"
 #include "base/InputDialogs.h"
+#include "base/ModalWaits.h"
 #include "base/SafeFileName.h"
 #include "base/Settings.h"
 #include "base/ValueText.h"
@@ -18,7 +19,6 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -274,13 +274,10 @@ bool LasFileDialog::exportLas(LasExport& writer, QWidget* parent)
     }
     const QString suggested =
         suggestedFileName(joinTrimmed(writer.wellInfo.field, writer.wellInfo.pad, writer.wellInfo.well)) + QLatin1String(".las");
-    QFileDialog files(parent, exportTitle(), exchangeDirFilePath(suggested), lasFilter());
-    files.setAcceptMode(QFileDialog::AcceptSave);
-    files.setDefaultSuffix(QStringLiteral("las"));
-    fitFileDialog(files);
-    if (files.exec() != QDialog::Accepted || files.selectedFiles().value(0).isEmpty())
+    const QString fileName =
+        askSaveFileName(parent, exportTitle(), exchangeDirFilePath(suggested), lasFilter(), QStringLiteral("las"));
+    if (fileName.isEmpty())
         return false;
-    const QString fileName = files.selectedFiles().constFirst();
     rememberExchangeDir(fileName);
     QString reason;
     if (!writer.writeFile(fileName, &reason)) {
@@ -294,14 +291,10 @@ bool LasFileDialog::exportLas(LasExport& writer, QWidget* parent)
 bool LasFileDialog::importLasFile(QWidget* parent, const QString& fileName)
 {
     QString chosen = fileName;
-    if (chosen.isEmpty()) {
-        QFileDialog files(parent, importTitle(), exchangeDirFilePath({}), lasFilter());
-        files.setFileMode(QFileDialog::ExistingFile);
-        fitFileDialog(files);
-        if (files.exec() != QDialog::Accepted || files.selectedFiles().value(0).isEmpty())
-            return false;
-        chosen = files.selectedFiles().constFirst();
-    }
+    if (chosen.isEmpty())
+        chosen = askOpenFileName(parent, importTitle(), exchangeDirFilePath({}), lasFilter());
+    if (chosen.isEmpty())
+        return false;
     rememberExchangeDir(chosen);
     QFile file(chosen);
     if (!file.open(QIODevice::ReadOnly))
@@ -316,10 +309,13 @@ bool LasFileDialog::importLas(QWidget* parent, QIODevice& device, const QString&
         QMessageBox::critical(parent, importTitle(), reader.errorText(), QMessageBox::Ok);
         return false;
     }
-    LasFileDialog dialog(reader, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    // Gone before the name is asked: the parent may go while that waits.
+    const auto applied = [](LasFileDialog& dialog) {
+        dialog.apply();
+        return true;
+    };
+    if (!modalAnswer(new LasFileDialog(reader, parent), applied))
         return false;
-    dialog.apply();
     bool ok = false;
     const QString name = askText(parent, tr("New track"), tr("Enter new track name:"), withSafeFileChars(suggestedName), &ok);
     if (!ok || name.isEmpty())

@@ -1,5 +1,6 @@
 #include "logs/plot/PlotterWidget.h"
 
+#include "base/ModalWaits.h"
 #include "logs/plot/PlotEngine.h"
 #include "logs/plot/PlotSettingsDlg.h"
 #include "project/gui/MwdTableView.h"
@@ -248,11 +249,11 @@ void PlotterWidget::mouseReleaseEvent(QMouseEvent* event)
 void PlotterWidget::contextMenuEvent(QContextMenuEvent* event)
 {
     m_currentKey = m_engine->hitTest(toDocument(event->pos()));
-    QMenu menu(this);
+    auto* menu = new QMenu(this);
     if (namesCurve(m_currentKey))
-        menu.addAction(tr("&Remove"), this, &PlotterWidget::removeCurrentCurve);
-    menu.addAction(tr("&Settings..."), this, &PlotterWidget::showSettings);
-    menu.exec(event->globalPos());
+        menu->addAction(tr("&Remove"), this, &PlotterWidget::removeCurrentCurve);
+    menu->addAction(tr("&Settings..."), this, &PlotterWidget::showSettings);
+    execMenu(menu, event->globalPos());
 }
 
 void PlotterWidget::removeCurrentCurve()

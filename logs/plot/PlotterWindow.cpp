@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QJsonObject>
 #include <QMessageBox>
@@ -163,12 +162,15 @@ void PlotterWindow::onScaleChanged()
 
 void PlotterWindow::askScale()
 {
+    // The combo shows the plot's scale while the question waits: a cancel has
+    // nothing to put back, and touches nothing of a window that went meanwhile.
+    syncCombos();
     bool ok = false;
     const int value = askInt(this, tr("Enter scale"), tr("Scale 1 :"), engine()->scale(), PlotSheet::MinScale,
-                                 PlotSheet::MaxScale, &ok);
-    if (ok)
-        engine()->setScale(value);
-    // Cancelled: the combo shows what the plot has again.
+                             PlotSheet::MaxScale, &ok);
+    if (!ok)
+        return;
+    engine()->setScale(value);
     syncCombos();
 }
 
@@ -211,13 +213,10 @@ void PlotterWindow::exportPdf()
                                  .arg(withoutTvd.join(QStringLiteral(", "))));
         return;
     }
-    QFileDialog dialog(this, tr("Export to PDF"), exchangeDirFilePath(proposedPdfName()), tr("PDF-files (*.pdf)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    fitFileDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().value(0).isEmpty())
+    const QString fileName = askSaveFileName(this, tr("Export to PDF"), exchangeDirFilePath(proposedPdfName()),
+                                             tr("PDF-files (*.pdf)"), QStringLiteral("pdf"));
+    if (fileName.isEmpty())
         return;
-    const QString fileName = dialog.selectedFiles().constFirst();
     rememberExchangeDir(fileName);
     QString error;
     if (!engine()->exportPdf(fileName, &error)) {

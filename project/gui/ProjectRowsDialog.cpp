@@ -13,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlTableModel>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -103,14 +104,18 @@ QVariantList ProjectRowsDialog::editorValues() const
     QVariantList values;
     if (!m_model || !m_mapper)
         return values;
+    // What the mapper's delegate stores of each editor (the editors are mapped
+    // without a property of their own): a choice's value, never its shown
+    // text, which a language switch changes. Written into a cell of its own.
+    QStandardItemModel written(1, 1);
+    const QModelIndex cell = written.index(0, 0);
     for (int column = 0; column < m_model->columnCount(); ++column) {
         QWidget* editor = m_mapper->mappedWidgetAt(column);
         if (!editor)
             continue;
-        // The property the mapper fills: its own, or the editor's user property.
-        const QByteArray property = m_mapper->mappedPropertyName(editor);
-        values << editor->property(property.isEmpty() ? editor->metaObject()->userProperty().name()
-                                                       : property.constData());
+        written.clearItemData(cell);
+        m_mapper->itemDelegate()->setModelData(editor, &written, cell);
+        values << written.data(cell, Qt::EditRole);
     }
     return values;
 }

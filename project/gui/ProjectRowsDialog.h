@@ -77,7 +77,7 @@ protected:
 
 private:
     bool mayClose();
-    // What the mapped editors show, in the order of the model's columns.
+    // What the mapped editors would store, in the order of the model's columns.
     QVariantList editorValues() const;
 
     QPointer<QSqlTableModel> m_model;

@@ -4,7 +4,6 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -41,12 +40,10 @@ void mySelectImageDlg::browse()
     const QStringList pictures = QStandardPaths::standardLocations(QStandardPaths::PicturesLocation);
     const QString folder = pictures.isEmpty() ? QDir::currentPath() : pictures.first();
     for (;;) {
-        QFileDialog files(this, tr("Open File"), folder, tr("Image Files (*.png *.jpg *.bmp);;All Files (*)"));
-        files.setFileMode(QFileDialog::ExistingFile);
-        fitFileDialog(files);
-        if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
+        const QString path =
+            askOpenFileName(this, tr("Open File"), folder, tr("Image Files (*.png *.jpg *.bmp);;All Files (*)"));
+        if (path.isEmpty())
             return;
-        const QString path = files.selectedFiles().first();
         const QPixmap loaded(path);
         if (!loaded.isNull()) {
             m_picture = loaded;

@@ -346,6 +346,40 @@ private slots:
         QCOMPARE(shown.mid(shown.indexOf(archiveNamed) + archiveNamed.size()), says + detail);
     }
 
+    // A window the operator did not size has the width it opens with in a
+    // language however often the language switched while it was open: QBus
+    // Network opens narrower in Russian than in English.
+    void switchesLeaveTheWidthAsOpened()
+    {
+        MainWindowFixture f;
+        QWidget* window = openWindow(f, "actionQBus");
+        const int english = window->width();
+        QList<int> widths;
+        for (int i = 0; i < 10; ++i) {
+            f.switchLanguage(QStringLiteral("Russian"));
+            widths << window->width();
+            f.switchLanguage(QStringLiteral("English"));
+            widths << window->width();
+        }
+        // One the operator made wider stays as wide.
+        window->resize(english + 100, window->height());
+        f.switchLanguage(QStringLiteral("Russian"));
+        const int sized = window->width();
+        f.switchLanguage(QStringLiteral("English"));
+        closeWindow(window);
+        f.switchLanguage(QStringLiteral("Russian"));
+        window = openWindow(f, "actionQBus");
+        const int russian = window->width();
+        closeWindow(window);
+        f.switchLanguage(QStringLiteral("English"));
+        QList<int> expected;
+        for (int i = 0; i < 10; ++i)
+            expected << russian << english;
+        QCOMPARE(widths, expected);
+        QVERIFY(russian != english);
+        QCOMPARE(sized, english + 100);
+    }
+
     // The supported-tools page is written in the language in use.
     void supportedToolsPageReadsRussian()
     {

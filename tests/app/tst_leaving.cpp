@@ -166,11 +166,12 @@ MwdTableView* gammaView(QWidget* lwd)
     return nullptr;
 }
 
-// The editor's Edit button, where it has one.
+// The editor's Edit button, where it has one, in the language in use.
 void beginEditing(QWidget* editor)
 {
+    const QString edit = QCoreApplication::translate(editor->metaObject()->className(), "&Edit");
     for (QPushButton* button : editor->findChildren<QPushButton*>())
-        if (button->text() == QLatin1String("&Edit"))
+        if (button->text() == edit)
             button->click();
 }
 
@@ -382,6 +383,8 @@ private slots:
     void valuesDecodedWithoutAProjectAreToldOnceAndCounted();
     void editsHeldByEditorsAreAskedAtQuitAndCountedAtTermination_data();
     void editsHeldByEditorsAreAskedAtQuitAndCountedAtTermination();
+    void aLanguageSwitchChangesNothingAnEditorHolds_data();
+    void aLanguageSwitchChangesNothingAnEditorHolds();
     void everyTerminationSignalCountsTheRowsTheFullDiskRefused_data();
     void everyTerminationSignalCountsTheRowsTheFullDiskRefused();
     void aTerminationBeforeTheLoopEndsTheProgramOnceItRuns();
@@ -717,6 +720,52 @@ void LeavingTest::editsHeldByEditorsAreAskedAtQuitAndCountedAtTermination()
     QVERIFY(edited.isNull() || !edited->isVisible());
     if (editor.stored)
         QCOMPARE(committedValue(project.file, QLatin1String(editor.stored)).toInt(), typed && !signal ? 1 : 0);
+}
+
+void LeavingTest::aLanguageSwitchChangesNothingAnEditorHolds_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("opened");   // the language the editor opens in
+    QTest::addColumn<QString>("switched"); // the language switched to while it is open
+    for (int i = 0; i < int(std::size(kHeldEditors)); ++i) {
+        const char* name = kHeldEditors[i].name;
+        QTest::addRow("%s, switched to Russian", name) << i << QStringLiteral("English") << QStringLiteral("Russian");
+        QTest::addRow("%s, opened in Russian, switched to English", name)
+            << i << QStringLiteral("Russian") << QStringLiteral("English");
+    }
+}
+
+// An editor in which nothing was typed holds nothing, whatever language its
+// choices were shown in meanwhile: a termination signal loses nothing and
+// ends the program with status 0, and nothing is asked.
+void LeavingTest::aLanguageSwitchChangesNothingAnEditorHolds()
+{
+    QFETCH(int, index);
+    QFETCH(QString, opened);
+    QFETCH(QString, switched);
+    const HeldEditor& editor = kHeldEditors[index];
+    Project project;
+    QVERIFY(project.opened());
+    MainWindowFixture& f = project.f;
+    f.modal().rejectUnexpected();
+    f.switchLanguage(opened);
+    f.trigger(editor.action);
+    QWidget* window = findTopLevelWindow(editor.window);
+    QVERIFY(window);
+    const QPointer<QWidget> edited = editor.open(window);
+    QVERIFY(edited);
+    const auto* holder = dynamic_cast<const HeldChanges*>(edited.data());
+    QVERIFY(holder);
+    f.switchLanguage(switched);
+    QCOMPARE(holder->heldChanges(), 0);
+
+    TerminationSignals termination;
+    connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    CriticalLog critical;
+    QCOMPARE(runLoopBounded([&] { return f.window().runEventLoop(); }), EXIT_SUCCESS);
+    QCOMPARE(f.modal().seen(), QStringList());
+    QCOMPARE(lostOnStderr(critical.take()), QList<int>());
 }
 
 void LeavingTest::everyTerminationSignalCountsTheRowsTheFullDiskRefused_data()

@@ -442,14 +442,16 @@ QStringList fileCells(QTreeView* details)
     return cells;
 }
 
-// The modification times the list cuts short ("15 Dec 20…").
-QStringList cutFileDates(QTreeView* details)
+// The kinds and modification times the list cuts short ("plain text doc…",
+// "15 Dec 20…").
+QStringList cutFileKindsAndDates(QTreeView* details)
 {
+    constexpr int KindColumn = 2;
     constexpr int DateColumn = 3;
     QStringList cut;
     const QAbstractItemModel* model = details->model();
     for (int row = 0; row < model->rowCount(details->rootIndex()); ++row) {
-        for (int column : {DateColumn}) {
+        for (int column : {KindColumn, DateColumn}) {
             const QModelIndex cell = model->index(row, column, details->rootIndex());
             const int needed = details->sizeHintForIndex(cell).width();
             if (details->header()->sectionSize(column) < needed)
@@ -598,7 +600,11 @@ private slots:
             << inSupportedToolsPage() << QStringList{"Measured Depth", "Standpipe Pressure", "Resistivity reading"};
         QTest::newRow("LAS import") << inLasImportDialog() << QStringList{"^Date \\(Unix Timestamp\\)$", "^Vertical Depth$"};
         QTest::newRow("LAS file choice") << inLasFileChoice() << QStringList{"^LAS-files \\(\\*\\.las\\)$"};
-        QTest::newRow("file dialog list") << inFileDialogList("actionFileOpen", fileCells) << QStringList{"^Folder$"};
+        // Kinds and dates in the dialog's language: "DB File", "12/15/26 2:03 PM" read
+        // "Файл DB", "15.12.2026 14:03".
+        QTest::newRow("file dialog list")
+            << inFileDialogList("actionFileOpen", fileCells)
+            << QStringList{"^Folder$", "^DB File$", "^\\d{1,2}/\\d{1,2}/\\d{2} \\d{1,2}:\\d{2}.?[AP]M$"};
         // Dates with their month's name in English: "Built on Dec 14 2026", "14 Dec 2026 08:15:00".
         const QString month = QStringLiteral("\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\\b");
         QTest::newRow("About box build date") << inAboutBox() << QStringList{month};
@@ -720,7 +726,7 @@ private slots:
             row("Open project dialog headers") << inFileDialog("actionFileOpen");
             row("New project dialog headers") << inFileDialog("actionFileNew");
             row("Backup copy dialog headers") << inFileDialog("actionMakeBackup");
-            row("Open project dialog dates") << inFileDialogList("actionFileOpen", cutFileDates);
+            row("Open project dialog kinds and dates") << inFileDialogList("actionFileOpen", cutFileKindsAndDates);
         }
     }
 

@@ -1,13 +1,17 @@
 // Settings > Language > Russian reaches every window the main window opens:
 // switched while the window is open, and opened after the switch, no text an
-// operator reads is left in English but the terms kept as they are.
+// operator reads is left in English but the terms kept as they are; and a
+// window switched while it is open reads as one opened in the new language,
+// in either direction, whichever order the windows were opened in.
 #include "app/WindowBindings.h"
 #include "app/vMainWnd.h"
 #include "base/WindowOpening.h"
 #include "downhole/well/ResistivityTestDlgMeta.h"
 #include "project/MwdBitruns.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/TerminationWhileWaiting.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/UntranslatedTexts.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -21,14 +25,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTextDocumentFragment>
 #include <QToolBar>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 using testsupport::MainWindowFixture;
 
@@ -220,6 +228,23 @@ QList<QWidget*> visibleWindows()
     return shown;
 }
 
+// Opens the window and gives it back, open; null when it did not open.
+QWidget* openWindow(MainWindowFixture& f, const Opening& opening)
+{
+    const QList<QWidget*> before = visibleWindows();
+    if (opening.meta)
+        showWindowByMeta(opening.meta);
+    else
+        f.action(opening.action.constData())->trigger();
+    f.processEvents();
+    QWidget* opened = nullptr;
+    for (QWidget* w : visibleWindows()) {
+        if (!before.contains(w))
+            opened = w;
+    }
+    return opened;
+}
+
 // Opens the window, hands it to inspect while it is open, then closes it.
 void withWindow(MainWindowFixture& f, const Opening& opening, const std::function<void(QWidget*)>& inspect)
 {
@@ -232,21 +257,81 @@ void withWindow(MainWindowFixture& f, const Opening& opening, const std::functio
         QVERIFY2(f.modal().waitAllAnswered(), qPrintable(opening.name));
         return;
     }
-    const QList<QWidget*> before = visibleWindows();
-    if (opening.meta)
-        showWindowByMeta(opening.meta);
-    else
-        f.action(opening.action.constData())->trigger();
-    f.processEvents();
-    QWidget* opened = nullptr;
-    for (QWidget* w : visibleWindows()) {
-        if (!before.contains(w))
-            opened = w;
-    }
+    QWidget* opened = openWindow(f, opening);
     QVERIFY2(opened, qPrintable(opening.name));
     inspect(opened);
     opened->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+using WindowTexts = QMap<QString, testsupport::VisibleTexts>; // window -> its texts
+
+// "window where: switched, opened" for each text that reads otherwise than in
+// the window opened in that language.
+QStringList differences(const QString& language, const WindowTexts& switched, const WindowTexts& opened)
+{
+    QStringList differ;
+    for (auto window = switched.cbegin(); window != switched.cend(); ++window) {
+        const testsupport::VisibleTexts fresh = opened.value(window.key());
+        for (auto text = window->cbegin(); text != window->cend(); ++text) {
+            if (fresh.contains(text.key()) && fresh.value(text.key()) != text.value())
+                differ << QStringLiteral("%1 (%2) %3: \"%4\", opened \"%5\"")
+                              .arg(window.key(), language, text.key(), text.value(), fresh.value(text.key()));
+        }
+    }
+    return differ;
+}
+
+// The windows that stay open side by side, in the order given.
+class OpenWindows {
+public:
+    OpenWindows(MainWindowFixture& f, const QList<Opening>& openings)
+    {
+        for (const Opening& opening : openings) {
+            if (QWidget* window = openWindow(f, opening))
+                windows.append({opening.name, window});
+            else
+                missing << opening.name;
+        }
+        testsupport::settleLayouts();
+    }
+
+    ~OpenWindows()
+    {
+        for (const auto& [name, window] : std::as_const(windows)) {
+            if (window)
+                window->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    WindowTexts texts() const
+    {
+        WindowTexts all;
+        for (const auto& [name, window] : windows) {
+            if (window)
+                all.insert(name, testsupport::visibleTexts(window));
+        }
+        return all;
+    }
+
+    QStringList missing;
+
+private:
+    QList<std::pair<QString, QPointer<QWidget>>> windows;
+};
+
+// What a modal window shows as it opens, and after a switch to `to` while it runs.
+std::pair<testsupport::VisibleTexts, testsupport::VisibleTexts> modalTexts(MainWindowFixture& f,
+                                                                          const Opening& opening, const QString& to)
+{
+    std::pair<testsupport::VisibleTexts, testsupport::VisibleTexts> texts;
+    withWindow(f, opening, [&](QWidget* dialog) {
+        texts.first = testsupport::visibleTexts(dialog);
+        f.switchLanguage(to);
+        texts.second = testsupport::visibleTexts(dialog);
+    });
+    return texts;
 }
 
 } // namespace
@@ -256,6 +341,8 @@ class WindowTranslationTest : public QObject {
 private slots:
     void init() { MainWindowFixture::resetHome(); }
     void everyWindowReadsRussian();
+    void everySwitchedWindowReadsAsOpened_data();
+    void everySwitchedWindowReadsAsOpened();
 };
 
 // With admin rights, so that every action of the menus is there.
@@ -296,6 +383,66 @@ void WindowTranslationTest::everyWindowReadsRussian()
         qInfo("%s", qPrintable(text));
     qInfo("%d windows, %lld texts left in English", windows, qsizetype(left.size()));
     QVERIFY(left.isEmpty());
+}
+
+void WindowTranslationTest::everySwitchedWindowReadsAsOpened_data()
+{
+    QTest::addColumn<bool>("reversed");
+    QTest::newRow("opened in the menus' order") << false;
+    QTest::newRow("opened in the reverse order") << true;
+}
+
+// Every window open at once, switched to Russian and back: each reads as the
+// window opened in the program started in that language. Texts that sources
+// share ("Current" of the Decoder Log and of the BIU test, "Serial" and
+// "Serial Number", "Run" and "Execute") are each redone from their own.
+void WindowTranslationTest::everySwitchedWindowReadsAsOpened()
+{
+    QFETCH(bool, reversed);
+    QSettings().setValue(QStringLiteral("admin"), 1);
+    QTemporaryDir dir;
+    const QString well = dir.filePath(QStringLiteral("well7.db"));
+    MainWindowFixture f;
+    QVERIFY(f.window().openDatabase(well, true));
+    f.modal().rejectUnexpected();
+    QList<Opening> modeless;
+    QList<Opening> modal;
+    for (const Opening& opening : openings())
+        (kModalActions.contains(opening.action) ? modal : modeless).append(opening);
+    if (reversed)
+        std::reverse(modeless.begin(), modeless.end());
+
+    QStringList differ;
+    WindowTexts english;
+    WindowTexts switched;
+    {
+        const OpenWindows open(f, modeless);
+        QCOMPARE(open.missing, QStringList());
+        english = open.texts();
+        f.switchLanguage(QStringLiteral("Russian"));
+        switched = open.texts();
+    }
+    // As the program started in Russian opens the file.
+    QVERIFY2(f.window().openDatabase(well, false), qPrintable((f.modal().seen() + f.sessionTexts()).join(u'\n')));
+    {
+        const OpenWindows open(f, modeless);
+        QCOMPARE(open.missing, QStringList());
+        differ += differences(QStringLiteral("Russian"), switched, open.texts());
+        f.switchLanguage(QStringLiteral("English"));
+        differ += differences(QStringLiteral("English"), open.texts(), english);
+    }
+    QVERIFY(f.window().openDatabase(well, false));
+    for (const Opening& opening : std::as_const(modal)) {
+        const auto [englishOpened, toRussian] = modalTexts(f, opening, QStringLiteral("Russian"));
+        const auto [russianOpened, toEnglish] = modalTexts(f, opening, QStringLiteral("English"));
+        differ += differences(QStringLiteral("Russian"), {{opening.name, toRussian}}, {{opening.name, russianOpened}});
+        differ += differences(QStringLiteral("English"), {{opening.name, toEnglish}}, {{opening.name, englishOpened}});
+    }
+    for (const QString& text : std::as_const(differ))
+        qInfo("%s", qPrintable(text));
+    QVERIFY(english.size() >= 25);
+    QCOMPARE(testsupport::unexpectedWindows(f.modal()), QStringList());
+    QCOMPARE(differ.join(u'\n'), QString());
 }
 
 VELMORA_TEST_MAIN(WindowTranslationTest)

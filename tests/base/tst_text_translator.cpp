@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -17,7 +18,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <iterator>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -78,6 +81,36 @@ const QStringList kEnglish{"Depth Control", "&Tools", "Bit Depth", "Bit depth at
 const QStringList kRussian{"Контроль глубины", "&Сервис", "Глубина долота", "Глубина долота на клиньях", "Забой",
                            "Depth, m", "&Закрыть", "Параметры", "Истинный", "COM1", "Общие", "Время", "GR"};
 
+// Texts several sources share: "Current" of a log and of a meter, which
+// Russian tells apart, and "Калибровка" for "Calibrate" and "Calibration" of
+// one window, which English tells apart. Built in the order given.
+struct SharedTexts {
+    explicit SharedTexts(bool reversed)
+    {
+        const std::pair<const char*, const char*> sources[] = {
+            {"Window", "Current"}, {"Meter", "Current"}, {"Window", "Calibrate"}, {"Window", "Calibration"}};
+        auto* layout = new QVBoxLayout(&widget);
+        for (int i = 0; i < int(std::size(sources)); ++i) {
+            const auto& [context, source] = sources[reversed ? std::size(sources) - 1 - i : i];
+            labels.append(new QLabel(QCoreApplication::translate(context, source), &widget));
+            labels.last()->setObjectName(QLatin1String(context) + u'/' + QLatin1String(source));
+            layout->addWidget(labels.last());
+        }
+    }
+
+    // By the source each label was made from, whatever the order.
+    QStringList shown() const
+    {
+        QMap<QString, QString> byName;
+        for (const QLabel* label : labels)
+            byName.insert(label->objectName(), label->text());
+        return byName.values();
+    }
+
+    QWidget widget;
+    QList<QLabel*> labels;
+};
+
 class InstalledTranslator {
 public:
     InstalledTranslator() { QCoreApplication::installTranslator(&translator); }
@@ -94,6 +127,8 @@ private slots:
     void openWindowFollowsEachSwitch();
     void missingCatalogueLeavesTheSourceTexts();
     void shownChoiceMakesRoomForItsNewTexts();
+    void textsSourcesShareAreRedoneFromTheirOwnSource_data();
+    void textsSourcesShareAreRedoneFromTheirOwnSource();
 };
 
 void TextTranslatorTest::catalogueTextsAndSourceTexts()
@@ -155,6 +190,48 @@ void TextTranslatorTest::shownChoiceMakesRoomForItsNewTexts()
     made.addItems({QStringLiteral("Истинный"), QStringLiteral("COM1")});
     QCOMPARE(window.combo->sizeHint(), made.sizeHint());
     QCOMPARE(window.combo->minimumSizeHint(), made.minimumSizeHint());
+}
+
+void TextTranslatorTest::textsSourcesShareAreRedoneFromTheirOwnSource_data()
+{
+    QTest::addColumn<bool>("builtInRussian");
+    QTest::addColumn<bool>("reversed");
+    for (const bool russian : {false, true}) {
+        for (const bool reversed : {false, true})
+            QTest::addRow("built in %s, %s", russian ? "Russian" : "English", reversed ? "reversed" : "in order")
+                << russian << reversed;
+    }
+}
+
+// Each label switched reads as one built in the new language, and as it was
+// once switched back.
+void TextTranslatorTest::textsSourcesShareAreRedoneFromTheirOwnSource()
+{
+    QFETCH(bool, builtInRussian);
+    QFETCH(bool, reversed);
+    InstalledTranslator installed;
+    TextTranslator& translator = installed.translator;
+    const auto useRussian = [&](bool russian) {
+        if (russian)
+            QVERIFY(translator.loadCatalogue(QStringLiteral("text_translator_ru"), QStringLiteral(":/i18n/")));
+        else
+            translator.unloadCatalogue();
+    };
+    useRussian(builtInRussian);
+    SharedTexts switched(reversed);
+    const QStringList before = switched.shown();
+    useRussian(!builtInRussian);
+    retranslateWindow(&switched.widget, translator);
+    const QStringList afterSwitch = switched.shown();
+    const SharedTexts built(!reversed);
+    QCOMPARE(afterSwitch, built.shown());
+    useRussian(builtInRussian);
+    retranslateWindow(&switched.widget, translator);
+    QCOMPARE(switched.shown(), before);
+
+    const QStringList english{"Current", "Calibrate", "Calibration", "Current"};
+    const QStringList russian{"Ток", "Калибровка", "Калибровка", "Текущее"};
+    QCOMPARE(afterSwitch, builtInRussian ? english : russian);
 }
 
 VELMORA_TEST_MAIN(TextTranslatorTest)

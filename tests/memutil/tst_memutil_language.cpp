@@ -20,6 +20,9 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <memory>
+#include <utility>
+
 using memutil::MainWindow;
 using testsupport::FakeRecorder;
 using testsupport::ModalAnswerer;
@@ -69,6 +72,77 @@ VisibleTexts viewerTexts()
     memutil::MemView viewer(memory);
     viewer.showFile("ABCD");
     return testsupport::visibleTexts(&viewer);
+}
+
+// What every window of the program shows at once: the main window, which the
+// program starts with, then a record viewer, a copy's progress and the
+// progress of the tool information read, in that order or the reverse one.
+struct ProgramWindows {
+    explicit ProgramWindows(bool reversed)
+    {
+        bus.setTool(recorder.responder());
+        recorder.setSilent(true);
+        window = std::make_unique<MainWindow>();
+        window->memory().setStatus("GAMA", fileStatus("GAMA"));
+        const auto openViewer = [this] {
+            auto memory = std::make_shared<memutil::DownholeMemory>();
+            memory->setStatus("ABCD", fileStatus("ABCD"));
+            viewer = std::make_unique<memutil::MemView>(memory);
+            viewer->showFile("ABCD");
+        };
+        const auto openCopying = [this] { copying = std::make_unique<memutil::CopyProgressDialog>(); };
+        const auto openInformation = [this] { window->form()->actionAcqureAllDataStatus->trigger(); };
+        if (reversed) {
+            openInformation();
+            openCopying();
+            openViewer();
+        } else {
+            openViewer();
+            openCopying();
+            openInformation();
+        }
+    }
+
+    ~ProgramWindows()
+    {
+        window->toolConnection()->cancelTask();
+        bus.reportBusConnected(false);
+    }
+
+    VisibleTexts texts() const
+    {
+        VisibleTexts all;
+        QWidget* information = static_cast<memutil::ToolGetInfoHandler*>(window->toolConnection()->runningTask())
+                                   ->progressWindow();
+        for (const QWidget* shown : {static_cast<QWidget*>(window.get()), static_cast<QWidget*>(viewer.get()),
+                                     static_cast<QWidget*>(copying.get()), information})
+            all.insert(testsupport::visibleTexts(shown));
+        return all;
+    }
+
+    void switchTo(const QString& language) const
+    {
+        entryNamed(window->form()->menuLanguage, language)->trigger();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    testsupport::FakeToolTransport bus;
+    FakeRecorder recorder;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<memutil::MemView> viewer;
+    std::unique_ptr<memutil::CopyProgressDialog> copying;
+};
+
+// "where: switched, opened" for each text that reads otherwise than in the
+// window opened in the language.
+QStringList differences(const VisibleTexts& switched, const VisibleTexts& opened)
+{
+    QStringList differ;
+    for (auto it = switched.cbegin(); it != switched.cend(); ++it) {
+        if (opened.contains(it.key()) && opened.value(it.key()) != it.value())
+            differ << QStringLiteral("%1: \"%2\", opened \"%3\"").arg(it.key(), it.value(), opened.value(it.key()));
+    }
+    return differ;
 }
 
 } // namespace
@@ -126,6 +200,34 @@ private slots:
         QCOMPARE(later.value("MemView:title"), QString("Просмотр памяти"));
         entryNamed(window.form()->menuLanguage, "English")->trigger();
         bus.reportBusConnected(false);
+    }
+
+    void switchedWindowsReadAsOpened_data()
+    {
+        QTest::addColumn<bool>("reversed");
+        QTest::newRow("in order") << false;
+        QTest::newRow("in the reverse order") << true;
+    }
+
+    // Every window open, switched to Russian and back, reads as the windows of
+    // the program started in that language.
+    void switchedWindowsReadAsOpened()
+    {
+        QFETCH(bool, reversed);
+        // What the windows show as opened, and once switched to `language`.
+        const auto openAndSwitch = [reversed](const QString& language) {
+            const ProgramWindows open(reversed);
+            const VisibleTexts opened = open.texts();
+            open.switchTo(language);
+            return std::pair{opened, open.texts()};
+        };
+        const auto [english, toRussian] = openAndSwitch(QStringLiteral("Russian"));
+        // Started again, in the language stored.
+        const auto [russian, toEnglish] = openAndSwitch(QStringLiteral("English"));
+        QVERIFY(english.size() > 60);
+        QVERIFY(russian != english);
+        QCOMPARE(differences(toRussian, russian).join('\n'), QString());
+        QCOMPARE(differences(toEnglish, english).join('\n'), QString());
     }
 
     // The address prompt is wide enough for its title, in either language.

@@ -563,6 +563,23 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("2\t4\t\n2\t4\t\n"));
     }
 
+    // The window gone while the averages' file is asked for (deleted, or the
+    // program leaving) reads as cancelled: nothing of it is touched after.
+    void averagesFileQuestionOutlivedByNothingOfItsWindow()
+    {
+        auto* window = new MainWindow(writeTest(dir.filePath(QStringLiteral("gone.qbs")), pollConfig("20", 0, 1000), 5));
+        window->table()->selectAll();
+        ModalAnswerer modal;
+        modal.answerNext([&window](QWidget*) {
+            delete window;
+            window = nullptr;
+        });
+        window->findChild<QAction*>(QStringLiteral("actionExportAverages"))->trigger();
+        QVERIFY(modal.waitAllAnswered());
+        QVERIFY(!window);
+        QCOMPARE(modal.seen(), QStringList{QStringLiteral("Export to CSV")});
+    }
+
     // A later reply that spells the requested name in another case is the
     // same name: its row shows its own values, as the first reply's does.
     void aLaterReplyInAnotherCaseShowsItsValues()

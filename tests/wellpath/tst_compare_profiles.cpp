@@ -377,7 +377,7 @@ private slots:
             input->accept();
         });
         find->click();
-        QCOMPARE(answerer.seen().value(0), QStringLiteral("Find depth offset|Parameter to minimaze errors:"));
+        QCOMPARE(answerer.seen().value(0), QStringLiteral("Find depth offset|Parameter to minimize errors:"));
         QCOMPARE(child<QDoubleSpinBox>(&window, "eReloc")->value(), -3.0);
         for (const QString& text : columnTexts(table(&window), window.columnOf(Difference, 1)))
             QCOMPARE(text, QStringLiteral("0.00"));

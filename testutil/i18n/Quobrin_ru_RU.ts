@@ -2,6 +2,22 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>FileDialogs</name>
+    <message>
+        <source>Folder</source>
+        <translation>Папка</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>%1 File</source>
+        <extracomment>a file&apos;s kind by its suffix, &quot;TXT File&quot;</extracomment>
+        <translation>Файл %1</translation>
+    </message>
+</context>
+<context>
     <name>IoErrorText</name>
     <message>
         <source>No such file or directory</source>
@@ -73,6 +89,14 @@
     </message>
 </context>
 <context>
+    <name>LanguageLocale</name>
+    <message>
+        <source>en</source>
+        <comment>locale of month and day names in dates</comment>
+        <translation>ru</translation>
+    </message>
+</context>
+<context>
     <name>OperatorDocument</name>
     <message>
         <source>The file is larger than %1 MiB.</source>
@@ -81,27 +105,6 @@
     <message>
         <source>It is not a regular file.</source>
         <translation>Это не обычный файл.</translation>
-    </message>
-</context>
-<context>
-    <name>QAbstractFileIconProvider</name>
-    <message>
-        <source>Folder</source>
-        <comment>All other platforms</comment>
-        <translation>Папка</translation>
-    </message>
-    <message>
-        <source>Shortcut</source>
-        <comment>All other platforms</comment>
-        <translation>Ярлык</translation>
-    </message>
-    <message>
-        <source>Drive</source>
-        <translation>Диск</translation>
-    </message>
-    <message>
-        <source>Unknown</source>
-        <translation>Неизвестно</translation>
     </message>
 </context>
 <context>

@@ -478,7 +478,7 @@ void wpCompareProfiles::findDepthOffset()
         return;
     const QStringList names = parameterNames();
     bool ok = false;
-    const QString chosen = askItem(this, tr("Find depth offset"), tr("Parameter to minimaze errors:"), names, 0, &ok);
+    const QString chosen = askItem(this, tr("Find depth offset"), tr("Parameter to minimize errors:"), names, 0, &ok);
     const qsizetype index = names.indexOf(chosen);
     if (!ok || index < 0)
         return;

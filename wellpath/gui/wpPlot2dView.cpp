@@ -1,5 +1,6 @@
 #include "wellpath/gui/wpPlot2dView.h"
 
+#include "base/ModalWaits.h"
 #include "base/Theme.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdSurveys.h"
@@ -410,8 +411,8 @@ void wpPlot2dView::copyToClipboard()
 
 void wpPlot2dView::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu menu(this);
-    QMenu* show = menu.addMenu(tr("&Show"));
+    auto* menu = new QMenu(this);
+    QMenu* show = menu->addMenu(tr("&Show"));
     for (const wpPlotSettings::Track& track : m_settings.tracks) {
         QAction* action = show->addAction(track.name);
         action->setCheckable(true);
@@ -419,11 +420,11 @@ void wpPlot2dView::contextMenuEvent(QContextMenuEvent* event)
         action->setData(track.id);
     }
     connect(show, &QMenu::triggered, this, [this](QAction* action) { toggleTrack(action->data().toInt()); });
-    menu.addMenu(tr("&Scale"))->addActions(m_zoomGroup->actions());
-    menu.addMenu(tr("&Export"))->addAction(m_copyAction);
-    menu.addSeparator();
-    menu.addAction(m_settingsAction);
-    menu.exec(event->globalPos());
+    menu->addMenu(tr("&Scale"))->addActions(m_zoomGroup->actions());
+    menu->addMenu(tr("&Export"))->addAction(m_copyAction);
+    menu->addSeparator();
+    menu->addAction(m_settingsAction);
+    execMenu(menu, event->globalPos());
 }
 
 } // namespace mwdplot

@@ -1,6 +1,7 @@
 #include "wellpath/gui/wpSurveyTableView.h"
 
 #include "base/InputDialogs.h"
+#include "base/ModalWaits.h"
 #include "base/WaitCursor.h"
 #include "base/WidgetHelpers.h"
 #include "project/MwdSurveys.h"
@@ -193,37 +194,37 @@ void wpSurveyTableView::showEvent(QShowEvent* event)
 
 void wpSurveyTableView::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu menu(this);
-    addFlagEntry(&menu, tr("Mark As &Valid"), SurveyFlag::Valid, 0);
-    addFlagEntry(&menu, tr("Mark As &Invalid"), 0, SurveyFlag::Valid);
-    menu.addSeparator();
-    menu.addActions({m_cut, m_copy, m_paste});
-    menu.addSeparator();
-    menu.addActions({m_insert, m_delete, m_edit});
-    menu.addSeparator();
-    menu.addAction(tr("Select Interpolated"), this, &wpSurveyTableView::selectInterpolated);
-    menu.addSeparator();
-    QAction* details = menu.addAction(tr("Show Azimuth Details"));
+    auto* menu = new QMenu(this);
+    addFlagEntry(menu, tr("Mark As &Valid"), SurveyFlag::Valid, 0);
+    addFlagEntry(menu, tr("Mark As &Invalid"), 0, SurveyFlag::Valid);
+    menu->addSeparator();
+    menu->addActions({m_cut, m_copy, m_paste});
+    menu->addSeparator();
+    menu->addActions({m_insert, m_delete, m_edit});
+    menu->addSeparator();
+    menu->addAction(tr("Select Interpolated"), this, &wpSurveyTableView::selectInterpolated);
+    menu->addSeparator();
+    QAction* details = menu->addAction(tr("Show Azimuth Details"));
     details->setCheckable(true);
     details->setChecked(m_model->showAzimuthDetails());
     connect(details, &QAction::toggled, m_model, &wpSurveyTableModel::setShowAzimuthDetails);
-    QMenu* compensation = menu.addMenu(tr("&Magnetic interference compensation"));
+    QMenu* compensation = menu->addMenu(tr("&Magnetic interference compensation"));
     addFlagEntry(compensation, tr("Enable"), SurveyFlag::ShortCollar, 0);
     addFlagEntry(compensation, tr("Disable"), 0, SurveyFlag::ShortCollar);
-    fillExportMenu(menu.addMenu(resourceIcon(":icons/action-doc-export.png"), tr("&Export")));
-    QMenu* import = menu.addMenu(resourceIcon(":icons/action-doc-import.png"), tr("&Import"));
+    fillExportMenu(menu->addMenu(resourceIcon(":icons/action-doc-export.png"), tr("&Export")));
+    QMenu* import = menu->addMenu(resourceIcon(":icons/action-doc-import.png"), tr("&Import"));
     import->addAction(resourceIcon(":icons/doc-text.png"), tr("from Text File..."), this,
                       &wpSurveyTableView::importTextFile);
-    menu.addSeparator();
-    menu.addAction(QIcon::fromTheme(QStringLiteral("view-refresh")), tr("&Recalculate"), this, [this] {
+    menu->addSeparator();
+    menu->addAction(QIcon::fromTheme(QStringLiteral("view-refresh")), tr("&Recalculate"), this, [this] {
         if (wpSurveyTrack* current = track())
             current->recalculate();
     });
-    menu.addAction(tr("Interpolate..."), this, &wpSurveyTableView::interpolate);
-    menu.addAction(tr("Relocate Selection..."), this, &wpSurveyTableView::relocateSelection);
-    QAction* wits = menu.addAction(tr("Send selected surveys by WITS..."), this, &wpSurveyTableView::sendByWits);
+    menu->addAction(tr("Interpolate..."), this, &wpSurveyTableView::interpolate);
+    menu->addAction(tr("Relocate Selection..."), this, &wpSurveyTableView::relocateSelection);
+    QAction* wits = menu->addAction(tr("Send selected surveys by WITS..."), this, &wpSurveyTableView::sendByWits);
     wits->setEnabled(canSendByWits());
-    menu.exec(event->globalPos());
+    execMenu(menu, event->globalPos());
 }
 
 void wpSurveyTableView::addFlagEntry(QMenu* menu, const QString& text, uint32_t set, uint32_t clear)

@@ -43,6 +43,25 @@
         <source>Depth, %1</source>
         <translation>Глубина, %1</translation>
     </message>
+    <message>
+        <source>Current</source>
+        <translation>Текущее</translation>
+    </message>
+    <message>
+        <source>Calibrate</source>
+        <translation>Калибровка</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>Калибровка</translation>
+    </message>
+</context>
+<context>
+    <name>Meter</name>
+    <message>
+        <source>Current</source>
+        <translation>Ток</translation>
+    </message>
 </context>
 <context>
     <name>WellData</name>
