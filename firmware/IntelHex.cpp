@@ -82,8 +82,8 @@ bool parseIntelHex(FirmwareImage& image, QByteArrayView text)
 {
     image.clear();
     bool refused = false;
-    const auto refuse = [&image, &refused](int lineNumber, const char* what) {
-        qCritical("line:%.4d %s", lineNumber, what);
+    const auto refuse = [&image, &refused](qsizetype lineNumber, const char* what) {
+        qCritical("line:%.4d %s", int(lineNumber), what);
         image.error = QCoreApplication::translate("firmware", "line %1: %2")
                           .arg(lineNumber)
                           .arg(QCoreApplication::translate("firmware", what));
@@ -91,10 +91,8 @@ bool parseIntelHex(FirmwareImage& image, QByteArrayView text)
         return false;
     };
     uint64_t base = 0;
-    int lineNumber = 0;
     bool ended = false;
-    forEachTextLine(text, [&](QByteArrayView line) {
-        ++lineNumber;
+    forEachNumberedTextLine(text, [&](qsizetype lineNumber, QByteArrayView line) {
         // Nothing may follow the end of the image but blank lines: a text cut or
         // joined before enciphering would otherwise be burned as whole.
         if (ended)
@@ -129,7 +127,7 @@ bool parseIntelHex(FirmwareImage& image, QByteArrayView text)
         case StartSegmentAddress:
             break;
         default:
-            qCritical("line:%.4d unsupported type: 0x%.2X", lineNumber, type);
+            qCritical("line:%.4d unsupported type: 0x%.2X", int(lineNumber), type);
             break;
         }
         return true;

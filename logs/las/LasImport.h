@@ -11,10 +11,9 @@
 #include <vector>
 
 class QIODevice;
+class TextLineReader;
 
 namespace las {
-
-class LasLineReader;
 
 // A LAS 1.2 or 2.0 text read into its well information, its curves and one
 // flat array of values, then stored as a new logging table of the open well.
@@ -77,11 +76,11 @@ public:
 private:
     enum class Section { None, Version, Well, Curve };
 
-    int readHeader(LasLineReader& lines);
+    int readHeader(TextLineReader& lines);
     int readHeaderLine(const QString& line, Section section);
     bool readWellInformation(const QString& mnemonic, const QString& data);
     void addCurve(const QString& mnemonic, const QString& unit, const QString& description);
-    int readData(LasLineReader& lines, bool wrapped);
+    int readData(TextLineReader& lines, bool wrapped);
     int readDataLine(std::string_view line, bool wrapped);
     // A tab or a comment in the data gives a row of the wrong width or a field that is
     // no number: the cause, said as such, or the code as it was.
