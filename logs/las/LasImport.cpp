@@ -563,12 +563,19 @@ bool LasImport::store(const QString& tableName)
     // A row holds 55 values; a wider header would give rows the table cannot keep.
     if (!tables || importCurves.size() > std::size_t(MwdRecord::MaxValues))
         return false;
+    const std::vector<MwdParam> params = curves();
+    const QList<MwdParam> columns(params.begin(), params.end());
+    // Columns are found by name: of two that name one column, one would never be found.
+    if (const auto twins = firstColumnTwins(columns)) {
+        MwdDatabase::instance()->recordError(tr("The curves \"%1\" and \"%2\" name one column: rename one of them.")
+                                                 .arg(columns[twins->first].name, columns[twins->second].name));
+        return false;
+    }
     MwdTrackHeader header;
     header.name = tableName;
     header.kind = MwdTrackHeader::Logging;
     header.number = 100;
-    const std::vector<MwdParam> params = curves();
-    header.setColumns(QList<MwdParam>(params.begin(), params.end()));
+    header.setColumns(columns);
     // The table and all its rows are one transaction: a batch that fails (a full disk)
     // takes the table and the batches before it along, with no clean-up that would
     // need space of its own. The batches only bound the rows held at once.

@@ -58,8 +58,8 @@ public:
 
     // A new logging table of the open well with one row per data row, written to
     // the project file a batch at a time in one transaction. False, with nothing
-    // stored, when there are more curves than a row holds or the table or any of
-    // its rows could not be saved. The curves are put in the table's order first:
+    // stored, when there are more curves than a row holds, two curves name one
+    // column (sameColumnName), or the table or any of its rows could not be saved. The curves are put in the table's order first:
     // Date, MD and TVD lead, added where the dialog took them out.
     bool store(const QString& tableName);
 
