@@ -72,8 +72,9 @@ CalFileBiases readKorvetCalFile(const QString& path)
         result.error = CalFileError::Unreadable;
         return result;
     }
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    // Bounded as read too: a device or a growing file tells no size beforehand.
+    const QByteArray text = file.read(MaxCalFileSize + 1);
+    if (file.error() != QFileDevice::NoError || text.size() > MaxCalFileSize) {
         result.error = CalFileError::Unreadable;
         return result;
     }
