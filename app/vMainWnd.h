@@ -127,6 +127,8 @@ private:
     void restoreSettings();
     // After the file last tried failed to open.
     void openDefaultDatabase(const QString& lastTried);
+    // In red, the tables of the project file just opened whose columns name one column twice.
+    void tellColumnTwins();
     void saveSettings();
     // Failed and resumed saves of project rows, and tables too big to open, in the session log.
     void connectProjectReports();

@@ -6,7 +6,9 @@
 #include "base/WaitCursor.h"
 #include "base/WindowOpening.h"
 #include "app/vMainWndClass.h"
+#include "project/ColumnTwinNotices.h"
 #include "project/MwdDatabase.h"
+#include "project/MwdTables.h"
 #include "project/gui/ProjectBackup.h"
 #include "session/SessionManager.h"
 
@@ -73,6 +75,7 @@ bool vMainWnd::openDatabase(const QString& fileName, bool create)
         const QString readOnly = database->writeRefusal();
         if (!readOnly.isEmpty())
             logger->error(tr("Database \"%1\" is opened read-only, nothing is saved into it: %2").arg(name, readOnly));
+        tellColumnTwins();
     } else {
         const QString text = tr("Database \"%1\" error: %2 ").arg(name, database->lastError());
         logger->error(text);
@@ -120,6 +123,17 @@ void vMainWnd::openDefaultDatabase(const QString& lastTried)
     const bool ok = QFileInfo::exists(path) ? database->open(path) : database->create(path);
     if (!ok)
         logger->error(tr("Database \"%1\" error: %2 ").arg(QDir::toNativeSeparators(path), database->lastError()));
+    else
+        tellColumnTwins();
+}
+
+// Said as the file opens: a plot or export of one twin is otherwise no sign that the other exists.
+void vMainWnd::tellColumnTwins()
+{
+    for (const MwdTrackHeader& header : MwdTables::instance()->headers()) {
+        for (const QString& notice : columnTwinNotices(header))
+            logger->error(notice);
+    }
 }
 
 void vMainWnd::updateRecentFiles(const QString& fileName, bool opened)

@@ -2,6 +2,7 @@
 
 #include "base/IoErrorText.h"
 #include "base/WholeFileWrite.h"
+#include "comm/QMixTextFile.h"
 
 #include <QFile>
 
@@ -134,8 +135,9 @@ bool writeMwdConfigFile(const QString& path, const QMixValueMap& configuration, 
 
 bool readMwdConfigFile(const QString& path, QMixValueMap& configuration, QString* error)
 {
+    // Not in text mode, which drops every CR: lines ended by a lone CR would run together.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = ioErrorText(file.errorString());
         return false;
@@ -146,6 +148,9 @@ bool readMwdConfigFile(const QString& path, QMixValueMap& configuration, QString
             *error = ioErrorText(file.errorString());
         return false;
     }
-    configuration = parseQMixCommands(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
+    std::optional<QMixValueMap> read = parseQMixFileText(content, error);
+    if (!read)
+        return false;
+    configuration = std::move(*read);
     return true;
 }

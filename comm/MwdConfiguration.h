@@ -19,8 +19,9 @@ QMixValueMap mergeMwdDefaultConfig(std::string_view text);
 // equal values: whether an edited configuration differs from a saved one.
 bool sameMwdConfiguration(const QMixValueMap& a, const QMixValueMap& b);
 
-// Tool configuration files (".mwd"): one entry per line, read and written in
-// text mode so that CR LF line ends read back alike. On failure the file's
-// error text goes to *error when given.
+// Tool configuration files (".mwd"): one entry per line, written in text mode
+// and read through parseQMixFileText, so that any line ends and a byte order
+// mark read alike. On failure the file's error text, or the line that cannot
+// be read with its number, goes to *error when given.
 bool writeMwdConfigFile(const QString& path, const QMixValueMap& configuration, QString* error = nullptr);
 bool readMwdConfigFile(const QString& path, QMixValueMap& configuration, QString* error = nullptr);

@@ -183,16 +183,20 @@ QMixParam qmixTokenValue(const QMixToken& token)
 QMixValueMap parseQMixCommands(std::string_view text)
 {
     QMixValueMap map;
-    for (const QMixToken& token : tokenizeQMixText(text).tokens) {
-        if (token.kind != QMixToken::Value && token.kind != QMixToken::Call)
-            continue;
-        auto entry = map.find(token.name);
-        if (entry == map.end())
-            entry = map.emplace(std::string(token.name), QMixParam{}).first;
-        entry->second.value = qmixTokenValue(token).value;
-        entry->second.colon = token.separator == ':';
-    }
+    for (const QMixToken& token : tokenizeQMixText(text).tokens)
+        addQMixCommand(map, token);
     return map;
+}
+
+void addQMixCommand(QMixValueMap& map, const QMixToken& token)
+{
+    if (token.kind != QMixToken::Value && token.kind != QMixToken::Call)
+        return;
+    auto entry = map.find(token.name);
+    if (entry == map.end())
+        entry = map.emplace(std::string(token.name), QMixParam{}).first;
+    entry->second.value = qmixTokenValue(token).value;
+    entry->second.colon = token.separator == ':';
 }
 
 void qmixAssignToken(QMixValueMap& map, const QMixToken& token)

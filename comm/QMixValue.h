@@ -38,6 +38,9 @@ using QMixValueMap = std::map<std::string, QMixParam, QMixKeyLess>;
 QMixParam qmixTokenValue(const QMixToken& token);
 
 QMixValueMap parseQMixCommands(std::string_view text);
+// A value or call token into the map as parseQMixCommands takes it: a key
+// already there keeps its spelling and takes the value.
+void addQMixCommand(QMixValueMap& map, const QMixToken& token);
 void qmixAssignToken(QMixValueMap& map, const QMixToken& token);
 std::string qmixCommandText(const QMixValueMap& map, std::string_view separator);
 

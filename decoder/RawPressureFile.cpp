@@ -1,6 +1,7 @@
 #include "decoder/RawPressureFile.h"
 
 #include "base/AsciiText.h"
+#include "base/TextLineReader.h"
 
 #include <QIODevice>
 
@@ -15,31 +16,6 @@ namespace {
 
 constexpr std::string_view configurationPrefix = "MWD Configuration: ";
 constexpr std::string_view firstHeaderPrefix = "Created from: ";
-
-void skipRestOfLine(QIODevice& file)
-{
-    char c = 0;
-    while (file.getChar(&c) && c != '\n') {
-    }
-}
-
-// One line of at most `limit` bytes without its line end; the rest of a longer
-// line is passed over, so that it cannot pass for a line of its own. None when
-// the device has nothing more.
-std::optional<std::string_view> readLimitedLine(QIODevice& file, char* buffer, size_t limit)
-{
-    const qint64 got = file.readLine(buffer, qint64(limit) + 1);
-    if (got <= 0)
-        return std::nullopt;
-    std::string_view line(buffer, size_t(got));
-    if (line.back() == '\n')
-        line.remove_suffix(1);
-    else
-        skipRestOfLine(file);
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    return line;
-}
 
 // A digit, or a minus sign and a digit, as the recorder writes negative currents.
 bool isSampleLine(std::string_view line)
@@ -95,6 +71,10 @@ std::string rawPressureSampleText(std::span<const float> samples, bool afterBrea
     return text;
 }
 
+RawPressureReader::RawPressureReader() = default;
+
+RawPressureReader::~RawPressureReader() = default;
+
 void RawPressureReader::takeKindFromName(const QString& fileName)
 {
     if (fileName.endsWith(QLatin1String(".uvraw"), Qt::CaseInsensitive))
@@ -111,8 +91,9 @@ void RawPressureReader::readHeader(QIODevice& file)
     m_averageSum = 0.0;
     m_breakDue = false;
     m_followsBreak = false;
-    std::vector<char> buffer(headerLineLimit + 1);
-    while (const std::optional<std::string_view> line = readLimitedLine(file, buffer.data(), headerLineLimit)) {
+    m_lines = std::make_unique<TextLineReader>(file, headerLineLimit);
+    m_device = &file;
+    while (const std::optional<std::string_view> line = nextLine(headerLineLimit)) {
         // A file without a configuration line: its first sample ends the header.
         if (isSampleLine(*line))
             return;
@@ -129,9 +110,13 @@ std::vector<float> RawPressureReader::readSamples(QIODevice& file, size_t maxSam
     m_followsBreak = false;
     if (m_kind == NoKind)
         return samples;
-    char buffer[sampleLineLimit + 1];
+    // Lines are read ahead: a device read without its header starts a reader of its own.
+    if (m_device != &file) {
+        m_lines = std::make_unique<TextLineReader>(file, headerLineLimit);
+        m_device = &file;
+    }
     while (samples.size() < maxSamples) {
-        const std::optional<std::string_view> line = readLimitedLine(file, buffer, sampleLineLimit);
+        const std::optional<std::string_view> line = nextLine(sampleLineLimit);
         if (!line)
             break;
         ++m_position;
@@ -146,6 +131,27 @@ std::vector<float> RawPressureReader::readSamples(QIODevice& file, size_t maxSam
         }
     }
     return samples;
+}
+
+std::optional<std::string_view> RawPressureReader::nextLine(size_t limit)
+{
+    std::string_view line;
+    switch (m_lines->next(line)) {
+    case TextLineReader::Next::Line:
+        line = TextLineReader::withoutLineEnd(line);
+        break;
+    case TextLineReader::Next::TooLong:
+        // Kept apart: passing over the rest reads on into the buffer the line is in.
+        m_cutLine.assign(line);
+        if (!m_lines->skipLine())
+            return std::nullopt;
+        line = m_cutLine;
+        break;
+    default:
+        return std::nullopt;
+    }
+    // A longer line counts as one line cut at the limit: no piece of it passes for a line of its own.
+    return line.substr(0, limit);
 }
 
 void RawPressureReader::takeSample(float value, std::vector<float>& samples)

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,6 +18,7 @@
 #include <vector>
 
 class QIODevice;
+class TextLineReader;
 
 // Lines 1 to 6 of a recording's header.
 struct RawPressureHeader {
@@ -41,12 +43,16 @@ inline constexpr std::string_view rawPressureBreakLine = "Signal Break";
 std::string rawPressureSampleText(std::span<const float> samples, bool afterBreak = false);
 
 // Reads a replay file: the header up to the configuration line (or the first
-// sample line, which it swallows), then samples. Any bytes are taken: an
-// overlong line counts as one line cut at the limit; lines that are no number
-// are skipped. A break line, or the header of a recording appended to the
+// sample line, which it swallows), then samples. Any bytes are taken: lines
+// end at LF, CR LF or a lone CR, a byte order mark before the first is left
+// out, an overlong line counts as one line cut at the limit; lines that are no
+// number are skipped. A break line, or the header of a recording appended to the
 // file, is a break: the samples after it do not go on from those before.
 class RawPressureReader {
 public:
+    RawPressureReader();
+    ~RawPressureReader();
+
     enum Kind : uint32_t { NoKind = 0, Averaged = 1, OneSamplePerLine = 2 };
 
     // A configuration line the recorder wrote must read back whole: the
@@ -61,6 +67,7 @@ public:
     Kind kind() const { return m_kind; }
 
     // Starts a file: forgets the previous configuration, position and average.
+    // The reader reads the file ahead of the lines it takes: nothing else may read it.
     void readHeader(QIODevice& file);
     // The text after "MWD Configuration: ", empty when the header has none.
     const std::string& configuration() const { return m_configuration; }
@@ -75,9 +82,14 @@ public:
     bool followsBreak() const { return m_followsBreak; }
 
 private:
+    // The next line without its line end, cut at the limit; none at the end of the file.
+    std::optional<std::string_view> nextLine(size_t limit);
     void addSample(float value, std::vector<float>& samples);
     void takeSample(float value, std::vector<float>& samples);
 
+    std::unique_ptr<TextLineReader> m_lines;
+    const QIODevice* m_device = nullptr; // the file m_lines reads
+    std::string m_cutLine;               // the start of the last line that was too long
     Kind m_kind = NoKind;
     std::string m_configuration;
     uint64_t m_position = 0;

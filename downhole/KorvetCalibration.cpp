@@ -1,10 +1,12 @@
 #include "downhole/KorvetCalibration.h"
 
 #include "base/AsciiText.h"
+#include "base/TextLines.h"
 #include "base/WholeFileWrite.h"
 #include "downhole/BhcNumber.h"
 #include "downhole/ResKorvetTool.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonObject>
 #include <QLocale>
@@ -28,12 +30,12 @@ QByteArray keyOf(const KorvetChannel& channel)
     return kGroup + '/' + QByteArray(channel.las.data(), qsizetype(channel.las.size()));
 }
 
-// A value as the settings store writes a number (maybe quoted); 0 when it is none.
-double calNumber(QByteArray text)
+// A value as the settings store writes a number (maybe quoted); none when it is no finite number.
+std::optional<double> calNumber(QByteArray text)
 {
     if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
         text = text.mid(1, text.size() - 2).trimmed();
-    return doubleText(std::string_view(text.constData(), size_t(text.size()))).value_or(0.0);
+    return doubleText(std::string_view(text.constData(), size_t(text.size())));
 }
 
 } // namespace
@@ -70,31 +72,51 @@ CalFileBiases readKorvetCalFile(const QString& path)
         result.error = CalFileError::Unreadable;
         return result;
     }
+    // Bounded as read too: a device or a growing file tells no size beforehand.
+    const QByteArray text = file.read(MaxCalFileSize + 1);
+    if (file.error() != QFileDevice::NoError || text.size() > MaxCalFileSize) {
+        result.error = CalFileError::Unreadable;
+        return result;
+    }
     bool hasGroup = false;
     QByteArray section;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
+    forEachNumberedTextLine(QByteArrayView(text), [&](qsizetype number, QByteArrayView read) {
+        const QByteArray line = read.toByteArray().trimmed();
         if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
-            continue;
+            return true;
         if (line.startsWith('[')) {
             section = line.mid(1, line.indexOf(']') - 1).trimmed();
-            continue;
+            return true;
         }
         const qsizetype equals = line.indexOf('=');
         if (equals < 0)
-            continue;
+            return true;
         const QByteArray key = line.left(equals).trimmed();
         // Keys of the general section may name their group themselves ("zero/PH06H").
         const QByteArray fullKey = section.isEmpty() || section == "General" ? key : section + '/' + key;
         if (!fullKey.startsWith(kGroup + '/'))
-            continue;
+            return true;
         hasGroup = true;
         for (const KorvetChannel& channel : korvetChannels()) {
-            if (fullKey == keyOf(channel))
-                result.bias[size_t(channel.pair.id)] = calNumber(line.mid(equals + 1).trimmed());
+            if (fullKey != keyOf(channel))
+                continue;
+            const QByteArray value = line.mid(equals + 1).trimmed();
+            const std::optional<double> bias = calNumber(value);
+            // A bias that would silently become 0 changes every reading of the channel.
+            if (!bias) {
+                result.error = CalFileError::UnreadableLine;
+                result.lineError = textLineError(
+                    number, QCoreApplication::translate("KorvetCalibration", "\"%1\" is no number for %2")
+                                .arg(QString::fromLatin1(value), QString::fromLatin1(key)));
+                return false;
+            }
+            result.bias[size_t(channel.pair.id)] = *bias;
         }
-    }
-    if (!hasGroup)
+        return true;
+    });
+    if (result.error == CalFileError::UnreadableLine)
+        result.bias = {};
+    else if (!hasGroup)
         result.error = CalFileError::NoCalibration;
     return result;
 }

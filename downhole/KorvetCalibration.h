@@ -25,12 +25,16 @@ struct KorvetCalibration {
 // each channel's bias under the LAS mnemonic of its input. Offsets are not
 // part of it. Read without the settings store, which would decode any
 // serialized value ("@Variant(...)") an outside file holds.
-enum class CalFileError { None, Unreadable, NoCalibration };
+// Lines end at LF, CR LF or a lone CR, and a byte order mark before the first
+// is left out.
+enum class CalFileError { None, Unreadable, NoCalibration, UnreadableLine };
 struct CalFileBiases {
     std::array<double, KorvetCalibration::Channels> bias{};
     CalFileError error = CalFileError::None;
+    QString lineError; // UnreadableLine: "Line N: why"
 };
-// A missing key or a text that is no finite number gives that channel 0.
+// A missing key gives that channel 0; a channel's value that is no finite
+// number refuses the file (UnreadableLine), all biases 0.
 CalFileBiases readKorvetCalFile(const QString& path);
 // Replaces the file.
 bool writeKorvetCalFile(const QString& path, const std::array<double, KorvetCalibration::Channels>& bias);

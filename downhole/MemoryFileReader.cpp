@@ -4,30 +4,37 @@
 
 namespace tool {
 
+MemoryFileReader::MemoryFileReader(QIODevice* source)
+    : device(source)
+    , m_lines(std::make_unique<TextLineReader>(*source, size_t(LineCapacity - 1)))
+{
+}
+
 std::string_view MemoryFileReader::readLine()
 {
-    const qint64 count = device->readLine(line.data(), LineCapacity);
-    if (count <= 0)
+    std::string_view line;
+    switch (m_lines->next(line)) {
+    case TextLineReader::Next::Line:
+        return line;
+    case TextLineReader::Next::TooLong:
+        // Kept apart: passing over the rest reads on into the buffer the line is in.
+        m_cutLine.assign(line);
+        return m_lines->skipLine() ? std::string_view(m_cutLine) : std::string_view();
+    default:
         return {};
-    const std::string_view read(line.data(), size_t(count));
-    if (m_atLineStart)
-        ++m_lineNumber;
-    m_atLineStart = read.back() == '\n';
-    return read;
+    }
 }
 
 bool MemoryFileReader::hasData() const
 {
-    return !device->atEnd();
+    return !m_lines->atEnd();
 }
 
 void MemoryFileReader::seek(qint64 position)
 {
     device->seek(position);
-    if (position == 0) {
-        m_lineNumber = 0;
-        m_atLineStart = true;
-    }
+    // The reader reads ahead: it starts again from the place.
+    m_lines = std::make_unique<TextLineReader>(*device, size_t(LineCapacity - 1));
 }
 
 std::span<const std::string_view> MemoryFileReader::readFields(char delimiter)

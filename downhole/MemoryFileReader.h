@@ -1,9 +1,11 @@
 #pragma once
 
+#include "base/TextLineReader.h"
+
 #include <QIODevice>
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,35 +13,36 @@
 
 namespace tool {
 
-// A memory dump file as the readers see it: read line by line through one
-// fixed buffer, fields being views into that buffer.
+// A memory dump file as the readers see it: read line by line, whatever ends
+// the lines (LF, CR LF or a lone CR) and without a byte order mark before the
+// first, fields being views into the line read.
 struct MemoryFileReader {
     static constexpr qint64 LineCapacity = 2048;
 
-    explicit MemoryFileReader(QIODevice* source) : device(source) {}
+    explicit MemoryFileReader(QIODevice* source);
 
     // Empty, or the text for the operator after a failed or partial conversion.
     std::string message;
-    std::array<char, LineCapacity> line{};
     QIODevice* device = nullptr; // open for reading, not owned
 
-    // The next line, LF included, at most 2047 bytes: a longer line comes in
-    // pieces on later calls. Empty when the read fails.
+    // The next line, its line end included, at most 2047 bytes: a longer line is
+    // cut there and the rest of it passed over. Empty at the end or when the read fails.
     std::string_view readLine();
     bool hasData() const;
+    // Reads on from the position; 0 starts the file again.
     void seek(qint64 position);
     // The next line without trailing blanks and line ends, split at the
     // delimiter; empty pieces are dropped, so delimiters in a row count as one.
     // Valid until the next read.
     std::span<const std::string_view> readFields(char delimiter);
     static bool hasField(std::span<const std::string_view> fields, std::string_view name);
-    // The file's line number (from 1) of the last line read since the last seek to 0.
-    int64_t lineNumber() const { return m_lineNumber; }
+    // The file's line number (from 1) of the last line read since the last seek.
+    int64_t lineNumber() const { return m_lines->lineNumber(); }
 
 private:
+    std::unique_ptr<TextLineReader> m_lines;
+    std::string m_cutLine; // the start of the last line that was too long
     std::vector<std::string_view> m_fields;
-    int64_t m_lineNumber = 0;
-    bool m_atLineStart = true;
 };
 
 } // namespace tool

@@ -65,9 +65,8 @@ private:
 };
 
 // Record lines left out for a wrong number of fields, counted by the file's
-// lines (a line too long for the buffer comes in pieces), fields written as
-// -999.25 because they are no number, and record times written so because
-// they could not be read.
+// lines, fields written as -999.25 because they are no number, and record
+// times written so because they could not be read.
 class SkippedLines {
 public:
     void seen(int64_t line)

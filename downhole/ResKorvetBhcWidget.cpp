@@ -128,11 +128,19 @@ void ResKorvetBhcWidget::loadFromFile()
         return;
     const CalFileBiases file = readKorvetCalFile(path);
     if (file.error != CalFileError::None) {
-        const QString text = file.error == CalFileError::Unreadable
-            ? KorvetBhcTexts::tr("Cannot read the calibration file \"%1\".")
-            : KorvetBhcTexts::tr("The file \"%1\" holds no calibration (no group \"zero\").");
-        QMessageBox::warning(this, KorvetBhcTexts::tr("Resistivity calibration"),
-                             text.arg(QDir::toNativeSeparators(path)));
+        const QString name = QDir::toNativeSeparators(path);
+        QString text;
+        switch (file.error) {
+        case CalFileError::NoCalibration:
+            text = KorvetBhcTexts::tr("The file \"%1\" holds no calibration (no group \"zero\").").arg(name);
+            break;
+        case CalFileError::UnreadableLine:
+            text = KorvetBhcTexts::tr("The calibration file \"%1\" cannot be read: %2").arg(name, file.lineError);
+            break;
+        default:
+            text = KorvetBhcTexts::tr("Cannot read the calibration file \"%1\".").arg(name);
+        }
+        QMessageBox::warning(this, KorvetBhcTexts::tr("Resistivity calibration"), text);
         return;
     }
     KorvetCalibration calibration;

@@ -139,24 +139,22 @@ bool parseIntelHex(FirmwareImage& image, QByteArrayView text)
 {
     image.clear();
     bool refused = false;
-    const auto refuse = [&image, &refused](int lineNumber, const char* what, std::initializer_list<QString> values = {}) {
+    const auto refuse = [&image, &refused](qsizetype lineNumber, const char* what, std::initializer_list<QString> values = {}) {
         QString english = QLatin1String(what);
         QString translated = QCoreApplication::translate("firmware", what);
         for (const QString& value : values) {
             english = english.arg(value);
             translated = translated.arg(value);
         }
-        qCritical("line:%.4d %s", lineNumber, qPrintable(english));
+        qCritical("line:%.4d %s", int(lineNumber), qPrintable(english));
         image.error = QCoreApplication::translate("firmware", "line %1: %2").arg(lineNumber).arg(translated);
         refused = true;
         return false;
     };
     uint64_t base = 0;
     WrittenRanges written;
-    int lineNumber = 0;
     bool ended = false;
-    forEachTextLine(text, [&](QByteArrayView line) {
-        ++lineNumber;
+    forEachNumberedTextLine(text, [&](qsizetype lineNumber, QByteArrayView line) {
         // A blank line says nothing: an editor's or a copy's (an LF CR line end
         // reads as a line end and a blank line).
         if (line.trimmed().isEmpty())
@@ -187,7 +185,7 @@ bool parseIntelHex(FirmwareImage& image, QByteArrayView text)
                 return refuse(lineNumber, writtenTwice,
                               {QStringLiteral("%1").arg(overlap.address, 5, 16, QLatin1Char('0')),
                                QString::number(overlap.lineNumber)});
-            written.add(start, start + count, lineNumber);
+            written.add(start, start + count, int(lineNumber));
             image.store(start, data);
             break;
         }

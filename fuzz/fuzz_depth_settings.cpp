@@ -5,10 +5,12 @@
 #include "session/DrawworksLayers.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -33,10 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     silenceQtMessages();
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
 
-    // The file: its rows write back and read again unchanged.
-    const QList<depth::DrawworksLayer> rows = depth::readDrawworksLayersFile(bytes);
-    fuzzRequire(depth::readDrawworksLayersFile(depth::drawworksLayersFileText(rows)) == rows);
-    convertEverywhere(depth::DrawworksLayers(rows));
+    // The file: read whole or refused with the line to blame; its rows write back and read again unchanged.
+    QString error;
+    const std::optional<QList<depth::DrawworksLayer>> rows = depth::readDrawworksLayersFile(bytes, &error);
+    fuzzRequire(rows.has_value() == error.isEmpty());
+    fuzzRequire(rows || error.startsWith(QLatin1String("Line ")));
+    if (rows) {
+        fuzzRequire(depth::readDrawworksLayersFile(depth::drawworksLayersFileText(*rows)) == rows);
+        convertEverywhere(depth::DrawworksLayers(*rows));
+    }
 
     // The setting: always a valid table and a usable ROP distance; what is
     // written reads back the same.

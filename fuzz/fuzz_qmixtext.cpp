@@ -2,10 +2,12 @@
 // printed maps, the merge with the defaults and the tool comparison.
 #include "comm/MwdConfigKeys.h"
 #include "comm/MwdConfiguration.h"
+#include "comm/QMixTextFile.h"
 #include "comm/QMixValue.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         qmixValueToDouble(param.value, 0.0);
     const std::string printed = qmixCommandText(map, ";");
     parseQMixCommands(printed);
+
+    // As a configuration file: read whole, or refused with the number of the line to blame.
+    QString error;
+    const std::optional<QMixValueMap> file = parseQMixFileText(QByteArrayView(text.data(), qsizetype(text.size())), &error);
+    require(file.has_value() == error.isEmpty());
+    require(file || error.startsWith(QLatin1String("Line ")));
 
     const QMixValueMap merged = mergeMwdDefaultConfig(text);
     require(merged.size() == 82);

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     reader.takeKindFromName(names[(choice & 3) % 3]);
     reader.readHeader(file);
     fuzzRequire(reader.configuration().size() < RawPressureReader::headerLineLimit);
-    const qsizetype lines = bytes.count('\n') + 1;
+    // Lines end at LF, CR LF or a lone CR: there are no more of them than ends of either kind.
+    const qsizetype lines = bytes.count('\n') + bytes.count('\r') + 1;
     uint64_t previous = 0;
     while (true) {
         const std::vector<float> samples = reader.readSamples(file, samplesPerTick);

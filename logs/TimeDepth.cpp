@@ -147,9 +147,7 @@ std::optional<TimeDepthPair> parseTimeDepthLine(QByteArrayView line)
 
 QList<TimeDepthPair> parseTimeDepthText(QByteArrayView text)
 {
-    // Editors that save UTF-8 may put a byte order mark first; it is no part of the first line.
-    if (text.startsWith(QByteArrayView("\xEF\xBB\xBF")))
-        text = text.sliced(3);
+    // The line reader leaves out a byte order mark an editor saving UTF-8 may put first.
     QList<TimeDepthPair> pairs;
     forEachTextLine(text, [&pairs](QByteArrayView line) {
         if (const std::optional<TimeDepthPair> pair = parseTimeDepthLine(line))

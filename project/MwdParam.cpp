@@ -89,3 +89,15 @@ bool sameColumnName(QStringView a, QStringView b)
     return equalsIgnoringCase(std::u16string_view(a.utf16(), size_t(a.size())),
                               std::u16string_view(b.utf16(), size_t(b.size())));
 }
+
+std::optional<std::pair<qsizetype, qsizetype>> firstColumnTwins(const QList<MwdParam>& columns)
+{
+    // A table holds at most 55 columns: comparing each with those before it costs nothing.
+    for (qsizetype i = 1; i < columns.size(); ++i) {
+        for (qsizetype j = 0; j < i; ++j) {
+            if (sameColumnName(columns[j].name, columns[i].name))
+                return std::pair(j, i);
+        }
+    }
+    return std::nullopt;
+}

@@ -2,11 +2,13 @@
 
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 // Descriptor of one table column, stored as JSON in track.trackCols.
 struct MwdParam {
@@ -38,3 +40,7 @@ struct MwdParam {
 // folding by which the import makes names unique: "GR" and "gr" are one
 // column, "ГК" and "гк" two, each found by its own name.
 bool sameColumnName(QStringView a, QStringView b);
+
+// The first two places in the list whose names name one column (sameColumnName):
+// the earlier place first; none when every name is a column of its own.
+std::optional<std::pair<qsizetype, qsizetype>> firstColumnTwins(const QList<MwdParam>& columns);

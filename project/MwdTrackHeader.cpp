@@ -7,9 +7,16 @@
 
 int MwdTrackHeader::indexOf(const QString& columnName) const
 {
-    const auto it = std::find_if(columns.begin(), columns.end(),
-                                 [&](const MwdParam& p) { return sameColumnName(p.name, columnName); });
-    return it == columns.end() ? -1 : int(it - columns.begin());
+    // Twins of a file written before names were kept apart ("Gr" beside "gr") are
+    // each found by their own spelling; otherwise there is one name of the fold at most.
+    int folded = -1;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].name == columnName)
+            return i;
+        if (folded == -1 && sameColumnName(columns[i].name, columnName))
+            folded = i;
+    }
+    return folded;
 }
 
 int MwdTrackHeader::indexOf(QLatin1String columnName) const
@@ -46,6 +53,7 @@ QJsonArray MwdTrackHeader::columnsToJson() const
 void MwdTrackHeader::setColumns(const QList<MwdParam>& list)
 {
     columns = list;
+    keepNamesApart();
     if (kind == Logging) {
         for (int id = 0; id < 3; ++id)
             moveOrInsert(systemColumnName(id), id);
@@ -64,6 +72,22 @@ void MwdTrackHeader::setColumnsFromJson(const QJsonArray& array)
     for (const QJsonValue& value : array)
         list.append(MwdParam::fromJson(value));
     setColumns(list);
+}
+
+void MwdTrackHeader::keepNamesApart()
+{
+    renamedApart.clear();
+    for (int i = 1; i < columns.size(); ++i) {
+        const QString name = columns[i].name;
+        const auto same = [&name](const MwdParam& p) { return p.name == name; };
+        if (std::none_of(columns.begin(), columns.begin() + i, same))
+            continue;
+        QString apart;
+        for (int n = 2; apart.isEmpty() || indexOf(apart) != -1; ++n)
+            apart = name + QStringLiteral("_%1").arg(n);
+        columns[i].name = apart;
+        renamedApart.append({name, apart});
+    }
 }
 
 void MwdTrackHeader::moveOrInsert(const QString& columnName, int position)

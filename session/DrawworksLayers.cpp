@@ -1,7 +1,9 @@
 #include "session/DrawworksLayers.h"
 
 #include "base/AsciiText.h"
+#include "base/TextLines.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -90,24 +92,35 @@ int32_t DrawworksLayers::counter(double height) const
     return value >= double(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max() : int32_t(value);
 }
 
-QList<DrawworksLayer> readDrawworksLayersFile(QByteArrayView text)
+std::optional<QList<DrawworksLayer>> readDrawworksLayersFile(QByteArrayView text, QString* error)
 {
     QList<DrawworksLayer> layers;
-    const std::string_view all(text.data(), size_t(text.size()));
-    size_t start = 0;
-    while (start < all.size()) {
-        const size_t end = std::min(all.find('\n', start), all.size());
-        const std::string_view line = all.substr(start, end - start);
-        start = end + 1;
+    QString refusal;
+    forEachNumberedTextLine(text, [&](qsizetype number, QByteArrayView read) {
+        const std::string_view line = trimmedAscii(std::string_view(read.data(), size_t(read.size())));
+        if (line.empty())
+            return true;
         const size_t first = line.find(';');
-        if (first == std::string_view::npos)
-            continue;
-        const std::string_view rest = line.substr(first + 1);
-        const std::string_view second = rest.substr(0, rest.find(';'));
-        layers.append({integerText<int32_t>(trimmedAscii(line.substr(0, first))).value_or(0),
-                       doubleText(trimmedAscii(second)).value_or(0.0)});
-    }
-    return layers;
+        const std::string_view rest = first == std::string_view::npos ? std::string_view() : line.substr(first + 1);
+        const std::optional<int32_t> counter = integerText<int32_t>(trimmedAscii(line.substr(0, first)));
+        const std::optional<double> height = doubleText(trimmedAscii(rest.substr(0, rest.find(';'))));
+        // A layer read as 0 would change the calibration unseen.
+        if (first == std::string_view::npos || !counter || !height) {
+            refusal = textLineError(
+                number, QCoreApplication::translate("depth::DrawworksLayers",
+                                                    "\"%1\" is no layer: a line holds the counter, \";\" and the "
+                                                    "block height in metres")
+                            .arg(QString::fromLatin1(line.data(), qsizetype(line.size()))));
+            return false;
+        }
+        layers.append({*counter, *height});
+        return true;
+    });
+    if (refusal.isEmpty())
+        return layers;
+    if (error)
+        *error = refusal;
+    return std::nullopt;
 }
 
 QByteArray drawworksLayersFileText(const QList<DrawworksLayer>& layers)

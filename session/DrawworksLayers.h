@@ -4,8 +4,10 @@
 #include <QByteArrayView>
 #include <QJsonValue>
 #include <QList>
+#include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace depth {
@@ -55,10 +57,12 @@ private:
     QList<DrawworksLayer> m_layers;
 };
 
-// A calibration text file: one "counter;height" per line. Every line with at
-// least two fields gives a row (a field that is no number reads as 0); other
-// lines are skipped. The rows are not checked.
-QList<DrawworksLayer> readDrawworksLayersFile(QByteArrayView text);
+// A calibration text file: one "counter;height" per line (fields after the
+// height are passed over), lines ended by LF, CR LF or a lone CR, a byte order
+// mark before the first left out, blank lines skipped. A line that gives no
+// 32-bit counter and finite height refuses the file: none, with "Line N: why"
+// in *error when given. The rows are not checked.
+std::optional<QList<DrawworksLayer>> readDrawworksLayersFile(QByteArrayView text, QString* error = nullptr);
 // The same text for a table: "{};{}\n" with the height in its shortest exact form.
 QByteArray drawworksLayersFileText(const QList<DrawworksLayer>& layers);
 

@@ -161,8 +161,13 @@ bool LayersEditDlg::apply()
 {
     view->clearSelection();
     const std::optional<QList<DrawworksLayer>> rows = checkedRows();
-    if (!rows || rows->size() < 2)
+    if (!rows)
         return false;
+    // Nothing to mark: said, or the old table would stay unseen.
+    if (rows->size() < 2) {
+        QMessageBox::warning(this, windowTitle(), tr("A calibration needs at least two layers: add a row."));
+        return false;
+    }
     m_layers = DrawworksLayers(*rows);
     emit settingsChanged(m_layers.toJson());
     return true;
@@ -174,9 +179,18 @@ void LayersEditDlg::loadFromFile()
     if (fileName.isEmpty())
         return;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QString error;
+    const QByteArray text = file.open(QIODevice::ReadOnly) ? file.read(kMaxFileSize) : QByteArray();
+    if (file.error() != QFileDevice::NoError)
+        error = ioErrorText(file.errorString());
+    const std::optional<QList<DrawworksLayer>> layers = error.isEmpty() ? readDrawworksLayersFile(text, &error)
+                                                                        : std::nullopt;
+    // A file that is not read whole leaves the table as it was.
+    if (!layers) {
+        QMessageBox::warning(this, tr("Open File"), tr("Cannot read %1:\n%2").arg(fileName, error));
         return;
-    showLayers(readDrawworksLayersFile(file.read(kMaxFileSize)));
+    }
+    showLayers(*layers);
 }
 
 void LayersEditDlg::saveToFile()

@@ -395,23 +395,23 @@ bool atSameDepth(double a, double b)
     return a == b || std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
 }
 
-// A station of a computed track asked at its own depth: its own position, which for a tie-in is
-// the one given and no arc from the station above reaches, written to out when given; its TVD.
-double stationAt(const StationRef& station, double md, const WellReference& well, const StationRef* out)
+// A station of a computed track asked at its own depth, where the path reaches it (for a tie-in
+// the position given, which no arc from the station above reaches), written to out when given; its TVD.
+double stationAt(const StationRef& station, const Position& place, double md, const WellReference& well,
+                 const StationRef* out)
 {
-    const auto& v = station.values;
     if (out) {
         auto o = out->values;
         o[MD] = md;
-        o[TVD] = v[TVD];
-        o[North] = v[North];
-        o[East] = v[East];
+        o[TVD] = place.tvd;
+        o[North] = place.north;
+        o[East] = place.east;
         out->flags = SurveyFlag::Valid | SurveyFlag::Interpolated;
         writeDirection(o, storedDirection(station), well.azimuthCorrection);
-        o[DLS] = v[DLS];
-        o[VSect] = verticalSection(storedPosition(station), well.sectionDirection);
+        o[DLS] = station.values[DLS];
+        o[VSect] = verticalSection(place, well.sectionDirection);
     }
-    return v[TVD];
+    return place.tvd;
 }
 
 // The station at md on the arc from p (before md, reached at atP) to c (at or after it), written to out; its TVD.
@@ -477,15 +477,17 @@ double MdInterpolator::at(double md, const StationRef* out)
         m_previousPlace = placeOnPath(m_previous, m_previousPlace, station);
         m_previous = &station;
     }
-    const StationRef* own = stationAtDepth(md);
+    const std::optional<std::pair<const StationRef*, Position>> own = stationAtDepth(md, c);
     if (!out)
-        return finiteOrAbsent(own ? stationAt(*own, md, m_well, nullptr) : tvdOnArc(m_previous, c, md));
-    const double tvd = own ? stationAt(*own, md, m_well, out) : interpolateBetween(m_previous, m_previousPlace, c, md, m_well, *out);
+        return finiteOrAbsent(own ? stationAt(*own->first, own->second, md, m_well, nullptr) : tvdOnArc(m_previous, c, md));
+    const double tvd = own ? stationAt(*own->first, own->second, md, m_well, out)
+                           : interpolateBetween(m_previous, m_previousPlace, c, md, m_well, *out);
     keepFiniteValues(out->values);
     return finiteOrAbsent(tvd);
 }
 
-const StationRef* MdInterpolator::stationAtDepth(double md) const
+std::optional<std::pair<const StationRef*, PathPosition>> MdInterpolator::stationAtDepth(double md,
+                                                                                        const StationRef* c) const
 {
     // The path goes on from the last of the stations at one depth (a tie-in after
     // the station it replaces) that has a position; the lookup keeps its place for
@@ -500,7 +502,15 @@ const StationRef* MdInterpolator::stationAtDepth(double md) const
         if (hasStoredPosition(station))
             found = &station;
     }
-    return found;
+    if (found)
+        return std::pair(found, storedPosition(*found));
+    // A tie-in whose position was never given stands where the path places it: at the
+    // path's start when it is the first station, which no arc reaches.
+    if (c && atSameDepth(c->values[MD], md)) {
+        if (const std::optional<Position> place = placeOnPath(m_previous, m_previousPlace, *c))
+            return std::pair(c, *place);
+    }
+    return std::nullopt;
 }
 
 double MdInterpolator::tvdOnArc(const StationRef* p, const StationRef* c, double md)

@@ -98,8 +98,9 @@ private:
         Vector endVector {};
         Vector turn {}; // across startVector, toward the end
     };
-    // The station that counts at md (to a rounding), the last of them with a position; nullptr when none.
-    const StationRef* stationAtDepth(double md) const;
+    // The station that counts at md (to a rounding), the last of them with a position, or c
+    // there, a tie-in without one, and where the path reaches it; none when there is none.
+    std::optional<std::pair<const StationRef*, PathPosition>> stationAtDepth(double md, const StationRef* c) const;
     // TVD alone, as exports ask it of every row.
     double tvdOnArc(const StationRef* p, const StationRef* c, double md);
     Arc arcBetween(const StationRef* p, const StationRef* c) const;

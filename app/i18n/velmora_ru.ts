@@ -482,6 +482,13 @@
     </message>
 </context>
 <context>
+    <name>ColumnTwins</name>
+    <message>
+        <source>Rows %1 and %2 name one column: &quot;%3&quot; and &quot;%4&quot; differ at most in the case of A to Z, by which columns are found. Rename one of them.</source>
+        <translation>Строки %1 и %2 задают один столбец: «%3» и «%4» различаются не более чем регистром латинских букв A–Z, без учёта которого находятся столбцы. Переименуйте один из них.</translation>
+    </message>
+</context>
+<context>
     <name>CompassView</name>
     <message>
         <source>Set Toolface target</source>
@@ -893,6 +900,13 @@ Load receiver confiration from replay file?</source>
     <message>
         <source>No file name specified</source>
         <translation>Не указано имя файла</translation>
+    </message>
+</context>
+<context>
+    <name>KorvetCalibration</name>
+    <message>
+        <source>&quot;%1&quot; is no number for %2</source>
+        <translation>«%1» для %2 не является числом</translation>
     </message>
 </context>
 <context>
@@ -1591,10 +1605,6 @@ WARNING: destination data will be LOST</source>
         <source>Manage columns</source>
         <translation>Настройка столбцов</translation>
     </message>
-    <message>
-        <source>Rows %1 and %2 name one column: &quot;%3&quot; and &quot;%4&quot; differ at most in case, and columns are found by name ignoring case. Rename one of them.</source>
-        <translation>Строки %1 и %2 задают один столбец: «%3» и «%4» различаются лишь регистром, а столбцы находятся по имени без учёта регистра. Переименуйте один из них.</translation>
-    </message>
 </context>
 <context>
     <name>MwdTableView</name>
@@ -1684,6 +1694,14 @@ WARNING: destination data will be LOST</source>
     <message>
         <source>The table %1 is too big to open: %2 rows of %3 columns need about %4 MB of memory, more than the %5 MB a table may take</source>
         <translation>Таблица %1 слишком велика, чтобы её открыть: %2 строк по %3 столбцов требуют около %4 МБ памяти, а таблице отводится не более %5 МБ</translation>
+    </message>
+    <message>
+        <source>The table %1 holds two columns named &quot;%2&quot;: the second is shown and found as &quot;%3&quot;.</source>
+        <translation>В таблице %1 два столбца с именем «%2»: второй показан и находится как «%3».</translation>
+    </message>
+    <message>
+        <source>The table %1 holds the columns &quot;%2&quot; and &quot;%3&quot;, whose names differ only in the case of A to Z: each is found by its own spelling. Rename one of them in Manage columns.</source>
+        <translation>В таблице %1 есть столбцы «%2» и «%3», чьи имена различаются лишь регистром латинских букв A–Z: каждый находится по своему написанию. Переименуйте один из них в окне «Настройка столбцов».</translation>
     </message>
 </context>
 <context>
@@ -2620,6 +2638,13 @@ Do you want to save your changes?</source>
     </message>
 </context>
 <context>
+    <name>QMixTextFile</name>
+    <message>
+        <source>&quot;%1&quot; cannot be read as configuration entries</source>
+        <translation>«%1» не читается как записи конфигурации</translation>
+    </message>
+</context>
+<context>
     <name>ResKorvetBhcWidget</name>
     <message>
         <source>&amp;Load from file...</source>
@@ -2672,6 +2697,10 @@ Do you want to save your changes?</source>
     <message>
         <source>Reset calibration coefficients to default values?</source>
         <translation>Сбросить калибровочные коэффициенты к значениям по умолчанию?</translation>
+    </message>
+    <message>
+        <source>The calibration file &quot;%1&quot; cannot be read: %2</source>
+        <translation>Не удалось прочитать файл калибровки &quot;%1&quot;: %2</translation>
     </message>
 </context>
 <context>
@@ -3038,6 +3067,10 @@ Do you want to save your changes?</source>
         <source>Configurations are identical</source>
         <translation>Конфигурации совпадают</translation>
     </message>
+    <message>
+        <source>Cannot read file &quot;%1&quot;: %2</source>
+        <translation>Не удалось прочитать файл &quot;%1&quot;: %2</translation>
+    </message>
 </context>
 <context>
     <name>TensorPressureDecoder</name>
@@ -3064,6 +3097,13 @@ Do you want to save your changes?</source>
     <message>
         <source>Decoding T/L sequence #%1...</source>
         <translation>Декодирование последовательности отклонителя/каротажа №%1...</translation>
+    </message>
+</context>
+<context>
+    <name>TextLines</name>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>Строка %1: %2</translation>
     </message>
 </context>
 <context>
@@ -4564,6 +4604,13 @@ They will be lost. %2</source>
     </message>
 </context>
 <context>
+    <name>depth::DrawworksLayers</name>
+    <message>
+        <source>&quot;%1&quot; is no layer: a line holds the counter, &quot;;&quot; and the block height in metres</source>
+        <translation>«%1» — не слой калибровки: в строке записываются счётчик, «;» и высота талевого блока в метрах</translation>
+    </message>
+</context>
+<context>
     <name>depth::RopSettingsDlg</name>
     <message>
         <source>&amp;Write ROP to database</source>
@@ -4632,6 +4679,16 @@ They will be lost. %2</source>
         <source>Cannot write %1:
 %2</source>
         <translation>Не удалось записать %1:
+%2</translation>
+    </message>
+    <message>
+        <source>A calibration needs at least two layers: add a row.</source>
+        <translation>Для калибровки нужно не меньше двух слоёв: добавьте строку.</translation>
+    </message>
+    <message>
+        <source>Cannot read %1:
+%2</source>
+        <translation>Не удалось прочитать %1:
 %2</translation>
     </message>
 </context>
@@ -4809,6 +4866,10 @@ They will be lost. %2</source>
     <message>
         <source>a comment after the values; comments belong above the ~A line</source>
         <translation>комментарий после значений; комментарии допускаются только выше строки ~A</translation>
+    </message>
+    <message>
+        <source>The curves &quot;%1&quot; and &quot;%2&quot; name one column: rename one of them.</source>
+        <translation>Кривые «%1» и «%2» задают один столбец: переименуйте одну из них.</translation>
     </message>
 </context>
 <context>
@@ -5983,6 +6044,14 @@ Packets not sent so far: %1</source>
         <source>An interval of %1 m adds no station between the stations of this track. Choose a shorter interval.</source>
         <translation>Интервал %1 м не добавляет ни одного замера между замерами этого трека. Выберите интервал короче.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is no depth: type a number of metres.</source>
+        <translation>«%1» — не глубина: введите число метров.</translation>
+    </message>
+    <message>
+        <source>Every depth every %1 m falls on a station of this track: no station was added. Choose another interval.</source>
+        <translation>Каждая глубина с шагом %1 м приходится на замер этого трека: ни одной станции не добавлено. Выберите другой интервал.</translation>
+    </message>
 </context>
 <context>
     <name>wpMainWindow</name>
@@ -6140,6 +6209,10 @@ Packets not sent so far: %1</source>
     <message>
         <source>Computed: AZraw, or its magnetic interference compensation</source>
         <translation>Вычисляется: AZraw или его поправка за магнитные помехи</translation>
+    </message>
+    <message>
+        <source>A tie-in takes its position whole: given %1, empty %2. Type all of TVD, +N/-S and +E/-W, or clear them all for the path to place the station.</source>
+        <translation>Точка привязки задаётся целиком: заполнено %1, пусто %2. Введите TVD, +N/-S и +E/-W полностью или очистите все, чтобы траектория сама разместила замер.</translation>
     </message>
 </context>
 <context>

@@ -83,7 +83,8 @@ bool DigitizeToolBar::startReplay(const QString& fileName)
     m_reader.takeKindFromName(fileName);
     m_file.close();
     m_file.setFileName(fileName);
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Not in text mode, which drops every CR: lines ended by a lone CR would run together.
+    if (!m_file.open(QIODevice::ReadOnly))
         return false;
     m_reader.readHeader(m_file);
     m_announce = true;

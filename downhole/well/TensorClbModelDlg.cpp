@@ -2,8 +2,10 @@
 
 #include "base/FileDialogs.h"
 #include "base/Settings.h"
+#include "base/TextLines.h"
 #include "base/WholeFileWrite.h"
 #include "comm/QMixProgressDlg.h"
+#include "comm/QMixTextFile.h"
 #include "downhole/well/SensorCoefficientModel.h"
 
 #include <QAction>
@@ -140,7 +142,15 @@ void TensorClbModelDlg::loadFile()
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return;
-    setModel(file.read(sensormodel::maxFileBytes), tr("Configuration loaded from file \"%1\"").arg(path));
+    const QByteArray bytes = file.read(sensormodel::maxFileBytes);
+    QString error;
+    if (!parseQMixFileText(bytes, &error)) {
+        QMessageBox::critical(this, windowTitle(), tr("Cannot read file \"%1\": %2").arg(path, error));
+        return;
+    }
+    // The model goes to the tool as the file holds it, less the byte order mark an editor may put first.
+    setModel(withoutByteOrderMark(QByteArrayView(bytes)).toByteArray(),
+             tr("Configuration loaded from file \"%1\"").arg(path));
 }
 
 // A store that fails is said: the operator would otherwise think the model is kept.

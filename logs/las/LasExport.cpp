@@ -68,10 +68,15 @@ bool fuzzyEqual(double a, double b)
     return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
 }
 
-bool listed(const std::vector<MwdParam>& list, const QString& name)
+// A name is listed once: MD, TVD and TVDSS, a column, and a name another table
+// gave first. Twins of one table (a file from before names were kept apart:
+// "Gr" beside "gr") are two columns, each found by its own spelling.
+bool listed(const std::vector<MwdParam>& list, const MwdParam& column)
 {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const MwdParam& p) { return sameColumnName(p.name, name); });
+    return std::any_of(list.begin(), list.end(), [&](const MwdParam& p) {
+        const bool twinsOfOneTable = p.track == column.track && p.track != -1 && p.name != column.name;
+        return sameColumnName(p.name, column.name) && !twinsOfOneTable;
+    });
 }
 
 // The TVD of rising depths on the well's "Report" survey track; absent without one.
@@ -104,7 +109,7 @@ LasExport::LasExport(const std::vector<MwdParam>& columns, const std::vector<Fil
     for (int id : {MD, TVD, TVDSS})
         list.push_back(MwdParam(systemColumnName(id)));
     for (const MwdParam& column : columns) {
-        if (!listed(list, column.name))
+        if (!listed(list, column))
             list.push_back(column);
     }
     setCurves(list, {});

@@ -34,7 +34,8 @@ public:
         int count = 0; // window in points
     };
 
-    // MD, TVD and TVDSS first, then the columns; a name already listed (case ignored) is not repeated.
+    // MD, TVD and TVDSS first, then the columns; a name already listed (the case of A to Z
+    // ignored) is not repeated, but for twins one table holds from an older file.
     LasExport(const std::vector<MwdParam>& columns, const std::vector<Filter>& filters);
 
     std::vector<MwdParam> curves() const override;

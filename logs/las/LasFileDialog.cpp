@@ -12,6 +12,7 @@
 #include "logs/las/LasExport.h"
 #include "logs/las/LasExportOptionsDlg.h"
 #include "logs/las/LasImport.h"
+#include "project/gui/ColumnTwinRefusal.h"
 #include "project/gui/MwdParameterDelegate.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdRecord.h"
@@ -220,7 +221,25 @@ void LasFileDialog::accept()
         QMessageBox::warning(this, windowTitle(), columnLimitText());
         return;
     }
+    // Columns are found by name: of two that name one column, one would never be found.
+    if (isReader()) {
+        const std::vector<MwdParam> curves = editedCurves();
+        if (refuseColumnTwins(this, QList<MwdParam>(curves.begin(), curves.end()), m_view, 0))
+            return;
+    }
     QDialog::accept();
+}
+
+std::vector<MwdParam> LasFileDialog::editedCurves() const
+{
+    std::vector<MwdParam> edited;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        MwdParam param = m_delegate->paramAt(m_model, row);
+        if (param.name.isEmpty())
+            param.name = QStringLiteral("Item %1").arg(row);
+        edited.push_back(param);
+    }
+    return edited;
 }
 
 void LasFileDialog::apply()
@@ -241,15 +260,10 @@ void LasFileDialog::apply()
         m_las.wellInfo.field = m_field->text();
         m_las.wellInfo.well = m_well->text();
     }
-    std::vector<MwdParam> edited;
+    const std::vector<MwdParam> edited = editedCurves();
     std::vector<int> sources;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        MwdParam param = m_delegate->paramAt(m_model, row);
-        if (param.name.isEmpty())
-            param.name = QStringLiteral("Item %1").arg(row);
-        edited.push_back(param);
+    for (int row = 0; row < m_model->rowCount(); ++row)
         sources.push_back(m_delegate->sourceIndexAt(m_model, row));
-    }
     if (edited != m_las.curves())
         m_las.setCurves(edited, sources);
 }

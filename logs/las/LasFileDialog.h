@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <array>
+#include <vector>
 
 class EditableTableView;
 class MwdParameterDelegate;
@@ -12,6 +13,7 @@ class QIODevice;
 class QLabel;
 class QLineEdit;
 class QStandardItemModel;
+struct MwdParam;
 
 namespace las {
 
@@ -27,6 +29,8 @@ public:
 
     // The edited values into the LAS object; well texts and range only for a writer.
     void apply();
+    // A reader's curves become table columns: more than a row holds, or two that
+    // name one column (sameColumnName), are refused with the rows and names.
     void accept() override;
 
     // Dialog, file name, write. True when a file was written.
@@ -43,6 +47,8 @@ private:
     QDoubleSpinBox* addSpinBox(QHBoxLayout* layout, const QString& label, const char* name);
     void createModel();
     bool isReader() const;
+    // The curves as the rows give them, a row without a name named "Item" and its place.
+    std::vector<MwdParam> editedCurves() const;
     // A reader with more curves than a logging table holds says so below the curve list.
     void showColumnLimit();
     // The limit, and how many rows to delete to keep within it.

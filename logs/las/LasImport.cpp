@@ -3,7 +3,7 @@
 #include "base/HugePages.h"
 #include "base/NullValue.h"
 #include "logs/las/LasHeaderLine.h"
-#include "logs/las/LasLineReader.h"
+#include "base/TextLineReader.h"
 #include "project/LoggingRows.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdDatabaseTrack.h"
@@ -140,7 +140,7 @@ bool LasImport::read(QIODevice& device)
     m_wholeRowBytes = 0;
     m_valueBytesPeak = 0;
     m_lowerCaseDataTitle = 0;
-    LasLineReader lines(device, std::size_t(MaxLineBytes));
+    TextLineReader lines(device, std::size_t(MaxLineBytes));
     int code = readHeader(lines);
     if (code == NoError && importCurves.empty()) {
         errorCode = NoCurves;
@@ -187,7 +187,7 @@ int LasImport::lineError(int code, const QString& problem)
     return code;
 }
 
-int LasImport::readHeader(LasLineReader& lines)
+int LasImport::readHeader(TextLineReader& lines)
 {
     importCurves.clear();
     m_columnNames = UniqueNames();
@@ -197,10 +197,10 @@ int LasImport::readHeader(LasLineReader& lines)
     std::string_view bytes;
     for (;;) {
         ++lineNumber;
-        const LasLineReader::Next next = lines.next(bytes);
-        if (next == LasLineReader::Next::TooLong)
+        const TextLineReader::Next next = lines.next(bytes);
+        if (next == TextLineReader::Next::TooLong)
             return lineError(UnreadableLine, QStringLiteral("longer than %1 bytes").arg(MaxLineBytes));
-        if (next != LasLineReader::Next::Line)
+        if (next != TextLineReader::Next::Line)
             return NoAsciiSection;
         if (lineNumber == 1 && isUtf16(bytes)) {
             errorDetail = QStringLiteral("The file is UTF-16 text, not a LAS text: LAS files are 8-bit text "
@@ -296,19 +296,19 @@ void LasImport::addCurve(const QString& mnemonic, const QString& unit, const QSt
     importCurves.push_back(std::move(curve));
 }
 
-int LasImport::readData(LasLineReader& lines, bool wrapped)
+int LasImport::readData(TextLineReader& lines, bool wrapped)
 {
     values.clear();
     m_valuesAllowed = valuesAllowed();
     std::string_view line;
     for (;;) {
-        const LasLineReader::Next next = lines.next(line);
-        if (next == LasLineReader::Next::End)
+        const TextLineReader::Next next = lines.next(line);
+        if (next == TextLineReader::Next::End)
             break;
         ++lineNumber;
-        if (next == LasLineReader::Next::TooLong)
+        if (next == TextLineReader::Next::TooLong)
             return lineError(UnreadableLine, QStringLiteral("longer than %1 bytes").arg(MaxLineBytes));
-        if (next != LasLineReader::Next::Line)
+        if (next != TextLineReader::Next::Line)
             return lineError(UnreadableLine, QStringLiteral("could not be read"));
         m_dataBytes += qint64(line.size());
         const bool first = values.empty();
@@ -563,12 +563,19 @@ bool LasImport::store(const QString& tableName)
     // A row holds 55 values; a wider header would give rows the table cannot keep.
     if (!tables || importCurves.size() > std::size_t(MwdRecord::MaxValues))
         return false;
+    const std::vector<MwdParam> params = curves();
+    const QList<MwdParam> columns(params.begin(), params.end());
+    // Columns are found by name: of two that name one column, one would never be found.
+    if (const auto twins = firstColumnTwins(columns)) {
+        MwdDatabase::instance()->recordError(tr("The curves \"%1\" and \"%2\" name one column: rename one of them.")
+                                                 .arg(columns[twins->first].name, columns[twins->second].name));
+        return false;
+    }
     MwdTrackHeader header;
     header.name = tableName;
     header.kind = MwdTrackHeader::Logging;
     header.number = 100;
-    const std::vector<MwdParam> params = curves();
-    header.setColumns(QList<MwdParam>(params.begin(), params.end()));
+    header.setColumns(columns);
     // The table and all its rows are one transaction: a batch that fails (a full disk)
     // takes the table and the batches before it along, with no clean-up that would
     // need space of its own. The batches only bound the rows held at once.

@@ -11,10 +11,9 @@
 #include <vector>
 
 class QIODevice;
+class TextLineReader;
 
 namespace las {
-
-class LasLineReader;
 
 // A LAS 1.2 or 2.0 text read into its well information, its curves and one
 // flat array of values, then stored as a new logging table of the open well.
@@ -59,8 +58,8 @@ public:
 
     // A new logging table of the open well with one row per data row, written to
     // the project file a batch at a time in one transaction. False, with nothing
-    // stored, when there are more curves than a row holds or the table or any of
-    // its rows could not be saved. The curves are put in the table's order first:
+    // stored, when there are more curves than a row holds, two curves name one
+    // column (sameColumnName), or the table or any of its rows could not be saved. The curves are put in the table's order first:
     // Date, MD and TVD lead, added where the dialog took them out.
     bool store(const QString& tableName);
 
@@ -77,11 +76,11 @@ public:
 private:
     enum class Section { None, Version, Well, Curve };
 
-    int readHeader(LasLineReader& lines);
+    int readHeader(TextLineReader& lines);
     int readHeaderLine(const QString& line, Section section);
     bool readWellInformation(const QString& mnemonic, const QString& data);
     void addCurve(const QString& mnemonic, const QString& unit, const QString& description);
-    int readData(LasLineReader& lines, bool wrapped);
+    int readData(TextLineReader& lines, bool wrapped);
     int readDataLine(std::string_view line, bool wrapped);
     // A tab or a comment in the data gives a row of the wrong width or a field that is
     // no number: the cause, said as such, or the code as it was.

@@ -1,5 +1,6 @@
 #include "project/gui/MwdTableSchemaEditDlg.h"
 
+#include "project/gui/ColumnTwinRefusal.h"
 #include "project/gui/MwdParameterDelegate.h"
 #include "base/EditableTableView.h"
 #include "base/WidgetHelpers.h"
@@ -7,7 +8,6 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
@@ -75,22 +75,8 @@ QList<MwdParam> MwdTableSchemaEditDlg::columns() const
 
 void MwdTableSchemaEditDlg::accept()
 {
-    const QList<MwdParam> list = columns();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        for (qsizetype j = 0; j < i; ++j) {
-            if (!sameColumnName(list[i].name, list[j].name))
-                continue;
-            QMessageBox::warning(this, windowTitle(),
-                                 tr("Rows %1 and %2 name one column: \"%3\" and \"%4\" differ at most in case, "
-                                    "and columns are found by name ignoring case. Rename one of them.")
-                                     .arg(j + 1)
-                                     .arg(i + 1)
-                                     .arg(list[j].name, list[i].name));
-            view->setCurrentIndex(model->index(int(i), MwdParameterDelegate::NameField));
-            return;
-        }
-    }
-    QDialog::accept();
+    if (!refuseColumnTwins(this, columns(), view, MwdParameterDelegate::NameField))
+        QDialog::accept();
 }
 
 QList<int> MwdTableSchemaEditDlg::columnMapping() const

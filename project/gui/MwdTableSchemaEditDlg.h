@@ -21,8 +21,8 @@ public:
     QList<MwdParam> columns() const;
     // For each row, the index of the old column it came from; -1 for a new row.
     QList<int> columnMapping() const;
-    // Columns are found by name ignoring case: two names that differ only in case
-    // are refused, and the dialog stays for one of them to be renamed.
+    // Columns are found by name ignoring the case of A to Z: two names that are one
+    // so are refused, and the dialog stays for one of them to be renamed.
     void accept() override;
 
     EditableTableView* view;

@@ -106,23 +106,25 @@ private slots:
     void initTestCase() { setTimeZone("UTC0"); }
     void cleanup() { setTimeZone("UTC0"); }
 
-    void linesComeInPiecesOf2047Bytes()
+    // A line longer than the reader's 2047 bytes is one line, cut there: no piece of it
+    // passes for a record of its own; lines end at LF, CR LF or a lone CR.
+    void aLongLineIsCutOnce()
     {
-        QByteArray text = QByteArray(5000, 'x') + "\nshort\n";
+        QByteArray text = QByteArray(5000, 'x') + "\rshort\r\nlast";
         QBuffer device(&text);
         device.open(QIODevice::ReadOnly);
         tool::MemoryFileReader reader(&device);
-        QCOMPARE(reader.readLine().size(), size_t(2047));
-        QCOMPARE(reader.readLine().size(), size_t(2047));
-        QCOMPARE(reader.readLine(), std::string_view(QByteArray(906, 'x') + "\n"));
+        QCOMPARE(reader.readLine(), std::string_view(QByteArray(2047, 'x')));
         QCOMPARE(reader.lineNumber(), 1);
-        QCOMPARE(reader.readLine(), std::string_view("short\n"));
+        QCOMPARE(reader.readLine(), std::string_view("short\r\n"));
         QCOMPARE(reader.lineNumber(), 2);
+        QCOMPARE(reader.readLine(), std::string_view("last"));
         QVERIFY(!reader.hasData());
         QVERIFY(reader.readLine().empty());
         reader.seek(0);
         QVERIFY(reader.hasData());
         QCOMPARE(reader.lineNumber(), 0);
+        QCOMPARE(reader.readLine().size(), size_t(2047));
     }
 
     void fieldsOfALine_data()
@@ -227,7 +229,7 @@ private slots:
         QByteArray dump = "Record#\tDate\tGamma Counts\n";
         dump += tabLine({"1", "01/02/2020 00:00:00", "5"});
         dump += "2\t\t6\n"; // an empty cell: one field short
-        dump += QByteArray(5000, 'x') + "\n"; // read in three pieces, each skipped
+        dump += QByteArray(5000, 'x') + "\n"; // cut at 2047 bytes, one line skipped
         dump += "\n";                         // no record at all
         dump += tabLine({"4", "01/02/2020 00:00:02", "7"});
         const Conversion result = convertWith("gama_uvk", dump);

@@ -148,8 +148,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("other.cal");
-        writeCal(path, "[General]\nzero/PH10L=4.5\n; a comment\n[zero]\nPH06H=1.5E-2\nATT06H=abc\n"
-                       "ATT06L=@Variant(\\0\\0\\0\\n\\x7f\\xff\\xff\\xff)\r\nATT10H = \"2.5\"\n[other]\nPH10H=4\n");
+        writeCal(path, "[General]\nzero/PH10L=4.5\n; a comment\n[zero]\nPH06H=1.5E-2\r\nATT10H = \"2.5\"\n[other]\nPH10H=4\n");
         ModalAnswerer answerer;
         const auto editor = editorOf("res_korvet", kStored);
         answerer.chooseNextFile(path);
@@ -158,8 +157,8 @@ private slots:
         const QJsonValue parameters = editor->parameters();
         QCOMPARE(channel(parameters, "P06H", "bias"), 0.015);
         QCOMPARE(channel(parameters, "P10L", "bias"), 4.5);
-        QCOMPARE(channel(parameters, "A06H", "bias"), 0.0); // no number
-        QCOMPARE(channel(parameters, "A06L", "bias"), 0.0); // a serialized value is never decoded
+        QCOMPARE(channel(parameters, "A06H", "bias"), 0.0); // missing keys
+        QCOMPARE(channel(parameters, "A06L", "bias"), 0.0);
         QCOMPARE(channel(parameters, "A10H", "bias"), 2.5);
         QCOMPARE(channel(parameters, "P10H", "bias"), 0.0); // missing key
         QCOMPARE(channel(parameters, "A10L", "bias"), 0.0);
@@ -179,6 +178,12 @@ private slots:
                                         << "holds no calibration";
         QTest::newRow("far too large") << "large.cal" << QByteArray("[zero]\nPH06H=1\n") + QByteArray(2 << 20, ' ')
                                        << false << "Cannot read the calibration file";
+        // A bias that is no number once read as 0 without a word; a serialized value is never decoded.
+        QTest::newRow("a bias no number") << "words.cal" << QByteArray("[zero]\nPH06H=1.5\r\nATT06H=abc\n") << false
+                                          << "Line 3: \"abc\" is no number for ATT06H";
+        QTest::newRow("a serialized value")
+            << "variant.cal" << QByteArray("[zero]\rATT06L=@Variant(\\0\\0\\0\\n\\x7f\\xff\\xff\\xff)\r") << false
+            << "Line 2: \"@Variant(\\0\\0\\0\\n\\x7f\\xff\\xff\\xff)\" is no number for ATT06L";
         QTest::newRow("save onto a folder") << "folder.cal" << QByteArray() << true
                                             << "Cannot write the calibration file";
     }

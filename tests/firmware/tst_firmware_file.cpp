@@ -304,6 +304,9 @@ void FirmwareFileTest::intelHex_data()
                                                     << pattern(16) + pattern(16) << QString();
     QTest::newRow("spaces after a record") << first + " \t\r\n" + eof << true << uint64_t(0x3100) << pattern(16)
                                            << QString();
+    // An editor saving UTF-8 may put a byte order mark first: no part of the first record.
+    QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + first + "\r" + eof << true << uint64_t(0x3100) << pattern(16)
+                                     << QString();
 }
 
 void FirmwareFileTest::intelHex()

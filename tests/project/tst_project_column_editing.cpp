@@ -533,7 +533,7 @@ private slots:
         QVERIFY(modal.waitAllAnswered());
         QCOMPARE(modal.lastSeenText(),
                  QStringLiteral("Manage columns|Rows 4 and 5 name one column: \"Probe7\" and \"pROBE7\" differ at most "
-                                "in case, and columns are found by name ignoring case. Rename one of them."));
+                                "in the case of A to Z, by which columns are found. Rename one of them."));
         QCOMPARE(accepted.count(), 0);
         QVERIFY(e.dialog.isVisible());
         QCOMPARE(e.dialog.view->currentIndex().row(), added);

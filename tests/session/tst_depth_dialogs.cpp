@@ -341,13 +341,16 @@ void DepthDialogsTest::calibrationRefusesTablesThatDoNotRise_data()
     QTest::addColumn<QList<DrawworksLayer>>("rows");
     QTest::addColumn<QList<QPoint>>("marked"); // (column, row)
     QTest::addColumn<bool>("applied");
-    QTest::newRow("rising") << QList<DrawworksLayer>{{100, 0.0}, {200, 1.0}} << QList<QPoint>{} << true;
+    QTest::addColumn<QString>("told"); // a refusal without a cell to mark is said
+    QTest::newRow("rising") << QList<DrawworksLayer>{{100, 0.0}, {200, 1.0}} << QList<QPoint>{} << true << QString();
     QTest::newRow("equal counters") << QList<DrawworksLayer>{{100, 0.0}, {100, 1.0}, {300, 2.0}}
-                                    << QList<QPoint>{{0, 1}} << false;
+                                    << QList<QPoint>{{0, 1}} << false << QString();
     QTest::newRow("falling heights") << QList<DrawworksLayer>{{100, 5.0}, {200, 4.0}, {300, 4.0}}
-                                     << QList<QPoint>{{1, 1}, {1, 2}} << false;
-    QTest::newRow("both") << QList<DrawworksLayer>{{100, 5.0}, {50, 5.0}} << QList<QPoint>{{0, 1}, {1, 1}} << false;
-    QTest::newRow("one row") << QList<DrawworksLayer>{{100, 5.0}} << QList<QPoint>{} << false;
+                                     << QList<QPoint>{{1, 1}, {1, 2}} << false << QString();
+    QTest::newRow("both") << QList<DrawworksLayer>{{100, 5.0}, {50, 5.0}} << QList<QPoint>{{0, 1}, {1, 1}} << false
+                          << QString();
+    QTest::newRow("one row") << QList<DrawworksLayer>{{100, 5.0}} << QList<QPoint>{} << false
+                             << QStringLiteral("Calibrate Drawworks|A calibration needs at least two layers: add a row.");
 }
 
 void DepthDialogsTest::calibrationRefusesTablesThatDoNotRise()
@@ -355,6 +358,7 @@ void DepthDialogsTest::calibrationRefusesTablesThatDoNotRise()
     QFETCH(QList<DrawworksLayer>, rows);
     QFETCH(QList<QPoint>, marked);
     QFETCH(bool, applied);
+    QFETCH(QString, told);
     isDarkTheme().dark = true;
     LayersEditDlg dialog(nullptr, depth::DrawworksLayers::defaultTable().toJson());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Calibrate Drawworks"));
@@ -367,7 +371,13 @@ void DepthDialogsTest::calibrationRefusesTablesThatDoNotRise()
         setCell(dialog, row, 1, rows[row].height);
     }
     dialog.show();
+    testsupport::ModalAnswerer modal;
+    modal.rejectUnexpected();
+    if (!told.isEmpty())
+        modal.clickNext(QMessageBox::Ok);
     dialogButton(dialog, QDialogButtonBox::Ok)->click();
+    QVERIFY(modal.waitAllAnswered());
+    QCOMPARE(modal.seen(), told.isEmpty() ? QStringList() : QStringList{told});
     QCOMPARE(markedCells(dialog), marked);
     for (const QPoint& cell : marked)
         QCOMPARE(model->item(cell.y(), cell.x())->background().color(), QColor(66, 26, 26));
@@ -413,33 +423,51 @@ void DepthDialogsTest::calibrationSavesTheAppliedTable()
     QVERIFY(modal.lastSeenText().contains(QStringLiteral("missing/dwks.txt")));
 }
 
+// A file is loaded whole or not at all: one that does not open, or holds a line
+// that is no layer, is told with the line's number, and the table stays as it was.
 void DepthDialogsTest::calibrationLoadsFromAFile()
 {
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("dwks.txt"));
-    {
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write("a;b\r\n5000;2.5\r\nno fields\r\n9000;7\r\n");
-    }
+    const auto fileWith = [&folder](const char* name, const QByteArray& bytes) {
+        const QString path = folder.filePath(QLatin1String(name));
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(bytes);
+        return path;
+    };
+    const QString refused = fileWith("refused.txt", "5000;2.5\r\na;b\r\n9000;7\r\n");
+    const QString good = fileWith("good.txt", "\xEF\xBB\xBF" "5000;2.5\r9000;7\r");
     testsupport::ModalAnswerer modal;
+    modal.rejectUnexpected();
     LayersEditDlg dialog(nullptr, QJsonValue());
     QSignalSpy changes(&dialog, &LayersEditDlg::settingsChanged);
     dialog.show();
-    modal.chooseNextFile(folder.filePath(QStringLiteral("none.txt")));
-    child<QToolButton>(&dialog, "loadButton")->click();
-    QVERIFY(modal.waitAllAnswered());
+    const auto load = [&](const QString& path, bool told) {
+        modal.chooseNextFile(path);
+        if (told)
+            modal.clickNext(QMessageBox::Ok);
+        child<QToolButton>(&dialog, "loadButton")->click();
+        QVERIFY(modal.waitAllAnswered());
+    };
+    load(folder.filePath(QStringLiteral("none.txt")), true);
+    QVERIFY2(modal.lastSeenText().startsWith(QStringLiteral("Open File|Cannot read ") + folder.filePath("none.txt")),
+             qPrintable(modal.lastSeenText()));
     QCOMPARE(tableRows(dialog), depth::DrawworksLayers::defaultTable().layers());
 
-    modal.chooseNextFile(file);
-    child<QToolButton>(&dialog, "loadButton")->click();
-    QVERIFY(modal.waitAllAnswered());
-    QCOMPARE(tableRows(dialog), (QList<DrawworksLayer>{{0, 0.0}, {5000, 2.5}, {9000, 7.0}}));
+    load(refused, true);
+    QCOMPARE(modal.lastSeenText(),
+             QStringLiteral("Open File|Cannot read %1:\nLine 2: \"a;b\" is no layer: a line holds the counter, "
+                            "\";\" and the block height in metres")
+                 .arg(refused));
+    QCOMPARE(tableRows(dialog), depth::DrawworksLayers::defaultTable().layers());
+
+    load(good, false);
+    QCOMPARE(tableRows(dialog), (QList<DrawworksLayer>{{5000, 2.5}, {9000, 7.0}}));
     QVERIFY(changes.isEmpty());
     QCOMPARE(dialog.layers(), depth::DrawworksLayers::defaultTable());
     dialogButton(dialog, QDialogButtonBox::Apply)->click();
     QCOMPARE(changes.size(), 1);
-    QCOMPARE(dialog.layers().layers(), (QList<DrawworksLayer>{{0, 0.0}, {5000, 2.5}, {9000, 7.0}}));
+    QCOMPARE(dialog.layers().layers(), (QList<DrawworksLayer>{{5000, 2.5}, {9000, 7.0}}));
 }
 
 // From "Depth Control" on a session with the receiver box: the live counter,

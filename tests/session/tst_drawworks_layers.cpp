@@ -132,22 +132,42 @@ void DrawworksLayersTest::fileLines_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QList<DrawworksLayer>>("layers");
-    QTest::newRow("as written") << QByteArray("10000;0\n11360;16.25\n") << QList<DrawworksLayer>{{10000, 0.0}, {11360, 16.25}};
-    QTest::newRow("words read as 0") << QByteArray("a;b\n10;1\n") << QList<DrawworksLayer>{{0, 0.0}, {10, 1.0}};
-    QTest::newRow("CR LF and blanks") << QByteArray(" 5 ; 1.5 \r\n6;2\r\n") << QList<DrawworksLayer>{{5, 1.5}, {6, 2.0}};
-    QTest::newRow("short and empty lines skipped") << QByteArray("header\n\n7;3\n8") << QList<DrawworksLayer>{{7, 3.0}};
-    QTest::newRow("more fields") << QByteArray("7;3;x;y\n") << QList<DrawworksLayer>{{7, 3.0}};
-    QTest::newRow("no last line end") << QByteArray("7;3") << QList<DrawworksLayer>{{7, 3.0}};
-    QTest::newRow("counter beyond 32 bits") << QByteArray("4294967296;1\n") << QList<DrawworksLayer>{{0, 1.0}};
-    QTest::newRow("height no number") << QByteArray("1;nan\n2;1e999\n") << QList<DrawworksLayer>{{1, 0.0}, {2, 0.0}};
-    QTest::newRow("empty") << QByteArray() << QList<DrawworksLayer>{};
+    QTest::addColumn<QString>("error"); // empty when the file is read
+    QTest::newRow("as written") << QByteArray("10000;0\n11360;16.25\n") << QList<DrawworksLayer>{{10000, 0.0}, {11360, 16.25}}
+                                << QString();
+    QTest::newRow("CR LF and blanks") << QByteArray(" 5 ; 1.5 \r\n6;2\r\n") << QList<DrawworksLayer>{{5, 1.5}, {6, 2.0}}
+                                      << QString();
+    QTest::newRow("lone CR") << QByteArray("12000;35.5\r13000;40\r") << QList<DrawworksLayer>{{12000, 35.5}, {13000, 40.0}}
+                             << QString();
+    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF" "12000;35.5\n13000;40\n")
+                                     << QList<DrawworksLayer>{{12000, 35.5}, {13000, 40.0}} << QString();
+    QTest::newRow("empty lines skipped") << QByteArray("\n \n7;3\n\n") << QList<DrawworksLayer>{{7, 3.0}} << QString();
+    QTest::newRow("more fields") << QByteArray("7;3;x;y\n") << QList<DrawworksLayer>{{7, 3.0}} << QString();
+    QTest::newRow("no last line end") << QByteArray("7;3") << QList<DrawworksLayer>{{7, 3.0}} << QString();
+    QTest::newRow("empty") << QByteArray() << QList<DrawworksLayer>{} << QString();
+    // A line that would read as 0 changes the calibration unseen: the file is refused, the line named.
+    const QString layer = QStringLiteral(" is no layer: a line holds the counter, \";\" and the block height in metres");
+    QTest::newRow("words") << QByteArray("a;b\n10;1\n") << QList<DrawworksLayer>{} << "Line 1: \"a;b\"" + layer;
+    QTest::newRow("a header") << QByteArray("10;1\nCounter Height\n") << QList<DrawworksLayer>{}
+                              << "Line 2: \"Counter Height\"" + layer;
+    QTest::newRow("no height") << QByteArray("10;1\r\n\r\n20\r\n") << QList<DrawworksLayer>{} << "Line 3: \"20\"" + layer;
+    QTest::newRow("counter beyond 32 bits") << QByteArray("4294967296;1\n") << QList<DrawworksLayer>{}
+                                            << "Line 1: \"4294967296;1\"" + layer;
+    QTest::newRow("height no number") << QByteArray("1;2\r2;nan\r") << QList<DrawworksLayer>{} << "Line 2: \"2;nan\"" + layer;
+    QTest::newRow("height beyond a double") << QByteArray("2;1e999\n") << QList<DrawworksLayer>{}
+                                            << "Line 1: \"2;1e999\"" + layer;
 }
 
 void DrawworksLayersTest::fileLines()
 {
     QFETCH(QByteArray, text);
     QFETCH(QList<DrawworksLayer>, layers);
-    QCOMPARE(depth::readDrawworksLayersFile(text), layers);
+    QFETCH(QString, error);
+    QString told;
+    const std::optional<QList<DrawworksLayer>> read = depth::readDrawworksLayersFile(text, &told);
+    QCOMPARE(told, error);
+    QCOMPARE(read.has_value(), error.isEmpty());
+    QCOMPARE(read.value_or(QList<DrawworksLayer>{}), layers);
 }
 
 void DrawworksLayersTest::fileTextReadsBackExactly()
@@ -155,7 +175,7 @@ void DrawworksLayersTest::fileTextReadsBackExactly()
     const QList<DrawworksLayer> layers{{10000, 0.0}, {11360, 16.0}, {12530, 29.25}, {13586, 0.1 + 0.2}};
     const QByteArray text = depth::drawworksLayersFileText(layers);
     QCOMPARE(text, QByteArray("10000;0\n11360;16\n12530;29.25\n13586;0.30000000000000004\n"));
-    QCOMPARE(depth::readDrawworksLayersFile(text), layers);
+    QCOMPARE(depth::readDrawworksLayersFile(text).value_or(QList<DrawworksLayer>{}), layers);
 }
 
 VELMORA_TEST_GUILESS_MAIN(DrawworksLayersTest)

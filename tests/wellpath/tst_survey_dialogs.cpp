@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <cmath>
@@ -247,6 +249,58 @@ private slots:
         }
     }
 
+    // A tie-in with TVD given and north and east empty (or the other way) was accepted:
+    // the table showed the typed TVD while every route placed the station where the
+    // path reaches it. OK now refuses a part of the position, says what is given and
+    // what is empty, and the dialog stays; the whole position, or none, is taken.
+    void tieInWithAPartOfItsPositionIsRefused_data()
+    {
+        QTest::addColumn<QList<int>>("given");
+        QTest::addColumn<QString>("told"); // empty when accepted
+        const QString part = QStringLiteral("New survey|A tie-in takes its position whole: given %1, empty %2. Type all "
+                                            "of TVD, +N/-S and +E/-W, or clear them all for the path to place the station.");
+        QTest::newRow("TVD alone") << QList<int>{TVD} << part.arg("TVD", "+N/-S, +E/-W");
+        QTest::newRow("north and east") << QList<int>{North, East} << part.arg("+N/-S, +E/-W", "TVD");
+        QTest::newRow("east alone") << QList<int>{East} << part.arg("+E/-W", "TVD, +N/-S");
+        QTest::newRow("TVD and north") << QList<int>{TVD, North} << part.arg("TVD, +N/-S", "+E/-W");
+        QTest::newRow("all of it") << QList<int>{TVD, North, East} << QString();
+        QTest::newRow("none of it") << QList<int>{} << QString();
+    }
+    void tieInWithAPartOfItsPositionIsRefused()
+    {
+        QFETCH(QList<int>, given);
+        QFETCH(QString, told);
+        WellData well;
+        wpSurveyEditDlg dialog(nullptr, &well);
+        dialog.setWindowTitle(QStringLiteral("New survey"));
+        dialog.setStation(directional(200, 20, 0));
+        dialog.show();
+        dialog.tieInCheck()->setChecked(true);
+        for (int id : given)
+            type(dialog, id, QStringLiteral("190"));
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        ModalAnswerer answerer;
+        answerer.rejectUnexpected();
+        if (!told.isEmpty())
+            answerer.clickNext(QMessageBox::Ok);
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        QVERIFY(answerer.waitAllAnswered());
+        QCOMPARE(answerer.seen(), told.isEmpty() ? QStringList() : QStringList{told});
+        QCOMPARE(accepted.count(), told.isEmpty() ? 1 : 0);
+        QCOMPARE(dialog.isVisible(), !told.isEmpty());
+        // A tie-in is no tie-in's position by halves: the station taken holds all of it or none.
+        if (told.isEmpty()) {
+            for (int id : {TVD, North, East})
+                QCOMPARE(dialog.station().value(id), given.isEmpty() ? MwdNullValue : 190.0);
+        }
+        // Without the tie-in a typed TVD is no position anyone takes: nothing to refuse.
+        if (!told.isEmpty()) {
+            dialog.tieInCheck()->setChecked(false);
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            QCOMPARE(accepted.count(), 1);
+        }
+    }
+
     void closingMidEditChangesNothing()
     {
         WellData well;
@@ -289,8 +343,6 @@ private slots:
         QTest::newRow("single") << int(wpInterpDlg::Single) << QStringLiteral("150") << QList<double> {150.0};
         QTest::newRow("interval") << int(wpInterpDlg::All) << QStringLiteral("40")
                                   << QList<double> {40.0, 80.0, 120.0, 160.0};
-        QTest::newRow("no number") << int(wpInterpDlg::Single) << QStringLiteral("abc") << QList<double> {};
-        QTest::newRow("inf depth") << int(wpInterpDlg::Single) << QStringLiteral("inf") << QList<double> {};
     }
 
     void interpolationAdds()
@@ -338,36 +390,60 @@ private slots:
     }
 
     // An interval that is no length once closed the dialog with nothing added and no
-    // word; one of 1e-320 m asked for "about inf stations". Both are refused with a
-    // clear word, and the dialog stays for a usable interval.
-    void intervalsThatAddNothingAreRefused_data()
+    // word; one of 1e-320 m asked for "about inf stations"; a depth that is no number,
+    // and an interval whose every depth falls on a station, closed it with nothing
+    // added and nothing said. Each is refused with a clear word, and the dialog stays
+    // for a usable value.
+    void valuesThatAddNothingAreRefused_data()
     {
+        QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("value");
+        QTest::addColumn<QList<double>>("stations"); // MDs
         QTest::addColumn<QString>("told");
+        const QList<double> three{0, 100, 200};
         const QString noLength = QStringLiteral("An interval of \"%1\" adds no station: type a number of metres above 0.");
         for (const char* text : {"-10", "0", "nan", "inf", "-inf", "abc", ""})
-            QTest::newRow(*text ? text : "empty") << QString::fromLatin1(text) << noLength.arg(QLatin1String(text));
+            QTest::addRow("interval %s", *text ? text : "empty")
+                << int(wpInterpDlg::All) << QString::fromLatin1(text) << three << noLength.arg(QLatin1String(text));
         // Longer than the track: it once closed with nothing added and no word.
         for (const char* text : {"5000", "1e300"})
-            QTest::newRow(text) << QString::fromLatin1(text)
-                                << QStringLiteral("An interval of %1 m adds no station between the stations of this "
-                                                  "track. Choose a shorter interval.")
-                                       .arg(QLatin1String(text));
+            QTest::addRow("interval %s", text) << int(wpInterpDlg::All) << QString::fromLatin1(text) << three
+                                               << QStringLiteral("An interval of %1 m adds no station between the "
+                                                                 "stations of this track. Choose a shorter interval.")
+                                                      .arg(QLatin1String(text));
         const QLocale locale;
-        QTest::newRow("1e-320") << "1e-320"
-                                << QStringLiteral("An interval of 1e-320 m asks for about 2") + locale.exponential()
-                                       + locale.positiveSign()
-                                       + QStringLiteral("322 stations, more than the %1 one interpolation may add. "
-                                                        "Choose a longer interval.")
-                                             .arg(locale.toString(qint64(100000)));
+        QTest::newRow("interval 1e-320")
+            << int(wpInterpDlg::All) << "1e-320" << three
+            << QStringLiteral("An interval of 1e-320 m asks for about 2") + locale.exponential() + locale.positiveSign()
+                   + QStringLiteral("322 stations, more than the %1 one interpolation may add. "
+                                    "Choose a longer interval.")
+                         .arg(locale.toString(qint64(100000)));
+        const QList<double> four{0, 100, 200, 300};
+        for (const char* text : {"100", "200", "50"}) {
+            const QList<double> stations = QByteArray(text) == "50" ? QList<double>{0, 50, 100, 150, 200} : four;
+            QTest::addRow("interval %s on the stations", text)
+                << int(wpInterpDlg::All) << QString::fromLatin1(text) << stations
+                << QStringLiteral("Every depth every %1 m falls on a station of this track: no station was added. "
+                                  "Choose another interval.")
+                       .arg(QLatin1String(text));
+        }
+        for (const char* text : {"abc", "inf", ""})
+            QTest::addRow("depth %s", *text ? text : "empty")
+                << int(wpInterpDlg::Single) << QString::fromLatin1(text) << three
+                << QStringLiteral("\"%1\" is no depth: type a number of metres.").arg(QLatin1String(text));
     }
-    void intervalsThatAddNothingAreRefused()
+    void valuesThatAddNothingAreRefused()
     {
+        QFETCH(int, mode);
         QFETCH(QString, value);
+        QFETCH(QList<double>, stations);
         QFETCH(QString, told);
-        wpSurveyTrack* track = trackOf({directional(0, 0, 0), directional(100, 10, 90), directional(200, 20, 90)});
+        QList<SurveyStation> list;
+        for (double md : stations)
+            list << directional(md, md / 10, 90);
+        wpSurveyTrack* track = trackOf(list);
         wpInterpDlg dialog(nullptr, track);
-        dialog.modeCombo()->setCurrentIndex(wpInterpDlg::All);
+        dialog.modeCombo()->setCurrentIndex(mode);
         dialog.valueEdit()->setText(value);
         QSignalSpy accepted(&dialog, &QDialog::accepted);
         ModalAnswerer answerer;
@@ -377,6 +453,7 @@ private slots:
         QCOMPARE(answerer.lastSeenText(), QStringLiteral("Interpolation|") + told);
         QCOMPARE(accepted.count(), 0);
         QCOMPARE(interpolatedMds(track), QList<double>{});
+        QCOMPARE(track->count(), stations.size());
     }
 
     void interpolatedRow()

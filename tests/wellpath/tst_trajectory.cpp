@@ -441,7 +441,8 @@ void TrajectoryTest::tieInWithoutItsPositionIsPlacedOnEveryRoute()
         plain.interpolate(md, &out);
         return Place{out.values[TVD], out.values[North], out.values[East]};
     };
-    const QStringList off = placesOff(tied, {25.0, 150.0, 200.0, 200.000001, 225.0, 250.0, 275.0, 299.999},
+    // The tie-ins' own depths too: the first station's TVD at exactly its MD was absent on every route.
+    const QStringList off = placesOff(tied, {0.0, 25.0, 100.0, 150.0, 200.0, 200.000001, 225.0, 250.0, 275.0, 299.999},
                                       onPlain, 1e-9);
     QVERIFY2(off.isEmpty(), qPrintable(off.join(QLatin1Char('\n'))));
 }

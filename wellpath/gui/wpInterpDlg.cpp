@@ -69,6 +69,12 @@ void wpInterpDlg::apply()
 {
     const double value = typedValue(m_valueEdit->text());
     const bool single = m_modeCombo->currentIndex() == Single;
+    // A depth that is no number would add nothing: the dialog stays for one that is.
+    if (single && value == MwdNullValue) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("\"%1\" is no depth: type a number of metres.").arg(m_valueEdit->text().trimmed()));
+        return;
+    }
     // An interval that is no length would add nothing: the dialog stays for one that is.
     if (!single && !(value > 0.0)) {
         QMessageBox::warning(this, windowTitle(),
@@ -84,6 +90,7 @@ void wpInterpDlg::apply()
                                  .arg(m_valueEdit->text().trimmed()));
         return;
     }
+    const int before = m_track ? m_track->count() : 0;
     if (m_track && value != MwdNullValue && !m_track->addInterpolatedStations(value, single)) {
         // Refused for its count: the dialog stays for a longer interval.
         QMessageBox::warning(this, windowTitle(),
@@ -91,6 +98,14 @@ void wpInterpDlg::apply()
                                 "one interpolation may add. Choose a longer interval.")
                                  .arg(m_valueEdit->text().trimmed(), countText(m_track->interpolationCount(value)),
                                       countText(MaxInterpolationDepths)));
+        return;
+    }
+    // Every depth of the grid on a station of the track: nothing added, said, and the dialog stays.
+    if (!single && m_track && m_track->count() == before) {
+        QMessageBox::information(this, windowTitle(),
+                                 tr("Every depth every %1 m falls on a station of this track: no station was "
+                                    "added. Choose another interval.")
+                                     .arg(m_valueEdit->text().trimmed()));
         return;
     }
     accept();

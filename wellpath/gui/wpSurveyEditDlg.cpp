@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -229,6 +230,32 @@ void wpSurveyEditDlg::loadWidgets()
     m_fullSurveyCheck->setEnabled(!m_readOnly);
     m_dateEdit->setDateTime(m_station.time);
     m_commentEdit->setText(m_station.comment);
+}
+
+void wpSurveyEditDlg::accept()
+{
+    // A tie-in's position is taken whole or not at all: a part of it would stand in the
+    // table while the path placed the station elsewhere.
+    if (m_station.flags & SurveyFlag::TieIn) {
+        QStringList given;
+        QStringList empty;
+        int firstEmpty = -1;
+        for (int id : TieInIds) {
+            const bool present = isPresent(m_station.values[size_t(id)]);
+            (present ? given : empty) << surveyParamName(id);
+            if (!present && firstEmpty == -1)
+                firstEmpty = id;
+        }
+        if (!given.isEmpty() && !empty.isEmpty()) {
+            QMessageBox::warning(this, windowTitle(),
+                                 tr("A tie-in takes its position whole: given %1, empty %2. Type all of "
+                                    "TVD, +N/-S and +E/-W, or clear them all for the path to place the station.")
+                                     .arg(given.join(QStringLiteral(", ")), empty.join(QStringLiteral(", "))));
+            m_editors.value(firstEmpty)->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    QDialog::accept();
 }
 
 void wpSurveyEditDlg::setRowVisible(int id, bool visible)

@@ -27,6 +27,9 @@ public:
     void setStation(const SurveyStation& station);
     void setDateTime(const QDateTime& time);
     const SurveyStation& station() const { return m_station; }
+    // A tie-in with only a part of its position (TVD, +N/-S, +E/-W) is refused with
+    // what is given and what is empty: the path would not use the part.
+    void accept() override;
 
     // The editor of a value id; null when the dialog shows none for it.
     QLineEdit* editor(int id) const { return m_editors.value(id); }

@@ -1,16 +1,16 @@
-#include "logs/las/LasLineReader.h"
+#include "base/TextLineReader.h"
 
 #include <QIODevice>
 
 #include <algorithm>
 #include <cstring>
 
-namespace las {
-
 namespace {
 
 // Large enough that a read costs little per line, small enough for a tiny file.
 constexpr std::size_t BlockBytes = std::size_t(1) << 18;
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // The first CR or LF at or after p; end when there is none.
 const char* lineEnd(const char* p, const char* end)
@@ -22,14 +22,16 @@ const char* lineEnd(const char* p, const char* end)
 
 } // namespace
 
-LasLineReader::LasLineReader(QIODevice& device, std::size_t maxLineBytes)
+TextLineReader::TextLineReader(QIODevice& device, std::size_t maxLineBytes)
     : m_device(device)
     , m_maxLineBytes(maxLineBytes)
 {
 }
 
-LasLineReader::Next LasLineReader::next(std::string_view& line)
+TextLineReader::Next TextLineReader::next(std::string_view& line)
 {
+    if (m_atStart && !skipByteOrderMark())
+        return Next::Unreadable;
     for (;;) {
         const char* const begin = m_buffer.get() + m_begin;
         const std::size_t buffered = m_end - m_begin;
@@ -41,39 +43,98 @@ LasLineReader::Next LasLineReader::next(std::string_view& line)
             const bool crLf = *found == '\r' && at + 1 < buffered && found[1] == '\n';
             const std::size_t length = at + (crLf ? 2 : 1);
             if (length > m_maxLineBytes)
-                return Next::TooLong;
+                break;
             line = std::string_view(begin, length);
             m_begin += length;
             m_scanned = 0;
+            ++m_lineNumber;
             return Next::Line;
         }
         m_scanned = at;
         if (buffered > m_maxLineBytes)
-            return Next::TooLong;
+            break;
         if (m_deviceDone) {
             if (buffered == 0)
                 return Next::End;
             line = std::string_view(begin, buffered); // the last line has no line end
             m_begin = m_end;
             m_scanned = 0;
+            ++m_lineNumber;
             return Next::Line;
         }
         if (!fill())
             return Next::Unreadable;
     }
+    // Counted once, however often it is asked for again before it is passed over.
+    if (!m_tooLongHeld)
+        ++m_lineNumber;
+    m_tooLongHeld = true;
+    line = std::string_view(m_buffer.get() + m_begin, m_maxLineBytes);
+    return Next::TooLong;
 }
 
-bool LasLineReader::atEnd() const
+bool TextLineReader::skipLine()
+{
+    if (!m_tooLongHeld)
+        return true;
+    m_tooLongHeld = false;
+    m_scanned = 0;
+    for (;;) {
+        const char* const begin = m_buffer.get() + m_begin;
+        const std::size_t buffered = m_end - m_begin;
+        const char* const found = lineEnd(begin, begin + buffered);
+        const std::size_t at = std::size_t(found - begin);
+        if (at < buffered) {
+            const bool crWaits = at + 1 == buffered && *found == '\r' && !m_deviceDone;
+            if (!crWaits) {
+                const bool crLf = *found == '\r' && at + 1 < buffered && found[1] == '\n';
+                m_begin += at + (crLf ? 2 : 1);
+                return true;
+            }
+            m_begin += at; // the CR stays until the byte after it is read
+        } else {
+            m_begin = m_end;
+            if (m_deviceDone)
+                return true;
+        }
+        if (!fill())
+            return false;
+    }
+}
+
+bool TextLineReader::atEnd() const
 {
     return m_begin == m_end && (m_deviceDone || m_device.atEnd());
 }
 
-qint64 LasLineReader::bytesLeft() const
+qint64 TextLineReader::bytesLeft() const
 {
     return qint64(m_end - m_begin) + m_device.bytesAvailable();
 }
 
-bool LasLineReader::fill()
+std::string_view TextLineReader::withoutLineEnd(std::string_view line)
+{
+    if (line.ends_with('\n'))
+        line.remove_suffix(1);
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    return line;
+}
+
+bool TextLineReader::skipByteOrderMark()
+{
+    m_atStart = false;
+    while (m_end - m_begin < ByteOrderMark.size() && !m_deviceDone) {
+        if (!fill())
+            return false;
+    }
+    const std::size_t buffered = m_end - m_begin;
+    if (std::string_view(m_buffer.get() + m_begin, std::min(buffered, ByteOrderMark.size())) == ByteOrderMark)
+        m_begin += ByteOrderMark.size();
+    return true;
+}
+
+bool TextLineReader::fill()
 {
     const std::size_t buffered = m_end - m_begin;
     if (m_end == m_capacity) {
@@ -98,5 +159,3 @@ bool LasLineReader::fill()
     m_deviceDone = read == 0;
     return true;
 }
-
-} // namespace las
