@@ -56,10 +56,25 @@ public:
     bool compiled() const;
     // Runs the script once; false when it could not run to its end.
     bool run();
-    // After a run: a name the row shows that the script assigns somewhere but
-    // did not compute in this run (a condition passed its assignment by), so
-    // that it holds no value of this reply. Empty when none.
-    std::string notComputed() const;
+
+    // Why a row may not show its values as valid: the first column that
+    // holds no value of its reply's own.
+    struct Mark {
+        enum Why {
+            None,
+            NotComputed, // neither the reply gave it nor the script computed it from the reply's values only
+            NoNumber,    // the script computed no number for it
+            NoVariable,  // named like a word of the script language, or no name: it can hold no value
+            NotFollowed, // the run went where the script's reading did not expect
+        };
+        Why why = None;
+        std::string column;
+    };
+    // After a run. A value is the reply's own when the reply gave it or the
+    // script computed it for this reply from such values only: a condition
+    // that passed an assignment by leaves the reply's value valid, a value
+    // taken from one an earlier reply left (a swap, "x := x", a branch) is not.
+    Mark mark() const;
     // The current value of each column's variable, 0 for a column without one.
     std::vector<double> columnValues() const;
     // What a row that was not computed holds: the last reply's value of each
