@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace testutil {
 
 namespace {
@@ -90,6 +92,33 @@ std::string unsafeConstruct(const ScriptSyntax& syntax, const ListLengths& lists
 {
     ListLengths known = lists;
     return firstUnsafe(syntax.root, known);
+}
+
+std::optional<std::string> multiSwitchesAsSwitches(const std::string& script, const std::vector<ScriptToken>& tokens)
+{
+    // Edits from the end of the text back, so that each keeps its place.
+    std::vector<std::pair<std::size_t, std::pair<std::size_t, std::string>>> edits;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].text != "[*]" || tokens[i + 1].kind != ScriptToken::LeftCurly)
+            continue;
+        int depth = 0;
+        for (std::size_t j = i + 1; j < tokens.size(); ++j) {
+            if (opensBracket(tokens[j].kind))
+                ++depth;
+            else if (closesBracket(tokens[j].kind) && --depth == 0) {
+                edits.push_back({tokens[j].begin, {0, "default : 0; "}});
+                break;
+            }
+        }
+        edits.push_back({tokens[i].begin, {tokens[i].end - tokens[i].begin, "switch"}});
+    }
+    if (edits.empty())
+        return std::nullopt;
+    std::sort(edits.begin(), edits.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::string probe = script;
+    for (const auto& [position, edit] : edits)
+        probe.replace(position, edit.first, edit.second);
+    return probe;
 }
 
 std::string notFollowedText()

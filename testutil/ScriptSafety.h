@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ using ListLengths = std::map<std::string, std::size_t, std::less<>>;
 std::string unsafeWords(const std::vector<ScriptToken>& tokens);
 // The same of a script the library compiled, read into its tree.
 std::string unsafeConstruct(const ScriptSyntax& syntax, const ListLengths& lists);
+
+// The library loses the memory of a "[*]" statement in which it finds a
+// mistake, and of nothing else it refuses: a script holding one is first
+// compiled with each written as a "switch" of the same cases and a default,
+// whose mistakes it reports as well and loses nothing of. None when the
+// script holds no "[*]".
+std::optional<std::string> multiSwitchesAsSwitches(const std::string& script, const std::vector<ScriptToken>& tokens);
 
 // The texts of the refusals, in the operator's language.
 std::string notFollowedText();

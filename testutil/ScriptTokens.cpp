@@ -2,8 +2,9 @@
 
 #include "testutil/ExpressionLibrary.h"
 
+#include <algorithm>
 #include <map>
-#include <unordered_map>
+#include <utility>
 
 namespace testutil {
 
@@ -60,6 +61,17 @@ bool isFunction(const std::string& name)
     return functions.count(name) > 0;
 }
 
+// Where the written tokens from `begin` up to the next token's place end: a
+// token the helpers inserted ("2x" is "2*x") takes no place of its own.
+std::size_t writtenEnd(const std::vector<std::pair<std::size_t, std::size_t>>& written, std::size_t begin, std::size_t next)
+{
+    std::size_t end = begin;
+    auto token = std::lower_bound(written.begin(), written.end(), std::pair(begin, std::size_t(0)));
+    for (; token != written.end() && token->first < next; ++token)
+        end = std::max(end, token->second);
+    return end;
+}
+
 } // namespace
 
 std::optional<std::vector<ScriptToken>> scriptTokens(std::string_view script)
@@ -67,11 +79,11 @@ std::optional<std::vector<ScriptToken>> scriptTokens(std::string_view script)
     exprtk::lexer::generator lexer;
     if (!lexer.process(std::string(script)))
         return std::nullopt;
-    // Where each token of the text ends, before the helpers replace "true"
-    // by "1" or join ": =": a span of the text must keep its words whole.
-    std::unordered_map<std::size_t, std::size_t> ends;
+    // Where each token of the text ends, before the helpers read "true" as
+    // "1" or join "[", "*" and "]": a part of the text keeps its words whole.
+    std::vector<std::pair<std::size_t, std::size_t>> written;
     for (std::size_t i = 0; i < lexer.size(); ++i)
-        ends.emplace(lexer[i].position, lexer[i].position + lexer[i].value.size());
+        written.emplace_back(lexer[i].position, lexer[i].position + lexer[i].value.size());
 
     // The helpers the compiler runs with its default options, in its order.
     exprtk::lexer::helper::commutative_inserter inserter;
@@ -101,8 +113,7 @@ std::optional<std::vector<ScriptToken>> scriptTokens(std::string_view script)
         scriptToken.kind = kindOf(token.type);
         scriptToken.text = token.value;
         scriptToken.begin = token.position;
-        const auto end = ends.find(token.position);
-        scriptToken.end = end == ends.end() ? token.position : end->second;
+        scriptToken.end = writtenEnd(written, token.position, i + 1 < lexer.size() ? lexer[i + 1].position : std::size_t(-1));
         scriptToken.function = token.type == Token::e_symbol && isFunction(token.value);
         tokens.push_back(std::move(scriptToken));
     }

@@ -357,6 +357,9 @@ struct ToolCalculator::Library {
     void bindList(const std::string& name, const std::vector<double>& elements);
     void take(const QMixTokenList& reply);
     void compile(const std::string& script);
+    // Whether the library can try the script without losing memory on a
+    // mistake in it; false, with its diagnostic, when it found one.
+    bool compilesWithoutLoss(const std::string& script, const std::optional<std::vector<ScriptToken>>& tokens);
     // The names the script reads, from its compilation, and the columns.
     Names namesShownBy();
     // Reads the script into its tree and refuses what cannot run safely; the
@@ -435,9 +438,11 @@ void ToolCalculator::Library::compile(const std::string& script)
     const std::optional<std::vector<ScriptToken>> tokens = scriptTokens(script);
     if (refused.empty() && tokens)
         refused = unsafeWords(*tokens);
+    if (!refused.empty() || !compilesWithoutLoss(script, tokens))
+        return;
     // The script as written is compiled first: its diagnostics and the names
     // it reads are the operator's, not those of the recording text.
-    if (!refused.empty() || !parser.compile(script, expression))
+    if (!parser.compile(script, expression))
         return;
     refused = readSyntax(script, tokens);
     if (!refused.empty())
@@ -449,6 +454,16 @@ void ToolCalculator::Library::compile(const std::string& script)
     compiled = compileRecording(script);
     if (!compiled)
         refused = notFollowedText();
+}
+
+bool ToolCalculator::Library::compilesWithoutLoss(const std::string& script, const std::optional<std::vector<ScriptToken>>& tokens)
+{
+    const std::optional<std::string> probe = tokens ? multiSwitchesAsSwitches(script, *tokens) : std::nullopt;
+    if (!probe)
+        return true;
+    Expression probeExpression;
+    probeExpression.register_symbol_table(symbols);
+    return parser.compile(*probe, probeExpression);
 }
 
 ToolCalculator::Library::Names ToolCalculator::Library::namesShownBy()

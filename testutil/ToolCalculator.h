@@ -22,8 +22,12 @@ namespace testutil {
 // A script comes from a file, so it must neither crash nor hang the program:
 // loops are refused, an index in square brackets must be a constant (the
 // compiler checks it against the vector's length), local vectors are bounded,
-// what one evaluation may cost is bounded (below), and nothing is thrown out
-// of it. Within these bounds a script compiles and runs in milliseconds.
+// what one evaluation may cost is bounded (below), what the library compiles
+// but cannot run safely is refused (ScriptSafety.h), and nothing is thrown
+// out of it. Within these bounds a script compiles and runs in milliseconds.
+//
+// Each run records which way its conditions went, so that the marks follow
+// the run through the script's tree (ScriptValidity.h).
 class ToolCalculator {
 public:
     // The store that reply lists share; at most vectorSlots - 1 slots are filled.

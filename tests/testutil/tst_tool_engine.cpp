@@ -504,6 +504,12 @@ private slots:
             << QByteArray("var w[3] := Vc * Vc; Xv := w[2]") << QByteArray("Vc:|1 2|;Ix:1") << shorter;
         QTest::newRow("a list filled from a shorter local list")
             << QByteArray("var u[2] := {1, 2}; var w[3] := u; Xv := w[2]") << QByteArray("Vc:|1 2 3|;Ix:1") << shorter;
+        // The library loses the memory of a multi-switch it finds a mistake in.
+        QTest::newRow("a mistake inside a multi-switch")
+            << QByteArray("[*] { case Ix > 0 : Xv := Vc[5]; case Ix < 0 : Xv := 1; }") << QByteArray("Vc:|1|;Ix:1")
+            << QByteArray("out of range for vector 'Vc'");
+        QTest::newRow("a multi-switch without its semicolon")
+            << QByteArray("[*] { case Ix > 0 : Xv := 1 }") << QByteArray("Vc:|1|;Ix:1") << QByteArray("Expected ';'");
         QTest::newRow("return") << QByteArray("Xv := 1; return [Xv]; Xv := 2") << QByteArray("Vc:|1|;Ix:1")
                                 << QByteArray("'return' is refused");
         QTest::newRow("a chain of 6,000 terms") << "Xv := Ix" + repeated("-Ix", 6000) << QByteArray("Vc:|1|;Ix:0")
