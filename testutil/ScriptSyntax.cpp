@@ -504,6 +504,20 @@ private:
         return made;
     }
 
+    // One "case condition : consequent;" of a switch, its condition recorded;
+    // false on a mistake.
+    bool caseInto(std::vector<ScriptNode>& parts)
+    {
+        next();
+        ScriptNode condition = expression(L00);
+        if (failed || !take(Kind::Colon))
+            return false;
+        record(condition);
+        parts.push_back(std::move(condition));
+        parts.push_back(expression(L00));
+        return !failed && take(Kind::End);
+    }
+
     ScriptNode switchStatement()
     {
         const std::size_t begin = current.begin;
@@ -514,14 +528,7 @@ private:
         std::optional<ScriptNode> otherwise;
         for (;;) {
             if (isWord(current, "case")) {
-                next();
-                ScriptNode condition = expression(L00);
-                if (failed || !take(Kind::Colon))
-                    return fail();
-                record(condition);
-                parts.push_back(std::move(condition));
-                parts.push_back(expression(L00));
-                if (failed || !take(Kind::End))
+                if (!caseInto(parts))
                     return fail();
             } else if (isWord(current, "default")) {
                 if (otherwise)
@@ -554,16 +561,7 @@ private:
             return fail();
         std::vector<ScriptNode> parts;
         for (;;) {
-            if (!isWord(current, "case"))
-                return fail();
-            next();
-            ScriptNode condition = expression(L00);
-            if (failed || !take(Kind::Colon))
-                return fail();
-            record(condition);
-            parts.push_back(std::move(condition));
-            parts.push_back(expression(L00));
-            if (failed || !take(Kind::End))
+            if (!isWord(current, "case") || !caseInto(parts))
                 return fail();
             if (current.kind == Kind::RightCurly)
                 break;
