@@ -12,8 +12,9 @@
 // own reply gave or the script computed from such values, so that
 // - a valid row shows numbers only;
 // - a row reads the same, mark and values, whatever came before it: the
-//   same reply after the first one alone gives it again;
+//   same reply after other histories gives it again;
 // - a column named like a function of the language marks every row.
+#include "comm/QMixToken.h"
 #include "fuzz/FuzzCheck.h"
 #include "testutil/ToolEngine.h"
 
@@ -29,9 +30,6 @@ namespace {
 using testutil::ToolConfig;
 using testutil::ToolDataRow;
 using testutil::ToolEngine;
-
-// Rows checked against their history, which costs a compilation each.
-constexpr qsizetype checkedRows = 6;
 
 // Takes choices from the input, 0 once it is used up.
 class Choices {
@@ -90,13 +88,16 @@ private:
             return value();
         }
         std::string made;
-        switch (choices.next(7)) {
+        switch (choices.next(10)) {
         case 0: made = expression() + " + " + expression(); break;
         case 1: made = expression() + " - " + expression(); break;
         case 2: made = expression() + " * " + expression(); break;
         case 3: made = expression() + " / " + expression(); break;
         case 4: made = "(" + condition() + " ? " + expression() + " : " + expression() + ")"; break;
         case 5: made = "min(" + expression() + ", " + expression() + ")"; break;
+        case 6: made = "if (" + condition() + ", " + expression() + ", " + expression() + ")"; break;
+        case 7: made = "sum(Vc)"; break;
+        case 8: made = "~{" + assignment() + "; " + expression() + "}"; break;
         default: made = "abs(" + expression() + ")"; break;
         }
         --depth;
@@ -117,7 +118,11 @@ private:
 
     std::string statement()
     {
-        switch (choices.next(12)) {
+        switch (choices.next(16)) {
+        case 12: return "if (" + condition() + ") { " + assignment() + "; " + assignment() + "; } else { " + assignment() + "; }";
+        case 13: return "Vc := Vc " + std::string(choices.next(2) ? "+ " : "* ") + expression() + ";";
+        case 14: return "swap(" + target() + ", " + target() + ");";
+        case 15: return "var t" + std::to_string(locals++) + " {};";
         case 0: return "if (" + condition() + ") " + assignment() + ";";
         case 1: return "if (" + condition() + ") " + assignment() + "; else " + assignment() + ";";
         case 2: return target() + " := " + condition() + " ? " + expression() + " : " + expression() + ";";
@@ -144,7 +149,7 @@ QByteArray reply(Choices& choices)
 {
     QByteArray text;
     for (const char* name : columns)
-        if (choices.next(3) != 0)
+        if (choices.next(2) != 0)
             text += QByteArray(name) + ':' + QByteArray::number(int(choices.next(7)) - 3) + ';';
     if (choices.next(4) != 0) {
         text += "Vc:|";
@@ -195,6 +200,32 @@ bool sameValues(const std::vector<double>& a, const std::vector<double>& b)
     return true;
 }
 
+// A reply that gives every name the first reply bound, and the columns, one
+// value: whatever came before, the names hold after it what a run on it alone
+// leaves, so that it puts a history of its own behind the next reply.
+QByteArray everyNameGiven(const QByteArray& firstReply, const QStringList& cols, int value)
+{
+    const QByteArray number = QByteArray::number(value);
+    QByteArray text;
+    for (const QString& column : cols)
+        text += column.toUtf8() + ':' + number + ';';
+    const QMixTokenList items = tokenizeQMixText(std::string_view(firstReply.data(), std::size_t(firstReply.size())));
+    for (const QMixToken& item : items.tokens) {
+        if (item.kind != QMixToken::Value || (item.quote != 0 && item.quote != '|' && item.quote != ']'))
+            continue;
+        text += QByteArray(item.name.data(), qsizetype(item.name.size())) + ':';
+        if (item.quote == 0) {
+            text += number + ';';
+            continue;
+        }
+        text += '|';
+        for (std::size_t i = 0; i < qmixTokenToDoubles(item).size(); ++i)
+            text += number + ' ';
+        text += "|;";
+    }
+    return text;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -203,9 +234,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Test test = testOf(data, size);
     if (test.replies.isEmpty())
         return 0;
-    const QStringList cols{"Xv", "Yv", "Zv", "Temp"};
+    // The names the script uses are its columns: a column no reply gives and
+    // the script does not compute marks every row, and would hide the rest.
+    QStringList cols;
+    for (const char* name : columns)
+        if (test.script.contains(name))
+            cols.append(QString::fromLatin1(name));
+    if (cols.isEmpty())
+        cols.append(QStringLiteral("Xv"));
     const ToolConfig config = configOf(test.script, cols);
     ToolEngine engine(config);
+    // Each reply again, each time after one that gave every name a value of
+    // its own: a row may read otherwise only where it is marked.
+    std::array<ToolEngine, 2> others{ToolEngine(config), ToolEngine(config)};
+    const std::array<QByteArray, 2> histories{everyNameGiven(test.replies.front(), cols, 5),
+                                              everyNameGiven(test.replies.front(), cols, -4)};
     ToolEngine::Result firstResult = ToolEngine::Valid;
     for (qsizetype i = 0; i < test.replies.size(); ++i) {
         ToolDataRow row(test.replies[i], {});
@@ -218,16 +261,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (row.ok)
             for (double value : row.values)
                 fuzzRequire(std::isfinite(value));
-        if (i == 0 || i > checkedRows)
-            continue;
-        // The same reply right after the first one.
-        ToolEngine fresh(config);
-        ToolDataRow first(test.replies.front(), {});
-        fresh.evaluate(first);
-        ToolDataRow again(test.replies[i], {});
-        fuzzRequire(fresh.evaluate(again) == result);
-        if (row.ok)
-            fuzzRequire(sameValues(again.values, row.values));
+        for (std::size_t k = 0; k < others.size(); ++k) {
+            if (i == 0) {
+                ToolDataRow first(test.replies.front(), {});
+                others[k].evaluate(first);
+            }
+            ToolDataRow history(histories[k], {});
+            others[k].evaluate(history);
+            ToolDataRow again(test.replies[i], {});
+            fuzzRequire(others[k].evaluate(again) == result);
+            if (row.ok)
+                fuzzRequire(sameValues(again.values, row.values));
+        }
     }
     // A column no script can name.
     ToolEngine withFunctionColumn(configOf(test.script, cols + QStringList{"max"}));
