@@ -520,7 +520,9 @@ bool ToolCalculator::Library::compileRecording(const std::string& script)
     decisions.assign(syntax->decisions.size(), notRecorded);
     if (!symbols.add_vector(record, decisions.data(), decisions.size()))
         return false;
-    return parser.compile(recordingScript(script, syntax->decisions, record), expression);
+    // The recording text is compiled anew, and may hold a "[*]" too.
+    const std::string recorded = recordingScript(script, syntax->decisions, record);
+    return compilesWithoutLoss(recorded, scriptTokens(recorded)) && parser.compile(recorded, expression);
 }
 
 void ToolCalculator::Library::findMissing()

@@ -510,6 +510,12 @@ private slots:
             << QByteArray("out of range for vector 'Vc'");
         QTest::newRow("a multi-switch without its semicolon")
             << QByteArray("[*] { case Ix > 0 : Xv := 1 }") << QByteArray("Vc:|1|;Ix:1") << QByteArray("Expected ';'");
+        // The text that records its conditions is compiled anew: a mistake
+        // there lost the memory of its multi-switch.
+        QTest::newRow("a multi-switch whose conditions cannot be recorded")
+            << QByteArray("mor(Ix != Ix, (Xv -= Ix) > 0);\n[*] { case Ix != Xv : Xv -= Ix; "
+                          "case Ix != abs(Xv + ~{Xv += Xv; null}) : Xv += if (~{Xv += Ix; -3} > -3, -3, -3); }")
+            << QByteArray("Vc:|1|;Ix:1") << QByteArray("cannot follow where this script's values come from");
         QTest::newRow("return") << QByteArray("Xv := 1; return [Xv]; Xv := 2") << QByteArray("Vc:|1|;Ix:1")
                                 << QByteArray("'return' is refused");
         QTest::newRow("a chain of 6,000 terms") << "Xv := Ix" + repeated("-Ix", 6000) << QByteArray("Vc:|1|;Ix:0")
