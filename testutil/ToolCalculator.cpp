@@ -2,24 +2,16 @@
 
 #include "base/AsciiText.h"
 #include "comm/QMixValue.h"
-
-// The one file that includes the expression library: it is large, so only
-// what the scripts use is compiled in (no strings, file or vector routines,
-// enhanced nodes or unrolled loops), and names match case-sensitively.
-#define exprtk_disable_caseinsensitivity
-#define exprtk_disable_enhanced_features
-#define exprtk_disable_string_capabilities
-#define exprtk_disable_superscalar_unroll
-#define exprtk_disable_rtl_io
-#define exprtk_disable_rtl_io_file
-#define exprtk_disable_rtl_vecops
-#include <mrpt/3rdparty/exprtk.hpp>
+#include "testutil/ExpressionLibrary.h"
+#include "testutil/ScriptSafety.h"
+#include "testutil/ScriptSyntax.h"
+#include "testutil/ScriptTokens.h"
+#include "testutil/ScriptValidity.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -188,54 +180,23 @@ bool assigns(const Token& token)
     }
 }
 
-bool isVar(const Token& token)
+// The names the script gives a value to, as its text reads, whether it
+// compiles or not: the name before an assignment, and both sides of a swap.
+std::set<std::string, std::less<>> assignedNames(const std::string& script)
 {
-    return token.type == Token::e_symbol && exprtk::details::imatch(token.value, "var");
-}
-
-// Where the operand before the token at `end` begins: a name, or a name and its index.
-std::optional<std::size_t> operandStart(exprtk::lexer::generator& tokens, std::size_t end)
-{
-    if (tokens[end].type == Token::e_symbol)
-        return end;
-    if (tokens[end].type != Token::e_rsqrbracket)
-        return std::nullopt;
-    int depth = 0;
-    for (std::size_t i = end + 1; i-- > 0;) {
-        if (tokens[i].type == Token::e_rsqrbracket)
-            ++depth;
-        else if (tokens[i].type == Token::e_lsqrbracket && --depth == 0)
-            return i > 0 && tokens[i - 1].type == Token::e_symbol ? std::optional(i - 1) : std::nullopt;
-    }
-    return std::nullopt;
-}
-
-// A name the script gives a value to, and where the assignment that does so
-// begins in the text: at the name before an assignment, at the left operand
-// of a swap for the name after it.
-struct AssignmentSite {
-    std::string name;
-    std::size_t position = 0;
-    bool declaration = false; // "var name := ...", a local of the script's own
-};
-
-// Every assignment of a name, as the script's text reads, whether it compiles or not.
-std::vector<AssignmentSite> assignmentSites(const std::string& script)
-{
-    std::vector<AssignmentSite> sites;
+    std::set<std::string, std::less<>> names;
     exprtk::lexer::generator tokens;
     if (!tokens.process(script))
-        return sites;
+        return names;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (!assigns(tokens[i + 1]))
             continue;
         if (tokens[i].type == Token::e_symbol)
-            sites.push_back({tokens[i].value, tokens[i].position, i > 0 && isVar(tokens[i - 1])});
-        const std::optional<std::size_t> left = operandStart(tokens, i);
-        if (tokens[i + 1].type == Token::e_swap && left && i + 2 < tokens.size() && tokens[i + 2].type == Token::e_symbol)
-            sites.push_back({tokens[i + 2].value, tokens[*left].position, false});
+            names.insert(tokens[i].value);
+        if (tokens[i + 1].type == Token::e_swap && i + 2 < tokens.size() && tokens[i + 2].type == Token::e_symbol)
+            names.insert(tokens[i + 2].value);
     }
-    return sites;
+    return names;
 }
 
 // The symbols the script's text names.
@@ -248,16 +209,6 @@ std::set<std::string, std::less<>> symbolsOf(const std::string& script)
             if (tokens[i].type == Token::e_symbol)
                 symbols.insert(tokens[i].value);
     return symbols;
-}
-
-// A value no computation makes: a quiet NaN of a payload of its own, which
-// only a value read from it carries on. What still holds it after a run was
-// not computed in it.
-constexpr std::uint64_t notComputedBits = 0x7FF8'0000'7175'6F62;
-
-bool isNotComputed(double value)
-{
-    return std::bit_cast<std::uint64_t>(value) == notComputedBits;
 }
 
 // The item each bound name takes from a reply: the last of its kind that
@@ -307,7 +258,58 @@ private:
     Last scalars;
 };
 
+// The script with the outcome of each recorded part kept in `record`: each
+// part's text becomes "(record[i] := (part))", which has the part's value.
+std::string recordingScript(const std::string& script, const std::vector<ScriptSpan>& parts, const std::string& record)
+{
+    // Where text goes in: at the same place, a part closes before another
+    // opens, an inner part closes before an outer one and an outer part
+    // opens before an inner one.
+    struct Insertion {
+        std::size_t position;
+        bool opens;
+        std::size_t extent; // the other end of its part
+        std::string text;
+    };
+    std::vector<Insertion> insertions;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        insertions.push_back({parts[i].begin, true, parts[i].end, "(" + record + "[" + std::to_string(i) + "] := ("});
+        insertions.push_back({parts[i].end, false, parts[i].begin, "))"});
+    }
+    std::sort(insertions.begin(), insertions.end(), [](const Insertion& a, const Insertion& b) {
+        if (a.position != b.position)
+            return a.position < b.position;
+        if (a.opens != b.opens)
+            return !a.opens;
+        return a.extent > b.extent;
+    });
+    std::string recorded;
+    recorded.reserve(script.size() + insertions.size() * (record.size() + 16));
+    std::size_t copied = 0;
+    for (const Insertion& insertion : insertions) {
+        recorded.append(script, copied, insertion.position - copied);
+        recorded += insertion.text;
+        copied = insertion.position;
+    }
+    recorded.append(script, copied);
+    return recorded;
+}
+
+// A name of no symbol of the script's or of a reply's, starting so.
+template <typename Taken>
+std::string freeName(std::string name, const std::set<std::string, std::less<>>& symbols, const Taken& taken)
+{
+    const auto clashes = [&](const std::string& candidate) {
+        return std::any_of(symbols.begin(), symbols.end(), [&](const std::string& symbol) { return symbol.starts_with(candidate); })
+               || taken(candidate);
+    };
+    while (clashes(name))
+        name += 'x';
+    return name;
+}
+
 } // namespace
+
 
 struct ToolCalculator::Library {
     struct Slice {
@@ -337,28 +339,40 @@ struct ToolCalculator::Library {
     // The names the rows show (the script reads them or a column holds them)
     // that the script does not compute: each reply must give them.
     Names shown;
-    // The names the rows show that the script computes, each with a variable
-    // of its own that every assignment of it sets too: a run must compute them.
-    struct Flag {
-        std::string name;
-        double* value = nullptr;
-    };
-    ByName<Flag> computedFlags;
-    // The names the last reply gave, and the first shown one it left out.
+    // The names the last reply gave (a list only when whole), how many
+    // elements of each list it gave, and the first shown name it left out.
     Names given;
+    ByName<std::size_t> givenElements;
     std::string missing;
+
+    // The script as the library compiled it, and the outcome of each of its
+    // conditions in the last run.
+    std::optional<ScriptSyntax> syntax;
+    std::vector<double> decisions;
+    // After a run: the first column the row may not show as valid.
+    Mark mark;
 
     bool isBound(std::string_view name) const;
     void addVariable(const std::string& name, double value);
     void bindList(const std::string& name, const std::vector<double>& elements);
     void take(const QMixTokenList& reply);
     void compile(const std::string& script);
+    // Whether the library can try the script without losing memory on a
+    // mistake in it; false, with its diagnostic, when it found one.
+    bool compilesWithoutLoss(const std::string& script, const std::optional<std::vector<ScriptToken>>& tokens);
     // The names the script reads, from its compilation, and the columns.
     Names namesShownBy();
-    // The script with a flag set by every assignment of a shown name it computes.
-    std::string flagAssignments(const std::string& script, const Names& shownNames);
+    // Reads the script into its tree and refuses what cannot run safely; the
+    // refusal, or an empty text.
+    std::string readSyntax(const std::string& script, const std::optional<std::vector<ScriptToken>>& tokens);
+    void foldConstants(const std::string& script);
+    ListLengths listLengths() const;
+    // Compiles the script with the outcome of every condition recorded.
+    bool compileRecording(const std::string& script);
     void findMissing();
-    std::string firstNotComputed() const;
+    // Which values of the run's names are of this reply only.
+    std::optional<ValidityByName> validityOfRun() const;
+    Mark markOf(const ValidityByName& validity) const;
     std::optional<double> heldValue(const std::string& column) const;
 };
 
@@ -388,6 +402,7 @@ void ToolCalculator::Library::bindList(const std::string& name, const std::vecto
 void ToolCalculator::Library::take(const QMixTokenList& reply)
 {
     given.clear();
+    givenElements.clear();
     const ReplyItems items(reply);
     for (const auto& [name, slice] : vectors) {
         const QMixToken* item = items.list(name);
@@ -396,6 +411,7 @@ void ToolCalculator::Library::take(const QMixTokenList& reply)
         const std::vector<double> elements = qmixTokenToDoubles(*item);
         const std::size_t count = std::min(elements.size(), slice.size);
         std::copy_n(elements.begin(), count, store.begin() + slice.first);
+        givenElements[name] = count;
         // A shorter list leaves the tail of an earlier one.
         if (count == slice.size)
             given.insert(name);
@@ -419,17 +435,35 @@ void ToolCalculator::Library::compile(const std::string& script)
     for (const auto& [name, slice] : vectors)
         vectorSizes.emplace(name, slice.size);
     refused = refusal(script, std::move(vectorSizes));
+    const std::optional<std::vector<ScriptToken>> tokens = scriptTokens(script);
+    if (refused.empty() && tokens)
+        refused = unsafeWords(*tokens);
+    if (!refused.empty() || !compilesWithoutLoss(script, tokens))
+        return;
     // The script as written is compiled first: its diagnostics and the names
-    // it reads are the operator's, not those of the flagged text.
-    Expression asWritten;
-    asWritten.register_symbol_table(symbols);
-    if (!refused.empty() || !parser.compile(script, asWritten))
+    // it reads are the operator's, not those of the recording text.
+    if (!parser.compile(script, expression))
+        return;
+    refused = readSyntax(script, tokens);
+    if (!refused.empty())
         return;
     const Names shownNames = namesShownBy();
     for (const std::string& name : shownNames)
         if (!assigned.contains(name) && isBound(name))
             shown.insert(name);
-    compiled = parser.compile(flagAssignments(script, shownNames), expression);
+    compiled = compileRecording(script);
+    if (!compiled)
+        refused = notFollowedText();
+}
+
+bool ToolCalculator::Library::compilesWithoutLoss(const std::string& script, const std::optional<std::vector<ScriptToken>>& tokens)
+{
+    const std::optional<std::string> probe = tokens ? multiSwitchesAsSwitches(script, *tokens) : std::nullopt;
+    if (!probe)
+        return true;
+    Expression probeExpression;
+    probeExpression.register_symbol_table(symbols);
+    return parser.compile(*probe, probeExpression);
 }
 
 ToolCalculator::Library::Names ToolCalculator::Library::namesShownBy()
@@ -442,34 +476,53 @@ ToolCalculator::Library::Names ToolCalculator::Library::namesShownBy()
     return names;
 }
 
-std::string ToolCalculator::Library::flagAssignments(const std::string& script, const Names& shownNames)
+std::string ToolCalculator::Library::readSyntax(const std::string& script, const std::optional<std::vector<ScriptToken>>& tokens)
 {
-    // The flags' names are no name of the script's nor of a reply's.
-    std::string prefix = "computed";
-    const Names symbolsNamed = symbolsOf(script);
-    const auto taken = [&](const std::string& name) { return isBound(name) || symbolsNamed.contains(name); };
-    while (std::any_of(symbolsNamed.begin(), symbolsNamed.end(), [&](const std::string& name) { return name.starts_with(prefix); })
-           || std::any_of(variables.begin(), variables.end(), [&](const auto& variable) { return variable.first.starts_with(prefix); }))
-        prefix += 'x';
-    std::vector<std::pair<std::size_t, std::string>> insertions;
-    for (const AssignmentSite& site : assignmentSites(script)) {
-        if (site.declaration || !shownNames.contains(site.name) || !variables.contains(site.name))
-            continue;
-        auto flag = computedFlags.find(site.name);
-        if (flag == computedFlags.end()) {
-            const std::string flagName = prefix + std::to_string(computedFlags.size());
-            if (taken(flagName) || !symbols.create_variable(flagName))
-                continue;
-            flag = computedFlags.emplace(site.name, Flag{flagName, &symbols.get_variable(flagName)->ref()}).first;
-        }
-        insertions.emplace_back(site.position, flag->second.name + " := ");
-    }
-    // An assignment is a value: "flag := name := value" sets both.
-    std::string flagged = script;
-    std::sort(insertions.begin(), insertions.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [position, text] : insertions)
-        flagged.insert(position, text);
-    return flagged;
+    if (!tokens)
+        return notFollowedText();
+    Names lists;
+    for (const auto& [name, slice] : vectors)
+        lists.insert(name);
+    syntax = readScriptSyntax(*tokens, lists);
+    if (!syntax)
+        return notFollowedText();
+    foldConstants(script);
+    return unsafeConstruct(*syntax, listLengths());
+}
+
+// The index of each element and the length of each local list, as the
+// library folds them (a script passes only constants there).
+void ToolCalculator::Library::foldConstants(const std::string& script)
+{
+    std::optional<Parser> constantParser;
+    forEachNode(syntax->root, [&](ScriptNode& node) {
+        if (node.constantEnd > node.constantBegin)
+            node.constant = constantValue(script.substr(node.constantBegin, node.constantEnd - node.constantBegin), constantParser);
+    });
+}
+
+ListLengths ToolCalculator::Library::listLengths() const
+{
+    ListLengths lengths;
+    for (const auto& [name, slice] : vectors)
+        lengths.emplace(name, slice.size);
+    return lengths;
+}
+
+bool ToolCalculator::Library::compileRecording(const std::string& script)
+{
+    if (syntax->decisions.empty())
+        return true; // as written
+    const std::string record = freeName("decided", symbolsOf(script), [this](const std::string& name) {
+        return std::any_of(variables.begin(), variables.end(), [&](const auto& variable) { return variable.first.starts_with(name); })
+               || std::any_of(vectors.begin(), vectors.end(), [&](const auto& vector) { return vector.first.starts_with(name); });
+    });
+    decisions.assign(syntax->decisions.size(), notRecorded);
+    if (!symbols.add_vector(record, decisions.data(), decisions.size()))
+        return false;
+    // The recording text is compiled anew, and may hold a "[*]" too.
+    const std::string recorded = recordingScript(script, syntax->decisions, record);
+    return compilesWithoutLoss(recorded, scriptTokens(recorded)) && parser.compile(recorded, expression);
 }
 
 void ToolCalculator::Library::findMissing()
@@ -478,11 +531,35 @@ void ToolCalculator::Library::findMissing()
     missing = left == shown.end() ? std::string() : *left;
 }
 
-std::string ToolCalculator::Library::firstNotComputed() const
+std::optional<ValidityByName> ToolCalculator::Library::validityOfRun() const
 {
-    for (const auto& [name, flag] : computedFlags)
-        if (isNotComputed(*flag.value))
-            return name;
+    ValidityByName validity;
+    for (const auto& [name, variable] : variables)
+        validity.emplace(name, NameValidity{false, {given.contains(name)}});
+    for (const auto& [name, slice] : vectors) {
+        const auto elements = givenElements.find(name);
+        const std::size_t count = elements == givenElements.end() ? 0 : elements->second;
+        NameValidity list{true, std::vector<bool>(slice.size, false)};
+        std::fill_n(list.valid.begin(), count, true);
+        validity.emplace(name, std::move(list));
+    }
+    if (!followRun(*syntax, decisions, validity))
+        return std::nullopt;
+    return validity;
+}
+
+ToolCalculator::Mark ToolCalculator::Library::markOf(const ValidityByName& validity) const
+{
+    for (std::size_t i = 0; i < columnNames.size(); ++i) {
+        const std::string& column = columnNames[i];
+        if (!columns[i])
+            return {Mark::NoVariable, column};
+        const auto name = validity.find(column);
+        if (name == validity.end() || !name->second.valid.front())
+            return {Mark::NotComputed, column};
+        if (!std::isfinite(*columns[i]))
+            return {Mark::NoNumber, column};
+    }
     return {};
 }
 
@@ -515,8 +592,7 @@ ToolCalculator::ToolCalculator(const QStringList& columnNames, std::string_view 
                 library->addVariable(std::string(token.name), 0);
         }
         library->take(firstReply);
-        for (const AssignmentSite& site : assignmentSites(scriptText))
-            library->assigned.insert(site.name);
+        library->assigned = assignedNames(scriptText);
         library->compile(scriptText);
         library->findMissing();
     } catch (const std::exception& error) {
@@ -548,21 +624,23 @@ bool ToolCalculator::compiled() const
 
 bool ToolCalculator::run()
 {
+    library->mark = {};
     if (!library->compiled)
         return false;
-    for (auto& [name, flag] : library->computedFlags)
-        *flag.value = std::bit_cast<double>(notComputedBits);
+    std::fill(library->decisions.begin(), library->decisions.end(), notRecorded);
     try {
         library->expression.value();
-        return true;
     } catch (...) {
         return false;
     }
+    const std::optional<ValidityByName> validity = library->validityOfRun();
+    library->mark = validity ? library->markOf(*validity) : Mark{Mark::NotFollowed, {}};
+    return true;
 }
 
-std::string ToolCalculator::notComputed() const
+ToolCalculator::Mark ToolCalculator::mark() const
 {
-    return library->firstNotComputed();
+    return library->mark;
 }
 
 std::vector<double> ToolCalculator::columnValues() const

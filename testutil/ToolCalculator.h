@@ -22,8 +22,12 @@ namespace testutil {
 // A script comes from a file, so it must neither crash nor hang the program:
 // loops are refused, an index in square brackets must be a constant (the
 // compiler checks it against the vector's length), local vectors are bounded,
-// what one evaluation may cost is bounded (below), and nothing is thrown out
-// of it. Within these bounds a script compiles and runs in milliseconds.
+// what one evaluation may cost is bounded (below), what the library compiles
+// but cannot run safely is refused (ScriptSafety.h), and nothing is thrown
+// out of it. Within these bounds a script compiles and runs in milliseconds.
+//
+// Each run records which way its conditions went, so that the marks follow
+// the run through the script's tree (ScriptValidity.h).
 class ToolCalculator {
 public:
     // The store that reply lists share; at most vectorSlots - 1 slots are filled.
@@ -56,10 +60,25 @@ public:
     bool compiled() const;
     // Runs the script once; false when it could not run to its end.
     bool run();
-    // After a run: a name the row shows that the script assigns somewhere but
-    // did not compute in this run (a condition passed its assignment by), so
-    // that it holds no value of this reply. Empty when none.
-    std::string notComputed() const;
+
+    // Why a row may not show its values as valid: the first column that
+    // holds no value of its reply's own.
+    struct Mark {
+        enum Why {
+            None,
+            NotComputed, // neither the reply gave it nor the script computed it from the reply's values only
+            NoNumber,    // the script computed no number for it
+            NoVariable,  // named like a word of the script language, or no name: it can hold no value
+            NotFollowed, // the run went where the script's reading did not expect
+        };
+        Why why = None;
+        std::string column;
+    };
+    // After a run. A value is the reply's own when the reply gave it or the
+    // script computed it for this reply from such values only: a condition
+    // that passed an assignment by leaves the reply's value valid, a value
+    // taken from one an earlier reply left (a swap, "x := x", a branch) is not.
+    Mark mark() const;
     // The current value of each column's variable, 0 for a column without one.
     std::vector<double> columnValues() const;
     // What a row that was not computed holds: the last reply's value of each

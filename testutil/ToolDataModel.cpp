@@ -3,6 +3,7 @@
 #include "base/WholeFileWrite.h"
 #include "base/NullValue.h"
 #include "base/OperatorDocument.h"
+#include "testutil/ScriptSafety.h"
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolEngine.h"
 
@@ -225,8 +226,15 @@ QString ToolDataModel::diagnosticOf(int result) const
         return tr("A reply did not give '%1' (a number, or a list as long as the first reply's); its row is marked")
             .arg(QString::fromStdString(engine->missingValue()));
     case ToolEngine::NotComputed:
-        return tr("The script did not compute '%1' for a reply; its row is marked")
+        return tr("The script did not compute '%1' from its reply's own values; its row is marked")
             .arg(QString::fromStdString(engine->missingValue()));
+    case ToolEngine::NoNumber:
+        return tr("The script computed no number for '%1'; its row is marked").arg(QString::fromStdString(engine->missingValue()));
+    case ToolEngine::NoVariable:
+        return tr("The column '%1' is named like a word of the script language, or is no name: it holds no value, and "
+                  "its rows are marked")
+            .arg(QString::fromStdString(engine->missingValue()));
+    case ToolEngine::NotFollowed: return QString::fromStdString(notFollowedText());
     default: return {};
     }
 }

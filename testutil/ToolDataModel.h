@@ -41,10 +41,11 @@ public:
     void removeRowsAt(QList<int> rowNumbers);
 
     // Evaluates the reply, which becomes the last row unless it lacks a
-    // requested name. Under a script that does not compile, when the reply
-    // leaves out a value the row shows, or when the script did not compute a
-    // column it assigns, the row holds only what its reply gave, is marked,
-    // and why is reported.
+    // requested name. Under a script that does not compile or is refused,
+    // when the reply leaves out a value the row shows, or when a column holds
+    // a value that is not this reply's own (an earlier reply's, one computed
+    // from such a value, no number, or none at all), the row holds only what
+    // its reply gave, is marked, and why is reported.
     void addReply(const QByteArray& reply);
     // Replaces the document by the file's; the document stays as it is and
     // `error` says why when the file cannot be read or is no test script.

@@ -16,6 +16,18 @@ std::vector<std::string> namesQueriedBy(const QByteArray& request)
     return names;
 }
 
+ToolEngine::Result resultOf(const ToolCalculator::Mark& mark)
+{
+    switch (mark.why) {
+    case ToolCalculator::Mark::None: return ToolEngine::Valid;
+    case ToolCalculator::Mark::NotComputed: return ToolEngine::NotComputed;
+    case ToolCalculator::Mark::NoNumber: return ToolEngine::NoNumber;
+    case ToolCalculator::Mark::NoVariable: return ToolEngine::NoVariable;
+    case ToolCalculator::Mark::NotFollowed: break;
+    }
+    return ToolEngine::NotFollowed;
+}
+
 } // namespace
 
 bool replyHasRequestedNames(const QMixTokenList& reply, const std::vector<std::string>& names)
@@ -47,11 +59,14 @@ ToolEngine::Result ToolEngine::evaluate(ToolDataRow& row)
         calculator = std::make_unique<ToolCalculator>(columnNames, script, reply);
     else
         calculator->update(reply);
-    const Result result = !calculator->compiled()              ? NotCompiled
-                          : !calculator->missingValue().empty() ? MissingValue
-                          : !calculator->run()                  ? NotCompiled
-                          : !calculator->notComputed().empty()  ? NotComputed
-                                                                : Valid;
+    markedColumn.clear();
+    Result result = NotCompiled;
+    if (calculator->compiled() && !calculator->missingValue().empty()) {
+        result = MissingValue;
+    } else if (calculator->compiled() && calculator->run()) {
+        result = resultOf(calculator->mark());
+        markedColumn = calculator->mark().column;
+    }
     last = result;
     row.ok = result == Valid;
     row.values = row.ok ? calculator->columnValues() : calculator->heldValues();
@@ -67,7 +82,7 @@ std::string ToolEngine::missingValue() const
 {
     if (!calculator)
         return {};
-    return last == NotComputed ? calculator->notComputed() : calculator->missingValue();
+    return last == MissingValue ? calculator->missingValue() : markedColumn;
 }
 
 } // namespace testutil

@@ -104,6 +104,21 @@ QAction* action(MainWindow& window, const char* name)
     return window.findChild<QAction*>(QLatin1StringView(name));
 }
 
+// The window's table exported through "Export to Excel" into `path`, read back;
+// its error says when the export did not answer.
+testsupport::Workbook exportedWorkbook(MainWindow& window, const QString& path)
+{
+    ModalAnswerer modal;
+    modal.chooseNextFile(path);
+    action(window, "actionExportXLS")->trigger();
+    if (!modal.waitAllAnswered()) {
+        testsupport::Workbook unanswered;
+        unanswered.error = QStringLiteral("the export's file dialog was not answered");
+        return unanswered;
+    }
+    return testsupport::readWorkbook(path);
+}
+
 QTimer* pollTimer(MainWindow& window)
 {
     return window.findChild<QTimer*>(QStringLiteral("pollTimer"));
@@ -681,27 +696,20 @@ private slots:
 
     void excelExportWritesTheTable()
     {
-        ToolConfig config = pollConfig("20", 0, 1000);
-        config.cols = {"Xv", "Yv", "Темп °C"};
+        const ToolConfig config = pollConfig("20", 0, 1000);
         const QString path = writeReplies(dir.filePath(QStringLiteral("excel.qbs")), config,
                                           {"Xv:1.5", "Zv:4", bytes("Xv:-2;note:\"a\x01" "b\"")});
         MainWindow window(path);
         QCOMPARE(window.model()->rowCount(), 3);
-        ModalAnswerer modal;
-        const QString workbookPath = dir.filePath(QStringLiteral("excel.xlsx"));
-        modal.chooseNextFile(workbookPath);
-        action(window, "actionExportXLS")->trigger();
-        QVERIFY(modal.waitAllAnswered());
-
-        const testsupport::Workbook book = testsupport::readWorkbook(workbookPath);
+        const testsupport::Workbook book = exportedWorkbook(window, dir.filePath(QStringLiteral("excel.xlsx")));
         QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
         QCOMPARE(book.sheets.size(), 1);
         const testsupport::WorkbookSheet& sheet = book.sheets.first();
-        QCOMPARE(sheet.rowTexts(0), (QStringList{"Time", "Xv", "Yv", "Темп °C", "Raw", "Marked"}));
+        QCOMPARE(sheet.rowTexts(0), (QStringList{"Time", "Xv", "Yv", "Raw", "Marked"}));
         QCOMPARE(sheet.lastRow(), 3);
         for (int row = 0; row < 3; ++row) {
             QCOMPARE(sheet.cell(row + 1, 0).type, QStringLiteral("d"));
-            for (int column = 1; column <= 3; ++column) {
+            for (int column = 1; column <= 2; ++column) {
                 const QModelIndex shown = window.model()->index(row, column);
                 if (row == 1) { // "Zv:4" lacks the requested Xv: the window shows zeros, the workbook nothing
                     QCOMPARE(shown.data().toDouble(), 0.0);
@@ -714,16 +722,33 @@ private slots:
         }
         // The row marked in error says so, in a column of its own.
         for (int row = 0; row < 3; ++row) {
-            QCOMPARE(sheet.cell(row + 1, 5).type, QStringLiteral("n"));
-            QCOMPARE(sheet.cell(row + 1, 5).value.toInt(), row == 1 ? 1 : 0);
+            QCOMPARE(sheet.cell(row + 1, 4).type, QStringLiteral("n"));
+            QCOMPARE(sheet.cell(row + 1, 4).value.toInt(), row == 1 ? 1 : 0);
         }
         QCOMPARE(sheet.cell(1, 2).value.toDouble(), 3.0);
         QCOMPARE(sheet.cell(3, 2).value.toDouble(), -4.0);
-        QCOMPARE(sheet.cell(2, 4).value.toString(), QStringLiteral("Zv:4"));
+        QCOMPARE(sheet.cell(2, 3).value.toString(), QStringLiteral("Zv:4"));
         // The file format keeps control characters as "_xHHHH_".
-        QString raw = sheet.cell(3, 4).value.toString();
+        QString raw = sheet.cell(3, 3).value.toString();
         raw.replace(QStringLiteral("_x0001_"), QChar(1));
         QCOMPARE(raw, QString::fromLatin1(bytes("Xv:-2;note:\"a\x01" "b\"")));
+    }
+
+    // A column that is no name of the script holds no value: its rows are
+    // marked, and the workbook keeps its title and what the reply gave.
+    void excelExportWritesAColumnThatIsNoName()
+    {
+        ToolConfig config = pollConfig("20", 0, 1000);
+        config.cols = {"Xv", "Yv", "Темп °C"};
+        MainWindow window(writeReplies(dir.filePath(QStringLiteral("excelname.qbs")), config, {"Xv:1.5"}));
+        const testsupport::Workbook book = exportedWorkbook(window, dir.filePath(QStringLiteral("excelname.xlsx")));
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        const testsupport::WorkbookSheet& sheet = book.sheets.first();
+        QCOMPARE(sheet.rowTexts(0), (QStringList{"Time", "Xv", "Yv", "Темп °C", "Raw", "Marked"}));
+        QCOMPARE(sheet.cell(1, 1).value.toDouble(), 1.5);
+        QVERIFY(!sheet.cell(1, 2).value.isValid());
+        QVERIFY(!sheet.cell(1, 3).value.isValid());
+        QCOMPARE(sheet.cell(1, 5).value.toInt(), 1);
     }
 
     void aFailedExcelExportIsReported()

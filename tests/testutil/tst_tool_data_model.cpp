@@ -208,10 +208,40 @@ private slots:
             << QStringList{"Xv", "Yv", "Zv"} << QByteArray("Yv := Xv + Zv") << QList<QByteArray>{"Xv:1", "Xv:2;Zv:10", "Xv:3"}
             << QList<bool>{true, false, true} << QList<std::vector<double>>{{2, 12, 10}}
             << "A reply did not give 'Zv' (a number, or a list as long as the first reply's); its row is marked";
+        const QString notComputed = "The script did not compute '%1' from its reply's own values; its row is marked";
         QTest::newRow("a conditional assignment passed by")
             << QStringList{"Xv", "Yv"} << QByteArray("if (Xv > 0) Yv := 1 / Xv;")
-            << QList<QByteArray>{"Xv:4", "Xv:-1", "Xv:-1;Yv:100"} << QList<bool>{false, true, true}
-            << QList<std::vector<double>>{{4, 0.25}} << "The script did not compute 'Yv' for a reply; its row is marked";
+            << QList<QByteArray>{"Xv:4", "Xv:-1", "Xv:-1;Yv:100"} << QList<bool>{false, true, false}
+            << QList<std::vector<double>>{{4, 0.25}, {-1, 100}} << notComputed.arg("Yv");
+        QTest::newRow("a clamp") << QStringList{"Temp"} << QByteArray("if (Temp > 100) Temp := 100;")
+                                 << QList<QByteArray>{"Temp:50", "Temp:150", "Temp:70", "Temp:80", "Temp:90", "Temp:60"}
+                                 << QList<bool>{false, false, false, false, false, false}
+                                 << QList<std::vector<double>>{{50}, {100}, {70}, {80}, {90}, {60}} << QString();
+        QTest::newRow("a ternary") << QStringList{"Xv", "Yv"} << QByteArray("Yv := Xv > 0 ? Xv : Yv")
+                                   << QList<QByteArray>{"Xv:4", "Xv:-1"} << QList<bool>{false, true}
+                                   << QList<std::vector<double>>{{4, 4}} << notComputed.arg("Yv");
+        QTest::newRow("a swap") << QStringList{"Yv", "Zv"} << QByteArray("Yv <=> Zv") << QList<QByteArray>{"Zv:3", "Zv:5"}
+                                << QList<bool>{true, true} << QList<std::vector<double>>{} << notComputed.arg("Zv");
+        QTest::newRow("a self-assignment") << QStringList{"Yv"} << QByteArray("Yv := Yv") << QList<QByteArray>{"Xv:1", "Yv:7"}
+                                           << QList<bool>{true, false} << QList<std::vector<double>>{{7}} << notComputed.arg("Yv");
+        QTest::newRow("a switch") << QStringList{"Xv", "Yv"}
+                                  << QByteArray("switch { case Xv > 0 : Yv := Xv; case Xv < 0 : Yv := -Xv; default : Yv := Yv; }")
+                                  << QList<QByteArray>{"Xv:3", "Xv:0", "Xv:-2"} << QList<bool>{false, true, false}
+                                  << QList<std::vector<double>>{{3, 3}, {-2, 2}} << notComputed.arg("Yv");
+        // The library crashed running it, live and when a file holding it opened.
+        QTest::newRow("a switch without a default")
+            << QStringList{"Xv", "Yv"} << QByteArray("switch { case Xv > 0 : Yv := 1; case Xv < 0 : Yv := 2; }")
+            << QList<QByteArray>{"Xv:1", "Xv:-1"} << QList<bool>{true, true} << QList<std::vector<double>>{}
+            << "A 'switch' needs a 'default' case: the expression library cannot run one without";
+        QTest::newRow("columns named like functions")
+            << QStringList{"max", "avg", "Xv"} << QByteArray("var k := Xv") << QList<QByteArray>{"max:7;avg:2;Xv:1", "Xv:2"}
+            << QList<bool>{true, true} << QList<std::vector<double>>{}
+            << "The column 'max' is named like a word of the script language, or is no name: it holds no value, and its "
+               "rows are marked";
+        QTest::newRow("a quotient that is no number")
+            << QStringList{"Xv", "Yv"} << QByteArray("Yv := 1 / Xv") << QList<QByteArray>{"Xv:2", "Xv:0"}
+            << QList<bool>{false, true} << QList<std::vector<double>>{{2, 0.5}}
+            << "The script computed no number for 'Yv'; its row is marked";
         QTest::newRow("a subscript on a number")
             << QStringList{"Xv", "Wv"} << QByteArray("Wv := Lv[0] + Lv[1]")
             << QList<QByteArray>{"Xv:1;Lv:5", "Xv:2;Lv:7", "Xv:3;Lv:|1 2|"} << QList<bool>{true, true, true}
@@ -227,7 +257,7 @@ private slots:
         QFETCH(QList<std::vector<double>>, averaged);
         QFETCH(QString, told);
         ToolConfig config = sumConfig();
-        config.request = "Xv?";
+        config.request.clear();
         config.cols = cols;
         config.expr = script;
         ToolDataModel live;
@@ -237,8 +267,9 @@ private slots:
             live.addReply(reply);
         QCOMPARE(marks(live), marked);
         QCOMPARE(live.selectedValues(allRows(live)), averaged);
-        QVERIFY(!errors.isEmpty());
-        QCOMPARE(errors.first().first().toString(), told);
+        QCOMPARE(errors.isEmpty(), told.isEmpty());
+        if (!told.isEmpty())
+            QCOMPARE(errors.first().first().toString(), told);
         const QString path = dir.filePath(QStringLiteral("marks.qbs"));
         QVERIFY(live.save(path));
 
@@ -248,8 +279,9 @@ private slots:
         QCOMPARE(marks(reopened), marked);
         QCOMPARE(reopened.selectedValues(allRows(reopened)), averaged);
         QCOMPARE(shownCells(reopened), shownCells(live));
-        QCOMPARE(reopenedErrors.size(), 1);
-        QCOMPARE(reopenedErrors.first().first().toString(), told);
+        QCOMPARE(reopenedErrors.size(), told.isEmpty() ? 0 : 1);
+        if (!told.isEmpty())
+            QCOMPARE(reopenedErrors.first().first().toString(), told);
     }
 
     // The rows left after a removal read as the file of them reads when it
@@ -267,7 +299,7 @@ private slots:
             << QList<QByteArray>{"Xv:1;Zv:10", "Xv:2;Zv:20", "Xv:3", "Xv:4"} << QList<int>{0, 1} << QList<bool>{true, true};
         QTest::newRow("a sum over the rows")
             << QStringList{"Xv", "n"} << QByteArray("n := n + Xv")
-            << QList<QByteArray>{"Xv:1", "Xv:2", "Xv:3", "Xv:4"} << QList<int>{2, 0} << QList<bool>{false, false};
+            << QList<QByteArray>{"Xv:1", "Xv:2", "Xv:3", "Xv:4"} << QList<int>{2, 0} << QList<bool>{true, true};
         QTest::newRow("the first row with a list removed")
             << QStringList{"Av"} << QByteArray("Av := Vc[2]")
             << QList<QByteArray>{"Vc:|1 2|", "Vc:|1 2 3|", "Vc:|4 5 6|"} << QList<int>{0} << QList<bool>{false, false};
@@ -532,7 +564,7 @@ private slots:
     {
         ToolConfig config = sumConfig();
         config.cols = {"Av", "Температура"};
-        config.expr = "Av := Av";
+        config.expr = "var k := Av";
         config.request.clear();
         ToolDataModel model;
         QVERIFY(model.load(testFile(dir, config, {"Av:0.1", "Av:-2.5e-7"})));
@@ -540,8 +572,9 @@ private slots:
         QVERIFY(writeFile(path, QByteArray(4096, 'x')));
         QVERIFY(testutil::writeTableText(path, testutil::ExportTable(model)));
         const QString text = QString::fromUtf8(readAll(path));
-        QCOMPARE(texts(text), (QStringList{"Time\tAv\tТемпература\tRaw\tMarked", "17/10/2025 12:35:54\t0.1\t0\tAv:0.1\t0",
-                                           "17/10/2025 12:35:55\t-2.5e-07\t0\tAv:-2.5e-7\t0", ""}));
+        // A column the script cannot name holds no value: its rows are marked.
+        QCOMPARE(texts(text), (QStringList{"Time\tAv\tТемпература\tRaw\tMarked", "17/10/2025 12:35:54\t0.1\t-999.25\tAv:0.1\t1",
+                                           "17/10/2025 12:35:55\t-2.5e-07\t-999.25\tAv:-2.5e-7\t1", ""}));
 
         QString error;
         QVERIFY(!testutil::writeTableText(dir.filePath(QStringLiteral("none/table.txt")), model, &error));
@@ -560,7 +593,7 @@ private slots:
         QTest::newRow("a quotient that is no number")
             << QByteArray("Yv := Zv / (Xv - 2)")
             << QStringList{"17/10/2025 12:35:54\t1\t-999.25\t-999.25\tXv:1\t1",
-                           "17/10/2025 12:35:55\t2\t-999.25\t10\tXv:2;Zv:10\t0",
+                           "17/10/2025 12:35:55\t2\t-999.25\t10\tXv:2;Zv:10\t1",
                            "17/10/2025 12:35:56\t5\t-999.25\t-999.25\tXv:5\t1"};
         QTest::newRow("a conditional assignment")
             << QByteArray("Zv := 0; if (Xv < 5) Yv := 2 * Xv")

@@ -137,7 +137,7 @@ private slots:
             << QList<QByteArray>{"Xv:4", "Xv:-1"} << QList<int>{0, 4} << QList<double>{-1, none};
         QTest::newRow("a conditional assignment passed by, the reply giving the column")
             << QByteArray("Xv?") << QStringList{"Xv", "Yv"} << QByteArray("if (Xv > 0) Yv := 1 / Xv;")
-            << QList<QByteArray>{"Xv:4", "Xv:-1;Yv:100"} << QList<int>{0, 4} << QList<double>{-1, none};
+            << QList<QByteArray>{"Xv:4", "Xv:-1;Yv:100"} << QList<int>{0, 0} << QList<double>{-1, 100};
         QTest::newRow("a conditional assignment made after one passed by")
             << QByteArray("Xv?") << QStringList{"Xv", "Yv"} << QByteArray("if (Xv > 0) Yv := 1 / Xv;")
             << QList<QByteArray>{"Xv:-1", "Xv:4"} << QList<int>{4, 0} << QList<double>{4, 0.25};
@@ -147,18 +147,18 @@ private slots:
         QTest::newRow("a conditional assignment in an expression")
             << QByteArray("Xv?") << QStringList{"Xv", "Yv", "Zv"} << QByteArray("Zv := Xv > 0 ? (Yv := 1) : 0")
             << QList<QByteArray>{"Xv:4", "Xv:-1"} << QList<int>{0, 4} << QList<double>{-1, none, none};
-        QTest::newRow("a conditional compound assignment")
+        QTest::newRow("a conditional compound assignment adds to a value no reply gave")
             << QByteArray("Xv?") << QStringList{"Xv", "Yv"} << QByteArray("if (Xv > 0) Yv += Xv;")
-            << QList<QByteArray>{"Xv:4", "Xv:-1"} << QList<int>{0, 4} << QList<double>{-1, none};
+            << QList<QByteArray>{"Xv:4", "Xv:-1"} << QList<int>{4, 4} << QList<double>{-1, none};
         QTest::newRow("a conditional swap")
             << QByteArray("Xv?") << QStringList{"Xv", "Yv"} << QByteArray("var t := 2 * Xv; if (Xv > 0) t <=> Yv;")
             << QList<QByteArray>{"Xv:4", "Xv:-1"} << QList<int>{0, 4} << QList<double>{-1, none};
         QTest::newRow("a column swapped with a list element")
             << QByteArray("Vc?") << QStringList{"Yv"} << QByteArray("Vc[1] <=> Yv")
             << QList<QByteArray>{"Vc:|5 6|"} << QList<int>{0} << QList<double>{6};
-        QTest::newRow("a name the script reads, computed only under a condition")
+        QTest::newRow("a name the script reads, computed only under a condition, the reply giving it")
             << QByteArray("Xv?;Tv?") << QStringList{"Xv", "Yv"} << QByteArray("if (Xv > 0) Tv := 1 / Xv; Yv := Tv")
-            << QList<QByteArray>{"Xv:4;Tv:0", "Xv:-1;Tv:7"} << QList<int>{0, 4} << QList<double>{-1, none};
+            << QList<QByteArray>{"Xv:4;Tv:0", "Xv:-1;Tv:7"} << QList<int>{0, 0} << QList<double>{-1, 7};
         // The library read "Lv[1]" on a number as "Lv*1".
         QTest::newRow("an index on a name the first reply gave as a number")
             << QByteArray("Xv?") << QStringList{"Xv", "Wv"} << QByteArray("Wv := Lv[0] + Lv[1]")
@@ -191,7 +191,7 @@ private slots:
             << QList<QByteArray>{"Gx:1;GX:3", "Gx:5"} << QList<int>{0, 0} << QList<double>{10};
         QTest::newRow("columns named like reserved words have no variable")
             << QByteArray("Av?") << QStringList{"if", "sqrt", "Xv"} << QByteArray("Xv := Av + 1")
-            << QList<QByteArray>{"Av:1"} << QList<int>{0} << QList<double>{0, 0, 2};
+            << QList<QByteArray>{"Av:1"} << QList<int>{6} << QList<double>{none, none, none};
         QTest::newRow("lists of 200 and 55 bind both")
             << QByteArray("Al?;Bl?") << QStringList{"Xv"} << QByteArray("Xv := Al[199] + Bl[54]")
             << QList<QByteArray>{"Al:" + list(200) + ";Bl:" + list(55, 2)} << QList<int>{0} << QList<double>{3};
@@ -208,9 +208,9 @@ private slots:
         QTest::newRow("a later item of one name wins")
             << QByteArray("Xv?") << QStringList{"Xv"} << QByteArray("Xv := Xv")
             << QList<QByteArray>{"Xv:1;Xv:5"} << QList<int>{0} << QList<double>{5};
-        QTest::newRow("a column keeps its last value, the script computing it")
+        QTest::newRow("a running sum is computed from an earlier reply's value")
             << QByteArray("Xv?") << QStringList{"n"} << QByteArray("n := n + Xv")
-            << QList<QByteArray>{"Xv:1", "Xv:2", "Xv:3"} << QList<int>{0, 0, 0} << QList<double>{6};
+            << QList<QByteArray>{"Xv:1", "Xv:2", "Xv:3"} << QList<int>{4, 4, 4} << QList<double>{none};
         QTest::newRow("a value that does not read counts 0")
             << QByteArray("Xv?") << QStringList{"Xv", "Yv"} << QByteArray("Yv := Xv + 1")
             << QList<QByteArray>{"Xv:abc"} << QList<int>{0} << QList<double>{0, 1};
@@ -264,6 +264,12 @@ private slots:
         QTest::newRow("a NUL inside the requested name")
             << QByteArray("Xv?") << QStringList{"Xv"} << QByteArray("Xv := 1")
             << QList<QByteArray>{bytes("X\0v:4")} << QList<int>{1} << QList<double>{none};
+        QTest::newRow("a list filled from a list at least as long")
+            << QByteArray("Vc?") << QStringList{"Xv"} << QByteArray("var w[2] := Vc; var u[2] := w + 1; Xv := w[1] + u[0]")
+            << QList<QByteArray>{"Vc:|1 2 3|"} << QList<int>{0} << QList<double>{4};
+        QTest::newRow("a switch with a default")
+            << QByteArray("Vc?") << QStringList{"Xv"} << QByteArray("switch { case Vc[0] > 0 : Xv := 1; default : Xv := 2; }")
+            << QList<QByteArray>{"Vc:[5]", "Vc:[-5]"} << QList<int>{0, 0} << QList<double>{2};
         QTest::newRow("local values and conditions")
             << QByteArray("Vc?") << QStringList{"Xv"}
             << QByteArray("var w[3] := {1, 2, 3}; var k := 2; Xv := if (Vc[0] > 0, w[2] * k, 0)")
@@ -290,6 +296,101 @@ private slots:
         }
         for (qsizetype i = 0; i < lastValues.size(); ++i)
             QCOMPARE(row.values[std::size_t(i)], lastValues[i]);
+    }
+
+    // A value a row shows is valid when its reply gave it, or when the script
+    // computed it for this reply from such values only; values an earlier
+    // reply left behind, and values that are no number, mark the row. Each
+    // row of a case: what the engine answers and the values the row holds.
+    void marksFollowWhereValuesComeFrom_data()
+    {
+        QTest::addColumn<QStringList>("cols");
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QList<QByteArray>>("replies");
+        QTest::addColumn<QList<int>>("results");
+        QTest::addColumn<QList<QList<double>>>("values");
+        const QByteArray clamp = "if (Temp > 100) Temp := 100;";
+        QTest::newRow("a clamp keeps the reply's value it passes by")
+            << QStringList{"Temp"} << clamp
+            << QList<QByteArray>{"Temp:50", "Temp:150", "Temp:70", "Temp:80", "Temp:90", "Temp:60"}
+            << QList<int>{0, 0, 0, 0, 0, 0} << QList<QList<double>>{{50}, {100}, {70}, {80}, {90}, {60}};
+        QTest::newRow("a clamp of a value the reply did not give")
+            << QStringList{"Temp"} << clamp << QList<QByteArray>{"Temp:150", "Xv:1"} << QList<int>{0, 4}
+            << QList<QList<double>>{{100}, {none}};
+        QTest::newRow("a conditional assignment passed by keeps the reply's value")
+            << QStringList{"Xv", "Yv", "Zv"} << QByteArray("if (Xv < 0) Zv := 0; Yv := Xv + Zv")
+            << QList<QByteArray>{"Xv:1;Zv:2", "Xv:-1;Zv:5"} << QList<int>{0, 0}
+            << QList<QList<double>>{{1, 3, 2}, {-1, -1, 0}};
+        QTest::newRow("a ternary takes a value an earlier reply left")
+            << QStringList{"Xv", "Yv"} << QByteArray("Yv := Xv > 0 ? Xv : Yv")
+            << QList<QByteArray>{"Xv:4", "Xv:-1", "Xv:-1;Yv:7"} << QList<int>{0, 4, 0}
+            << QList<QList<double>>{{4, 4}, {-1, none}, {-1, 7}};
+        QTest::newRow("a swap with a reply that gives one side")
+            << QStringList{"Yv", "Zv"} << QByteArray("Yv <=> Zv") << QList<QByteArray>{"Zv:3", "Zv:5", "Yv:1;Zv:2"}
+            << QList<int>{4, 4, 0} << QList<QList<double>>{{none, none}, {none, none}, {2, 1}};
+        QTest::newRow("a self-assignment") << QStringList{"Yv"} << QByteArray("Yv := Yv") << QList<QByteArray>{"Xv:1", "Yv:7"}
+                                           << QList<int>{4, 0} << QList<QList<double>>{{none}, {7}};
+        QTest::newRow("a switch whose default keeps a value an earlier reply left")
+            << QStringList{"Xv", "Yv"}
+            << QByteArray("switch { case Xv > 0 : Yv := Xv; case Xv < 0 : Yv := -Xv; default : Yv := Yv; }")
+            << QList<QByteArray>{"Xv:3", "Xv:0", "Xv:-2"} << QList<int>{0, 4, 0}
+            << QList<QList<double>>{{3, 3}, {0, none}, {-2, 2}};
+        QTest::newRow("a multi-switch runs every case that holds")
+            << QStringList{"Xv", "Yv", "Zv"} << QByteArray("[*] { case Xv > 0 : Yv := Xv; case Xv > 1 : Zv := Xv; }")
+            << QList<QByteArray>{"Xv:3", "Xv:1"} << QList<int>{0, 4} << QList<QList<double>>{{3, 3, 3}, {1, none, none}};
+        // A column named like a function of the language has no variable: it always holds 0.
+        QTest::newRow("columns named like functions")
+            << QStringList{"max", "avg", "Xv"} << QByteArray("var k := Xv") << QList<QByteArray>{"max:7;avg:2;Xv:1"}
+            << QList<int>{6} << QList<QList<double>>{{none, none, 1}};
+        QTest::newRow("a quotient that is no number")
+            << QStringList{"Xv", "Yv"} << QByteArray("Yv := 1 / Xv") << QList<QByteArray>{"Xv:2", "Xv:0"} << QList<int>{0, 5}
+            << QList<QList<double>>{{2, 0.5}, {0, none}};
+        QTest::newRow("null is no number") << QStringList{"Xv", "Yv"} << QByteArray("Yv := Xv > 0 ? Xv : null")
+                                           << QList<QByteArray>{"Xv:2", "Xv:-2"} << QList<int>{0, 5}
+                                           << QList<QList<double>>{{2, 2}, {-2, none}};
+        // Which way a condition went depends on the value it was computed
+        // from: what it may assign holds no value of this reply when that one
+        // is not the reply's own, whichever way it went.
+        QTest::newRow("a condition on a value an earlier reply left, taken")
+            << QStringList{"Xv", "Zv"} << QByteArray("if (Yv > 0) Zv := Xv; else Zv := 1; Yv := Xv")
+            << QList<QByteArray>{"Xv:1;Yv:0", "Xv:2"} << QList<int>{0, 4} << QList<QList<double>>{{1, 1}, {2, none}};
+        QTest::newRow("a condition on a value an earlier reply left, passed by")
+            << QStringList{"Temp"} << QByteArray("if (Yv > 0) Temp := 100; Yv := 1")
+            << QList<QByteArray>{"Temp:50;Yv:0", "Temp:60"} << QList<int>{0, 4} << QList<QList<double>>{{50}, {none}};
+        QTest::newRow("a short circuit passes an assignment by")
+            << QStringList{"Xv", "Yv"} << QByteArray("Xv > 0 & (Yv := Xv) > 0") << QList<QByteArray>{"Xv:2", "Xv:-1"}
+            << QList<int>{0, 4} << QList<QList<double>>{{2, 2}, {-1, none}};
+        QTest::newRow("mand stops at its first false argument")
+            << QStringList{"Xv", "Yv"} << QByteArray("mand(Xv > 0, (Yv := Xv) > 0, 1)") << QList<QByteArray>{"Xv:2", "Xv:-1"}
+            << QList<int>{0, 4} << QList<QList<double>>{{2, 2}, {-1, none}};
+        QTest::newRow("a local defined without a value keeps an earlier run's")
+            << QStringList{"Xv", "Yv"} << QByteArray("var t {}; Yv := t; t := Xv") << QList<QByteArray>{"Xv:1", "Xv:2"}
+            << QList<int>{4, 4} << QList<QList<double>>{{1, none}, {2, none}};
+        QTest::newRow("a local list is the script's own")
+            << QStringList{"Xv", "Yv"} << QByteArray("var w[3] := {Xv, 2}; w[2] := w[0] * w[1]; Yv := sum(w)")
+            << QList<QByteArray>{"Xv:1", "Xv:2"} << QList<int>{0, 0} << QList<QList<double>>{{1, 5}, {2, 8}};
+        QTest::newRow("a list element swapped with a value an earlier reply left")
+            << QStringList{"Yv"} << QByteArray("var w[2] := {1, 2}; w[1] <=> Yv; Yv := Yv + w[1]")
+            << QList<QByteArray>{"Xv:1", "Yv:5"} << QList<int>{4, 0} << QList<QList<double>>{{none}, {7}};
+    }
+
+    void marksFollowWhereValuesComeFrom()
+    {
+        QFETCH(QStringList, cols);
+        QFETCH(QByteArray, script);
+        QFETCH(QList<QByteArray>, replies);
+        QFETCH(QList<int>, results);
+        QFETCH(QList<QList<double>>, values);
+
+        ToolEngine engine(config({}, cols, script));
+        for (qsizetype i = 0; i < replies.size(); ++i) {
+            ToolDataRow row(replies[i], QDateTime::currentDateTime());
+            const int result = engine.evaluate(row);
+            QVERIFY2(result == results[i], qPrintable(QStringLiteral("reply %1: %2 %3").arg(i).arg(result).arg(engine.errorText().c_str())));
+            QCOMPARE(row.values.size(), std::size_t(values[i].size()));
+            for (qsizetype column = 0; column < values[i].size(); ++column)
+                QCOMPARE(row.values[std::size_t(column)], values[i][column]);
+        }
     }
 
     void errorTextFollowsTheCompilation()
@@ -381,6 +482,42 @@ private slots:
         QTest::newRow("long comments") << repeated("# comment\n", 4000) + "Xv := 1" << QByteArray("Vc:|1|;Ix:0") << tooLong;
         QTest::newRow("nesting 40 deep") << "Xv := " + QByteArray(40, '(') + "Ix" + QByteArray(40, ')')
                                          << QByteArray("Vc:|1|;Ix:0") << tooDeep;
+        // What the library compiles but cannot run safely: a switch without a
+        // default reads past its cases (a crash), a list defined null holds
+        // whatever memory it was given, one filled from a shorter list reads
+        // past that list's end.
+        const QByteArray noDefault = "A 'switch' needs a 'default' case";
+        QTest::newRow("a switch without a default")
+            << QByteArray("switch { case Ix > 0 : Xv := 1; case Ix < 0 : Xv := 2; }") << QByteArray("Vc:|1|;Ix:1") << noDefault;
+        QTest::newRow("a switch of one case without a default")
+            << QByteArray("switch { case Ix > 0 : Xv := 1; }") << QByteArray("Vc:|1|;Ix:1") << noDefault;
+        QTest::newRow("a switch of eight cases without a default")
+            << "switch { " + repeated("case Ix > 0 : Xv := 1; ", 8) + "}" << QByteArray("Vc:|1|;Ix:1") << noDefault;
+        QTest::newRow("a switch without a default inside a condition")
+            << QByteArray("Xv := Ix > 0 ? 1 : switch { case Ix < 0 : 2; }") << QByteArray("Vc:|1|;Ix:1") << noDefault;
+        QTest::newRow("a list defined null") << QByteArray("var w[2] := null; Xv := w[0]") << QByteArray("Vc:|1|;Ix:1")
+                                             << QByteArray("The list 'w' is defined as 'null'");
+        const QByteArray shorter = "The list 'w' of 3 values is filled from a shorter list";
+        QTest::newRow("a list filled from a shorter reply list")
+            << QByteArray("var w[3] := Vc; Xv := w[2]") << QByteArray("Vc:|1 2|;Ix:1") << shorter;
+        QTest::newRow("a list filled from a product of lists")
+            << QByteArray("var w[3] := Vc * Vc; Xv := w[2]") << QByteArray("Vc:|1 2|;Ix:1") << shorter;
+        QTest::newRow("a list filled from a shorter local list")
+            << QByteArray("var u[2] := {1, 2}; var w[3] := u; Xv := w[2]") << QByteArray("Vc:|1 2 3|;Ix:1") << shorter;
+        // The library loses the memory of a multi-switch it finds a mistake in.
+        QTest::newRow("a mistake inside a multi-switch")
+            << QByteArray("[*] { case Ix > 0 : Xv := Vc[5]; case Ix < 0 : Xv := 1; }") << QByteArray("Vc:|1|;Ix:1")
+            << QByteArray("out of range for vector 'Vc'");
+        QTest::newRow("a multi-switch without its semicolon")
+            << QByteArray("[*] { case Ix > 0 : Xv := 1 }") << QByteArray("Vc:|1|;Ix:1") << QByteArray("Expected ';'");
+        // The text that records its conditions is compiled anew: a mistake
+        // there lost the memory of its multi-switch.
+        QTest::newRow("a multi-switch whose conditions cannot be recorded")
+            << QByteArray("mor(Ix != Ix, (Xv -= Ix) > 0);\n[*] { case Ix != Xv : Xv -= Ix; "
+                          "case Ix != abs(Xv + ~{Xv += Xv; null}) : Xv += if (~{Xv += Ix; -3} > -3, -3, -3); }")
+            << QByteArray("Vc:|1|;Ix:1") << QByteArray("cannot follow where this script's values come from");
+        QTest::newRow("return") << QByteArray("Xv := 1; return [Xv]; Xv := 2") << QByteArray("Vc:|1|;Ix:1")
+                                << QByteArray("'return' is refused");
         QTest::newRow("a chain of 6,000 terms") << "Xv := Ix" + repeated("-Ix", 6000) << QByteArray("Vc:|1|;Ix:0")
                                                 << QByteArray("exceeds maximum allowed expression depth of 1000");
     }

@@ -186,6 +186,29 @@
     </message>
 </context>
 <context>
+    <name>ToolCalculator</name>
+    <message>
+        <source>The list &apos;%1&apos; is defined as &apos;null&apos;: it would hold no values of its own</source>
+        <translation>Список &apos;%1&apos; определён как &apos;null&apos;: у него не было бы собственных значений</translation>
+    </message>
+    <message>
+        <source>The list &apos;%1&apos; of %2 values is filled from a shorter list</source>
+        <translation>Список &apos;%1&apos; из %2 значений заполняется из более короткого списка</translation>
+    </message>
+    <message>
+        <source>A script runs to its end: &apos;return&apos; is refused</source>
+        <translation>Сценарий выполняется до конца: &apos;return&apos; не допускается</translation>
+    </message>
+    <message>
+        <source>A &apos;switch&apos; needs a &apos;default&apos; case: the expression library cannot run one without</source>
+        <translation>Для &apos;switch&apos; нужна ветвь &apos;default&apos;: библиотека выражений не может выполнить его без неё</translation>
+    </message>
+    <message>
+        <source>quobrin cannot follow where this script&apos;s values come from, so it cannot tell valid rows: write it more simply</source>
+        <translation>quobrin не может проследить, откуда берутся значения этого сценария, и не может отличить верные строки: напишите его проще</translation>
+    </message>
+</context>
+<context>
     <name>UvrEthConnection</name>
     <message>
         <source>Server [%1]: no answer for %2 s</source>
@@ -428,8 +451,16 @@
         <translation>Ответ не содержит &apos;%1&apos; (число или список той же длины, что в первом ответе); его строка отмечена</translation>
     </message>
     <message>
-        <source>The script did not compute &apos;%1&apos; for a reply; its row is marked</source>
-        <translation>Сценарий не вычислил &apos;%1&apos; для ответа; его строка отмечена</translation>
+        <source>The script did not compute &apos;%1&apos; from its reply&apos;s own values; its row is marked</source>
+        <translation>Сценарий не вычислил &apos;%1&apos; из значений самого ответа; его строка отмечена</translation>
+    </message>
+    <message>
+        <source>The script computed no number for &apos;%1&apos;; its row is marked</source>
+        <translation>Сценарий получил для &apos;%1&apos; не число; его строка отмечена</translation>
+    </message>
+    <message>
+        <source>The column &apos;%1&apos; is named like a word of the script language, or is no name: it holds no value, and its rows are marked</source>
+        <translation>Столбец &apos;%1&apos; назван как слово языка сценариев или не является именем: у него нет значения, и его строки отмечены</translation>
     </message>
 </context>
 <context>
