@@ -94,6 +94,8 @@ private slots:
     void anotherProjectClearsTheCompass();
     void newOverTheOpenProjectIsRefused_data();
     void newOverTheOpenProjectIsRefused();
+    void backupOverTheOpenProjectsOwnFilesIsRefused_data();
+    void backupOverTheOpenProjectsOwnFilesIsRefused();
     void newFileWithoutSuffixGetsDb();
     void wellEditorsCloseBeforeAnotherFileOpens();
     void backupHoldsAConsistentCopy();
@@ -462,36 +464,115 @@ void ProjectFilesTest::anotherProjectClearsTheCompass()
         QCOMPARE(entry, 0);
 }
 
-void ProjectFilesTest::newOverTheOpenProjectIsRefused_data()
+namespace {
+
+// The names of the open project's own files as the operator may choose them: the file
+// under its name or another, its log, the log's index, its journal, links to them.
+// The well is open at well7.db, "log-link.db" is a link to its log and "link.db" a
+// link to it. New adds ".db" to a name without a suffix.
+enum class Suffix { Added, Kept };
+
+void addOwnNameRows(Suffix suffix, const QString& beside, const QString& itself)
 {
     QTest::addColumn<QString>("chosen");
-    QTest::newRow("its own name") << "well7.db";
-    QTest::newRow("without the suffix") << "well7";
-    QTest::newRow("by another path") << "sub/../well7.db";
+    QTest::addColumn<QString>("said");
+    QTest::newRow("its own name") << "well7.db" << itself;
+    if (suffix == Suffix::Added)
+        QTest::newRow("without the suffix") << "well7" << itself;
+    QTest::newRow("by another path") << "sub/../well7.db" << itself;
+    QTest::newRow("a link to it") << "link.db" << itself;
+    QTest::newRow("its log") << "well7.db-wal" << beside;
+    QTest::newRow("its log's index") << "well7.db-shm" << beside;
+    QTest::newRow("its journal") << "well7.db-journal" << beside;
+    QTest::newRow("a link to its log") << "log-link.db" << beside;
 }
 
-// Creating a file empties it: the open project is never the new one.
+// well7.db open in the window, with a well name saved into it, and the other names
+// of its files made.
+QString openWellWithOwnNames(MainWindowFixture& f, const QTemporaryDir& dir)
+{
+    [&] { QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub"))); }();
+    const QString well7 = dir.filePath(QStringLiteral("well7.db"));
+    f.modal().chooseNextFile(well7);
+    f.trigger("actionFileNew");
+    [&] {
+        QVERIFY(f.modal().waitAllAnswered());
+        QCOMPARE(MwdDatabase::instance()->fileName(), well7);
+        QVERIFY(testsupport::sqlExec(QStringLiteral("UPDATE wl SET wlName='kept'")));
+        QVERIFY(QFile::link(well7 + "-wal", dir.filePath(QStringLiteral("log-link.db"))));
+        QVERIFY(QFile::link(well7, dir.filePath(QStringLiteral("link.db"))));
+    }();
+    return well7;
+}
+
+} // namespace
+
+void ProjectFilesTest::newOverTheOpenProjectIsRefused_data()
+{
+    addOwnNameRows(Suffix::Added, QStringLiteral("is a name of the files the open project"),
+                   QStringLiteral("is the project open now"));
+}
+
+// Creating a file empties it: neither the open project nor a file it keeps is ever the
+// new one. Told in a box, before anything is asked or closed.
 void ProjectFilesTest::newOverTheOpenProjectIsRefused()
 {
     QFETCH(QString, chosen);
+    QFETCH(QString, said);
     QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub")));
-    const QString well7 = dir.filePath(QStringLiteral("well7.db"));
     MainWindowFixture f;
-    f.modal().chooseNextFile(well7);
-    f.trigger("actionFileNew");
-    QVERIFY(f.modal().waitAllAnswered());
-    QCOMPARE(MwdDatabase::instance()->fileName(), well7);
-    QVERIFY(testsupport::sqlExec(QStringLiteral("UPDATE wl SET wlName='kept'")));
+    const QString well7 = openWellWithOwnNames(f, dir);
+    if (QTest::currentTestFailed())
+        return;
 
     f.modal().chooseNextFile(dir.filePath(chosen));
     f.modal().clickNext(QMessageBox::Ok);
     f.trigger("actionFileNew");
     QVERIFY(f.modal().waitAllAnswered());
     QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("New project|\"")), qPrintable(f.modal().lastSeenText()));
-    QVERIFY(f.modal().lastSeenText().contains(QStringLiteral("is the project open now")));
+    QVERIFY2(f.modal().lastSeenText().contains(said), qPrintable(f.modal().lastSeenText()));
     QCOMPARE(MwdDatabase::instance()->fileName(), well7);
-    QCOMPARE(testsupport::committedValue(well7, QStringLiteral("SELECT wlName FROM wl")).toString(), QStringLiteral("kept"));
+    QVERIFY(testsupport::sqlExec(QStringLiteral("UPDATE wl SET wlName='kept on'")));
+    QCOMPARE(testsupport::committedValue(well7, QStringLiteral("SELECT wlName FROM wl")).toString(),
+             QStringLiteral("kept on"));
+}
+
+void ProjectFilesTest::backupOverTheOpenProjectsOwnFilesIsRefused_data()
+{
+    addOwnNameRows(Suffix::Kept, QStringLiteral("is one of the files the open project"),
+                   QStringLiteral("is the project open now"));
+}
+
+// A backup archive is never put in the place of the open project or of a file it keeps:
+// refused in a box before anything is copied, the project open and saving as before,
+// and nothing said to be saved.
+void ProjectFilesTest::backupOverTheOpenProjectsOwnFilesIsRefused()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    MainWindowFixture f;
+    const QString well7 = openWellWithOwnNames(f, dir);
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray log = testsupport::fileBytes(well7 + "-wal");
+    const QStringList listed = QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
+
+    f.modal().chooseNextFile(dir.filePath(chosen));
+    f.modal().clickNext(QMessageBox::Ok);
+    f.trigger("actionMakeBackup");
+    QVERIFY(f.modal().waitAllAnswered());
+    QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("Cannot make backup|\"")),
+             qPrintable(f.modal().lastSeenText()));
+    QVERIFY2(f.modal().lastSeenText().contains(said), qPrintable(f.modal().lastSeenText()));
+    QCOMPARE(MwdDatabase::instance()->fileName(), well7);
+    QVERIFY(testsupport::fileBytes(well7 + "-wal") == log);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), listed);
+    QVERIFY(testsupport::sqlExec(QStringLiteral("UPDATE wl SET wlName='kept on'")));
+    QCOMPARE(testsupport::committedValue(well7, QStringLiteral("SELECT wlName FROM wl")).toString(),
+             QStringLiteral("kept on"));
+    f.processEvents();
+    QVERIFY(!f.sessionLines().join(u'\n').contains(QStringLiteral("Backup copy saved")));
 }
 
 void ProjectFilesTest::newFileWithoutSuffixGetsDb()
