@@ -1,12 +1,16 @@
 #include "project/ProjectLayout.h"
 
 #include "project/MwdDatabase.h"
+#include "project/MwdDatabaseTrack.h"
 
 #include <QFile>
 #include <QList>
 #include <QPair>
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <iterator>
 
 // The schema script lives in this library's resources; a static library needs them named.
 static void initSchemaResource()
@@ -55,6 +59,17 @@ const Layout& projectLayout()
     return layout;
 }
 
+// Columns of the schema that no statement of the program names: a file may lack them.
+constexpr const char* kColumnsNeverNamed[] = {"trackFmt", "dpIMO", "gpModel", "rpDistB", "rpDistC"};
+
+bool mayBeLacking(const QString& table, const QString& column)
+{
+    if (table == QLatin1String("mwd") && MwdDatabaseTrack::isMappedStationColumn(column))
+        return true;
+    return std::any_of(std::begin(kColumnsNeverNamed), std::end(kColumnsNeverNamed),
+                       [&](const char* never) { return column == QLatin1String(never); });
+}
+
 const QStringList* columnsOf(const Layout& layout, const QString& table)
 {
     for (const auto& [name, columns] : layout) {
@@ -80,7 +95,7 @@ QString missingPartOfLayout(sqlite3* connection)
         if (!foundColumns)
             return MwdDatabase::tr("it has no table \"%1\"").arg(table);
         for (const QString& column : columns) {
-            if (!foundColumns->contains(column, Qt::CaseInsensitive))
+            if (!foundColumns->contains(column, Qt::CaseInsensitive) && !mayBeLacking(table, column))
                 return MwdDatabase::tr("its table \"%1\" has no column \"%2\"").arg(table, column);
         }
     }

@@ -331,8 +331,8 @@ private slots:
                                               "cannot be opened: %2)");
         QTest::newRow("a column renamed") << Damage::Statement << "ALTER TABLE nv RENAME COLUMN trackId TO track"
                                           << QString() << layout.arg("%1", "its table \"nv\" has no column \"trackId\"");
-        QTest::newRow("a column dropped") << Damage::Statement << "ALTER TABLE mwd DROP COLUMN mwdDLS" << QString()
-                                          << layout.arg("%1", "its table \"mwd\" has no column \"mwdDLS\"");
+        QTest::newRow("a column dropped") << Damage::Statement << "ALTER TABLE config DROP COLUMN cfgValue" << QString()
+                                          << layout.arg("%1", "its table \"config\" has no column \"cfgValue\"");
         QTest::newRow("a table renamed") << Damage::Statement << "ALTER TABLE varlog RENAME TO changes" << QString()
                                          << layout.arg("%1", "it has no table \"varlog\"");
     }
@@ -396,6 +396,18 @@ private slots:
         QCOMPARE(fileBytes(file), bytes);
         QVERIFY(!QFileInfo::exists(file + "-journal"));
         QVERIFY(hasNoLogBeside(file));
+    }
+
+    // A file may lack what no statement of the program names, and station values, which
+    // each file's survey table maps as it has them: it opens, and saves go on.
+    void fileLackingOnlyColumnsNoSaveNamesOpens()
+    {
+        TempProject project;
+        QVERIFY(sqlExec("ALTER TABLE track DROP COLUMN trackFmt"));
+        QVERIFY(sqlExec("ALTER TABLE mwd DROP COLUMN mwdDLS"));
+        TempProject other(QStringLiteral("other.db"));
+        QVERIFY2(db()->open(project.filePath()), qPrintable(db()->lastError()));
+        QVERIFY2(loggingTable()->appendRecords(QList<MwdRecord>(2)), qPrintable(db()->lastError()));
     }
 
     // A file refused on opening is not ours: its log is not copied into it on the way
