@@ -738,7 +738,9 @@ bool MwdDatabase::connectTo(const QString& fileName)
     QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys=ON;"));
     m_track->forgetColumnMap();
     m_heldByAnother = false;
-    KeptFiles::keep(ownFilesOf(fileName));
+    // SQLite keeps the log beside the file a link leads to, not beside the link.
+    const char* opened = sqlite3_db_filename(defaultConnectionHandle(), "main");
+    KeptFiles::keep(QStringList{fileName} + ownFilesOf(opened ? QFile::decodeName(opened) : fileName));
     return true;
 }
 

@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <tuple>
+
 using testsupport::MainWindowFixture;
 
 namespace {
@@ -92,10 +94,8 @@ private slots:
     void newCreatesAndOpenClosesApplets();
     void anotherProjectClearsTheCompass_data();
     void anotherProjectClearsTheCompass();
-    void newOverTheOpenProjectIsRefused_data();
-    void newOverTheOpenProjectIsRefused();
-    void backupOverTheOpenProjectsOwnFilesIsRefused_data();
-    void backupOverTheOpenProjectsOwnFilesIsRefused();
+    void newAndBackupOverTheOpenProjectsOwnFilesAreRefused_data();
+    void newAndBackupOverTheOpenProjectsOwnFilesAreRefused();
     void newFileWithoutSuffixGetsDb();
     void wellEditorsCloseBeforeAnotherFileOpens();
     void backupHoldsAConsistentCopy();
@@ -466,29 +466,11 @@ void ProjectFilesTest::anotherProjectClearsTheCompass()
 
 namespace {
 
-// The names of the open project's own files as the operator may choose them: the file
-// under its name or another, its log, the log's index, its journal, links to them.
-// The well is open at well7.db, "log-link.db" is a link to its log and "link.db" a
-// link to it. New adds ".db" to a name without a suffix.
-enum class Suffix { Added, Kept };
+// How the operator names a file: New adds ".db" to a name without a suffix.
+enum class Naming { New, Backup };
 
-void addOwnNameRows(Suffix suffix, const QString& beside, const QString& itself)
-{
-    QTest::addColumn<QString>("chosen");
-    QTest::addColumn<QString>("said");
-    QTest::newRow("its own name") << "well7.db" << itself;
-    if (suffix == Suffix::Added)
-        QTest::newRow("without the suffix") << "well7" << itself;
-    QTest::newRow("by another path") << "sub/../well7.db" << itself;
-    QTest::newRow("a link to it") << "link.db" << itself;
-    QTest::newRow("its log") << "well7.db-wal" << beside;
-    QTest::newRow("its log's index") << "well7.db-shm" << beside;
-    QTest::newRow("its journal") << "well7.db-journal" << beside;
-    QTest::newRow("a link to its log") << "log-link.db" << beside;
-}
-
-// well7.db open in the window, with a well name saved into it, and the other names
-// of its files made.
+// well7.db open in the window, with a well name saved into it, "log-link.db" a link to
+// its log and "link.db" a link to it.
 QString openWellWithOwnNames(MainWindowFixture& f, const QTemporaryDir& dir)
 {
     [&] { QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub"))); }();
@@ -507,48 +489,42 @@ QString openWellWithOwnNames(MainWindowFixture& f, const QTemporaryDir& dir)
 
 } // namespace
 
-void ProjectFilesTest::newOverTheOpenProjectIsRefused_data()
+Q_DECLARE_METATYPE(Naming)
+
+void ProjectFilesTest::newAndBackupOverTheOpenProjectsOwnFilesAreRefused_data()
 {
-    addOwnNameRows(Suffix::Added, QStringLiteral("is a name of the files the open project"),
-                   QStringLiteral("is the project open now"));
+    QTest::addColumn<Naming>("naming");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("box");  // its title and the beginning of its text
+    QTest::addColumn<QString>("said");
+    const QString itself = QStringLiteral("is the project open now");
+    for (const auto& [kind, naming, beside, box] :
+         {std::tuple{"New", Naming::New, "is a name of the files the open project", "New project|\""},
+          std::tuple{"Make Backup", Naming::Backup, "is one of the files the open project", "Cannot make backup|\""}}) {
+        const auto row = [&](const char* name, const char* chosen, const QString& said) {
+            QTest::addRow("%s: %s", kind, name) << naming << QString::fromLatin1(chosen) << QString::fromLatin1(box) << said;
+        };
+        row("its own name", "well7.db", itself);
+        if (naming == Naming::New)
+            row("without the suffix", "well7", itself);
+        row("by another path", "sub/../well7.db", itself);
+        row("a link to it", "link.db", itself);
+        row("its log", "well7.db-wal", QLatin1String(beside));
+        row("its log's index", "well7.db-shm", QLatin1String(beside));
+        row("its journal", "well7.db-journal", QLatin1String(beside));
+        row("a link to its log", "log-link.db", QLatin1String(beside));
+    }
 }
 
-// Creating a file empties it: neither the open project nor a file it keeps is ever the
-// new one. Told in a box, before anything is asked or closed.
-void ProjectFilesTest::newOverTheOpenProjectIsRefused()
+// Creating a file empties it, and a backup archive replaces what is in its place: neither
+// is ever put in the place of the open project or of a file it keeps. Refused in a box
+// before anything is asked, copied or closed, the project open and saving as before, its
+// log as it was, nothing left in the folder, and no backup said to be saved.
+void ProjectFilesTest::newAndBackupOverTheOpenProjectsOwnFilesAreRefused()
 {
+    QFETCH(Naming, naming);
     QFETCH(QString, chosen);
-    QFETCH(QString, said);
-    QTemporaryDir dir;
-    MainWindowFixture f;
-    const QString well7 = openWellWithOwnNames(f, dir);
-    if (QTest::currentTestFailed())
-        return;
-
-    f.modal().chooseNextFile(dir.filePath(chosen));
-    f.modal().clickNext(QMessageBox::Ok);
-    f.trigger("actionFileNew");
-    QVERIFY(f.modal().waitAllAnswered());
-    QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("New project|\"")), qPrintable(f.modal().lastSeenText()));
-    QVERIFY2(f.modal().lastSeenText().contains(said), qPrintable(f.modal().lastSeenText()));
-    QCOMPARE(MwdDatabase::instance()->fileName(), well7);
-    QVERIFY(testsupport::sqlExec(QStringLiteral("UPDATE wl SET wlName='kept on'")));
-    QCOMPARE(testsupport::committedValue(well7, QStringLiteral("SELECT wlName FROM wl")).toString(),
-             QStringLiteral("kept on"));
-}
-
-void ProjectFilesTest::backupOverTheOpenProjectsOwnFilesIsRefused_data()
-{
-    addOwnNameRows(Suffix::Kept, QStringLiteral("is one of the files the open project"),
-                   QStringLiteral("is the project open now"));
-}
-
-// A backup archive is never put in the place of the open project or of a file it keeps:
-// refused in a box before anything is copied, the project open and saving as before,
-// and nothing said to be saved.
-void ProjectFilesTest::backupOverTheOpenProjectsOwnFilesIsRefused()
-{
-    QFETCH(QString, chosen);
+    QFETCH(QString, box);
     QFETCH(QString, said);
     QTemporaryDir dir;
     MainWindowFixture f;
@@ -560,11 +536,10 @@ void ProjectFilesTest::backupOverTheOpenProjectsOwnFilesIsRefused()
 
     f.modal().chooseNextFile(dir.filePath(chosen));
     f.modal().clickNext(QMessageBox::Ok);
-    f.trigger("actionMakeBackup");
+    f.trigger(naming == Naming::New ? "actionFileNew" : "actionMakeBackup");
     QVERIFY(f.modal().waitAllAnswered());
-    QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("Cannot make backup|\"")),
-             qPrintable(f.modal().lastSeenText()));
-    QVERIFY2(f.modal().lastSeenText().contains(said), qPrintable(f.modal().lastSeenText()));
+    const QString told = f.modal().lastSeenText();
+    QVERIFY2(told.startsWith(box) && told.contains(said), qPrintable(told));
     QCOMPARE(MwdDatabase::instance()->fileName(), well7);
     QVERIFY(testsupport::fileBytes(well7 + "-wal") == log);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), listed);

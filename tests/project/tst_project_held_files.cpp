@@ -3,6 +3,8 @@
 // and never a file the open project keeps, no output takes the name of one of those, the
 // open file keeps its locks whatever the program does with it, and a journal left by a
 // write that did not end is rolled back only into a file that opens.
+#include "base/PdfFileWrite.h"
+#include "base/WholeFileWrite.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdSurveys.h"
 #include "project/MwdTable.h"
@@ -180,7 +182,7 @@ wpSurveyTrack* anySurveyTrack()
 }
 
 // What a file the operator names is made as.
-enum class Output { Backup, Copy, SteppedCopy, SurveyExport };
+enum class Output { Backup, Copy, SteppedCopy, SurveyExport, Pdf, AppendedLine };
 
 // Writes the output at `path`; false, with *error, when refused.
 bool writeOutput(Output output, const QString& path, QString* error)
@@ -203,6 +205,8 @@ bool writeOutput(Output output, const QString& path, QString* error)
         wpSurveyTrack* track = anySurveyTrack();
         return track && wpSurveyFile::writeUt(track, path, error);
     }
+    case Output::Pdf: return writePdfFile(path, [](QPdfWriter&) { return true; }, error);
+    case Output::AppendedLine: return appendWhole(path, QByteArray("12:00:00 1000.0\n"), error);
     }
     return false;
 }
@@ -387,7 +391,9 @@ private slots:
         const QList<std::pair<const char*, Output>> outputs{{"backup", Output::Backup},
                                                            {"copy", Output::Copy},
                                                            {"stepped copy", Output::SteppedCopy},
-                                                           {"survey export", Output::SurveyExport}};
+                                                           {"survey export", Output::SurveyExport},
+                                                           {"PDF", Output::Pdf},
+                                                           {"line appended", Output::AppendedLine}};
         for (const auto& [kind, output] : outputs) {
             QTest::addRow("%s: the project file", kind) << output << "well.db" << QString() << false;
             QTest::addRow("%s: its log", kind) << output << "well.db-wal" << QString() << false;
