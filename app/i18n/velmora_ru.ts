@@ -880,6 +880,17 @@ Load receiver confiration from replay file?</source>
     </message>
 </context>
 <context>
+    <name>KeptFiles</name>
+    <message>
+        <source>&quot;%1&quot; is the project open now: nothing else can be written in its place. Please choose another file name.</source>
+        <translation>&quot;%1&quot; — открытый сейчас проект: записать что-либо на его место нельзя. Выберите другое имя файла.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is one of the files the open project &quot;%2&quot; keeps beside it while it is open: nothing else can be written in its place. Please choose another file name.</source>
+        <translation>&quot;%1&quot; — один из файлов, которые открытый проект &quot;%2&quot; держит рядом с собой, пока он открыт: записать что-либо на его место нельзя. Выберите другое имя файла.</translation>
+    </message>
+</context>
+<context>
     <name>LanguageLocale</name>
     <message>
         <source>en</source>
@@ -1415,10 +1426,6 @@ WARNING: destination data will be LOST</source>
 <context>
     <name>MwdDatabase</name>
     <message>
-        <source>File &apos;%1&apos; does not exist</source>
-        <translation>Файл &apos;%1&apos; не существует</translation>
-    </message>
-    <message>
         <source>Velmora data is not found</source>
         <translation>Данные Velmora не найдены</translation>
     </message>
@@ -1525,6 +1532,34 @@ WARNING: destination data will be LOST</source>
     <message>
         <source>The file is not a project file</source>
         <translation>Файл не является файлом проекта</translation>
+    </message>
+    <message>
+        <source>this program has it open</source>
+        <translation>его держит открытым эта программа</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the project open now; a new project cannot be created over it. Please choose another file name.</source>
+        <translation>«%1» — открытый сейчас проект; создать новый проект поверх него нельзя. Выберите другое имя файла.</translation>
+    </message>
+    <message>
+        <source>Another program holds the project file &quot;%1&quot;: nothing is saved into it until that program lets it go, and what is not saved is kept until then.</source>
+        <translation>Файл проекта &quot;%1&quot; занят другой программой: в него ничего не сохраняется, пока она его не отпустит, а несохранённое до тех пор хранится.</translation>
+    </message>
+    <message>
+        <source>The project file is not laid out as a project</source>
+        <translation>Файл проекта устроен не как проект</translation>
+    </message>
+    <message>
+        <source>The project file cannot be found</source>
+        <translation>Файл проекта не найден</translation>
+    </message>
+    <message>
+        <source>it has no table &quot;%1&quot;</source>
+        <translation>в нём нет таблицы &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>its table &quot;%1&quot; has no column &quot;%2&quot;</source>
+        <translation>в его таблице &quot;%1&quot; нет столбца &quot;%2&quot;</translation>
     </message>
 </context>
 <context>
@@ -2772,6 +2807,12 @@ Do you want to save your changes?</source>
     <message>
         <source>Saves that failed again for the same cause: %1 (%2)</source>
         <translation>Повторных неудачных сохранений по той же причине: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Rows could not be saved to the project file, which takes nothing while it is open; they are kept only until the project closes:
+%1</source>
+        <translation>Строки не удалось сохранить в файл проекта, который, пока он открыт, ничего не принимает; они хранятся лишь до закрытия проекта:
+%1</translation>
     </message>
 </context>
 <context>
@@ -5495,10 +5536,6 @@ This operation will overwrite the previous values. Continue?</source>
     <message>
         <source>New project</source>
         <translation>Новый проект</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is the project open now; a new project cannot be created over it. Please choose another file name.</source>
-        <translation>«%1» — открытый сейчас проект; создать новый проект поверх него нельзя. Выберите другое имя файла.</translation>
     </message>
     <message>
         <source>WITS packets are being dropped: the receiver does not take them.
