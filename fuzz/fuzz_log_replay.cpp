@@ -7,6 +7,7 @@
 // Layout: a first byte whose bit 0 says that the next 96 bytes (fewer at the end of
 // the input) are the index's beginning; the rest is the log.
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzFiles.h"
 #include "project/LogReplay.h"
 
 #include <QBuffer>
@@ -31,18 +32,6 @@ QTemporaryDir& workDir()
     return dir;
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 // A file of one table in the log's form, of the page size, made once for each size.
 QByteArray fileOfPageSize(uint32_t pageSize)
 {
@@ -58,7 +47,7 @@ QByteArray fileOfPageSize(uint32_t pageSize)
         || sqlite3_exec(connection, setUp.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         std::abort();
     sqlite3_close(connection);
-    return made[pageSize] = readFile(path);
+    return made[pageSize] = fuzzFileBytes(path);
 }
 
 // The frames SQLite takes in from the log beside a file as it first reads it: it reads
@@ -70,8 +59,8 @@ qint64 framesSqliteReads(const QByteArray& log)
     const bool pageSize = logPageSize >= 512 && logPageSize <= 65536 && (logPageSize & (logPageSize - 1)) == 0;
     const QString file = workDir().filePath(QStringLiteral("beside.db"));
     QFile::remove(file + QStringLiteral("-shm"));
-    if (!writeFile(file, fileOfPageSize(pageSize ? logPageSize : 4096)) || !writeFile(file + QStringLiteral("-wal"), log))
-        std::abort();
+    fuzzWriteFile(file, fileOfPageSize(pageSize ? logPageSize : 4096));
+    fuzzWriteFile(file + QStringLiteral("-wal"), log);
     sqlite3* connection = nullptr;
     int result = sqlite3_open_v2(QFile::encodeName(file).constData(), &connection, SQLITE_OPEN_READWRITE, nullptr);
     // Closed, the connection leaves the log and its index as they are.
@@ -83,7 +72,7 @@ qint64 framesSqliteReads(const QByteArray& log)
     if (result != SQLITE_OK && result != SQLITE_CORRUPT && result != SQLITE_NOTADB)
         return -1;
     // The index's header: initialised at byte 12, the frames of the last commit at 16.
-    const QByteArray index = readFile(file + QStringLiteral("-shm"));
+    const QByteArray index = fuzzFileBytes(file + QStringLiteral("-shm"));
     if (index.size() < 48 || index[12] == 0)
         return -1;
     uint32_t frames = 0;
