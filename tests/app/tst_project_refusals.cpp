@@ -66,6 +66,8 @@ enum class ProjectRefusal {
     Damaged,
     PageDamaged,
     UnknownFormat,
+    TextEncodingChanged,
+    PageCountLowered,
     ColumnRenamed,
     Missing,
     NotAProject,
@@ -177,6 +179,13 @@ private slots:
         both("a file format no SQLite writes", ProjectRefusal::UnknownFormat,
              QStringLiteral("The project file is damaged"), QStringLiteral("Файл проекта повреждён"),
              QStringLiteral("unsupported file format"));
+        // The list of tables, or a table, no longer reads.
+        both("a header saying UTF-16 text", ProjectRefusal::TextEncodingChanged,
+             QStringLiteral("The project file is damaged"), QStringLiteral("Файл проекта повреждён"),
+             QStringLiteral("malformed database schema"));
+        both("a header with a lowered page count", ProjectRefusal::PageCountLowered,
+             QStringLiteral("The project file is damaged"), QStringLiteral("Файл проекта повреждён"),
+             QStringLiteral("database disk image is malformed"));
         both("a column another program renamed", ProjectRefusal::ColumnRenamed,
              QStringLiteral("The project file is not laid out as a project"),
              QStringLiteral("Файл проекта устроен не как проект"), QStringLiteral("\"trackId\""));
@@ -226,6 +235,10 @@ private slots:
             QVERIFY(makeProjectWithAPageZeroed(refused));
         if (refusal == ProjectRefusal::UnknownFormat)
             QVERIFY(makeProjectWithHeaderField(refused, 44, QByteArray("\0\0\0\5", 4)));
+        if (refusal == ProjectRefusal::TextEncodingChanged)
+            QVERIFY(makeProjectWithHeaderField(refused, 56, QByteArray("\0\0\0\2", 4)));
+        if (refusal == ProjectRefusal::PageCountLowered)
+            QVERIFY(makeProjectWithHeaderField(refused, 28, QByteArray("\0\0\0\3", 4)));
         if (refusal == ProjectRefusal::ColumnRenamed) {
             QVERIFY(MwdDatabase::instance()->create(refused));
             QVERIFY(testsupport::sqlExec(QStringLiteral("ALTER TABLE nv RENAME COLUMN trackId TO track")));
@@ -267,6 +280,8 @@ private slots:
         case ProjectRefusal::Damaged:
         case ProjectRefusal::PageDamaged:
         case ProjectRefusal::UnknownFormat:
+        case ProjectRefusal::TextEncodingChanged:
+        case ProjectRefusal::PageCountLowered:
         case ProjectRefusal::ColumnRenamed:
         case ProjectRefusal::NotAProject:
         case ProjectRefusal::Folder: toldInABox([&] { f.window().openDatabase(refused, false); }); break;
