@@ -325,7 +325,9 @@ void vMainWnd::connectProjectReports()
 {
     connect(MwdDatabase::instance(), &MwdDatabase::aboutToClose, this, &vMainWnd::countChangesLost);
     connect(MwdDatabase::instance(), &MwdDatabase::saveFailed, this, [this](const QString& reason) {
-        for (const QString& line : saveFailures.failed(reason))
+        const auto later = MwdDatabase::instance()->takesNoSavesWhileOpen() ? SaveFailureDigest::Later::KeptUntilClosed
+                                                                            : SaveFailureDigest::Later::SavedAgain;
+        for (const QString& line : saveFailures.failed(reason, later))
             sessionView()->addError(line);
     });
     connect(MwdTables::instance(), &MwdTables::tableRefused, this,

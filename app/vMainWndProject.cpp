@@ -31,15 +31,6 @@ QString projectFilter()
     return vMainWnd::tr("Velmora Project Files (*.db);;All Files (*)");
 }
 
-bool sameFile(const QString& a, const QString& b)
-{
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    if (first.exists() && second.exists())
-        return first.canonicalFilePath() == second.canonicalFilePath();
-    return first.absoluteFilePath() == second.absoluteFilePath();
-}
-
 QString defaultProjectFile()
 {
     const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
@@ -76,6 +67,9 @@ bool vMainWnd::openDatabase(const QString& fileName, bool create)
         if (!readOnly.isEmpty())
             logger->error(tr("Database \"%1\" is opened read-only, nothing is saved into it: %2").arg(name, readOnly));
         tellColumnTwins();
+        const QString held = database->holdOfAnotherProgram();
+        if (!held.isEmpty())
+            logger->error(held);
     } else {
         const QString text = tr("Database \"%1\" error: %2 ").arg(name, database->lastError());
         logger->error(text);
@@ -171,12 +165,10 @@ void vMainWnd::newDatabase()
         return;
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QLatin1String(".db");
-    // Creating a file empties it: the open project would be wiped.
-    if (sameFile(fileName, open)) {
-        QMessageBox::warning(this, tr("New project"),
-                             tr("\"%1\" is the project open now; a new project cannot be created over it. "
-                                "Please choose another file name.")
-                                 .arg(QDir::toNativeSeparators(fileName)));
+    // Creating a file empties it: the open project, or a file it keeps beside it, would be
+    // wiped. Told before anything is asked or closed.
+    if (const QString refusal = MwdDatabase::instance()->newFileRefusal(fileName); !refusal.isEmpty()) {
+        QMessageBox::warning(this, tr("New project"), refusal);
         return;
     }
     openDatabase(fileName, true);

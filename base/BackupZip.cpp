@@ -1,6 +1,7 @@
 #include "base/BackupZip.h"
 
 #include "base/IoErrorText.h"
+#include "base/KeptFiles.h"
 #include "base/WholeFileWrite.h"
 
 #include <QDateTime>
@@ -107,6 +108,10 @@ zip_fileinfo entryInfo()
 
 BackupZip::BackupZip(const QString& filePath) : m_file(std::make_unique<ArchiveFile>(filePath))
 {
+    if (const QString refusal = KeptFiles::refusalToWrite(filePath); !refusal.isEmpty()) {
+        fail(refusal);
+        return;
+    }
     // Unbuffered, so that the write that fails is the one that tells why.
     if (!m_file->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         fail(tr("cannot create the file: %1").arg(ioErrorText(m_file->file.errorString())));

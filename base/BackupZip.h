@@ -11,7 +11,8 @@ class QIODevice;
 // A zip archive written entry by entry, for project backups. Entries are read
 // and deflated in blocks, so that a file of any size takes little memory; the
 // archive is written through QSaveFile, so that a file of that name stays as it
-// was until the new archive is complete and on disk. Usable from any one thread.
+// was until the new archive is complete and on disk. A file the program keeps
+// open (KeptFiles) is refused as it is named. Usable from any one thread.
 class BackupZip {
     Q_DECLARE_TR_FUNCTIONS(BackupZip)
 

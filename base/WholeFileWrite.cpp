@@ -1,6 +1,7 @@
 #include "base/WholeFileWrite.h"
 
 #include "base/IoErrorText.h"
+#include "base/KeptFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,9 +25,24 @@ bool flushedWhole(QFileDevice& file)
     return false;
 }
 
+namespace {
+
+// A file the program keeps open is never written over: true, with the reason in *error, then.
+bool refusedAsKept(const QString& path, QString* error)
+{
+    const QString refusal = KeptFiles::refusalToWrite(path);
+    if (!refusal.isEmpty() && error)
+        *error = refusal;
+    return !refusal.isEmpty();
+}
+
+} // namespace
+
 bool writeWholeFile(const QString& path, const std::function<bool(QFileDevice&)>& write, QString* error,
                     QIODevice::OpenMode mode)
 {
+    if (refusedAsKept(path, error))
+        return false;
     const QFileInfo target(path);
     const bool special = target.exists() && !target.isFile();
     std::unique_ptr<QFileDevice> file;
@@ -67,6 +83,8 @@ bool appendWhole(const QString& path, const QByteArray& bytes, QString* error)
 
 bool appendWhole(const QString& path, const std::function<QByteArray()>& makeBytes, QString* error)
 {
+    if (refusedAsKept(path, error))
+        return false;
     // Unbuffered: bytes the disk did not take must not wait in a buffer for
     // the close, which would write them after the cut.
     QFile file(path);
@@ -109,6 +127,8 @@ qint64 WholeWrites::writeData(const char* data, qint64 size)
 
 ScratchFile::ScratchFile(const QString& target) : m_target(target)
 {
+    if (refusedAsKept(target, &m_error))
+        return;
     const QFileInfo info(target);
     // Hidden, and named after the target, so that a scratch left by a crash says whose it is.
     QTemporaryFile scratch(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));

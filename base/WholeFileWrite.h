@@ -13,7 +13,8 @@ class QSaveFile;
 // fails (a full disk) leaves an earlier file byte for byte as it was. A device
 // or pipe is written straight, since the rename would replace it by a plain file.
 // write fills the opened device and says whether it could. False, with the
-// system's reason in *error when given, when anything failed.
+// system's reason in *error when given, when anything failed. None of these
+// writes a file the program keeps open (KeptFiles): refused, nothing is written.
 bool writeWholeFile(const QString& path, const std::function<bool(QFileDevice&)>& write, QString* error = nullptr,
                     QIODevice::OpenMode mode = QIODevice::WriteOnly);
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr,

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace tool {
 
@@ -128,8 +127,7 @@ bool writeKorvetCalFile(const QString& path, const std::array<double, KorvetCali
         text += QByteArray(channel.las.data(), qsizetype(channel.las.size())) + '=';
         text += QByteArray::number(bias[size_t(channel.pair.id)], 'g', QLocale::FloatingPointShortest) + '\n';
     }
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && commitWhole(file);
+    return writeWholeFile(path, text);
 }
 
 } // namespace tool

@@ -1,23 +1,32 @@
-// Any bytes opened as a project file while another project is open: refused
-// cleanly, left byte for byte as they were with nothing beside them and the other
-// project still open (a file any table or index of which does not read whole among
-// them), or read whole (well, tracks, logging rows, survey stations) and kept
-// open while rows are saved, the log beside the file is deleted or renamed and
-// renewed, the file itself is renamed, a checkpoint copies the log into it, and
-// the project is closed and opened again: the rows read back are exactly those
+// Any bytes opened as a project file while another project is open, some with a log
+// and its index beside them as a program killed while it wrote leaves them: refused
+// cleanly, left byte for byte as they were, the log included, with nothing made
+// beside them left and the other project still open (a file any table or index of
+// which does not read whole among them), or read whole (well, tracks, logging rows,
+// survey stations), a log that does not read back whole kept under a name of its own
+// first, and kept open while rows are saved, the log beside the file is deleted or
+// renamed and renewed, the file itself is renamed, a checkpoint copies the log into
+// it, New is asked for over the open project's own files and over a file held open,
+// and the project is closed and opened again: the rows read back are exactly those
 // the saves said were stored. Some inputs are opened from a read-only folder.
 //
 // Layout: the file's bytes, then, when the input ends so, up to 31 operation
-// bytes, "OPS" and one byte whose low five bits count them and whose bit 5 puts
-// the file in the read-only folder. Without that end the input is the file alone.
+// bytes, "OPS" and one byte whose low five bits count them, whose bit 5 puts the
+// file in the read-only folder and whose bit 6 puts a log and its index beside it:
+// then the file's bytes are followed by the log's, the index's, and their sizes (four
+// bytes and two, least significant first), just before the operations. Without that
+// end the input is the file alone.
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzFiles.h"
 #include "fuzz/FuzzProject.h"
+#include "project/LogReplay.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
 #include "project/MwdWell.h"
 #include "wellpath/wpSurveyTrack.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -30,6 +39,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
+#include <QtEndian>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -99,17 +111,26 @@ ReadOnlyFolder& readOnlyFolder()
     return folder;
 }
 
-QByteArray fileBytes(const QString& path)
+// The copies of logs that did not read back whole, kept beside the file.
+QStringList keptLogsBeside(const QString& file)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QFileInfo info(file);
+    QStringList kept;
+    for (const QString& name : info.dir().entryList({info.fileName() + QStringLiteral("-wal.not-read-back-*")}, QDir::Files))
+        kept << info.dir().filePath(name);
+    return kept;
 }
 
 void removeBeside(const QString& file)
 {
     for (const char* suffix : {"", "-wal", "-shm", "-journal", ".moved", ".moved-wal", ".moved-shm", "-wal.moved"})
         QFile::remove(file + QLatin1String(suffix));
+    for (const QString& kept : keptLogsBeside(file))
+        QFile::remove(kept);
 }
+
+// The files SQLite keeps beside a project file, as New names them.
+constexpr const char* kOwnSuffixes[] = {"", "-wal", "-shm", "-journal"};
 
 // The rows of a track and whether the file reads whole, through a connection of its own.
 struct ReadBack {
@@ -190,7 +211,14 @@ public:
                 waitForCheckpoint(m_file);
             break;
         case 5: renameFile(); break;
-        case 6: (argument & 1) ? reopen() : save(); break;
+        case 6:
+            switch (argument & 3) {
+            case 0: save(); break;
+            case 1: reopen(); break;
+            case 2: newOverOwnFile(kOwnSuffixes[(argument >> 2) & 3]); break;
+            case 3: newOverAFileHeldHere(); break;
+            }
+            break;
         case 7: QFile::remove(m_file); break;
         }
     }
@@ -251,6 +279,37 @@ private:
         QFile::rename(away, m_file);
     }
 
+    // New over one of the open project's own files is refused before anything is
+    // closed: the project stays open and saves on.
+    void newOverOwnFile(const char* suffix)
+    {
+        MwdDatabase* database = MwdDatabase::instance();
+        if (database->fileName() != m_file)
+            return;
+        fuzzRequire(!database->create(m_file + QLatin1String(suffix)));
+        fuzzRequire(database->fileName() == m_file && !database->lastError().isEmpty());
+        save();
+    }
+
+    // New over a file another connection of this program holds open is refused too,
+    // without a descriptor of its own that would drop that connection's locks.
+    void newOverAFileHeldHere()
+    {
+        MwdDatabase* database = MwdDatabase::instance();
+        const QString open = database->fileName();
+        const QString held = workDir().filePath(QStringLiteral("held.db"));
+        sqlite3* holder = nullptr;
+        if (sqlite3_open(QFile::encodeName(held).constData(), &holder) != SQLITE_OK
+            || sqlite3_exec(holder, "CREATE TABLE IF NOT EXISTS h(x); BEGIN; SELECT count(*) FROM h;", nullptr, nullptr,
+                            nullptr)
+                != SQLITE_OK)
+            std::abort();
+        fuzzRequire(!database->create(held));
+        fuzzRequire(database->fileName() == open);
+        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+    }
+
     // Opened again: the rows not saved are let go, as the program does after asking.
     void reopen()
     {
@@ -279,7 +338,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool hasOps = size >= 4 && std::memcmp(data + size - 4, "OPS", 3) == 0;
     const size_t control = hasOps ? data[size - 1] : 0;
     const size_t opCount = hasOps ? std::min(control & 31, size - 4) : 0;
-    const size_t fileSize = size - opCount - (hasOps ? 4 : 0);
+    const size_t opsAt = size - opCount - (hasOps ? 4 : 0);
+    size_t fileSize = opsAt;
+    QByteArray log;
+    QByteArray index;
+    const bool withLog = (control & 64) != 0 && opsAt >= 6;
+    if (withLog) {
+        const size_t indexSize = std::min<size_t>(qFromLittleEndian<uint16_t>(data + opsAt - 2), opsAt - 6);
+        const size_t logSize = std::min<size_t>(qFromLittleEndian<uint32_t>(data + opsAt - 6), opsAt - 6 - indexSize);
+        fileSize = opsAt - 6 - indexSize - logSize;
+        log = QByteArray(reinterpret_cast<const char*>(data) + fileSize, qsizetype(logSize));
+        index = QByteArray(reinterpret_cast<const char*>(data) + fileSize + logSize, qsizetype(indexSize));
+    }
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(fileSize));
     const bool readOnly = (control & 32) != 0 && readOnlyFolder().isUsable();
 
@@ -291,25 +361,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (readOnly && !readOnlyFolder().setWritable(true))
         std::abort();
     removeBeside(file);
-    {
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
-            std::abort();
-    }
+    fuzzWriteFile(file, bytes);
+    if (withLog)
+        fuzzWriteFile(file + QStringLiteral("-wal"), log);
+    if (!index.isEmpty())
+        fuzzWriteFile(file + QStringLiteral("-shm"), index);
     if (readOnly && !readOnlyFolder().setWritable(false))
         std::abort();
+    // What opening judges of the log before anything reads it.
+    QBuffer logBytes(&log);
+    logBytes.open(QIODevice::ReadOnly);
+    const LogReplay replay = withLog ? replayOf(logBytes, index.left(96)) : LogReplay();
 
     if (!db->open(file)) {
-        // Refused: the file as it was found, with nothing left beside it, and the project
+        // Refused: the file and its log as they were found, with nothing made beside them
+        // left (the index is its readers' shared memory: it is only kept), and the project
         // open before still open. (Only a disk too full for the log's index refuses a file
         // after that project was closed.)
         fuzzRequire(!db->lastError().isEmpty());
         fuzzRequire(db->fileName() == open && db->well()->id() == openWell);
-        fuzzRequire(fileBytes(file) == bytes);
-        for (const char* beside : {"-wal", "-shm", "-journal"})
-            fuzzRequire(!QFileInfo::exists(file + QLatin1String(beside)));
+        fuzzRequire(fuzzFileBytes(file) == bytes);
+        fuzzRequire(QFileInfo::exists(file + QStringLiteral("-wal")) == withLog);
+        fuzzRequire(!withLog || fuzzFileBytes(file + QStringLiteral("-wal")) == log);
+        fuzzRequire(QFileInfo::exists(file + QStringLiteral("-shm")) == !index.isEmpty());
+        fuzzRequire(!QFileInfo::exists(file + QStringLiteral("-journal")));
         return 0;
     }
+    // A log that does not give back every commit was kept, byte for byte, before any of
+    // it was read into the file.
+    const QStringList kept = keptLogsBeside(file);
+    fuzzRequire(kept.size() == (replay.isWhole() ? 0 : 1));
+    fuzzRequire(kept.isEmpty() || fuzzFileBytes(kept.first()) == log);
     // Opened, every table and index of the file reads: one that does not is refused.
     fuzzRequire(checkSays(QStringLiteral("PRAGMA quick_check")));
     readEverything();

@@ -33,20 +33,38 @@ bool FileIdentity::isAt(const QString& path) const
     return m_known && statPath(QFile::encodeName(path), info) && info.st_dev == m_device && info.st_ino == m_inode;
 }
 
-QString FileIdentity::openPath() const
+void FileIdentity::forEachDescriptor(const std::function<bool(const QString& link)>& found) const
 {
     if (!m_known)
-        return {};
-    // Each entry links to the file its descriptor holds, renamed or not.
+        return;
+    // Each entry links to the file its descriptor holds, renamed or not; a stat of it opens nothing.
     const QDir descriptors(QStringLiteral("/proc/self/fd"));
     for (const QString& entry : descriptors.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
         const QString link = descriptors.filePath(entry);
-        if (!isAt(link))
-            continue;
+        if (isAt(link) && !found(link))
+            return;
+    }
+}
+
+QString FileIdentity::openPath() const
+{
+    QString open;
+    forEachDescriptor([&](const QString& link) {
         const QString path = QFileInfo(link).symLinkTarget();
         // A deleted file's link names the path it had; the path no longer names it.
         if (!path.isEmpty() && isAt(path))
-            return path;
-    }
-    return {};
+            open = path;
+        return open.isEmpty();
+    });
+    return open;
+}
+
+bool FileIdentity::isHeldOpen() const
+{
+    bool held = false;
+    forEachDescriptor([&](const QString&) {
+        held = true;
+        return false;
+    });
+    return held;
 }

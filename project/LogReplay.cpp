@@ -1,5 +1,7 @@
 #include "project/LogReplay.h"
 
+#include "project/FileOutsideSqlite.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -73,10 +75,9 @@ LogReplay replayOf(QIODevice& log, QByteArrayView index)
     LogReplay replay;
     const qint64 size = log.size();
     std::array<char, kLogHeaderBytes> header {};
-    if (size == 0)
-        return replay;
     if (size < kLogHeaderBytes || log.read(header.data(), kLogHeaderBytes) != kLogHeaderBytes) {
-        // A header cut short is read as no log: a loss when the index counted commits in it.
+        // A header cut short, or nothing at all (a log emptied by a copy or another
+        // program), is read as no log: a loss when the index counted commits in it.
         replay.framesIndexed = framesIndexed(index, nullptr);
         if (replay.framesIndexed > 0)
             replay.loss = LogReplay::Loss::Indexed;
@@ -134,9 +135,14 @@ LogReplay replayOf(QIODevice& log, QByteArrayView index)
 LogReplay replayOfLogBeside(const QString& fileName)
 {
     QFile index(fileName + QStringLiteral("-shm"));
-    const QByteArray indexHeader = index.open(QIODevice::ReadOnly) ? index.read(2 * kLogIndexHeaderBytes) : QByteArray();
     QFile log(fileName + QStringLiteral("-wal"));
-    if (!log.open(QIODevice::ReadOnly))
+    // What this program holds is the open project's own log, live: there is nothing to judge.
+    if (isHeldByThisProcess(index.fileName()) || isHeldByThisProcess(log.fileName()))
+        return {};
+    QString error;
+    const QByteArray indexHeader =
+        openOutsideSqlite(index, QIODevice::ReadOnly, &error) ? index.read(2 * kLogIndexHeaderBytes) : QByteArray();
+    if (!openOutsideSqlite(log, QIODevice::ReadOnly, &error))
         return {};
     return replayOf(log, indexHeader);
 }

@@ -1,13 +1,14 @@
 #include "project/MwdDatabase.h"
 
 #include "base/IoErrorText.h"
-#include "base/WholeFileWrite.h"
-#include "project/FileIdentity.h"
+#include "base/KeptFiles.h"
+#include "project/FileOutsideSqlite.h"
 #include "project/LogReplay.h"
 #include "project/MwdDatabaseTrack.h"
 #include "project/MwdWell.h"
 #include "project/ProjectFileCause.h"
 #include "project/ProjectFileCheck.h"
+#include "project/ProjectLayout.h"
 #include "project/SqlTransaction.h"
 #include "project/SqliteFileClaim.h"
 #include "project/SqliteStatement.h"
@@ -27,17 +28,15 @@
 #include <array>
 #include <utility>
 
-// The schema script lives in this library's resources; a static library needs them named.
-static void initSchemaResource()
-{
-    Q_INIT_RESOURCE(project_schema);
-}
-
 namespace {
 
-constexpr const char* kSchemaResource = ":resources/create_database.sql";
 // SQLite's file header.
 constexpr qint64 kHeaderBytes = 100;
+// How long a statement waits for another program's lock, as Qt's connections do; and
+// how long once that program held the file through such a wait (a commit of another
+// program that only passes takes a few milliseconds).
+constexpr int kBusyWaitMs = 5000;
+constexpr int kBusyWaitWhileHeldMs = 20;
 
 constexpr const char* kCreateCirc =
     "CREATE TABLE \"circ\" (\"brId\" INTEGER NOT NULL, \"day\" TEXT NOT NULL, \"hours\" REAL NOT NULL, "
@@ -69,19 +68,14 @@ QString sqlText(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// The file's first bytes, where SQLite marks whether it keeps a log beside it.
-QByteArray fileHeader(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.read(kHeaderBytes) : QByteArray();
-}
-
 // Puts the header the file had back in place: switching to the log changes nothing
 // else in a file (its mark and its change counters), so that it is as it was found.
+// The file is closed by then.
 bool restoreHeader(const QString& fileName, const QByteArray& header)
 {
     QFile file(fileName);
-    if (header.size() != kHeaderBytes || !file.open(QIODevice::ReadWrite))
+    QString error;
+    if (header.size() != kHeaderBytes || !openOutsideSqlite(file, QIODevice::ReadWrite, &error))
         return false;
     if (file.read(kHeaderBytes) == header)
         return true;
@@ -92,32 +86,13 @@ bool restoreHeader(const QString& fileName, const QByteArray& header)
 // index and its rollback journal.
 constexpr std::array<const char*, 4> kOwnSuffixes = {"", "-wal", "-shm", "-journal"};
 
-// The path with its folder's links resolved, for a file that may not exist yet.
-QString resolvedPath(const QString& path)
+// The files of the project file at the path, as SQLite names them.
+QStringList ownFilesOf(const QString& fileName)
 {
-    const QFileInfo file(path);
-    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? file.absoluteFilePath() : QDir(folder).filePath(file.fileName());
-}
-
-// True when a new project file at `fileName` would take, or leave its own log,
-// index or journal at, the place of one of the open file's own other files.
-bool takesOwnFilesOf(const QString& fileName, const QString& open)
-{
-    if (open.isEmpty())
-        return false;
-    // The same suffix on both names the same file only when the two are the same file,
-    // which a new project replaces once the open one is closed.
-    for (const char* newSuffix : kOwnSuffixes) {
-        for (const char* openSuffix : kOwnSuffixes) {
-            const QString taken = fileName + QLatin1String(newSuffix);
-            const QString kept = open + QLatin1String(openSuffix);
-            if (newSuffix != openSuffix
-                && (resolvedPath(taken) == resolvedPath(kept) || FileIdentity::of(kept).isAt(taken)))
-                return true;
-        }
-    }
-    return false;
+    QStringList files;
+    for (const char* suffix : kOwnSuffixes)
+        files << fileName + QLatin1String(suffix);
+    return files;
 }
 
 // A log or a journal left beside a file that is replaced (by a program that ended
@@ -162,6 +137,7 @@ bool MwdDatabase::open(const QString& fileName)
     m_logNotReadWhole.clear();
     // Judged before anything reads the file: SQLite's first reader makes the log's index anew.
     const LogReplay replay = replayOfLogBeside(fileName);
+    const QStringList madeOnReading = logFilesMissing(fileName);
     // The file open now stays open, and takes what arrives meanwhile, until this
     // one is found to be a project file of this version.
     const ProjectFileCheck check = checkProjectFile(fileName, SchemaVersion);
@@ -169,17 +145,23 @@ bool MwdDatabase::open(const QString& fileName)
         recordRefusal(check.refusal);
         return false;
     }
-    if (!replay.isWhole() && !keepLogNotReadWhole(fileName, replay))
+    if (!replay.isWhole() && !keepLogNotReadWhole(fileName, replay)) {
+        removeFilesMadeOnReading(madeOnReading);
         return false;
-    const QStringList madeOnReading = logFilesMissing(fileName);
+    }
     if (!connectTo(fileName))
         return false;
     // A journal that a write which did not end left beside the file is rolled back by
-    // the first read: the file is taken as that leaves it.
+    // the first read: the file is taken as that leaves it. Its header is read through
+    // SQLite's own descriptor: closing one of ours would drop SQLite's locks on the file.
     sqlite3_exec(defaultConnectionHandle(), "PRAGMA schema_version", nullptr, nullptr, nullptr);
-    const QByteArray header = fileHeader(fileName);
+    const QByteArray header = headerThroughSqlite(defaultConnectionHandle(), kHeaderBytes);
     m_well->setId(check.wellId);
     useWriteAheadLog(fileName);
+    // The switch to the log waited its one wait for another program that reads or writes
+    // the file: the project stays on the rollback journal, and saves wait for it no more.
+    if (!m_writeAheadLog && (sqlite3_errcode(defaultConnectionHandle()) & 0xff) == SQLITE_BUSY)
+        heldByAnotherProgram();
     // Switched to the log, the file is read through the log and its index beside it,
     // which a disk too full refuses: it is then left in the form it was found in.
     const QString unreadable = unreadableCause(defaultConnectionHandle(), fileName);
@@ -212,11 +194,9 @@ bool MwdDatabase::create(const QString& fileName)
         recordRefusal(folderCause(fileName));
         return false;
     }
-    // Its log would be renamed over, or deleted with the one left beside the new file.
-    if (takesOwnFilesOf(fileName, this->fileName())) {
-        recordRefusal(tr("\"%1\" is a name of the files the open project \"%2\" keeps beside it: a new project "
-                         "cannot take it. Please choose another file name.")
-                          .arg(QDir::toNativeSeparators(fileName), QDir::toNativeSeparators(this->fileName())));
+    // Refused before anything is closed or written.
+    if (const QString refusal = newFileRefusal(fileName); !refusal.isEmpty()) {
+        recordRefusal(refusal);
         return false;
     }
     // Made whole beside its place first, on a connection of its own: a file that cannot be
@@ -230,9 +210,6 @@ bool MwdDatabase::create(const QString& fileName)
     const int wellId = makeProjectFile(scratch.path(), fileName);
     if (wellId == -1)
         return false;
-    // The open file is closed before a new one takes its place, never under SQLite.
-    if (FileIdentity::of(this->fileName()).isAt(fileName))
-        disconnectAll();
     // Nothing another program reads or writes is replaced, nor its journal or log
     // deleted; claimed, the file keeps every program off until it is replaced.
     const SqliteFileClaim claim(fileName);
@@ -256,6 +233,26 @@ bool MwdDatabase::create(const QString& fileName)
         return false;
     }
     return true;
+}
+
+QString MwdDatabase::newFileRefusal(const QString& fileName) const
+{
+    // The new file takes the name, and makes its log, index and journal beside it: a
+    // file of the open project in any of these places would be replaced or deleted.
+    for (const char* suffix : kOwnSuffixes) {
+        const QString kept = KeptFiles::keptAt(fileName + QLatin1String(suffix));
+        if (kept.isEmpty())
+            continue;
+        const QString name = QDir::toNativeSeparators(fileName);
+        if (!*suffix && kept == KeptFiles::owner())
+            return tr("\"%1\" is the project open now; a new project cannot be created over it. Please choose another "
+                      "file name.")
+                .arg(name);
+        return tr("\"%1\" is a name of the files the open project \"%2\" keeps beside it: a new project cannot take "
+                  "it. Please choose another file name.")
+            .arg(name, QDir::toNativeSeparators(KeptFiles::owner()));
+    }
+    return {};
 }
 
 int MwdDatabase::makeProjectFile(const QString& path, const QString& target)
@@ -284,8 +281,7 @@ int MwdDatabase::makeProjectFile(const QString& path, const QString& target)
 int MwdDatabase::writeNewProject(const QSqlDatabase& db)
 {
     QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys=ON;"));
-    initSchemaResource();
-    QFile script{QString::fromLatin1(kSchemaResource)};
+    QFile script(schemaScriptResource());
     if (!script.open(QIODevice::ReadOnly | QIODevice::Text)) {
         recordError(ioErrorText(script.errorString()));
         return -1;
@@ -311,6 +307,10 @@ bool MwdDatabase::saveCopy(const QString& fileName)
     // A copy of a file that does not read whole would be taken for a whole one.
     if (!m_unreadable.isEmpty()) {
         m_lastError = m_unreadable;
+        return false;
+    }
+    if (const QString refusal = KeptFiles::refusalToWrite(fileName); !refusal.isEmpty()) {
+        recordError(refusal);
         return false;
     }
     QSqlQuery query;
@@ -590,8 +590,33 @@ void MwdDatabase::recordSqlError(const QSqlQuery& query)
     recordError(QStringLiteral("SqlError: ") + query.lastError().text());
 }
 
+void MwdDatabase::clearError()
+{
+    m_lastError.clear();
+    sqlite3* connection = defaultConnectionHandle();
+    if (std::exchange(m_heldByAnother, false) && connection)
+        sqlite3_busy_timeout(connection, kBusyWaitMs);
+}
+
+void MwdDatabase::heldByAnotherProgram()
+{
+    m_heldByAnother = true;
+    sqlite3_busy_timeout(defaultConnectionHandle(), kBusyWaitWhileHeldMs);
+}
+
+QString MwdDatabase::holdOfAnotherProgram() const
+{
+    if (!m_heldByAnother)
+        return {};
+    return tr("Another program holds the project file \"%1\": nothing is saved into it until that program lets it "
+              "go, and what is not saved is kept until then.")
+        .arg(QDir::toNativeSeparators(fileName()));
+}
+
 void MwdDatabase::recordError(const QString& text)
 {
+    if (!m_heldByAnother && isLockedCause(text) && defaultConnectionHandle())
+        heldByAnotherProgram();
     // A write refused because a part of the file could not be read names that part.
     const bool keptFromWrites = !m_unreadable.isEmpty() && text.contains(QLatin1String("readonly database"));
     m_lastError = keptFromWrites ? m_unreadable : projectFailureCause(text);
@@ -676,22 +701,12 @@ bool MwdDatabase::keepLogNotReadWhole(const QString& fileName, const LogReplay& 
     QString kept = QStringLiteral("%1.not-read-back-%2").arg(log, stamp);
     for (int n = 2; QFileInfo::exists(kept); ++n)
         kept = QStringLiteral("%1.not-read-back-%2-%3").arg(log, stamp).arg(n);
-    QFile source(log);
     QString error;
-    const bool copied = source.open(QIODevice::ReadOnly)
-        && writeWholeFile(kept, [&](QFileDevice& out) {
-               while (!source.atEnd()) {
-                   const QByteArray chunk = source.read(1 << 20);
-                   if (chunk.isEmpty() || out.write(chunk) != chunk.size())
-                       return false;
-               }
-               return true;
-           }, &error);
     const QString name = QDir::toNativeSeparators(log);
-    if (!copied) {
+    if (!copyOutsideSqlite(log, kept, &error)) {
         recordRefusal(tr("The log \"%1\" beside the project file does not read back whole, and it cannot be kept "
                          "beside it: %2")
-                          .arg(name, error.isEmpty() ? ioErrorText(source.errorString()) : error));
+                          .arg(name, error));
         return false;
     }
     QString loss;
@@ -722,6 +737,10 @@ bool MwdDatabase::connectTo(const QString& fileName)
     }
     QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys=ON;"));
     m_track->forgetColumnMap();
+    m_heldByAnother = false;
+    // SQLite keeps the log beside the file a link leads to, not beside the link.
+    const char* opened = sqlite3_db_filename(defaultConnectionHandle(), "main");
+    KeptFiles::keep(QStringList{fileName} + ownFilesOf(opened ? QFile::decodeName(opened) : fileName));
     return true;
 }
 
@@ -741,10 +760,12 @@ void MwdDatabase::disconnectAll()
     m_well->clear();
     m_changeLog.forgetPending();
     m_readOnly = false;
+    m_heldByAnother = false;
     const QString leftInLogFormat = m_writeAheadLog ? m_writeAheadLog->leave() : QString();
     m_writeAheadLog.reset();
     for (const QString& name : QSqlDatabase::connectionNames())
         QSqlDatabase::removeDatabase(name);
+    KeptFiles::keep({});
     // A file renamed under the program could not be switched back under its old name:
     // closed, it is switched under the one it has now.
     if (!leftInLogFormat.isEmpty() && !WriteAheadLog::leaveClosed(leftInLogFormat))

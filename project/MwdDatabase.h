@@ -39,6 +39,9 @@ public:
     bool open(const QString& fileName);
     // Replaces the file by a new project file with one well.
     bool create(const QString& fileName);
+    // Why New may not make a project file at the path: it, or a file it would make beside
+    // it, is one of the files the open project keeps. Empty when it may.
+    QString newFileRefusal(const QString& fileName) const;
     QString fileName() const;
     // Closes the open file: its log copied in, it is one file in the journal's format again.
     void close() { disconnectAll(); }
@@ -59,6 +62,12 @@ public:
     // The log beside the open file while it is gone from there (deleted or moved under
     // the program); empty while it is in place.
     QString lostLogPath() const;
+    // Why nothing is saved into the open file for now: another program holds it, as it
+    // did through a whole wait; empty while it takes writes, or none has waited for it.
+    QString holdOfAnotherProgram() const;
+    // True while no save can go through before the file is opened again: it takes no
+    // writes, or a part of it could not be read.
+    bool takesNoSavesWhileOpen() const { return m_readOnly || !m_unreadable.isEmpty(); }
 
     MwdDatabaseTrack* track() const { return m_track.get(); }
     MwdWell* well() const { return m_well.get(); }
@@ -87,7 +96,7 @@ public:
     void recordSqlError(const QSqlQuery& query);
     void recordError(const QString& text);
     // A write the file took: what failed before is no longer the last error.
-    void clearError() { m_lastError.clear(); }
+    void clearError();
     // A save of rows that left them unsaved: recorded and announced by saveFailed.
     void recordSaveError(const QString& text);
     void announceSaved()
@@ -137,6 +146,10 @@ private:
     // True when the file just opened on the default connection cannot take a commit.
     bool takesNoWrites(const QString& fileName) const;
     void renewLostLog();
+    // Another program held the file through a whole wait: until a write goes through
+    // again, writes wait only a moment for it, rather than each holding the program for
+    // the whole wait and failing all the same.
+    void heldByAnotherProgram();
     // Reads the row of the item by its key; false, recorded, when there is none.
     bool selectRow(const MwdDatabaseItem& item, QSqlQuery& query);
 
@@ -148,4 +161,5 @@ private:
     QString m_unreadable;
     QString m_logNotReadWhole; // said once the file it lay beside is open
     bool m_readOnly = false;
+    bool m_heldByAnother = false;
 };

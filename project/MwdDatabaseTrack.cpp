@@ -569,6 +569,13 @@ bool MwdDatabaseTrack::selectForwardOnly(QSqlQuery& query, const std::string& te
     return false;
 }
 
+bool MwdDatabaseTrack::isMappedStationColumn(const QString& column)
+{
+    return std::any_of(kMwdColumns.begin(), kMwdColumns.end(), [&](const MwdColumn& mapped) {
+        return column.compare(QLatin1String(mapped.name), Qt::CaseInsensitive) == 0;
+    });
+}
+
 void MwdDatabaseTrack::mapColumns(const QSqlRecord& record)
 {
     if (m_columnMapBuilt)

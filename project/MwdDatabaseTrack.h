@@ -45,6 +45,9 @@ public:
     void invalidate() { m_listValid = false; }
     // Another file is connected: its table mwd is mapped afresh at its first use.
     void forgetColumnMap() { m_columnMapBuilt = false; }
+    // True for a column of table mwd that holds a station value: each file's are mapped
+    // as they are, so a file that lacks one keeps the others.
+    static bool isMappedStationColumn(const QString& column);
 
     QList<MwdRecord> readRecords(int trackId);
     // The track's rows, as many values each as the header has columns; none, with the

@@ -20,14 +20,21 @@ struct CommonCause {
 constexpr char kReadOnly[] =
     QT_TRANSLATE_NOOP("MwdDatabase", "The project file cannot be written to: it, its folder or its disk is read-only");
 
+constexpr char kDamaged[] = QT_TRANSLATE_NOOP("MwdDatabase", "The project file is damaged");
+constexpr char kLocked[] = QT_TRANSLATE_NOOP("MwdDatabase", "Another program holds the project file locked");
+
 constexpr CommonCause kCommonCauses[] = {
     {"database or disk is full", QT_TRANSLATE_NOOP("MwdDatabase", "The disk of the project file is full")},
     {"attempt to write a readonly database", kReadOnly},
-    {"database is locked", QT_TRANSLATE_NOOP("MwdDatabase", "Another program holds the project file locked")},
-    {"database table is locked", QT_TRANSLATE_NOOP("MwdDatabase", "Another program holds the project file locked")},
+    {"database is locked", kLocked},
+    {"database table is locked", kLocked},
     {"disk I/O error", QT_TRANSLATE_NOOP("MwdDatabase", "The disk of the project file could not be read or written")},
     {"unable to open database file", kCannotBeOpenedOrMade},
-    {"database disk image is malformed", QT_TRANSLATE_NOOP("MwdDatabase", "The project file is damaged")},
+    {"database disk image is malformed", kDamaged},
+    // Its list of tables does not read (a page count or text encoding in the header changed).
+    {"malformed database schema", kDamaged},
+    // A schema format number in the header that no SQLite writes.
+    {"unsupported file format", kDamaged},
 };
 
 // What SQLite says of a commit refused because the file is gone: it names no cause of its own.
@@ -45,6 +52,25 @@ QString commonFailureCause(const QString& error)
             return QStringLiteral("%1 (%2)").arg(MwdDatabase::tr(cause.said), error);
     }
     return error;
+}
+
+bool isLockedCause(const QString& error)
+{
+    for (const CommonCause& cause : kCommonCauses) {
+        if (cause.said == kLocked && error.contains(QLatin1String(cause.sqlite)))
+            return true;
+    }
+    return false;
+}
+
+QString layoutCause(const QString& reason)
+{
+    return QStringLiteral("%1 (%2)").arg(MwdDatabase::tr("The project file is not laid out as a project"), reason);
+}
+
+QString missingFileCause(const QString& reason)
+{
+    return QStringLiteral("%1 (%2)").arg(MwdDatabase::tr("The project file cannot be found"), reason);
 }
 
 QString fileCannotBeMadeCause(const QString& reason)

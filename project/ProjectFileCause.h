@@ -8,6 +8,12 @@
 // language chosen: they are said in the operator's language, SQLite's own text kept
 // after it for the rest.
 QString commonFailureCause(const QString& error);
+// True when the failure is another program's lock, held through the whole wait.
+bool isLockedCause(const QString& error);
+// A file that lacks tables or columns of a project, with what it lacks after it.
+QString layoutCause(const QString& reason);
+// A file asked for that is not there, with the reason after it.
+QString missingFileCause(const QString& reason);
 // The same cause for a file that could not be made, with the system's reason after it.
 QString fileCannotBeMadeCause(const QString& reason);
 // The same for a statement on the open project file. SQLite calls a file deleted

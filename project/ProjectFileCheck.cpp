@@ -1,8 +1,10 @@
 #include "project/ProjectFileCheck.h"
 
 #include "base/IoErrorText.h"
+#include "project/FileOutsideSqlite.h"
 #include "project/MwdDatabase.h"
 #include "project/ProjectFileDamage.h"
+#include "project/ProjectLayout.h"
 #include "project/ProjectFileCause.h"
 #include "project/SqliteStatement.h"
 
@@ -33,11 +35,11 @@ std::function<void()>& betweenReads()
     return pause;
 }
 
-// Bytes 18 and 19 of the header: 2 in a file that keeps a log beside it.
-bool isInLogFormat(const QString& fileName)
+// Bytes 18 and 19 of the header of the file open on the connection: 2 in a file that
+// keeps a log beside it.
+bool isInLogFormat(sqlite3* connection)
 {
-    QFile file(fileName);
-    const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(20) : QByteArray();
+    const QByteArray header = headerThroughSqlite(connection, 20);
     return header.size() == 20 && header.startsWith(QByteArrayView("SQLite format 3\0", 16)) && header[18] == 2;
 }
 
@@ -67,11 +69,8 @@ bool hasHotJournal(const QString& fileName)
 bool copyWithJournal(const QString& fileName, const QString& copy, QString* error)
 {
     for (const QString& suffix : {QString(), QStringLiteral("-journal")}) {
-        QFile source(fileName + suffix);
-        if (!source.copy(copy + suffix)) {
-            *error = ioErrorText(source.errorString());
+        if (!copyOutsideSqlite(fileName + suffix, copy + suffix, error))
             return false;
-        }
     }
     return true;
 }
@@ -148,6 +147,9 @@ QString refusalOfRows(QSqlDatabase& db, const QString& fileName, int schemaVersi
     const int version = well.first->value(QStringLiteral("wlVersion")).toInt();
     if (version != schemaVersion)
         return MwdDatabase::tr("Database version '%1' is not supported").arg(version);
+    // Every save names its columns: one another program renamed or dropped would refuse them all.
+    if (const QString missing = missingPartOfLayout(connectionHandle(db)); !missing.isEmpty())
+        return layoutCause(cannotBeOpened(fileName, missing));
     QString failure = readWhole(db, QStringLiteral("SELECT * FROM \"track\" WHERE \"wlId\"=?"), wellId).failure;
     const QVariant target = well.first->value(QStringLiteral("trgId"));
     if (failure.isEmpty() && !target.isNull())
@@ -243,15 +245,17 @@ QString unreadableCause(sqlite3* connection, const QString& fileName)
 {
     if (!connection)
         return {};
-    const int result = sqlite3_exec(connection, "PRAGMA schema_version", nullptr, nullptr, nullptr) & 0xff;
+    // The list of tables read: a header SQLite reads but whose schema format it does not
+    // know (an error, not damage, to SQLite) refuses it.
+    const int result = sqlite3_exec(connection, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) & 0xff;
     if (result != SQLITE_CANTOPEN && result != SQLITE_IOERR && result != SQLITE_FULL && result != SQLITE_BUSY
-        && result != SQLITE_CORRUPT && result != SQLITE_NOTADB)
+        && result != SQLITE_CORRUPT && result != SQLITE_NOTADB && result != SQLITE_ERROR)
         return {};
     const QString name = QDir::toNativeSeparators(fileName);
     const QFileInfo file(fileName);
     // A file copied alone while a program had it open: SQLite reads it only with a log
     // beside it, and makes one when it is missing, which a read-only folder refuses.
-    if (result == SQLITE_CANTOPEN && isInLogFormat(fileName) && !QFileInfo::exists(fileName + QStringLiteral("-wal"))
+    if (result == SQLITE_CANTOPEN && isInLogFormat(connection) && !QFileInfo::exists(fileName + QStringLiteral("-wal"))
         && !QFileInfo(file.absolutePath()).isWritable())
         return MwdDatabase::tr("The project file \"%1\" cannot be opened: it is in the form a project file has while "
                                "it is open, with a log beside it, and no log can be made in its folder, which cannot "
@@ -274,7 +278,7 @@ ProjectFileCheck checkProjectFile(const QString& fileName, int schemaVersion)
     }
     // SQLite would create a missing file; opening never makes one.
     if (!file.isFile()) {
-        check.refusal = MwdDatabase::tr("File '%1' does not exist").arg(fileName);
+        check.refusal = missingFileCause(cannotBeOpened(fileName, ioErrorText(ENOENT)));
         return check;
     }
     // SQLite reads an empty file as an empty database, and drops a journal beside it.

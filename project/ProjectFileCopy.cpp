@@ -1,6 +1,7 @@
 #include "project/ProjectFileCopy.h"
 
 #include "base/IoErrorText.h"
+#include "base/KeptFiles.h"
 #include "project/MwdDatabase.h"
 #include "project/SqliteStatement.h"
 
@@ -43,6 +44,10 @@ ProjectFileCopy::ProjectFileCopy(const QString& target) : m_targetPath(target)
     // A copy of a file that does not read whole would be kept as a whole one.
     if (const QString unreadable = MwdDatabase::instance()->unreadablePart(); !unreadable.isEmpty()) {
         fail(unreadable);
+        return;
+    }
+    if (const QString kept = KeptFiles::refusalToWrite(target); !kept.isEmpty()) {
+        fail(kept);
         return;
     }
     if (!openTarget())

@@ -1,5 +1,7 @@
 #include "project/ProjectFileDamage.h"
 
+#include <QDebug>
+
 #include <sqlite3.h>
 
 QString damageOf(sqlite3* connection)
@@ -13,8 +15,11 @@ QString damageOf(sqlite3* connection)
     QString damage;
     if (sqlite3_step(statement) == SQLITE_ROW) {
         const QString found = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        if (found != QLatin1String("ok"))
-            damage = QStringLiteral("%1: %2").arg(QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)), found.simplified());
+        // The check's own line names pages and b-tree routines: the developer's to read.
+        if (found != QLatin1String("ok")) {
+            damage = QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT));
+            qWarning().noquote() << "The check of" << sqlite3_db_filename(connection, "main") << "found:" << found.simplified();
+        }
     } else {
         // A page so damaged that the walk itself fails.
         damage = QString::fromUtf8(sqlite3_errmsg(connection));

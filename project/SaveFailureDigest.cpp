@@ -11,7 +11,7 @@ QString tr(const char* text)
 
 } // namespace
 
-QStringList SaveFailureDigest::failed(const QString& reason)
+QStringList SaveFailureDigest::failed(const QString& reason, Later later)
 {
     if (!m_reason.isNull() && reason == m_reason) {
         ++m_repeats;
@@ -20,8 +20,13 @@ QStringList SaveFailureDigest::failed(const QString& reason)
     QStringList lines = endRun();
     m_reason = reason;
     // The reason on a line of its own, so that a long one is seen whole.
-    lines << tr("Rows could not be saved to the project file; they are kept and saved again with the next save:\n%1")
-                 .arg(reason);
+    if (later == Later::KeptUntilClosed)
+        lines << tr("Rows could not be saved to the project file, which takes nothing while it is open; they are kept "
+                    "only until the project closes:\n%1")
+                     .arg(reason);
+    else
+        lines << tr("Rows could not be saved to the project file; they are kept and saved again with the next save:\n%1")
+                     .arg(reason);
     return lines;
 }
 

@@ -1,10 +1,11 @@
 #include "project/SqliteFileClaim.h"
 
+#include "project/FileOutsideSqlite.h"
+
 #include <QFile>
 
 #include <fcntl.h>
 #include <unistd.h>
-
 
 namespace {
 
@@ -36,6 +37,10 @@ bool nobodyHolds(int descriptor)
 // process conflicts with them as one of another program does.
 SqliteFileClaim::SqliteFileClaim(const QString& fileName)
 {
+    // A file this process has open is held by it; and the claim's descriptor, closed,
+    // would drop the locks SQLite holds on it here.
+    if (isHeldByThisProcess(fileName))
+        return;
     const QByteArray path = QFile::encodeName(fileName);
     m_descriptor = ::open(path.constData(), O_RDWR | O_CLOEXEC);
     if (m_descriptor != -1) {

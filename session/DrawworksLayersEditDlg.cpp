@@ -2,7 +2,6 @@
 
 #include "base/EditableTableView.h"
 #include "base/FileDialogs.h"
-#include "base/IoErrorText.h"
 #include "base/Theme.h"
 #include "base/WholeFileWrite.h"
 #include "base/WidgetHelpers.h"
@@ -17,7 +16,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -198,10 +196,9 @@ void LayersEditDlg::saveToFile()
     const QString fileName = askSaveFileName(this, tr("Save File"), QString(), fileFilter());
     if (fileName.isEmpty())
         return;
-    QSaveFile file(fileName);
-    const QByteArray text = drawworksLayersFileText(m_layers.layers());
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !commitWhole(file))
-        QMessageBox::warning(this, tr("Save File"), tr("Cannot write %1:\n%2").arg(fileName, ioErrorText(file.errorString())));
+    QString error;
+    if (!writeWholeFile(fileName, drawworksLayersFileText(m_layers.layers()), &error))
+        QMessageBox::warning(this, tr("Save File"), tr("Cannot write %1:\n%2").arg(fileName, error));
 }
 
 } // namespace depth::drawworks

@@ -1556,6 +1556,34 @@ WARNING: destination data will be LOST</source>
         <source>The file is not a project file</source>
         <translation>Файл не является файлом проекта</translation>
     </message>
+    <message>
+        <source>this program has it open</source>
+        <translation>его держит открытым эта программа</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the project open now; a new project cannot be created over it. Please choose another file name.</source>
+        <translation>«%1» — открытый сейчас проект; создать новый проект поверх него нельзя. Выберите другое имя файла.</translation>
+    </message>
+    <message>
+        <source>Another program holds the project file &quot;%1&quot;: nothing is saved into it until that program lets it go, and what is not saved is kept until then.</source>
+        <translation>Файл проекта &quot;%1&quot; занят другой программой: в него ничего не сохраняется, пока она его не отпустит, а несохранённое до тех пор хранится.</translation>
+    </message>
+    <message>
+        <source>The project file is not laid out as a project</source>
+        <translation>Файл проекта устроен не как проект</translation>
+    </message>
+    <message>
+        <source>The project file cannot be found</source>
+        <translation>Файл проекта не найден</translation>
+    </message>
+    <message>
+        <source>it has no table &quot;%1&quot;</source>
+        <translation>в нём нет таблицы &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>its table &quot;%1&quot; has no column &quot;%2&quot;</source>
+        <translation>в его таблице &quot;%1&quot; нет столбца &quot;%2&quot;</translation>
+    </message>
 </context>
 <context>
     <name>MwdRecordEditDlg</name>
@@ -1604,6 +1632,10 @@ WARNING: destination data will be LOST</source>
     <message>
         <source>Manage columns</source>
         <translation>Настройка столбцов</translation>
+    </message>
+    <message>
+        <source>Rows %1 and %2 name one column: &quot;%3&quot; and &quot;%4&quot; differ at most in case, and columns are found by name ignoring case. Rename one of them.</source>
+        <translation>Строки %1 и %2 задают один столбец: «%3» и «%4» различаются лишь регистром, а столбцы находятся по имени без учёта регистра. Переименуйте один из них.</translation>
     </message>
 </context>
 <context>
@@ -2796,6 +2828,12 @@ Do you want to save your changes?</source>
     <message>
         <source>Saves that failed again for the same cause: %1 (%2)</source>
         <translation>Повторных неудачных сохранений по той же причине: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Rows could not be saved to the project file, which takes nothing while it is open; they are kept only until the project closes:
+%1</source>
+        <translation>Строки не удалось сохранить в файл проекта, который, пока он открыт, ничего не принимает; они хранятся лишь до закрытия проекта:
+%1</translation>
     </message>
 </context>
 <context>
@@ -6001,6 +6039,10 @@ Packets not sent so far: %1</source>
         <source>Compare</source>
         <translation>Сравнение</translation>
     </message>
+    <message>
+        <source>Parameter to minimaze errors:</source>
+        <translation>Параметр для минимизации расхождений:</translation>
+    </message>
 </context>
 <context>
     <name>wpInterpDlg</name>
@@ -6528,6 +6570,38 @@ Packets not sent so far: %1</source>
 %2</source>
         <translation>Не удалось записать файл &quot;%1&quot;:
 %2</translation>
+    </message>
+</context>
+<context>
+    <name>KeptFiles</name>
+    <message>
+        <source>&quot;%1&quot; is the project open now: nothing else can be written in its place. Please choose another file name.</source>
+        <translation>&quot;%1&quot; — открытый сейчас проект: записать что-либо на его место нельзя. Выберите другое имя файла.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is one of the files the open project &quot;%2&quot; keeps beside it while it is open: nothing else can be written in its place. Please choose another file name.</source>
+        <translation>&quot;%1&quot; — один из файлов, которые открытый проект &quot;%2&quot; держит рядом с собой, пока он открыт: записать что-либо на его место нельзя. Выберите другое имя файла.</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Folder</source>
+        <comment>All other platforms</comment>
+        <translation>Папка</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <comment>All other platforms</comment>
+        <translation>Ярлык</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Диск</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Неизвестно</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "base/FileDialogs.h"
 #include "base/IoErrorText.h"
+#include "base/KeptFiles.h"
 #include "base/Settings.h"
 #include "comm/MwdConfiguration.h"
 #include "decoder/AbstractLogger.h"
@@ -136,11 +137,15 @@ bool DigitizeToolBar::startRecording(const QString& fileName)
 {
     m_file.close();
     m_file.setFileName(fileName);
-    // An existing file keeps its content; the new header and samples follow it.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        m_links.logger->error(tr("Cannot record to \"%1\": %2").arg(QDir::toNativeSeparators(fileName), ioErrorText(m_file.errorString())));
+    const auto refuse = [&](const QString& reason) {
+        m_links.logger->error(tr("Cannot record to \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason));
         return false;
-    }
+    };
+    if (const QString kept = KeptFiles::refusalToWrite(fileName); !kept.isEmpty())
+        return refuse(kept);
+    // An existing file keeps its content; the new header and samples follow it.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return refuse(ioErrorText(m_file.errorString()));
     setSettingValue(lastFileKey, fileName);
     PressureDecoder& decoder = *m_links.decoder;
     const RawPressureHeader header{QCoreApplication::applicationName(),

@@ -3,6 +3,7 @@
 #include "base/BackgroundRemoval.h"
 #include "base/BackupZip.h"
 #include "base/IoErrorText.h"
+#include "base/KeptFiles.h"
 #include "project/ProjectFileCopy.h"
 
 #include <QCoreApplication>
@@ -130,6 +131,12 @@ BackupOutcome zipCopy(const QString& copyPath, const QString& fileName, const QS
 
 BackupOutcome writeProjectBackup(QWidget* parent, const QString& fileName, const QString& entryName, QString* error)
 {
+    // Refused before the copy is made: the archive would be put in place of a file the
+    // open project keeps (the project file itself, its log or the log's index).
+    if (const QString refusal = KeptFiles::refusalToWrite(fileName); !refusal.isEmpty()) {
+        *error = refusal;
+        return BackupOutcome::Failed;
+    }
     QTemporaryFile copy;
     copy.setAutoRemove(false); // removed below, off the GUI thread
     if (!copy.open()) {

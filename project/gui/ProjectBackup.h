@@ -14,5 +14,6 @@ enum class BackupOutcome { Written, Cancelled, Failed };
 // within a block. The archive appears whole under fileName, or not at all: a
 // file of that name stays until the new one is complete and on disk. The
 // temporary copy is gone when this returns, its space freed off the GUI
-// thread. Unless written, *error tells why.
+// thread. A name of a file the open project keeps (KeptFiles) is refused before
+// anything is copied. Unless written, *error tells why.
 BackupOutcome writeProjectBackup(QWidget* parent, const QString& fileName, const QString& entryName, QString* error);

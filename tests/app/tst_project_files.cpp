@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <tuple>
+
 using testsupport::MainWindowFixture;
 
 namespace {
@@ -92,8 +94,8 @@ private slots:
     void newCreatesAndOpenClosesApplets();
     void anotherProjectClearsTheCompass_data();
     void anotherProjectClearsTheCompass();
-    void newOverTheOpenProjectIsRefused_data();
-    void newOverTheOpenProjectIsRefused();
+    void newAndBackupOverTheOpenProjectsOwnFilesAreRefused_data();
+    void newAndBackupOverTheOpenProjectsOwnFilesAreRefused();
     void newFileWithoutSuffixGetsDb();
     void wellEditorsCloseBeforeAnotherFileOpens();
     void backupHoldsAConsistentCopy();
@@ -462,36 +464,90 @@ void ProjectFilesTest::anotherProjectClearsTheCompass()
         QCOMPARE(entry, 0);
 }
 
-void ProjectFilesTest::newOverTheOpenProjectIsRefused_data()
-{
-    QTest::addColumn<QString>("chosen");
-    QTest::newRow("its own name") << "well7.db";
-    QTest::newRow("without the suffix") << "well7";
-    QTest::newRow("by another path") << "sub/../well7.db";
-}
+namespace {
 
-// Creating a file empties it: the open project is never the new one.
-void ProjectFilesTest::newOverTheOpenProjectIsRefused()
+// How the operator names a file: New adds ".db" to a name without a suffix.
+enum class Naming { New, Backup };
+
+// well7.db open in the window, with a well name saved into it, "log-link.db" a link to
+// its log and "link.db" a link to it.
+QString openWellWithOwnNames(MainWindowFixture& f, const QTemporaryDir& dir)
 {
-    QFETCH(QString, chosen);
-    QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    [&] { QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub"))); }();
     const QString well7 = dir.filePath(QStringLiteral("well7.db"));
-    MainWindowFixture f;
     f.modal().chooseNextFile(well7);
     f.trigger("actionFileNew");
-    QVERIFY(f.modal().waitAllAnswered());
-    QCOMPARE(MwdDatabase::instance()->fileName(), well7);
-    QVERIFY(testsupport::sqlExec(QStringLiteral("UPDATE wl SET wlName='kept'")));
+    [&] {
+        QVERIFY(f.modal().waitAllAnswered());
+        QCOMPARE(MwdDatabase::instance()->fileName(), well7);
+        QVERIFY(testsupport::sqlExec(QStringLiteral("UPDATE wl SET wlName='kept'")));
+        QVERIFY(QFile::link(well7 + "-wal", dir.filePath(QStringLiteral("log-link.db"))));
+        QVERIFY(QFile::link(well7, dir.filePath(QStringLiteral("link.db"))));
+    }();
+    return well7;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Naming)
+
+void ProjectFilesTest::newAndBackupOverTheOpenProjectsOwnFilesAreRefused_data()
+{
+    QTest::addColumn<Naming>("naming");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("box");  // its title and the beginning of its text
+    QTest::addColumn<QString>("said");
+    const QString itself = QStringLiteral("is the project open now");
+    for (const auto& [kind, naming, beside, box] :
+         {std::tuple{"New", Naming::New, "is a name of the files the open project", "New project|\""},
+          std::tuple{"Make Backup", Naming::Backup, "is one of the files the open project", "Cannot make backup|\""}}) {
+        const auto row = [&](const char* name, const char* chosen, const QString& said) {
+            QTest::addRow("%s: %s", kind, name) << naming << QString::fromLatin1(chosen) << QString::fromLatin1(box) << said;
+        };
+        row("its own name", "well7.db", itself);
+        if (naming == Naming::New)
+            row("without the suffix", "well7", itself);
+        row("by another path", "sub/../well7.db", itself);
+        row("a link to it", "link.db", itself);
+        row("its log", "well7.db-wal", QLatin1String(beside));
+        row("its log's index", "well7.db-shm", QLatin1String(beside));
+        row("its journal", "well7.db-journal", QLatin1String(beside));
+        row("a link to its log", "log-link.db", QLatin1String(beside));
+    }
+}
+
+// Creating a file empties it, and a backup archive replaces what is in its place: neither
+// is ever put in the place of the open project or of a file it keeps. Refused in a box
+// before anything is asked, copied or closed, the project open and saving as before, its
+// log as it was, nothing left in the folder, and no backup said to be saved.
+void ProjectFilesTest::newAndBackupOverTheOpenProjectsOwnFilesAreRefused()
+{
+    QFETCH(Naming, naming);
+    QFETCH(QString, chosen);
+    QFETCH(QString, box);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    MainWindowFixture f;
+    const QString well7 = openWellWithOwnNames(f, dir);
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray log = testsupport::fileBytes(well7 + "-wal");
+    const QStringList listed = QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
 
     f.modal().chooseNextFile(dir.filePath(chosen));
     f.modal().clickNext(QMessageBox::Ok);
-    f.trigger("actionFileNew");
+    f.trigger(naming == Naming::New ? "actionFileNew" : "actionMakeBackup");
     QVERIFY(f.modal().waitAllAnswered());
-    QVERIFY2(f.modal().lastSeenText().startsWith(QStringLiteral("New project|\"")), qPrintable(f.modal().lastSeenText()));
-    QVERIFY(f.modal().lastSeenText().contains(QStringLiteral("is the project open now")));
+    const QString told = f.modal().lastSeenText();
+    QVERIFY2(told.startsWith(box) && told.contains(said), qPrintable(told));
     QCOMPARE(MwdDatabase::instance()->fileName(), well7);
-    QCOMPARE(testsupport::committedValue(well7, QStringLiteral("SELECT wlName FROM wl")).toString(), QStringLiteral("kept"));
+    QVERIFY(testsupport::fileBytes(well7 + "-wal") == log);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), listed);
+    QVERIFY(testsupport::sqlExec(QStringLiteral("UPDATE wl SET wlName='kept on'")));
+    QCOMPARE(testsupport::committedValue(well7, QStringLiteral("SELECT wlName FROM wl")).toString(),
+             QStringLiteral("kept on"));
+    f.processEvents();
+    QVERIFY(!f.sessionLines().join(u'\n').contains(QStringLiteral("Backup copy saved")));
 }
 
 void ProjectFilesTest::newFileWithoutSuffixGetsDb()

@@ -31,6 +31,32 @@ namespace {
 
 const QString kLogoCutShortStatement = QStringLiteral("UPDATE wl SET wlLogo=randomblob(20000)");
 
+// A closed project whose logging rows fill many pages, the last of which is then zeroed,
+// as a bad sector leaves it: the rows opening reads are whole, the file is not.
+bool makeProjectWithAPageZeroed(const QString& file)
+{
+    MwdDatabase* database = MwdDatabase::instance();
+    if (!database->create(file)
+        || !testsupport::sqlExec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE "
+                                                "i<3000) INSERT INTO nv(trackId,nvData) SELECT 1, zeroblob(64) FROM n")))
+        return false;
+    const int pageSize = testsupport::sqlValue(QStringLiteral("PRAGMA page_size")).toInt();
+    database->close();
+    QFile bytes(file);
+    return pageSize > 0 && bytes.open(QIODevice::ReadWrite) && bytes.seek(bytes.size() - pageSize)
+        && bytes.write(QByteArray(pageSize, '\0')) == pageSize;
+}
+
+// A closed project whose header's field at `offset` holds the bytes.
+bool makeProjectWithHeaderField(const QString& file, int offset, const QByteArray& field)
+{
+    if (!MwdDatabase::instance()->create(file))
+        return false;
+    MwdDatabase::instance()->close();
+    QFile bytes(file);
+    return bytes.open(QIODevice::ReadWrite) && bytes.seek(offset) && bytes.write(field) == field.size();
+}
+
 bool hasNothingBesideIt(const QString& file)
 {
     return !QFile::exists(file + "-wal") && !QFile::exists(file + "-shm") && !QFile::exists(file + "-journal");
@@ -38,6 +64,12 @@ bool hasNothingBesideIt(const QString& file)
 
 enum class ProjectRefusal {
     Damaged,
+    PageDamaged,
+    UnknownFormat,
+    TextEncodingChanged,
+    PageCountLowered,
+    ColumnRenamed,
+    Missing,
     NotAProject,
     Folder,
     CannotBeMade,
@@ -141,6 +173,24 @@ private slots:
         };
         both("a damaged file", ProjectRefusal::Damaged, QStringLiteral("The project file is damaged"),
              QStringLiteral("Файл проекта повреждён"), QStringLiteral("database disk image is malformed"));
+        // SQLite's reason, never the line of its check that names pages and routines.
+        both("a page damaged", ProjectRefusal::PageDamaged, QStringLiteral("The project file is damaged"),
+             QStringLiteral("Файл проекта повреждён"), QStringLiteral("database disk image is malformed"));
+        both("a file format no SQLite writes", ProjectRefusal::UnknownFormat,
+             QStringLiteral("The project file is damaged"), QStringLiteral("Файл проекта повреждён"),
+             QStringLiteral("unsupported file format"));
+        // The list of tables, or a table, no longer reads.
+        both("a header saying UTF-16 text", ProjectRefusal::TextEncodingChanged,
+             QStringLiteral("The project file is damaged"), QStringLiteral("Файл проекта повреждён"),
+             QStringLiteral("malformed database schema"));
+        both("a header with a lowered page count", ProjectRefusal::PageCountLowered,
+             QStringLiteral("The project file is damaged"), QStringLiteral("Файл проекта повреждён"),
+             QStringLiteral("database disk image is malformed"));
+        both("a column another program renamed", ProjectRefusal::ColumnRenamed,
+             QStringLiteral("The project file is not laid out as a project"),
+             QStringLiteral("Файл проекта устроен не как проект"), QStringLiteral("\"trackId\""));
+        both("a file that is not there", ProjectRefusal::Missing, QStringLiteral("The project file cannot be found"),
+             QStringLiteral("Файл проекта не найден"), QStringLiteral("ENOENT"));
         both("a file of another kind", ProjectRefusal::NotAProject, QStringLiteral("The file is not a project file"),
              QStringLiteral("Файл не является файлом проекта"), QStringLiteral("file is not a database"));
         both("a folder", ProjectRefusal::Folder, QStringLiteral("is a folder, not a project file"),
@@ -181,6 +231,19 @@ private slots:
         const QString refused = dir.filePath(QStringLiteral("refused.db"));
         if (refusal == ProjectRefusal::Damaged)
             QVERIFY(testsupport::makeProjectWithValueCutShort(refused, kLogoCutShortStatement));
+        if (refusal == ProjectRefusal::PageDamaged)
+            QVERIFY(makeProjectWithAPageZeroed(refused));
+        if (refusal == ProjectRefusal::UnknownFormat)
+            QVERIFY(makeProjectWithHeaderField(refused, 44, QByteArray("\0\0\0\5", 4)));
+        if (refusal == ProjectRefusal::TextEncodingChanged)
+            QVERIFY(makeProjectWithHeaderField(refused, 56, QByteArray("\0\0\0\2", 4)));
+        if (refusal == ProjectRefusal::PageCountLowered)
+            QVERIFY(makeProjectWithHeaderField(refused, 28, QByteArray("\0\0\0\3", 4)));
+        if (refusal == ProjectRefusal::ColumnRenamed) {
+            QVERIFY(MwdDatabase::instance()->create(refused));
+            QVERIFY(testsupport::sqlExec(QStringLiteral("ALTER TABLE nv RENAME COLUMN trackId TO track")));
+            MwdDatabase::instance()->close();
+        }
         if (refusal == ProjectRefusal::NotAProject)
             QVERIFY(testsupport::writeFileBytes(refused, QByteArray("readings\n").repeated(100)));
         if (refusal == ProjectRefusal::Folder)
@@ -215,8 +278,16 @@ private slots:
         };
         switch (refusal) {
         case ProjectRefusal::Damaged:
+        case ProjectRefusal::PageDamaged:
+        case ProjectRefusal::UnknownFormat:
+        case ProjectRefusal::TextEncodingChanged:
+        case ProjectRefusal::PageCountLowered:
+        case ProjectRefusal::ColumnRenamed:
         case ProjectRefusal::NotAProject:
         case ProjectRefusal::Folder: toldInABox([&] { f.window().openDatabase(refused, false); }); break;
+        case ProjectRefusal::Missing:
+            toldInABox([&] { f.window().openDatabase(dir.filePath(QStringLiteral("missing.db")), false); });
+            break;
         case ProjectRefusal::CannotBeMade:
             toldInABox([&] { f.window().openDatabase(dir.filePath(QStringLiteral("missing/new.db")), true); });
             break;
@@ -265,12 +336,47 @@ private slots:
         if (sqlite == QLatin1String("ENOENT")) // the system's reason, said in the language chosen
             sqlite = ioErrorText(ENOENT);
         QVERIFY2(told.contains(said), qPrintable(told));
-        // SQLite's reason, never the statement that met it.
+        // SQLite's reason, never the statement that met it, nor its check's line.
         QVERIFY2(!told.contains(QLatin1String("CREATE")), qPrintable(told));
+        QVERIFY2(!told.contains(QLatin1String("***")) && !told.contains(QLatin1String("btree")), qPrintable(told));
         if (sqlite.isEmpty())
             QVERIFY2(told.trimmed().endsWith(said), qPrintable(told));
         else
             QVERIFY2(told.indexOf(sqlite) > told.indexOf(said), qPrintable(told));
+    }
+
+    // A file opened where nothing can be saved into it (a read-only disk) is said to take
+    // nothing: rows it refuses are kept only until the project closes, never promised
+    // to the next save, which that disk refuses as well.
+    void rowsAFileOpenedReadOnlyRefusesAreNotPromisedToTheNextSave()
+    {
+        QTemporaryDir dir;
+        testsupport::SmallFilesystem disk(dir.filePath(QStringLiteral("medium")), 4 << 20);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.error()));
+        const QString made = dir.filePath(QStringLiteral("well.db"));
+        QVERIFY(MwdDatabase::instance()->create(made));
+        const int track = testsupport::TempProject::addLoggingTable(QStringLiteral("Gamma"), 1, {QStringLiteral("GR")});
+        QVERIFY(track != -1);
+        MwdDatabase::instance()->close();
+        const QString file = disk.filePath(QStringLiteral("well.db"));
+        QVERIFY(QFile::copy(made, file));
+        QVERIFY(disk.makeReadOnly());
+        MainWindowFixture f;
+        QVERIFY(f.window().openDatabase(file, false));
+        f.processEvents();
+        const qsizetype before = f.sessionTexts().size();
+
+        MwdTable* table = MwdTables::instance()->table(track);
+        QVERIFY(table);
+        QVERIFY(!table->appendRecords(QList<MwdRecord>(3)));
+        f.processEvents();
+        const QStringList said = f.sessionTexts().mid(before);
+        QVERIFY2(said.size() == 1, qPrintable(said.join(u'|')));
+        QVERIFY2(said[0].startsWith(QStringLiteral("Rows could not be saved to the project file, which takes nothing while "
+                                                   "it is open; they are kept only until the project closes:\n"
+                                                   "The project file cannot be written to")),
+                 qPrintable(said[0]));
     }
 };
 

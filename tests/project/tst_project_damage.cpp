@@ -6,9 +6,12 @@
 #include "project/MwdWellConfig.h"
 #include "project/ProjectFileCheck.h"
 #include "project/ProjectFileCopy.h"
+#include "project/LogReplay.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/SmallFilesystem.h"
 #include "tests/support/TestMain.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -16,6 +19,10 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <QtTest>
+
+#include <sqlite3.h>
+
+#include <cstring>
 
 using testsupport::committedValue;
 using testsupport::fileBytes;
@@ -161,7 +168,17 @@ bool hasNothingBeside(const QString& file)
 }
 
 // How the log beside a file is damaged after a program that wrote into it was killed.
-enum class LogDamage { None, TornTail, HeaderChanged, SaltChanged, Zeroed, CutToHeader, MiddleFrameChanged, CutInHalf };
+enum class LogDamage {
+    None,
+    TornTail,
+    HeaderChanged,
+    SaltChanged,
+    Zeroed,
+    CutToHeader,
+    MiddleFrameChanged,
+    CutInHalf,
+    Emptied, // to no byte, as a copy tool or another program can leave it
+};
 
 constexpr int kCommitsInLog = 100;
 constexpr qint64 kLogHeaderBytes = 32;
@@ -183,12 +200,52 @@ QByteArray damagedLog(QByteArray log, LogDamage damage, int pageSize)
         break;
     }
     case LogDamage::CutInHalf: log.truncate(log.size() / 2); break;
+    case LogDamage::Emptied: log.clear(); break;
     }
     return log;
 }
 
 // The log's index beside a file, as the killed program left it.
 enum class Index { Kept, Gone };
+
+// A program killed with kCommitsInLog commits in the log beside its file, at `file`,
+// its log then damaged; the damaged log's bytes.
+QByteArray killedWithDamagedLog(const QString& well, int trackId, const QString& file, LogDamage damage, Index index)
+{
+    const QString source = file + QStringLiteral(".source");
+    QStringList commits;
+    for (int i = 0; i < kCommitsInLog; ++i)
+        commits << QStringLiteral("INSERT INTO nv(trackId,nvData) VALUES(%1, zeroblob(32))").arg(trackId);
+    if (!QFile::copy(well, source)
+        || !testsupport::copyKilledWithItsLog(source, file, commits, testsupport::LogIndex::Kept))
+        return {};
+    const QByteArray log = damagedLog(fileBytes(file + "-wal"), damage, pageSizeOf(source));
+    if (!writeFileBytes(file + "-wal", log) || (index == Index::Gone && !QFile::remove(file + "-shm")))
+        return {};
+    return log;
+}
+
+// The frames of the log beside the file that SQLite itself takes in as it first reads
+// the file: it reads the log anew, whatever index lay beside it, and counts them in the
+// index it makes. -1 when it cannot tell.
+qint64 framesSqliteReads(const QString& file)
+{
+    QFile::remove(file + "-shm");
+    sqlite3* connection = nullptr;
+    int result = sqlite3_open_v2(QFile::encodeName(file).constData(), &connection, SQLITE_OPEN_READWRITE, nullptr);
+    // Closed, the connection leaves the log and its index as they are.
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (result == SQLITE_OK)
+        result = sqlite3_exec(connection, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    sqlite3_close(connection);
+    // The index's header: initialised at byte 12, the frames of the last commit at 16.
+    const QByteArray index = fileBytes(file + "-shm");
+    if (result != SQLITE_OK || index.size() < 48 || index[12] == 0)
+        return -1;
+    quint32 frames = 0;
+    std::memcpy(&frames, index.constData() + 16, 4);
+    return frames;
+}
 
 QStringList keptLogsBeside(const QString& file)
 {
@@ -250,10 +307,11 @@ private slots:
 
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("."));
         QVERIFY(!db()->open(file));
+        // SQLite's reason, not its check's line about pages and routines.
         const QString refusal = QStringLiteral("The project file is damaged (The project file \"%1\" cannot be opened: "
-                                               "database disk image is malformed")
+                                               "database disk image is malformed)")
                                     .arg(QDir::toNativeSeparators(file));
-        QVERIFY2(db()->lastError().startsWith(refusal), qPrintable(db()->lastError()));
+        QCOMPARE(db()->lastError(), refusal);
         QCOMPARE(db()->fileName(), other.filePath());
         QCOMPARE(db()->well()->id(), otherWell);
         QCOMPARE(changed.count(), 0);
@@ -365,6 +423,7 @@ private slots:
         QTest::newRow("a middle frame changed, without its index") << LogDamage::MiddleFrameChanged << Index::Gone << false;
         QTest::newRow("cut in half") << LogDamage::CutInHalf << Index::Kept << false;
         QTest::newRow("header changed, without its index") << LogDamage::HeaderChanged << Index::Gone << false;
+        QTest::newRow("emptied, its index kept") << LogDamage::Emptied << Index::Kept << false;
     }
     void logThatDoesNotReadBackWholeIsKeptAndTold()
     {
@@ -372,17 +431,9 @@ private slots:
         QFETCH(Index, index);
         QFETCH(bool, whole);
         TempProject made;
-        const QString source = made.path(QStringLiteral("source.db"));
         const QString file = made.path(QStringLiteral("killed.db"));
-        QVERIFY(QFile::copy(m_well, source));
-        QStringList commits;
-        for (int i = 0; i < kCommitsInLog; ++i)
-            commits << QStringLiteral("INSERT INTO nv(trackId,nvData) VALUES(%1, zeroblob(32))").arg(m_loggingTrack);
-        QVERIFY(testsupport::copyKilledWithItsLog(source, file, commits, testsupport::LogIndex::Kept));
-        const QByteArray log = damagedLog(fileBytes(file + "-wal"), damage, pageSizeOf(source));
-        QVERIFY(writeFileBytes(file + "-wal", log));
-        if (index == Index::Gone)
-            QVERIFY(QFile::remove(file + "-shm"));
+        const QByteArray log = killedWithDamagedLog(m_well, m_loggingTrack, file, damage, index);
+        QVERIFY(QFileInfo::exists(file + "-wal"));
         TempProject other(QStringLiteral("other.db"));
 
         QSignalSpy told(db(), &MwdDatabase::damageFound);
@@ -423,6 +474,69 @@ private slots:
         QCOMPARE(keptLogsBeside(file), kept);
         QVERIFY(db()->open(file));
         QCOMPARE(MwdTables::instance()->table(m_loggingTrack)->rowCount(), found + 10);
+    }
+
+    // The log's reader takes in the frames SQLite itself takes in from the same damaged
+    // log, so that what it judges lost is what opening does not find.
+    void logReaderReadsWhatSqliteReads_data()
+    {
+        QTest::addColumn<LogDamage>("damage");
+        const QList<std::pair<const char*, LogDamage>> damages{
+            {"whole", LogDamage::None},         {"torn tail", LogDamage::TornTail},
+            {"header changed", LogDamage::HeaderChanged}, {"salt changed", LogDamage::SaltChanged},
+            {"zeroed", LogDamage::Zeroed},      {"cut to its header", LogDamage::CutToHeader},
+            {"a middle frame changed", LogDamage::MiddleFrameChanged}, {"cut in half", LogDamage::CutInHalf},
+            {"emptied", LogDamage::Emptied}};
+        for (const auto& [name, damage] : damages)
+            QTest::newRow(name) << damage;
+    }
+    void logReaderReadsWhatSqliteReads()
+    {
+        QFETCH(LogDamage, damage);
+        TempProject made;
+        const QString file = made.path(QStringLiteral("killed.db"));
+        const QByteArray log = killedWithDamagedLog(m_well, m_loggingTrack, file, damage, Index::Gone);
+        QVERIFY(QFileInfo::exists(file + "-wal"));
+        QBuffer bytes;
+        bytes.setData(log);
+        QVERIFY(bytes.open(QIODevice::ReadOnly));
+        const LogReplay replay = replayOf(bytes, {});
+
+        const qint64 read = framesSqliteReads(file);
+        QVERIFY(read >= 0);
+        QCOMPARE(replay.framesRead, read);
+    }
+
+    // A log that does not read back whole is kept before the file opens; where its copy
+    // cannot be made (its disk full), the file is refused with the system's reason, and
+    // left with its log as it was found, without the index reading it made beside it.
+    void logThatCannotBeKeptRefusesTheFileAsItWasFound()
+    {
+        QTemporaryDir dir;
+        testsupport::SmallFilesystem disk(dir.filePath(QStringLiteral("disk")), 4 << 20);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.error()));
+        TempProject made;
+        const QString killed = made.path(QStringLiteral("killed.db"));
+        const QByteArray log = killedWithDamagedLog(m_well, m_loggingTrack, killed, LogDamage::MiddleFrameChanged, Index::Gone);
+        QVERIFY(log.size() > 256 * 1024);
+        const QString file = disk.filePath(QStringLiteral("well.db"));
+        QVERIFY(QFile::copy(killed, file) && QFile::copy(killed + "-wal", file + "-wal"));
+        TempProject other(QStringLiteral("other.db"));
+        const QByteArray bytes = fileBytes(file);
+        disk.fill(128 * 1024); // room for the index reading makes, not for the log's copy
+
+        const QString refusal = QStringLiteral("The log \"%1\" beside the project file does not read back whole, and it "
+                                               "cannot be kept beside it: No space left on device")
+                                    .arg(QDir::toNativeSeparators(file + "-wal"));
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable(refusal));
+        QVERIFY(!db()->open(file));
+        QCOMPARE(db()->lastError(), refusal);
+        QCOMPARE(db()->fileName(), other.filePath());
+        QVERIFY(fileBytes(file) == bytes);
+        QVERIFY(fileBytes(file + "-wal") == log);
+        QVERIFY(!QFile::exists(file + "-shm"));
+        QCOMPARE(keptLogsBeside(file), QStringList());
     }
 
 private:

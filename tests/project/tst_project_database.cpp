@@ -40,7 +40,17 @@ int count(const QString& sql)
 }
 
 // A second refused file is made from a good one by the statement, then closed.
-enum class Damage { EmptyWell, OldVersion, TextVersion, NotSqlite, Truncated, EmptyFile, CutShort };
+enum class Damage {
+    EmptyWell,
+    OldVersion,
+    TextVersion,
+    NotSqlite,
+    Truncated,
+    EmptyFile,
+    CutShort,
+    Statement,    // another program's statement changed the file (the cutShort column holds it)
+    HeaderChanged // a field of the file's header changed (the cutShort column holds its offset and hex bytes)
+};
 
 // What the operator does to the open project file or to the log beside it.
 enum class Move { DeleteFile, RenameFile, DeleteLog, RenameLog };
@@ -138,6 +148,7 @@ private slots:
         MwdBitruns::instance()->current();
         QVERIFY(sqlExec("INSERT INTO nv (trackId, nvData) SELECT trackId, x'00' FROM track"));
         QVERIFY(db()->open(project.filePath())); // adds circ
+        db()->close(); // the open project is never replaced
         QVERIFY(db()->create(project.filePath()));
         for (const char* table : {"nv", "mwd", "br", "config", "varlog"})
             QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))), 0);
@@ -304,6 +315,26 @@ private slots:
         QTest::newRow("current target's name cut short")
             << Damage::CutShort << "UPDATE trg SET trgName=randomblob(20000) WHERE trgId=(SELECT trgId FROM wl)"
             << "SELECT * FROM trg" << damaged;
+        // The header's fields another program or a bad sector changed: each is damage.
+        const auto headerRow = [&](const char* name, const char* field, const QString& sqlite) {
+            QTest::newRow(name) << Damage::HeaderChanged << QString::fromLatin1(field) << QString()
+                                << QStringLiteral("The project file is damaged (The project file \"%1\" cannot be "
+                                                  "opened: %2)")
+                                       .arg(QStringLiteral("%1"), sqlite);
+        };
+        headerRow("schema format 5", "44:00000005", QStringLiteral("unsupported file format"));
+        headerRow("page count lowered", "28:00000003", QStringLiteral("database disk image is malformed"));
+        headerRow("text in UTF-16", "56:00000002", QStringLiteral("malformed database schema (\u6C77)"));
+        // Every save names its columns and tables: a file another program changed so is
+        // refused as it opens, not at every save after.
+        const QString layout = QStringLiteral("The project file is not laid out as a project (The project file \"%1\" "
+                                              "cannot be opened: %2)");
+        QTest::newRow("a column renamed") << Damage::Statement << "ALTER TABLE nv RENAME COLUMN trackId TO track"
+                                          << QString() << layout.arg("%1", "its table \"nv\" has no column \"trackId\"");
+        QTest::newRow("a column dropped") << Damage::Statement << "ALTER TABLE config DROP COLUMN cfgValue" << QString()
+                                          << layout.arg("%1", "its table \"config\" has no column \"cfgValue\"");
+        QTest::newRow("a table renamed") << Damage::Statement << "ALTER TABLE varlog RENAME TO changes" << QString()
+                                         << layout.arg("%1", "it has no table \"varlog\"");
     }
     void openRefusesWithoutWriting()
     {
@@ -332,6 +363,9 @@ private slots:
             QVERIFY(testsupport::readsWhole(file, QStringLiteral("SELECT wlId, wlVersion, trgId FROM wl")));
             QVERIFY(!testsupport::readsWhole(file, unreadable));
             break;
+        case Damage::Statement:
+            QVERIFY(sqlExec(cutShort));
+            break;
         default:
             break;
         }
@@ -346,6 +380,11 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
             out.write(bytes);
         }
+        if (damage == Damage::HeaderChanged) {
+            const QByteArray field = QByteArray::fromHex(cutShort.section(u':', 1).toLatin1());
+            bytes.replace(cutShort.section(u':', 0, 0).toInt(), field.size(), field);
+            QVERIFY(testsupport::writeFileBytes(file, bytes));
+        }
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("."));
         QSignalSpy changed(db(), &MwdDatabase::currentWellChanged);
         QVERIFY(!db()->open(file));
@@ -357,6 +396,18 @@ private slots:
         QCOMPARE(fileBytes(file), bytes);
         QVERIFY(!QFileInfo::exists(file + "-journal"));
         QVERIFY(hasNoLogBeside(file));
+    }
+
+    // A file may lack what no statement of the program names, and station values, which
+    // each file's survey table maps as it has them: it opens, and saves go on.
+    void fileLackingOnlyColumnsNoSaveNamesOpens()
+    {
+        TempProject project;
+        QVERIFY(sqlExec("ALTER TABLE track DROP COLUMN trackFmt"));
+        QVERIFY(sqlExec("ALTER TABLE mwd DROP COLUMN mwdDLS"));
+        TempProject other(QStringLiteral("other.db"));
+        QVERIFY2(db()->open(project.filePath()), qPrintable(db()->lastError()));
+        QVERIFY2(loggingTable()->appendRecords(QList<MwdRecord>(2)), qPrintable(db()->lastError()));
     }
 
     // A file refused on opening is not ours: its log is not copied into it on the way
@@ -474,8 +525,12 @@ private slots:
         const int well = db()->well()->id();
         QTemporaryDir dir;
         const QString file = dir.filePath("missing.db");
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("does not exist"));
+        const QString refusal = QStringLiteral("The project file cannot be found (The project file \"%1\" cannot be "
+                                               "opened: No such file or directory)")
+                                    .arg(QDir::toNativeSeparators(file));
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable(refusal));
         QVERIFY(!db()->open(file));
+        QCOMPARE(db()->lastError(), refusal);
         QVERIFY(!QFileInfo::exists(file));
         QCOMPARE(db()->fileName(), project.filePath());
         QCOMPARE(db()->well()->id(), well);

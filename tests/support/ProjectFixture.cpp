@@ -117,6 +117,9 @@ QVariant committedValue(const QString& file, const QString& sql)
 bool makeProjectWithValueCutShort(const QString& file, const QString& statement)
 {
     MwdDatabase* database = MwdDatabase::instance();
+    // New never replaces the open project.
+    if (database->fileName() == file)
+        database->close();
     if (!database->create(file))
         return false;
     const int pagesBefore = sqlValue(QStringLiteral("PRAGMA page_count")).toInt();
