@@ -159,6 +159,7 @@ MwdDatabase::~MwdDatabase()
 
 bool MwdDatabase::open(const QString& fileName)
 {
+    m_criticalLines.endRun();
     m_logNotReadWhole.clear();
     // Judged before anything reads the file: SQLite's first reader makes the log's index anew.
     const LogReplay replay = replayOfLogBeside(fileName);
@@ -208,6 +209,7 @@ bool MwdDatabase::open(const QString& fileName)
 
 bool MwdDatabase::create(const QString& fileName)
 {
+    m_criticalLines.endRun();
     if (QFileInfo(fileName).isDir()) {
         recordRefusal(folderCause(fileName));
         return false;
@@ -595,7 +597,7 @@ void MwdDatabase::recordError(const QString& text)
     // A write refused because a part of the file could not be read names that part.
     const bool keptFromWrites = !m_unreadable.isEmpty() && text.contains(QLatin1String("readonly database"));
     m_lastError = keptFromWrites ? m_unreadable : projectFailureCause(text);
-    qCritical().noquote() << m_lastError;
+    m_criticalLines.say(m_lastError);
 }
 
 void MwdDatabase::readFailed(const QString& reason)
@@ -612,7 +614,7 @@ void MwdDatabase::readFailed(const QString& reason)
                       "read is not shown, and nothing is saved into the file until it is opened again.")
                        .arg(projectFailureCause(reason));
     m_lastError = m_unreadable;
-    qCritical().noquote() << m_lastError;
+    m_criticalLines.say(m_lastError);
     emit damageFound(m_unreadable);
 }
 
@@ -635,7 +637,7 @@ QString MwdDatabase::lostLogPath() const
 void MwdDatabase::recordRefusal(const QString& text)
 {
     m_lastError = commonFailureCause(text);
-    qCritical().noquote() << m_lastError;
+    m_criticalLines.say(m_lastError);
 }
 
 bool MwdDatabase::refuseToOpen(const QStringList& madeOnReading, const QByteArray& headerFound)
@@ -735,8 +737,11 @@ bool MwdDatabase::takesNoWrites(const QString& fileName) const
 
 void MwdDatabase::disconnectAll()
 {
+    // What is said of the last tries of a file that closes follows what was said before.
+    m_criticalLines.endRun();
     if (!fileName().isEmpty())
         emit aboutToClose();
+    m_criticalLines.endRun();
     m_unreadable.clear();
     m_well->clear();
     m_changeLog.forgetPending();
