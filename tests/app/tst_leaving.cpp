@@ -62,6 +62,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <mutex>
 #include <numeric>
 #include <thread>
@@ -121,10 +122,19 @@ QList<int> lostOnStderr(const QStringList& lines)
 // Decoded gamma values (one row each) posted to the window from a thread of its own
 // every 2 ms, as the decoder thread posts them, for as long as the session's decoder
 // runs: the feed ends with the decoder thread, before a wait for that thread returns.
+// At most kInFlight are posted and not yet taken (the window's rows, read on its own
+// thread, tell how many it took), so that a window slowed by a full disk or a busy
+// machine still has values in flight as it leaves, but not a backlog without bound.
 class DecoderFeed {
 public:
-    explicit DecoderFeed(const vMainWnd& window) : m_logger(window.sharedLogger())
+    static constexpr int kInFlight = 20;
+
+    DecoderFeed(const vMainWnd& window, std::function<int()> takenByTheWindow)
+        : m_logger(window.sharedLogger())
+        , m_takenByTheWindow(std::move(takenByTheWindow))
     {
+        QObject::connect(&m_reading, &QTimer::timeout, [this] { m_taken = m_takenByTheWindow(); });
+        m_reading.start(1);
         m_thread = std::thread([this] { feed(); });
         QThread* decoder = SessionManager::instance()->pressureDecoder();
         m_endsWithDecoder =
@@ -142,6 +152,8 @@ public:
     {
         const std::lock_guard lock(m_stopping);
         m_running = false;
+        if (QThread::currentThread() == m_reading.thread())
+            m_reading.stop();
         if (m_thread.joinable())
             m_thread.join();
     }
@@ -151,6 +163,9 @@ private:
     void feed()
     {
         while (m_running) {
+            std::this_thread::sleep_for(2ms);
+            if (m_posted - m_taken >= kInFlight)
+                continue;
             DecodedValue gamma;
             gamma.name = "GR_API";
             gamma.value = 40 + m_posted % 50;
@@ -158,13 +173,15 @@ private:
             gamma.complete = true;
             m_logger->decoded(gamma);
             ++m_posted;
-            std::this_thread::sleep_for(2ms);
         }
     }
 
     std::shared_ptr<Logger> m_logger;
+    std::function<int()> m_takenByTheWindow;
+    QTimer m_reading;
     std::atomic<bool> m_running{true};
     std::atomic<int> m_posted{0};
+    std::atomic<int> m_taken{0};
     std::mutex m_stopping;
     std::thread m_thread;
     QMetaObject::Connection m_endsWithDecoder;
@@ -182,6 +199,15 @@ bool isMessageBox(QWidget* window, const char* title)
 {
     return qobject_cast<QMessageBox*>(window) && window->windowTitle() == QLatin1String(title);
 }
+
+// The termination signals end the window as the program has them do.
+struct SignalsEndTheWindow {
+    explicit SignalsEndTheWindow(vMainWnd& window)
+    {
+        QObject::connect(&termination, &TerminationSignals::received, &window, &vMainWnd::quitWithoutQuestion);
+    }
+    TerminationSignals termination;
+};
 
 // The window's project on a small disk of its own: a bit run, three gamma rows and a survey path.
 struct Well {
@@ -207,6 +233,13 @@ struct Well {
         station.values[SurveyParam::MD] = 100;
         station.values[SurveyParam::Inc] = 10;
         return path->appendStations({station});
+    }
+    // The window a menu action opened; null when none is named.
+    QPointer<QWidget> openFromMenu(const char* action, const char* window)
+    {
+        if (action)
+            f.trigger(action);
+        return window ? findTopLevelWindow(window) : nullptr;
     }
     // Full from now on: `rows` decoded rows stay unsaved.
     bool fill(int rows)
@@ -592,17 +625,14 @@ void LeavingTest::terminationSignalEndsWhatWaitsAndCountsWhatIsLost()
         QSKIP(qPrintable(well.disk.error()));
     QVERIFY(well.made());
     MainWindowFixture& f = well.f;
-    if (waiting.action)
-        f.trigger(waiting.action);
-    const QPointer<QWidget> opened = waiting.window ? findTopLevelWindow(waiting.window) : nullptr;
+    const QPointer<QWidget> opened = well.openFromMenu(waiting.action, waiting.window);
     QVERIFY(!waiting.window || opened);
     if (waiting.prepare)
         waiting.prepare(well, opened);
     if (full)
         QVERIFY(well.fill(kPendingRows));
 
-    TerminationSignals termination;
-    connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+    const SignalsEndTheWindow signalsEnd(f.window());
     if (waiting.waits) {
         if (waiting.menuEntry)
             f.modal().triggerNextMenu({QLatin1String(waiting.menuEntry)});
@@ -686,8 +716,7 @@ void LeavingTest::rowsArrivingWhileALeaveQuestionWaitsAreCounted()
     CriticalLog critical;
     int code = -1;
     if (ends) {
-        TerminationSignals termination;
-        connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+        const SignalsEndTheWindow signalsEnd(f.window());
         QTimer::singleShot(0, &f.window(), [&] { quitFromTheMenu(f); });
         code = runLoopBounded([&] { return f.window().runEventLoop(); });
     } else {
@@ -821,8 +850,7 @@ void LeavingTest::valuesDecodedWithoutAProjectAreToldOnceAndCounted()
     QVERIFY2(told[0].endsWith(QStringLiteral("No project file is open: decoded values are not stored")),
              qPrintable(told[0]));
 
-    TerminationSignals termination;
-    connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+    const SignalsEndTheWindow signalsEnd(f.window());
     f.window().show();
     if (signal) {
         QTimer::singleShot(0, [] { ::raise(SIGTERM); });
@@ -876,8 +904,7 @@ void LeavingTest::editsHeldByEditorsAreAskedAtQuitAndCountedAtTermination()
         editor.type(edited);
     QCOMPARE(holder->heldChanges(), typed ? 1 : 0);
 
-    TerminationSignals termination;
-    connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+    const SignalsEndTheWindow signalsEnd(f.window());
     QStringList asked;
     if (signal) {
         QTimer::singleShot(0, [] { ::raise(SIGTERM); });
@@ -919,12 +946,11 @@ void LeavingTest::everyTerminationSignalCountsTheRowsTheFullDiskRefused()
         QSKIP(qPrintable(well.disk.error()));
     QVERIFY(well.made());
     QVERIFY(well.fill(kPendingRows));
-    TerminationSignals termination;
-    connect(&termination, &TerminationSignals::received, &well.f.window(), &vMainWnd::quitWithoutQuestion);
+    const SignalsEndTheWindow signalsEnd(well.f.window());
     QTimer::singleShot(0, [signalNumber] { ::raise(signalNumber); });
     CriticalLog critical;
     QCOMPARE(runLoopBounded([&] { return well.f.window().runEventLoop(); }), EXIT_FAILURE);
-    QCOMPARE(termination.arrived(), signalNumber);
+    QCOMPARE(signalsEnd.termination.arrived(), signalNumber);
     QCOMPARE(lostOnStderr(critical.take()), QList<int>{kPendingRows});
     QCOMPARE(storedRows(well.file), well.rowsStored);
     QCOMPARE(MwdDatabase::instance()->fileName(), QString());
@@ -935,10 +961,9 @@ void LeavingTest::everyTerminationSignalCountsTheRowsTheFullDiskRefused()
 void LeavingTest::aTerminationBeforeTheLoopEndsTheProgramOnceItRuns()
 {
     MainWindowFixture f;
-    TerminationSignals termination;
-    connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+    const SignalsEndTheWindow signalsEnd(f.window());
     ::raise(SIGTERM);
-    QVERIFY(QTest::qWaitFor([&] { return termination.arrived() != 0; }));
+    QVERIFY(QTest::qWaitFor([&] { return signalsEnd.termination.arrived() != 0; }));
     QCOMPARE(runLoopBounded([&] { return f.window().runEventLoop(); }), EXIT_SUCCESS);
     QVERIFY(!f.window().isVisible());
     QCOMPARE(MwdDatabase::instance()->fileName(), QString());
@@ -971,12 +996,15 @@ void LeavingTest::everyDecodedValueIsStoredOrCountedAsTheProgramEnds()
     if (full)
         QVERIFY(well.fill(0));
     constexpr int kTakenBeforeLeaving = 50;
-    const auto taken = [&] { return wellGamma()->rowCount() - well.rowsStored; };
+    // None once the project has closed.
+    const auto taken = [&] {
+        const MwdTable* gamma = wellGamma();
+        return gamma ? gamma->rowCount() - well.rowsStored : 0;
+    };
 
-    TerminationSignals termination;
-    connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+    const SignalsEndTheWindow signalsEnd(f.window());
     CriticalLog critical;
-    DecoderFeed feed(f.window());
+    DecoderFeed feed(f.window(), taken);
     if (signalNumber == 0) {
         f.modal().answerNext([](QWidget* w) { return isMessageBox(w, "Quit"); }, [&](QWidget* box) {
             const int atQuestion = taken();
@@ -1035,12 +1063,9 @@ void LeavingTest::typedValuesAreCountedOrGoByTheKindOfWindow()
         QSKIP(qPrintable(well.disk.error()));
     QVERIFY(well.made());
     MainWindowFixture& f = well.f;
-    if (typed.action)
-        f.trigger(typed.action);
-    const QPointer<QWidget> opened = typed.window ? findTopLevelWindow(typed.window) : nullptr;
+    const QPointer<QWidget> opened = well.openFromMenu(typed.action, typed.window);
     QVERIFY(!typed.window || opened);
-    TerminationSignals termination;
-    connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+    const SignalsEndTheWindow signalsEnd(f.window());
     bool typedIn = false;
     if (typed.waits) {
         f.modal().answerNext(typed.waits, [&](QWidget* w) {
