@@ -23,9 +23,11 @@ int runMainWindow(TerminationSignals& termination)
 
 int main(int argc, char** argv)
 {
+    // Before anything: a signal from the program's first moment on ends it by its normal path.
+    catchTerminationSignals();
     setVelmoraApplicationNames();
     QApplication application(argc, argv);
-    // Caught before the window opens its files; delivered once the loop runs.
+    // Delivered once the loop runs, those caught before the window opened its files included.
     TerminationSignals termination;
     const int code = runMainWindow(termination);
     // The window closes its project as it leaves; this is for a loop ended otherwise,

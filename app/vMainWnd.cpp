@@ -423,6 +423,13 @@ void vMainWnd::closeProject()
     tellChangesLost(std::exchange(droppedByWindows, 0));
 }
 
+void vMainWnd::takeInWhatWasDecoded()
+{
+    if (SessionManager* session = SessionManager::instance())
+        session->stopSources();
+    QCoreApplication::sendPostedEvents(this, 0);
+}
+
 void vMainWnd::reportValuesDecodedWithoutProject()
 {
     const int values = SessionManager::instance()->valuesWithoutProject();
@@ -441,6 +448,7 @@ void vMainWnd::closeEvent(QCloseEvent* event)
             return;
         }
         saveSettings();
+        takeInWhatWasDecoded();
         // After the last answer: what the file still refuses is counted as it closes.
         closeProject();
         reportValuesDecodedWithoutProject();
@@ -468,8 +476,10 @@ int vMainWnd::runEventLoop()
 void vMainWnd::leaveWithoutQuestion()
 {
     const WithoutQuestions nobodyAsked;
-    // What the windows hold is lost with them: counted as they go.
-    droppedByWindows += changesHeldByApplets();
+    takeInWhatWasDecoded();
+    // What the windows hold is lost with them: counted as they go, with what the editors
+    // the signal answered as Cancel held.
+    droppedByWindows += takeChangesDroppedByEndedWaits() + changesHeldByApplets();
     closeAllApplets();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     closeProject();
@@ -507,8 +517,7 @@ void vMainWnd::customEvent(QEvent* event)
         else if (message->level == Logger::Message::Error)
             sessionView()->addError(message->text);
     } else if (type == Logger::DecodedEvent::type) {
-        if (!quitting)
-            onDecodedValue(static_cast<Logger::DecodedEvent*>(event)->value);
+        onDecodedValue(static_cast<Logger::DecodedEvent*>(event)->value);
     } else if (type == Logger::PressureEvent::type) {
         onPressure(float(static_cast<Logger::PressureEvent*>(event)->level));
     }

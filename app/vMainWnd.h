@@ -146,6 +146,10 @@ private:
     // In the session log; on stderr and in the exit status too when ended by a signal,
     // or when the program ends having lost more than its question named.
     void tellChangesLost(int count);
+    // The program ends: the link and the decoder stop, and every value the decoder
+    // posted before it stopped is taken in (stored, or kept unsaved to be counted)
+    // before the project closes.
+    void takeInWhatWasDecoded();
     // The project closes for good as the program ends.
     void closeProject();
     // After the event loop, once a termination signal ended it.
@@ -198,7 +202,7 @@ private:
 
     bool lastPumpsOn = false;
     bool quittingWithoutQuestion = false;
-    // The program ends: decoded values are no longer taken.
+    // The program ends: its project has closed for good.
     bool quitting = false;
     // Changes that windows closed without asking dropped, told when the project closes.
     int droppedByWindows = 0;

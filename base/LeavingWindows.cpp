@@ -10,10 +10,13 @@
 #include <QProgressDialog>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 bool g_endingAllWaits = false;
 int g_withoutQuestions = 0;
+int g_droppedByEndedWaits = 0;
 
 // Cancel where the box has it, else No; a box of one button (a message) by that button.
 QAbstractButton* cancellingButton(const QMessageBox& box)
@@ -64,12 +67,21 @@ void endAllWaits()
             waiting << window;
     }
     for (const QPointer<QWidget>& window : std::as_const(waiting)) {
-        if (window && window->isVisible())
-            answerAsCancel(window);
+        if (!window || !window->isVisible())
+            continue;
+        // An editor answered as Cancel drops what was typed into it.
+        if (const auto* holder = dynamic_cast<const HeldChanges*>(window.data()))
+            g_droppedByEndedWaits += holder->heldChanges();
+        answerAsCancel(window);
     }
     // Ends every loop of the thread, the outermost too; one begun before that has
     // returned returns at once.
     QCoreApplication::exit(0);
+}
+
+int takeChangesDroppedByEndedWaits()
+{
+    return std::exchange(g_droppedByEndedWaits, 0);
 }
 
 HeldOnClose heldOnClose()

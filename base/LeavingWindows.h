@@ -52,6 +52,11 @@ protected:
     ~HeldChanges() = default;
 };
 
+// What the editors that waited when endAllWaits answered them as Cancel held (a row
+// editor in its exec() with a value typed), for the step that leaves to count; taken
+// once.
+int takeChangesDroppedByEndedWaits();
+
 // The changes the open applet windows hold.
 int changesHeldByApplets();
 // True when every applet window still open keeps a save the file refused: none stays

@@ -3,7 +3,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
-#include <iterator>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,60 +11,63 @@ namespace {
 
 constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
+// Made once and never closed: a handler may write into it at any moment, the
+// program's last included. [0] is the handlers' end, [1] the GUI thread's.
 int g_pipe[2] = {-1, -1};
-// Where each signal was handled before; one ignored then (nohup, a background job) stays ignored.
-struct sigaction g_before[std::size(kTerminationSignals)] = {};
 
-// Only async-signal-safe work here: one byte into the pipe.
+// Only async-signal-safe work here: one byte into the pipe, dropped when it is full.
 void onSignal(int signalNumber)
 {
     const char byte = char(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[0], &byte, 1);
 }
 
-void catchSignals()
+bool pipeMade()
 {
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < std::size(kTerminationSignals); ++i) {
-        sigaction(kTerminationSignals[i], nullptr, &g_before[i]);
-        if (g_before[i].sa_handler != SIG_IGN)
-            sigaction(kTerminationSignals[i], &action, nullptr);
-    }
-}
-
-void restoreSignals()
-{
-    for (std::size_t i = 0; i < std::size(kTerminationSignals); ++i)
-        sigaction(kTerminationSignals[i], &g_before[i], nullptr);
+    if (g_pipe[0] >= 0)
+        return true;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_pipe) == 0)
+        return true;
+    g_pipe[0] = g_pipe[1] = -1;
+    qWarning("Termination signals cannot be caught: no socket pair");
+    return false;
 }
 
 } // namespace
 
+void catchTerminationSignals()
+{
+    if (!pipeMade())
+        return;
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigset_t caught;
+    sigemptyset(&caught);
+    for (const int signalNumber : kTerminationSignals) {
+        struct sigaction before = {};
+        sigaction(signalNumber, nullptr, &before);
+        if (before.sa_handler == SIG_IGN)
+            continue;
+        sigaction(signalNumber, &action, nullptr);
+        sigaddset(&caught, signalNumber);
+    }
+    // A signal sent while they were blocked arrives now, at the handler.
+    pthread_sigmask(SIG_UNBLOCK, &caught, nullptr);
+}
+
 TerminationSignals::TerminationSignals(QObject* parent)
     : QObject(parent)
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) {
-        qWarning("Termination signals cannot be caught: no socket pair");
+    catchTerminationSignals();
+    if (g_pipe[1] < 0)
         return;
-    }
     m_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
-    catchSignals();
 }
 
-TerminationSignals::~TerminationSignals()
-{
-    if (!m_notifier)
-        return;
-    restoreSignals();
-    delete m_notifier;
-    ::close(g_pipe[0]);
-    ::close(g_pipe[1]);
-    g_pipe[0] = g_pipe[1] = -1;
-}
+TerminationSignals::~TerminationSignals() = default;
 
 void TerminationSignals::readSignal()
 {

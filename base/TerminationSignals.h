@@ -4,11 +4,18 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM, SIGINT and SIGHUP (a terminal closed, a session ended) into a
-// signal of the GUI thread, so that the program ends by its normal path
-// (sessions stopped, files closed). A signal ignored as it is made (nohup, a
-// background job) stays ignored. One at a time; the handlers before it come
-// back when it goes.
+// Catches SIGTERM, SIGINT and SIGHUP (a terminal closed, a session ended) for the rest
+// of the program's life, so that none ends it as a crash: the first thing main() does,
+// before anything is built. A signal ignored as it is made (nohup, a background job)
+// stays ignored; one blocked by whatever started the program is taken from now on.
+// Safe to call again.
+void catchTerminationSignals();
+
+// Turns the caught signals into a signal of the GUI thread, so that the program ends
+// by its normal path (sessions stopped, files closed). A signal caught before it was
+// made (the program was starting) is delivered once the event loop runs. One at a
+// time. The signals stay caught once it goes: one that comes during the teardown after
+// it is one more request to end, which is under way, and ends nothing by itself.
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv)
 {
+    catchTerminationSignals();
     QCoreApplication::setOrganizationName(QStringLiteral("UVK"));
     QCoreApplication::setApplicationName(QStringLiteral("zuberan"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.4"));

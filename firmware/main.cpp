@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    catchTerminationSignals();
     QCoreApplication::setOrganizationName(QStringLiteral("UVK"));
     QCoreApplication::setApplicationName(QStringLiteral("Orrimex"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1"));

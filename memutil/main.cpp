@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv)
 {
+    catchTerminationSignals();
     QCoreApplication::setOrganizationName(QStringLiteral("UVK"));
     QCoreApplication::setApplicationName(QStringLiteral("Tamrisk"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.7"));

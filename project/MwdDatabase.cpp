@@ -134,6 +134,7 @@ MwdDatabase::~MwdDatabase()
 
 bool MwdDatabase::open(const QString& fileName)
 {
+    m_criticalLines.endRun();
     m_logNotReadWhole.clear();
     // Judged before anything reads the file: SQLite's first reader makes the log's index anew.
     const LogReplay replay = replayOfLogBeside(fileName);
@@ -190,6 +191,7 @@ bool MwdDatabase::open(const QString& fileName)
 
 bool MwdDatabase::create(const QString& fileName)
 {
+    m_criticalLines.endRun();
     if (QFileInfo(fileName).isDir()) {
         recordRefusal(folderCause(fileName));
         return false;
@@ -593,6 +595,7 @@ void MwdDatabase::recordSqlError(const QSqlQuery& query)
 void MwdDatabase::clearError()
 {
     m_lastError.clear();
+    m_criticalLines.endRun();
     sqlite3* connection = defaultConnectionHandle();
     if (std::exchange(m_heldByAnother, false) && connection)
         sqlite3_busy_timeout(connection, kBusyWaitMs);
@@ -620,7 +623,7 @@ void MwdDatabase::recordError(const QString& text)
     // A write refused because a part of the file could not be read names that part.
     const bool keptFromWrites = !m_unreadable.isEmpty() && text.contains(QLatin1String("readonly database"));
     m_lastError = keptFromWrites ? m_unreadable : projectFailureCause(text);
-    qCritical().noquote() << m_lastError;
+    m_criticalLines.say(m_lastError);
 }
 
 void MwdDatabase::readFailed(const QString& reason)
@@ -637,7 +640,7 @@ void MwdDatabase::readFailed(const QString& reason)
                       "read is not shown, and nothing is saved into the file until it is opened again.")
                        .arg(projectFailureCause(reason));
     m_lastError = m_unreadable;
-    qCritical().noquote() << m_lastError;
+    m_criticalLines.say(m_lastError);
     emit damageFound(m_unreadable);
 }
 
@@ -660,7 +663,7 @@ QString MwdDatabase::lostLogPath() const
 void MwdDatabase::recordRefusal(const QString& text)
 {
     m_lastError = commonFailureCause(text);
-    qCritical().noquote() << m_lastError;
+    m_criticalLines.say(m_lastError);
 }
 
 bool MwdDatabase::refuseToOpen(const QStringList& madeOnReading, const QByteArray& headerFound)
@@ -754,8 +757,11 @@ bool MwdDatabase::takesNoWrites(const QString& fileName) const
 
 void MwdDatabase::disconnectAll()
 {
+    // What is said of the last tries of a file that closes follows what was said before.
+    m_criticalLines.endRun();
     if (!fileName().isEmpty())
         emit aboutToClose();
+    m_criticalLines.endRun();
     m_unreadable.clear();
     m_well->clear();
     m_changeLog.forgetPending();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CriticalLineDigest.h"
 #include "project/ChangeLog.h"
 #include "project/MwdBitruns.h"
 #include "project/MwdTargets.h"
@@ -95,7 +96,8 @@ public:
 
     void recordSqlError(const QSqlQuery& query);
     void recordError(const QString& text);
-    // A write the file took: what failed before is no longer the last error.
+    // A write the file took: what failed before is no longer the last error, and a
+    // failure said from now on is news again.
     void clearError();
     // A save of rows that left them unsaved: recorded and announced by saveFailed.
     void recordSaveError(const QString& text);
@@ -158,6 +160,8 @@ private:
     std::unique_ptr<WriteAheadLog> m_writeAheadLog;
     ChangeLog m_changeLog {this};
     QString m_lastError;
+    // The last error on stderr, once however often it repeats (a full disk refusing every save).
+    CriticalLineDigest m_criticalLines;
     QString m_unreadable;
     QString m_logNotReadWhole; // said once the file it lay beside is open
     bool m_readOnly = false;

@@ -65,7 +65,7 @@ SessionManager::~SessionManager()
     if (BiuConnectable::sessionLink() == m_link.get())
         BiuConnectable::setSessionLink(nullptr);
     // No samples may reach the decoder once it is gone.
-    m_link->stop();
+    stopSources();
     m_link->setSampleSink({});
     m_link->setModeGate({});
     m_link->disconnect(m_rawGate.get());
@@ -76,8 +76,6 @@ SessionManager::~SessionManager()
     }
     // Text, not bytes: the settings file then shows the JSON as it is.
     setSettingValue(kBusSettingsKey, QString::fromUtf8(QJsonDocument(m_bus->settings()).toJson(QJsonDocument::Compact)));
-    m_decoder->requestInterruption();
-    m_decoder->wait();
     m_decoder.reset();
     m_wits.reset();
     m_bus.reset();
@@ -118,6 +116,13 @@ bool SessionManager::mayStartLiveSamples()
         return true;
     m_logger->error(tr("Pressure sampling cannot start while a raw pressure file is replayed"));
     return false;
+}
+
+void SessionManager::stopSources()
+{
+    m_link->stop();
+    m_decoder->requestInterruption();
+    m_decoder->wait();
 }
 
 void SessionManager::reloadSettings()

@@ -58,6 +58,9 @@ public:
 
     // Another project file has been opened: the decoder and the WITS output reread their per-well settings.
     void reloadSettings();
+    // The program ends: the link takes no more samples and the decoder thread has ended,
+    // so that what it decoded is all posted to the logger's receiver, for it to take in.
+    void stopSources();
 
     // The well's borehole-correction settings ("BHC"): an object or an array, else null.
     QJsonValue bhcSettings() const;

@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    catchTerminationSignals();
     QCoreApplication::setOrganizationName(QStringLiteral("UVK"));
     QCoreApplication::setApplicationName(QStringLiteral("Quobrin"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.3"));
@@ -16,7 +17,7 @@ int main(int argc, char** argv)
     QTranslator translation;
     QTranslator qtTranslation;
     switchTranslation(translation, qtTranslation, QStringLiteral("Quobrin"), QLocale().name());
-    // Caught before the window exists; delivered once the loop runs.
+    // Delivered once the loop runs, those caught before the window exists included.
     TerminationSignals termination;
     const QStringList arguments = QCoreApplication::arguments();
     testutil::MainWindow window(arguments.value(1));

@@ -2006,6 +2006,14 @@ Do you wish to save over the existing configuration?</source>
         <source>Type</source>
         <translation>Тип</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; holds no key of the MWD tool&apos;s configuration (it holds %2): it is the file of another tool, and nothing was loaded.</source>
+        <translation>В &apos;%1&apos; нет ни одного ключа конфигурации прибора MWD (в нём: %2): это файл другого прибора, ничего не загружено.</translation>
+    </message>
+    <message>
+        <source>Keys of &apos;%1&apos; that are not of the MWD tool&apos;s configuration were passed over: %2</source>
+        <translation>Ключи &apos;%1&apos;, не относящиеся к конфигурации прибора MWD, пропущены: %2</translation>
+    </message>
 </context>
 <context>
     <name>MwdToolConfigHelpers</name>

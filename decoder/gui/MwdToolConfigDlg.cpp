@@ -68,6 +68,13 @@ QString fileFilter()
     return MwdToolConfigDlg::tr("MWD Configuration Files (*.mwd);;All Files (*)");
 }
 
+// A key of the MWD tool's configuration (the decoder keeps no other).
+bool isMwdKey(const std::string& key)
+{
+    static const QMixValueMap defaults = mergeMwdDefaultConfig({});
+    return defaults.contains(key);
+}
+
 QMixValue comboValue(const QVariant& data)
 {
     switch (data.metaType().id()) {
@@ -526,38 +533,66 @@ void MwdToolConfigDlg::load(int source)
         startTransfer(std::string(defaultMwdConfiguration), 0);
         return;
     case CompareBoth:
-        configuration = decoderConfiguration();
-        startTransfer(qmixCommandText(configuration, ";"), 1);
-        break;
+        // The decoder's configuration against the tool's: the editors keep what they show.
+        if (!transfer)
+            compared = decoderConfiguration();
+        startTransfer(qmixCommandText(compared, ";"), 1);
+        return;
     case File:
-        if (!loadFile())
-            return;
-        break;
+        loadFile();
+        return;
     default:
         return;
     }
     syncWidgets(true);
 }
 
-bool MwdToolConfigDlg::loadFile()
+void MwdToolConfigDlg::takeLoaded(const QMixValueMap& loaded)
+{
+    QMixValueMap merged = editedConfiguration();
+    for (const auto& [key, param] : loaded)
+        merged[key] = param;
+    configuration = std::move(merged);
+    syncWidgets(true);
+}
+
+void MwdToolConfigDlg::loadFile()
 {
     const QString path = askOpenFileName(this, tr("Open File"), settingValue(lastConfigFileKey).toString(),
                                          fileFilter());
     if (path.isEmpty())
-        return false;
+        return;
     QMixValueMap opened;
     QString error;
     if (!readMwdConfigFile(path, opened, &error)) {
         QMessageBox::critical(this, tr("Open File"), tr("Cannot read file '%1': %2").arg(path, error));
-        return false;
+        return;
     }
     setSettingValue(lastConfigFileKey, path);
     if (opened.empty()) {
         QMessageBox::critical(this, tr("Open File"), tr("No data in file '%1'").arg(path));
-        return false;
+        return;
     }
-    configuration = std::move(opened);
-    return true;
+    QMixValueMap mwd;
+    QStringList others;
+    for (auto& [key, param] : opened) {
+        if (isMwdKey(key))
+            mwd.emplace(key, std::move(param));
+        else
+            others << QString::fromStdString(key);
+    }
+    if (mwd.empty()) {
+        QMessageBox::critical(this, tr("Open File"),
+                              tr("'%1' holds no key of the MWD tool's configuration (it holds %2): it is the file "
+                                 "of another tool, and nothing was loaded.")
+                                  .arg(path, others.join(QStringLiteral(", "))));
+        return;
+    }
+    takeLoaded(mwd);
+    if (!others.isEmpty())
+        QMessageBox::warning(this, tr("Open File"),
+                             tr("Keys of '%1' that are not of the MWD tool's configuration were passed over: %2")
+                                 .arg(path, others.join(QStringLiteral(", "))));
 }
 
 void MwdToolConfigDlg::store(int target)
@@ -644,14 +679,13 @@ void MwdToolConfigDlg::showTransferResult(const QMixProgressDlg& dialog)
     const QMixValueMap& received = dialog.receivedConfig();
     switch (dialog.mode()) {
     case 0:
-        configuration = received;
-        syncWidgets(true);
+        takeLoaded(received);
         QMessageBox::information(this, title, tr("Configuration file retrieved successfully"));
         break;
     case 1:
-        if (dialog.mismatchCount() != 0 && !compareToolConfigs(configuration, received)) {
+        if (dialog.mismatchCount() != 0 && !compareToolConfigs(compared, received)) {
             QMessageBox::critical(this, title, tr("Configurations do NOT match"));
-            MwdToolConfigHelpers::showVariablesTable(this, configuration, &received);
+            MwdToolConfigHelpers::showVariablesTable(this, compared, &received);
         } else {
             QMessageBox::information(this, title, tr("Configurations are identical"));
         }

@@ -85,8 +85,12 @@ private:
     void load(int source);
     void store(int target);
     bool confirmInvertedFlow();
-    // True when a file's configuration was taken; false for none chosen, or one refused.
-    bool loadFile();
+    // Takes the keys of the MWD tool's configuration that a chosen file holds; a file
+    // that cannot be read, or holds none of them, is refused and changes nothing.
+    void loadFile();
+    // A load changes the keys it brings and shows them; every other value stays as the
+    // editors show it, typed or not.
+    void takeLoaded(const QMixValueMap& loaded);
     void saveFile();
     void showTransferResult(const QMixProgressDlg& dialog);
     // The configuration with the values the widgets show now.
@@ -119,5 +123,7 @@ private:
     std::map<std::string, QObject*, QMixKeyLess> widgets;
     PressureDecoder* decoder = nullptr;
     QMixValueMap configuration;
+    // The decoder's configuration as the running comparison with the tool's took it.
+    QMixValueMap compared;
     QPointer<QMixProgressDlg> transfer;
 };

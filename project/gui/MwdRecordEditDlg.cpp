@@ -6,6 +6,7 @@
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -78,6 +79,27 @@ void MwdRecordEditDlg::showEvent(QShowEvent* event)
     } else {
         dateTimeEdit->setFocus();
     }
+}
+
+QString MwdRecordEditDlg::shownText(int row) const
+{
+    // Typed into the editor of the cell being edited (the current one), not yet in the cell.
+    if (row == valueTable->currentRow()) {
+        for (const QLineEdit* editor : valueTable->viewport()->findChildren<QLineEdit*>())
+            if (editor->isVisible())
+                return editor->text();
+    }
+    return valueTable->item(row, 0)->text();
+}
+
+int MwdRecordEditDlg::heldChanges() const
+{
+    if (dateTimeEdit->dateTime() != shownTime)
+        return 1;
+    for (int i = 1; i < valueTable->rowCount(); ++i)
+        if (shownText(i) != shownTexts.at(i))
+            return 1;
+    return 0;
 }
 
 void MwdRecordEditDlg::applyEdits()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LeavingWindows.h"
 #include "project/MwdRecord.h"
 
 #include <QDateTime>
@@ -12,8 +13,9 @@ class QTableWidget;
 
 // Edits a copy of one row of a logging table: its time and one line per
 // column. After Accepted, record holds the row, marked modified when the
-// operator changed anything; the caller stores it.
-class MwdRecordEditDlg : public QDialog {
+// operator changed anything; the caller stores it. A value typed and not confirmed
+// is a change it holds, counted when the program ends without asking.
+class MwdRecordEditDlg : public QDialog, public HeldChanges {
     Q_OBJECT
 public:
     // header must outlive the dialog. focusColumn: the value cell edited first;
@@ -25,11 +27,16 @@ public:
     QDateTimeEdit* dateTimeEdit;
     QTableWidget* valueTable;
 
+    int heldChanges() const override;
+    bool keepsRefusedSave() const override { return false; }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void applyEdits();
+    // The text of a value's cell as the operator sees it, the one being typed included.
+    QString shownText(int row) const;
 
     const MwdTrackHeader* header;
     int focusColumn;

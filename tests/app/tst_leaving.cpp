@@ -1,10 +1,14 @@
 // Leaving while something waits: a termination signal with a dialog or a question
 // open ends the program without a crash and counts what is lost; the count of what
-// is lost is taken when the project really closes, after the last answer; a New or
-// an Open that fails leaves the project open with what it keeps for a later save.
+// is lost is taken when the project really closes, after the last answer, once the
+// decoder has stopped and what it posted is taken in; a New or an Open that fails
+// leaves the project open with what it keeps for a later save.
+#include "app/Logger.h"
 #include "app/vMainWnd.h"
 #include "base/TerminationSignals.h"
 #include "base/WindowOpening.h"
+#include "decoder/DecodedValue.h"
+#include "decoder/PressureDecoder.h"
 #include "decoder/gui/MwdToolConfigDlg.h"
 #include "downhole/AbstractTool.h"
 #include "logs/LwdMainWindow.h"
@@ -37,23 +41,34 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSlider>
 #include <QSpinBox>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <functional>
+#include <mutex>
+#include <numeric>
+#include <thread>
 
 using namespace testsupport;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -104,6 +119,74 @@ QList<int> lostOnStderr(const QStringList& lines)
     return counts;
 }
 
+// Decoded gamma values (one row each) posted to the window from a thread of its own
+// every 2 ms, as the decoder thread posts them, for as long as the session's decoder
+// runs: the feed ends with the decoder thread, before a wait for that thread returns.
+// At most kInFlight are posted and not yet taken (the window's rows, read on its own
+// thread, tell how many it took), so that a window slowed by a full disk or a busy
+// machine still has values in flight as it leaves, but not a backlog without bound.
+class DecoderFeed {
+public:
+    static constexpr int kInFlight = 20;
+
+    DecoderFeed(const vMainWnd& window, std::function<int()> takenByTheWindow)
+        : m_logger(window.sharedLogger())
+        , m_takenByTheWindow(std::move(takenByTheWindow))
+    {
+        QObject::connect(&m_reading, &QTimer::timeout, [this] { m_taken = m_takenByTheWindow(); });
+        m_reading.start(1);
+        m_thread = std::thread([this] { feed(); });
+        QThread* decoder = SessionManager::instance()->pressureDecoder();
+        m_endsWithDecoder =
+            QObject::connect(decoder, &QThread::finished, decoder, [this] { stop(); }, Qt::DirectConnection);
+    }
+    ~DecoderFeed()
+    {
+        QObject::disconnect(m_endsWithDecoder);
+        stop();
+    }
+    DecoderFeed(const DecoderFeed&) = delete;
+    DecoderFeed& operator=(const DecoderFeed&) = delete;
+
+    void stop()
+    {
+        const std::lock_guard lock(m_stopping);
+        m_running = false;
+        if (QThread::currentThread() == m_reading.thread())
+            m_reading.stop();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    int posted() const { return m_posted; }
+
+private:
+    void feed()
+    {
+        while (m_running) {
+            std::this_thread::sleep_for(2ms);
+            if (m_posted - m_taken >= kInFlight)
+                continue;
+            DecodedValue gamma;
+            gamma.name = "GR_API";
+            gamma.value = 40 + m_posted % 50;
+            gamma.quality = 100;
+            gamma.complete = true;
+            m_logger->decoded(gamma);
+            ++m_posted;
+        }
+    }
+
+    std::shared_ptr<Logger> m_logger;
+    std::function<int()> m_takenByTheWindow;
+    QTimer m_reading;
+    std::atomic<bool> m_running{true};
+    std::atomic<int> m_posted{0};
+    std::atomic<int> m_taken{0};
+    std::mutex m_stopping;
+    std::thread m_thread;
+    QMetaObject::Connection m_endsWithDecoder;
+};
+
 // File > Quit inside the program's loop; agreed to, the loop ends as the program's
 // does once its last window has closed.
 void quitFromTheMenu(MainWindowFixture& f)
@@ -116,6 +199,15 @@ bool isMessageBox(QWidget* window, const char* title)
 {
     return qobject_cast<QMessageBox*>(window) && window->windowTitle() == QLatin1String(title);
 }
+
+// The termination signals end the window as the program has them do.
+struct SignalsEndTheWindow {
+    explicit SignalsEndTheWindow(vMainWnd& window)
+    {
+        QObject::connect(&termination, &TerminationSignals::received, &window, &vMainWnd::quitWithoutQuestion);
+    }
+    TerminationSignals termination;
+};
 
 // The window's project on a small disk of its own: a bit run, three gamma rows and a survey path.
 struct Well {
@@ -141,6 +233,13 @@ struct Well {
         station.values[SurveyParam::MD] = 100;
         station.values[SurveyParam::Inc] = 10;
         return path->appendStations({station});
+    }
+    // The window a menu action opened; null when none is named.
+    QPointer<QWidget> openFromMenu(const char* action, const char* window)
+    {
+        if (action)
+            f.trigger(action);
+        return window ? findTopLevelWindow(window) : nullptr;
     }
     // Full from now on: `rows` decoded rows stay unsaved.
     bool fill(int rows)
@@ -311,6 +410,118 @@ const Waiting kWaiting[] = {
      [](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; }, 1},
 };
 
+// A value typed or chosen in the window's first editor that takes one: a spin box or a
+// slider a step on, a choice the next one, a line or a text one more character. False
+// when it has none.
+bool stepOn(QAbstractSpinBox* spin)
+{
+    const QString shown = spin->text();
+    spin->stepUp();
+    if (spin->text() == shown) // at its top
+        spin->stepDown();
+    return spin->text() != shown;
+}
+
+bool typeIntoFirstEditor(QWidget* window)
+{
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !widget->isEnabled())
+            continue;
+        const QWidget* owner = widget->parentWidget();
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget); spin && !spin->isReadOnly())
+            return stepOn(spin);
+        if (auto* slider = qobject_cast<QSlider*>(widget)) {
+            slider->setValue(slider->value() == slider->maximum() ? slider->minimum() : slider->value() + 1);
+            return true;
+        }
+        if (auto* choice = qobject_cast<QComboBox*>(widget); choice && choice->count() > 1) {
+            choice->setCurrentIndex((choice->currentIndex() + 1) % choice->count());
+            return true;
+        }
+        if (auto* line = qobject_cast<QLineEdit*>(widget);
+            line && !line->isReadOnly() && !qobject_cast<const QAbstractSpinBox*>(owner)
+            && !qobject_cast<const QComboBox*>(owner)) {
+            line->setText(line->text() + QLatin1Char('7'));
+            return true;
+        }
+        if (auto* text = qobject_cast<QPlainTextEdit*>(widget); text && !text->isReadOnly()) {
+            text->insertPlainText(QStringLiteral("7"));
+            return true;
+        }
+        if (auto* text = qobject_cast<QTextEdit*>(widget); text && !text->isReadOnly()) {
+            text->insertPlainText(QStringLiteral("7"));
+            return true;
+        }
+    }
+    return false;
+}
+
+// A value typed into the cell the row editor opened for editing, not yet in the cell.
+bool typeIntoOpenCell(QWidget* rowEditor)
+{
+    for (QLineEdit* cell : qobject_cast<MwdRecordEditDlg*>(rowEditor)->valueTable->viewport()->findChildren<QLineEdit*>()) {
+        if (cell->isVisible()) {
+            cell->setText(QStringLiteral("12.5"));
+            return true;
+        }
+    }
+    return false;
+}
+
+// A depth typed, the field not left yet.
+bool typeStationDepth(QWidget* stationEditor)
+{
+    qobject_cast<wpSurveyEditDlg*>(stationEditor)->editor(SurveyParam::MD)->setText(QStringLiteral("123.4"));
+    return true;
+}
+
+void openWitsSettings(Well& well, QWidget*)
+{
+    well.f.trigger("actionWITS");
+}
+
+void openBoreholeCorrection(Well& well, QWidget*)
+{
+    well.f.trigger("actionLwdBHC");
+}
+
+// A window holding a value the operator typed and did not confirm. An editor of what
+// the project file stores counts it as a change, as the bit run editor does; a window
+// of settings, calculations, diagnostics or a terminal lets it go with it, as Cancel
+// would (the README lists them).
+struct TypedWindow {
+    const char* name;
+    const char* action;                 // opens it, or the window it is opened from
+    const char* window;                 // the class of what the action opens
+    void (*open)(Well&, QWidget*);      // opens a modal one from inside the loop; null for none
+    bool (*waits)(QWidget*);            // the modal one; null for a window that does not wait
+    bool (*type)(QWidget*);             // types into it
+    bool counted;
+};
+
+const TypedWindow kTypedWindows[] = {
+    {"LWD row editor", "actionLwdSurveys", "LwdMainWindow", editGammaRow,
+     [](QWidget* w) { return qobject_cast<MwdRecordEditDlg*>(w) != nullptr; }, typeIntoOpenCell, true},
+    {"station editor", "actionMwdSurveys", "wpMainWindow", editStation,
+     [](QWidget* w) { return qobject_cast<wpSurveyEditDlg*>(w) != nullptr; }, typeStationDepth, true},
+    {"decoder settings", "actionEditDecoder", "PressureSettingsDlg", nullptr, nullptr, typeIntoFirstEditor, false},
+    {"decoder filters", "actionSetupFilters", "DecoderFilterDlg", nullptr, nullptr, typeIntoFirstEditor, false},
+    {"QBus network", "actionQBus", "QBusNetworkDlg", nullptr, nullptr, typeIntoFirstEditor, false},
+    {"DAO calculator", "actionCalcDAO", "CalcDaoDlg", nullptr, nullptr, typeIntoFirstEditor, false},
+    {"DP diagnostics", "actionDpDiag", "ToolDpTestDlg", nullptr, nullptr, typeIntoFirstEditor, false},
+    {"tool terminal", "actionQBusTerminal", "QMixTermDlg", nullptr, nullptr, typeIntoFirstEditor, false},
+    {"well report", "actionWellReport", "WellReportDlg", nullptr, nullptr, typeIntoFirstEditor, false},
+    {"remote display", "actionConfigRDP", "ToolRdpConfigDlg", nullptr, nullptr, typeIntoFirstEditor, false},
+    {"downlink", "actionDownlink", "DownlinkDlg", nullptr, nullptr, typeIntoFirstEditor, false},
+    {"SQL console", "actionSqlConsole", "DbSqlConsoleDlg", nullptr, nullptr, typeIntoFirstEditor, false},
+    {"WITS settings", nullptr, nullptr, openWitsSettings,
+     [](QWidget* w) { return w->inherits("WitsSettingsDlg"); }, typeIntoFirstEditor, false},
+    {"depth control", nullptr, nullptr, openDepthDialog,
+     [](QWidget* w) { return w->inherits("depth::DepthDlg"); }, typeIntoFirstEditor, false},
+    {"borehole correction", nullptr, nullptr, openBoreholeCorrection,
+     [](QWidget* w) { return w->inherits("lwdBhcDlg"); }, typeIntoFirstEditor, false},
+};
+
 // A project of the window's in a folder of the test's own, with a current bit run.
 struct Project {
     QTemporaryDir dir;
@@ -388,6 +599,10 @@ private slots:
     void everyTerminationSignalCountsTheRowsTheFullDiskRefused_data();
     void everyTerminationSignalCountsTheRowsTheFullDiskRefused();
     void aTerminationBeforeTheLoopEndsTheProgramOnceItRuns();
+    void everyDecodedValueIsStoredOrCountedAsTheProgramEnds_data();
+    void everyDecodedValueIsStoredOrCountedAsTheProgramEnds();
+    void typedValuesAreCountedOrGoByTheKindOfWindow_data();
+    void typedValuesAreCountedOrGoByTheKindOfWindow();
 };
 
 void LeavingTest::terminationSignalEndsWhatWaitsAndCountsWhatIsLost_data()
@@ -413,17 +628,14 @@ void LeavingTest::terminationSignalEndsWhatWaitsAndCountsWhatIsLost()
         QSKIP(qPrintable(well.disk.error()));
     QVERIFY(well.made());
     MainWindowFixture& f = well.f;
-    if (waiting.action)
-        f.trigger(waiting.action);
-    const QPointer<QWidget> opened = waiting.window ? findTopLevelWindow(waiting.window) : nullptr;
+    const QPointer<QWidget> opened = well.openFromMenu(waiting.action, waiting.window);
     QVERIFY(!waiting.window || opened);
     if (waiting.prepare)
         waiting.prepare(well, opened);
     if (full)
         QVERIFY(well.fill(kPendingRows));
 
-    TerminationSignals termination;
-    connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+    const SignalsEndTheWindow signalsEnd(f.window());
     if (waiting.waits) {
         if (waiting.menuEntry)
             f.modal().triggerNextMenu({QLatin1String(waiting.menuEntry)});
@@ -507,8 +719,7 @@ void LeavingTest::rowsArrivingWhileALeaveQuestionWaitsAreCounted()
     CriticalLog critical;
     int code = -1;
     if (ends) {
-        TerminationSignals termination;
-        connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+        const SignalsEndTheWindow signalsEnd(f.window());
         QTimer::singleShot(0, &f.window(), [&] { quitFromTheMenu(f); });
         code = runLoopBounded([&] { return f.window().runEventLoop(); });
     } else {
@@ -642,8 +853,7 @@ void LeavingTest::valuesDecodedWithoutAProjectAreToldOnceAndCounted()
     QVERIFY2(told[0].endsWith(QStringLiteral("No project file is open: decoded values are not stored")),
              qPrintable(told[0]));
 
-    TerminationSignals termination;
-    connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+    const SignalsEndTheWindow signalsEnd(f.window());
     f.window().show();
     if (signal) {
         QTimer::singleShot(0, [] { ::raise(SIGTERM); });
@@ -697,8 +907,7 @@ void LeavingTest::editsHeldByEditorsAreAskedAtQuitAndCountedAtTermination()
         editor.type(edited);
     QCOMPARE(holder->heldChanges(), typed ? 1 : 0);
 
-    TerminationSignals termination;
-    connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+    const SignalsEndTheWindow signalsEnd(f.window());
     QStringList asked;
     if (signal) {
         QTimer::singleShot(0, [] { ::raise(SIGTERM); });
@@ -786,12 +995,11 @@ void LeavingTest::everyTerminationSignalCountsTheRowsTheFullDiskRefused()
         QSKIP(qPrintable(well.disk.error()));
     QVERIFY(well.made());
     QVERIFY(well.fill(kPendingRows));
-    TerminationSignals termination;
-    connect(&termination, &TerminationSignals::received, &well.f.window(), &vMainWnd::quitWithoutQuestion);
+    const SignalsEndTheWindow signalsEnd(well.f.window());
     QTimer::singleShot(0, [signalNumber] { ::raise(signalNumber); });
     CriticalLog critical;
     QCOMPARE(runLoopBounded([&] { return well.f.window().runEventLoop(); }), EXIT_FAILURE);
-    QCOMPARE(termination.arrived(), signalNumber);
+    QCOMPARE(signalsEnd.termination.arrived(), signalNumber);
     QCOMPARE(lostOnStderr(critical.take()), QList<int>{kPendingRows});
     QCOMPARE(storedRows(well.file), well.rowsStored);
     QCOMPARE(MwdDatabase::instance()->fileName(), QString());
@@ -802,13 +1010,136 @@ void LeavingTest::everyTerminationSignalCountsTheRowsTheFullDiskRefused()
 void LeavingTest::aTerminationBeforeTheLoopEndsTheProgramOnceItRuns()
 {
     MainWindowFixture f;
-    TerminationSignals termination;
-    connect(&termination, &TerminationSignals::received, &f.window(), &vMainWnd::quitWithoutQuestion);
+    const SignalsEndTheWindow signalsEnd(f.window());
     ::raise(SIGTERM);
-    QVERIFY(QTest::qWaitFor([&] { return termination.arrived() != 0; }));
+    QVERIFY(QTest::qWaitFor([&] { return signalsEnd.termination.arrived() != 0; }));
     QCOMPARE(runLoopBounded([&] { return f.window().runEventLoop(); }), EXIT_SUCCESS);
     QVERIFY(!f.window().isVisible());
     QCOMPARE(MwdDatabase::instance()->fileName(), QString());
+}
+
+void LeavingTest::everyDecodedValueIsStoredOrCountedAsTheProgramEnds_data()
+{
+    QTest::addColumn<int>("signalNumber"); // 0 for Quit
+    QTest::addColumn<bool>("full");
+    const std::pair<const char*, int> ways[] = {{"Quit", 0}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+    for (const auto& [way, signalNumber] : ways) {
+        for (bool full : {false, true})
+            QTest::addRow("%s, %s", way, full ? "disk full" : "room") << signalNumber << full;
+    }
+}
+
+// Values keep coming from the decoder's thread up to the moment the program leaves,
+// and while its question waits. Leaving stops the decoder first and takes in what it
+// posted before it stopped: each value decoded is in the file, read afresh, or counted
+// on stderr and in the exit status.
+void LeavingTest::everyDecodedValueIsStoredOrCountedAsTheProgramEnds()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(bool, full);
+    Well well;
+    if (!well.disk.mounted())
+        QSKIP(qPrintable(well.disk.error()));
+    QVERIFY(well.made());
+    MainWindowFixture& f = well.f;
+    if (full)
+        QVERIFY(well.fill(0));
+    constexpr int kTakenBeforeLeaving = 50;
+    // None once the project has closed.
+    const auto taken = [&] {
+        const MwdTable* gamma = wellGamma();
+        return gamma ? gamma->rowCount() - well.rowsStored : 0;
+    };
+
+    const SignalsEndTheWindow signalsEnd(f.window());
+    CriticalLog critical;
+    DecoderFeed feed(f.window(), taken);
+    if (signalNumber == 0) {
+        f.modal().answerNext([](QWidget* w) { return isMessageBox(w, "Quit"); }, [&](QWidget* box) {
+            const int atQuestion = taken();
+            QVERIFY(QTest::qWaitFor([&] { return taken() >= atQuestion + kTakenBeforeLeaving; }));
+            qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+        });
+    }
+    f.modal().rejectUnexpected();
+    QTimer leave;
+    connect(&leave, &QTimer::timeout, &f.window(), [&] {
+        if (taken() < kTakenBeforeLeaving)
+            return;
+        leave.stop();
+        if (signalNumber == 0)
+            quitFromTheMenu(f);
+        else
+            ::raise(signalNumber);
+    });
+    leave.start(5);
+    const int code = runLoopBounded([&] { return f.window().runEventLoop(); });
+    feed.stop();
+
+    const QList<int> counted = lostOnStderr(critical.take());
+    const int stored = storedRows(well.file) - well.rowsStored;
+    QVERIFY2(feed.posted() > kTakenBeforeLeaving, qPrintable(QString::number(feed.posted())));
+    QCOMPARE(stored + std::accumulate(counted.begin(), counted.end(), 0), feed.posted());
+    QCOMPARE(counted.size(), full ? 1 : 0);
+    QCOMPARE(code, full ? EXIT_FAILURE : EXIT_SUCCESS);
+    QCOMPARE(unexpectedWindows(f.modal()), QStringList());
+    QCOMPARE(f.modal().pending(), 0);
+    QCOMPARE(MwdDatabase::instance()->fileName(), QString());
+}
+
+void LeavingTest::typedValuesAreCountedOrGoByTheKindOfWindow_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("signal");
+    for (int i = 0; i < int(std::size(kTypedWindows)); ++i) {
+        QTest::addRow("%s, SIGTERM", kTypedWindows[i].name) << i << true;
+        // A modal window keeps the operator from Quit.
+        if (!kTypedWindows[i].waits)
+            QTest::addRow("%s, Quit", kTypedWindows[i].name) << i << false;
+    }
+}
+
+// A termination signal counts what an editor of the file's contents holds, on stderr
+// and in the status, and asks nothing; what a window of settings holds goes with it,
+// at a signal or at Quit, without a question beyond Quit's own.
+void LeavingTest::typedValuesAreCountedOrGoByTheKindOfWindow()
+{
+    QFETCH(int, index);
+    QFETCH(bool, signal);
+    const TypedWindow& typed = kTypedWindows[index];
+    Well well;
+    if (!well.disk.mounted())
+        QSKIP(qPrintable(well.disk.error()));
+    QVERIFY(well.made());
+    MainWindowFixture& f = well.f;
+    const QPointer<QWidget> opened = well.openFromMenu(typed.action, typed.window);
+    QVERIFY(!typed.window || opened);
+    const SignalsEndTheWindow signalsEnd(f.window());
+    bool typedIn = false;
+    if (typed.waits) {
+        f.modal().answerNext(typed.waits, [&](QWidget* w) {
+            typedIn = typed.type(w);
+            ::raise(SIGTERM);
+        });
+        QTimer::singleShot(0, &f.window(), [&] { typed.open(well, opened); });
+    } else {
+        typedIn = typed.type(opened);
+        if (signal) {
+            QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+        } else {
+            f.modal().clickNext(QMessageBox::Yes); // Are you sure to quit?
+            QTimer::singleShot(0, &f.window(), [&] { quitFromTheMenu(f); });
+        }
+    }
+    f.modal().rejectUnexpected();
+    CriticalLog critical;
+    const int code = runLoopBounded([&] { return f.window().runEventLoop(); });
+    QVERIFY(typedIn);
+    QCOMPARE(f.modal().pending(), 0);
+    QCOMPARE(unexpectedWindows(f.modal()), QStringList());
+    QCOMPARE(lostOnStderr(critical.take()), typed.counted ? QList<int>{1} : QList<int>());
+    QCOMPARE(code, typed.counted ? EXIT_FAILURE : EXIT_SUCCESS);
+    QCOMPARE(storedRows(well.file), well.rowsStored);
 }
 
 VELMORA_TEST_MAIN(LeavingTest)

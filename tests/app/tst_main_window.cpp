@@ -26,6 +26,7 @@
 #include "project/MwdTables.h"
 #include "session/SessionManager.h"
 #include "session/SessionView.h"
+#include "tests/support/CriticalLog.h"
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ProjectFixture.h"
@@ -268,11 +269,16 @@ void MainWindowTest::failedSavesShowOnceInRedThenACount()
     MwdTable* gamma = MwdTables::instance()->table(MwdTables::instance()->headers().at(1).trackId);
     QVERIFY(gamma);
     const int before = int(f.sessionLines().size());
+    testsupport::CriticalLog critical;
     {
         testsupport::FullDisk full;
         for (int i = 0; i < 3; ++i)
             QVERIFY(!gamma->appendRecords(QList<MwdRecord>(300)));
     }
+    // stderr, where a service manager's journal keeps it, gets it once too.
+    QStringList said = critical.take();
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said[0].startsWith(QStringLiteral("The disk of the project file is full (SqlError: ")), qPrintable(said[0]));
     QStringList lines = f.sessionLines().mid(before);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(withoutStamp(lines[0]).startsWith(QStringLiteral("Rows could not be saved to the project file; they are kept "
@@ -289,6 +295,10 @@ void MainWindowTest::failedSavesShowOnceInRedThenACount()
                                                               "(The disk of the project file is full (SqlError: ")),
              qPrintable(lines[0]));
     QCOMPARE(withoutStamp(lines[1]), QStringLiteral("Rows are saved to the project file again."));
+    said = critical.take();
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said[0].startsWith(QStringLiteral("Said again 2 times: The disk of the project file is full (SqlError: ")),
+             qPrintable(said[0]));
     // Good news in the normal colour, the repeats of the failure still red.
     QCOMPARE(rowColour(f.sessionView(), before + 1), QColor(Qt::red));
     QCOMPARE(rowColour(f.sessionView(), before + 2), QColor(Qt::lightGray));

@@ -21,7 +21,6 @@
 #include "project/MwdWell.h"
 #include "project/MwdWellConfig.h"
 #include "project/ProjectSettings.h"
-#include "project/SettingValue.h"
 #include "project/gui/BitrunEditDlg.h"
 #include "project/gui/MwdTableSchemaEditDlg.h"
 #include "project/gui/MwdTableView.h"
@@ -571,13 +570,6 @@ const StateWindow kStateWindows[] = {
 };
 
 enum class Leaving { Quit, Terminate, OpenAnother };
-
-// The per-well setting as the file holds it, read by another connection.
-QString storedSetting(const QString& file, const char* key)
-{
-    const QString select = QStringLiteral("SELECT cfgValue FROM config WHERE cfgKey='%1'").arg(QLatin1String(key));
-    return settingFromStored(committedValue(file, select)).toString();
-}
 
 } // namespace
 

@@ -1,6 +1,8 @@
 // The signals that end a program (a service manager's SIGTERM, Ctrl+C, a terminal
 // or session that ends) reach the GUI thread; one read before anything listens is
-// remembered; a signal the program was started to ignore (nohup) stays ignored.
+// remembered; a signal the program was started to ignore (nohup) stays ignored; one
+// blocked as it was started is taken; and once caught they stay caught, so that one
+// during the teardown ends nothing by itself.
 #include "base/TerminationSignals.h"
 #include "tests/support/TestMain.h"
 
@@ -8,6 +10,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <pthread.h>
 
 namespace {
 
@@ -35,7 +38,6 @@ private slots:
     void eachSignalReachesTheGuiThread()
     {
         QFETCH(int, signalNumber);
-        const auto before = handlerOf(signalNumber);
         {
             TerminationSignals termination;
             QCOMPARE(termination.arrived(), 0);
@@ -49,8 +51,42 @@ private slots:
             QCOMPARE(received.first().first().toInt(), SIGTERM);
             QCOMPARE(termination.arrived(), signalNumber);
         }
-        // The handler before it comes back.
-        QVERIFY(handlerOf(signalNumber) == before);
+        // Still caught once it went: the teardown it began goes on.
+        QVERIFY(handlerOf(signalNumber) != SIG_DFL && handlerOf(signalNumber) != SIG_IGN);
+    }
+
+    // A second signal comes as the program tears down what caught the first: it ends
+    // nothing by itself (this test goes on), and a listener made afterwards still has it.
+    void aSignalAfterTheListenerWentIsNoCrash()
+    {
+        {
+            TerminationSignals termination;
+        }
+        ::raise(SIGTERM);
+        ::raise(SIGHUP);
+        TerminationSignals next;
+        QSignalSpy received(&next, &TerminationSignals::received);
+        QVERIFY(QTest::qWaitFor([&] { return received.size() == 2; }));
+        QCOMPARE(received.at(0).at(0).toInt(), SIGTERM);
+        QCOMPARE(received.at(1).at(0).toInt(), SIGHUP);
+    }
+
+    // Started with the signals blocked (a launcher's thread, a service wrapper), the
+    // program takes one sent meanwhile once it catches them.
+    void aSignalBlockedAsTheProgramStartedIsTakenOnceCaught()
+    {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGINT);
+        QCOMPARE(pthread_sigmask(SIG_BLOCK, &blocked, nullptr), 0);
+        ::raise(SIGINT);
+        catchTerminationSignals();
+        sigset_t now;
+        QCOMPARE(pthread_sigmask(SIG_BLOCK, nullptr, &now), 0);
+        QVERIFY(!sigismember(&now, SIGINT));
+        TerminationSignals termination;
+        QVERIFY(QTest::qWaitFor([&] { return termination.arrived() != 0; }));
+        QCOMPARE(termination.arrived(), SIGINT);
     }
 
     // Started under nohup, a terminal that closes does not end the program.

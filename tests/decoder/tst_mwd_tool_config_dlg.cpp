@@ -212,6 +212,7 @@ private slots:
         QCOMPARE(editor.dialog->readWidgetValue(key.toStdString()), shown);
     }
 
+    // The file's two keys change; the rest of the configuration stays, and is stored with them.
     void aTwoKeyFileChangesOnlyThoseEditors()
     {
         QTemporaryDir dir;
@@ -237,7 +238,14 @@ private slots:
         answerer.chooseNextFile(saved);
         editor.trigger("&Store", "File...");
         QVERIFY(answerer.waitAllAnswered());
-        QCOMPARE(readFile(saved), QByteArray("ModN:3\nPW1:0.5\n"));
+        QMixValueMap expected = editor.dialog->decoderConfiguration();
+        expected["ModN"] = {3, true};
+        expected["PW1"] = {0.5, true};
+        const QMixValueMap stored = parseQMixCommands(readFile(saved).toStdString());
+        QCOMPARE(stored.size(), expected.size());
+        QVERIFY(compareToolConfigs(expected, stored));
+        QVERIFY(readFile(saved).contains("\nModN:3\n"));
+        QVERIFY(readFile(saved).contains("\nPW1:0.5\n"));
     }
 
     void fileProblemsAreShown_data()

@@ -5,6 +5,7 @@
 #include "project/MwdTables.h"
 #include "project/MwdTable.h"
 #include "project/MwdWell.h"
+#include "project/SettingValue.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -112,6 +113,12 @@ QVariant committedValue(const QString& file, const QString& sql)
     }
     QSqlDatabase::removeDatabase(name);
     return result;
+}
+
+QString storedSetting(const QString& file, const char* key)
+{
+    const QString select = QStringLiteral("SELECT cfgValue FROM config WHERE cfgKey='%1'").arg(QLatin1String(key));
+    return settingFromStored(committedValue(file, select)).toString();
 }
 
 bool makeProjectWithValueCutShort(const QString& file, const QString& statement)

@@ -52,6 +52,8 @@ QVariant sqlValue(const QString& sql);
 bool sqlExec(const QString& sql);
 // The same through a connection of its own, which sees only committed data.
 QVariant committedValue(const QString& file, const QString& sql);
+// The per-well setting as the file holds it, read by a connection of its own.
+QString storedSetting(const QString& file, const char* key);
 QByteArray fileBytes(const QString& file);
 // Replaces the file with these bytes; false when not all of them reached it.
 bool writeFileBytes(const QString& file, const QByteArray& bytes);

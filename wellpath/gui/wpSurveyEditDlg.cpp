@@ -118,6 +118,7 @@ wpSurveyEditDlg::wpSurveyEditDlg(QWidget* parent, const WellData* wellData)
             [this](bool on) { toggleFlag(SurveyFlag::ShortCollar, on, LoadWidgets | Recompute); });
     connect(m_toolCombo, &QComboBox::currentIndexChanged, this, &wpSurveyEditDlg::onToolChanged);
     refresh(LoadWidgets);
+    m_shownAtStart = shownState();
 }
 
 wpSurveyEditDlg::~wpSurveyEditDlg() = default;
@@ -158,12 +159,30 @@ void wpSurveyEditDlg::setStation(const SurveyStation& station)
 {
     m_station = station;
     refresh(LoadWidgets);
+    m_shownAtStart = shownState();
 }
 
 void wpSurveyEditDlg::setDateTime(const QDateTime& time)
 {
     m_station.time = time;
     refresh(LoadWidgets);
+    m_shownAtStart = shownState();
+}
+
+QStringList wpSurveyEditDlg::shownState() const
+{
+    QStringList shown;
+    for (const QLineEdit* editor : m_editors)
+        shown << editor->text();
+    for (const QCheckBox* check : {m_tieInCheck, m_fullSurveyCheck, m_compensationCheck})
+        shown << QString::number(check->isChecked());
+    shown << QString::number(m_toolCombo->currentIndex()) << m_dateEdit->text() << m_commentEdit->text();
+    return shown;
+}
+
+int wpSurveyEditDlg::heldChanges() const
+{
+    return shownState() != m_shownAtStart ? 1 : 0;
 }
 
 void wpSurveyEditDlg::onEditingFinished(int id)

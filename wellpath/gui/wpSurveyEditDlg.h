@@ -1,10 +1,12 @@
 #pragma once
 
+#include "base/LeavingWindows.h"
 #include "wellpath/SurveyStation.h"
 
 #include <QDialog>
 #include <QFrame>
 #include <QMap>
+#include <QStringList>
 
 class QCheckBox;
 class QComboBox;
@@ -17,8 +19,10 @@ struct WellData;
 // Edits one survey station in a working copy, recomputed against the well's
 // expected field while the operator types: tie-in, full survey from the six
 // sensor values and short-collar compensation. The caller reads station()
-// after the dialog was accepted.
-class wpSurveyEditDlg : public QDialog {
+// after the dialog was accepted. What the operator changed since the station
+// was set, typed or chosen, is a change it holds, counted when the program ends
+// without asking.
+class wpSurveyEditDlg : public QDialog, public HeldChanges {
     Q_OBJECT
 public:
     wpSurveyEditDlg(QWidget* parent, const WellData* wellData);
@@ -39,6 +43,9 @@ public:
     QComboBox* toolCombo() const { return m_toolCombo; }
     QWidget* sensorGroup() const { return m_sensorGroup; }
 
+    int heldChanges() const override;
+    bool keepsRefusedSave() const override { return false; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -55,6 +62,8 @@ private:
     void refresh(int mask);
     void loadWidgets();
     void setRowVisible(int id, bool visible);
+    // Everything the dialog shows the operator can change, as text.
+    QStringList shownState() const;
 
     const WellData* m_wellData;
     SurveyStation m_station;
@@ -68,4 +77,6 @@ private:
     QFrame* m_sensorGroup = nullptr;
     QMap<int, QLineEdit*> m_editors;
     QMap<int, QLabel*> m_labels;
+    // What it showed once the station was set.
+    QStringList m_shownAtStart;
 };
