@@ -11,7 +11,8 @@ void DepthCounterProtocol::beginRun(int64_t now)
     m_poll.reset();
     m_load.reset();
     m_waitingLoad.reset();
-    m_readPolledAt.reset();
+    m_freshReadAt.reset();
+    m_slowAnswers = 0;
     m_periodicAt = now + searchPeriod;
     m_quietUntil = std::numeric_limits<int64_t>::min();
     m_answerDueBy = m_periodicAt + pollWait;
@@ -59,7 +60,7 @@ void DepthCounterProtocol::expire(int64_t now)
 
 bool DepthCounterProtocol::fresh(int64_t now) const
 {
-    return m_readPolledAt && !m_poll && now - *m_readPolledAt <= loadFreshness;
+    return m_freshReadAt && !m_poll && now - *m_freshReadAt <= loadFreshness;
 }
 
 std::optional<uint32_t> DepthCounterProtocol::loadToWrite(int64_t now) const
@@ -79,7 +80,8 @@ void DepthCounterProtocol::loadWritten(uint32_t counter, int64_t now)
 {
     m_load = Load{counter, now, ++m_loadSerial};
     m_waitingLoad.reset();
-    m_readPolledAt.reset();
+    m_freshReadAt.reset();
+    m_slowAnswers = 0;
 }
 
 void DepthCounterProtocol::answer(uint32_t counter, int64_t now)
@@ -101,7 +103,13 @@ void DepthCounterProtocol::answer(uint32_t counter, int64_t now)
     // before it or already after it: it tells neither.
     if (m_load && poll.loadSerial != m_load->serial)
         return;
-    m_readPolledAt = poll.sentAt;
+    const bool quick = now - poll.sentAt <= loadFreshness;
+    if (m_waitingLoad)
+        m_slowAnswers = quick ? 0 : m_slowAnswers + 1;
+    if (quick || m_slowAnswers >= slowAnswersTolerated)
+        m_freshReadAt = now;
+    else
+        m_freshReadAt.reset();
     CounterEvent reading{CounterEvent::Reading, counter, now, std::nullopt, 0};
     if (m_load) {
         reading.loaded = m_load->counter;

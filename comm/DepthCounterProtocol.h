@@ -41,8 +41,13 @@ public:
     static constexpr int64_t quietTime = linkMilliseconds(700);
     // Between polls while the unit has not answered in this run.
     static constexpr int64_t searchPeriod = linkMilliseconds(5000);
-    // A load goes out within this of the poll whose answer read the unit last.
+    // A load goes out within this of an answer that came within this of its
+    // poll: the block's travel the load overwrites is that short.
     static constexpr int64_t loadFreshness = linkMilliseconds(50);
+    // A unit that answers more slowly than that this many times running gets
+    // the load right after its answer all the same: the travel while it
+    // answers cannot be read, and the load must not wait for ever.
+    static constexpr int slowAnswersTolerated = 3;
     // An answer due and not come for this long is told: depth stands still.
     static constexpr int64_t silenceTold = linkMilliseconds(2000);
 
@@ -102,7 +107,8 @@ private:
     int64_t m_periodicAt = 0;  // the next poll by the schedule
     int64_t m_quietUntil = 0;  // no poll before this
     int64_t m_answerDueBy = 0; // silence is counted from here
-    std::optional<int64_t> m_readPolledAt; // the poll whose answer read the unit last
+    std::optional<int64_t> m_freshReadAt; // the last answer a load may follow
+    int m_slowAnswers = 0;                // running, while a load waited
     std::optional<Poll> m_poll;
     std::optional<Load> m_load;
     std::optional<uint32_t> m_waitingLoad;

@@ -585,6 +585,8 @@ private slots:
     void everySequenceEndsAtTheTrueTravelOrIsTold();
     void namedSequencesThroughTheLine_data();
     void namedSequencesThroughTheLine();
+    void aLoadGoesOutWhateverTheUnitsAnswerTime_data();
+    void aLoadGoesOutWhateverTheUnitsAnswerTime();
 };
 
 void DepthLoadSequencesTest::init()
@@ -644,6 +646,60 @@ void DepthLoadSequencesTest::namedSequencesThroughTheLine()
     QVERIFY2(sequence.fault().isEmpty(), qPrintable(sequence.fault()));
     QCOMPARE(sequence.exact(), named.exact);
     QCOMPARE(side.logger().errors(), named.told);
+}
+
+void DepthLoadSequencesTest::aLoadGoesOutWhateverTheUnitsAnswerTime_data()
+{
+    QTest::addColumn<int>("answerMs"); // after each poll
+    QTest::addColumn<int>("pollsBeforeTheLoad");
+    QTest::newRow("at once") << 0 << 1;
+    QTest::newRow("50 ms") << 50 << 1;
+    QTest::newRow("51 ms: after three slow answers") << 51 << 3;
+    QTest::newRow("600 ms: after three slow answers") << 600 << 3;
+}
+
+// A load waits for an answer read moments after its poll, so that the
+// block's travel up to the load is read first; a unit that always answers
+// more slowly still gets the load, right after its third slow answer, and the
+// answer after it is the load's.
+void DepthLoadSequencesTest::aLoadGoesOutWhateverTheUnitsAnswerTime()
+{
+    QFETCH(int, answerMs);
+    QFETCH(int, pollsBeforeTheLoad);
+    QList<CounterEvent> events;
+    DepthCounterProtocol protocol([&](const CounterEvent& event) { events << event; });
+    int64_t now = 0;
+    std::optional<int64_t> loadedAt;
+    int polls = 0;
+    // The link's pass: a load that may go, else a poll due.
+    const auto pass = [&] {
+        if (const std::optional<uint32_t> load = protocol.loadToWrite(now)) {
+            protocol.loadWritten(*load, now);
+            loadedAt = now;
+        }
+        if (protocol.pollDue(now)) {
+            protocol.pollWritten(now);
+            ++polls;
+            now += linkMilliseconds(answerMs);
+            protocol.answer(loadedAt ? 500 : 100, now);
+        }
+    };
+    protocol.beginRun(now);
+    now += DepthCounterProtocol::searchPeriod;
+    pass(); // the first answer
+    now += linkMilliseconds(300);
+    protocol.loadRequested(500); // asks for a fresh answer first
+    polls = 0;
+    for (int step = 0; step < 100 && !(loadedAt && protocol.loadPending() == false); ++step) {
+        pass();
+        now += linkMilliseconds(1);
+    }
+    QVERIFY(loadedAt.has_value());
+    QCOMPARE(polls, pollsBeforeTheLoad + 1);
+    QCOMPARE(events.last().kind, CounterEvent::Reading);
+    QCOMPARE(events.last().counter, 500u);
+    QCOMPARE(events.last().loaded, std::optional<uint32_t>(500));
+    QCOMPARE(events.last().loadedAt, *loadedAt);
 }
 
 VELMORA_TEST_MAIN(DepthLoadSequencesTest)
