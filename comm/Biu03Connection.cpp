@@ -145,8 +145,10 @@ void Biu03Connection::run()
     if (!opened) {
         reason = tr("Can't open serial port %1. %2.").arg(m_portName, m_impl->portError());
     } else {
-        emitState(true, m_portName);
+        // The run's times start before it is announced: what a listener does
+        // on the news (a poll's wait, a clock moved) counts from there.
         m_impl->beginRun();
+        emitState(true, m_portName);
         while (!isInterruptionRequested() && !m_impl->lineLost())
             m_impl->pass();
         if (m_impl->lineLost())
