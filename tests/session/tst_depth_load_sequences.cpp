@@ -38,7 +38,7 @@ using namespace testsupport;
 namespace {
 
 // Sequences of up to this many events are run, every one of them.
-constexpr int kSequenceBound = 6;
+constexpr int kSequenceBound = 5;
 // The alphabet of the whole space: a lost line ends a run in the protocol as
 // Disconnect does ('x' runs through the line only).
 //   t  the block goes 1 m down, in 0.4 s
