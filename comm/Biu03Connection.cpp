@@ -79,24 +79,31 @@ bool Biu03Connection::send(const QMixMessage& message)
     return true;
 }
 
-void Biu03Connection::sendDisplayText(std::string_view text)
+bool Biu03Connection::sendDisplayText(std::string_view text)
 {
-    queueFrame(buildDisplayTextFrame(text));
+    return queueFrame(buildDisplayTextFrame(text));
 }
 
-void Biu03Connection::sendDisplayValue(int parameterId, double value)
+bool Biu03Connection::sendDisplayValue(int parameterId, double value)
 {
-    queueFrame(buildDisplayValueFrame(parameterId, value));
+    return queueFrame(buildDisplayValueFrame(parameterId, value));
 }
 
-bool Biu03Connection::setIccCounter(int counter)
+Biu03Connection::CounterLoad Biu03Connection::setIccCounter(uint32_t counter)
 {
-    return queueFrame(buildIccCounterFrame(counter, m_devices));
+    if (counter > iccCounterLimit())
+        return CounterLoad::TooLarge;
+    return m_impl->queueLoad(buildIccCounterFrame(counter, m_devices));
 }
 
-void Biu03Connection::setIccInverse(bool inverse)
+uint32_t Biu03Connection::iccCounterLimit() const
 {
-    queueFrame(buildIccInverseFrame(inverse));
+    return ::iccCounterLimit(m_devices);
+}
+
+bool Biu03Connection::setIccInverse(bool inverse)
+{
+    return queueFrame(buildIccInverseFrame(inverse));
 }
 
 bool Biu03Connection::toggleMode(uint8_t mode)
@@ -134,16 +141,21 @@ void Biu03Connection::run()
     m_runEnded.store(false, std::memory_order_relaxed);
     const bool opened = m_impl->openPort(m_portName);
     m_impl->dropToolBus();
+    QString reason;
     if (!opened) {
-        emitState(false, tr("Can't open serial port %1. %2.").arg(m_portName, m_impl->portError()));
+        reason = tr("Can't open serial port %1. %2.").arg(m_portName, m_impl->portError());
     } else {
-        emitState(true, m_portName);
+        // The run's times start before it is announced: what a listener does
+        // on the news (a poll's wait, a clock moved) counts from there.
         m_impl->beginRun();
+        emitState(true, m_portName);
         while (!isInterruptionRequested() && !m_impl->lineLost())
             m_impl->pass();
-        emitState(false, m_impl->lineLost() ? tr("Serial port %1 closed: %2").arg(m_portName, m_impl->portError())
-                                            : QString());
+        if (m_impl->lineLost())
+            reason = tr("Serial port %1 closed: %2").arg(m_portName, m_impl->portError());
     }
+    // What the run's end does to the loads is told before the end itself.
     m_impl->endRun();
+    emitState(false, reason);
     m_runEnded.store(true, std::memory_order_release);
 }

@@ -3,7 +3,7 @@
 #include "base/ThreadHandOver.h"
 #include "comm/BiuDevices.h"
 #include "comm/BiuFrame.h"
-#include "comm/CounterReading.h"
+#include "comm/CounterEvent.h"
 #include "comm/LinkClock.h"
 #include "comm/QMixContext.h"
 #include "comm/RawSampleSink.h"
@@ -60,11 +60,24 @@ public:
     bool queueFrame(std::string frame);
     bool send(const QMixMessage& message) override;
 
-    void sendDisplayText(std::string_view text);
-    void sendDisplayValue(int parameterId, double value);
-    // Loads the counter into the depth-logging unit; false when the port is not open.
-    bool setIccCounter(int counter);
-    void setIccInverse(bool inverse);
+    // False, and nothing sent, while no run has the port open (or for a
+    // parameter the display has no code for).
+    bool sendDisplayText(std::string_view text);
+    bool sendDisplayValue(int parameterId, double value);
+
+    enum class CounterLoad {
+        Queued,
+        NotConnected, // no run has the port open
+        UnitSilent,   // the unit does not answer: nothing would confirm the load
+        TooLarge,     // beyond iccCounterLimit()
+    };
+    // Queues a load of the counter into the depth-logging unit. Every frame
+    // that loads the unit, whoever queued it, is followed by the link's
+    // counter protocol (counterEvent) once written.
+    CounterLoad setIccCounter(uint32_t counter);
+    // The largest counter the unit takes, by its version in devices().
+    uint32_t iccCounterLimit() const;
+    bool setIccInverse(bool inverse);
 
     // Switches pressure sampling (SamplingMode) or the pulse test
     // (PulseTestMode) on or off; true when the mode is now on. The two
@@ -85,9 +98,11 @@ public:
 
 signals:
     void onPacket(ZezozeMessage msg);
+    // Every report of the counter, as it comes.
     void onIccData(uint counter);
-    // The same report with its time, and the load it is the first after.
-    void counterRead(CounterReading reading);
+    // What the counter protocol made of the reports, the polls and the loads;
+    // each answer's events come before its onIccData.
+    void counterEvent(CounterEvent event);
     // True with the port name when a run starts; false when it ends, with an
     // empty reason after stop(), or why the port could not be opened or was lost.
     void stateChanged(bool state, QString reason);

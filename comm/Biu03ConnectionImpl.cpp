@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int64_t kCounterPollMs = 700;
-constexpr int64_t kCounterSearchMs = 5000;
 constexpr size_t kCounterLength = 9;   // the counter lies in payload bytes 5 to 8
 constexpr size_t kReceiveBuffer = 256;
 
@@ -28,13 +26,16 @@ Biu03Connection::Impl::Impl(Biu03Connection* owner, std::shared_ptr<const LinkCl
     : m_owner(owner)
     , m_clock(std::move(clock))
     , m_port(std::move(linePort))
-    , m_iccDeadline(m_clock->nanoseconds() + linkMilliseconds(1000))
+    , m_counter([this](const CounterEvent& event) { emitCounterEvent(event); })
     , m_sampler([this](const void* data, size_t size) { return writeFrame(data, size); }, m_clock)
 {
 }
 
 bool Biu03Connection::Impl::queueFrame(std::string frame)
 {
+    // A load, whoever sends it, goes the one way loads go.
+    if (loadedIccCounter(frame))
+        return queueLoad(std::move(frame)) == CounterLoad::Queued;
     std::lock_guard lock(m_queueMutex);
     if (!m_portOpen || frame.empty())
         return false;
@@ -42,6 +43,18 @@ bool Biu03Connection::Impl::queueFrame(std::string frame)
         m_queue.pop_front();
     m_queue.push_back(std::move(frame));
     return true;
+}
+
+// A later load replaces one still waiting: the operator's last word counts.
+Biu03Connection::CounterLoad Biu03Connection::Impl::queueLoad(std::string frame)
+{
+    std::lock_guard lock(m_queueMutex);
+    if (!m_portOpen)
+        return CounterLoad::NotConnected;
+    if (m_counterSilent)
+        return CounterLoad::UnitSilent;
+    m_requestedLoad = std::move(frame);
+    return CounterLoad::Queued;
 }
 
 std::optional<std::string> Biu03Connection::Impl::takeQueuedFrame()
@@ -62,8 +75,46 @@ void Biu03Connection::Impl::setPortOpen(bool open)
 {
     std::lock_guard lock(m_queueMutex);
     m_portOpen = open;
+    m_counterSilent = false;
     if (!open)
         m_queue.clear();
+}
+
+// The operator's latest load passes from the window to the counter protocol.
+void Biu03Connection::Impl::takeRequestedLoad()
+{
+    std::optional<std::string> frame;
+    {
+        std::lock_guard lock(m_queueMutex);
+        frame = std::exchange(m_requestedLoad, std::nullopt);
+    }
+    if (!frame)
+        return;
+    m_loadFrame = std::move(*frame);
+    m_counter.loadRequested(*loadedIccCounter(m_loadFrame));
+}
+
+// Right after a fresh answer the waiting load goes; without one the counter
+// protocol asks for one.
+bool Biu03Connection::Impl::writeWaitingLoad()
+{
+    if (!m_counter.loadToWrite(now()))
+        return false;
+    writeFrame(m_loadFrame.data(), m_loadFrame.size());
+    return true;
+}
+
+// A unit that stops answering refuses loads until it answers again.
+void Biu03Connection::Impl::checkCounterSilence()
+{
+    m_counter.checkSilence(now());
+    std::lock_guard lock(m_queueMutex);
+    m_counterSilent = m_counter.silent();
+}
+
+void Biu03Connection::Impl::emitCounterEvent(const CounterEvent& event)
+{
+    m_owner->m_handOver.run([owner = m_owner, event] { emit owner->counterEvent(event); });
 }
 
 bool Biu03Connection::Impl::openPort(const QString& portName)
@@ -95,8 +146,7 @@ void Biu03Connection::Impl::beginRun()
     m_sampler.reset();
     m_parser = BiuFrameParser{};
     m_awaitingReply = false;
-    m_iccSeen = false;
-    m_iccDeadline = now() + linkMilliseconds(kCounterSearchMs);
+    m_counter.beginRun(now());
 }
 
 void Biu03Connection::Impl::pass()
@@ -119,6 +169,8 @@ void Biu03Connection::Impl::endRun()
 {
     dropToolBus();
     setPortOpen(false);
+    takeRequestedLoad();
+    m_counter.endRun(now());
     if (!m_port->isOpen())
         return;
     if (m_port->lineLost()) {
@@ -156,26 +208,23 @@ void Biu03Connection::Impl::writeStep(bool active)
     // sampler's wait, and the queue would stand still behind it.
     if (!active && !m_sampler.isIdle())
         m_sampler.goIdle();
+    takeRequestedLoad();
+    checkCounterSilence();
     if (m_sampler.isIdle()) {
+        if (writeWaitingLoad())
+            return;
         if (const std::optional<std::string> frame = takeQueuedFrame()) {
             writeFrame(frame->data(), frame->size());
             return;
         }
-        if (now() >= m_iccDeadline) {
-            pollCounter();
+        if (m_counter.pollDue(now())) {
+            const std::string request = buildBiuRequest(kBiuDepthLogging, kBiuCounterCommand);
+            writeFrame(request.data(), request.size());
             return;
         }
     }
     if (active && m_sampler.timeoutPassed())
         m_sampler.onTimeout();
-}
-
-void Biu03Connection::Impl::pollCounter()
-{
-    m_iccDeadline = now() + linkMilliseconds(m_iccSeen ? kCounterPollMs : kCounterSearchMs);
-    const std::string request = buildBiuRequest(kBiuDepthLogging, kBiuCounterCommand);
-    writeFrame(request.data(), request.size());
-    m_loadPolled = m_loadedCounter.has_value();
 }
 
 bool Biu03Connection::Impl::writeFrame(const void* data, size_t size)
@@ -185,12 +234,11 @@ bool Biu03Connection::Impl::writeFrame(const void* data, size_t size)
     m_port->write(data, size);
     m_awaitingReply = true;
     const std::string_view frame(static_cast<const char*>(data), size);
-    // The unit's answer to the next poll is the first report after the load, whoever queued it.
-    if (const std::optional<uint32_t> loaded = loadedIccCounter(frame)) {
-        m_loadedCounter = loaded;
-        m_loadedAt = now();
-        m_loadPolled = false;
-    }
+    // Polls and loads take part in the counter protocol whoever queued them.
+    if (isCounterRequest(frame))
+        m_counter.pollWritten(now());
+    else if (const std::optional<uint32_t> loaded = loadedIccCounter(frame))
+        m_counter.loadWritten(*loaded, now());
     // The box switches after this frame; the PC follows right behind it.
     const std::optional<uint32_t> speed = requestedLineSpeed(frame);
     if (speed && *speed != 0 && *speed != m_port->settings.baudRate) {
@@ -221,20 +269,18 @@ void Biu03Connection::Impl::dispatch(const ZezozeMessage& frame)
 
 bool Biu03Connection::Impl::dispatchCounter(const ZezozeMessage& frame)
 {
-    m_iccSeen = true;
     // A shorter frame does not hold the counter: it goes out as a packet.
-    if (biuPayloadLength(frame) < kCounterLength)
+    if (biuPayloadLength(frame) < kCounterLength) {
+        m_counter.heard();
         return false;
-    m_iccDeadline = now() + linkMilliseconds(kCounterPollMs);
-    // A report before the load's poll answers an earlier poll: the unit's count before the load.
-    std::optional<uint32_t> loaded;
-    if (std::exchange(m_loadPolled, false))
-        loaded = std::exchange(m_loadedCounter, std::nullopt);
-    const CounterReading reading{readLittleEndian32(frame, 9), now(), loaded, loaded ? m_loadedAt : 0};
-    m_owner->m_handOver.run([owner = m_owner, reading] {
-        emit owner->onIccData(reading.counter);
-        emit owner->counterRead(reading);
-    });
+    }
+    const uint32_t counter = readLittleEndian32(frame, 9);
+    m_counter.answer(counter, now());
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_counterSilent = m_counter.silent();
+    }
+    m_owner->m_handOver.run([owner = m_owner, counter] { emit owner->onIccData(counter); });
     return true;
 }
 

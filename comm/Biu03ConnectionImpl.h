@@ -2,6 +2,7 @@
 
 #include "comm/Biu03Connection.h"
 #include "comm/BiuFrameParser.h"
+#include "comm/DepthCounterProtocol.h"
 #include "comm/PsbSampler.h"
 #include "comm/QMixFrame.h"
 #include "comm/SerialPort.h"
@@ -10,13 +11,16 @@
 #include <mutex>
 #include <optional>
 
-// The protocol state of a link run; everything but the queue and portOpen
-// (both under queueMutex) belongs to the link thread.
+// The protocol state of a link run; everything but the queue, the requested
+// load, portOpen and counterSilent (under queueMutex) belongs to the link
+// thread.
 class Biu03Connection::Impl {
 public:
     Impl(Biu03Connection* owner, std::shared_ptr<const LinkClock> clock, std::unique_ptr<SerialPort> linePort);
 
     bool queueFrame(std::string frame);
+    // Refused while the port is closed or the unit does not answer.
+    CounterLoad queueLoad(std::string frame);
 
     bool openPort(const QString& portName);
     QString portError() const;
@@ -37,7 +41,10 @@ private:
     bool writeFrame(const void* data, size_t size);
     std::optional<std::string> takeQueuedFrame();
     void setPortOpen(bool open);
-    void pollCounter();
+    void takeRequestedLoad();
+    bool writeWaitingLoad();
+    void checkCounterSilence();
+    void emitCounterEvent(const CounterEvent& event);
     void dispatch(const ZezozeMessage& frame);
     void dispatchTunnel(const ZezozeMessage& frame);
     bool dispatchCounter(const ZezozeMessage& frame);
@@ -46,21 +53,17 @@ private:
     Biu03Connection* m_owner;
     std::shared_ptr<const LinkClock> m_clock;
     std::unique_ptr<SerialPort> m_port;
-    bool m_iccSeen = false;
-    int64_t m_iccDeadline = 0;
+    DepthCounterProtocol m_counter;
+    std::string m_loadFrame; // the load the counter protocol holds back
     BiuFrameParser m_parser;
     QMixFrameParser m_qmixParser;
     std::mutex m_queueMutex;
     std::deque<std::string> m_queue;
+    // The operator's latest load, on its way to the link thread.
+    std::optional<std::string> m_requestedLoad;
     bool m_portOpen = false; // a run has the port open: frames may be queued
+    bool m_counterSilent = false; // loads are refused: nothing would confirm them
     bool m_qmixLinkUp = false;
     PsbSampler m_sampler;
     bool m_awaitingReply = false;
-    // A counter written into 'M' that no counter report has followed yet, and
-    // when; kept over a new run: the box keeps its counter while the line is down.
-    std::optional<uint32_t> m_loadedCounter;
-    int64_t m_loadedAt = 0;
-    // A poll went out after the load: the next report answers it. A report
-    // before that answers a poll sent before the load, late.
-    bool m_loadPolled = false;
 };

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -95,11 +96,24 @@ std::string buildDisplayValueFrame(int parameterId, double value)
     return buildBiuFrame(kBiuRemoteDisplay, kBiuDisplayValueCommand, payload);
 }
 
-std::string buildIccCounterFrame(int counter, const BiuDeviceMap& devices)
+namespace {
+
+bool takesFullCounter(const BiuDeviceMap& devices)
 {
     const std::optional<BiuVersion> icc = iccVersion(devices);
-    const bool full = icc && icc->software >= kFullCounterSoftware;
-    const auto bits = uint32_t(counter);
+    return icc && icc->software >= kFullCounterSoftware;
+}
+
+} // namespace
+
+uint32_t iccCounterLimit(const BiuDeviceMap& devices)
+{
+    return takesFullCounter(devices) ? uint32_t(std::numeric_limits<int32_t>::max()) : 0xFFFF;
+}
+
+std::string buildIccCounterFrame(uint32_t bits, const BiuDeviceMap& devices)
+{
+    const bool full = takesFullCounter(devices);
     std::string payload{'\0', char(bits & 0xFF), char((bits >> 8) & 0xFF)};
     payload += full ? char((bits >> 16) & 0xFF) : '\0';
     payload += full ? char(bits >> 24) : '\0';
@@ -123,6 +137,11 @@ std::optional<uint32_t> requestedLineSpeed(std::string_view frame)
     if (frame.size() < 8 || uint8_t(frame[0]) != kBiuInterfaceBlock || uint8_t(frame[2]) != kBiuLineSpeedCommand)
         return std::nullopt;
     return readLittleEndian32(frame, 4) & ~uint32_t(1);
+}
+
+bool isCounterRequest(std::string_view frame)
+{
+    return frame.size() >= 3 && uint8_t(frame[0]) == kBiuDepthLogging && uint8_t(frame[2]) == kBiuCounterCommand;
 }
 
 std::optional<uint32_t> loadedIccCounter(std::string_view frame)

@@ -23,8 +23,12 @@ std::optional<uint8_t> biuDisplayCode(int parameterId);
 std::string buildDisplayTextFrame(std::string_view text);
 // To '@': a value under the parameter's display code; empty when it has none.
 std::string buildDisplayValueFrame(int parameterId, double value);
-// To 'M': set the counter. Units before software 1.2.0 take only its low 16 bits.
-std::string buildIccCounterFrame(int counter, const BiuDeviceMap& devices);
+// To 'M': set the counter. Units before software 1.2.0 (or of a version not
+// known) take only its low 16 bits.
+std::string buildIccCounterFrame(uint32_t counter, const BiuDeviceMap& devices);
+// The largest counter a load can give the unit: 16 bits, or the 31 of its
+// signed count from software 1.2.0 on.
+uint32_t iccCounterLimit(const BiuDeviceMap& devices);
 // To 'M': count the other way round.
 std::string buildIccInverseFrame(bool inverse);
 // To 'N': switch the box's line speed; bit 0 of the value is a flag the box
@@ -33,6 +37,8 @@ std::string buildLineSpeedFrame(uint32_t value);
 
 // The speed a line-speed frame asks for; empty for any other frame.
 std::optional<uint32_t> requestedLineSpeed(std::string_view frame);
+// A request for the unit's counter.
+bool isCounterRequest(std::string_view frame);
 // The counter a frame loads into 'M', as the unit takes it (the high 16 bits
 // 0 for a unit before 1.2.0); empty for any other frame.
 std::optional<uint32_t> loadedIccCounter(std::string_view frame);

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
@@ -86,14 +87,8 @@ QLayout* ToolRdpConfigDlg::createOptionsRow()
     flags->addWidget(flagBox(tr("Show &Inclination"), remoteDisplayShowInclination, this));
 
     auto* menu = new QMenu(this);
-    menu->addAction(tr("&ICC inverse ON"), this, [this] {
-        if (connection)
-            connection->setIccInverse(true);
-    });
-    menu->addAction(tr("&ICC inverse OFF"), this, [this] {
-        if (connection)
-            connection->setIccInverse(false);
-    });
+    menu->addAction(tr("&ICC inverse ON"), this, [this] { tellIfNotSent(connection && connection->setIccInverse(true)); });
+    menu->addAction(tr("&ICC inverse OFF"), this, [this] { tellIfNotSent(connection && connection->setIccInverse(false)); });
     menu->addAction(tr("&Set device clock"), this, &ToolRdpConfigDlg::setDeviceClock);
     menu->addAction(tr("&Set toolface..."), this, &ToolRdpConfigDlg::askToolface);
     menu->addAction(tr("&Reset device"), this, [this] { sendText("~RST"); });
@@ -112,11 +107,16 @@ QLayout* ToolRdpConfigDlg::createOptionsRow()
     return row;
 }
 
-// Without an open line the command is lost, as the link drops it.
 void ToolRdpConfigDlg::sendText(const std::string& text)
 {
-    if (connection)
-        connection->sendDisplayText(text);
+    tellIfNotSent(connection && connection->sendDisplayText(text));
+}
+
+// Without an open line the link drops a command: the operator is told.
+void ToolRdpConfigDlg::tellIfNotSent(bool sent)
+{
+    if (!sent)
+        QMessageBox::warning(this, windowTitle(), tr("Not sent: the receiver box is not connected."));
 }
 
 void ToolRdpConfigDlg::setDeviceClock()
@@ -129,6 +129,6 @@ void ToolRdpConfigDlg::askToolface()
 {
     bool ok = false;
     const int toolface = askInt(this, tr("Set toolface"), tr("TF"), 0, 0, 360, &ok);
-    if (ok && connection)
-        connection->sendDisplayValue(kToolfaceParameter, double(toolface));
+    if (ok)
+        tellIfNotSent(connection && connection->sendDisplayValue(kToolfaceParameter, double(toolface)));
 }

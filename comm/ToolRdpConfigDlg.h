@@ -10,8 +10,9 @@
 class QSlider;
 
 // "Remote display config": commands to the rig-floor remote display and the
-// depth-logging unit, each sent at once when its control is used, and the
-// choice of survey values passed on to the display. It reads nothing back.
+// depth-logging unit, each sent at once when its control is used (or refused
+// and told without an open line), and the choice of survey values passed on
+// to the display. It reads nothing back.
 class ToolRdpConfigDlg : public QDialog, public BiuConnectable {
     Q_OBJECT
 public:
@@ -25,6 +26,7 @@ private:
     QWidget* createEncoderGroup();
     QLayout* createOptionsRow();
     void sendText(const std::string& text);
+    void tellIfNotSent(bool sent);
     void setDeviceClock();
     void askToolface();
 

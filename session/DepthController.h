@@ -49,8 +49,9 @@ public:
     void setBitDepth(double depth);
     void setHoleDepth(double depth);
     // Loads the counter of that height into the depth-logging unit; the block
-    // moves when the unit reports it. False, and the operator told, when the
-    // height is outside the calibration or the link's port is not open.
+    // is there when the unit's answer shows the load. False, and the operator
+    // told, for a height no load can reach, or when the link refuses the load
+    // (no open port, a unit that does not answer).
     bool setBlockPos(double height);
     void setSlipsIn(bool in);
     void setRelog(bool relog);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "comm/BiuConnectable.h"
-#include "comm/CounterReading.h"
+#include "comm/CounterEvent.h"
 #include "session/BlockTravelCheck.h"
 #include "session/DrawworksLayers.h"
 
@@ -22,7 +22,8 @@ class DepthController;
 // judged before it moves anything (BlockTravelCheck) at the time the link
 // read it, however late the window takes it. A bad reading moves nothing and
 // is told once, with the first sane reading after it, which becomes the new
-// base. The link hands its readings over to the GUI thread.
+// base. The link's counter protocol decides which reports count and ends
+// each load; what it tells reaches the operator here.
 class DrawWorksBiu04 : public QObject, public BiuConnectable {
     Q_OBJECT
 public:
@@ -30,11 +31,11 @@ public:
     DrawWorksBiu04(Biu03Connection* link, const DrawworksLayers& layers, std::shared_ptr<const SessionClock> clock,
                    std::shared_ptr<AbstractLogger> logger, DepthController* parent);
 
-    // Loads the counter into the unit; false, and the operator told, when the
-    // link's port is not open (nothing waits to be written at a later
-    // Connect, over what the unit counted meanwhile). The unit's first report
-    // after the load is measured from the loaded counter, whatever it reads:
-    // the block did not move by the load, only by what it travelled since.
+    // Loads the counter into the unit (Reset, a block height); false, and the
+    // operator told, when the link refuses it: no open port (nothing waits to
+    // be written at a later Connect, over what the unit counted meanwhile), a
+    // unit that does not answer, or a counter beyond what the unit holds.
+    // The unit's answer to the link's next poll shows whether it took it.
     bool setCounter(uint32_t counter);
     // Loads the counter of a block height; false, and the operator told, for
     // a height the calibration cannot give the unit as a sane counter.
@@ -45,10 +46,18 @@ public:
     const DrawworksLayers& layers() const { return m_layers; }
     uint32_t lastCounter() const { return m_lastCounter; }
 
+    struct HeightRange {
+        double lowest;
+        double highest;
+    };
+    // The heights a load can put the block at: within the sane travel, and
+    // of a counter from 0 to what the unit holds.
+    HeightRange loadableHeights() const;
+
 public slots:
     // A report timed when it is taken, by the session's clock (no link).
     void onCounterChanged(uint counter);
-    void onCounterRead(const CounterReading& reading);
+    void onCounterEvent(const CounterEvent& event);
 
 signals:
     // A sane reading: the block moved to this height, read at readAt.
@@ -59,9 +68,12 @@ signals:
 
 private:
     double heightOf(uint32_t counter) const;
+    void takeAnswer(const CounterEvent& reading);
     void takeReading(uint32_t counter, int64_t readAt);
-    void takeFirstAfterLoad(const CounterReading& reading);
+    void takeFirstAfterLoad(const CounterEvent& reading);
     void tellBadReading(BlockTravelCheck::Verdict verdict, uint32_t counter, double height, double from);
+    void tellLoadEnded(const CounterEvent& event);
+    void tellError(const QString& text) const;
 
     std::shared_ptr<const SessionClock> m_clock;
     std::shared_ptr<AbstractLogger> m_logger;
@@ -70,6 +82,7 @@ private:
     DrawworksLayers m_layers;
     BlockTravelCheck m_check;
     bool m_badReadings = false; // told, and no sane reading since
+    bool m_untiedTold = false;  // an untied report told, and no answer since
 };
 
 } // namespace depth

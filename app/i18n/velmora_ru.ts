@@ -3461,6 +3461,10 @@ Do you want to save your changes?</source>
         <source>&amp;Reset device</source>
         <translation>&amp;Перезапустить устройство</translation>
     </message>
+    <message>
+        <source>Not sent: the receiver box is not connected.</source>
+        <translation>Не отправлено: приёмник не подключён.</translation>
+    </message>
 </context>
 <context>
     <name>ToolScanDlg</name>
@@ -4645,8 +4649,40 @@ They will be lost. %2</source>
         <translation>Счётчик %1 не загружен в блок контроля глубины: приёмник не подключён.</translation>
     </message>
     <message>
-        <source>Block height %1 m not loaded: the drawworks calibration takes only %2 to %3 m.</source>
-        <translation>Высота талевого блока %1 м не загружена: калибровка лебёдки допускает только от %2 до %3 м.</translation>
+        <source>Counter %1 not loaded into the depth-logging unit: the unit does not answer, and depth is not updated.</source>
+        <translation>Счётчик %1 не загружен в блок контроля глубины: блок не отвечает, и глубина не обновляется.</translation>
+    </message>
+    <message>
+        <source>Counter %1 not loaded into the depth-logging unit: it holds counters from 0 to %2 only.</source>
+        <translation>Счётчик %1 не загружен в блок контроля глубины: он принимает счётчики только от 0 до %2.</translation>
+    </message>
+    <message>
+        <source>Block height %1 m not loaded: the drawworks calibration covers %2 to %3 m, and a load can put the block only from %4 to %5 m.</source>
+        <translation>Высота талевого блока %1 м не загружена: калибровка лебёдки охватывает от %2 до %3 м, а загрузка может поставить блок только от %4 до %5 м.</translation>
+    </message>
+    <message>
+        <source>Drawworks counter %1 not used: it came when the link waited for no answer (late, or sent by the unit unasked). Depth waits for an answer the link can tie to its request.</source>
+        <translation>Счётчик лебёдки %1 не использован: он пришёл, когда связь не ждала ответа (с опозданием или без запроса от блока). Глубина ждёт ответа, который связь может отнести к своему запросу.</translation>
+    </message>
+    <message>
+        <source>Depth not updated: the depth-logging unit does not answer the link&apos;s requests.</source>
+        <translation>Глубина не обновляется: блок контроля глубины не отвечает на запросы связи.</translation>
+    </message>
+    <message>
+        <source>The depth-logging unit answers again: depth follows the drawworks.</source>
+        <translation>Блок контроля глубины снова отвечает: глубина следует за лебёдкой.</translation>
+    </message>
+    <message>
+        <source>Counter %1 loaded into the depth-logging unit is not confirmed: the link ended before the unit answered. Depth follows the unit&apos;s count from its next reading; check the block height and load it again.</source>
+        <translation>Счётчик %1, загруженный в блок контроля глубины, не подтверждён: связь прервалась до ответа блока. Глубина следует счёту блока с его следующего показания; проверьте высоту талевого блока и задайте её ещё раз.</translation>
+    </message>
+    <message>
+        <source>Counter %1 was not loaded into the depth-logging unit: the link ended before it was sent.</source>
+        <translation>Счётчик %1 не был загружен в блок контроля глубины: связь прервалась до его отправки.</translation>
+    </message>
+    <message>
+        <source>Counter %1 was not loaded into the depth-logging unit: the unit does not answer.</source>
+        <translation>Счётчик %1 не был загружен в блок контроля глубины: блок не отвечает.</translation>
     </message>
 </context>
 <context>

@@ -37,7 +37,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr uint8_t kDepthLogging = 0x4D;
-constexpr uint8_t kCounterReport = 0x25;
 
 bool anyLineEndsWith(const QStringList& lines, const QString& text)
 {
@@ -101,11 +100,8 @@ void DepthEndToEndTest::drillingWithTheDepthDialog()
     f.trigger("actionSerialToggle");
     QTRY_VERIFY_WITH_TIMEOUT(anyLineEndsWith(f.sessionLines(), QStringLiteral("Connected to ") + box.portPath()), 15000);
     depth::DepthController* controller = SessionManager::instance()->depthController();
-    // The link polls the unit every few seconds; a report sent now saves the wait.
-    const auto report = [&box](uint32_t counter) {
-        box.setCounterPayload(FakeReceiverBox::counterPayload(counter));
-        box.sendFrame(kDepthLogging, kCounterReport, FakeReceiverBox::counterPayload(counter));
-    };
+    // The unit answers the link's next poll with it.
+    const auto report = [&box](uint32_t counter) { box.setCounterPayload(FakeReceiverBox::counterPayload(counter)); };
     report(11360);
     QTRY_COMPARE_WITH_TIMEOUT(controller->blockPos(), 16.0, 15000);
 
@@ -177,7 +173,6 @@ void DepthEndToEndTest::badCounterReadingsMoveNoDepth()
     depth::DepthController* controller = SessionManager::instance()->depthController();
     const auto report = [&](uint32_t counter) {
         box.setCounterPayload(FakeReceiverBox::counterPayload(counter));
-        box.sendFrame(kDepthLogging, kCounterReport, FakeReceiverBox::counterPayload(counter));
         return QTest::qWaitFor([&] { return controller->drawworks()->lastCounter() == counter; }, 15000);
     };
     QVERIFY(report(11360));

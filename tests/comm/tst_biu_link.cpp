@@ -142,7 +142,7 @@ private slots:
     void counterFrames_data();
     void counterFrames();
     void counterPollingTimes();
-    void counterReadingsKeepTheirTimeAndTheLoad();
+    void counterEventsKeepTheirTimeAndTheLoad();
     void unitCommandsGoOnTheLine();
     void toggleModeFlags_data();
     void toggleModeFlags();
@@ -372,28 +372,38 @@ void BiuLinkTest::counterPollingTimes()
     QVERIFY(rig.waitForFrames(M, 0x25, 4));
     QVERIFY(QTest::qWaitFor([&] { return rig.counters.size() == 2; }));
     QCOMPARE(rig.counters, (QList<uint>{77, 77}));
+
+    // A poll left unanswered is followed by the next only once its late
+    // answer could have come: its wait and a quiet time, 1400 ms.
+    rig.box.setCounterPayload({});
+    rig.advance(700);
+    QVERIFY(rig.waitForFrames(M, 0x25, 5));
+    rig.advance(1399);
+    QCOMPARE(rig.box.framesTo(M).size(), size_t(5));
+    rig.advance(1);
+    QVERIFY(rig.waitForFrames(M, 0x25, 6));
 }
 
 // Each counter report is timed when the link read it, not when a window
-// takes it; the unit's answer to the first poll after a load, whoever queued
-// the load, names the counter loaded (as the unit takes it) and when it went
-// out. An answer on its way when the load was written answers the poll before
-// it: the unit's count before the load.
-void BiuLinkTest::counterReadingsKeepTheirTimeAndTheLoad()
+// takes it. A load, whoever queued it, goes right after a fresh answer (here
+// the answer to the poll waiting when it was queued), and the answer to the
+// poll after it names the counter loaded (as the unit takes it) and when it
+// went out.
+void BiuLinkTest::counterEventsKeepTheirTimeAndTheLoad()
 {
     Rig rig;
     rig.box.addUnit(M, 0x010000, 0x010109); // before 1.2.0: the low 16 bits only
-    QList<CounterReading> readings;
-    QObject::connect(&rig.link, &Biu03Connection::counterRead, &rig.context,
-                     [&](const CounterReading& reading) { readings << reading; });
+    QList<CounterEvent> events;
+    QObject::connect(&rig.link, &Biu03Connection::counterEvent, &rig.context,
+                     [&](const CounterEvent& event) { events << event; });
     QVERIFY(rig.connectLink());
     const int64_t start = rig.clock->nanoseconds();
     // The unit answers the poll the link sends `afterMs` later.
     const auto answer = [&](uint32_t counter, int64_t afterMs) {
-        const qsizetype before = readings.size();
+        const qsizetype before = events.size();
         rig.box.setCounterPayload(FakeReceiverBox::counterPayload(counter));
         rig.clock->advanceMs(afterMs);
-        return QTest::qWaitFor([&] { return readings.size() > before; });
+        return QTest::qWaitFor([&] { return events.size() > before; });
     };
     QVERIFY(answer(100, 5000)); // the first search
 
@@ -401,31 +411,40 @@ void BiuLinkTest::counterReadingsKeepTheirTimeAndTheLoad()
     rig.clock->advanceMs(700);
     QVERIFY(rig.waitForFrames(M, kBiuCounterCommand, 2));
     rig.link.devices()[M] = {0x010000, 0x010109};
-    QVERIFY(rig.link.setIccCounter(0x12345678));
+    QCOMPARE(rig.link.setIccCounter(0x12345678), Biu03Connection::CounterLoad::TooLarge);
+    QVERIFY(rig.link.queueFrame(buildIccCounterFrame(0x5678, rig.link.devices())));
+    QVERIFY(rig.link.setIccInverse(true)); // not a load: it goes at once
     QVERIFY(rig.waitForFrames(M, kBiuCounterSettingsCommand, 1));
-    rig.link.setIccInverse(true); // not a load
-    QVERIFY(rig.waitForFrames(M, kBiuCounterSettingsCommand, 2));
-    rig.box.sendFrame(M, kBiuCounterCommand, FakeReceiverBox::counterPayload(101)); // late
-    QVERIFY(QTest::qWaitFor([&] { return readings.size() == 2; }));
-    QVERIFY(answer(0x5679, 700));
+    QCOMPARE(rig.box.framesTo(M, kBiuCounterSettingsCommand)[0].payload, QByteArray::fromHex("0101"));
+    rig.box.setCounterPayload(FakeReceiverBox::counterPayload(0x5679));
+    rig.box.sendFrame(M, kBiuCounterCommand, FakeReceiverBox::counterPayload(101)); // the poll waiting
+    QVERIFY(rig.waitForFrames(M, kBiuCounterCommand, 3));
+    QVERIFY(QTest::qWaitFor([&] { return events.size() == 3; }));
     QVERIFY(answer(0x567A, 700));
 
     const int64_t ms = 1'000'000;
-    QCOMPARE(readings, (QList<CounterReading>{{100, start + 5000 * ms},
-                                              {101, start + 5700 * ms},
-                                              {0x5679, start + 6400 * ms, 0x5678u, start + 5700 * ms},
-                                              {0x567A, start + 7100 * ms}}));
+    QCOMPARE(events, (QList<CounterEvent>{{CounterEvent::Reading, 100, start + 5000 * ms, std::nullopt, 0},
+                                          {CounterEvent::Reading, 101, start + 5700 * ms, std::nullopt, 0},
+                                          {CounterEvent::Reading, 0x5679, start + 5700 * ms, 0x5678u, start + 5700 * ms},
+                                          {CounterEvent::Reading, 0x567A, start + 6400 * ms, std::nullopt, 0}}));
+    QCOMPARE(rig.box.framesTo(M, kBiuCounterSettingsCommand)[1].payload, QByteArray::fromHex("0078560000"));
     QCOMPARE(rig.counters, (QList<uint>{100, 101, 0x5679, 0x567A}));
 }
 
 void BiuLinkTest::unitCommandsGoOnTheLine()
 {
     Rig rig;
+    rig.box.addUnit(M, 0x010000, 0x010200);
+    rig.box.setCounterPayload(FakeReceiverBox::counterPayload(7));
     QVERIFY(rig.connectLink());
+    // Each load goes after an answer of the unit to a poll of its own.
     rig.link.devices()[M] = {0x010000, 0x010109};
-    rig.link.setIccCounter(0x12345678);
+    QCOMPARE(rig.link.setIccCounter(0x5678), Biu03Connection::CounterLoad::Queued);
+    QVERIFY(rig.waitForFrames(M, kBiuCounterSettingsCommand, 1));
     rig.link.devices()[M] = {0x010000, 0x010200};
-    rig.link.setIccCounter(0x12345678);
+    rig.clock->advanceMs(100);
+    QCOMPARE(rig.link.setIccCounter(0x12345678), Biu03Connection::CounterLoad::Queued);
+    QVERIFY(rig.waitForFrames(M, kBiuCounterSettingsCommand, 2));
     rig.link.setIccInverse(true);
     rig.link.sendDisplayValue(0, 12.5);     // Inc
     rig.link.sendDisplayValue(12, 1.0);     // Vibro: the display has no code for it
@@ -435,7 +454,8 @@ void BiuLinkTest::unitCommandsGoOnTheLine()
 
     QByteArrayList lines;
     for (const BoxFrame& frame : rig.box.frames())
-        lines << hex(frame.bytes);
+        if (frame.command != kBiuCounterCommand) // the polls a load calls for are the link's own
+            lines << hex(frame.bytes);
     QCOMPARE(lines, (QByteArrayList{
                         withCheckByte("4D 46 02 05 00 78 56 00 00"),   // software 1.1.9: 16 bits
                         withCheckByte("4D 46 02 05 00 78 56 34 12"),   // software 1.2.0: 32 bits

@@ -26,9 +26,10 @@ const QByteArray sentinel = "end of test";
 
 // The dialog on a link to the fake box.
 struct Rig {
-    Rig()
+    // Unconnected, the link has never had its port open.
+    explicit Rig(bool connected = true)
     {
-        started = on.start();
+        started = connected && on.start();
         dialog = std::make_unique<ToolRdpConfigDlg>(nullptr, &on.link);
     }
 
@@ -100,6 +101,8 @@ private slots:
     void toolfaceIsAskedFirst();
     void showChecksSetTheProcessFlags_data();
     void showChecksSetTheProcessFlags();
+    void commandWithoutAnOpenLineIsToldNotSent_data();
+    void commandWithoutAnOpenLineIsToldNotSent();
 };
 
 void TestRemoteDisplayConfig::controlSendsItsCommand_data()
@@ -196,6 +199,40 @@ void TestRemoteDisplayConfig::showChecksSetTheProcessFlags()
     QCOMPARE(remoteDisplayShowAzimuth, false);
     QCOMPARE(remoteDisplayShowInclination, true);
     // Only the choice changes: nothing goes to the display.
+    QCOMPARE(rig.commandsSent(), QList<QByteArray>{});
+}
+
+void TestRemoteDisplayConfig::commandWithoutAnOpenLineIsToldNotSent_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("afterDisconnect"); // else the line was never opened
+    for (const char* control : {"&Set", "&Enable", "&Disable", "&Set device clock", "&Reset device",
+                                "&ICC inverse ON", "&ICC inverse OFF", "&Set toolface..."})
+        QTest::newRow(control) << QString::fromLatin1(control) << false;
+    QTest::newRow("&ICC inverse ON after Disconnect") << "&ICC inverse ON" << true;
+}
+
+// The link drops a command while no run has its port open: the operator is
+// told it was not sent, and nothing reaches the box at the next Connect.
+void TestRemoteDisplayConfig::commandWithoutAnOpenLineIsToldNotSent()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, afterDisconnect);
+    Rig rig(afterDisconnect);
+    if (afterDisconnect) {
+        QVERIFY(rig.started);
+        rig.on.link.stop();
+    }
+    ModalAnswerer answerer;
+    if (control == "&Set toolface...")
+        answerer.acceptNextInput("90");
+    answerer.clickNext(QMessageBox::Ok);
+    answerer.rejectUnexpected();
+
+    rig.use(control);
+    QVERIFY(answerer.waitAllAnswered());
+    QCOMPARE(answerer.seen().last(), QStringLiteral("Remote display config|Not sent: the receiver box is not connected."));
+    QVERIFY(rig.on.start());
     QCOMPARE(rig.commandsSent(), QList<QByteArray>{});
 }
 

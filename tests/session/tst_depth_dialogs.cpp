@@ -488,7 +488,7 @@ void DepthDialogsTest::calibrationWithTheReceiverBox()
     link.start(box.portPath());
     QTRY_VERIFY_WITH_TIMEOUT(connected, 15000);
     link.devices()[kDepthLogging] = {0x010000, 0x010200};
-    box.sendFrame(kDepthLogging, 0x25, testsupport::FakeReceiverBox::counterPayload(14000));
+    // The link's first poll searches for the unit 5 s into the run.
     QTRY_COMPARE_WITH_TIMEOUT(controller->drawworks()->lastCounter(), 14000u, 15000);
 
     testsupport::ModalAnswerer modal;

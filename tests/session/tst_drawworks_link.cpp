@@ -56,8 +56,12 @@ struct DrawworksOnLink {
     DrawworksOnLink()
     {
         line.box.addUnit(kBiuDepthLogging, 0x010000, 0x010200);
-        QObject::connect(&line.link, &Biu03Connection::counterRead, &context,
-                         [this](const CounterReading&) { ++readings; });
+        QObject::connect(&line.link, &Biu03Connection::counterEvent, &context, [this](const CounterEvent& event) {
+            if (event.kind != CounterEvent::Reading)
+                return;
+            ++readings;
+            loadAnswers += event.loaded.has_value();
+        });
         QObject::connect(&line.link, &Biu03Connection::stateChanged, &context,
                          [this](bool state) { runsEnded += !state; });
     }
@@ -82,8 +86,15 @@ struct DrawworksOnLink {
         linkClock->advanceMs(afterMs);
         return QTest::qWaitFor([&] { return readings > before; }, 15000);
     }
-    // The operator loads a counter ("Block Height", Reset); true once the box has it.
+    // The operator loads a counter ("Block Height", Reset); true once the
+    // box has it and has answered the poll the link writes after it.
     bool load(uint32_t counter)
+    {
+        const int answered = loadAnswers;
+        return writeLoad(counter) && QTest::qWaitFor([&] { return loadAnswers > answered; }, 15000);
+    }
+    // The same, true once the box has it.
+    bool writeLoad(uint32_t counter)
     {
         const size_t before = loadsOnLine();
         return depth.drawworks()->setCounter(counter)
@@ -121,6 +132,7 @@ struct DrawworksOnLink {
     DepthController depth{&line.link, logger, sessionClock};
     QObject context;
     int readings = 0;
+    int loadAnswers = 0; // readings that answered a poll written after a load
     int runsEnded = 0;
 };
 
@@ -131,7 +143,7 @@ struct NamedLoadCase {
     const char* name;
     uint32_t start;
     LoadCase run;
-    bool kept; // the unit kept its own count, and the operator is told
+    bool kept; // the unit kept its own count (took no load), and the operator is told
 };
 
 const NamedLoadCase kLoadCases[] = {
@@ -148,8 +160,8 @@ const NamedLoadCase kLoadCases[] = {
          return rig.report(unit.counter);
      },
      false},
-    // 17 m loaded while the block is at 16 m; it rises 2 counts before the poll.
-    {"moved 2 counts before the poll", 11360,
+    // 17 m loaded while the block is at 16 m; it then rises 2 counts.
+    {"17 m loaded at 16 m, then 2 counts up", 11360,
      [](DrawworksOnLink& rig, Unit& unit) {
          if (!rig.loadHeight(17.0))
              return false;
@@ -168,8 +180,9 @@ const NamedLoadCase kLoadCases[] = {
          return rig.report(unit.counter);
      },
      false},
-    // 19 m loaded at 29 m, and the unit keeps its count: the block then goes
-    // down through the counter that was loaded, 2.5 m a report.
+    // 19 m loaded at 29 m, and the unit keeps its count, as its answer to the
+    // load's poll shows: the block then goes down through the counter that
+    // was loaded, 2.5 m a report.
     {"a load never echoed", 12530,
      [](DrawworksOnLink& rig, Unit& unit) {
          if (!rig.loadHeight(19.0))
@@ -248,9 +261,14 @@ private slots:
     void fastTripTakenLateMovesTheBitExactly();
     void loadWithoutAnOpenPortIsRefusedAndTold_data();
     void loadWithoutAnOpenPortIsRefusedAndTold();
-    void lateAnswerToAPollBeforeTheLoadIsNoBase();
+    void aLoadGoesRightAfterAFreshAnswer_data();
+    void aLoadGoesRightAfterAFreshAnswer();
     void blockHeightOutsideTheCalibrationIsRefused_data();
     void blockHeightOutsideTheCalibrationIsRefused();
+    void counterBeyondWhatTheUnitHoldsIsRefused_data();
+    void counterBeyondWhatTheUnitHoldsIsRefused();
+    void aUnitThatDoesNotAnswerIsTold_data();
+    void aUnitThatDoesNotAnswerIsTold();
     void readingTimesRuleWhileTheWindowStalls_data();
     void readingTimesRuleWhileTheWindowStalls();
 };
@@ -263,13 +281,14 @@ void DrawworksLinkTest::loadedCounterMovesTheBitByRealTravel_data()
 }
 
 // The block moves the bit by what it travelled, a load or not: the unit's
-// first report after a load is measured from the counter loaded, whatever it
-// reads, and no load waits for a report that equals it.
+// answer to the poll after a load is measured from the counter loaded, and
+// one no block could reach from there says the unit did not take it.
 void DrawworksLinkTest::loadedCounterMovesTheBitByRealTravel()
 {
     QFETCH(int, index);
     const NamedLoadCase& loadCase = kLoadCases[index];
     DrawworksOnLink rig;
+    rig.line.box.setTakesLoads(!loadCase.kept);
     Unit unit(loadCase.start);
     QVERIFY(rig.start(unit.counter));
     const double startHeight = unit.height;
@@ -284,7 +303,7 @@ void DrawworksLinkTest::loadedCounterMovesTheBitByRealTravel()
     const QStringList told = rig.logger->errors();
     if (loadCase.kept) {
         QCOMPARE(told, QStringList{"The depth-logging unit did not take the counter 11630 loaded into it: it reads "
-                                   "12305. Depth follows the unit's own count; load the block height again."});
+                                   "12530. Depth follows the unit's own count; load the block height again."});
     } else {
         QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
     }
@@ -355,11 +374,21 @@ void DrawworksLinkTest::loadWithoutAnOpenPortIsRefusedAndTold()
     QCOMPARE(rig.logger->errors().size(), 2);
 }
 
-// The unit answers a poll late, after the link wrote a load behind it: that
-// answer is the unit's count before the load, and the answer to the next
-// poll, the first after the load, is measured from the counter loaded.
-void DrawworksLinkTest::lateAnswerToAPollBeforeTheLoadIsNoBase()
+// A load overwrites what the unit counted since its last answer: applied
+// while a poll waits, it goes only after that poll's answer, a reading of the
+// block's travel up to it; applied long after the last answer, it goes only
+// after a poll of its own. The answer to the poll after the load is measured
+// from the counter loaded.
+void DrawworksLinkTest::aLoadGoesRightAfterAFreshAnswer_data()
 {
+    QTest::addColumn<bool>("pollWaiting");
+    QTest::newRow("applied while a poll waits") << true;
+    QTest::newRow("applied 0.5 s after the last answer") << false;
+}
+
+void DrawworksLinkTest::aLoadGoesRightAfterAFreshAnswer()
+{
+    QFETCH(bool, pollWaiting);
     DrawworksOnLink rig;
     Unit unit(12530);
     QVERIFY(rig.start(unit.counter));
@@ -367,16 +396,26 @@ void DrawworksLinkTest::lateAnswerToAPollBeforeTheLoadIsNoBase()
     unit.move(40); // up before the poll
 
     rig.line.box.setCounterPayload({});
-    const size_t polls = rig.line.box.framesTo(kBiuDepthLogging, kBiuCounterCommand).size();
-    rig.linkClock->advanceMs(700);
-    QVERIFY(QTest::qWaitFor([&] { return rig.line.box.framesTo(kBiuDepthLogging, kBiuCounterCommand).size() > polls; }));
-    QVERIFY(rig.loadHeight(19.0));
-    const int before = rig.readings;
-    rig.line.box.sendFrame(kBiuDepthLogging, kBiuCounterCommand, FakeReceiverBox::counterPayload(unit.counter));
-    QVERIFY(QTest::qWaitFor([&] { return rig.readings > before; }));
+    const auto polls = [&] { return rig.line.box.framesTo(kBiuDepthLogging, kBiuCounterCommand).size(); };
+    const size_t pollsBefore = polls();
+    rig.linkClock->advanceMs(pollWaiting ? 700 : 500);
+    if (pollWaiting)
+        QVERIFY(QTest::qWaitFor([&] { return polls() > pollsBefore; }));
+    QVERIFY(rig.depth.drawworks()->setCounter(11630)); // 19 m
+    if (!pollWaiting)
+        QVERIFY(QTest::qWaitFor([&] { return polls() > pollsBefore; })); // asked for at once
+    QVERIFY(rig.lineSettled());
+    QCOMPARE(rig.loadsOnLine(), size_t(0));
 
-    unit.counter = 11630; // the load reaches the unit
-    unit.move(127);       // 1.41 m up
+    rig.line.box.setTakesLoads(true);
+    rig.line.box.setCounterPayload(FakeReceiverBox::counterPayload(unit.counter));
+    const int answered = rig.loadAnswers;
+    rig.line.box.sendFrame(kBiuDepthLogging, kBiuCounterCommand, FakeReceiverBox::counterPayload(unit.counter));
+    QVERIFY(QTest::qWaitFor([&] { return rig.loadAnswers > answered; }));
+    QCOMPARE(rig.loadsOnLine(), size_t(1));
+    QCOMPARE(rig.readings, 3); // the base, the reading before the load, the load's answer
+    unit.counter = 11630;
+    unit.move(127); // 1.41 m up
     QVERIFY(rig.report(unit.counter));
     unit.move(-60);
     QVERIFY(rig.report(unit.counter));
@@ -391,36 +430,191 @@ void DrawworksLinkTest::lateAnswerToAPollBeforeTheLoadIsNoBase()
 
 void DrawworksLinkTest::blockHeightOutsideTheCalibrationIsRefused_data()
 {
-    // The default table's sane travel is -50 m to 90 m.
+    QTest::addColumn<QList<double>>("table"); // counter, height, ...
+    QTest::addColumn<uint>("software");       // of the depth-logging unit; 0: not known
     QTest::addColumn<double>("height");
-    QTest::addColumn<bool>("loaded");
-    QTest::newRow("-200 m") << -200.0 << false;
-    QTest::newRow("-50.01 m") << -50.01 << false;
-    QTest::newRow("-50 m") << -50.0 << true;
-    QTest::newRow("90 m") << 90.0 << true;
-    QTest::newRow("90.01 m") << 90.01 << false;
-    QTest::newRow("no number") << std::numeric_limits<double>::quiet_NaN() << false;
+    QTest::addColumn<QString>("refusal");     // empty: loaded
+    const QList<double> standard{10000, 0.0, 11360, 16.0, 12530, 29.0, 13586, 40.0};
+    const QString standardRange = QStringLiteral("covers 0.00 to 40.00 m, and a load can put the block only from "
+                                                 "-50.00 to 90.00 m.");
+    // The default table's sane travel is -50 m to 90 m.
+    QTest::newRow("-200 m") << standard << 0x010200u << -200.0 << "-200.00 m not loaded: the drawworks calibration " + standardRange;
+    QTest::newRow("-50.01 m") << standard << 0x010200u << -50.01 << "-50.01 m not loaded: the drawworks calibration " + standardRange;
+    QTest::newRow("-50 m") << standard << 0x010200u << -50.0 << QString();
+    QTest::newRow("90 m") << standard << 0x010200u << 90.0 << QString();
+    QTest::newRow("90.01 m") << standard << 0x010200u << 90.01 << "90.01 m not loaded: the drawworks calibration " + standardRange;
+    QTest::newRow("no number") << standard << 0x010200u << std::numeric_limits<double>::quiet_NaN()
+                               << "nan m not loaded: the drawworks calibration " + standardRange;
+    QTest::newRow("1e308 m, in 15 digits at most") << standard << 0x010200u << 1e308
+                                                   << "1e+308 m not loaded: the drawworks calibration " + standardRange;
+    QTest::newRow("-12345678901234.5 m") << standard << 0x010200u << -12345678901234.5
+                                         << "-12345678901234.5 m not loaded: the drawworks calibration " + standardRange;
+    // No counter lies below 0: the table's own start is the lowest load.
+    const QList<double> fromZero{0, 0.0, 4000, 40.0};
+    QTest::newRow("counter 0 at 0 m: -1 m") << fromZero << 0x010200u << -1.0
+                                            << "-1.00 m not loaded: the drawworks calibration covers 0.00 to 40.00 m, "
+                                               "and a load can put the block only from 0.00 to 90.00 m.";
+    QTest::newRow("counter 0 at 0 m: 0 m") << fromZero << 0x010200u << 0.0 << QString();
+    // 2.5 counts a millimetre: a 16-bit counter ends at 26.21 m.
+    const QList<double> fine{0, 0.0, 100000, 40.0};
+    const QString sixteenBits = QStringLiteral("30.00 m not loaded: the drawworks calibration covers 0.00 to 40.00 m, "
+                                               "and a load can put the block only from 0.00 to 26.21 m.");
+    QTest::newRow("16 bits: 30 m, version not known") << fine << 0u << 30.0 << sixteenBits;
+    QTest::newRow("16 bits: 30 m, version 1.1.9") << fine << 0x010109u << 30.0 << sixteenBits;
+    QTest::newRow("32 bits: 30 m") << fine << 0x010200u << 30.0 << QString();
 }
 
-// A height whose every report the depth would refuse as far outside is
-// refused at Apply, and told; nothing goes to the unit.
+// A height whose every report the depth would refuse as far outside, or
+// whose counter the unit cannot hold, is refused at Apply and told with the
+// calibration's own range and the range a load can reach; nothing goes to
+// the unit.
 void DrawworksLinkTest::blockHeightOutsideTheCalibrationIsRefused()
 {
+    QFETCH(QList<double>, table);
+    QFETCH(uint, software);
     QFETCH(double, height);
-    QFETCH(bool, loaded);
+    QFETCH(QString, refusal);
+    QList<depth::DrawworksLayer> layers;
+    for (qsizetype i = 0; i + 1 < table.size(); i += 2)
+        layers.append({int32_t(table[i]), table[i + 1]});
+    const DrawworksLayers calibration(layers);
     DrawworksOnLink rig;
-    QVERIFY(rig.start(12530));
-    QCOMPARE(rig.depth.setBlockPos(height), loaded);
+    rig.line.box.setTakesLoads(true);
+    rig.depth.drawworks()->setLayers(calibration);
+    QVERIFY(rig.start(uint32_t(calibration.counter(10.0)))); // the block at 10 m
+    if (software != 0)
+        rig.line.link.devices()[kBiuDepthLogging] = {0x010000, software};
+
+    const int answered = rig.loadAnswers;
+    QCOMPARE(rig.depth.setBlockPos(height), refusal.isEmpty());
     QVERIFY(rig.lineSettled());
-    QCOMPARE(rig.loadsOnLine(), size_t(loaded ? 1 : 0));
-    if (loaded) {
-        QVERIFY(rig.logger->errors().isEmpty());
+    QCOMPARE(rig.loadsOnLine(), size_t(refusal.isEmpty() ? 1 : 0));
+    if (refusal.isEmpty()) {
+        QVERIFY(QTest::qWaitFor([&] { return rig.loadAnswers > answered; }));
+        QVERIFY2(rig.logger->errors().isEmpty(), qPrintable(rig.logger->errors().join('\n')));
         return;
     }
-    QCOMPARE(rig.logger->errors(),
-             QStringList{QStringLiteral("Block height %1 m not loaded: the drawworks calibration takes only -50.00 "
-                                        "to 90.00 m.")
-                             .arg(height, 0, 'f', 2)});
+    QCOMPARE(rig.logger->errors(), QStringList{QStringLiteral("Block height ") + refusal});
+}
+
+void DrawworksLinkTest::counterBeyondWhatTheUnitHoldsIsRefused_data()
+{
+    QTest::addColumn<uint>("software"); // 0: not known
+    QTest::addColumn<uint>("counter");
+    QTest::addColumn<QString>("refusal"); // empty: loaded
+    const QString sixteenBits = QStringLiteral("Counter 65536 not loaded into the depth-logging unit: it holds "
+                                               "counters from 0 to 65535 only.");
+    QTest::newRow("version not known: 65535") << 0u << 65535u << QString();
+    QTest::newRow("version not known: 65536") << 0u << 65536u << sixteenBits;
+    QTest::newRow("1.1.9: 65536") << 0x010109u << 65536u << sixteenBits;
+    QTest::newRow("1.2.0: 65536") << 0x010200u << 65536u << QString();
+    QTest::newRow("1.2.0: 2^31 - 1") << 0x010200u << 2147483647u << QString();
+    QTest::newRow("1.2.0: 2^31") << 0x010200u << 2147483648u
+                                 << "Counter 2147483648 not loaded into the depth-logging unit: it holds counters "
+                                    "from 0 to 2147483647 only.";
+}
+
+// A counter the unit cannot hold would reach it cut short: it is refused and
+// told, and nothing goes out.
+void DrawworksLinkTest::counterBeyondWhatTheUnitHoldsIsRefused()
+{
+    QFETCH(uint, software);
+    QFETCH(uint, counter);
+    QFETCH(QString, refusal);
+    DrawworksOnLink rig;
+    QVERIFY(rig.start(12530));
+    if (software != 0)
+        rig.line.link.devices()[kBiuDepthLogging] = {0x010000, software};
+    QCOMPARE(rig.depth.drawworks()->setCounter(counter), refusal.isEmpty());
+    QVERIFY(rig.lineSettled());
+    const std::vector<testsupport::BoxFrame> loads = rig.line.box.framesTo(kBiuDepthLogging, kBiuCounterSettingsCommand);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(loads.size(), size_t(0));
+        QCOMPARE(rig.logger->errors(), QStringList{refusal});
+        return;
+    }
+    QCOMPARE(loads.size(), size_t(1));
+    QCOMPARE(loads[0].payload.mid(1), FakeReceiverBox::counterPayload(counter).mid(5));
+    QVERIFY(rig.logger->errors().filter(QStringLiteral("not loaded")).isEmpty());
+}
+
+void DrawworksLinkTest::aUnitThatDoesNotAnswerIsTold_data()
+{
+    QTest::addColumn<bool>("samplerHoldsTheLine");
+    QTest::newRow("the unit stops answering") << false;
+    QTest::newRow("the interface block never answers while sampling") << true;
+}
+
+// The depth-logging unit's answers stop coming (it is silent, or the
+// interface block's sampler holds the line and no poll goes out): within a
+// few seconds the operator is told that depth is not updated; a load waiting
+// for the line is dropped and told, and Apply refuses until the unit answers
+// again. Then depth catches up with the block's travel meanwhile.
+void DrawworksLinkTest::aUnitThatDoesNotAnswerIsTold()
+{
+    QFETCH(bool, samplerHoldsTheLine);
+    const QString notUpdated = QStringLiteral("Depth not updated: the depth-logging unit does not answer the link's "
+                                              "requests.");
+    DrawworksOnLink rig;
+    rig.line.box.setTakesLoads(true);
+    Unit unit(12530);
+    QVERIFY(rig.start(unit.counter));
+    const double startHeight = unit.height;
+    if (samplerHoldsTheLine) {
+        rig.line.link.devices()[kBiuInterfaceBlock] = {0x010000, 0x020309}; // the box has none to answer
+        QVERIFY(rig.line.link.toggleMode(Biu03Connection::SamplingMode));
+        QVERIFY(QTest::qWaitFor([&] { return !rig.line.box.framesTo(kBiuInterfaceBlock).empty(); }));
+        // Applied now, the load waits behind the sampler.
+        QVERIFY(rig.depth.setBlockPos(20.0));
+    } else {
+        rig.line.box.setCounterPayload({});
+    }
+    unit.move(-96); // 1 m down
+
+    // A pass of the link after each step: the sampler asks again every
+    // 100 ms, and otherwise the queue moves.
+    const auto passed = [&] {
+        if (!samplerHoldsTheLine)
+            return rig.lineSettled();
+        const size_t asked = rig.line.box.framesTo(kBiuInterfaceBlock).size();
+        const bool again = QTest::qWaitFor([&] { return rig.line.box.framesTo(kBiuInterfaceBlock).size() > asked; });
+        QCoreApplication::sendPostedEvents();
+        return again;
+    };
+    int64_t silentAfterMs = 0;
+    while (!rig.logger->errors().contains(notUpdated) && silentAfterMs < 10000) {
+        silentAfterMs += 100;
+        rig.linkClock->advanceMs(100);
+        QVERIFY(passed());
+    }
+    QVERIFY2(silentAfterMs <= 3400, qPrintable(QStringLiteral("told after %1 ms").arg(silentAfterMs)));
+    QStringList told{notUpdated};
+    if (samplerHoldsTheLine)
+        told << QStringLiteral("Counter 11720 was not loaded into the depth-logging unit: the unit does not answer.");
+    QVERIFY(QTest::qWaitFor([&] { return rig.logger->errors().size() == told.size(); }));
+    QCOMPARE(rig.logger->errors(), told);
+
+    QVERIFY(!rig.depth.setBlockPos(20.0));
+    told << QStringLiteral("Counter 11720 not loaded into the depth-logging unit: the unit does not answer, and "
+                           "depth is not updated.");
+    QCOMPARE(rig.logger->errors(), told);
+
+    if (samplerHoldsTheLine)
+        QVERIFY(!rig.line.link.toggleMode(Biu03Connection::SamplingMode));
+    // The unit answers the link's next poll, which goes out within 1.4 s
+    // (after an unanswered one, only once its late answer could have come).
+    rig.line.box.setCounterPayload(FakeReceiverBox::counterPayload(unit.counter));
+    const int readingsBefore = rig.readings;
+    for (int waitedMs = 0; waitedMs < 1400 && rig.readings == readingsBefore; waitedMs += 100) {
+        rig.linkClock->advanceMs(100);
+        QVERIFY(rig.lineSettled());
+    }
+    QVERIFY(QTest::qWaitFor([&] { return rig.readings > readingsBefore; }));
+    QCOMPARE(rig.logger->infos().filter(QStringLiteral("answers again")),
+             QStringList{"The depth-logging unit answers again: depth follows the drawworks."});
+    QVERIFY(std::fabs(rig.depth.bitDepth() - (kStartDepth + startHeight - unit.height)) < 1e-9);
+    QVERIFY(rig.load(uint32_t(rig.depth.drawworks()->layers().counter(unit.height))));
+    QCOMPARE(rig.logger->errors(), told);
 }
 
 void DrawworksLinkTest::readingTimesRuleWhileTheWindowStalls_data()

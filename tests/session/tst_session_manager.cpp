@@ -26,7 +26,6 @@ namespace {
 
 constexpr uint8_t kInterfaceBlock = 0x4E;
 constexpr uint8_t kDepthLogging = 0x4D;
-constexpr uint8_t kCounterReport = 0x25;
 
 // No bus server: tests run in parallel and must not take the default port.
 const QByteArray kNoBus = R"({"mode":0})";
@@ -175,6 +174,7 @@ void SessionManagerTest::depthControllerFollowsTheReceiverBox()
     FakeReceiverBox box;
     box.addUnit(kDepthLogging, 0x010000, 0x010200);
     box.setCounterPayload(FakeReceiverBox::counterPayload(11360));
+    box.setTakesLoads(true);
     SessionManager session(std::make_shared<RecordingLogger>());
     depth::DepthController* controller = session.depthController();
     QCOMPARE(session.depthController(), controller);
@@ -187,15 +187,13 @@ void SessionManagerTest::depthControllerFollowsTheReceiverBox()
     link.start(box.portPath());
     link.devices()[kDepthLogging] = {0x010000, 0x010200};
     QTRY_VERIFY_WITH_TIMEOUT(connected, 15000);
-    // The link polls the unit; a report sent at once saves the wait.
-    box.sendFrame(kDepthLogging, kCounterReport, FakeReceiverBox::counterPayload(11360));
+    // The link's first poll searches for the unit 5 s into the run.
     QTRY_COMPARE_WITH_TIMEOUT(controller->blockPos(), 16.0, 15000);
 
     controller->setBlockPos(8.0);
     QTRY_COMPARE_WITH_TIMEOUT(box.framesTo(kDepthLogging, 0x02).size(), size_t(1), 15000);
     QCOMPARE(box.framesTo(kDepthLogging, 0x02).front().payload, QByteArray::fromHex("00b8290000"));
-    QCOMPARE(controller->blockPos(), 16.0);
-    box.sendFrame(kDepthLogging, kCounterReport, FakeReceiverBox::counterPayload(10680));
+    // The unit takes it; its answer to the poll after the load puts the block there.
     QTRY_COMPARE_WITH_TIMEOUT(controller->blockPos(), 8.0, 15000);
     link.stop();
 }

@@ -202,6 +202,12 @@ void FakeReceiverBox::setCounterPayload(QByteArray payload)
     m_counter = std::move(payload);
 }
 
+void FakeReceiverBox::setTakesLoads(bool on)
+{
+    std::lock_guard lock(m_mutex);
+    m_takesLoads = on;
+}
+
 void FakeReceiverBox::setTool(Tool tool)
 {
     std::lock_guard lock(m_mutex);
@@ -320,6 +326,13 @@ void FakeReceiverBox::handle(const BoxFrame& frame)
 {
     if (frame.command == 0x00) {
         answerIdentity(frame.destination);
+        return;
+    }
+    if (frame.destination == kDepthLogging && frame.command == 0x02 && frame.payload.size() == 5
+        && frame.payload[0] == '\0') {
+        std::lock_guard lock(m_mutex);
+        if (m_takesLoads)
+            m_counter = QByteArray(5, '\0') + frame.payload.mid(1);
         return;
     }
     if (frame.destination == kDepthLogging && frame.command == 0x25) {

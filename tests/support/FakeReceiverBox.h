@@ -105,6 +105,10 @@ public:
     // empty: no answer.
     void setCounterPayload(QByteArray payload);
     static QByteArray counterPayload(uint32_t counter);
+    // On: a counter loaded into 'M' becomes the counter its answers report
+    // (as the frame carries it), as a unit that takes the load does. Off
+    // (default): the answers stay as set.
+    void setTakesLoads(bool on);
 
     // The tool behind the interface block's tunnel.
     void setTool(Tool tool);
@@ -177,6 +181,7 @@ private:
     MeasurementScript m_measurements;
     uint64_t m_measurementCount = 0;
     QByteArray m_counter;
+    bool m_takesLoads = false;
     Tool m_tool;
     std::optional<uint8_t> m_tunnelStatus;
     uint32_t m_lineSpeed = 0;

@@ -7,7 +7,10 @@ namespace testsupport {
 LinkOnBox::LinkOnBox(std::shared_ptr<const LinkClock> clock)
     : link(nullptr, std::move(clock))
 {
-    QObject::connect(&link, &Biu03Connection::stateChanged, &context, [this](bool state) { running = state; });
+    QObject::connect(&link, &Biu03Connection::stateChanged, &context, [this](bool state) {
+        running = state;
+        runsStarted += state;
+    });
 }
 
 LinkOnBox::~LinkOnBox()
@@ -19,8 +22,9 @@ bool LinkOnBox::start()
 {
     if (!box.isValid())
         return false;
+    const int before = runsStarted;
     link.start(box.portPath());
-    return QTest::qWaitFor([this] { return running; }, 10000);
+    return QTest::qWaitFor([&] { return runsStarted > before && running; }, 10000);
 }
 
 } // namespace testsupport

@@ -17,7 +17,7 @@ public:
     // Ends the link's run before the box goes.
     ~LinkOnBox();
 
-    // Starts the link on the box's line and waits until its run is under way.
+    // Starts the link on the box's line and waits until this run is under way.
     bool start();
 
     FakeReceiverBox box;
@@ -26,6 +26,7 @@ public:
 private:
     QObject context;
     bool running = false;
+    int runsStarted = 0;
 };
 
 } // namespace testsupport
