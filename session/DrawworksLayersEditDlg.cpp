@@ -2,6 +2,7 @@
 
 #include "base/EditableTableView.h"
 #include "base/FileDialogs.h"
+#include "base/IoErrorText.h"
 #include "base/Theme.h"
 #include "base/WholeFileWrite.h"
 #include "base/WidgetHelpers.h"

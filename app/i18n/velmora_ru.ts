@@ -903,6 +903,17 @@ Load receiver confiration from replay file?</source>
     </message>
 </context>
 <context>
+    <name>KeptFiles</name>
+    <message>
+        <source>&quot;%1&quot; is the project open now: nothing else can be written in its place. Please choose another file name.</source>
+        <translation>&quot;%1&quot; — открытый сейчас проект: записать что-либо на его место нельзя. Выберите другое имя файла.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is one of the files the open project &quot;%2&quot; keeps beside it while it is open: nothing else can be written in its place. Please choose another file name.</source>
+        <translation>&quot;%1&quot; — один из файлов, которые открытый проект &quot;%2&quot; держит рядом с собой, пока он открыт: записать что-либо на его место нельзя. Выберите другое имя файла.</translation>
+    </message>
+</context>
+<context>
     <name>KorvetCalibration</name>
     <message>
         <source>&quot;%1&quot; is no number for %2</source>
@@ -1445,10 +1456,6 @@ WARNING: destination data will be LOST</source>
 <context>
     <name>MwdDatabase</name>
     <message>
-        <source>File &apos;%1&apos; does not exist</source>
-        <translation>Файл &apos;%1&apos; не существует</translation>
-    </message>
-    <message>
         <source>Velmora data is not found</source>
         <translation>Данные Velmora не найдены</translation>
     </message>
@@ -1632,10 +1639,6 @@ WARNING: destination data will be LOST</source>
     <message>
         <source>Manage columns</source>
         <translation>Настройка столбцов</translation>
-    </message>
-    <message>
-        <source>Rows %1 and %2 name one column: &quot;%3&quot; and &quot;%4&quot; differ at most in case, and columns are found by name ignoring case. Rename one of them.</source>
-        <translation>Строки %1 и %2 задают один столбец: «%3» и «%4» различаются лишь регистром, а столбцы находятся по имени без учёта регистра. Переименуйте один из них.</translation>
     </message>
 </context>
 <context>
@@ -5635,10 +5638,6 @@ This operation will overwrite the previous values. Continue?</source>
         <translation>Новый проект</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is the project open now; a new project cannot be created over it. Please choose another file name.</source>
-        <translation>«%1» — открытый сейчас проект; создать новый проект поверх него нельзя. Выберите другое имя файла.</translation>
-    </message>
-    <message>
         <source>WITS packets are being dropped: the receiver does not take them.
 Packets not sent so far: %1</source>
         <translation>Пакеты WITS отбрасываются: приёмник их не забирает.
@@ -6082,10 +6081,6 @@ Packets not sent so far: %1</source>
     <message>
         <source>Compare</source>
         <translation>Сравнение</translation>
-    </message>
-    <message>
-        <source>Parameter to minimaze errors:</source>
-        <translation>Параметр для минимизации расхождений:</translation>
     </message>
 </context>
 <context>
@@ -6614,38 +6609,6 @@ Packets not sent so far: %1</source>
 %2</source>
         <translation>Не удалось записать файл &quot;%1&quot;:
 %2</translation>
-    </message>
-</context>
-<context>
-    <name>KeptFiles</name>
-    <message>
-        <source>&quot;%1&quot; is the project open now: nothing else can be written in its place. Please choose another file name.</source>
-        <translation>&quot;%1&quot; — открытый сейчас проект: записать что-либо на его место нельзя. Выберите другое имя файла.</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is one of the files the open project &quot;%2&quot; keeps beside it while it is open: nothing else can be written in its place. Please choose another file name.</source>
-        <translation>&quot;%1&quot; — один из файлов, которые открытый проект &quot;%2&quot; держит рядом с собой, пока он открыт: записать что-либо на его место нельзя. Выберите другое имя файла.</translation>
-    </message>
-</context>
-<context>
-    <name>QAbstractFileIconProvider</name>
-    <message>
-        <source>Folder</source>
-        <comment>All other platforms</comment>
-        <translation>Папка</translation>
-    </message>
-    <message>
-        <source>Shortcut</source>
-        <comment>All other platforms</comment>
-        <translation>Ярлык</translation>
-    </message>
-    <message>
-        <source>Drive</source>
-        <translation>Диск</translation>
-    </message>
-    <message>
-        <source>Unknown</source>
-        <translation>Неизвестно</translation>
     </message>
 </context>
 </TS>

@@ -116,7 +116,7 @@ void startRun(DialogRig& rig)
 {
     rig.board.setAnswering(false);
     startButton(*rig.dialog)->click();
-    QTest::qWaitFor([&] { return rig.state() == QStringLiteral("Waiting for device"); }, kLong);
+    QVERIFY(QTest::qWaitFor([&] { return rig.state() == QStringLiteral("Waiting for device"); }, kLong));
 }
 
 void closeByTheOperator(DialogRig& rig)
@@ -344,7 +344,8 @@ void OrrimexDialogTest::followsTheLanguageSetting()
         QPushButton* start = child<QPushButton>(&dialog, "btnStart");
         child<QLineEdit>(&dialog, "eFilename")->setText(file);
         start->click();
-        QTest::qWaitFor([start] { return start->text() == QStringLiteral("&Начать программирование"); }, kLong);
+        if (!QTest::qWaitFor([start] { return start->text() == QStringLiteral("&Начать программирование"); }, kLong))
+            return QStringLiteral("the run never ended");
         return logLines(dialog).back();
     };
     const QString missing = refusal(dir.filePath(QStringLiteral("missing.txt")));
