@@ -650,9 +650,11 @@ private slots:
             QVERIFY2(table->save(), qPrintable(db()->lastError()));
             QCOMPARE(rowsLeftByAKill(file, track), 8);
         } else {
-            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^" + QRegularExpression::escape(expected)));
+            // The same refusal again is counted in the message log, not written twice.
             QVERIFY(!table->save());
             QCOMPARE(table->unsavedCount(), 3);
+            QTest::ignoreMessage(QtCriticalMsg,
+                                 QRegularExpression("^Said again 1 times: " + QRegularExpression::escape(expected)));
         }
 
         db()->close();
