@@ -21,14 +21,17 @@ namespace {
 
 using Bytes = std::map<uint64_t, uint8_t>;
 
-// Checked here without the reader's code: a line ends at LF, CR LF or a lone
-// CR; blank lines stand anywhere; every other line up to the end-of-file
+// Checked here without the reader's code: a UTF-8 byte order mark before the
+// first line is no part of it; a line ends at LF, CR LF or a lone CR; blank
+// lines stand anywhere; every other line up to the end-of-file
 // record is exactly one record of types 0 to 5 in its standard form, and no
 // two data records write one address. The bytes written, by address.
 std::optional<Bytes> strictRead(std::string_view text)
 {
     const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
     const auto value = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     Bytes written;
     uint64_t base = 0;
     bool ended = false;
