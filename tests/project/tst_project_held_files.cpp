@@ -557,8 +557,6 @@ private slots:
         const int descriptor = ::open(QFile::encodeName(file + closed).constData(), O_RDONLY | O_CLOEXEC);
         QVERIFY(descriptor != -1);
         ::close(descriptor);
-        const QString locks = locksSeenByAnotherProcess(file);
-        QVERIFY2(locks.endsWith(QLatin1String(" hold held")), qPrintable(locks));
         QVERIFY(table->appendRecords(rowsFrom(10, 5)));
         const QString newer = runPeer({QStringLiteral("new"), file});
         QVERIFY2(newer.startsWith(QStringLiteral("refused\tAnother program holds the project file locked")),
@@ -566,6 +564,8 @@ private slots:
         const QString opener = runPeer({QStringLiteral("open"), file});
         QVERIFY2(opener.startsWith(QStringLiteral("refused\tAnother program holds the project file locked")),
                  qPrintable(opener));
+        const QString locks = locksSeenByAnotherProcess(file);
+        QVERIFY2(locks.endsWith(QLatin1String(" hold held")), qPrintable(locks));
         QVERIFY2(table->appendRecords(rowsFrom(20, 5)), qPrintable(db()->lastError()));
         QCOMPARE(table->unsavedCount(), 0);
         const int held = table->rowCount();
