@@ -158,9 +158,10 @@ void vMainWnd::openRecentFile()
 void vMainWnd::newDatabase()
 {
     const QString open = MwdDatabase::instance()->fileName();
-    QString fileName = askSaveFileName(this, tr("Save File"),
-                                       QFileInfo(open).absoluteDir().filePath(QStringLiteral("default.db")),
-                                       projectFilter(), QStringLiteral("db"));
+    QString fileName = askSaveFileName(
+        this, tr("Save File"), QFileInfo(open).absoluteDir().filePath(QStringLiteral("default.db")), projectFilter(),
+        QStringLiteral("db"),
+        [](const QString& path) { return !MwdDatabase::instance()->newFileRefusal(path).isEmpty(); });
     if (fileName.isEmpty())
         return;
     if (QFileInfo(fileName).suffix().isEmpty())

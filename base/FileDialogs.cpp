@@ -1,5 +1,6 @@
 #include "base/FileDialogs.h"
 
+#include "base/KeptFiles.h"
 #include "base/LanguageLocale.h"
 #include "base/ModalWaits.h"
 #include "base/WidgetHelpers.h"
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -40,6 +42,35 @@ QString entryKind(const QFileInfo& entry)
     //: a file's kind by its suffix, "TXT File"
     return FileDialogTexts::tr("%1 File").arg(suffix.toUpper());
 }
+
+// Kinds and icons from the name alone. Qt's own provider asks the MIME database for a
+// listed file's type, which opens the file to read its first bytes; the close that
+// follows drops every lock the process holds on it, SQLite's on the open project and
+// its log among them.
+class KindsByName : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& entry) const override
+    {
+        if (entry.isRoot())
+            return icon(Drive);
+        return icon(entry.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& entry) const override { return entryKind(entry); }
+};
+
+// The dialog's provider, made after its file system model and so deleted after it.
+class KindsOfDialog : public QObject {
+public:
+    explicit KindsOfDialog(QFileDialog& dialog)
+        : QObject(&dialog)
+    {
+        dialog.setIconProvider(&kinds);
+    }
+
+private:
+    KindsByName kinds;
+};
 
 QString dateText(const QLocale& locale, const QDateTime& time)
 {
@@ -138,15 +169,41 @@ private:
     QTreeView* details;
 };
 
+// A name the writer refuses whatever lies there is not asked about: Qt asks whether to
+// replace an existing file as the operator accepts its name, which put that question
+// before the writer's refusal.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    RefusedName refused;
+
+    void accept() override
+    {
+        const bool asks = !testOption(DontConfirmOverwrite);
+        if (acceptMode() == AcceptSave && refused && refused(selectedFiles().value(0)))
+            setOption(DontConfirmOverwrite);
+        QFileDialog::accept();
+        setOption(DontConfirmOverwrite, !asks);
+    }
+};
+
 // What the operator chose in the dialog `prepare` fills in, fitted; nothing
 // when cancelled.
 template <class Prepare>
 QStringList chosenFiles(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
                         Prepare prepare)
 {
-    auto* dialog = new QFileDialog(parent, caption, start, filter);
+    // A file to start at is selected only once the dialog has its kinds: the file system
+    // model gives a file it selects its kind there and then. The folder is named as Qt
+    // reads a path to a file in it, missing folders included.
+    const QFileInfo startAt(start);
+    const bool atFile = !start.isEmpty() && !startAt.isDir();
+    auto* dialog = new FileDialog(parent, caption, atFile ? startAt.path() + u'/' : start, filter);
     prepare(*dialog);
     fitFileDialog(*dialog);
+    if (atFile)
+        dialog->selectFile(startAt.fileName());
     return modalAnswer(dialog, [](const QFileDialog& chosen) { return chosen.selectedFiles(); }).value_or(QStringList());
 }
 
@@ -154,6 +211,7 @@ QStringList chosenFiles(QWidget* parent, const QString& caption, const QString& 
 
 void fitFileDialog(QFileDialog& dialog)
 {
+    new KindsOfDialog(dialog);
     auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!details)
         return;
@@ -178,9 +236,10 @@ QStringList askOpenFileNames(QWidget* parent, const QString& caption, const QStr
 }
 
 QString askSaveFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
-                        const QString& defaultSuffix)
+                        const QString& defaultSuffix, const RefusedName& refused)
 {
-    return chosenFiles(parent, caption, start, filter, [&](QFileDialog& dialog) {
+    return chosenFiles(parent, caption, start, filter, [&](FileDialog& dialog) {
+               dialog.refused = refused ? refused : [](const QString& path) { return !KeptFiles::keptAt(path).isEmpty(); };
                dialog.setFileMode(QFileDialog::AnyFile);
                dialog.setAcceptMode(QFileDialog::AcceptSave);
                dialog.setDefaultSuffix(defaultSuffix);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QFileDialog;
 class QWidget;
 
@@ -15,6 +17,9 @@ class QWidget;
 // is written in the dialog's locale, that of the language, rather than the
 // system's ("15 Dec 2026").
 
+// Nothing in the dialog opens a file it lists: a kind and an icon come from the
+// name alone, since closing a file drops every lock the process holds on it.
+
 // Gives the dialog the locale of the program's language, its list the kinds
 // and dates of that language, and its detail columns their titles' width;
 // nothing for a native dialog.
@@ -25,7 +30,11 @@ void fitFileDialog(QFileDialog& dialog);
 // ends its step there, touching nothing of its window).
 QString askOpenFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
 QStringList askOpenFileNames(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
-// A name typed without a suffix takes `defaultSuffix`, when given.
+// A name the writer refuses whatever lies there.
+using RefusedName = std::function<bool(const QString& path)>;
+// A name typed without a suffix takes `defaultSuffix`, when given. A name `refused`
+// names (by default one of the files the open project keeps, KeptFiles) is taken
+// without asking whether to replace the file there: the writer's refusal comes first.
 QString askSaveFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
-                        const QString& defaultSuffix = QString());
+                        const QString& defaultSuffix = QString(), const RefusedName& refused = {});
 QString askExistingDirectory(QWidget* parent, const QString& caption, const QString& start);

@@ -33,7 +33,7 @@ bool FileIdentity::isAt(const QString& path) const
     return m_known && statPath(QFile::encodeName(path), info) && info.st_dev == m_device && info.st_ino == m_inode;
 }
 
-void FileIdentity::forEachDescriptor(const std::function<bool(const QString& link)>& found) const
+void FileIdentity::forEachDescriptor(const std::function<bool(int descriptor, const QString& link)>& found) const
 {
     if (!m_known)
         return;
@@ -41,7 +41,7 @@ void FileIdentity::forEachDescriptor(const std::function<bool(const QString& lin
     const QDir descriptors(QStringLiteral("/proc/self/fd"));
     for (const QString& entry : descriptors.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
         const QString link = descriptors.filePath(entry);
-        if (isAt(link) && !found(link))
+        if (isAt(link) && !found(entry.toInt(), link))
             return;
     }
 }
@@ -49,7 +49,7 @@ void FileIdentity::forEachDescriptor(const std::function<bool(const QString& lin
 QString FileIdentity::openPath() const
 {
     QString open;
-    forEachDescriptor([&](const QString& link) {
+    forEachDescriptor([&](int, const QString& link) {
         const QString path = QFileInfo(link).symLinkTarget();
         // A deleted file's link names the path it had; the path no longer names it.
         if (!path.isEmpty() && isAt(path))
@@ -59,12 +59,12 @@ QString FileIdentity::openPath() const
     return open;
 }
 
-bool FileIdentity::isHeldOpen() const
+bool FileIdentity::isHeldOpen(const std::function<bool(int descriptor)>& passedOver) const
 {
     bool held = false;
-    forEachDescriptor([&](const QString&) {
-        held = true;
-        return false;
+    forEachDescriptor([&](int descriptor, const QString&) {
+        held = !passedOver || !passedOver(descriptor);
+        return !held;
     });
     return held;
 }

@@ -20,12 +20,13 @@ public:
     // Where the file is now while this process holds it open: found among the process's
     // open files, so it follows a rename. Empty when it is not held open or was deleted.
     QString openPath() const;
-    // True while a descriptor of this process holds the file, under any name.
-    bool isHeldOpen() const;
+    // True while a descriptor of this process holds the file, under any name; one that
+    // `passedOver` names is not counted.
+    bool isHeldOpen(const std::function<bool(int descriptor)>& passedOver = {}) const;
 
 private:
-    // The path of each descriptor of this process that holds the file, until `found` says stop.
-    void forEachDescriptor(const std::function<bool(const QString& link)>& found) const;
+    // Each descriptor of this process that holds the file, with its path, until `found` says stop.
+    void forEachDescriptor(const std::function<bool(int descriptor, const QString& link)>& found) const;
 
     dev_t m_device = 0;
     ino_t m_inode = 0;

@@ -4,6 +4,7 @@
 #include "base/WholeFileWrite.h"
 #include "project/FileIdentity.h"
 #include "project/MwdDatabase.h"
+#include "project/ProjectFileHold.h"
 
 #include <QFile>
 
@@ -17,7 +18,8 @@ constexpr qint64 kCopyBlockBytes = 1 << 20;
 
 bool isHeldByThisProcess(const QString& path)
 {
-    return FileIdentity::of(path).isHeldOpen();
+    // A hold's own lock goes with no other descriptor's close.
+    return FileIdentity::of(path).isHeldOpen(&ProjectFileHold::isHoldDescriptor);
 }
 
 bool openOutsideSqlite(QFile& file, QIODevice::OpenMode mode, QString* error)

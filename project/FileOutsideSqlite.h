@@ -16,7 +16,7 @@ struct sqlite3;
 // descriptor of this process holds it.
 
 // True while a descriptor of this process (a connection of SQLite's among them) holds
-// the file at the path.
+// the file at the path; the descriptor of a ProjectFileHold does not count.
 bool isHeldByThisProcess(const QString& path);
 // Opens the file by its name unless this process holds it; false then, the file left
 // unopened, with *error saying why.

@@ -8,6 +8,7 @@
 #include "project/MwdWell.h"
 #include "project/ProjectFileCause.h"
 #include "project/ProjectFileCheck.h"
+#include "project/ProjectFileHold.h"
 #include "project/ProjectLayout.h"
 #include "project/SqlTransaction.h"
 #include "project/SqliteFileClaim.h"
@@ -30,8 +31,10 @@
 
 namespace {
 
-// SQLite's file header.
+// SQLite's file header, and its byte that says which format may write the file: 1 the
+// journal's, 2 the log's.
 constexpr qint64 kHeaderBytes = 100;
+constexpr int kWriteVersionByte = 18;
 // How long a statement waits for another program's lock, as Qt's connections do; and
 // how long once that program held the file through such a wait (a commit of another
 // program that only passes takes a few milliseconds).
@@ -136,6 +139,14 @@ bool MwdDatabase::open(const QString& fileName)
 {
     m_criticalLines.endRun();
     m_logNotReadWhole.clear();
+    // Held before anything reads it. A file another program holds as its open project is
+    // refused, even where SQLite's own locks on it went (closed under that program).
+    std::shared_ptr<ProjectFileHold> hold = holdOf(fileName);
+    if (hold->isHeldElsewhere()) {
+        recordRefusal(tr("The project file \"%1\" cannot be opened: %2")
+                          .arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY))));
+        return false;
+    }
     // Judged before anything reads the file: SQLite's first reader makes the log's index anew.
     const LogReplay replay = replayOfLogBeside(fileName);
     const QStringList madeOnReading = logFilesMissing(fileName);
@@ -150,7 +161,7 @@ bool MwdDatabase::open(const QString& fileName)
         removeFilesMadeOnReading(madeOnReading);
         return false;
     }
-    if (!connectTo(fileName))
+    if (!connectTo(fileName, std::move(hold)))
         return false;
     // A journal that a write which did not end left beside the file is rolled back by
     // the first read: the file is taken as that leaves it. Its header is read through
@@ -180,7 +191,7 @@ bool MwdDatabase::open(const QString& fileName)
     // A file written before the index gets it once, in one statement; a file that
     // cannot be written still reads its tables, only slower.
     QSqlQuery().exec(QLatin1String(IndexRowsByTrack));
-    m_readOnly = takesNoWrites(fileName);
+    m_writeRefusal = writeRefusalOf(fileName, header);
     takeWellRead(*m_well);
     if (!m_logNotReadWhole.isEmpty()) {
         qCritical().noquote() << m_logNotReadWhole;
@@ -212,6 +223,8 @@ bool MwdDatabase::create(const QString& fileName)
     const int wellId = makeProjectFile(scratch.path(), fileName);
     if (wellId == -1)
         return false;
+    // Held as it takes the name: the hold is the file's, and goes with it.
+    auto hold = std::make_shared<ProjectFileHold>(scratch.path());
     // Nothing another program reads or writes is replaced, nor its journal or log
     // deleted; claimed, the file keeps every program off until it is replaced.
     const SqliteFileClaim claim(fileName);
@@ -225,7 +238,7 @@ bool MwdDatabase::create(const QString& fileName)
         recordError(tr("Cannot replace file '%1'").arg(fileName) + QStringLiteral(": ") + error);
         return false;
     }
-    if (!connectTo(fileName))
+    if (!connectTo(fileName, std::move(hold)))
         return false;
     useWriteAheadLog(fileName);
     m_well->setId(wellId);
@@ -620,9 +633,15 @@ void MwdDatabase::recordError(const QString& text)
 {
     if (!m_heldByAnother && isLockedCause(text) && defaultConnectionHandle())
         heldByAnotherProgram();
-    // A write refused because a part of the file could not be read names that part.
-    const bool keptFromWrites = !m_unreadable.isEmpty() && text.contains(QLatin1String("readonly database"));
-    m_lastError = keptFromWrites ? m_unreadable : projectFailureCause(text);
+    // A write refused because a part of the file could not be read names that part; one
+    // refused by a file that took no writes since it opened (and is still there), why.
+    const bool refused = text.contains(QLatin1String("readonly database"));
+    if (refused && !m_unreadable.isEmpty())
+        m_lastError = m_unreadable;
+    else if (refused && !m_writeRefusal.isEmpty() && QFileInfo::exists(fileName()))
+        m_lastError = QStringLiteral("%1 (%2)").arg(m_writeRefusal, text);
+    else
+        m_lastError = projectFailureCause(text);
     m_criticalLines.say(m_lastError);
 }
 
@@ -652,7 +671,7 @@ void MwdDatabase::recordSaveError(const QString& text)
 
 QString MwdDatabase::writeRefusal() const
 {
-    return m_readOnly ? readOnlyCause() : QString();
+    return m_writeRefusal;
 }
 
 QString MwdDatabase::lostLogPath() const
@@ -729,7 +748,15 @@ bool MwdDatabase::keepLogNotReadWhole(const QString& fileName, const LogReplay& 
     return true;
 }
 
-bool MwdDatabase::connectTo(const QString& fileName)
+std::shared_ptr<ProjectFileHold> MwdDatabase::holdOf(const QString& fileName) const
+{
+    // A second hold of this process on the file would find the first in its way.
+    if (m_hold && m_hold->holds(fileName))
+        return m_hold;
+    return std::make_shared<ProjectFileHold>(fileName);
+}
+
+bool MwdDatabase::connectTo(const QString& fileName, std::shared_ptr<ProjectFileHold> hold)
 {
     disconnectAll();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
@@ -738,6 +765,7 @@ bool MwdDatabase::connectTo(const QString& fileName)
         recordError(db.lastError().text());
         return false;
     }
+    m_hold = std::move(hold);
     QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys=ON;"));
     m_track->forgetColumnMap();
     m_heldByAnother = false;
@@ -747,12 +775,18 @@ bool MwdDatabase::connectTo(const QString& fileName)
     return true;
 }
 
-bool MwdDatabase::takesNoWrites(const QString& fileName) const
+QString MwdDatabase::writeRefusalOf(const QString& fileName, const QByteArray& header) const
 {
+    // A write version above the journal's (1) and the log's (2) is a later format's: SQLite
+    // reads such a file and writes nothing into it.
+    if (header.size() > kWriteVersionByte && quint8(header[kWriteVersionByte]) > 2)
+        return laterFormatCause();
     if (sqlite3_db_readonly(defaultConnectionHandle(), "main") == 1)
-        return true;
+        return readOnlyCause();
     // Beside the rollback journal every commit makes a journal in the file's folder.
-    return !m_writeAheadLog && !QFileInfo(QFileInfo(fileName).absolutePath()).isWritable();
+    if (!m_writeAheadLog && !QFileInfo(QFileInfo(fileName).absolutePath()).isWritable())
+        return readOnlyCause();
+    return {};
 }
 
 void MwdDatabase::disconnectAll()
@@ -765,7 +799,7 @@ void MwdDatabase::disconnectAll()
     m_unreadable.clear();
     m_well->clear();
     m_changeLog.forgetPending();
-    m_readOnly = false;
+    m_writeRefusal.clear();
     m_heldByAnother = false;
     const QString leftInLogFormat = m_writeAheadLog ? m_writeAheadLog->leave() : QString();
     m_writeAheadLog.reset();
@@ -776,4 +810,6 @@ void MwdDatabase::disconnectAll()
     // closed, it is switched under the one it has now.
     if (!leftInLogFormat.isEmpty() && !WriteAheadLog::leaveClosed(leftInLogFormat))
         qWarning().noquote() << "The project file" << leftInLogFormat << "stays in the form of an open file";
+    // Let go once the file is back in the journal's form.
+    m_hold.reset();
 }

@@ -16,6 +16,7 @@
 
 class MwdDatabaseTrack;
 struct LogReplay;
+class ProjectFileHold;
 class MwdWell;
 class WriteAheadLog;
 class QIODevice;
@@ -68,7 +69,7 @@ public:
     QString holdOfAnotherProgram() const;
     // True while no save can go through before the file is opened again: it takes no
     // writes, or a part of it could not be read.
-    bool takesNoSavesWhileOpen() const { return m_readOnly || !m_unreadable.isEmpty(); }
+    bool takesNoSavesWhileOpen() const { return !m_writeRefusal.isEmpty() || !m_unreadable.isEmpty(); }
 
     MwdDatabaseTrack* track() const { return m_track.get(); }
     MwdWell* well() const { return m_well.get(); }
@@ -123,7 +124,10 @@ signals:
 
 private:
     MwdDatabase();
-    bool connectTo(const QString& fileName);
+    // The hold on the file at the path: the one the open project has on it, or a new one.
+    std::shared_ptr<ProjectFileHold> holdOf(const QString& fileName) const;
+    // Connects to the file, which the hold holds from now on until it closes.
+    bool connectTo(const QString& fileName, std::shared_ptr<ProjectFileHold> hold);
     // A new project file at the path, on a connection of its own, to be put in place of
     // the target; the id of its well, or -1.
     int makeProjectFile(const QString& path, const QString& target);
@@ -145,8 +149,9 @@ private:
     // own before anything can copy it into the file and remove it; false, refused, when
     // it cannot be.
     bool keepLogNotReadWhole(const QString& fileName, const LogReplay& replay);
-    // True when the file just opened on the default connection cannot take a commit.
-    bool takesNoWrites(const QString& fileName) const;
+    // Why the file just opened on the default connection, found with this header, cannot
+    // take a commit; empty when it can.
+    QString writeRefusalOf(const QString& fileName, const QByteArray& header) const;
     void renewLostLog();
     // Another program held the file through a whole wait: until a write goes through
     // again, writes wait only a moment for it, rather than each holding the program for
@@ -158,12 +163,13 @@ private:
     std::unique_ptr<MwdDatabaseTrack> m_track;
     std::unique_ptr<MwdWell> m_well;
     std::unique_ptr<WriteAheadLog> m_writeAheadLog;
+    std::shared_ptr<ProjectFileHold> m_hold;
     ChangeLog m_changeLog {this};
     QString m_lastError;
     // The last error on stderr, once however often it repeats (a full disk refusing every save).
     CriticalLineDigest m_criticalLines;
     QString m_unreadable;
     QString m_logNotReadWhole; // said once the file it lay beside is open
-    bool m_readOnly = false;
+    QString m_writeRefusal;
     bool m_heldByAnother = false;
 };

@@ -88,6 +88,11 @@ QString readOnlyCause()
     return MwdDatabase::tr(kReadOnly);
 }
 
+QString laterFormatCause()
+{
+    return MwdDatabase::tr("The project file is of a later format, which this program can read but cannot write to");
+}
+
 QString folderCause(const QString& path)
 {
     return MwdDatabase::tr("\"%1\" is a folder, not a project file").arg(QDir::toNativeSeparators(path));

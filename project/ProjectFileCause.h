@@ -27,5 +27,7 @@ QString projectFailureCause(const QString& error);
 QString newFileCause(const QString& fileName, const QString& reason);
 // Why an open project file takes no writes.
 QString readOnlyCause();
+// The same for a file of a later format, which this program reads but cannot write.
+QString laterFormatCause();
 // A folder named where a project file was asked for.
 QString folderCause(const QString& path);

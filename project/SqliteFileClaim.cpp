@@ -1,6 +1,7 @@
 #include "project/SqliteFileClaim.h"
 
 #include "project/FileOutsideSqlite.h"
+#include "project/ProjectFileHold.h"
 
 #include <QFile>
 
@@ -45,13 +46,13 @@ SqliteFileClaim::SqliteFileClaim(const QString& fileName)
     m_descriptor = ::open(path.constData(), O_RDWR | O_CLOEXEC);
     if (m_descriptor != -1) {
         struct flock range = sqliteLockRange(F_WRLCK);
-        m_taken = ::fcntl(m_descriptor, F_OFD_SETLK, &range) == 0;
+        m_taken = ::fcntl(m_descriptor, F_OFD_SETLK, &range) == 0 && ProjectFileHold::lockThrough(m_descriptor);
         return;
     }
     // A file that cannot be written to can still tell whether someone holds it; no
     // file, or none this process may read, is held by none of its programs.
     m_descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    m_taken = m_descriptor == -1 || nobodyHolds(m_descriptor);
+    m_taken = m_descriptor == -1 || (nobodyHolds(m_descriptor) && ProjectFileHold::isFreeThrough(m_descriptor));
 }
 
 SqliteFileClaim::~SqliteFileClaim()

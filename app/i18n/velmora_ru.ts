@@ -1591,6 +1591,10 @@ WARNING: destination data will be LOST</source>
         <source>its table &quot;%1&quot; has no column &quot;%2&quot;</source>
         <translation>в его таблице &quot;%1&quot; нет столбца &quot;%2&quot;</translation>
     </message>
+    <message>
+        <source>The project file is of a later format, which this program can read but cannot write to</source>
+        <translation>Файл проекта записан в более новом формате: эта программа может его читать, но не может в него записывать</translation>
+    </message>
 </context>
 <context>
     <name>MwdRecordEditDlg</name>

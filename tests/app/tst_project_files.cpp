@@ -96,6 +96,7 @@ private slots:
     void anotherProjectClearsTheCompass();
     void newAndBackupOverTheOpenProjectsOwnFilesAreRefused_data();
     void newAndBackupOverTheOpenProjectsOwnFilesAreRefused();
+    void replacingAFileTheProjectDoesNotKeepIsAskedFirst();
     void newFileWithoutSuffixGetsDb();
     void wellEditorsCloseBeforeAnotherFileOpens();
     void backupHoldsAConsistentCopy();
@@ -518,8 +519,9 @@ void ProjectFilesTest::newAndBackupOverTheOpenProjectsOwnFilesAreRefused_data()
 
 // Creating a file empties it, and a backup archive replaces what is in its place: neither
 // is ever put in the place of the open project or of a file it keeps. Refused in a box
-// before anything is asked, copied or closed, the project open and saving as before, its
-// log as it was, nothing left in the folder, and no backup said to be saved.
+// before anything is asked (the dialog's question whether to replace the file there
+// included), copied or closed, the project open and saving as before, its log as it was,
+// nothing left in the folder, and no backup said to be saved.
 void ProjectFilesTest::newAndBackupOverTheOpenProjectsOwnFilesAreRefused()
 {
     QFETCH(Naming, naming);
@@ -534,10 +536,13 @@ void ProjectFilesTest::newAndBackupOverTheOpenProjectsOwnFilesAreRefused()
     const QByteArray log = testsupport::fileBytes(well7 + "-wal");
     const QStringList listed = QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
 
-    f.modal().chooseNextFile(dir.filePath(chosen));
-    f.modal().clickNext(QMessageBox::Ok);
+    const qsizetype before = f.modal().seen().size();
+    f.modal().rejectUnexpected();
+    f.modal().acceptNextFile(dir.filePath(chosen));
+    f.modal().clickNextByText(QStringLiteral("OK"));
     f.trigger(naming == Naming::New ? "actionFileNew" : "actionMakeBackup");
-    QVERIFY(f.modal().waitAllAnswered());
+    const QStringList asked = f.modal().seen().mid(before);
+    QVERIFY2(f.modal().pending() == 0 && asked.size() == 2, qPrintable(asked.join(u'\n'))); // the dialog, the refusal
     const QString told = f.modal().lastSeenText();
     QVERIFY2(told.startsWith(box) && told.contains(said), qPrintable(told));
     QCOMPARE(MwdDatabase::instance()->fileName(), well7);
@@ -548,6 +553,27 @@ void ProjectFilesTest::newAndBackupOverTheOpenProjectsOwnFilesAreRefused()
              QStringLiteral("kept on"));
     f.processEvents();
     QVERIFY(!f.sessionLines().join(u'\n').contains(QStringLiteral("Backup copy saved")));
+}
+
+// A file of no open project in the backup's place is replaced only once the operator
+// said so, in the dialog's own question, and then the backup is made.
+void ProjectFilesTest::replacingAFileTheProjectDoesNotKeepIsAskedFirst()
+{
+    QTemporaryDir dir;
+    MainWindowFixture f;
+    const QString old = dir.filePath(QStringLiteral("old.zip"));
+    QVERIFY(testsupport::writeFileBytes(old, QByteArray("an older backup")));
+    const qsizetype before = f.modal().seen().size();
+    f.modal().rejectUnexpected();
+    f.modal().acceptNextFile(old);
+    f.modal().clickNext(QMessageBox::Yes);
+    f.trigger("actionMakeBackup");
+    const QStringList asked = f.modal().seen().mid(before);
+    QVERIFY2(f.modal().pending() == 0 && asked.size() == 2, qPrintable(asked.join(u'\n')));
+    QVERIFY2(asked[1].contains(QStringLiteral("already exists")), qPrintable(asked[1]));
+    QVERIFY(testsupport::fileBytes(old).startsWith("PK"));
+    f.processEvents();
+    QVERIFY(f.sessionLines().join(u'\n').contains(QStringLiteral("Backup copy saved")));
 }
 
 void ProjectFilesTest::newFileWithoutSuffixGetsDb()

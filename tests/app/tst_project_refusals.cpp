@@ -47,14 +47,19 @@ bool makeProjectWithAPageZeroed(const QString& file)
         && bytes.write(QByteArray(pageSize, '\0')) == pageSize;
 }
 
+bool writeHeaderField(const QString& file, int offset, const QByteArray& field)
+{
+    QFile bytes(file);
+    return bytes.open(QIODevice::ReadWrite) && bytes.seek(offset) && bytes.write(field) == field.size();
+}
+
 // A closed project whose header's field at `offset` holds the bytes.
 bool makeProjectWithHeaderField(const QString& file, int offset, const QByteArray& field)
 {
     if (!MwdDatabase::instance()->create(file))
         return false;
     MwdDatabase::instance()->close();
-    QFile bytes(file);
-    return bytes.open(QIODevice::ReadWrite) && bytes.seek(offset) && bytes.write(field) == field.size();
+    return writeHeaderField(file, offset, field);
 }
 
 bool hasNothingBesideIt(const QString& file)
@@ -79,6 +84,7 @@ enum class ProjectRefusal {
     Gone,
     TemporaryDiskFull,
     OpenedReadOnly,
+    LaterWriteFormat,
 };
 
 // What a refusal needs a disk of its own for.
@@ -214,6 +220,12 @@ private slots:
              QStringLiteral("The project file cannot be written to: it, its folder or its disk is read-only"),
              QStringLiteral("Файл проекта нельзя изменить: он сам, его папка или диск доступны только для чтения"),
              QString());
+        // A write version no SQLite writes yet: read, and told at opening and at each save.
+        both("a file of a later format", ProjectRefusal::LaterWriteFormat,
+             QStringLiteral("The project file is of a later format, which this program can read but cannot write to"),
+             QStringLiteral("Файл проекта записан в более новом формате: эта программа может его читать, но не может "
+                            "в него записывать"),
+             QStringLiteral("attempt to write a readonly database"));
         both("the open file gone", ProjectRefusal::Gone, QStringLiteral("is gone (deleted or moved)"),
              QStringLiteral("больше не существует (удалён или перемещён)"), QString());
         both("a backup on a full disk of temporary files", ProjectRefusal::TemporaryDiskFull,
@@ -250,6 +262,13 @@ private slots:
             QVERIFY(QDir().mkpath(refused));
         if (refusal == ProjectRefusal::Locked || refusal == ProjectRefusal::NewOverAFileHeld)
             QVERIFY(MwdDatabase::instance()->create(refused));
+        int laterTrack = -1;
+        if (refusal == ProjectRefusal::LaterWriteFormat) {
+            QVERIFY(MwdDatabase::instance()->create(refused));
+            laterTrack = testsupport::TempProject::addLoggingTable(QStringLiteral("Gamma"), 1, {QStringLiteral("GR")});
+            MwdDatabase::instance()->close();
+            QVERIFY(writeHeaderField(refused, 18, QByteArray("\5", 1)));
+        }
         std::unique_ptr<testsupport::SmallFilesystem> disk;
         if (needsOwnDisk(refusal)) {
             disk = std::make_unique<testsupport::SmallFilesystem>(dir.filePath(QStringLiteral("tmp")), 1 << 20);
@@ -317,6 +336,18 @@ private slots:
             f.processEvents();
             told = f.sessionTexts().join(u'\n');
             break;
+        case ProjectRefusal::LaterWriteFormat: {
+            QVERIFY(f.window().openDatabase(refused, false));
+            f.processEvents();
+            MwdTable* table = MwdTables::instance()->table(laterTrack);
+            QVERIFY(table);
+            QVERIFY(!table->appendRecords(QList<MwdRecord>(3)));
+            f.processEvents();
+            told = f.sessionTexts().join(u'\n');
+            QVERIFY2(told.count(said) >= 2, qPrintable(told)); // at opening, and at the save
+            QCOMPARE(testsupport::fileBytes(refused).at(18), '\5');
+            break;
+        }
         case ProjectRefusal::Gone: {
             const int track = testsupport::TempProject::addLoggingTable(QStringLiteral("Gamma"), 1, {QStringLiteral("GR")});
             MwdTable* table = MwdTables::instance()->table(track);

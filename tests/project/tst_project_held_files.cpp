@@ -27,9 +27,12 @@
 #include <functional>
 #include <map>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using testsupport::committedValue;
+using testsupport::makeProjectIn;
+using Form = testsupport::ProjectForm;
 using testsupport::fileBytes;
 using testsupport::sqlExec;
 using testsupport::SqliteShell;
@@ -115,15 +118,12 @@ enum class HotFile { Project, OtherVersion, NotAProject };
 // What the second process of the project library says: its lines, once it ended.
 QString runPeer(const QStringList& arguments)
 {
-    QProcess peer;
-    peer.start(QStringLiteral(PROJECT_PEER), arguments);
-    if (!peer.waitForFinished(60000))
-        return QStringLiteral("project_peer did not end: ") + peer.errorString();
-    return QString::fromUtf8(peer.readAllStandardOutput()).trimmed();
+    return testsupport::runProjectPeer(QStringLiteral(PROJECT_PEER), arguments);
 }
 
 // Whether another process finds the file and its log's index held, as a program that
-// would replace the file, or take the log as its own, finds them.
+// would replace the file, or take the log as its own, finds them, and the file held as
+// a program of the suite holds its open project.
 QString locksSeenByAnotherProcess(const QString& file)
 {
     return runPeer({QStringLiteral("locks"), file});
@@ -142,23 +142,6 @@ QList<MwdRecord> rowsFrom(double depth, int count)
     for (int i = 0; i < count; ++i)
         rows << rowAtDepth(depth + i);
     return rows;
-}
-
-// How the project file lies before it is opened.
-enum class Form { KilledInTheLogsForm, ClosedInTheJournalsForm };
-
-// Makes at `file` a project with a logging table, in that form; the table's id.
-int makeProjectIn(const QString& file, Form form)
-{
-    TempProject source(QStringLiteral("source.db"));
-    const int track = TempProject::addLoggingTable(QStringLiteral("Gamma"), 1, {QStringLiteral("GR")});
-    db()->close();
-    if (form == Form::ClosedInTheJournalsForm)
-        return QFile::copy(source.filePath(), file) ? track : -1;
-    QStringList commits;
-    for (int i = 0; i < 20; ++i)
-        commits << QStringLiteral("INSERT INTO nv(trackId,nvData) VALUES(%1, zeroblob(32))").arg(track);
-    return testsupport::copyKilledWithItsLog(source.filePath(), file, commits, testsupport::LogIndex::Kept) ? track : -1;
 }
 
 // The ways the program touches the open project file.
@@ -539,8 +522,55 @@ private slots:
         case Touch::BackupRefusedOverItsIndex: QVERIFY(!writeOutput(Output::Backup, file + "-shm", &error)); break;
         }
         QCOMPARE(db()->fileName(), file);
-        QCOMPARE(locksSeenByAnotherProcess(file), QStringLiteral("file held index held"));
+        QCOMPARE(locksSeenByAnotherProcess(file), QStringLiteral("file held index held hold held"));
         QVERIFY(MwdTables::instance()->table(track)->appendRecords(rowsFrom(100, 2)));
+    }
+
+    // Any library in the process may open the open project's file, its log or its index by
+    // name and close it again (a file dialog reading a listed file's type does): the close
+    // drops SQLite's own locks on that file, not the project's hold. Another process still
+    // finds the file held; a second process of the program's own library is refused both
+    // New over it and opening it; and every row saved before and after is in the file.
+    void holdOutlastsADescriptorOfTheOpenFileClosedInTheProcess_data()
+    {
+        QTest::addColumn<Form>("form");
+        QTest::addColumn<QString>("closed"); // the suffix of the file opened and closed
+        for (const auto& [name, suffix] : {std::pair{"the file", ""}, {"its log", "-wal"}, {"its log's index", "-shm"}}) {
+            QTest::addRow("killed in the log's form, %s", name) << Form::KilledInTheLogsForm << QString::fromLatin1(suffix);
+            QTest::addRow("closed in the journal's form, %s", name)
+                << Form::ClosedInTheJournalsForm << QString::fromLatin1(suffix);
+        }
+    }
+    void holdOutlastsADescriptorOfTheOpenFileClosedInTheProcess()
+    {
+        QFETCH(Form, form);
+        QFETCH(QString, closed);
+        TempProject made(QStringLiteral("other.db"));
+        const QString file = made.path(QStringLiteral("well.db"));
+        const int track = makeProjectIn(file, form);
+        QVERIFY(track != -1);
+        QVERIFY2(db()->open(file), qPrintable(db()->lastError()));
+        MwdTable* table = MwdTables::instance()->table(track);
+        QVERIFY(table);
+        QVERIFY(table->appendRecords(rowsFrom(1, 5)));
+
+        const int descriptor = ::open(QFile::encodeName(file + closed).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(descriptor != -1);
+        ::close(descriptor);
+        QVERIFY(table->appendRecords(rowsFrom(10, 5)));
+        const QString newer = runPeer({QStringLiteral("new"), file});
+        QVERIFY2(newer.startsWith(QStringLiteral("refused\tAnother program holds the project file locked")),
+                 qPrintable(newer));
+        const QString opener = runPeer({QStringLiteral("open"), file});
+        QVERIFY2(opener.startsWith(QStringLiteral("refused\tAnother program holds the project file locked")),
+                 qPrintable(opener));
+        const QString locks = locksSeenByAnotherProcess(file);
+        QVERIFY2(locks.endsWith(QLatin1String(" hold held")), qPrintable(locks));
+        QVERIFY2(table->appendRecords(rowsFrom(20, 5)), qPrintable(db()->lastError()));
+        QCOMPARE(table->unsavedCount(), 0);
+        const int held = table->rowCount();
+        db()->close();
+        QCOMPARE(committedValue(file, QStringLiteral("SELECT count(*) FROM nv WHERE trackId=%1").arg(track)).toInt(), held);
     }
 
     // Another program that reads the file in the journal's form and keeps reading: the

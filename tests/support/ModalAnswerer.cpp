@@ -118,6 +118,21 @@ void ModalAnswerer::chooseNextFile(const QString& path, QString* offered) {
   });
 }
 
+void ModalAnswerer::acceptNextFile(const QString& path) {
+  answerNext(isA<QFileDialog>, [path](QWidget* dialog) {
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    if (!files) {
+      qWarning("ModalAnswerer: %s is no file dialog", dialog->metaObject()->className());
+      if (auto* d = qobject_cast<QDialog*>(dialog))
+        d->reject();
+      return;
+    }
+    files->selectFile(path);
+    // QDialog's accept is public, the file dialog's own behind it.
+    static_cast<QDialog*>(files)->accept();
+  });
+}
+
 void ModalAnswerer::rejectNext() {
   answerNext([](QWidget* dialog) {
     if (auto* d = qobject_cast<QDialog*>(dialog))

@@ -44,6 +44,9 @@ public:
   // A QFileDialog: this path, then accept (no overwrite question is asked).
   // offered, when given, receives the file the dialog proposed (its first selected file).
   void chooseNextFile(const QString& path, QString* offered = nullptr);
+  // A QFileDialog: this path, then the dialog's own accept, as its Save or Open
+  // button does: what Qt checks and asks there (whether to replace a file) it asks.
+  void acceptNextFile(const QString& path);
   // Any dialog: reject (Cancel, Escape).
   void rejectNext();
   // A popup menu: closes it and triggers the action reached through the

@@ -166,6 +166,28 @@ bool copyKilledWithItsLog(const QString& source, const QString& target, const QS
     return made;
 }
 
+int makeProjectIn(const QString& file, ProjectForm form)
+{
+    TempProject source(QStringLiteral("source.db"));
+    const int track = TempProject::addLoggingTable(QStringLiteral("Gamma"), 1, {QStringLiteral("GR")});
+    MwdDatabase::instance()->close();
+    if (form == ProjectForm::ClosedInTheJournalsForm)
+        return QFile::copy(source.filePath(), file) ? track : -1;
+    QStringList commits;
+    for (int i = 0; i < 20; ++i)
+        commits << QStringLiteral("INSERT INTO nv(trackId,nvData) VALUES(%1, zeroblob(32))").arg(track);
+    return copyKilledWithItsLog(source.filePath(), file, commits, LogIndex::Kept) ? track : -1;
+}
+
+QString runProjectPeer(const QString& program, const QStringList& arguments)
+{
+    QProcess peer;
+    peer.start(program, arguments);
+    if (!peer.waitForFinished(60000))
+        return QStringLiteral("project_peer did not end: ") + peer.errorString();
+    return QString::fromUtf8(peer.readAllStandardOutput()).trimmed();
+}
+
 bool readsWhole(const QString& file, const QString& sql)
 {
     const QString name = QUuid::createUuid().toString();

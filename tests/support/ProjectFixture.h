@@ -72,6 +72,16 @@ bool makeProjectWithValueCutShort(const QString& file, const QString& statement)
 // while that connection still has them open. False when the log took nothing or a copy failed.
 enum class LogIndex { Left, Kept };
 bool copyKilledWithItsLog(const QString& source, const QString& target, const QStringList& statements, LogIndex index);
+// How a project file lies before it is opened: left in the log's form by a program killed
+// while it saved, or closed in the journal's form.
+enum class ProjectForm { KilledInTheLogsForm, ClosedInTheJournalsForm };
+// Makes at `file` a project with a logging table "Gamma" (rows committed in the log
+// in the log's form), in that form, the project open before closed; the table's id,
+// or -1.
+int makeProjectIn(const QString& file, ProjectForm form);
+// What the second process of the project library (tests/support/project_peer_main.cpp,
+// at `program`) says to the arguments: its lines, once it ended.
+QString runProjectPeer(const QString& program, const QStringList& arguments);
 // Whether every row of the statement reads whole from the file, on a connection of its own.
 bool readsWhole(const QString& file, const QString& sql);
 // The output lines of the system's sqlite3 tool on a file; one line saying so when it fails.
