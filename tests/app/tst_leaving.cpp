@@ -545,6 +545,7 @@ struct HeldEditor {
     const char* question;               // its own question as it closes with an edit, "title|text"
     QMessageBox::StandardButton save;   // the answer to it that saves
     const char* stored;                 // counts the typed value in the file; null where the file is not read
+    bool keepsRefusedSave;              // a save the file refuses keeps it open with its edit (else the change waits in the project)
 };
 
 QWidget* openedBeginEditing(QWidget* editor)
@@ -558,22 +559,22 @@ const char* const kModified = "Warning|The document has been modified.\nDo you w
 const HeldEditor kHeldEditors[] = {
     {"bit run", "actionEditBitrun", "BitrunEditDlg", openedBeginEditing,
      [](QWidget* editor) { child<QLineEdit>(editor, "eName")->setText(QStringLiteral("typed")); }, kModified,
-     QMessageBox::Save, "SELECT count(*) FROM br WHERE brName='typed'"},
+     QMessageBox::Save, "SELECT count(*) FROM br WHERE brName='typed'", true},
     {"target", "actionEditWell", "WellEditDlg",
      [](QWidget* wellEditor) {
          child<QToolButton>(wellEditor, "bTrgEdit")->click();
          return openedBeginEditing(findTopLevelWindow("TargetEditDlg"));
      },
      [](QWidget* editor) { child<QLineEdit>(editor, "eName")->setText(QStringLiteral("typed")); }, kModified,
-     QMessageBox::Save, "SELECT count(*) FROM trg WHERE trgName='typed'"},
+     QMessageBox::Save, "SELECT count(*) FROM trg WHERE trgName='typed'", true},
     {"well", "actionEditWell", "WellEditDlg", [](QWidget* editor) { return editor; },
      [](QWidget* editor) { child<QLineEdit>(editor, "eWell")->setText(QStringLiteral("typed")); }, kModified,
-     QMessageBox::Save, "SELECT count(*) FROM wl WHERE wlName='typed'"},
+     QMessageBox::Save, "SELECT count(*) FROM wl WHERE wlName='typed'", true},
     {"tool configuration", "actionEditMode", "MwdToolConfigDlg", [](QWidget* editor) { return editor; },
      [](QWidget* editor) { child<QSpinBox>(editor, "TxDT")->setValue(77); },
      "Save modified configuration|The current configuration has been modified.\n"
      "Do you wish to save over the existing configuration?",
-     QMessageBox::Yes, nullptr},
+     QMessageBox::Yes, nullptr, false},
 };
 
 } // namespace
@@ -589,7 +590,8 @@ private slots:
     void rowsArrivingWhileALeaveQuestionWaitsAreCounted();
     void failedNewOrOpenKeepsTheProjectAndItsPendingRows_data();
     void failedNewOrOpenKeepsTheProjectAndItsPendingRows();
-    void bitRunSaveRefusedAtQuitIsAskedAgain();
+    void aSaveRefusedAtQuitKeepsTheProgramOpen_data();
+    void aSaveRefusedAtQuitKeepsTheProgramOpen();
     void valuesDecodedWithoutAProjectAreToldOnceAndCounted_data();
     void valuesDecodedWithoutAProjectAreToldOnceAndCounted();
     void editsHeldByEditorsAreAskedAtQuitAndCountedAtTermination_data();
@@ -785,47 +787,88 @@ void LeavingTest::failedNewOrOpenKeepsTheProjectAndItsPendingRows()
     QCOMPARE(storedRows(well.file), well.rowsStored + kPendingRows);
 }
 
-// The bit run editor's own save, refused by the full disk as Quit closes it, keeps
-// the edit and the window: Quit asks again whether to lose it, and No keeps both for
-// a save once there is room.
-void LeavingTest::bitRunSaveRefusedAtQuitIsAskedAgain()
+void LeavingTest::aSaveRefusedAtQuitKeepsTheProgramOpen_data()
 {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("full"); // else the editor refuses what was typed, in a project without rows of its kind
+    for (int i = 0; i < int(std::size(kHeldEditors)); ++i)
+        QTest::addRow("%s, disk full", kHeldEditors[i].name) << i << true;
+    QTest::addRow("bit run of a project without runs: Input data is invalid") << 0 << false;
+}
+
+// An editor's save refused as Quit closes it (by the full disk, or by the editor's own
+// check of what was typed) keeps what it held, as a refused save does when the editor
+// itself closes: the editor stays open with its edit, or the change waits in the project
+// for a save. Quit asks again whether to lose it, and No keeps the program open with it;
+// with room Quit saves it, and a Quit agreed to loses it, counted.
+void LeavingTest::aSaveRefusedAtQuitKeepsTheProgramOpen()
+{
+    QFETCH(int, index);
+    QFETCH(bool, full);
+    const HeldEditor& editor = kHeldEditors[index];
     Well well;
     if (!well.disk.mounted())
         QSKIP(qPrintable(well.disk.error()));
-    QVERIFY(well.made());
     MainWindowFixture& f = well.f;
-    f.trigger("actionEditBitrun");
-    const QPointer<BitrunEditDlg> editor = qobject_cast<BitrunEditDlg*>(findTopLevelWindow("BitrunEditDlg"));
-    QVERIFY(editor);
-    editBitRun(well, editor);
-    QCOMPARE(editor->mode(), BitrunEditDlg::Edit);
-    QVERIFY(well.fill(0));
+    if (full) {
+        QVERIFY(well.made());
+    } else {
+        f.window().show();
+        QVERIFY(f.window().openDatabase(well.file, true));
+    }
+    const qsizetype before = f.sessionLines().size();
+    f.trigger(editor.action);
+    const QPointer<QWidget> edited = editor.open(findTopLevelWindow(editor.window));
+    QVERIFY(edited);
+    editor.type(edited);
+    const auto* holder = dynamic_cast<const HeldChanges*>(edited.data());
+    QVERIFY(holder && holder->heldChanges() == 1);
+    if (full)
+        QVERIFY(well.fill(0));
 
-    f.modal().clickNext(QMessageBox::Yes);  // Are you sure to quit?
-    f.modal().clickNext(QMessageBox::Save); // The document has been modified
-    f.modal().clickNext(QMessageBox::Ok);   // Database error
-    f.modal().clickNext(QMessageBox::No);   // ... Quit anyway?
+    f.modal().clickNext(QMessageBox::Yes); // Are you sure to quit?
+    f.modal().clickNext(editor.save);
+    if (editor.keepsRefusedSave)
+        f.modal().clickNext(QMessageBox::Ok); // Database error
+    f.modal().clickNext(QMessageBox::No); // ... Quit anyway?
     QVERIFY(!f.window().close());
     QVERIFY(f.modal().waitAllAnswered());
     const QStringList seen = f.modal().seen();
-    QCOMPARE(seen.size(), 4);
-    QVERIFY2(seen[1].startsWith(QStringLiteral("Warning|The document has been modified.")), qPrintable(seen[1]));
-    QVERIFY2(seen[2].startsWith(QStringLiteral("Database error|<b>Could not update changes</b>")), qPrintable(seen[2]));
-    QCOMPARE(seen[3], QStringLiteral("Quit|Changes that could not be saved to the project file: 1.\n"
-                                     "They will be lost. Quit anyway?"));
+    QCOMPARE(seen.size(), editor.keepsRefusedSave ? 4 : 3);
+    QCOMPARE(seen[0], QStringLiteral("Quit|Are you sure to quit?"));
+    QCOMPARE(seen[1], QLatin1String(editor.question));
+    const QString refusal = QStringLiteral("Database error|<b>Could not update changes</b><br>")
+        + (full ? QString() : QStringLiteral("Input data is invalid"));
+    QVERIFY2(!editor.keepsRefusedSave || seen[2].startsWith(refusal), qPrintable(seen[2]));
+    QCOMPARE(seen.last(), QStringLiteral("Quit|Changes that could not be saved to the project file: 1.\n"
+                                         "They will be lost. Quit anyway?"));
     QVERIFY(f.window().isVisible());
-    QVERIFY(editor && editor->isVisible());
-    QCOMPARE(editor->mode(), BitrunEditDlg::Edit);
-    QCOMPARE(child<QLineEdit>(editor, "eName")->text(), QStringLiteral("edited"));
+    if (editor.keepsRefusedSave) {
+        QVERIFY(edited && edited->isVisible());
+        QCOMPARE(holder->heldChanges(), 1);
+    } else {
+        QVERIFY(!edited || !edited->isVisible());
+        QCOMPARE(unsavedChangeCount(), 1);
+    }
 
-    // With room, Quit saves it as the editor closes.
-    well.disk.free();
-    f.modal().clickNext(QMessageBox::Yes);
-    f.modal().clickNext(QMessageBox::Save);
+    if (full) {
+        // With room, Quit saves it.
+        well.disk.free();
+        f.modal().clickNext(QMessageBox::Yes);
+        if (editor.keepsRefusedSave)
+            f.modal().clickNext(editor.save);
+    } else {
+        f.modal().clickNext(QMessageBox::Yes);
+        f.modal().clickNext(editor.save);
+        f.modal().clickNext(QMessageBox::Ok);  // Input data is invalid
+        f.modal().clickNext(QMessageBox::Yes); // ... Quit anyway?
+    }
     QVERIFY(f.window().close());
     QVERIFY(f.modal().waitAllAnswered());
-    QCOMPARE(committedValue(well.file, QStringLiteral("SELECT count(*) FROM br WHERE brName='edited'")).toInt(), 1);
+    f.processEvents();
+    QCOMPARE(toldLost(f, before), full ? QList<int>() : QList<int>{1});
+    if (editor.stored)
+        QCOMPARE(committedValue(well.file, QLatin1String(editor.stored)).toInt(), full ? 1 : 0);
 }
 
 void LeavingTest::valuesDecodedWithoutAProjectAreToldOnceAndCounted_data()
