@@ -125,7 +125,7 @@ private:
     void buildStyleMenu();
     void fillGenericVariablesMenu();
     void restoreSettings();
-    // After the file last tried failed to open.
+    // After the file last tried failed to open, or at once when none was named (empty).
     void openDefaultDatabase(const QString& lastTried);
     // In red, the tables of the project file just opened whose columns name one column twice.
     void tellColumnTwins();

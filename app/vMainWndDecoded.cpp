@@ -17,7 +17,6 @@
 #include "downhole/well/ToolDpTestDlg.h"
 #include "downhole/well/ToolSetup.h"
 #include "project/MwdBitruns.h"
-#include "project/MwdDatabase.h"
 #include "project/MwdWell.h"
 #include "project/SurveyParamNames.h"
 #include "session/CompassView.h"
@@ -121,7 +120,7 @@ double vMainWnd::correctToolFace(int id, double raw, bool complete)
     const double corrected = lessDao(raw, run.dpDAO);
     if (!complete)
         return corrected;
-    MwdDatabase::instance()->logVariable(surveyParamName(id), uint32_t(run.id()), corrected, raw);
+    session().logToolFace(surveyParamName(id), uint32_t(run.id()), corrected, raw);
     WitsConnection* wits = session().witsConnection();
     if (wits && wits->hasTransport())
         wits->sendValue(QStringLiteral("TFA"), corrected, session().depthController()->takeDepth(depth::BitDepth));

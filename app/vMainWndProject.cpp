@@ -57,7 +57,7 @@ bool vMainWnd::openDatabase(const QString& fileName, bool create)
             logger->info(tr("Creating new database \"%1\"...").arg(name));
             ok = database->create(fileName);
         } else {
-            ok = database->open(fileName);
+            ok = !fileName.isEmpty() && database->open(fileName);
         }
     }
     if (ok) {
@@ -70,6 +70,9 @@ bool vMainWnd::openDatabase(const QString& fileName, bool create)
         const QString held = database->holdOfAnotherProgram();
         if (!held.isEmpty())
             logger->error(held);
+    } else if (fileName.isEmpty()) {
+        // Nobody named one (a first start): the default file, without a word about another.
+        openDefaultDatabase(fileName);
     } else {
         const QString text = tr("Database \"%1\" error: %2 ").arg(name, database->lastError());
         logger->error(text);
@@ -110,7 +113,7 @@ void vMainWnd::openDefaultDatabase(const QString& lastTried)
         logger->error(tr("Previously used file \"%1\" could not be opened; it stays in the recent files. "
                          "Use default file.")
                           .arg(QDir::toNativeSeparators(lastTried)));
-    else
+    else if (!lastTried.isEmpty())
         logger->error(tr("Previously used file not found. Use default file."));
     MwdDatabase* database = MwdDatabase::instance();
     const QString path = defaultProjectFile();

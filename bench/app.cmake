@@ -8,3 +8,6 @@ velmora_bench(bench_decoded_rows
 velmora_bench(bench_lwd_open
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_lwd_open.cpp
   LIBS velmora_app)
+velmora_bench(bench_decoded_value_waiting
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_decoded_value_waiting.cpp
+  LIBS velmora_app Qt6::Sql)

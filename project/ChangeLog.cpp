@@ -7,16 +7,24 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 bool ChangeLog::append(const QString& name, uint32_t brId, double newValue, double oldValue)
 {
-    m_pending.push_back({QDateTime::currentSecsSinceEpoch(), name, brId, newValue, oldValue});
+    keep(name, brId, newValue, oldValue);
     return savePending();
 }
 
-bool ChangeLog::savePending()
+void ChangeLog::keep(const QString& name, uint32_t brId, double newValue, double oldValue)
 {
-    if (m_pending.empty())
+    m_pending.push_back({QDateTime::currentSecsSinceEpoch(), name, brId, newValue, oldValue});
+}
+
+bool ChangeLog::savePending(size_t most)
+{
+    if (m_pending.empty() || most == 0)
         return true;
+    const auto end = m_pending.begin() + std::ptrdiff_t(std::min(most, m_pending.size()));
     SqlTransaction transaction;
     if (!transaction.isOpen()) {
         m_database->recordSaveError(QStringLiteral("SqlError: ") + transaction.errorText());
@@ -29,12 +37,12 @@ bool ChangeLog::savePending()
         m_database->recordSaveError(QStringLiteral("SqlError: ") + query.lastError().text());
         return false;
     }
-    for (const Entry& entry : m_pending) {
-        query.addBindValue(entry.time);
-        query.addBindValue(entry.brId);
-        query.addBindValue(entry.name);
-        query.addBindValue(entry.newValue);
-        query.addBindValue(entry.oldValue);
+    for (auto entry = m_pending.begin(); entry != end; ++entry) {
+        query.addBindValue(entry->time);
+        query.addBindValue(entry->brId);
+        query.addBindValue(entry->name);
+        query.addBindValue(entry->newValue);
+        query.addBindValue(entry->oldValue);
         if (!query.exec()) {
             m_database->recordSaveError(QStringLiteral("SqlError: ") + query.lastError().text());
             return false;
@@ -44,7 +52,7 @@ bool ChangeLog::savePending()
         m_database->recordSaveError(QStringLiteral("SqlError: ") + transaction.errorText());
         return false;
     }
-    m_pending.clear();
+    m_pending.erase(m_pending.begin(), end);
     SqlTransaction::whenDurable([database = m_database] { database->announceSaved(); });
     return true;
 }

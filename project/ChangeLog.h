@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,8 +20,11 @@ public:
     // false when the file refuses them, which is announced (MwdDatabase::saveFailed)
     // and leaves them all kept.
     bool append(const QString& name, uint32_t brId, double newValue, double oldValue);
-    // Writes the kept entries in one write; false, announced, when the file refuses them.
-    bool savePending();
+    // Stamps the entry now and keeps it, unwritten, after those kept before.
+    void keep(const QString& name, uint32_t brId, double newValue, double oldValue);
+    // Writes the first `most` kept entries (all by default) in one write; false,
+    // announced, when the file refuses them, which leaves them kept.
+    bool savePending(size_t most = SIZE_MAX);
     int pendingCount() const { return int(m_pending.size()); }
     // Another file: what this one refused does not go there.
     void forgetPending() { m_pending.clear(); }

@@ -84,20 +84,46 @@ void MwdTable::noteChange(int row, bool wasUnsaved)
     if (!m_databaseTrack)
         return;
     const bool unsaved = isUnsaved(row);
-    if (unsaved && !wasUnsaved)
+    if (unsaved && !wasUnsaved) {
+        if (!m_unsaved.empty() && m_unsaved.back() > row)
+            m_unsavedInOrder = false;
         m_unsaved.push_back(row);
-    else if (!unsaved && wasUnsaved)
+    } else if (!unsaved && wasUnsaved) {
         std::erase(m_unsaved, row);
+    }
 }
 
 void MwdTable::collectUnsaved()
 {
     m_unsaved.clear();
+    m_unsavedInOrder = true;
     if (!m_databaseTrack)
         return;
     for (int row = 0; row < rowCount(); ++row) {
         if (isUnsaved(row))
             m_unsaved.push_back(row);
+    }
+}
+
+void MwdTable::orderUnsaved()
+{
+    if (!m_unsavedInOrder)
+        std::sort(m_unsaved.begin(), m_unsaved.end());
+    m_unsavedInOrder = true;
+}
+
+// However many rows wait unsaved, a row sorted in a little way back shifts only
+// those it passes.
+void MwdTable::followMoveOfUnsaved(int from, int to)
+{
+    orderUnsaved();
+    const auto first = std::lower_bound(m_unsaved.begin(), m_unsaved.end(), to);
+    const auto moved = std::lower_bound(first, m_unsaved.end(), from);
+    for (auto it = first; it != moved; ++it)
+        ++*it;
+    if (moved != m_unsaved.end() && *moved == from) {
+        *moved = to;
+        std::rotate(first, moved, moved + 1);
     }
 }
 
@@ -123,6 +149,14 @@ bool MwdTable::appendRecords(const QList<MwdRecord>& records)
     return save();
 }
 
+void MwdTable::appendWaiting(const QList<MwdRecord>& records)
+{
+    for (const MwdRecord& record : records)
+        appendRecord(record);
+    sort();
+    emit dataChanged();
+}
+
 void MwdTable::appendRecord(const MwdRecord& record)
 {
     m_rows.append(record);
@@ -141,17 +175,31 @@ void MwdTable::orderBrokenAt(int row)
 
 bool MwdTable::save()
 {
-    bool saved = true;
-    if (m_databaseTrack) {
-        // Only the unsaved rows travel, in row order, as the file has always received them.
-        std::sort(m_unsaved.begin(), m_unsaved.end());
-        saved = m_databaseTrack->saveRows(m_header, m_rows, m_unsaved);
-        if (saved)
-            m_unsaved.clear();
-    }
+    const bool saved = writeUnsaved(m_unsaved.size());
     sort();
     emit dataChanged();
     return saved;
+}
+
+bool MwdTable::saveFirstUnsaved(int most)
+{
+    const bool saved = most <= 0 || m_unsaved.empty() || writeUnsaved(std::min(size_t(most), m_unsaved.size()));
+    sort();
+    emit dataChanged();
+    return saved;
+}
+
+// Only the unsaved rows travel, in row order, as the file has always received them:
+// the first rows of the list are stored before any row after them.
+bool MwdTable::writeUnsaved(size_t count)
+{
+    if (!m_databaseTrack)
+        return true;
+    orderUnsaved();
+    if (!m_databaseTrack->saveRows(m_header, m_rows, std::span<const int>(m_unsaved).first(count)))
+        return false;
+    m_unsaved.erase(m_unsaved.begin(), m_unsaved.begin() + std::ptrdiff_t(count));
+    return true;
 }
 
 int MwdTable::unsavedCount() const
@@ -196,8 +244,7 @@ bool MwdTable::insertRowsInOrder(int from)
             return false;
         m_rows.moveRow(row, place);
         noteMove(row, place);
-        for (int& unsaved : m_unsaved)
-            followMove(unsaved, row, place);
+        followMoveOfUnsaved(row, place);
         forEachHeldPlace([&](int& held) { followMove(held, row, place); });
     }
     return true;

@@ -69,11 +69,17 @@ public:
 
     // Appends copies as new rows, then save; false when they could not be stored.
     bool appendRecords(const QList<MwdRecord>& records);
+    // Appends copies as new rows that wait, unsaved, for a later save: sorted in and
+    // announced as appendRecords does, without a write.
+    void appendWaiting(const QList<MwdRecord>& records);
     void appendRecord(const MwdRecord& record);
     // Writes new and modified rows, sorts and emits dataChanged. False, with the
     // reason in MwdDatabase::lastError, when the file refused them: they stay
     // unsaved in memory and are written by the next save.
     bool save();
+    // Writes the first `most` of the unsaved rows, in row order, in one transaction,
+    // and emits dataChanged; false (all of them still unsaved) when the file refused them.
+    bool saveFirstUnsaved(int most);
     // Rows that are new or changed and not in the file yet.
     int unsavedCount() const;
     void sort();
@@ -113,6 +119,11 @@ private:
     // Call after a change of the row: it joins the unsaved list when it was saved before.
     void noteChange(int row, bool wasUnsaved);
     void collectUnsaved();
+    // The unsaved list in row order again, after changes that left it out of order.
+    void orderUnsaved();
+    // The unsaved rows follow the row at `from` to `to` (to < from): only those between move.
+    void followMoveOfUnsaved(int from, int to);
+    bool writeUnsaved(size_t count);
     // Whether row a stands before row b: by the sort column, rows of equal value by id.
     bool ordersBefore(int a, int b) const;
     // Whether the row keeps that order with its neighbours.
@@ -143,6 +154,7 @@ private:
     LoggingRows m_rows;
     MwdDatabaseTrack* m_databaseTrack;
     std::vector<int> m_unsaved; // rows new or modified, each once
+    bool m_unsavedInOrder = true; // m_unsaved ascending: rows arrive at the end, edits anywhere
     bool m_inOrder = false;     // known sorted by the sort column
     int m_rowsInOrder = 0;      // while not: the first rows, known sorted
     quint64 m_shapeVersion = 0;

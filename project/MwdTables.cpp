@@ -146,6 +146,19 @@ bool MwdTables::saveUnsaved()
     return saveUnsavedIn(m_tables);
 }
 
+bool MwdTables::saveFirstUnsaved(int most)
+{
+    for (const std::unique_ptr<MwdTable>& table : m_tables) {
+        const int count = std::min(most, table->unsavedCount());
+        if (count == 0)
+            continue;
+        if (!table->saveFirstUnsaved(count))
+            return false;
+        most -= count;
+    }
+    return true;
+}
+
 MwdTable* MwdTables::findTableByColumn(QLatin1String name, int* columnIndex)
 {
     for (const MwdTrackHeader& header : tracks()) {

@@ -48,6 +48,9 @@ public:
     int unsavedRowCount() const;
     // Saves every open table that holds such rows, stopping at the first refused; false then.
     bool saveUnsaved();
+    // The same for `most` of those rows at most, the first rows of each table in turn,
+    // each table's in one transaction; false at the first refused.
+    bool saveFirstUnsaved(int most);
 
 signals:
     void trackInserted(int trackId);

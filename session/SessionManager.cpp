@@ -10,6 +10,7 @@
 #include "downhole/AbstractTool.h"
 #include "downhole/well/BhcSettings.h"
 #include "downhole/well/DerivedMappings.h"
+#include "project/ChangeLog.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
@@ -58,6 +59,13 @@ SessionManager::SessionManager(std::shared_ptr<AbstractLogger> logger, QObject* 
     BiuConnectable::setSessionLink(m_link.get());
     connect(m_bus.get(), &QBusNetwork::serverFailed, this, [this](const QString& text) { m_logger->error(text); });
     applyStoredBusSettings();
+    m_saveRetries = std::make_unique<SaveRetrySchedule>(m_clock, [this] { return saveWaitingRows(); });
+    // What the closing project keeps is counted by its closer; another file begins with nothing waiting.
+    connect(MwdDatabase::instance(), &MwdDatabase::aboutToClose, m_saveRetries.get(), &SaveRetrySchedule::stop);
+    connect(MwdDatabase::instance(), &MwdDatabase::rowsSaved, m_saveRetries.get(), [this] {
+        if (m_saveRetries->waiting() && nothingWaits())
+            m_saveRetries->stop();
+    });
 }
 
 SessionManager::~SessionManager()
@@ -123,6 +131,8 @@ void SessionManager::stopSources()
     m_link->stop();
     m_decoder->requestInterruption();
     m_decoder->wait();
+    m_ending = true;
+    m_saveRetries->stop();
 }
 
 void SessionManager::reloadSettings()
@@ -164,13 +174,62 @@ void SessionManager::storeDecodedValues(const std::vector<VarValue>& values, boo
             continue;
         // A copy: the send must not depend on the table outliving it.
         const MwdTrackHeader header = table->header();
-        applyDerivedMappings(buildDerivedMappings(header, bhcSettings()), row);
+        applyDerivedMappings(m_derivedMappings.build(header, bhcSettings()), row);
         if (m_wits->isRouted(header))
             m_wits->sendRecord(header, row, true);
         // Looked up again: whatever ran since may have closed the well's tables.
         if (MwdTable* target = tables->table(tableId))
-            target->appendRecords({row});
+            storeRow(*target, row);
     }
+}
+
+void SessionManager::logToolFace(const QString& name, uint32_t runId, double corrected, double raw)
+{
+    ChangeLog& log = MwdDatabase::instance()->changeLog();
+    if (keepsWhatIsStored() || log.pendingCount() > 0) {
+        log.keep(name, runId, corrected, raw);
+        waitForRetry();
+    } else if (!log.append(name, runId, corrected, raw)) {
+        waitForRetry();
+    }
+}
+
+// A save refused, the rows after it wait with it: one value then costs appending
+// its row, not a try of every row that waits.
+void SessionManager::storeRow(MwdTable& table, const MwdRecord& row)
+{
+    if (keepsWhatIsStored() || table.unsavedCount() > 0) {
+        table.appendWaiting({row});
+        waitForRetry();
+    } else if (!table.appendRecords({row})) {
+        waitForRetry();
+    }
+}
+
+bool SessionManager::keepsWhatIsStored() const
+{
+    return m_ending || m_saveRetries->waiting();
+}
+
+void SessionManager::waitForRetry()
+{
+    if (!m_ending)
+        m_saveRetries->beginWaiting();
+}
+
+SaveRetrySchedule::Outcome SessionManager::saveWaitingRows()
+{
+    // A part at a time: a retry the full disk refuses costs what one part costs, however much waits.
+    constexpr int PartRows = 4096;
+    if (!MwdTables::instance()->saveFirstUnsaved(PartRows)
+        || !MwdDatabase::instance()->changeLog().savePending(PartRows))
+        return SaveRetrySchedule::Outcome::Refused;
+    return nothingWaits() ? SaveRetrySchedule::Outcome::AllStored : SaveRetrySchedule::Outcome::MoreLeft;
+}
+
+bool SessionManager::nothingWaits() const
+{
+    return MwdTables::instance()->unsavedRowCount() == 0 && MwdDatabase::instance()->changeLog().pendingCount() == 0;
 }
 
 void SessionManager::appendRopRecord()
@@ -187,7 +246,7 @@ void SessionManager::appendRopRecord()
     table->header().setValue(row, QLatin1String("Pressure"), depth.pressure());
     row.values[1] = depth.ropDepth();
     row.values[size_t(ropColumn)] = depth.rop();
-    table->appendRecords({row});
+    storeRow(*table, row);
 }
 
 // A stored object replaces the same-named defaults; anything else leaves them all.

@@ -1,21 +1,26 @@
 #pragma once
 
 #include "decoder/DigitizeLinks.h"
+#include "downhole/well/DerivedMappings.h"
+#include "session/SaveRetrySchedule.h"
 
 #include <QJsonValue>
 #include <QObject>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class AbstractLogger;
 class Biu03Connection;
 class DecoderClock;
+class MwdTable;
 class PressureDecoder;
 class QBusNetwork;
 class RawRingGate;
 class SessionClock;
 class WitsConnection;
+struct MwdRecord;
 struct VarValue;
 
 namespace depth {
@@ -60,6 +65,8 @@ public:
     void reloadSettings();
     // The program ends: the link takes no more samples and the decoder thread has ended,
     // so that what it decoded is all posted to the logger's receiver, for it to take in.
+    // What is stored from now on is kept unsaved, at the cost of appending it, for the
+    // one last save the closing project makes.
     void stopSources();
 
     // The well's borehole-correction settings ("BHC"): an object or an array, else null.
@@ -75,8 +82,15 @@ public:
     // borehole, sent on by the automatic WITS routes and stored; stored not
     // valid when the word failed its check.
     // Without a project file open the values have nowhere to go: the session log
-    // says so once, and they are counted.
+    // says so once, and they are counted. Once the file refused a save, rows wait
+    // unsaved for the retries of saveRetries() and the rows after them join them,
+    // so that a value costs the same whatever the disk does.
     void storeDecodedValues(const std::vector<VarValue>& values, bool checkFailed = false);
+    // A complete tool face, less the run's DAO, into the project file's change log
+    // beside the decoded one; it waits with the rows as they do.
+    void logToolFace(const QString& name, uint32_t runId, double corrected, double raw);
+    // When what the file refused is tried again.
+    SaveRetrySchedule& saveRetries() const { return *m_saveRetries; }
     // The decoded values that came while no project file was open, lost.
     int valuesWithoutProject() const { return m_valuesWithoutProject; }
     // One row of the first table with a "ROP" column at the depth controller's
@@ -86,6 +100,13 @@ public:
 private:
     void applyStoredBusSettings();
     bool mayStartLiveSamples();
+    // Saved at once, or kept with what waits when rows wait (or the program ends).
+    void storeRow(MwdTable& table, const MwdRecord& row);
+    bool keepsWhatIsStored() const;
+    void waitForRetry();
+    // One retry of saveRetries(): a bounded part of what waits, table after table.
+    SaveRetrySchedule::Outcome saveWaitingRows();
+    bool nothingWaits() const;
 
     std::shared_ptr<AbstractLogger> m_logger;
     std::shared_ptr<const SessionClock> m_clock;
@@ -95,6 +116,9 @@ private:
     std::unique_ptr<PressureDecoder> m_decoder;
     std::unique_ptr<depth::DepthController> m_depth;
     std::unique_ptr<RawRingGate> m_rawGate;
+    std::unique_ptr<SaveRetrySchedule> m_saveRetries;
+    DerivedMappingCache m_derivedMappings;
     int m_valuesWithoutProject = 0;
     bool m_toldWithoutProject = false;
+    bool m_ending = false; // the sources stopped for good: what is stored waits for the last save
 };

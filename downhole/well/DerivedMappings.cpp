@@ -27,24 +27,46 @@ std::vector<DerivedLink> linksOf(const tool::AbstractBoreholeCorrection& correct
     return links;
 }
 
+std::vector<ToolDerivedLinks> toolLinksOf(const MwdTrackHeader& header)
+{
+    std::vector<ToolDerivedLinks> tools;
+    for (tool::AbstractTool* tool : tool::allToolInstances(tool::toolRegistryInstance())) {
+        if (!tool->correction)
+            continue;
+        std::vector<DerivedLink> links = linksOf(*tool->correction, header);
+        if (!links.empty())
+            tools.push_back({tool, std::move(links)});
+    }
+    return tools;
+}
+
+std::vector<DerivedMapping> loadedMappings(const std::vector<ToolDerivedLinks>& tools, const QJsonValue& bhc)
+{
+    std::vector<DerivedMapping> mappings;
+    for (const auto& [tool, links] : tools) {
+        const std::string_view key = tool->info().key;
+        // Not an object, or no member: undefined, which gives the defaults.
+        tool->correction->load(bhc.toObject().value(QLatin1String(key.data(), qsizetype(key.size()))));
+        mappings.push_back({links, tool->correction.get()});
+    }
+    return mappings;
+}
+
 } // namespace
 
 std::vector<DerivedMapping> buildDerivedMappings(const MwdTrackHeader& header, const QJsonValue& bhc)
 {
-    std::vector<DerivedMapping> mappings;
-    tool::ToolRegistry& registry = tool::toolRegistryInstance();
-    for (tool::AbstractTool* tool : tool::allToolInstances(registry)) {
-        if (!tool->correction)
-            continue;
-        std::vector<DerivedLink> links = linksOf(*tool->correction, header);
-        if (links.empty())
-            continue;
-        const std::string_view key = tool->info().key;
-        // Not an object, or no member: undefined, which gives the defaults.
-        tool->correction->load(bhc.toObject().value(QLatin1String(key.data(), qsizetype(key.size()))));
-        mappings.push_back({std::move(links), tool->correction.get()});
+    return loadedMappings(toolLinksOf(header), bhc);
+}
+
+std::vector<DerivedMapping> DerivedMappingCache::build(const MwdTrackHeader& header, const QJsonValue& bhc)
+{
+    TableLinks& table = m_tables[header.trackId];
+    if (table.columns != header.columns) {
+        table.columns = header.columns;
+        table.tools = toolLinksOf(header);
     }
-    return mappings;
+    return loadedMappings(table.tools, bhc);
 }
 
 void applyDerivedMappings(const std::vector<DerivedMapping>& mappings, MwdRecord& row)

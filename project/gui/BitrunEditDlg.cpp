@@ -357,6 +357,10 @@ bool BitrunEditDlg::apply(bool keepRefusedEdit)
     bool saved = false;
     if (!rowMapper()->submit()) {
         showDatabaseError(failure + tr("Input data is invalid"));
+        // Refused as the window closes, the edit stays in the editors, and in Edit mode,
+        // for the step that closed it.
+        if (keepRefusedEdit)
+            return false;
         model()->revertAll();
     } else if (!model()->submitAll()) {
         showDatabaseError(failure + rowModelError());

@@ -40,6 +40,7 @@
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QComboBox>
 #include <QLineEdit>
@@ -65,6 +66,7 @@
 #include <functional>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <thread>
 
 using namespace testsupport;
@@ -119,22 +121,17 @@ QList<int> lostOnStderr(const QStringList& lines)
     return counts;
 }
 
-// Decoded gamma values (one row each) posted to the window from a thread of its own
-// every 2 ms, as the decoder thread posts them, for as long as the session's decoder
-// runs: the feed ends with the decoder thread, before a wait for that thread returns.
-// At most kInFlight are posted and not yet taken (the window's rows, read on its own
-// thread, tell how many it took), so that a window slowed by a full disk or a busy
-// machine still has values in flight as it leaves, but not a backlog without bound.
+// Decoded gamma values (one row each) posted to the window from a thread of its own, as
+// the decoder thread posts them: one every `period`, and many at once on burst(), for as
+// long as the session's decoder runs: the feed ends with the decoder thread, before a
+// wait for that thread returns. Nothing bounds what waits for the window: one slowed by
+// a full disk or a busy machine meets the backlog it makes.
 class DecoderFeed {
 public:
-    static constexpr int kInFlight = 20;
-
-    DecoderFeed(const vMainWnd& window, std::function<int()> takenByTheWindow)
+    DecoderFeed(const vMainWnd& window, std::chrono::microseconds period)
         : m_logger(window.sharedLogger())
-        , m_takenByTheWindow(std::move(takenByTheWindow))
+        , m_period(period)
     {
-        QObject::connect(&m_reading, &QTimer::timeout, [this] { m_taken = m_takenByTheWindow(); });
-        m_reading.start(1);
         m_thread = std::thread([this] { feed(); });
         QThread* decoder = SessionManager::instance()->pressureDecoder();
         m_endsWithDecoder =
@@ -152,10 +149,16 @@ public:
     {
         const std::lock_guard lock(m_stopping);
         m_running = false;
-        if (QThread::currentThread() == m_reading.thread())
-            m_reading.stop();
         if (m_thread.joinable())
             m_thread.join();
+    }
+    // Posts `count` values at once; returns once they are all posted. Called from the
+    // window's thread, which takes none of them meanwhile.
+    void burst(int count)
+    {
+        m_burst = count;
+        while (m_burst != 0 && m_running)
+            std::this_thread::yield();
     }
     int posted() const { return m_posted; }
 
@@ -163,25 +166,31 @@ private:
     void feed()
     {
         while (m_running) {
-            std::this_thread::sleep_for(2ms);
-            if (m_posted - m_taken >= kInFlight)
-                continue;
-            DecodedValue gamma;
-            gamma.name = "GR_API";
-            gamma.value = 40 + m_posted % 50;
-            gamma.quality = 100;
-            gamma.complete = true;
-            m_logger->decoded(gamma);
-            ++m_posted;
+            std::this_thread::sleep_for(m_period);
+            if (const int count = m_burst; count > 0) {
+                for (int i = 0; i < count; ++i)
+                    post();
+                m_burst = 0;
+            }
+            post();
         }
+    }
+    void post()
+    {
+        DecodedValue gamma;
+        gamma.name = "GR_API";
+        gamma.value = 40 + m_posted % 50;
+        gamma.quality = 100;
+        gamma.complete = true;
+        m_logger->decoded(gamma);
+        ++m_posted;
     }
 
     std::shared_ptr<Logger> m_logger;
-    std::function<int()> m_takenByTheWindow;
-    QTimer m_reading;
+    const std::chrono::microseconds m_period;
     std::atomic<bool> m_running{true};
     std::atomic<int> m_posted{0};
-    std::atomic<int> m_taken{0};
+    std::atomic<int> m_burst{0};
     std::mutex m_stopping;
     std::thread m_thread;
     QMetaObject::Connection m_endsWithDecoder;
@@ -545,6 +554,7 @@ struct HeldEditor {
     const char* question;               // its own question as it closes with an edit, "title|text"
     QMessageBox::StandardButton save;   // the answer to it that saves
     const char* stored;                 // counts the typed value in the file; null where the file is not read
+    bool keepsRefusedSave;              // a save the file refuses keeps it open with its edit (else the change waits in the project)
 };
 
 QWidget* openedBeginEditing(QWidget* editor)
@@ -558,22 +568,22 @@ const char* const kModified = "Warning|The document has been modified.\nDo you w
 const HeldEditor kHeldEditors[] = {
     {"bit run", "actionEditBitrun", "BitrunEditDlg", openedBeginEditing,
      [](QWidget* editor) { child<QLineEdit>(editor, "eName")->setText(QStringLiteral("typed")); }, kModified,
-     QMessageBox::Save, "SELECT count(*) FROM br WHERE brName='typed'"},
+     QMessageBox::Save, "SELECT count(*) FROM br WHERE brName='typed'", true},
     {"target", "actionEditWell", "WellEditDlg",
      [](QWidget* wellEditor) {
          child<QToolButton>(wellEditor, "bTrgEdit")->click();
          return openedBeginEditing(findTopLevelWindow("TargetEditDlg"));
      },
      [](QWidget* editor) { child<QLineEdit>(editor, "eName")->setText(QStringLiteral("typed")); }, kModified,
-     QMessageBox::Save, "SELECT count(*) FROM trg WHERE trgName='typed'"},
+     QMessageBox::Save, "SELECT count(*) FROM trg WHERE trgName='typed'", true},
     {"well", "actionEditWell", "WellEditDlg", [](QWidget* editor) { return editor; },
      [](QWidget* editor) { child<QLineEdit>(editor, "eWell")->setText(QStringLiteral("typed")); }, kModified,
-     QMessageBox::Save, "SELECT count(*) FROM wl WHERE wlName='typed'"},
+     QMessageBox::Save, "SELECT count(*) FROM wl WHERE wlName='typed'", true},
     {"tool configuration", "actionEditMode", "MwdToolConfigDlg", [](QWidget* editor) { return editor; },
      [](QWidget* editor) { child<QSpinBox>(editor, "TxDT")->setValue(77); },
      "Save modified configuration|The current configuration has been modified.\n"
      "Do you wish to save over the existing configuration?",
-     QMessageBox::Yes, nullptr},
+     QMessageBox::Yes, nullptr, false},
 };
 
 } // namespace
@@ -589,7 +599,8 @@ private slots:
     void rowsArrivingWhileALeaveQuestionWaitsAreCounted();
     void failedNewOrOpenKeepsTheProjectAndItsPendingRows_data();
     void failedNewOrOpenKeepsTheProjectAndItsPendingRows();
-    void bitRunSaveRefusedAtQuitIsAskedAgain();
+    void aSaveRefusedAtQuitKeepsTheProgramOpen_data();
+    void aSaveRefusedAtQuitKeepsTheProgramOpen();
     void valuesDecodedWithoutAProjectAreToldOnceAndCounted_data();
     void valuesDecodedWithoutAProjectAreToldOnceAndCounted();
     void editsHeldByEditorsAreAskedAtQuitAndCountedAtTermination_data();
@@ -785,47 +796,88 @@ void LeavingTest::failedNewOrOpenKeepsTheProjectAndItsPendingRows()
     QCOMPARE(storedRows(well.file), well.rowsStored + kPendingRows);
 }
 
-// The bit run editor's own save, refused by the full disk as Quit closes it, keeps
-// the edit and the window: Quit asks again whether to lose it, and No keeps both for
-// a save once there is room.
-void LeavingTest::bitRunSaveRefusedAtQuitIsAskedAgain()
+void LeavingTest::aSaveRefusedAtQuitKeepsTheProgramOpen_data()
 {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("full"); // else the editor refuses what was typed, in a project without rows of its kind
+    for (int i = 0; i < int(std::size(kHeldEditors)); ++i)
+        QTest::addRow("%s, disk full", kHeldEditors[i].name) << i << true;
+    QTest::addRow("bit run of a project without runs: Input data is invalid") << 0 << false;
+}
+
+// An editor's save refused as Quit closes it (by the full disk, or by the editor's own
+// check of what was typed) keeps what it held, as a refused save does when the editor
+// itself closes: the editor stays open with its edit, or the change waits in the project
+// for a save. Quit asks again whether to lose it, and No keeps the program open with it;
+// with room Quit saves it, and a Quit agreed to loses it, counted.
+void LeavingTest::aSaveRefusedAtQuitKeepsTheProgramOpen()
+{
+    QFETCH(int, index);
+    QFETCH(bool, full);
+    const HeldEditor& editor = kHeldEditors[index];
     Well well;
     if (!well.disk.mounted())
         QSKIP(qPrintable(well.disk.error()));
-    QVERIFY(well.made());
     MainWindowFixture& f = well.f;
-    f.trigger("actionEditBitrun");
-    const QPointer<BitrunEditDlg> editor = qobject_cast<BitrunEditDlg*>(findTopLevelWindow("BitrunEditDlg"));
-    QVERIFY(editor);
-    editBitRun(well, editor);
-    QCOMPARE(editor->mode(), BitrunEditDlg::Edit);
-    QVERIFY(well.fill(0));
+    if (full) {
+        QVERIFY(well.made());
+    } else {
+        f.window().show();
+        QVERIFY(f.window().openDatabase(well.file, true));
+    }
+    const qsizetype before = f.sessionLines().size();
+    f.trigger(editor.action);
+    const QPointer<QWidget> edited = editor.open(findTopLevelWindow(editor.window));
+    QVERIFY(edited);
+    editor.type(edited);
+    const auto* holder = dynamic_cast<const HeldChanges*>(edited.data());
+    QVERIFY(holder && holder->heldChanges() == 1);
+    if (full)
+        QVERIFY(well.fill(0));
 
-    f.modal().clickNext(QMessageBox::Yes);  // Are you sure to quit?
-    f.modal().clickNext(QMessageBox::Save); // The document has been modified
-    f.modal().clickNext(QMessageBox::Ok);   // Database error
-    f.modal().clickNext(QMessageBox::No);   // ... Quit anyway?
+    f.modal().clickNext(QMessageBox::Yes); // Are you sure to quit?
+    f.modal().clickNext(editor.save);
+    if (editor.keepsRefusedSave)
+        f.modal().clickNext(QMessageBox::Ok); // Database error
+    f.modal().clickNext(QMessageBox::No); // ... Quit anyway?
     QVERIFY(!f.window().close());
     QVERIFY(f.modal().waitAllAnswered());
     const QStringList seen = f.modal().seen();
-    QCOMPARE(seen.size(), 4);
-    QVERIFY2(seen[1].startsWith(QStringLiteral("Warning|The document has been modified.")), qPrintable(seen[1]));
-    QVERIFY2(seen[2].startsWith(QStringLiteral("Database error|<b>Could not update changes</b>")), qPrintable(seen[2]));
-    QCOMPARE(seen[3], QStringLiteral("Quit|Changes that could not be saved to the project file: 1.\n"
-                                     "They will be lost. Quit anyway?"));
+    QCOMPARE(seen.size(), editor.keepsRefusedSave ? 4 : 3);
+    QCOMPARE(seen[0], QStringLiteral("Quit|Are you sure to quit?"));
+    QCOMPARE(seen[1], QLatin1String(editor.question));
+    const QString refusal = QStringLiteral("Database error|<b>Could not update changes</b><br>")
+        + (full ? QString() : QStringLiteral("Input data is invalid"));
+    QVERIFY2(!editor.keepsRefusedSave || seen[2].startsWith(refusal), qPrintable(seen[2]));
+    QCOMPARE(seen.last(), QStringLiteral("Quit|Changes that could not be saved to the project file: 1.\n"
+                                         "They will be lost. Quit anyway?"));
     QVERIFY(f.window().isVisible());
-    QVERIFY(editor && editor->isVisible());
-    QCOMPARE(editor->mode(), BitrunEditDlg::Edit);
-    QCOMPARE(child<QLineEdit>(editor, "eName")->text(), QStringLiteral("edited"));
+    if (editor.keepsRefusedSave) {
+        QVERIFY(edited && edited->isVisible());
+        QCOMPARE(holder->heldChanges(), 1);
+    } else {
+        QVERIFY(!edited || !edited->isVisible());
+        QCOMPARE(unsavedChangeCount(), 1);
+    }
 
-    // With room, Quit saves it as the editor closes.
-    well.disk.free();
-    f.modal().clickNext(QMessageBox::Yes);
-    f.modal().clickNext(QMessageBox::Save);
+    if (full) {
+        // With room, Quit saves it.
+        well.disk.free();
+        f.modal().clickNext(QMessageBox::Yes);
+        if (editor.keepsRefusedSave)
+            f.modal().clickNext(editor.save);
+    } else {
+        f.modal().clickNext(QMessageBox::Yes);
+        f.modal().clickNext(editor.save);
+        f.modal().clickNext(QMessageBox::Ok);  // Input data is invalid
+        f.modal().clickNext(QMessageBox::Yes); // ... Quit anyway?
+    }
     QVERIFY(f.window().close());
     QVERIFY(f.modal().waitAllAnswered());
-    QCOMPARE(committedValue(well.file, QStringLiteral("SELECT count(*) FROM br WHERE brName='edited'")).toInt(), 1);
+    f.processEvents();
+    QCOMPARE(toldLost(f, before), full ? QList<int>() : QList<int>{1});
+    if (editor.stored)
+        QCOMPARE(committedValue(well.file, QLatin1String(editor.stored)).toInt(), full ? 1 : 0);
 }
 
 void LeavingTest::valuesDecodedWithoutAProjectAreToldOnceAndCounted_data()
@@ -1022,21 +1074,28 @@ void LeavingTest::everyDecodedValueIsStoredOrCountedAsTheProgramEnds_data()
 {
     QTest::addColumn<int>("signalNumber"); // 0 for Quit
     QTest::addColumn<bool>("full");
+    QTest::addColumn<int>("queued");       // values posted at once as the program is told to end
+    QTest::addColumn<int>("periodUs");     // between the values the decoder posts
     const std::pair<const char*, int> ways[] = {{"Quit", 0}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
     for (const auto& [way, signalNumber] : ways) {
-        for (bool full : {false, true})
-            QTest::addRow("%s, %s", way, full ? "disk full" : "room") << signalNumber << full;
+        QTest::addRow("%s, room", way) << signalNumber << false << 0 << 2000;
+        QTest::addRow("%s, disk full", way) << signalNumber << true << 0 << 2000;
+        QTest::addRow("%s, disk full, 20,000 values queued, one more every 1 ms", way)
+            << signalNumber << true << 20'000 << 1000;
     }
 }
 
 // Values keep coming from the decoder's thread up to the moment the program leaves,
-// and while its question waits. Leaving stops the decoder first and takes in what it
-// posted before it stopped: each value decoded is in the file, read afresh, or counted
-// on stderr and in the exit status.
+// and while its question waits; on a full disk thousands may wait for the window.
+// Leaving stops the decoder first and takes in what it posted before it stopped, at
+// the cost of appending it: each value decoded is in the file, read afresh, or counted
+// on stderr and in the exit status, and the program ends within seconds at any backlog.
 void LeavingTest::everyDecodedValueIsStoredOrCountedAsTheProgramEnds()
 {
     QFETCH(int, signalNumber);
     QFETCH(bool, full);
+    QFETCH(int, queued);
+    QFETCH(int, periodUs);
     Well well;
     if (!well.disk.mounted())
         QSKIP(qPrintable(well.disk.error()));
@@ -1052,12 +1111,21 @@ void LeavingTest::everyDecodedValueIsStoredOrCountedAsTheProgramEnds()
     };
 
     const SignalsEndTheWindow signalsEnd(f.window());
-    CriticalLog critical;
-    DecoderFeed feed(f.window(), taken);
+    std::optional<CriticalLog> critical(std::in_place);
+    DecoderFeed feed(f.window(), std::chrono::microseconds(periodUs));
+    QElapsedTimer sinceTold;
+    // The saves the file refused from the moment the backlog waits to the end.
+    std::optional<QSignalSpy> refusedSaves;
+    const auto queueTheBacklog = [&] {
+        feed.burst(queued);
+        sinceTold.start();
+        refusedSaves.emplace(MwdDatabase::instance(), &MwdDatabase::saveFailed);
+    };
     if (signalNumber == 0) {
         f.modal().answerNext([](QWidget* w) { return isMessageBox(w, "Quit"); }, [&](QWidget* box) {
             const int atQuestion = taken();
             QVERIFY(QTest::qWaitFor([&] { return taken() >= atQuestion + kTakenBeforeLeaving; }));
+            queueTheBacklog();
             qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
         });
     }
@@ -1067,21 +1135,31 @@ void LeavingTest::everyDecodedValueIsStoredOrCountedAsTheProgramEnds()
         if (taken() < kTakenBeforeLeaving)
             return;
         leave.stop();
-        if (signalNumber == 0)
+        if (signalNumber == 0) {
             quitFromTheMenu(f);
-        else
+        } else {
+            queueTheBacklog();
             ::raise(signalNumber);
+        }
     });
     leave.start(5);
-    const int code = runLoopBounded([&] { return f.window().runEventLoop(); });
+    // Generous: a program that does not end fails here, whatever it was doing.
+    const int code = runLoopBounded([&] { return f.window().runEventLoop(); }, 120'000);
+    const qint64 ms = sinceTold.elapsed();
     feed.stop();
+    const QList<int> counted = lostOnStderr(critical->take());
+    critical.reset();
+    qInfo("ended %lld ms after it was told to, %d values decoded", ms, feed.posted());
 
-    const QList<int> counted = lostOnStderr(critical.take());
     const int stored = storedRows(well.file) - well.rowsStored;
-    QVERIFY2(feed.posted() > kTakenBeforeLeaving, qPrintable(QString::number(feed.posted())));
+    QVERIFY2(feed.posted() > kTakenBeforeLeaving + queued, qPrintable(QString::number(feed.posted())));
     QCOMPARE(stored + std::accumulate(counted.begin(), counted.end(), 0), feed.posted());
     QCOMPARE(counted.size(), full ? 1 : 0);
     QCOMPARE(code, full ? EXIT_FAILURE : EXIT_SUCCESS);
+    // A few: the retries of the schedule while the backlog is taken in, and the last
+    // save; a try of every row with each value would be thousands.
+    QVERIFY(refusedSaves);
+    QVERIFY2(refusedSaves->count() <= (full ? 20 : 0), qPrintable(QString::number(refusedSaves->count())));
     QCOMPARE(unexpectedWindows(f.modal()), QStringList());
     QCOMPARE(f.modal().pending(), 0);
     QCOMPARE(MwdDatabase::instance()->fileName(), QString());

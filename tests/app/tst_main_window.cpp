@@ -165,22 +165,21 @@ private slots:
     void aboutNamesTheVersionAndBuild();
 };
 
+// Nobody named a project yet: the default file opens without a word about another,
+// in the session log or on stderr.
 void MainWindowTest::firstStartOpensTheDefaultFile()
 {
+    testsupport::CriticalLog critical;
     MainWindowFixture f;
+    QCOMPARE(critical.take(), QStringList());
     QCOMPARE(f.window().size(), QSize(627, 378));
     QVERIFY(!f.action("actionDecoderLog")->isVisible());
     QVERIFY(!f.window().form()->menuAdvanced->menuAction()->isVisible());
     const QStringList lines = f.sessionLines();
-    QVERIFY2(lines.size() >= 3, qPrintable(lines.join(u'\n')));
+    QVERIFY2(lines.size() >= 1, qPrintable(lines.join(u'\n')));
     QVERIFY(kStamp.match(lines[0]).hasMatch());
-    QVERIFY2(withoutStamp(lines[0]).startsWith(QStringLiteral("Database \"\" error: ")), qPrintable(lines[0]));
-    QVERIFY(lines[0].endsWith(u' '));
-    QCOMPARE(withoutStamp(lines[1]), QStringLiteral("Previously used file not found. Use default file."));
-    QCOMPARE(withoutStamp(lines[2]), QStringLiteral("Start"));
-    QCOMPARE(rowColour(f.sessionView(), 0), QColor(Qt::red));
-    QCOMPARE(rowColour(f.sessionView(), 1), QColor(Qt::red));
-    QCOMPARE(rowColour(f.sessionView(), 2), QColor(Qt::lightGray));
+    QCOMPARE(withoutStamp(lines[0]), QStringLiteral("Start"));
+    QCOMPARE(rowColour(f.sessionView(), 0), QColor(Qt::lightGray));
     const QString defaultFile = MainWindowFixture::defaultProjectFile();
     QVERIFY(QFileInfo::exists(defaultFile));
     QCOMPARE(MwdDatabase::instance()->fileName(), defaultFile);

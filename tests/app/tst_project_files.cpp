@@ -122,10 +122,9 @@ void ProjectFilesTest::damagedDefaultFileIsLeftAsItIs()
     MainWindowFixture f;
     QCOMPARE(testsupport::fileBytes(defaultFile), bytes);
     const QStringList lines = f.sessionLines();
-    QVERIFY(lines.size() >= 3);
-    QCOMPARE(stampless(lines[1]), QStringLiteral("Previously used file not found. Use default file."));
-    QVERIFY2(stampless(lines[2]).startsWith(QStringLiteral("Database \"%1\" error: ").arg(QDir::toNativeSeparators(defaultFile))),
-             qPrintable(lines[2]));
+    QVERIFY(lines.size() >= 2);
+    QVERIFY2(stampless(lines[0]).startsWith(QStringLiteral("Database \"%1\" error: ").arg(QDir::toNativeSeparators(defaultFile))),
+             qPrintable(lines[0]));
     QVERIFY(MwdDatabase::instance()->fileName().isEmpty());
     QCOMPARE(f.window().windowTitle(), QStringLiteral("Velmora v4.59 -[]"));
 }

@@ -114,6 +114,27 @@ private slots:
         QCOMPARE(shared.compute(110, 0), 55.0);
     }
 
+    // Rows corrected through the cache are corrected as through a fresh build, while
+    // a table's columns change under the same id and its settings change.
+    void cachedBuildsFollowTheColumnsOfTheTable()
+    {
+        DerivedMappingCache cache;
+        const QStringList layouts[] = {{"GR_CPS", "GR_API"}, {"X", "gr_api", "GR_CPS"}, {"GR_CPS"}, {"GR_CPS", "GR_API"}};
+        int step = 0;
+        for (const QStringList& columns : layouts) {
+            for (const char* bhc : {R"({"gama_uvk":{"scale":2}})", R"({"gama_uvk":{"scale":10}})"}) {
+                MwdTrackHeader header = loggingHeader(columns);
+                header.trackId = 7;
+                MwdRecord cached;
+                cached.values.fill(110.0 + step++);
+                MwdRecord fresh = cached;
+                applyDerivedMappings(cache.build(header, json(bhc)), cached);
+                applyDerivedMappings(buildDerivedMappings(header, json(bhc)), fresh);
+                QCOMPARE(cached.values, fresh.values);
+            }
+        }
+    }
+
     // Corrections are shared: the last build decides for every later user.
     void lastBuildLoadsTheParameters()
     {

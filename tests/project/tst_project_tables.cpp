@@ -7,6 +7,7 @@
 #include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -304,6 +305,71 @@ private slots:
                 }
                 QCOMPARE(rowsInOrder(*table), freshRead(*table));
             }
+        }
+    }
+
+    // Random histories of rows that wait unsaved (a full disk's), relogs among them,
+    // edits, removals, refused saves and saves of the first few that wait: after each
+    // step every row the file holds is stored once and stands as a fresh read has it,
+    // and the table counts as unsaved exactly the rows it has not stored.
+    void rowsThatWaitAreStoredOnceWhateverMovesThemMeanwhile()
+    {
+        TempProject project;
+        MwdTable* table = gamma();
+        table->setSortColumn(1);
+        QRandomGenerator random(83);
+        const auto depth = [&random] { return 10.0 * random.bounded(1, 5); };
+        // In the file as it stands in memory.
+        const auto stored = [](const MwdTable& t, int r) {
+            return t.rows().id(r) != -1 && !(t.flags(r) & MwdRecord::Modified);
+        };
+        double time = 0;
+        for (int history = 0; history < 30; ++history) {
+            if (table->rowCount() > 0)
+                QVERIFY(table->removeRecords(0, table->rowCount()));
+            for (int step = 0; step < 40; ++step) {
+                const int rows = table->rowCount();
+                const int action = random.bounded(rows > 0 ? 5 : 1);
+                if (action == 0) {
+                    QList<MwdRecord> batch;
+                    for (int n = random.bounded(1, 4); n > 0; --n, ++time)
+                        batch << row(time, depth(), time);
+                    table->appendWaiting(batch);
+                } else if (action == 1) {
+                    setMd(*table, random.bounded(rows), depth());
+                } else if (action == 2) {
+                    QVERIFY(table->saveFirstUnsaved(random.bounded(1, 5)));
+                } else if (action == 3) {
+                    QVERIFY(sqlExec("CREATE TRIGGER refuseNew BEFORE INSERT ON nv BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+                    QVERIFY(sqlExec("CREATE TRIGGER refuseEdit BEFORE UPDATE ON nv BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+                    const int unsaved = table->unsavedCount();
+                    QVERIFY(unsaved == 0 || !table->saveFirstUnsaved(random.bounded(1, 5)));
+                    QCOMPARE(table->unsavedCount(), unsaved);
+                    QVERIFY(sqlExec("DROP TRIGGER refuseNew") && sqlExec("DROP TRIGGER refuseEdit"));
+                } else {
+                    QVERIFY(table->removeRecords(random.bounded(rows), 1));
+                }
+                const QStringList all = rowsInOrder(*table);
+                QStringList live;
+                QSet<int> storedIds;
+                int withId = 0;
+                for (int r = 0; r < table->rowCount(); ++r) {
+                    withId += table->rows().id(r) != -1 ? 1 : 0;
+                    if (stored(*table, r)) {
+                        live << all.at(r);
+                        storedIds << table->rows().id(r);
+                    }
+                }
+                QCOMPARE(table->unsavedCount(), table->rowCount() - int(live.size()));
+                QStringList fresh = freshRead(*table);
+                QCOMPARE(fresh.size(), withId);
+                fresh.removeIf([&](const QString& line) {
+                    return !storedIds.contains(line.section(QLatin1Char(' '), 1, 1).chopped(1).toInt());
+                });
+                QCOMPARE(fresh, live);
+            }
+            QVERIFY(table->save());
+            QCOMPARE(rowsInOrder(*table), freshRead(*table));
         }
     }
 

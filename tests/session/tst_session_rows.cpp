@@ -6,11 +6,14 @@
 #include "base/NullValue.h"
 #include "base/Settings.h"
 #include "downhole/AbstractTool.h"
+#include "project/ChangeLog.h"
 #include "project/MwdDatabase.h"
+#include "project/MwdDatabaseTrack.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
 #include "project/ProjectSettings.h"
 #include "session/DepthController.h"
+#include "session/SaveRetrySchedule.h"
 #include "session/WitsConnection.h"
 #include "tests/support/ManualSessionClock.h"
 #include "tests/support/ProjectFixture.h"
@@ -21,9 +24,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <chrono>
+#include <optional>
 
 using depth::DepthController;
 using testsupport::TempProject;
@@ -93,6 +98,31 @@ struct SessionRows {
     void drill(double metres = 1.0) { depth.onBlockPosChanged(depth.blockPos() - metres); }
 };
 
+// While it lives the project file refuses every row at once, as a full disk refuses a save.
+struct RefusedRows {
+    RefusedRows()
+    {
+        testsupport::sqlExec("CREATE TRIGGER refuse BEFORE INSERT ON nv BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    ~RefusedRows() { testsupport::sqlExec("DROP TRIGGER IF EXISTS refuse"); }
+    RefusedRows(const RefusedRows&) = delete;
+    RefusedRows& operator=(const RefusedRows&) = delete;
+};
+
+// The rows in order, one line each: id, MD and gamma.
+QStringList rowsInOrder(const MwdTable& table)
+{
+    QStringList rows;
+    for (int r = 0; r < table.rowCount(); ++r)
+        rows << QStringLiteral("id %1: %2 m, %3").arg(table.rows().id(r)).arg(table.value(r, 1)).arg(cell(&table, r, "GR_CPS"));
+    return rows;
+}
+
+int storedRows()
+{
+    return testsupport::sqlValue(QStringLiteral("SELECT COUNT(*) FROM nv")).toInt();
+}
+
 } // namespace
 
 class SessionRowsTest : public QObject {
@@ -114,6 +144,9 @@ private slots:
     void tablesClosedWhileStoringLoseTheirRowsOnly();
     void ropRowAtTheRopDepth();
     void ropWithoutRopColumnIsDropped();
+    void refusedRowsWaitForRetriesThatBackOff();
+    void aRetryStoresWhatWaitsInPartsEachWholeOrNotAtAll();
+    void whatIsStoredAsTheProgramEndsWaitsForOneLastSave();
 };
 
 void SessionRowsTest::emptyBatchStoresAndSendsNothing()
@@ -362,6 +395,117 @@ void SessionRowsTest::ropWithoutRopColumnIsDropped()
     const int rows = testsupport::sqlValue("SELECT COUNT(*) FROM nv").toInt();
     f.session.appendRopRecord();
     QCOMPARE(testsupport::sqlValue("SELECT COUNT(*) FROM nv").toInt(), rows);
+}
+
+// The file refuses a row: the rows decoded after it wait with it, and no value tries a
+// save of what waits. The save is tried again on the session's clock, the wait doubling
+// from the first to the longest after each refusal; once the file takes rows, a retry
+// stores all of them, the tool faces that waited among them included, and the next
+// value is stored at once again.
+void SessionRowsTest::refusedRowsWaitForRetriesThatBackOff()
+{
+    SessionRows f;
+    const MwdTable* gamma = systemTable(1);
+    SaveRetrySchedule& retries = f.session.saveRetries();
+    QSignalSpy refusals(MwdDatabase::instance(), &MwdDatabase::saveFailed);
+    std::optional<RefusedRows> refusing(std::in_place);
+    constexpr int kWaiting = 300;
+    for (int i = 0; i < kWaiting; ++i) {
+        f.session.storeDecodedValues(batch({{"GR_CPS", double(i)}}));
+        if (i % 100 == 0)
+            f.session.logToolFace(QStringLiteral("GHS"), uint32_t(f.run), i, i);
+    }
+    QCOMPARE(refusals.count(), 1);
+    QVERIFY(retries.waiting());
+    QCOMPARE(gamma->rowCount(), kWaiting);
+    QCOMPARE(gamma->unsavedCount(), kWaiting);
+    QCOMPARE(MwdDatabase::instance()->changeLog().pendingCount(), 3);
+
+    using namespace std::chrono;
+    const auto ns = [](milliseconds ms) { return nanoseconds(ms).count(); };
+    for (const qint64 wait : {ns(250ms), ns(500ms), ns(1s), ns(2s), ns(4s), ns(8s), ns(8s)}) {
+        QCOMPARE(retries.nextRetryAt() - f.clock->monotonicNanoseconds(), wait);
+        f.clock->advance(nanoseconds(wait - 1));
+        QVERIFY(!retries.retryIfDue());
+        f.clock->advance(1ns);
+        const int before = refusals.count();
+        QVERIFY(retries.retryIfDue());
+        QCOMPARE(refusals.count(), before + 1);
+    }
+    QCOMPARE(storedRows(), 0);
+
+    refusing.reset();
+    f.clock->advance(8s);
+    QVERIFY(retries.retryIfDue());
+    QVERIFY(!retries.waiting());
+    QCOMPARE(storedRows(), kWaiting);
+    QCOMPARE(gamma->unsavedCount(), 0);
+    QCOMPARE(testsupport::sqlValue("SELECT COUNT(*) FROM varlog WHERE name='GHS'").toInt(), 3);
+    f.session.storeDecodedValues(batch({{"GR_CPS", 1.0}}));
+    QCOMPARE(storedRows(), kWaiting + 1);
+    QVERIFY(!retries.waiting());
+}
+
+// A retry stores a bounded part of what waits in one transaction, so that one the full
+// disk refuses costs what a part costs; with room for some parts only, each is stored
+// whole or not at all: no row is stored half, twice or not at all, and the rows stand
+// as the file read afresh has them.
+void SessionRowsTest::aRetryStoresWhatWaitsInPartsEachWholeOrNotAtAll()
+{
+    SessionRows f;
+    MwdTable* gamma = systemTable(1);
+    SaveRetrySchedule& retries = f.session.saveRetries();
+    constexpr int kWaiting = 10'000;
+    QVERIFY(gamma->setSortColumn(1));
+    {
+        const RefusedRows refusing;
+        for (int i = 0; i < kWaiting; ++i) {
+            // A relog every tenth row: it sorts in a few rows back among those that wait.
+            f.depth.setBitDepth(kBit + i * 0.01 - (i % 10 == 9 ? 0.055 : 0.0));
+            f.session.storeDecodedValues(batch({{"GR_CPS", double(i)}}));
+        }
+    }
+    QCOMPARE(gamma->unsavedCount(), kWaiting);
+    const int page = testsupport::sqlValue("PRAGMA page_count").toInt();
+    QList<int> storedAfterRetries;
+    for (int room = page; gamma->unsavedCount() > 0 && room < page + 2000; room += 7) {
+        QVERIFY(testsupport::sqlExec(QStringLiteral("PRAGMA max_page_count=%1").arg(room)));
+        f.clock->advance(8s);
+        QVERIFY(retries.retryIfDue());
+        const int stored = storedRows();
+        QCOMPARE(stored + gamma->unsavedCount(), kWaiting);
+        if (storedAfterRetries.isEmpty() || storedAfterRetries.last() != stored)
+            storedAfterRetries << stored;
+    }
+    QVERIFY(testsupport::sqlExec("PRAGMA max_page_count=1073741823"));
+    QCOMPARE(storedAfterRetries, (QList<int>{0, 4096, 8192, kWaiting}));
+    QVERIFY(!retries.waiting());
+    QCOMPARE(testsupport::sqlValue("SELECT COUNT(DISTINCT nvData) FROM nv").toInt(), kWaiting);
+    std::optional<LoggingRows> fresh = MwdDatabase::instance()->track()->readRows(gamma->header());
+    QVERIFY(fresh);
+    MwdTable read(nullptr, gamma->header(), std::move(*fresh), nullptr);
+    read.sort();
+    QCOMPARE(rowsInOrder(read), rowsInOrder(*gamma));
+}
+
+// As the program ends the values it takes in are kept and stored by the one last save,
+// not one commit each, with room as without.
+void SessionRowsTest::whatIsStoredAsTheProgramEndsWaitsForOneLastSave()
+{
+    SessionRows f;
+    const MwdTable* gamma = systemTable(1);
+    QSignalSpy saved(MwdDatabase::instance(), &MwdDatabase::rowsSaved);
+    f.session.stopSources();
+    for (int i = 0; i < 100; ++i)
+        f.session.storeDecodedValues(batch({{"GR_CPS", double(i)}}));
+    f.session.logToolFace(QStringLiteral("GHS"), uint32_t(f.run), 1, 1);
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(gamma->unsavedCount(), 100);
+    QVERIFY(!f.session.saveRetries().waiting());
+    QVERIFY(MwdTables::instance()->saveUnsaved());
+    QVERIFY(MwdDatabase::instance()->changeLog().savePending());
+    QCOMPARE(storedRows(), 100);
+    QCOMPARE(testsupport::sqlValue("SELECT COUNT(*) FROM varlog WHERE name='GHS'").toInt(), 1);
 }
 
 VELMORA_TEST_MAIN(SessionRowsTest)
