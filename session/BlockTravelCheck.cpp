@@ -16,6 +16,13 @@ BlockTravelCheck::Travel BlockTravelCheck::saneTravel(const DrawworksLayers& lay
     return {lowest - margin, highest + margin};
 }
 
+bool BlockTravelCheck::reachable(double from, int64_t fromTime, double to, int64_t toTime)
+{
+    const double seconds = double(std::max<int64_t>(toTime - fromTime, 0)) / 1e9;
+    // A nanometre of slack: equal heights through the layers' arithmetic.
+    return std::fabs(to - from) <= fastestBlock * seconds + 1e-9;
+}
+
 BlockTravelCheck::Verdict BlockTravelCheck::verdict(double height, int64_t nanoseconds,
                                                     const DrawworksLayers& layers) const
 {
@@ -28,20 +35,21 @@ BlockTravelCheck::Verdict BlockTravelCheck::verdict(double height, int64_t nanos
     return std::fabs(height - *m_last) > fastestBlock * seconds ? TooFast : Move;
 }
 
-BlockTravelCheck::Verdict BlockTravelCheck::judge(double height, int64_t nanoseconds, const DrawworksLayers& layers)
+BlockTravelCheck::Verdict BlockTravelCheck::judge(double height, int64_t nanoseconds, const DrawworksLayers& layers,
+                                                  std::optional<int64_t> countedFrom)
 {
     const Verdict said = verdict(height, nanoseconds, layers);
     if (said == FarOutside || said == TooFast)
         m_last.reset();
     else
-        rebase(height, nanoseconds);
+        rebase(height, countedFrom.value_or(nanoseconds));
     return said;
 }
 
-void BlockTravelCheck::still(int64_t nanoseconds)
+void BlockTravelCheck::still(int64_t countedFrom)
 {
     if (m_last)
-        m_lastTime = nanoseconds;
+        m_lastTime = countedFrom;
 }
 
 } // namespace depth

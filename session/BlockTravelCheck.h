@@ -38,11 +38,19 @@ public:
     // The heights a sane reading of the table lies within.
     static Travel saneTravel(const DrawworksLayers& layers);
 
+    // A block at `from` then can be at `to` then: the times as they are, not
+    // spread to readingInterval, for counts timed by the link itself.
+    static bool reachable(double from, int64_t fromTime, double to, int64_t toTime);
+
     // What judge() would say, changing nothing.
     Verdict verdict(double height, int64_t nanoseconds, const DrawworksLayers& layers) const;
-    Verdict judge(double height, int64_t nanoseconds, const DrawworksLayers& layers);
-    // The same counter again: the block was still where it was.
-    void still(int64_t nanoseconds);
+    // `countedFrom` is the earliest the reading's count can date from (the
+    // poll of an answer that came late): the next reading is measured from
+    // there. By default the reading's own time.
+    Verdict judge(double height, int64_t nanoseconds, const DrawworksLayers& layers,
+                  std::optional<int64_t> countedFrom = std::nullopt);
+    // The same counter again: the block was still where it was, counted from then.
+    void still(int64_t countedFrom);
     // The next reading is a base, whatever the last one was.
     void forget() { m_last.reset(); }
     // The block was at this height then: the next reading is measured from it.

@@ -2,6 +2,7 @@
 
 #include "comm/Biu03Connection.h"
 #include "comm/BiuUnitCommands.h"
+#include "comm/DepthCounterProtocol.h"
 #include "decoder/AbstractLogger.h"
 #include "session/DepthController.h"
 #include "session/SessionClock.h"
@@ -98,12 +99,13 @@ void DrawWorksBiu04::setLayers(const DrawworksLayers& layers)
     if (!m_check.hasBase())
         return;
     m_check.forget();
-    takeReading(m_lastCounter, m_lastReadAt);
+    takeReading(m_lastCounter, m_lastReadAt, m_lastReadAt);
 }
 
 void DrawWorksBiu04::onCounterChanged(uint counter)
 {
-    takeAnswer({CounterEvent::Reading, counter, m_clock->monotonicNanoseconds(), std::nullopt, 0});
+    const int64_t now = m_clock->monotonicNanoseconds();
+    followCount(counter, now, now);
 }
 
 void DrawWorksBiu04::onCounterEvent(const CounterEvent& event)
@@ -112,6 +114,10 @@ void DrawWorksBiu04::onCounterEvent(const CounterEvent& event)
     case CounterEvent::Reading:
         m_untiedTold = false;
         takeAnswer(event);
+        break;
+    case CounterEvent::LoadAnswered:
+        m_untiedTold = false;
+        judgeLoad(LoadTrial::of(event), event.samples, false);
         break;
     case CounterEvent::Untied:
         // Once until an answer comes again.
@@ -127,6 +133,12 @@ void DrawWorksBiu04::onCounterEvent(const CounterEvent& event)
         if (m_logger)
             m_logger->info(tr("The depth-logging unit answers again: depth follows the drawworks."));
         break;
+    case CounterEvent::UnitLate:
+        if (m_logger)
+            m_logger->info(tr("The depth-logging unit answers late, %1 ms after the link's request: depth follows "
+                              "its answers all the same.")
+                               .arg((event.readAt - event.polledAt) / 1'000'000));
+        break;
     default:
         tellLoadEnded(event);
         break;
@@ -138,9 +150,9 @@ void DrawWorksBiu04::tellLoadEnded(const CounterEvent& event)
     const uint32_t loaded = event.loaded.value_or(0);
     switch (event.kind) {
     case CounterEvent::LoadNotConfirmed:
-        tellError(tr("Counter %1 loaded into the depth-logging unit is not confirmed: the link ended before the unit "
-                     "answered. Depth follows the unit's count from its next reading; check the block height and "
-                     "load it again.")
+        m_unconfirmed = LoadTrial::of(event);
+        tellError(tr("Counter %1 loaded into the depth-logging unit is not confirmed yet: the link ended before the "
+                     "unit answered. Its first reading after Connect will show whether it took the counter.")
                       .arg(loaded));
         break;
     case CounterEvent::LoadNotSentRunEnded:
@@ -155,18 +167,30 @@ void DrawWorksBiu04::tellLoadEnded(const CounterEvent& event)
     }
 }
 
+// The first reading of a run after a load the run's end left unconfirmed is
+// judged as the load's answer: it answers a poll written once no frame from
+// before the load could still come. One that could still be from before (the
+// link polls no earlier) leaves the load unconfirmed, and depth goes on from
+// the next reading.
 void DrawWorksBiu04::takeAnswer(const CounterEvent& reading)
 {
-    if (reading.loaded) {
-        takeFirstAfterLoad(reading);
+    if (const std::optional<LoadTrial> trial = std::exchange(m_unconfirmed, std::nullopt)) {
+        if (reading.polledAt >= trial->beforeFrom + DepthCounterProtocol::answerLimit)
+            judgeLoad(*trial, {{reading.counter, reading.readAt}}, true);
+        else
+            leaveUnconfirmed(*trial, reading.counter);
+    }
+    followCount(reading.counter, reading.readAt, std::min(reading.polledAt, reading.readAt));
+}
+
+void DrawWorksBiu04::followCount(uint32_t counter, int64_t readAt, int64_t countedFrom)
+{
+    if (counter == m_lastCounter && !m_baseWanted) {
+        m_lastReadAt = readAt;
+        m_check.still(countedFrom);
         return;
     }
-    if (reading.counter == m_lastCounter) {
-        m_lastReadAt = reading.readAt;
-        m_check.still(reading.readAt);
-        return;
-    }
-    takeReading(reading.counter, reading.readAt);
+    takeReading(counter, readAt, countedFrom);
 }
 
 void DrawWorksBiu04::tellError(const QString& text) const
@@ -181,13 +205,14 @@ double DrawWorksBiu04::heightOf(uint32_t counter) const
     return m_layers.height(std::bit_cast<int32_t>(counter));
 }
 
-void DrawWorksBiu04::takeReading(uint32_t counter, int64_t readAt)
+void DrawWorksBiu04::takeReading(uint32_t counter, int64_t readAt, int64_t countedFrom)
 {
+    m_baseWanted = false;
     m_lastCounter = counter;
     m_lastReadAt = readAt;
     const double height = heightOf(counter);
     const double from = m_check.lastHeight();
-    const BlockTravelCheck::Verdict verdict = m_check.judge(height, readAt, m_layers);
+    const BlockTravelCheck::Verdict verdict = m_check.judge(height, readAt, m_layers, countedFrom);
     const bool sane = verdict == BlockTravelCheck::Move || verdict == BlockTravelCheck::Base;
     if (sane && std::exchange(m_badReadings, false) && m_logger)
         m_logger->info(tr("Depth follows the drawworks again from counter %1, the block at %2 m")
@@ -207,29 +232,81 @@ void DrawWorksBiu04::takeReading(uint32_t counter, int64_t readAt)
     }
 }
 
-// The unit counts on from the loaded counter: the block was at its height
-// when the load was written, and travelled from there to this report. A
-// report no block could reach from there, but one it could from the last
-// reading, says that the unit kept its own count (the load did not reach it
-// or was refused): depth follows that count, and the operator is told.
-void DrawWorksBiu04::takeFirstAfterLoad(const CounterEvent& reading)
+DrawWorksBiu04::LoadTrial DrawWorksBiu04::LoadTrial::of(const CounterEvent& event)
 {
-    const double loadedHeight = heightOf(*reading.loaded);
-    const double height = heightOf(reading.counter);
-    BlockTravelCheck fromLoad;
-    fromLoad.rebase(loadedHeight, reading.loadedAt);
-    const bool kept = fromLoad.verdict(height, reading.readAt, m_layers) != BlockTravelCheck::Move
-        && m_check.verdict(height, reading.readAt, m_layers) == BlockTravelCheck::Move;
-    if (kept) {
+    return {event.loaded.value_or(0), event.loadedAt, event.before, event.polledAt, event.readAt};
+}
+
+DrawWorksBiu04::Fit DrawWorksBiu04::fit(const CounterSample& sample, const LoadTrial& trial) const
+{
+    const double height = heightOf(sample.counter);
+    const BlockTravelCheck::Travel travel = BlockTravelCheck::saneTravel(m_layers);
+    if (!(height >= travel.lowest && height <= travel.highest))
+        return Fit::Neither;
+    const bool loaded = BlockTravelCheck::reachable(heightOf(trial.loaded), trial.loadedAt, height, sample.readAt);
+    const bool own = BlockTravelCheck::reachable(heightOf(trial.before), trial.beforeFrom, height, sample.readAt);
+    if (loaded && own)
+        return Fit::Both;
+    return loaded ? Fit::Loaded : own ? Fit::Own : Fit::Neither;
+}
+
+// A count only the loaded counter explains (the block could not have
+// travelled to it from the unit's own count, nor could a frame from before
+// the load show it) says the unit took the load: the block was at the loaded
+// height when it went. Counts only the unit's own count explains, at least
+// one of them from after the load, say it did not. Where a count fits both
+// (a load within the block's reach of the count, or a long wait for the
+// answer) or neither, asking again cannot help: the reach only grows. The
+// load is then not confirmed and moves nothing: depth goes on from the
+// unit's count, without the block's travel since the reading before the
+// load. The frames only decide (one may be late, or from before the load):
+// depth moves by the next reading, which answers a poll once none of them
+// can come (after the end of a run, the reading judged).
+void DrawWorksBiu04::judgeLoad(const LoadTrial& trial, const std::vector<CounterSample>& samples, bool afterTheRun)
+{
+    std::vector<Fit> fits;
+    for (const CounterSample& sample : samples)
+        fits.push_back(fit(sample, trial));
+    // Loaded where the unit already stood, either way it counts on from there.
+    const bool same = trial.loaded == trial.before;
+    if (same || std::find(fits.begin(), fits.end(), Fit::Loaded) != fits.end()) {
+        if (afterTheRun && m_logger)
+            m_logger->info(tr("The depth-logging unit took the counter %1 loaded before the link ended: depth follows "
+                              "from it.")
+                               .arg(trial.loaded));
+        // After a slow answer the unit's count before the load is as old as the answer's wait.
+        if (const int64_t answered = trial.beforeReadAt - trial.beforeFrom;
+            answered > DepthCounterProtocol::loadFreshness)
+            tellError(tr("The depth-logging unit took the counter %1 right after an answer that took %2 ms: the "
+                         "block's travel in that time is not counted; check the bit depth.")
+                          .arg(trial.loaded)
+                          .arg(answered / 1'000'000));
+        m_check.rebase(heightOf(trial.loaded), trial.loadedAt);
+        m_baseWanted = false;
+        m_lastCounter = trial.loaded;
+        m_lastReadAt = trial.loadedAt;
+        emit blockPosRebased(heightOf(trial.loaded));
+    } else if (std::all_of(fits.begin(), fits.end(), [](Fit f) { return f == Fit::Own; })) {
         tellError(tr("The depth-logging unit did not take the counter %1 loaded into it: it reads %2. "
                      "Depth follows the unit's own count; load the block height again.")
-                      .arg(*reading.loaded)
-                      .arg(reading.counter));
+                      .arg(trial.loaded)
+                      .arg(samples.back().counter));
     } else {
-        m_check = fromLoad;
-        emit blockPosRebased(loadedHeight);
+        leaveUnconfirmed(trial, samples.back().counter);
     }
-    takeReading(reading.counter, reading.readAt);
+}
+
+// The next reading is a base: the bit does not move by the load, nor by the
+// block's travel since.
+void DrawWorksBiu04::leaveUnconfirmed(const LoadTrial& trial, uint32_t reading)
+{
+    tellError(tr("Counter %1 loaded into the depth-logging unit is not confirmed: the unit's reading %2 does not "
+                 "show whether it took it. Depth goes on from the unit's count without the block's travel since "
+                 "its reading before the load; check the block height and load it again.")
+                  .arg(trial.loaded)
+                  .arg(reading));
+    m_check.forget();
+    m_baseWanted = true;
 }
 
 // Once for a run of bad readings: the next sane one ends it.

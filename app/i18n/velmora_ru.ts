@@ -4680,16 +4680,32 @@ They will be lost. %2</source>
         <translation>Блок контроля глубины снова отвечает: глубина следует за лебёдкой.</translation>
     </message>
     <message>
-        <source>Counter %1 loaded into the depth-logging unit is not confirmed: the link ended before the unit answered. Depth follows the unit&apos;s count from its next reading; check the block height and load it again.</source>
-        <translation>Счётчик %1, загруженный в блок контроля глубины, не подтверждён: связь прервалась до ответа блока. Глубина следует счёту блока с его следующего показания; проверьте высоту талевого блока и задайте её ещё раз.</translation>
-    </message>
-    <message>
         <source>Counter %1 was not loaded into the depth-logging unit: the link ended before it was sent.</source>
         <translation>Счётчик %1 не был загружен в блок контроля глубины: связь прервалась до его отправки.</translation>
     </message>
     <message>
         <source>Counter %1 was not loaded into the depth-logging unit: the unit does not answer.</source>
         <translation>Счётчик %1 не был загружен в блок контроля глубины: блок не отвечает.</translation>
+    </message>
+    <message>
+        <source>The depth-logging unit answers late, %1 ms after the link&apos;s request: depth follows its answers all the same.</source>
+        <translation>Блок контроля глубины отвечает с опозданием, через %1 мс после запроса связи: глубина всё равно следует его ответам.</translation>
+    </message>
+    <message>
+        <source>Counter %1 loaded into the depth-logging unit is not confirmed yet: the link ended before the unit answered. Its first reading after Connect will show whether it took the counter.</source>
+        <translation>Счётчик %1, загруженный в блок контроля глубины, ещё не подтверждён: связь прервалась до ответа блока. Его первое показание после подключения покажет, принял ли он счётчик.</translation>
+    </message>
+    <message>
+        <source>The depth-logging unit took the counter %1 loaded before the link ended: depth follows from it.</source>
+        <translation>Блок контроля глубины принял счётчик %1, загруженный до того, как связь прервалась: глубина следует от него.</translation>
+    </message>
+    <message>
+        <source>The depth-logging unit took the counter %1 right after an answer that took %2 ms: the block&apos;s travel in that time is not counted; check the bit depth.</source>
+        <translation>Блок контроля глубины принял счётчик %1 сразу после ответа, пришедшего через %2 мс: ход талевого блока за это время не учтён; проверьте глубину долота.</translation>
+    </message>
+    <message>
+        <source>Counter %1 loaded into the depth-logging unit is not confirmed: the unit&apos;s reading %2 does not show whether it took it. Depth goes on from the unit&apos;s count without the block&apos;s travel since its reading before the load; check the block height and load it again.</source>
+        <translation>Счётчик %1, загруженный в блок контроля глубины, не подтверждён: показание блока %2 не показывает, принял ли он его. Глубина продолжается от счёта блока без хода талевого блока после его показания перед загрузкой; проверьте высоту талевого блока и задайте её ещё раз.</translation>
     </message>
 </context>
 <context>

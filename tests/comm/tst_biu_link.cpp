@@ -373,22 +373,24 @@ void BiuLinkTest::counterPollingTimes()
     QVERIFY(QTest::qWaitFor([&] { return rig.counters.size() == 2; }));
     QCOMPARE(rig.counters, (QList<uint>{77, 77}));
 
-    // A poll left unanswered is followed by the next only once its late
-    // answer could have come: its wait and a quiet time, 1400 ms.
+    // A poll left unanswered is followed by the next only once its answer
+    // can no longer come, 2700 ms after it: a late answer is its own poll's.
     rig.box.setCounterPayload({});
     rig.advance(700);
     QVERIFY(rig.waitForFrames(M, 0x25, 5));
-    rig.advance(1399);
+    rig.advance(2699);
     QCOMPARE(rig.box.framesTo(M).size(), size_t(5));
     rig.advance(1);
     QVERIFY(rig.waitForFrames(M, 0x25, 6));
 }
 
 // Each counter report is timed when the link read it, not when a window
-// takes it. A load, whoever queued it, goes right after a fresh answer (here
-// the answer to the poll waiting when it was queued), and the answer to the
-// poll after it names the counter loaded (as the unit takes it) and when it
-// went out.
+// takes it, and names when its poll went out. A load, whoever queued it,
+// goes right after the answer to a sure poll (2.7 s after the last poll,
+// here the one waiting when it was queued); the link then polls after every
+// frame and hands the frames after the load over together, once at least one
+// of them must be from after it (four frames, all the count loaded as the
+// unit took it), with the load, when it went and the answer it followed.
 void BiuLinkTest::counterEventsKeepTheirTimeAndTheLoad()
 {
     Rig rig;
@@ -399,13 +401,12 @@ void BiuLinkTest::counterEventsKeepTheirTimeAndTheLoad()
     QVERIFY(rig.connectLink());
     const int64_t start = rig.clock->nanoseconds();
     // The unit answers the poll the link sends `afterMs` later.
-    const auto answer = [&](uint32_t counter, int64_t afterMs) {
-        const qsizetype before = events.size();
+    const auto answer = [&](uint32_t counter, int64_t afterMs, qsizetype eventsAfter) {
         rig.box.setCounterPayload(FakeReceiverBox::counterPayload(counter));
         rig.clock->advanceMs(afterMs);
-        return QTest::qWaitFor([&] { return events.size() > before; });
+        return QTest::qWaitFor([&] { return events.size() >= eventsAfter; });
     };
-    QVERIFY(answer(100, 5000)); // the first search
+    QVERIFY(answer(100, 5000, 1)); // the first search
 
     rig.box.setCounterPayload({});
     rig.clock->advanceMs(700);
@@ -416,19 +417,24 @@ void BiuLinkTest::counterEventsKeepTheirTimeAndTheLoad()
     QVERIFY(rig.link.setIccInverse(true)); // not a load: it goes at once
     QVERIFY(rig.waitForFrames(M, kBiuCounterSettingsCommand, 1));
     QCOMPARE(rig.box.framesTo(M, kBiuCounterSettingsCommand)[0].payload, QByteArray::fromHex("0101"));
-    rig.box.setCounterPayload(FakeReceiverBox::counterPayload(0x5679));
     rig.box.sendFrame(M, kBiuCounterCommand, FakeReceiverBox::counterPayload(101)); // the poll waiting
-    QVERIFY(rig.waitForFrames(M, kBiuCounterCommand, 3));
-    QVERIFY(QTest::qWaitFor([&] { return events.size() == 3; }));
-    QVERIFY(answer(0x567A, 700));
+    QVERIFY(QTest::qWaitFor([&] { return events.size() == 2; }));
+    rig.box.setTakesLoads(true);
+    QVERIFY(answer(102, 2700, 4)); // the sure poll's answer, the load, the frames after it
+    QVERIFY(answer(0x567A, 2700, 5)); // the next sure poll
 
     const int64_t ms = 1'000'000;
-    QCOMPARE(events, (QList<CounterEvent>{{CounterEvent::Reading, 100, start + 5000 * ms, std::nullopt, 0},
-                                          {CounterEvent::Reading, 101, start + 5700 * ms, std::nullopt, 0},
-                                          {CounterEvent::Reading, 0x5679, start + 5700 * ms, 0x5678u, start + 5700 * ms},
-                                          {CounterEvent::Reading, 0x567A, start + 6400 * ms, std::nullopt, 0}}));
+    const CounterSample loaded{0x5678, start + 8400 * ms};
+    QCOMPARE(events,
+             (QList<CounterEvent>{
+                 {CounterEvent::Reading, 100, start + 5000 * ms, std::nullopt, 0, start + 5000 * ms},
+                 {CounterEvent::Reading, 101, start + 5700 * ms, std::nullopt, 0, start + 5700 * ms},
+                 {CounterEvent::Reading, 102, start + 8400 * ms, std::nullopt, 0, start + 8400 * ms},
+                 {CounterEvent::LoadAnswered, 0, start + 8400 * ms, 0x5678u, start + 8400 * ms, start + 8400 * ms, 102,
+                  {loaded, loaded, loaded, loaded}},
+                 {CounterEvent::Reading, 0x567A, start + 11100 * ms, std::nullopt, 0, start + 11100 * ms}}));
     QCOMPARE(rig.box.framesTo(M, kBiuCounterSettingsCommand)[1].payload, QByteArray::fromHex("0078560000"));
-    QCOMPARE(rig.counters, (QList<uint>{100, 101, 0x5679, 0x567A}));
+    QCOMPARE(rig.counters, (QList<uint>{100, 101, 102, 0x5678, 0x5678, 0x5678, 0x5678, 0x567A}));
 }
 
 void BiuLinkTest::unitCommandsGoOnTheLine()
@@ -437,12 +443,15 @@ void BiuLinkTest::unitCommandsGoOnTheLine()
     rig.box.addUnit(M, 0x010000, 0x010200);
     rig.box.setCounterPayload(FakeReceiverBox::counterPayload(7));
     QVERIFY(rig.connectLink());
-    // Each load goes after an answer of the unit to a poll of its own.
+    // Each load goes after the unit's answer to a sure poll of its own, the
+    // second 2.7 s after the last poll of the first.
     rig.link.devices()[M] = {0x010000, 0x010109};
     QCOMPARE(rig.link.setIccCounter(0x5678), Biu03Connection::CounterLoad::Queued);
     QVERIFY(rig.waitForFrames(M, kBiuCounterSettingsCommand, 1));
+    // The answer before it and the four frames after it, read at once.
+    QVERIFY(QTest::qWaitFor([&] { return rig.counters.size() == 5; }));
     rig.link.devices()[M] = {0x010000, 0x010200};
-    rig.clock->advanceMs(100);
+    rig.clock->advanceMs(2700);
     QCOMPARE(rig.link.setIccCounter(0x12345678), Biu03Connection::CounterLoad::Queued);
     QVERIFY(rig.waitForFrames(M, kBiuCounterSettingsCommand, 2));
     rig.link.setIccInverse(true);

@@ -1,12 +1,17 @@
-// The depth load as the link's counter protocol runs it. Every order, up to a
-// bound, in which the operator's loads, the link's polls, the unit's answers
-// (of its count when polled or after a load since, on time or late), its own
-// reports, the end of a run, Connect and the block's travel can come; after
-// each, once the unit has answered again, the bit depth equals the block's
-// true travel, or the operator was told why not. The whole space runs
-// against the link's protocol object; named rows, the cases of the field
-// report among them, run through the real link against the fake box on a
-// pseudo-terminal. Time is the link's clock, moved by the test.
+// The depth load and the pairing of the unit's frames with the link's polls.
+// Every order, up to a bound, in which the operator's loads (taken or
+// ignored by the unit), the link's polls, the unit's answers (on time, late
+// by 0.9 or 2.4 s, lost), its unasked reports, its box's copies, the end of a
+// run, Connect and the block's travel can come. After each, once the unit
+// answers on time again, the bit depth equals the block's true travel, or a
+// load was told not confirmed and the bit missed no more than the travel
+// since that load went out, never by the load's difference. A line in red
+// excuses only what it names. The whole space runs against the link's
+// protocol object, once with loads beyond the block's reach and once within
+// it; named rows, the cases of the field report among them, run through the
+// real link against the fake box's unit on a pseudo-terminal and through the
+// protocol object, with the same outcome. Time is the link's clock, moved by
+// the test.
 #include "base/Settings.h"
 #include "comm/Biu03Connection.h"
 #include "comm/BiuDevices.h"
@@ -15,12 +20,15 @@
 #include "session/DepthController.h"
 #include "session/DepthSettings.h"
 #include "session/DrawWorksBiu04.h"
+#include "tests/support/CounterUnit.h"
 #include "tests/support/FakeReceiverBox.h"
 #include "tests/support/ManualLinkClock.h"
 #include "tests/support/ManualSessionClock.h"
 #include "tests/support/RecordingLogger.h"
 #include "tests/support/TestMain.h"
 
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <QtTest>
@@ -37,37 +45,46 @@ using namespace testsupport;
 
 namespace {
 
-// Sequences of up to this many events are run, every one of them.
+// Sequences of up to this many events are run, every one of them: with
+// loads beyond the block's reach, and (fewer) within it.
 constexpr int kSequenceBound = 5;
-// The alphabet of the whole space: a lost line ends a run in the protocol as
-// Disconnect does ('x' runs through the line only).
+constexpr int kNearLoadBound = 4;
+// Longer orders, drawn at random (the same ones every run).
+constexpr int kRandomSequences = 2000;
+constexpr int kRandomLength = 16;
+// The alphabet of the whole space ('x', a lost line, ends a run in the
+// protocol as Disconnect does, and runs through the line only):
 //   t  the block goes 1 m down, in 0.4 s
 //   l  the operator loads a block height; the unit takes it
-//   n  the same; the unit never takes it
+//   n  the same; the unit ignores it
 //   p  time passes until the link polls
-//   a  the answer to the last poll comes on time: the count when polled
-//   b  the same with the count now (after a load or travel since the poll)
-//   z  the answer comes late, after the poll's wait: the count when polled
-//   y  the same with the count now
+//   a  the oldest answer in flight comes on time (40 ms after its poll, or now)
+//   z  it comes late, 0.9 s after its poll
+//   w  it comes late, 2.4 s after its poll
+//   o  it is lost
 //   u  the unit reports its count unasked
+//   r  the box sends the last frame again (each at most twice)
 //   d  Disconnect
-//   x  the line is lost (the box unplugged; a new one is connected)
 //   c  Connect, 3 s later
-constexpr const char* kAlphabet = "tlnpabzyudc";
+// Every answer holds the count when polled.
+constexpr const char* kAlphabet = "tlnpazwourdc";
 
 constexpr double kStartDepth = 1000.0;
 constexpr double kStartHeight = 29.0;
 constexpr double kCountsPerMetre = 1000.0;
+constexpr int64_t kMs = 1'000'000;
 constexpr int64_t kTravelMs = 400;
-constexpr int64_t kLateMs = 800; // after the poll's wait (700 ms), before the next poll (1400 ms)
+constexpr int64_t kAnswerMs = 40;
+constexpr int64_t kLateMs = 900;
+constexpr int64_t kLaterMs = 2400;
+// A copy comes within this of its frame (the link allows 1.4 s).
+constexpr int64_t kCopyMs = 1300;
 constexpr int64_t kAwayMs = 3000;
-constexpr int64_t kPollWait = DepthCounterProtocol::pollWait;
-// Loads in the whole space move the unit's count by 20 m (up below 30 m,
-// down above): farther than the block travels before the load's answer, so
-// that an answer shows whether the unit took it. (A load the unit ignores
-// that lies within the block's reach of its count cannot be told from one it
-// took.)
-constexpr double kWideLoad = 20.0;
+// Loads move the unit's count this far (up below 30 m, down above): beyond
+// the block's reach when the answers come on time, within it after a wait of
+// 3.7 s; and within it however quick the answers.
+constexpr double kFarLoad = 18.3;
+constexpr double kNearLoad = 0.3;
 
 // One straight layer, 1 mm a count: counts and metres agree wherever a load
 // puts the unit's count.
@@ -81,14 +98,6 @@ uint32_t counterAt(double metres)
     return uint32_t(std::lround(metres * kCountsPerMetre));
 }
 
-QString notConfirmed(uint32_t counter)
-{
-    return QStringLiteral("Counter %1 loaded into the depth-logging unit is not confirmed: the link ended before the "
-                          "unit answered. Depth follows the unit's count from its next reading; check the block "
-                          "height and load it again.")
-        .arg(counter);
-}
-
 QString notUsed(uint32_t counter)
 {
     return QStringLiteral("Drawworks counter %1 not used: it came when the link waited for no answer (late, or sent "
@@ -96,53 +105,159 @@ QString notUsed(uint32_t counter)
         .arg(counter);
 }
 
+QString notConfirmed(uint32_t counter, uint32_t reading)
+{
+    return QStringLiteral("Counter %1 loaded into the depth-logging unit is not confirmed: the unit's reading %2 does "
+                          "not show whether it took it. Depth goes on from the unit's count without the block's "
+                          "travel since its reading before the load; check the block height and load it again.")
+        .arg(counter)
+        .arg(reading);
+}
+
+QString notConfirmedYet(uint32_t counter)
+{
+    return QStringLiteral("Counter %1 loaded into the depth-logging unit is not confirmed yet: the link ended before "
+                          "the unit answered. Its first reading after Connect will show whether it took the counter.")
+        .arg(counter);
+}
+
+QString tookAfterASlowAnswer(uint32_t counter, int64_t answerMs)
+{
+    return QStringLiteral("The depth-logging unit took the counter %1 right after an answer that took %2 ms: the "
+                          "block's travel in that time is not counted; check the bit depth.")
+        .arg(counter)
+        .arg(answerMs);
+}
+
+QString didNotTake(uint32_t counter, uint32_t reading)
+{
+    return QStringLiteral("The depth-logging unit did not take the counter %1 loaded into it: it reads %2. Depth "
+                          "follows the unit's own count; load the block height again.")
+        .arg(counter)
+        .arg(reading);
+}
+
+const QString kSilent = QStringLiteral("Depth not updated: the depth-logging unit does not answer the link's requests.");
+
+// Waits, the window's events handled, until `done`: in steps of a
+// millisecond (QTest::qWaitFor sleeps ten), since the line's rows wait for
+// the link and the box hundreds of times.
+bool waitBriskly(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(15000);
+    for (;;) {
+        QCoreApplication::processEvents();
+        if (done())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(1);
+    }
+}
+
 // The link's side of a sequence: the session's depth on it, the link's time,
-// and the events that reach it. onPoll is told of each poll the link writes.
+// and the unit behind it.
 class LinkSide {
 public:
     virtual ~LinkSide() = default;
     virtual bool connect() = 0;
     virtual bool disconnect() = 0;
     virtual bool loseLine() = 0;
-    // Link time passes; a poll that falls due goes out.
-    virtual bool advance(int64_t ms) = 0;
     // The operator loads the counter (Apply, Reset); false when refused.
     virtual bool apply(uint32_t counter) = 0;
-    // A counter frame of the unit reaches the link now.
-    virtual bool deliver(uint32_t counter) = 0;
+    virtual void unit(const std::function<void(CounterUnit&)>& use) = 0;
     virtual int64_t now() const = 0;
+
+    // Link time passes to `at`: the unit's frames go out as their times
+    // come, and the link acts as it will.
+    bool advanceTo(int64_t at)
+    {
+        for (int guard = 0; guard < 1000; ++guard) {
+            if (!deliverDue() || !step())
+                return false;
+            std::optional<int64_t> frame;
+            unit([&](CounterUnit& u) { frame = u.nextSendTime(); });
+            const int64_t action = connected() ? protocol().nextActionTime(now()) : at;
+            int64_t next = at;
+            if (action > now())
+                next = std::min(next, action);
+            if (frame)
+                next = std::min(next, *frame);
+            if (next <= now())
+                return true;
+            // A frame and an act of the link at one moment would race on the
+            // line: the frame goes a millisecond later.
+            if (frame && *frame == next && action == next) {
+                unit([&](CounterUnit& u) { u.postpone(next, kMs); });
+                continue;
+            }
+            if (!setClock(next))
+                return false;
+        }
+        return false;
+    }
+
+    // The bit depth the drawworks moves, from 1000 m with the slips out.
+    virtual double bitDepth() const = 0;
+    virtual void startBit() = 0;
+    virtual depth::DrawWorksBiu04& drawworks() = 0;
 
     // What the link's protocol does with the same events at the same times.
     DepthCounterProtocol& protocol() { return *m_protocol; }
-    DepthController& depth() { return *m_depth; }
     RecordingLogger& logger() { return *m_logger; }
+    const std::shared_ptr<RecordingLogger>& sharedLogger() const { return m_logger; }
     bool connected() const { return m_connected; }
+    int polls() const { return m_polls; }
 
-    std::function<void()> onPoll;
     std::function<void(uint32_t counter)> onLoadWritten;
+    std::function<void()> onPoll;
 
 protected:
-    void makeDepth(Biu03Connection* link, DepthCounterProtocol::Emit toDepth)
+    void makeProtocol(DepthCounterProtocol::Emit toDepth)
     {
-        m_depth = std::make_unique<DepthController>(link, m_logger, manualSessionClock());
         m_protocol = std::make_unique<DepthCounterProtocol>(std::move(toDepth));
     }
     void setConnected(bool on) { m_connected = on; }
+    void pollWritten()
+    {
+        ++m_polls;
+        if (onPoll)
+            onPoll();
+    }
+    virtual bool setClock(int64_t at) = 0;
+    // The unit's frames due now reach the link, in order.
+    virtual bool deliverDue() = 0;
+    // The link's passes at this moment: silence told, the load and the poll
+    // its protocol calls for.
+    virtual bool step() = 0;
 
 private:
     std::shared_ptr<RecordingLogger> m_logger = std::make_shared<RecordingLogger>();
-    std::unique_ptr<DepthController> m_depth;
     std::unique_ptr<DepthCounterProtocol> m_protocol;
     bool m_connected = false;
+    int m_polls = 0;
 };
 
-// The protocol object alone, its events handed to the depth at once.
+// The protocol object alone, its events handed at once to the drawworks,
+// whose heights move the bit as the depth controller does. (The controller
+// reads its settings as it is made, which would cost the space more than all
+// else: the named rows run the whole controller through the line.)
 class ProtocolSide : public LinkSide {
 public:
     ProtocolSide()
     {
-        makeDepth(nullptr, [this](const CounterEvent& event) { depth().drawworks()->onCounterEvent(event); });
+        makeProtocol([this](const CounterEvent& event) { m_drawworks.onCounterEvent(event); });
+        QObject::connect(&m_drawworks, &depth::DrawWorksBiu04::blockPosChanged, &m_drawworks, [this](double height) {
+            m_bit += m_block - height;
+            m_block = height;
+        });
+        QObject::connect(&m_drawworks, &depth::DrawWorksBiu04::blockPosRebased, &m_drawworks,
+                         [this](double height) { m_block = height; });
     }
+
+    double bitDepth() const override { return m_bit; }
+    void startBit() override { m_bit = kStartDepth; }
+    depth::DrawWorksBiu04& drawworks() override { return m_drawworks; }
 
     bool connect() override
     {
@@ -157,56 +272,65 @@ public:
         return true;
     }
     bool loseLine() override { return disconnect(); }
-    bool advance(int64_t ms) override
-    {
-        m_now += linkMilliseconds(ms);
-        return step();
-    }
     bool apply(uint32_t counter) override
     {
         protocol().loadRequested(counter);
         return step();
     }
-    bool deliver(uint32_t counter) override
-    {
-        protocol().answer(counter, m_now);
-        return step();
-    }
+    void unit(const std::function<void(CounterUnit&)>& use) override { use(m_unit); }
     int64_t now() const override { return m_now; }
 
-private:
-    // The link's passes: silence told, then a load that may go, a poll due.
-    bool step()
+protected:
+    bool setClock(int64_t at) override
+    {
+        m_now = at;
+        return true;
+    }
+    bool deliverDue() override
+    {
+        while (const std::optional<CounterUnit::Frame> frame = m_unit.takeDue(m_now))
+            if (connected())
+                protocol().answer(frame->counter, m_now);
+        return true;
+    }
+    bool step() override
     {
         if (!connected())
             return true;
         protocol().checkSilence(m_now);
         if (const std::optional<uint32_t> load = protocol().loadToWrite(m_now)) {
             protocol().loadWritten(*load, m_now);
+            m_unit.load(*load, m_now);
             if (onLoadWritten)
                 onLoadWritten(*load);
         }
         if (protocol().pollDue(m_now)) {
             protocol().pollWritten(m_now);
-            if (onPoll)
-                onPoll();
+            m_unit.poll(m_now);
+            pollWritten();
         }
         return true;
     }
 
+private:
+    CounterUnit m_unit;
     int64_t m_now = 1'000'000'000'000;
+    depth::DrawWorksBiu04 m_drawworks{nullptr, straightCalibration(), manualSessionClock(), sharedLogger(), nullptr};
+    double m_bit = -999.25;
+    double m_block = 0.0;
 };
 
-// The real link on the fake box's line, its clock moved by the test. A
-// shadow of its protocol, given the same events at the same times, says when
-// the link must poll; the test then waits for that poll on the line. The box
-// answers nothing by itself: every counter frame is one the test sends.
+// The real link on the fake box's line, the box's unit answering it, both on
+// the link's clock moved by the test. A shadow of the link's protocol, given
+// the same events at the same times, says when the link must poll or load;
+// the test waits for that on the line, and for each of the unit's frames to
+// reach the link.
 class LineSide : public LinkSide {
 public:
     LineSide()
     {
-        makeDepth(&m_link, [](const CounterEvent&) {});
-        newBox();
+        makeProtocol([](const CounterEvent&) {});
+        newBox({});
         QObject::connect(&m_link, &Biu03Connection::onIccData, &m_context, [this] { ++m_framesRead; });
         QObject::connect(&m_link, &Biu03Connection::stateChanged, &m_context, [this](bool state) {
             m_running = state;
@@ -216,14 +340,19 @@ public:
     ~LineSide() override { m_link.stop(); }
 
     bool isValid() const { return m_box->isValid(); }
-    FakeReceiverBox& box() { return *m_box; }
-    Biu03Connection& link() { return m_link; }
+    double bitDepth() const override { return m_depth.bitDepth(); }
+    void startBit() override
+    {
+        m_depth.setBitDepth(kStartDepth);
+        m_depth.setSlipsIn(false);
+    }
+    depth::DrawWorksBiu04& drawworks() override { return *m_depth.drawworks(); }
 
     bool connect() override
     {
         const int before = m_stateChanges;
         m_link.start(m_box->portPath());
-        if (!QTest::qWaitFor([&] { return m_stateChanges > before; }, 15000) || !m_running)
+        if (!waitBriskly([&] { return m_stateChanges > before; }) || !m_running)
             return false;
         m_link.devices()[kBiuDepthLogging] = {0x010000, 0x010200};
         if (!lineSettled())
@@ -239,140 +368,187 @@ public:
     }
     bool loseLine() override
     {
+        CounterUnit kept;
+        unit([&](CounterUnit& u) { kept = u; });
         m_box->hangUp();
         if (!runEnded())
             return false;
-        newBox();
+        newBox(kept);
         return true;
-    }
-    bool advance(int64_t ms) override
-    {
-        m_clock->advanceMs(ms);
-        return step();
     }
     bool apply(uint32_t counter) override
     {
-        if (!depth().drawworks()->setCounter(counter))
+        if (!drawworks().setCounter(counter))
             return false;
         protocol().loadRequested(counter);
         return step();
     }
-    bool deliver(uint32_t counter) override
-    {
-        const int before = m_framesRead;
-        m_box->sendFrame(kBiuDepthLogging, kBiuCounterCommand, FakeReceiverBox::counterPayload(counter));
-        if (!QTest::qWaitFor([&] { return m_framesRead > before; }, 15000))
-            return false;
-        protocol().answer(counter, now());
-        return step();
-    }
+    void unit(const std::function<void(CounterUnit&)>& use) override { m_box->counterUnit(use); }
     int64_t now() const override { return m_clock->nanoseconds(); }
 
+protected:
+    bool setClock(int64_t at) override
+    {
+        m_clock->advanceNs(at - now());
+        return true;
+    }
+    bool deliverDue() override
+    {
+        // The box sends what is due as it sees the clock; each frame then
+        // reaches the link, which acts on it before the next.
+        std::vector<CounterUnit::Frame> sent;
+        const bool sentAll = waitBriskly([&] {
+            std::optional<int64_t> next;
+            unit([&](CounterUnit& u) {
+                next = u.nextSendTime();
+                sent = u.sentFrames();
+            });
+            return (!next || *next > now()) && m_box->counterUnitFramesSent() + m_sentByOldBoxes == sent.size();
+        });
+        for (; sentAll && m_framesGiven < sent.size(); ++m_framesGiven) {
+            if (!waitBriskly([&] { return size_t(m_framesRead) > m_framesGiven; }))
+                return false;
+            if (connected())
+                protocol().answer(sent[m_framesGiven].counter, now());
+            m_unsettled = true;
+            if (!step())
+                return false;
+        }
+        return sentAll;
+    }
+    // The link's passes after an event: the load and the poll the protocol
+    // calls for, and no others, are on the line.
+    bool step() override
+    {
+        if (!connected())
+            return true;
+        const bool wasSilent = protocol().silent();
+        protocol().checkSilence(now());
+        m_unsettled |= protocol().silent() != wasSilent;
+        if (const std::optional<uint32_t> load = protocol().loadToWrite(now())) {
+            if (!waitBriskly([&] { return loadsOnLine() > m_loadsSeen; }))
+                return false;
+            ++m_loadsSeen;
+            protocol().loadWritten(*load, now());
+            if (onLoadWritten)
+                onLoadWritten(*load);
+            m_unsettled = true;
+        }
+        if (protocol().pollDue(now())) {
+            if (!waitBriskly([&] { return pollsOnLine() > m_pollsSeen; }))
+                return false;
+            ++m_pollsSeen;
+            protocol().pollWritten(now());
+            pollWritten();
+            m_unsettled = true;
+        }
+        // Where nothing happened, nothing needs to reach the window.
+        if (!std::exchange(m_unsettled, false))
+            return true;
+        return lineSettled() && pollsOnLine() == m_pollsSeen && loadsOnLine() == m_loadsSeen;
+    }
+
+private:
+    // The unit stays as it was; what was in flight is lost with the line.
+    void newBox(const CounterUnit& kept)
+    {
+        m_box = std::make_unique<FakeReceiverBox>();
+        m_box->addUnit(kBiuDepthLogging, 0x010000, 0x010200);
+        m_box->useCounterUnit(m_clock);
+        m_box->counterUnit([&](CounterUnit& u) {
+            u = kept;
+            u.lineDown();
+        });
+        m_sentByOldBoxes = kept.framesSent();
+        m_pollsSeen = 0;
+        m_loadsSeen = 0;
+    }
     // Every frame queued so far is on the line, and what the link handed
     // over before it has reached the window.
     bool lineSettled()
     {
         const size_t shown = m_box->framesTo(kBiuRemoteDisplay).size();
         if (!m_link.sendDisplayText("")
-            || !QTest::qWaitFor([&] { return m_box->framesTo(kBiuRemoteDisplay).size() > shown; }, 15000))
+            || !waitBriskly([&] { return m_box->framesTo(kBiuRemoteDisplay).size() > shown; }))
             return false;
         QCoreApplication::sendPostedEvents();
         return true;
     }
     size_t pollsOnLine() const { return m_box->framesTo(kBiuDepthLogging, kBiuCounterCommand).size(); }
     size_t loadsOnLine() const { return m_box->framesTo(kBiuDepthLogging, kBiuCounterSettingsCommand).size(); }
-
-private:
-    void newBox()
-    {
-        m_box = std::make_unique<FakeReceiverBox>();
-        m_box->addUnit(kBiuDepthLogging, 0x010000, 0x010200);
-        m_pollsSeen = 0;
-        m_loadsSeen = 0;
-    }
     bool runEnded()
     {
-        if (!QTest::qWaitFor([&] { return !m_running; }, 15000))
+        if (!waitBriskly([&] { return !m_running; }))
             return false;
         QCoreApplication::sendPostedEvents();
         setConnected(false);
         protocol().endRun(now());
         return true;
     }
-    // The link's passes after an event: the load and the poll the protocol
-    // calls for, and no others, are on the line.
-    bool step()
-    {
-        if (!connected())
-            return true;
-        protocol().checkSilence(now());
-        if (const std::optional<uint32_t> load = protocol().loadToWrite(now())) {
-            if (!QTest::qWaitFor([&] { return loadsOnLine() > m_loadsSeen; }, 15000))
-                return false;
-            ++m_loadsSeen;
-            protocol().loadWritten(*load, now());
-            if (onLoadWritten)
-                onLoadWritten(*load);
-        }
-        if (protocol().pollDue(now())) {
-            if (!QTest::qWaitFor([&] { return pollsOnLine() > m_pollsSeen; }, 15000))
-                return false;
-            ++m_pollsSeen;
-            protocol().pollWritten(now());
-            if (onPoll)
-                onPoll();
-        }
-        return lineSettled() && pollsOnLine() == m_pollsSeen && loadsOnLine() == m_loadsSeen;
-    }
 
     std::shared_ptr<ManualLinkClock> m_clock = std::make_shared<ManualLinkClock>();
     Biu03Connection m_link{nullptr, m_clock};
+    DepthController m_depth{&m_link, sharedLogger(), manualSessionClock()};
     std::unique_ptr<FakeReceiverBox> m_box;
     QObject m_context;
     size_t m_pollsSeen = 0;
     size_t m_loadsSeen = 0;
+    size_t m_framesGiven = 0;    // the unit's frames given to the shadow
+    size_t m_sentByOldBoxes = 0; // the unit's frames boxes before this one sent
     int m_framesRead = 0;
     int m_stateChanges = 0;
     bool m_running = false;
+    bool m_unsettled = false; // the link acted since the window last caught up
+};
+
+// How the unit answers: as the events say, or by itself a fixed time after
+// each poll (and then, when copyMs is set, once more that much later).
+struct Answers {
+    int64_t answerMs = 0; // 0: as the events say
+    int64_t copyMs = 0;   // 0: no copy
 };
 
 // One sequence: the block and the unit as they really are, the events
 // applied to the link's side, and the rule checked at the end.
 class Sequence {
 public:
-    // Load k puts the unit's count loadOffsets[k] m off the block's height;
-    // with none, kWideLoad off the unit's count.
-    Sequence(LinkSide& side, std::vector<double> loadOffsets)
+    // Load k puts the operator's height loadOffsets[k] m off the unit's
+    // count; with none, kFarLoad (up below 30 m, down above).
+    Sequence(LinkSide& side, std::vector<double> loadOffsets, Answers answers = {})
         : m_side(side)
         , m_loadOffsets(std::move(loadOffsets))
+        , m_automatic(answers.answerMs > 0)
     {
-        m_side.onPoll = [this] {
-            if (m_inTransit)
-                m_irregular = true; // its answer never came
-            m_inTransit = m_counter;
-            m_polledAt = m_side.now();
+        m_side.unit([&](CounterUnit& unit) {
+            unit.setCount(counterAt(kStartHeight));
+            if (answers.answerMs > 0)
+                unit.answerAutomatically(answers.answerMs * kMs,
+                                         answers.copyMs > 0 ? std::optional(answers.copyMs * kMs) : std::nullopt);
+        });
+        m_side.onLoadWritten = [this](uint32_t counter) {
+            for (Load& load : m_loads)
+                if (load.counter == counter && !load.travelWhenWritten) {
+                    load.travelWhenWritten = m_travelDown;
+                    load.travelWhenRead = m_travelWhenPolled;
+                }
         };
-        m_side.onLoadWritten = [this](uint32_t loaded) {
-            if (m_applied && m_applied->counter == loaded && m_applied->taken)
-                m_counter = loaded;
-            m_applied.reset();
-        };
+        m_side.onPoll = [this] { m_travelWhenPolled = m_travelDown; };
     }
 
     // Connected; the unit's first answer is the depth's base; bit at 1000 m, slips out.
     bool start()
     {
-        if (!m_side.connect() || !apply('p') || !apply('a'))
+        if (!m_side.connect() || !apply('p') || (!m_automatic && !apply('a')))
             return false;
-        m_side.depth().setBitDepth(kStartDepth);
-        m_side.depth().setSlipsIn(false);
+        m_side.startBit();
         return true;
     }
 
     bool canApply(char event) const
     {
         const bool connected = m_side.connected();
-        const bool onTime = m_inTransit && m_side.now() - m_polledAt <= kPollWait;
+        const std::optional<int64_t> polled = oldestUnplanned();
+        const int64_t now = m_side.now();
         switch (event) {
         case 't': return true;
         case 'l':
@@ -381,12 +557,15 @@ public:
         case 'u':
         case 'd':
         case 'x': return connected;
-        case 'a': return onTime;
-        case 'b': return onTime && *m_inTransit != m_counter;
-        // Late, yet before the link polls again: one that came after the next
-        // poll went out could not be told from that poll's answer.
-        case 'z': return m_inTransit && lateBeforeTheNextPoll();
-        case 'y': return m_inTransit && lateBeforeTheNextPoll() && *m_inTransit != m_counter;
+        case 'a': return polled && now <= *polled + DepthCounterProtocol::pollWait;
+        case 'z': return polled && now < *polled + kLateMs * kMs;
+        case 'w': return polled && now < *polled + kLaterMs * kMs;
+        case 'o': return polled.has_value();
+        case 'r': {
+            std::optional<CounterUnit::Frame> last;
+            m_side.unit([&](CounterUnit& unit) { last = unit.lastRepeatable(); });
+            return connected && last && now - last->at <= kCopyMs * kMs;
+        }
         case 'c': return !connected;
         default: return false;
         }
@@ -394,56 +573,55 @@ public:
 
     bool apply(char event)
     {
+        const int64_t now = m_side.now();
         switch (event) {
         case 't':
-            m_counter -= uint32_t(kCountsPerMetre);
-            m_height -= 1.0;
+            m_side.unit([](CounterUnit& unit) { unit.move(-int32_t(kCountsPerMetre)); });
             m_travelDown += 1.0;
-            return advance(kTravelMs);
+            return advanceTo(now + kTravelMs * kMs);
         case 'l':
         case 'n': {
-            const uint32_t loaded = m_loadOffsets.empty()
-                ? counterAt(m_counter / kCountsPerMetre + (m_counter < counterAt(30.0) ? kWideLoad : -kWideLoad))
-                : counterAt(m_height + m_loadOffsets[m_loads++ % m_loadOffsets.size()]);
-            m_irregular |= event == 'n';
-            m_applied = Applied{loaded, event == 'l'};
+            const double count = double(unitCount()) / kCountsPerMetre;
+            const double offset = m_loadOffsets.empty() ? kFarLoad : m_loadOffsets[m_loads.size() % m_loadOffsets.size()];
+            const uint32_t loaded = counterAt(count + (count < 30.0 ? offset : -offset));
+            m_side.unit([&](CounterUnit& unit) { unit.setTakesLoads(event == 'l'); });
+            // It replaces one still waiting to go out.
+            std::erase_if(m_loads, [](const Load& load) { return !load.travelWhenWritten; });
+            m_loads.push_back({loaded, event == 'l', std::nullopt, 0.0});
             return m_side.apply(loaded);
         }
         case 'p': {
-            // The time to the poll can grow on the way: a unit told silent
-            // on it is searched for less often.
-            const std::optional<int64_t> polled = m_inTransit ? std::optional(m_polledAt) : std::nullopt;
-            for (int wait = 0; wait < 3; ++wait) {
+            const int polls = m_side.polls();
+            for (int wait = 0; wait < 20 && m_side.polls() == polls; ++wait) {
                 const int64_t due = m_side.protocol().nextPollTime(m_side.now());
-                if (!advance(std::max<int64_t>(0, (due - m_side.now() + 999'999) / 1'000'000)))
+                if (!advanceTo(std::max(due, m_side.now() + kMs)))
                     return false;
-                if (m_inTransit && (!polled || m_polledAt != *polled))
-                    return true; // a poll went out
             }
-            return false;
+            return m_side.polls() > polls;
         }
         case 'a':
-        case 'b':
-            return deliverAnswer(event == 'a' ? *m_inTransit : m_counter);
+            return answerAt(std::max(now, *oldestUnplanned() + kAnswerMs * kMs));
         case 'z':
-        case 'y': {
-            const uint32_t answer = event == 'z' ? *m_inTransit : m_counter;
-            m_irregular = true;
-            if (!advance(std::max<int64_t>(0, (m_polledAt + linkMilliseconds(kLateMs) - m_side.now()) / 1'000'000)))
-                return false;
-            return deliverAnswer(answer);
-        }
+            return answerAt(*oldestUnplanned() + kLateMs * kMs);
+        case 'w':
+            return answerAt(*oldestUnplanned() + kLaterMs * kMs);
+        case 'o':
+            m_side.unit([](CounterUnit& unit) { unit.loseOldest(); });
+            m_lost = true;
+            return true;
         case 'u':
-            m_irregular = true;
-            return m_side.deliver(m_counter);
+            m_side.unit([&](CounterUnit& unit) { unit.report(now); });
+            return advanceTo(now);
+        case 'r':
+            m_side.unit([&](CounterUnit& unit) { unit.repeatLast(now); });
+            return advanceTo(now);
         case 'd':
         case 'x':
-            m_irregular |= m_side.protocol().loadPending() || m_applied.has_value();
-            m_applied.reset();
-            m_inTransit.reset();
+            m_runEnded = true;
+            m_side.unit([](CounterUnit& unit) { unit.lineDown(); });
             return event == 'd' ? m_side.disconnect() : m_side.loseLine();
         case 'c':
-            return m_side.advance(kAwayMs) && m_side.connect();
+            return advanceTo(now + kAwayMs * kMs) && m_side.connect();
         default:
             return false;
         }
@@ -453,66 +631,177 @@ public:
     // depth has its count as it is now.
     bool settle()
     {
-        if (!m_side.connected() && !apply('c'))
-            return false;
-        for (int round = 0; round < 6; ++round) {
-            if (m_inTransit && m_side.now() - m_polledAt > kPollWait) {
-                m_inTransit.reset();
-                m_irregular = true;
+        const int64_t until = m_side.now() + linkMilliseconds(90000);
+        for (int round = 0; round < 200 && m_side.now() < until && !settled(); ++round) {
+            if (!m_side.connected()) {
+                if (!apply('c'))
+                    return false;
+                continue;
             }
-            if (!(m_inTransit ? deliverAnswer(m_counter) : apply('p')))
+            if (const std::optional<int64_t> polled = oldestUnplanned()) {
+                if (m_side.now() <= *polled + DepthCounterProtocol::pollWait) {
+                    if (!apply('a'))
+                        return false;
+                } else {
+                    apply('o'); // its time is gone
+                }
+                continue;
+            }
+            if (!(m_automatic ? advanceTo(m_side.now() + DepthCounterProtocol::pollPeriod) : apply('p')))
                 return false;
         }
-        return true;
+        return settled();
     }
 
-    // Empty when the bit stands at the block's true travel, with nothing
-    // told unless something out of the ordinary came, or when it does not
-    // and the operator was told.
+    // Empty when the bit stands at the block's true travel, or missed only
+    // travel a line excuses, and every line told names what happened.
     QString fault() const
     {
         const QStringList told = m_side.logger().errors();
-        if (m_irregular ? exact() || !told.isEmpty() : exact() && told.isEmpty())
+        std::optional<double> excused; // travel lines say is not counted
+        for (const QString& line : told) {
+            const QString why = unexplained(line, excused);
+            if (!why.isEmpty())
+                return why + QStringLiteral(": ") + line;
+        }
+        const double off = m_side.bitDepth() - (kStartDepth + m_travelDown);
+        if (std::fabs(off) < 1e-6)
+            return {};
+        const double missed = -off;
+        if (excused && missed > -1e-6 && missed < *excused + 1e-6 && std::fabs(missed - std::round(missed)) < 1e-6)
             return {};
         return QStringLiteral("bit at %1 m for %2 m of travel; told: %3")
-            .arg(m_side.depth().bitDepth(), 0, 'f', 3)
+            .arg(m_side.bitDepth(), 0, 'f', 3)
             .arg(m_travelDown, 0, 'f', 3)
             .arg(told.isEmpty() ? QStringLiteral("nothing") : told.join(QStringLiteral(" | ")));
     }
-    bool exact() const { return std::fabs(m_side.depth().bitDepth() - (kStartDepth + m_travelDown)) < 1e-6; }
+    bool exact() const { return std::fabs(m_side.bitDepth() - (kStartDepth + m_travelDown)) < 1e-6; }
 
 private:
-    bool lateBeforeTheNextPoll() const
-    {
-        return m_side.protocol().nextPollTime(m_side.now()) > m_polledAt + linkMilliseconds(kLateMs);
-    }
-    bool advance(int64_t ms)
-    {
-        if (m_inTransit && m_side.now() + linkMilliseconds(ms) - m_polledAt > kPollWait)
-            m_irregular = true; // its answer will be late, or never come
-        return m_side.advance(ms);
-    }
-    bool deliverAnswer(uint32_t counter)
-    {
-        m_inTransit.reset();
-        return m_side.deliver(counter);
-    }
-
-    struct Applied {
+    struct Load {
         uint32_t counter;
         bool taken; // by the unit, once written
+        std::optional<double> travelWhenWritten;
+        double travelWhenRead; // when the poll whose answer it followed went out
+    };
+
+    std::optional<int64_t> oldestUnplanned() const
+    {
+        std::optional<int64_t> polled;
+        m_side.unit([&](CounterUnit& unit) { polled = unit.oldestUnplanned(); });
+        return polled;
+    }
+    uint32_t unitCount() const
+    {
+        uint32_t count = 0;
+        m_side.unit([&](CounterUnit& unit) { count = unit.count(); });
+        return count;
+    }
+    bool answerAt(int64_t at)
+    {
+        m_side.unit([&](CounterUnit& unit) { unit.answerOldestAt(at); });
+        return advanceTo(at);
+    }
+    // Time passes; an answer the unit has not sent by the latest it could
+    // ('w') never comes.
+    bool advanceTo(int64_t at)
+    {
+        const bool advanced = m_side.advanceTo(at);
+        m_side.unit([&](CounterUnit& unit) {
+            while (unit.oldestUnplanned() && *unit.oldestUnplanned() + kLaterMs * kMs < m_side.now()) {
+                unit.loseOldest();
+                m_lost = true;
+            }
+        });
+        return advanced;
+    }
+    bool settled() const
+    {
+        // A unit that answers by itself always has a frame on its way.
+        bool quiet = false;
+        m_side.unit(
+            [&](CounterUnit& unit) { quiet = !unit.oldestUnplanned() && (m_automatic || !unit.nextSendTime()); });
+        return quiet && m_side.connected() && m_side.protocol().stage() == DepthCounterProtocol::Stage::Following
+            && !m_side.protocol().loadWaiting() && m_side.drawworks().lastCounter() == unitCount();
+    }
+    // The first load of that counter written, or the first the unit took
+    // (or ignored).
+    const Load* loadOf(uint32_t counter, std::optional<bool> taken = std::nullopt) const
+    {
+        for (const Load& load : m_loads)
+            if (load.counter == counter && load.travelWhenWritten && (!taken || load.taken == *taken))
+                return &load;
+        return nullptr;
+    }
+
+    // Why a line told cannot be; empty when an event explains it. A line
+    // saying a load is not confirmed excuses the travel since the reading
+    // the load followed; one saying it went after a slow answer, the travel
+    // while that answer came.
+    QString unexplained(const QString& line, std::optional<double>& excused) const
+    {
+        static const LineKinds kinds;
+        const auto counterIn = [&](const QRegularExpression& kind) -> std::optional<uint32_t> {
+            const QRegularExpressionMatch match = kind.match(line);
+            return match.hasMatch() ? std::optional(match.captured(1).toUInt()) : std::nullopt;
+        };
+        if (line == kSilent)
+            return m_lost ? QString() : QStringLiteral("told silent, yet the unit answered every poll");
+        if (counterIn(kinds.notUsed))
+            return {};
+        if (counterIn(kinds.notSentRunEnded))
+            return m_runEnded ? QString() : QStringLiteral("a load not sent, yet no run ended");
+        if (counterIn(kinds.notSentSilent))
+            return m_lost ? QString() : QStringLiteral("a load not sent, yet the unit answered");
+        if (counterIn(kinds.notConfirmedYet))
+            return m_runEnded ? QString() : QStringLiteral("no run ended");
+        if (const std::optional<uint32_t> counter = counterIn(kinds.didNotTake))
+            return loadOf(*counter, false) ? QString() : QStringLiteral("the unit took that load");
+        if (const std::optional<uint32_t> counter = counterIn(kinds.notConfirmed)) {
+            const Load* load = loadOf(*counter);
+            if (!load)
+                return QStringLiteral("no such load went out");
+            excused = excused.value_or(0.0) + m_travelDown - load->travelWhenRead;
+            return {};
+        }
+        if (const std::optional<uint32_t> counter = counterIn(kinds.tookAfterASlowAnswer)) {
+            const Load* load = loadOf(*counter, true);
+            if (!load)
+                return QStringLiteral("the unit did not take that load");
+            excused = excused.value_or(0.0) + *load->travelWhenWritten - load->travelWhenRead;
+            return {};
+        }
+        return QStringLiteral("no event explains it");
+    }
+
+    // The lines a sequence may tell, each naming a counter.
+    struct LineKinds {
+        static QRegularExpression of(const QString& text)
+        {
+            QString pattern = QRegularExpression::escape(text);
+            pattern.replace(QStringLiteral("111111111"), QStringLiteral("(\\d+)"))
+                .replace(QStringLiteral("222222222"), QStringLiteral("\\d+"));
+            return QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$'));
+        }
+        QRegularExpression notUsed = of(::notUsed(111111111));
+        QRegularExpression notSentRunEnded = of(QStringLiteral(
+            "Counter 111111111 was not loaded into the depth-logging unit: the link ended before it was sent."));
+        QRegularExpression notSentSilent = of(QStringLiteral(
+            "Counter 111111111 was not loaded into the depth-logging unit: the unit does not answer."));
+        QRegularExpression notConfirmedYet = of(::notConfirmedYet(111111111));
+        QRegularExpression didNotTake = of(::didNotTake(111111111, 222222222));
+        QRegularExpression notConfirmed = of(::notConfirmed(111111111, 222222222));
+        QRegularExpression tookAfterASlowAnswer = of(::tookAfterASlowAnswer(111111111, 222222222));
     };
 
     LinkSide& m_side;
     std::vector<double> m_loadOffsets;
-    std::optional<Applied> m_applied; // the operator's load, not written yet
-    uint32_t m_counter = counterAt(kStartHeight); // the unit's count
-    double m_height = kStartHeight;               // the block's, in metres
+    bool m_automatic;
+    std::vector<Load> m_loads;
     double m_travelDown = 0.0;
-    size_t m_loads = 0;
-    std::optional<uint32_t> m_inTransit; // the answer to the last poll, on its way
-    int64_t m_polledAt = 0;
-    bool m_irregular = false; // a late or lost answer, a load not taken, an unasked report, a load cut off
+    double m_travelWhenPolled = 0.0; // when the link last polled
+    bool m_lost = false;     // an answer never came
+    bool m_runEnded = false; // Disconnect, or a lost line
 };
 
 // The cases of the field report, by name, with the numbers it gave.
@@ -520,43 +809,85 @@ struct NamedSequence {
     const char* name;
     const char* events;
     std::vector<double> loadOffsets;
-    bool exact;          // the bit ends at the block's true travel
-    QStringList told;    // errors told, in order
+    Answers answers;
+    bool exact;       // the bit ends at the block's true travel
+    QStringList told; // errors told, in order
 };
 
-const std::vector<NamedSequence>& namedSequences()
+const std::vector<NamedSequence>& namedRows()
 {
+    // The unit's count starts at 29 m: counter 29000.
     static const std::vector<NamedSequence> named{
-        {"19 m loaded at 29 m; Disconnect before its answer; never taken; 2 m down while away", "ndttc", {-10.0},
-         true, {notConfirmed(19000)}},
-        {"19 m loaded at 29 m; the line lost before its answer; never taken; 2 m down while away", "nxttc", {-10.0},
-         true, {notConfirmed(19000)}},
-        {"19 m loaded at 29 m; Disconnect before its answer; taken; 2 m down while away", "ldttc", {-10.0}, false,
-         {notConfirmed(19000)}},
-        {"second load applied between a poll and its answer: 29.3 m then 29.35 m", "lla", {0.3, 0.35}, true, {}},
-        {"second load applied between a poll and its answer: 19 m then 21 m", "lla", {-10.0, -8.0}, true, {}},
-        {"a load applied while the block travels, a poll waiting", "tttl", {-10.0}, true, {}},
-        {"second load after the first one's answer", "lal", {0.3, 0.35}, true, {}},
-        {"an answer after the poll's wait, the block travelling", "tptzt", {-10.0}, true, {notUsed(28000)}},
-        {"an answer after the poll's wait, of a load's count", "lz", {-10.0}, true, {notUsed(19000)}},
-        {"a load applied while a poll waits, its answer on time", "pla", {1.0}, true, {}},
-        {"a load applied while a poll waits, its answer late", "plz", {1.0}, true, {notUsed(29000)}},
-        {"the loaded count reported unasked, then the poll's answer", "lua", {1.0}, true, {notUsed(30000)}},
+        // An extra frame while the poll before a load waits, taken for its
+        // answer, let the load go; the poll's own answer (the count before
+        // the load) was then taken for the load's.
+        {"an unasked report while a poll waits, then its answer; 2 m loaded, then 1 m", "plula", {2.0, 1.0}, {},
+         true, {}},
+        {"an unasked report while a poll waits, then its answer; -0.5 m loaded, then 3 m", "plula", {-0.5, 3.0}, {},
+         true, {}},
+        {"a copy of the last answer while a poll waits, then its answer; 5 m loaded, its first answer lost",
+         "plrapaopa", {5.0}, {}, true, {notConfirmed(34000, 34000)}},
+        // The same right after the poll a waiting load goes after: the
+        // report is that poll's answer, its own answer the count from
+        // before the load.
+        {"a load waiting; an unasked report right after the poll, then its answer; 2 m loaded", "tlpua", {2.0}, {},
+         true, {}},
+        {"a load waiting; an unasked report right after the poll, then its answer; -0.5 m loaded, then 3 m",
+         "tlpula", {-0.5, 3.0}, {}, true, {}},
+        {"a load waiting; an unasked report right after the poll, then its answer; -10 m loaded", "tlpua", {-10.0},
+         {}, true, {}},
+        {"an unasked report while a poll waits, then its answer; -10 m loaded, Disconnect, Connect", "pluadc",
+         {-10.0}, {}, true, {QStringLiteral("Counter 19000 was not loaded into the depth-logging unit: the link ended "
+                                            "before it was sent.")}},
+        // Late answers tied to later polls.
+        {"every answer 2,050 ms late, the block still; 5 m loaded", "l", {5.0}, {2050, 0}, true,
+         {notConfirmed(34000, 34000)}},
+        {"every answer 2,050 ms late, the block still; -4 m loaded", "l", {-4.0}, {2050, 0}, true,
+         {notConfirmed(25000, 25000)}},
+        {"every answer 900 ms late, the block going down; 20 m loaded", "tltt", {20.0}, {900, 0}, true,
+         {tookAfterASlowAnswer(48000, 900)}},
+        // An ignored load whose first answer is lost: the unit's own count
+        // looked like travel. (A load applied right after the first answer,
+        // one to a sure poll, goes at once.)
+        {"a load of 5 m ignored, its first answer lost once", "nopa", {5.0}, {}, true,
+         {notConfirmed(34000, 29000)}},
+        {"a load of -12 m ignored, its first answer lost twice", "nopopa", {-12.0}, {}, true,
+         {kSilent, notConfirmed(17000, 29000)}},
+        {"a load of 3 m ignored, its answers on time", "naa", {3.0}, {}, true, {didNotTake(32000, 29000)}},
+        // A load taken, or not, the run ending before its answer, 2 m of
+        // travel while away: the first reading after cannot tell.
+        {"10 m loaded and taken; Disconnect before its answer; 2 m down while away", "ldttc", {10.0}, {}, false,
+         {notConfirmedYet(39000), notConfirmed(39000, 37000)}},
+        {"10 m loaded and taken; the line lost before its answer; 2 m down while away", "lxttc", {10.0}, {}, false,
+         {notConfirmedYet(39000), notConfirmed(39000, 37000)}},
+        {"-10 m loaded and ignored; Disconnect before its answer; 2 m down while away", "ndttc", {-10.0}, {}, false,
+         {notConfirmedYet(19000), notConfirmed(19000, 27000)}},
+        // A box that repeats every answer.
+        {"a box that repeats every answer 25 ms later; travel and a 20 m load", "ttlttt", {20.0}, {40, 25}, true, {}},
+        {"a box that repeats every answer 750 ms later; travel and a 20 m load", "ttlttt", {20.0}, {40, 750}, true,
+         {}},
+        // The rows of the last round.
+        {"second load applied between a poll and its answer: 29.3 m then 29.35 m", "plla", {0.3, 0.35}, {}, true,
+         {notConfirmed(29350, 29350)}},
+        {"a load applied while the block travels, a poll waiting", "tttl", {-10.0}, {}, true, {}},
+        {"an answer after the poll's wait, the block travelling", "tptzt", {-10.0}, {}, true, {}},
+        {"a load applied while a poll waits, its answer late", "plz", {1.0}, {}, true, {}},
+        {"the loaded count reported unasked, then the poll's answer", "luaa", {18.3}, {}, true, {}},
     };
     return named;
 }
 
 // Every sequence of the alphabet up to the bound, each run afresh from the start.
-void forEverySequence(const QString& events, const std::function<void(const QString&, Sequence&, LinkSide&)>& check,
-                      const std::function<bool()>& stop)
+void forEverySequence(const QString& events, const std::vector<double>& loadOffsets, int bound,
+                      const std::function<void(const QString&, Sequence&)>& check, const std::function<bool()>& stop)
 {
     QString next;
     {
         ProtocolSide side;
-        Sequence sequence(side, {});
+        Sequence sequence(side, loadOffsets);
         bool applied = sequence.start();
         for (const QChar event : events)
-            applied = applied && sequence.apply(event.toLatin1());
+            applied = applied && sequence.canApply(event.toLatin1()) && sequence.apply(event.toLatin1());
         if (!applied) {
             QTest::qFail(qPrintable(QStringLiteral("%1: an event could not be applied").arg(events)), __FILE__,
                          __LINE__);
@@ -565,15 +896,30 @@ void forEverySequence(const QString& events, const std::function<void(const QStr
         for (const char* event = kAlphabet; *event; ++event)
             if (sequence.canApply(*event))
                 next += QLatin1Char(*event);
-        check(events, sequence, side);
+        check(events, sequence);
     }
-    if (events.size() >= kSequenceBound)
+    if (events.size() >= bound)
         return;
     for (const QChar event : next) {
         if (stop())
             return;
-        forEverySequence(events + event, check, stop);
+        forEverySequence(events + event, loadOffsets, bound, check, stop);
     }
+}
+
+// The named row run on a side: its outcome, or why it could not run.
+QString runNamed(LinkSide& side, const NamedSequence& named, bool& exact)
+{
+    Sequence sequence(side, named.loadOffsets, named.answers);
+    if (!sequence.start())
+        return QStringLiteral("could not start");
+    for (const char* event = named.events; *event; ++event)
+        if (!sequence.canApply(*event) || !sequence.apply(*event))
+            return QStringLiteral("event %1 could not be applied").arg(QLatin1Char(*event));
+    if (!sequence.settle())
+        return QStringLiteral("the unit's answers could not be taken");
+    exact = sequence.exact();
+    return sequence.fault();
 }
 
 } // namespace
@@ -582,11 +928,15 @@ class DepthLoadSequencesTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void everySequenceEndsAtTheTrueTravelOrIsTold_data();
     void everySequenceEndsAtTheTrueTravelOrIsTold();
-    void namedSequencesThroughTheLine_data();
-    void namedSequencesThroughTheLine();
+    void randomLongerSequencesEndAtTheTrueTravelOrAreTold();
+    void namedSequences_data();
+    void namedSequences();
     void aLoadGoesOutWhateverTheUnitsAnswerTime_data();
     void aLoadGoesOutWhateverTheUnitsAnswerTime();
+    void aUnitThatAnswersLateIsToldLateNotSilent_data();
+    void aUnitThatAnswersLateIsToldLateNotSilent();
 };
 
 void DepthLoadSequencesTest::init()
@@ -597,13 +947,23 @@ void DepthLoadSequencesTest::init()
     setSettingValue("depth", QString::fromUtf8(depth::depthSettingsText(settings)));
 }
 
+void DepthLoadSequencesTest::everySequenceEndsAtTheTrueTravelOrIsTold_data()
+{
+    QTest::addColumn<double>("load");
+    QTest::addColumn<int>("bound");
+    QTest::newRow("loads of 18.3 m") << kFarLoad << kSequenceBound;
+    QTest::newRow("loads of 0.3 m") << kNearLoad << kNearLoadBound;
+}
+
 void DepthLoadSequencesTest::everySequenceEndsAtTheTrueTravelOrIsTold()
 {
+    QFETCH(double, load);
+    QFETCH(int, bound);
     QSet<QString> seen;
     QStringList faults;
     forEverySequence(
-        QString(),
-        [&](const QString& events, Sequence& sequence, LinkSide&) {
+        QString(), {load}, bound,
+        [&](const QString& events, Sequence& sequence) {
             seen.insert(events);
             if (!sequence.settle()) {
                 faults << events + QStringLiteral(": the unit's answers could not be taken");
@@ -614,64 +974,108 @@ void DepthLoadSequencesTest::everySequenceEndsAtTheTrueTravelOrIsTold()
         },
         [&] { return faults.size() >= 20 || QTest::currentTestFailed(); });
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
-    qInfo("%lld sequences of up to %d events", qlonglong(seen.size()), kSequenceBound);
-    for (const NamedSequence& named : namedSequences()) {
+    qInfo("%lld sequences of up to %d events", qlonglong(seen.size()), bound);
+    if (load != kFarLoad)
+        return;
+    // The named orders of events within the bound are in the space.
+    for (const NamedSequence& named : namedRows()) {
         QString events = QString::fromLatin1(named.events);
         events.replace(QLatin1Char('x'), QLatin1Char('d'));
-        QVERIFY2(seen.contains(events), named.name);
+        if (named.answers.answerMs == 0 && events.size() <= kSequenceBound)
+            QVERIFY2(seen.contains(events), named.name);
     }
 }
 
-void DepthLoadSequencesTest::namedSequencesThroughTheLine_data()
+// Beyond the bound: orders of 14 events drawn at random, loads of sizes
+// within and beyond the block's reach drawn with them.
+void DepthLoadSequencesTest::randomLongerSequencesEndAtTheTrueTravelOrAreTold()
+{
+    QRandomGenerator random(122);
+    const std::vector<double> sizes{0.3, 2.7, 5.3, 12.7, 18.3};
+    QStringList faults;
+    for (int run = 0; run < kRandomSequences && faults.size() < 20; ++run) {
+        std::vector<double> loads;
+        for (int k = 0; k < 3; ++k)
+            loads.push_back(sizes[random.bounded(qsizetype(sizes.size()))]);
+        ProtocolSide side;
+        Sequence sequence(side, loads);
+        QString events;
+        bool applied = sequence.start();
+        for (int i = 0; applied && i < kRandomLength; ++i) {
+            QString next;
+            for (const char* event = kAlphabet; *event; ++event)
+                if (sequence.canApply(*event))
+                    next += QLatin1Char(*event);
+            events += next[random.bounded(next.size())];
+            applied = sequence.apply(events.back().toLatin1());
+        }
+        const QString name = QStringLiteral("%1 (loads %2, %3, %4 m)").arg(events).arg(loads[0]).arg(loads[1]).arg(loads[2]);
+        if (!applied || !sequence.settle())
+            faults << name + QStringLiteral(": the unit's answers could not be taken");
+        else if (const QString fault = sequence.fault(); !fault.isEmpty())
+            faults << name + QStringLiteral(": ") + fault;
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+}
+
+void DepthLoadSequencesTest::namedSequences_data()
 {
     QTest::addColumn<int>("index");
-    for (size_t i = 0; i < namedSequences().size(); ++i)
-        QTest::newRow(namedSequences()[i].name) << int(i);
+    for (size_t i = 0; i < namedRows().size(); ++i)
+        QTest::newRow(namedRows()[i].name) << int(i);
 }
 
-void DepthLoadSequencesTest::namedSequencesThroughTheLine()
+// Through the real link on the fake box's line, and through the protocol
+// object alone: the same bit, the same lines.
+void DepthLoadSequencesTest::namedSequences()
 {
     QFETCH(int, index);
-    const NamedSequence& named = namedSequences()[size_t(index)];
-    LineSide side;
-    if (!side.isValid())
+    const NamedSequence& named = namedRows()[size_t(index)];
+    LineSide line;
+    if (!line.isValid())
         QSKIP("no pseudo-terminal for the fake receiver box");
-    Sequence sequence(side, named.loadOffsets);
-    QVERIFY(sequence.start());
-    for (const char* event = named.events; *event; ++event) {
-        QVERIFY2(sequence.canApply(*event), qPrintable(QStringLiteral("event %1").arg(QLatin1Char(*event))));
-        QVERIFY2(sequence.apply(*event), qPrintable(QStringLiteral("event %1").arg(QLatin1Char(*event))));
-    }
-    QVERIFY(sequence.settle());
-    QVERIFY2(sequence.fault().isEmpty(), qPrintable(sequence.fault()));
-    QCOMPARE(sequence.exact(), named.exact);
-    QCOMPARE(side.logger().errors(), named.told);
+    bool exact = false;
+    QString fault = runNamed(line, named, exact);
+    QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("through the line: ") + fault));
+    QCOMPARE(exact, named.exact);
+    QCOMPARE(line.logger().errors(), named.told);
+
+    init();
+    ProtocolSide alone;
+    fault = runNamed(alone, named, exact);
+    QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("the protocol alone: ") + fault));
+    QCOMPARE(exact, named.exact);
+    QCOMPARE(alone.logger().errors(), named.told);
 }
 
 void DepthLoadSequencesTest::aLoadGoesOutWhateverTheUnitsAnswerTime_data()
 {
     QTest::addColumn<int>("answerMs"); // after each poll
+    QTest::addColumn<int>("answersBefore");
     QTest::addColumn<int>("pollsBeforeTheLoad");
-    QTest::newRow("at once") << 0 << 1;
-    QTest::newRow("50 ms") << 50 << 1;
-    QTest::newRow("51 ms: after three slow answers") << 51 << 3;
-    QTest::newRow("600 ms: after three slow answers") << 600 << 3;
+    QTest::newRow("at once") << 0 << 1 << 1;
+    QTest::newRow("50 ms") << 50 << 1 << 1;
+    QTest::newRow("51 ms, one slow answer before") << 51 << 1 << 2;
+    QTest::newRow("51 ms, three slow answers before") << 51 << 3 << 1;
+    QTest::newRow("600 ms, one slow answer before") << 600 << 1 << 2;
 }
 
-// A load waits for an answer read moments after its poll, so that the
+// A load waits for an answer read moments after a sure poll, so that the
 // block's travel up to the load is read first; a unit that always answers
-// more slowly still gets the load, right after its third slow answer, and the
-// answer after it is the load's.
+// more slowly still gets the load, right after its third slow answer
+// running, and the frames after it are the load's.
 void DepthLoadSequencesTest::aLoadGoesOutWhateverTheUnitsAnswerTime()
 {
     QFETCH(int, answerMs);
+    QFETCH(int, answersBefore);
     QFETCH(int, pollsBeforeTheLoad);
     QList<CounterEvent> events;
     DepthCounterProtocol protocol([&](const CounterEvent& event) { events << event; });
     int64_t now = 0;
     std::optional<int64_t> loadedAt;
     int polls = 0;
-    // The link's pass: a load that may go, else a poll due.
+    // The link's pass: a load that may go, a poll due, answered (the unit
+    // takes the load).
     const auto pass = [&] {
         if (const std::optional<uint32_t> load = protocol.loadToWrite(now)) {
             protocol.loadWritten(*load, now);
@@ -679,27 +1083,79 @@ void DepthLoadSequencesTest::aLoadGoesOutWhateverTheUnitsAnswerTime()
         }
         if (protocol.pollDue(now)) {
             protocol.pollWritten(now);
-            ++polls;
-            now += linkMilliseconds(answerMs);
+            polls += !loadedAt;
+            now += answerMs * kMs;
             protocol.answer(loadedAt ? 500 : 100, now);
         }
     };
     protocol.beginRun(now);
-    now += DepthCounterProtocol::searchPeriod;
-    pass(); // the first answer
-    now += linkMilliseconds(300);
-    protocol.loadRequested(500); // asks for a fresh answer first
-    polls = 0;
-    for (int step = 0; step < 100 && !(loadedAt && protocol.loadPending() == false); ++step) {
+    for (int step = 0; step < 100000 && polls < answersBefore; ++step, now += kMs)
         pass();
-        now += linkMilliseconds(1);
-    }
+    now += 300 * kMs;
+    protocol.loadRequested(500);
+    polls = 0;
+    for (int step = 0; step < 100000 && !loadedAt; ++step, now += kMs)
+        pass();
     QVERIFY(loadedAt.has_value());
-    QCOMPARE(polls, pollsBeforeTheLoad + 1);
-    QCOMPARE(events.last().kind, CounterEvent::Reading);
-    QCOMPARE(events.last().counter, 500u);
+    QCOMPARE(polls, pollsBeforeTheLoad);
+    for (int step = 0; step < 100000 && events.last().kind != CounterEvent::LoadAnswered; ++step, now += kMs)
+        pass();
+    QCOMPARE(events.last().kind, CounterEvent::LoadAnswered);
     QCOMPARE(events.last().loaded, std::optional<uint32_t>(500));
     QCOMPARE(events.last().loadedAt, *loadedAt);
+    QCOMPARE(events.last().before, 100u);
+    QVERIFY(!events.last().samples.empty());
+    for (const CounterSample& sample : events.last().samples)
+        QCOMPARE(sample.counter, 500u);
+}
+
+void DepthLoadSequencesTest::aUnitThatAnswersLateIsToldLateNotSilent_data()
+{
+    QTest::addColumn<int>("answerMs"); // after each poll
+    QTest::newRow("800 ms") << 800;
+    QTest::newRow("1,000 ms") << 1000;
+    QTest::newRow("2,100 ms") << 2100;
+}
+
+// Every answer comes late while the block travels and a load goes: the
+// session log says once, in grey, that the unit answers late, never that it
+// does not answer, and the bit follows the travel. Through the line and
+// through the protocol alone.
+void DepthLoadSequencesTest::aUnitThatAnswersLateIsToldLateNotSilent()
+{
+    QFETCH(int, answerMs);
+    const auto run = [&](LinkSide& side) -> QString {
+        Sequence sequence(side, {20.0}, {answerMs, 0});
+        if (!sequence.start())
+            return QStringLiteral("could not start");
+        for (const char event : {'t', 't', 'l', 't', 't'})
+            if (!sequence.canApply(event) || !sequence.apply(event))
+                return QStringLiteral("event %1 could not be applied").arg(QLatin1Char(event));
+        if (!sequence.settle())
+            return QStringLiteral("the unit's answers could not be taken");
+        if (side.logger().errors().contains(kSilent))
+            return QStringLiteral("told silent: ") + side.logger().errors().join(QStringLiteral(" | "));
+        static const QRegularExpression late(QStringLiteral(
+            "^The depth-logging unit answers late, (\\d+) ms after the link's request: depth follows its answers all "
+            "the same\\.$"));
+        const QStringList told = side.logger().infos().filter(QStringLiteral("answers late"));
+        if (told.size() != 1)
+            return QStringLiteral("told late %1 times").arg(told.size());
+        // A frame due as the link acts goes a millisecond later.
+        const int toldMs = late.match(told.front()).captured(1).toInt();
+        if (toldMs < answerMs || toldMs > answerMs + 5)
+            return QStringLiteral("told: ") + told.front();
+        return sequence.fault();
+    };
+    LineSide line;
+    if (!line.isValid())
+        QSKIP("no pseudo-terminal for the fake receiver box");
+    QString fault = run(line);
+    QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("through the line: ") + fault));
+    init();
+    ProtocolSide alone;
+    fault = run(alone);
+    QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("the protocol alone: ") + fault));
 }
 
 VELMORA_TEST_MAIN(DepthLoadSequencesTest)

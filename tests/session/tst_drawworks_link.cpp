@@ -4,6 +4,7 @@
 // against the block's real travel.
 #include "comm/BiuDevices.h"
 #include "comm/BiuUnitCommands.h"
+#include "comm/DepthCounterProtocol.h"
 #include "session/DepthController.h"
 #include "session/DrawWorksBiu04.h"
 #include "tests/support/LinkOnBox.h"
@@ -57,10 +58,8 @@ struct DrawworksOnLink {
     {
         line.box.addUnit(kBiuDepthLogging, 0x010000, 0x010200);
         QObject::connect(&line.link, &Biu03Connection::counterEvent, &context, [this](const CounterEvent& event) {
-            if (event.kind != CounterEvent::Reading)
-                return;
-            ++readings;
-            loadAnswers += event.loaded.has_value();
+            readings += event.kind == CounterEvent::Reading;
+            loadAnswers += event.kind == CounterEvent::LoadAnswered;
         });
         QObject::connect(&line.link, &Biu03Connection::stateChanged, &context,
                          [this](bool state) { runsEnded += !state; });
@@ -81,27 +80,47 @@ struct DrawworksOnLink {
     // the last report; true once the depth took the report.
     bool report(uint32_t counter, int64_t afterMs = 700)
     {
-        const int before = readings;
         line.box.setCounterPayload(FakeReceiverBox::counterPayload(counter));
+        return answerNextPoll(afterMs);
+    }
+    // The same with what the box counts.
+    bool answerNextPoll(int64_t afterMs)
+    {
+        const int before = readings;
         linkClock->advanceMs(afterMs);
+        lastPollAt = linkClock->nanoseconds();
         return QTest::qWaitFor([&] { return readings > before; }, 15000);
     }
     // The operator loads a counter ("Block Height", Reset); true once the
-    // box has it and has answered the poll the link writes after it.
+    // frames after it have reached the depth, and the answer to the link's
+    // next poll, which waits until no frame from before can come (2.7 s).
     bool load(uint32_t counter)
     {
         const int answered = loadAnswers;
-        return writeLoad(counter) && QTest::qWaitFor([&] { return loadAnswers > answered; }, 15000);
+        return writeLoad(counter) && QTest::qWaitFor([&] { return loadAnswers > answered; }, 15000)
+            && answerNextPoll(DepthCounterProtocol::answerLimit / 1'000'000);
     }
-    // The same, true once the box has it.
-    bool writeLoad(uint32_t counter)
+    // The same, true once the box has it: it goes right after the answer to
+    // the link's first poll 2.7 s after the last.
+    bool writeLoad(uint32_t counter) { return depth.drawworks()->setCounter(counter) && sendWaitingLoad(); }
+    bool sendWaitingLoad()
     {
         const size_t before = loadsOnLine();
-        return depth.drawworks()->setCounter(counter)
-            && QTest::qWaitFor([&] { return loadsOnLine() > before; }, 15000);
+        // Right after the answer to a sure poll it goes at once, and so do
+        // the polls after it: the clock stays.
+        if (!lineSettled())
+            return false;
+        if (loadsOnLine() > before)
+            return true;
+        const int64_t sureAt = lastPollAt + DepthCounterProtocol::answerLimit;
+        if (sureAt > linkClock->nanoseconds())
+            linkClock->advanceNs(sureAt - linkClock->nanoseconds());
+        lastPollAt = linkClock->nanoseconds();
+        return QTest::qWaitFor([&] { return loadsOnLine() > before; }, 15000);
     }
     bool loadHeight(double height) { return load(uint32_t(depth.drawworks()->layers().counter(height))); }
     size_t loadsOnLine() const { return line.box.framesTo(kBiuDepthLogging, kBiuCounterSettingsCommand).size(); }
+    size_t pollsOnLine() const { return line.box.framesTo(kBiuDepthLogging, kBiuCounterCommand).size(); }
     // Disconnect, as the operator does; true once the run has ended.
     bool disconnect()
     {
@@ -132,7 +151,8 @@ struct DrawworksOnLink {
     DepthController depth{&line.link, logger, sessionClock};
     QObject context;
     int readings = 0;
-    int loadAnswers = 0; // readings that answered a poll written after a load
+    int loadAnswers = 0; // the frames after a load, gathered
+    int64_t lastPollAt = 0; // link time
     int runsEnded = 0;
 };
 
@@ -261,8 +281,8 @@ private slots:
     void fastTripTakenLateMovesTheBitExactly();
     void loadWithoutAnOpenPortIsRefusedAndTold_data();
     void loadWithoutAnOpenPortIsRefusedAndTold();
-    void aLoadGoesRightAfterAFreshAnswer_data();
-    void aLoadGoesRightAfterAFreshAnswer();
+    void aLoadGoesRightAfterTheAnswerToASurePoll_data();
+    void aLoadGoesRightAfterTheAnswerToASurePoll();
     void blockHeightOutsideTheCalibrationIsRefused_data();
     void blockHeightOutsideTheCalibrationIsRefused();
     void counterBeyondWhatTheUnitHoldsIsRefused_data();
@@ -374,47 +394,64 @@ void DrawworksLinkTest::loadWithoutAnOpenPortIsRefusedAndTold()
     QCOMPARE(rig.logger->errors().size(), 2);
 }
 
-// A load overwrites what the unit counted since its last answer: applied
-// while a poll waits, it goes only after that poll's answer, a reading of the
-// block's travel up to it; applied long after the last answer, it goes only
-// after a poll of its own. The answer to the poll after the load is measured
-// from the counter loaded.
-void DrawworksLinkTest::aLoadGoesRightAfterAFreshAnswer_data()
+// A load overwrites what the unit counted since its last answer: it goes
+// only right after the answer to a sure poll, one written once no answer to
+// an earlier poll (2.7 s after it) and no copy of an earlier frame (1.4 s)
+// can still come, so that the answer read just before is the block's travel
+// up to the load. Applied while a poll waits, or 0.5 s after the last
+// answer, it goes 2.7 s after the last poll; the frames after it are
+// measured from the counter loaded.
+void DrawworksLinkTest::aLoadGoesRightAfterTheAnswerToASurePoll_data()
 {
     QTest::addColumn<bool>("pollWaiting");
     QTest::newRow("applied while a poll waits") << true;
     QTest::newRow("applied 0.5 s after the last answer") << false;
 }
 
-void DrawworksLinkTest::aLoadGoesRightAfterAFreshAnswer()
+void DrawworksLinkTest::aLoadGoesRightAfterTheAnswerToASurePoll()
 {
     QFETCH(bool, pollWaiting);
     DrawworksOnLink rig;
     Unit unit(12530);
     QVERIFY(rig.start(unit.counter));
     const double startHeight = unit.height;
-    unit.move(40); // up before the poll
+    unit.move(40); // up before the sure poll
 
-    rig.line.box.setCounterPayload({});
-    const auto polls = [&] { return rig.line.box.framesTo(kBiuDepthLogging, kBiuCounterCommand).size(); };
-    const size_t pollsBefore = polls();
-    rig.linkClock->advanceMs(pollWaiting ? 700 : 500);
-    if (pollWaiting)
-        QVERIFY(QTest::qWaitFor([&] { return polls() > pollsBefore; }));
-    QVERIFY(rig.depth.drawworks()->setCounter(11630)); // 19 m
-    if (!pollWaiting)
-        QVERIFY(QTest::qWaitFor([&] { return polls() > pollsBefore; })); // asked for at once
+    rig.line.box.setCounterPayload({}); // the unit's answers come by hand
+    const size_t pollsBefore = rig.pollsOnLine();
+    int64_t lastPollMs = 0; // after the last report
+    int64_t nowMs = 0;
+    if (pollWaiting) {
+        rig.linkClock->advanceMs(700);
+        QVERIFY(QTest::qWaitFor([&] { return rig.pollsOnLine() > pollsBefore; }));
+        QVERIFY(rig.depth.drawworks()->setCounter(11630)); // 19 m
+        // The poll's answer, 200 ms later: a reading, not one a load may follow.
+        rig.linkClock->advanceMs(200);
+        const int before = rig.readings;
+        rig.line.box.sendFrame(kBiuDepthLogging, kBiuCounterCommand, FakeReceiverBox::counterPayload(unit.counter));
+        QVERIFY(QTest::qWaitFor([&] { return rig.readings > before; }));
+        lastPollMs = 700;
+        nowMs = 900;
+    } else {
+        rig.linkClock->advanceMs(500);
+        QVERIFY(rig.depth.drawworks()->setCounter(11630));
+        nowMs = 500;
+    }
+    rig.linkClock->advanceMs(lastPollMs + 2700 - 1 - nowMs);
     QVERIFY(rig.lineSettled());
+    QCOMPARE(rig.pollsOnLine(), pollsBefore + (pollWaiting ? 1 : 0));
     QCOMPARE(rig.loadsOnLine(), size_t(0));
 
     rig.line.box.setTakesLoads(true);
     rig.line.box.setCounterPayload(FakeReceiverBox::counterPayload(unit.counter));
     const int answered = rig.loadAnswers;
-    rig.line.box.sendFrame(kBiuDepthLogging, kBiuCounterCommand, FakeReceiverBox::counterPayload(unit.counter));
+    rig.linkClock->advanceMs(1);
     QVERIFY(QTest::qWaitFor([&] { return rig.loadAnswers > answered; }));
     QCOMPARE(rig.loadsOnLine(), size_t(1));
-    QCOMPARE(rig.readings, 3); // the base, the reading before the load, the load's answer
+    QCOMPARE(rig.readings, pollWaiting ? 3 : 2); // the base, the poll waiting, the sure poll's answer
+    rig.lastPollAt = rig.linkClock->nanoseconds();
     unit.counter = 11630;
+    QVERIFY(rig.answerNextPoll(2700));
     unit.move(127); // 1.41 m up
     QVERIFY(rig.report(unit.counter));
     unit.move(-60);
@@ -487,13 +524,17 @@ void DrawworksLinkTest::blockHeightOutsideTheCalibrationIsRefused()
 
     const int answered = rig.loadAnswers;
     QCOMPARE(rig.depth.setBlockPos(height), refusal.isEmpty());
-    QVERIFY(rig.lineSettled());
-    QCOMPARE(rig.loadsOnLine(), size_t(refusal.isEmpty() ? 1 : 0));
     if (refusal.isEmpty()) {
+        QVERIFY(rig.sendWaitingLoad());
         QVERIFY(QTest::qWaitFor([&] { return rig.loadAnswers > answered; }));
+        QVERIFY(rig.lineSettled());
+        QCOMPARE(rig.loadsOnLine(), size_t(1));
         QVERIFY2(rig.logger->errors().isEmpty(), qPrintable(rig.logger->errors().join('\n')));
         return;
     }
+    rig.linkClock->advanceMs(2700); // when a load would go
+    QVERIFY(rig.lineSettled());
+    QCOMPARE(rig.loadsOnLine(), size_t(0));
     QCOMPARE(rig.logger->errors(), QStringList{QStringLiteral("Block height ") + refusal});
 }
 
@@ -526,6 +567,10 @@ void DrawworksLinkTest::counterBeyondWhatTheUnitHoldsIsRefused()
     if (software != 0)
         rig.line.link.devices()[kBiuDepthLogging] = {0x010000, software};
     QCOMPARE(rig.depth.drawworks()->setCounter(counter), refusal.isEmpty());
+    if (refusal.isEmpty())
+        QVERIFY(rig.sendWaitingLoad());
+    else
+        rig.linkClock->advanceMs(2700); // when a load would go
     QVERIFY(rig.lineSettled());
     const std::vector<testsupport::BoxFrame> loads = rig.line.box.framesTo(kBiuDepthLogging, kBiuCounterSettingsCommand);
     if (!refusal.isEmpty()) {
@@ -581,10 +626,16 @@ void DrawworksLinkTest::aUnitThatDoesNotAnswerIsTold()
         QCoreApplication::sendPostedEvents();
         return again;
     };
+    const size_t pollsBefore = rig.pollsOnLine();
     int64_t silentAfterMs = 0;
     while (!rig.logger->errors().contains(notUpdated) && silentAfterMs < 10000) {
         silentAfterMs += 100;
         rig.linkClock->advanceMs(100);
+        // The poll due 0.7 s after the answer is on the line before time
+        // passes on: the unit is given its 2.7 s from there, not from
+        // whenever a busy line lets the poll out.
+        if (!samplerHoldsTheLine && silentAfterMs == 700)
+            QVERIFY(QTest::qWaitFor([&] { return rig.pollsOnLine() > pollsBefore; }));
         QVERIFY(passed());
     }
     QVERIFY2(silentAfterMs <= 3400, qPrintable(QStringLiteral("told after %1 ms").arg(silentAfterMs)));
@@ -601,15 +652,16 @@ void DrawworksLinkTest::aUnitThatDoesNotAnswerIsTold()
 
     if (samplerHoldsTheLine)
         QVERIFY(!rig.line.link.toggleMode(Biu03Connection::SamplingMode));
-    // The unit answers the link's next poll, which goes out within 1.4 s
-    // (after an unanswered one, only once its late answer could have come).
+    // The unit answers the link's next poll, which goes out within 2.7 s
+    // (after an unanswered one, only once its answer can no longer come).
     rig.line.box.setCounterPayload(FakeReceiverBox::counterPayload(unit.counter));
     const int readingsBefore = rig.readings;
-    for (int waitedMs = 0; waitedMs < 1400 && rig.readings == readingsBefore; waitedMs += 100) {
+    for (int waitedMs = 0; waitedMs < 2700 && rig.readings == readingsBefore; waitedMs += 100) {
         rig.linkClock->advanceMs(100);
         QVERIFY(rig.lineSettled());
     }
     QVERIFY(QTest::qWaitFor([&] { return rig.readings > readingsBefore; }));
+    rig.lastPollAt = rig.linkClock->nanoseconds();
     QCOMPARE(rig.logger->infos().filter(QStringLiteral("answers again")),
              QStringList{"The depth-logging unit answers again: depth follows the drawworks."});
     QVERIFY(std::fabs(rig.depth.bitDepth() - (kStartDepth + startHeight - unit.height)) < 1e-9);

@@ -208,6 +208,57 @@ void FakeReceiverBox::setTakesLoads(bool on)
     m_takesLoads = on;
 }
 
+void FakeReceiverBox::useCounterUnit(std::shared_ptr<const LinkClock> clock)
+{
+    std::lock_guard lock(m_mutex);
+    m_counterUnit.emplace();
+    m_unitClock = std::move(clock);
+}
+
+void FakeReceiverBox::counterUnit(const std::function<void(CounterUnit&)>& use)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_counterUnit)
+        use(*m_counterUnit);
+}
+
+// Under the lock, as the frame is recorded: a test that sees the frame finds
+// the model has heard it.
+bool FakeReceiverBox::takenByCounterUnit(const BoxFrame& frame)
+{
+    if (!m_counterUnit || frame.destination != kDepthLogging || !frame.checkOk)
+        return false;
+    const int64_t now = m_unitClock->nanoseconds();
+    if (frame.command == 0x25) {
+        m_counterUnit->poll(now);
+        return true;
+    }
+    if (frame.command == 0x02 && frame.payload.size() == 5 && frame.payload[0] == '\0') {
+        uint32_t counter = 0;
+        for (int i = 4; i >= 1; --i)
+            counter = counter << 8 | uint8_t(frame.payload[i]);
+        m_counterUnit->load(counter, now);
+        return true;
+    }
+    return false;
+}
+
+void FakeReceiverBox::sendDueCounterFrames()
+{
+    for (;;) {
+        std::optional<CounterUnit::Frame> due;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_counterUnit)
+                due = m_counterUnit->takeDue(m_unitClock->nanoseconds());
+        }
+        if (!due)
+            return;
+        sendFrame(kDepthLogging, 0x25, counterPayload(due->counter));
+        ++m_unitFramesSent;
+    }
+}
+
 void FakeReceiverBox::setTool(Tool tool)
 {
     std::lock_guard lock(m_mutex);
@@ -270,6 +321,7 @@ void FakeReceiverBox::serve()
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             continue;
         }
+        sendDueCounterFrames();
         QByteArray bytes = m_line.readFar(1, 5);
         if (bytes.isEmpty())
             continue;
@@ -314,11 +366,13 @@ void FakeReceiverBox::feed(uint8_t byte)
     frame.atMs = nowMs();
     m_partial.clear();
     m_lead.clear();
+    bool taken = false;
     {
         std::lock_guard lock(m_mutex);
         m_frames.push_back(frame);
+        taken = takenByCounterUnit(frame);
     }
-    if (frame.checkOk)
+    if (frame.checkOk && !taken)
         handle(frame);
 }
 

@@ -9,7 +9,9 @@
 // under test opens portPath() through the real SerialPort. Every frame the
 // box receives is recorded for the test to inspect.
 
+#include "comm/LinkClock.h"
 #include "comm/QMixMessage.h"
+#include "tests/support/CounterUnit.h"
 #include "tests/support/PtyPair.h"
 
 #include <QByteArray>
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -109,6 +112,15 @@ public:
     // (as the frame carries it), as a unit that takes the load does. Off
     // (default): the answers stay as set.
     void setTakesLoads(bool on);
+    // The depth-logging unit as a model of its own (CounterUnit), timed by
+    // that clock, in place of the answers above: it hears the polls and the
+    // loads the PC writes, and the box sends its frames as the clock passes
+    // their times (checked every few milliseconds).
+    void useCounterUnit(std::shared_ptr<const LinkClock> clock);
+    // Runs `use` on the model under the box's lock.
+    void counterUnit(const std::function<void(CounterUnit&)>& use);
+    // Frames of the model the box has written to the line.
+    size_t counterUnitFramesSent() const { return m_unitFramesSent.load(); }
 
     // The tool behind the interface block's tunnel.
     void setTool(Tool tool);
@@ -153,6 +165,8 @@ private:
     void answerSamples(const BoxFrame& frame);
     void answerTunnel(const BoxFrame& frame);
     void topUp();
+    bool takenByCounterUnit(const BoxFrame& frame);
+    void sendDueCounterFrames();
     void send(const QByteArray& bytes);
     qint64 nowMs() const;
 
@@ -182,6 +196,9 @@ private:
     uint64_t m_measurementCount = 0;
     QByteArray m_counter;
     bool m_takesLoads = false;
+    std::optional<CounterUnit> m_counterUnit;
+    std::shared_ptr<const LinkClock> m_unitClock;
+    std::atomic<size_t> m_unitFramesSent{0};
     Tool m_tool;
     std::optional<uint8_t> m_tunnelStatus;
     uint32_t m_lineSpeed = 0;
