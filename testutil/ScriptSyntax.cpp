@@ -289,8 +289,11 @@ private:
     {
         const std::string& word = current.text;
         if (word == "~") {
+            const std::size_t begin = current.begin;
             next();
-            return sequence();
+            ScriptNode made = sequence();
+            made.begin = begin;
+            return made;
         }
         if (word == "[*]")
             return multiSwitch();
@@ -417,6 +420,7 @@ private:
             record(arguments[i]);
             const std::size_t from = arguments[i].begin;
             chain = node(allOf ? ScriptNode::AndThen : ScriptNode::OrElse, from, {std::move(arguments[i]), std::move(chain)});
+            chain.name = function;
         }
         chain.begin = begin;
         chain.end = lastEnd;
