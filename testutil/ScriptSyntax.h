@@ -39,7 +39,8 @@ struct ScriptNode {
 
     Kind kind = Constant;
     // Name, Element, Definition, VectorDefinition; the function of an Operation, and of
-    // an AndThen or OrElse read from mand or mor (empty for the operators & and |).
+    // an AndThen or OrElse read from mand or mor (empty for the operators & and |);
+    // "null" for the Constant null.
     std::string name;
     std::vector<ScriptNode> children;
     std::size_t begin = 0;             // the part of the script's text it was read from

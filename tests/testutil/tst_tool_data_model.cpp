@@ -254,6 +254,11 @@ private slots:
             << QStringList{"Yv", "Zv"} << QByteArray("if ((Yv == 1) | (0 <= 1)) Zv := Yv;")
             << QList<QByteArray>{"Yv:3", "Yv:0"} << QList<bool>{false, false} << QList<std::vector<double>>{{3, 3}, {0, 0}}
             << QString();
+        // The library never runs what it compares with null.
+        QTest::newRow("an assignment compared with null")
+            << QStringList{"Yv", "Zv"} << QByteArray("Zv := ((Zv := Yv) == null) + Zv;")
+            << QList<QByteArray>{"Yv:2;Zv:5", "Yv:3"} << QList<bool>{false, true} << QList<std::vector<double>>{{2, 6}}
+            << notComputed.arg("Zv");
         // Which list "w[]" names quobrin's reading cannot tell, so neither
         // whether the library folded the condition: every row is marked.
         QTest::newRow("a script quobrin cannot follow")

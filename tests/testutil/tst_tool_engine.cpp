@@ -390,6 +390,17 @@ private slots:
         QTest::newRow("a short circuit whose second operand decides nothing runs its first")
             << QStringList{"Xv", "Zv"} << QByteArray("Xv := ((Zv := Yv) > 0) | 0;")
             << QList<QByteArray>{"Yv:2;Zv:7", "Yv:-2"} << QList<int>{0, 0} << QList<QList<double>>{{1, 2}, {0, -2}};
+        // The library keeps only the null of a comparison with null: the other
+        // side never runs, and the comparison is 1 for "==", 0 for "!=".
+        QTest::newRow("a comparison with null runs neither side")
+            << QStringList{"Yv", "Zv"} << QByteArray("Zv := ((Zv := Yv) == null) + Zv;")
+            << QList<QByteArray>{"Yv:2;Zv:5", "Yv:3"} << QList<int>{0, 4} << QList<QList<double>>{{2, 6}, {3, none}};
+        QTest::newRow("a condition compared with null is not run")
+            << QStringList{"Yv", "Zv"} << QByteArray("Zv := (Yv > 1 ? 1 : 2) == null;")
+            << QList<QByteArray>{"Yv:2", "Yv:0"} << QList<int>{0, 0} << QList<QList<double>>{{2, 1}, {0, 1}};
+        QTest::newRow("null unequal to a condition chooses alike for every reply")
+            << QStringList{"Yv", "Zv"} << QByteArray("if (null != (Yv > 1 ? 1 : 2)) Zv := Yv; else Zv := 5;")
+            << QList<QByteArray>{"Yv:2", "Yv:0"} << QList<int>{0, 0} << QList<QList<double>>{{2, 5}, {0, 5}};
         // Its text was once recorded without the "~", which did not compile.
         QTest::newRow("a condition that begins with a sequence")
             << QStringList{"Xv", "Yv", "Zv"} << QByteArray("Yv := ~{Zv := Xv; Zv} > 0 ? Xv : 0")
