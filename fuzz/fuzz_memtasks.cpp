@@ -10,9 +10,10 @@
 // whole copy leaves the blocks a file held as they were unless every block of
 // the file came whole; a copy of the missing blocks changes a held block only
 // by bytes that begin with it; no copy stores an empty block; every block a
-// copy stores came between two agreeing reads of one block of its file (the
-// later one after it), as a tool that records the file anew would change
-// that block; no request carries a name that would change the call.
+// copy stores came between two agreeing reads of one block of its file, the
+// first of them whole (the later one after it), as a tool that records the
+// file anew would change that block past a header both recordings share; no
+// request carries a name that would change the call.
 #include "FuzzCheck.h"
 
 #include "base/AsciiText.h"
@@ -147,16 +148,19 @@ std::optional<std::pair<std::string, BlockRead>> blockReply(const QMixMessage& m
     return std::pair{reply.name, BlockRead{*number, reply.data}};
 }
 
-// For each read r, the last later read that agrees with a read at or
-// before r: the same block, beginning with the bytes that read brought.
-// Read r came between those two.
-std::vector<std::size_t> agreeingReach(const BlockReads& reads)
+// For each read r, the last later read that agrees with a whole read at or
+// before r: the same block, beginning with the bytes that read brought. Read
+// r came between those two. A read cut short agrees with a new recording
+// that begins its blocks as the old one did, so it shows nothing.
+std::vector<std::size_t> agreeingReach(const BlockReads& reads, const memutil::DownholeMemory::Item& item)
 {
     std::vector<std::size_t> reach(reads.size(), 0);
-    for (std::size_t i = 0; i < reads.size(); ++i)
-        for (std::size_t j = i + 1; j < reads.size() && !reads[i].bytes.isEmpty(); ++j)
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        const bool whole = !reads[i].bytes.isEmpty() && std::uint64_t(reads[i].bytes.size()) >= item.wholeBlockLength(reads[i].number);
+        for (std::size_t j = i + 1; j < reads.size() && whole; ++j)
             if (reads[j].number == reads[i].number && reads[j].bytes.startsWith(reads[i].bytes))
                 reach[i] = j;
+    }
     for (std::size_t r = 1; r < reads.size(); ++r)
         reach[r] = std::max(reach[r], reach[r - 1]);
     return reach;
@@ -178,7 +182,7 @@ void checkShownOneRecording(const std::map<std::string, Blocks>& before, const m
             fuzzRequire(read != reads.end());
             const BlockReads& came = read->second;
             if (reach.empty())
-                reach = agreeingReach(came);
+                reach = agreeingReach(came, *memory.findItem(name));
             bool between = false;
             for (std::size_t r = 0; r < came.size() && !between; ++r)
                 between = came[r].number == number && came[r].bytes == bytes && reach[r] > r;

@@ -13,7 +13,9 @@
 // - a valid row shows numbers only;
 // - a row reads the same, mark and values, whatever came before it: the
 //   same reply after other histories gives it again;
-// - a column named like a function of the language marks every row.
+// - a column named like a function of the language marks every row;
+// - a script made of choices is followed, conditions the library folds to a
+//   constant included: no row is marked as one quobrin cannot follow.
 #include "comm/QMixToken.h"
 #include "fuzz/FuzzCheck.h"
 #include "testutil/ToolEngine.h"
@@ -107,7 +109,12 @@ private:
     std::string condition()
     {
         static constexpr std::array<const char*, 4> comparisons{" > ", " < ", " == ", " != "};
-        return expression() + comparisons[choices.next(unsigned(comparisons.size()))] + expression();
+        const std::string compared = expression() + comparisons[choices.next(unsigned(comparisons.size()))] + expression();
+        // Some the expression library folds to a constant, running neither
+        // side, and one whose second operand decides nothing.
+        static constexpr std::array<const char*, 5> joined{") | 1", ") & 0", ") | (0 <= 1)", ") & (1 < 0)", ") | 0"};
+        const unsigned join = choices.next(unsigned(joined.size()) + 3);
+        return join < joined.size() ? "(" + compared + joined[join] : compared;
     }
 
     std::string assignment()
@@ -163,6 +170,8 @@ QByteArray reply(Choices& choices)
 struct Test {
     QByteArray script;
     QList<QByteArray> replies;
+    // Put together from choices: a script quobrin follows.
+    bool made = false;
 };
 
 Test testOf(const uint8_t* data, size_t size)
@@ -171,6 +180,7 @@ Test testOf(const uint8_t* data, size_t size)
     if (size > 0 && data[0] == 1) {
         Choices choices(data + 1, size - 1);
         test.script = QByteArray::fromStdString(ScriptMaker(choices).script());
+        test.made = true;
         do
             test.replies.append(reply(choices));
         while (!choices.done() && test.replies.size() < 12);
@@ -257,6 +267,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             firstResult = result;
         fuzzRequire(row.values.size() == std::size_t(cols.size()));
         fuzzRequire(row.ok == (result == ToolEngine::Valid));
+        fuzzRequire(!test.made || result != ToolEngine::NotFollowed);
         fuzzRequire(!engine.errorText().empty());
         if (row.ok)
             for (double value : row.values)

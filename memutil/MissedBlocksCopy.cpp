@@ -53,7 +53,7 @@ MissedBlocksCopy::Taken MissedBlocksCopy::take(std::uint32_t number, const QByte
         const auto held = item->blocks.find(number);
         if (held != item->blocks.end() && !bytes.startsWith(held->second))
             return Taken::AnotherRecording;
-        switch (check.take(number, bytes)) {
+        switch (check.take(number, bytes, true)) {
         case RecordingCheck::Read::Anew: return Taken::RecordedAnew;
         case RecordingCheck::Read::First:
         case RecordingCheck::Read::Same: checkCame = checkCame || phase != Phase::Run; break;

@@ -53,14 +53,17 @@ WholeFileCopy::Taken WholeFileCopy::take(std::uint32_t number, const QByteArray&
         pauses = 0;
         lastCame = lastCame || number == askedLast;
     }
-    switch (check.take(number, bytes)) {
+    const DownholeMemory::Item* item = memory.findItem(name);
+    const bool whole = item && std::uint64_t(bytes.size()) >= item->wholeBlockLength(number);
+    switch (check.take(number, bytes, whole)) {
     case RecordingCheck::Read::Anew: phase = Phase::Over; return Taken::RecordedAnew;
     case RecordingCheck::Read::Same: checkCame = checkCame || phase == Phase::Check; break;
     case RecordingCheck::Read::First:
     case RecordingCheck::Read::Short:
     case RecordingCheck::Read::Other: break;
     }
-    if (phase == Phase::Blocks)
+    // What came before the check block came whole is of no recording shown.
+    if (phase == Phase::Blocks && check.block())
         stage(number, bytes);
     return answered.size() > askedLast - askedFirst ? Taken::RoundOver : Taken::Taken;
 }

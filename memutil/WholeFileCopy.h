@@ -16,12 +16,15 @@ class DownholeMemory;
 // "Copy files" of one file, whose status was read: one request for all its
 // blocks. The tool may record the file anew at any moment, under the same
 // name and status, so the blocks are held here, not in the project, until
-// the first block that came with bytes, read again after the last reply,
-// comes as it came first: one file never holds two recordings. Blocks come
-// in any order: the range ends once each came, or at the first pause after
-// its last one came; a few pauses without a block give the rest up. A file
-// that held blocks before gives them up only to every block of the file,
-// each whole; one that held none takes what came, a block as far as it came.
+// the first block that came whole, read again whole after the last reply,
+// comes as it came first: one file never holds two recordings. A block that
+// came before that first whole one, cut short or whole, shows nothing and is
+// not kept: a new recording may begin each block as the old one did. Blocks
+// come in any order: the range ends once each came, or at the first pause
+// after its last one came; a few pauses without a block give the rest up. A
+// file that held blocks before gives them up only to every block of the
+// file, each whole; one that held none takes what came after the check
+// block, a block as far as it came.
 class WholeFileCopy {
 public:
     static constexpr int pausesToGiveUp = 3;

@@ -169,6 +169,8 @@ private:
         return made;
     }
 
+    static bool isNull(const ScriptNode& part) { return part.kind == ScriptNode::Constant && part.name == "null"; }
+
     void record(ScriptNode& condition)
     {
         condition.decision = int(decisions.size());
@@ -203,14 +205,19 @@ private:
             }
             if (binding.left < precedence)
                 break;
+            const Kind operation = current.kind;
             next();
             ScriptNode right = expression(binding.right);
             if (failed)
                 break;
             const std::size_t begin = left.begin;
+            // The library compares with null by keeping null alone: the other
+            // side never runs, and the comparison is a constant.
+            const bool withNull = (operation == Kind::Equal || operation == Kind::NotEqual) && (isNull(left) || isNull(right));
             if (binding.node == ScriptNode::AndThen || binding.node == ScriptNode::OrElse)
                 record(left);
-            ScriptNode joined = node(binding.node, begin, {std::move(left), std::move(right)});
+            ScriptNode joined = withNull ? node(ScriptNode::Constant, begin)
+                                         : node(binding.node, begin, {std::move(left), std::move(right)});
             joined.compound = binding.compound;
             left = std::move(joined);
             if (precedence == L00 && current.kind == Kind::Ternary)
@@ -289,8 +296,11 @@ private:
     {
         const std::string& word = current.text;
         if (word == "~") {
+            const std::size_t begin = current.begin;
             next();
-            return sequence();
+            ScriptNode made = sequence();
+            made.begin = begin;
+            return made;
         }
         if (word == "[*]")
             return multiSwitch();
@@ -309,7 +319,9 @@ private:
         if (isWord(current, "null")) {
             const std::size_t begin = current.begin;
             next();
-            return node(ScriptNode::Constant, begin);
+            ScriptNode made = node(ScriptNode::Constant, begin);
+            made.name = "null";
+            return made;
         }
         if (isWord(current, "var"))
             return definition();
@@ -417,6 +429,7 @@ private:
             record(arguments[i]);
             const std::size_t from = arguments[i].begin;
             chain = node(allOf ? ScriptNode::AndThen : ScriptNode::OrElse, from, {std::move(arguments[i]), std::move(chain)});
+            chain.name = function;
         }
         chain.begin = begin;
         chain.end = lastEnd;

@@ -38,7 +38,10 @@ struct ScriptNode {
     enum Initial { Zeros, List, Single, FromVector, Unset };
 
     Kind kind = Constant;
-    std::string name;                  // Name, Element, Definition, VectorDefinition; the function of an Operation
+    // Name, Element, Definition, VectorDefinition; the function of an Operation, and of
+    // an AndThen or OrElse read from mand or mor (empty for the operators & and |);
+    // "null" for the Constant null.
+    std::string name;
     std::vector<ScriptNode> children;
     std::size_t begin = 0;             // the part of the script's text it was read from
     std::size_t end = 0;
@@ -50,7 +53,11 @@ struct ScriptNode {
     // Element: the text of its index; VectorDefinition: the text of its length.
     std::size_t constantBegin = 0;
     std::size_t constantEnd = 0;
-    std::optional<double> constant;    // its value, once the library folded it
+    // Element, VectorDefinition: its value, once the library folded it. AndThen and
+    // OrElse of & and |: the constant the library folds the whole to, running neither
+    // operand, when its second operand is a constant that decides (0 for &, any
+    // other for |).
+    std::optional<double> constant;
 };
 
 // Where a part of the script's text begins and ends.

@@ -41,16 +41,22 @@ private:
         });
     }
 
-    // Whether the recorded part was true in the run; a mismatch when the run did not reach it.
-    bool wasTrue(const ScriptNode& recorded)
+    // Whether the run reached the recorded part.
+    bool recorded(const ScriptNode& part) const
     {
-        if (recorded.decision < 0 || std::size_t(recorded.decision) >= decisions.size()
-            || !isRecorded(decisions[std::size_t(recorded.decision)])) {
+        return part.decision >= 0 && std::size_t(part.decision) < decisions.size()
+               && isRecorded(decisions[std::size_t(part.decision)]);
+    }
+
+    // Whether the recorded part was true in the run; a mismatch when the run did not reach it.
+    bool wasTrue(const ScriptNode& part)
+    {
+        if (!recorded(part)) {
             matched = false;
             return false;
         }
         // The library takes every value but 0 as true, no number included.
-        return decisions[std::size_t(recorded.decision)] != 0;
+        return decisions[std::size_t(part.decision)] != 0;
     }
 
     NameValidity* find(const std::string& name)
@@ -125,6 +131,12 @@ private:
 
     Value shortCircuit(const ScriptNode& node)
     {
+        // Folded to a constant by the library: it ran neither operand.
+        if (node.constant) {
+            if (recorded(node.children[0]))
+                matched = false;
+            return {};
+        }
         const Value first = evaluate(node.children[0]);
         if (!first.valid) {
             invalidate(node.children[1]);

@@ -37,7 +37,9 @@ inline bool isRecorded(double value)
 //   the branch that made it, and what a condition passed by keeps its own
 //   validity; a condition computed from a value that is not valid leaves
 //   every name assigned anywhere under it not valid, whichever way it went;
-// - a swap swaps the validity of its two sides.
+// - a swap swaps the validity of its two sides;
+// - a short circuit the library folded to a constant is that constant, and
+//   neither of its operands ran.
 // False when the record does not match the tree (the run did not reach a
 // condition this reading expects it to): nothing then says which values
 // are valid.

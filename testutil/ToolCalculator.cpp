@@ -14,6 +14,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <map>
 #include <optional>
@@ -295,6 +296,121 @@ std::string recordingScript(const std::string& script, const std::vector<ScriptS
     return recorded;
 }
 
+// The text of a part the library may fold, as the text recording the
+// conditions reads, each short circuit it folds put as its value; none when
+// the parts do not follow each other in the text.
+std::optional<std::string> foldedText(const ScriptNode& node, const std::string& script)
+{
+    if ((node.kind == ScriptNode::AndThen || node.kind == ScriptNode::OrElse) && node.constant)
+        return *node.constant == 0 ? "(0)" : "(1)";
+    std::string text;
+    std::size_t copied = node.begin;
+    for (const ScriptNode& child : node.children) {
+        if (child.begin < copied || child.end > node.end)
+            return std::nullopt;
+        text.append(script, copied, child.begin - copied);
+        const std::optional<std::string> part = foldedText(child, script);
+        if (!part)
+            return std::nullopt;
+        text += *part;
+        copied = child.end;
+    }
+    return text.append(script, copied, node.end - copied);
+}
+
+// Finds the short circuits "a & b" and "a | b" the library folds whole in
+// the text that records the conditions, running neither operand: those whose
+// second operand folds to a value that decides them (0 for "&", any other
+// for "|"). Each is marked with its constant, so that the run is followed as
+// the library made it. The library itself says what folds; a part it may
+// fold (a number, an operation on such, a short circuit it folds) is tried
+// with the symbols it would see, the lengths of the script's own lists
+// among them. A recorded part is never a constant.
+class ShortCircuitFolding {
+public:
+    ShortCircuitFolding(const std::string& script, SymbolTable& symbols, std::optional<Parser>& parser, const ScriptNode& root)
+        : script(script)
+        , symbols(symbols)
+        , parser(parser)
+    {
+        forEachNode(root, [this](const ScriptNode& node) {
+            if (node.kind != ScriptNode::VectorDefinition || !node.constant)
+                return;
+            // A list defined twice at other lengths has no one length.
+            const auto [list, added] = listLengths.try_emplace(node.name, *node.constant);
+            if (!added && list->second != *node.constant)
+                list->second = 0;
+        });
+    }
+
+    // Whether the library may fold `node` to a constant.
+    bool fold(ScriptNode& node)
+    {
+        bool operandsFold = true;
+        bool secondFolds = false;
+        for (std::size_t i = 0; i < node.children.size(); ++i) {
+            const bool folds = fold(node.children[i]);
+            operandsFold = operandsFold && folds;
+            if (i == 1)
+                secondFolds = folds;
+        }
+        switch (node.kind) {
+        case ScriptNode::Constant: return true;
+        case ScriptNode::Operation:
+        case ScriptNode::Sequence: return operandsFold;
+        case ScriptNode::AndThen:
+        case ScriptNode::OrElse: break;
+        default: return false;
+        }
+        // mand and mor fold only when every argument is a constant, which a recorded one is not.
+        if (!node.name.empty() || !secondFolds)
+            return false;
+        const std::optional<double> second = constantOf(node.children[1]);
+        const bool andThen = node.kind == ScriptNode::AndThen;
+        if (!second || (*second == 0) != andThen)
+            return false;
+        node.constant = andThen ? 0 : 1;
+        return true;
+    }
+
+private:
+    std::optional<double> constantOf(const ScriptNode& node)
+    {
+        const std::optional<std::string> text = foldedText(node, script);
+        if (!text)
+            return std::nullopt;
+        if (!parser)
+            parser.emplace(parserSettings());
+        Expression probe;
+        probe.register_symbol_table(symbols);
+        probe.register_symbol_table(localLists());
+        if (!parser->compile(*text, probe) || !exprtk::expression_helper<double>::is_constant(probe))
+            return std::nullopt;
+        return probe.value();
+    }
+
+    SymbolTable& localLists()
+    {
+        if (lists)
+            return *lists;
+        lists.emplace();
+        for (const auto& [name, length] : listLengths) {
+            if (!(length >= 1) || length != std::floor(length) || symbols.symbol_exists(name))
+                continue;
+            std::vector<double>& elements = listElements.emplace_back(std::size_t(length), 0.0);
+            lists->add_vector(name, elements.data(), elements.size());
+        }
+        return *lists;
+    }
+
+    const std::string& script;
+    SymbolTable& symbols;
+    std::optional<Parser>& parser;
+    std::map<std::string, double> listLengths;
+    std::deque<std::vector<double>> listElements;
+    std::optional<SymbolTable> lists;
+};
+
 // A name of no symbol of the script's or of a reply's, starting so.
 template <typename Taken>
 std::string freeName(std::string name, const std::set<std::string, std::less<>>& symbols, const Taken& taken)
@@ -491,7 +607,8 @@ std::string ToolCalculator::Library::readSyntax(const std::string& script, const
 }
 
 // The index of each element and the length of each local list, as the
-// library folds them (a script passes only constants there).
+// library folds them (a script passes only constants there), and each
+// short circuit the library folds.
 void ToolCalculator::Library::foldConstants(const std::string& script)
 {
     std::optional<Parser> constantParser;
@@ -499,6 +616,7 @@ void ToolCalculator::Library::foldConstants(const std::string& script)
         if (node.constantEnd > node.constantBegin)
             node.constant = constantValue(script.substr(node.constantBegin, node.constantEnd - node.constantBegin), constantParser);
     });
+    ShortCircuitFolding(script, symbols, constantParser, syntax->root).fold(syntax->root);
 }
 
 ListLengths ToolCalculator::Library::listLengths() const

@@ -190,6 +190,42 @@ QString gamaBlocks(int first, int last)
     return QStringLiteral("Rcdr(GAMA/D:%1:%2)").arg(hex(first), hex(last));
 }
 
+// How a reply brings the blocks: the faults it makes to one block (cut
+// short, sent empty, lost, sent twice at once, sent again after the next
+// block), and whether it swaps its first two blocks.
+struct ReplyShape {
+    const char* name;
+    std::vector<std::vector<std::uint32_t> FakeRecorder::File::*> faults;
+    bool swapped = false;
+    // Every block comes whole at last, so that a whole copy holds the file.
+    bool everyBlockComesWhole = true;
+    bool cuts = false;
+};
+
+const std::vector<ReplyShape>& replyShapes()
+{
+    using File = FakeRecorder::File;
+    static const std::vector<ReplyShape> shapes{
+        {"in order", {}},
+        {"swapped", {}, true},
+        {"cut", {&File::cutOnce}, false, false, true},
+        {"empty", {&File::emptyOnce}, false, false},
+        {"lost", {&File::dropOnce}, false, false},
+        {"duplicated", {&File::duplicateOnce}},
+        {"cut, then whole at once", {&File::cutOnce, &File::duplicateOnce}, false, true, true},
+        {"cut, then whole after the next block", {&File::cutOnce, &File::againOnce}, false, true, true},
+        {"empty, then whole after the next block", {&File::emptyOnce, &File::againOnce}},
+        {"swapped and duplicated", {&File::duplicateOnce}, true},
+    };
+    return shapes;
+}
+
+const ReplyShape& replyShape(const QString& name)
+{
+    const std::vector<ReplyShape>& shapes = replyShapes();
+    return *std::find_if(shapes.begin(), shapes.end(), [&name](const ReplyShape& shape) { return name == shape.name; });
+}
+
 } // namespace
 
 class CopyTasksTest : public QObject {
@@ -212,6 +248,8 @@ private slots:
     void missedOnlyNeverMixesTwoRecordings();
     void copiesNeverMixARecordingMadeAnewAtAnyMoment_data();
     void copiesNeverMixARecordingMadeAnewAtAnyMoment();
+    void aReadingCutShortShowsNoRecording_data();
+    void aReadingCutShortShowsNoRecording();
     void aRecordingMadeAnewInsideACopyIsNotStored_data();
     void aRecordingMadeAnewInsideACopyIsNotStored();
     void aBlockHeldCutShortBeyondARunChecksIt_data();
@@ -589,38 +627,74 @@ void CopyTasksTest::copiesNeverMixARecordingMadeAnewAtAnyMoment_data()
     QTest::addColumn<bool>("missedOnly");
     QTest::addColumn<bool>("compact");
     QTest::addColumn<QStringList>("held");    // of GAMA's 5 blocks: "n" whole, "n:length" its first bytes
-    QTest::addColumn<QString>("reply");       // how the tool's replies come
+    QTest::addColumn<QString>("reply");       // how the tool's replies come: a name of replyShapes()
     QTest::addColumn<std::uint32_t>("fault"); // the block a reply cuts, empties, loses or sends twice, once
+    QTest::addColumn<int>("shared");          // the bytes a new recording shares with the old, and a block cut short keeps (0: half)
+    QTest::addColumn<bool>("firstBlockOnly"); // ... at the start of the file's first block only, else of every block
     // The fault hits the block the copy reads first and again: the first
     // held block read again, or the file's first block.
-    const QList<std::tuple<const char*, QStringList, std::uint32_t>> layouts{
-        {"nothing held", {}, 0},
-        {"only blocks cut short", {"1:64", "3:32"}, 0},
+    using Layout = std::tuple<const char*, QStringList, std::uint32_t>;
+    const Layout nothingHeld{"nothing held", {}, 0};
+    const Layout onlyCutShort{"only blocks cut short", {"1:64", "3:32"}, 0};
+    const Layout gaps{"gaps between held blocks", {"0", "1", "3"}, 1};
+    const Layout oneCutShort{"a held block cut short", {"0", "1:64", "3"}, 0};
+    const Layout everyBlock{"every block held", {"0", "1", "2", "3", "4"}, 0};
+    const QList<Layout> layouts{
+        nothingHeld,
+        onlyCutShort,
         {"only empty blocks", {"0:0", "2:0"}, 0},
-        {"gaps between held blocks", {"0", "1", "3"}, 1},
+        gaps,
         {"a gap at block 0", {"1", "2", "4"}, 1},
         {"the first held block empty", {"0:0", "1", "3"}, 1},
-        {"a held block cut short", {"0", "1:64", "3"}, 0},
+        oneCutShort,
+        everyBlock,
+    };
+    // A whole copy reads of the blocks held only whether there are any:
+    // none, every one, or some, with the fault on block 0 or on block 1.
+    const QList<Layout> wholeCopyLayouts{nothingHeld, everyBlock, gaps};
+    // A header both recordings begin with matters only where a block is cut
+    // short to it: in a reply, which then agrees with either recording, or
+    // in the project, where a block the tool reads anew still begins with
+    // it. Those replies over nothing held, every block held and a whole
+    // copy's gaps, and over blocks held cut short with replies in order too.
+    const auto headerMatters = [&](const Layout& layout, const ReplyShape& reply) {
+        const bool cutHeld = layout == onlyCutShort || layout == oneCutShort;
+        return (reply.cuts && (cutHeld || layout == nothingHeld || layout == everyBlock || layout == gaps))
+               || (cutHeld && reply.name == QLatin1String("in order"));
+    };
+    const QList<std::tuple<const char*, int, bool>> headers{
+        {"no shared header", 0, false},
+        {"a byte shared by every block", 1, false},
+        {"64 bytes shared by every block", 64, false},
+        {"the file's first byte shared", 1, true},
     };
     for (const bool missedOnly : {false, true})
         for (const bool compact : {false, true})
-            for (const auto& [layout, held, fault] : layouts)
-                for (const char* reply : {"in order", "swapped", "cut", "empty", "lost", "duplicated"})
-                    QTest::addRow("%s, %s, %s, %s", missedOnly ? "missed blocks" : "whole copy",
-                                  compact ? "compact" : "long status", layout, reply)
-                        << missedOnly << compact << held << QString(reply) << fault;
+            for (const Layout& layout : missedOnly ? layouts : wholeCopyLayouts)
+                for (const ReplyShape& reply : replyShapes())
+                    for (const auto& [header, shared, firstBlockOnly] : headers) {
+                        if (shared > 0 && !headerMatters(layout, reply))
+                            continue;
+                        const auto& [name, held, fault] = layout;
+                        QTest::addRow("%s, %s, %s, %s, %s", missedOnly ? "missed blocks" : "whole copy",
+                                      compact ? "compact" : "long status", name, reply.name, header)
+                            << missedOnly << compact << held << QString(reply.name) << fault << shared << firstBlockOnly;
+                    }
 }
 
 // The tool records GAMA anew at the same length (its status unchanged)
 // after any number of blocks it sent during a copy, from before the first
-// one to after the last, whatever the project held of it and however the
-// replies come. No copy leaves blocks of both recordings in the file, nor
-// fills the gaps of the project's with the other; a copy of the missing
-// blocks keeps every held byte, and a whole copy replaces held blocks only
-// with the whole file. Whatever is not whole after the copy is named in
-// its outcome: never "Ready" over a file short of a block. A copy in which
-// nothing was recorded anew ends with the first recording whole, unless
-// the replies lost a block a whole copy does not ask for again.
+// one to after the last, whatever the project held of it, however the
+// replies come (more than one fault in one reply among them) and whatever
+// header the new recording shares with the old: 376 rows, each copied
+// once for every moment, 1 to 13 copies. No copy leaves blocks of
+// both recordings in the file, nor fills the gaps of the project's with the
+// other; a copy of the missing blocks keeps every held byte, and a whole
+// copy replaces held blocks only with the whole file. Whatever is not whole
+// after the copy is named in its outcome: never "Ready" over a file short
+// of a block. A copy in which nothing was recorded anew ends with the first
+// recording whole, unless the replies lost a block a whole copy does not
+// ask for again.
 void CopyTasksTest::copiesNeverMixARecordingMadeAnewAtAnyMoment()
 {
     QFETCH(bool, missedOnly);
@@ -628,24 +702,25 @@ void CopyTasksTest::copiesNeverMixARecordingMadeAnewAtAnyMoment()
     QFETCH(QStringList, held);
     QFETCH(QString, reply);
     QFETCH(std::uint32_t, fault);
+    QFETCH(int, shared);
+    QFETCH(bool, firstBlockOnly);
     // Each lost reply costs a copy at most two time-outs.
     constexpr int maxTimeOuts = 12;
-    const FakeRecorder::File first = recordedFile("GAMA", 5, compact);
-    const QByteArray anew = FakeRecorder::recordedAnew(first.content);
-    const std::map<QString, std::vector<std::uint32_t> FakeRecorder::File::*> faults{
-        {"cut", &FakeRecorder::File::cutOnce},
-        {"empty", &FakeRecorder::File::emptyOnce},
-        {"lost", &FakeRecorder::File::dropOnce},
-        {"duplicated", &FakeRecorder::File::duplicateOnce}};
+    const ReplyShape& shape = replyShape(reply);
+    FakeRecorder::File first = recordedFile("GAMA", 5, compact);
+    first.anewSharedBytes = std::uint32_t(shared);
+    first.anewSharesFirstBlockOnly = firstBlockOnly;
+    if (shared > 0)
+        first.cutLength = std::uint32_t(shared);
+    for (const auto faulted : shape.faults)
+        (first.*faulted).push_back(fault);
+    const QByteArray anew = first.contentAnew();
     const auto copyWithAnewAfter = [&](int blocks, std::map<std::uint32_t, QByteArray>& before) {
         auto tool = std::make_unique<CopyFixture>(compact);
         FakeRecorder::File gamma = first;
         gamma.anewAfterBlocks = blocks;
-        if (const auto faulted = faults.find(reply); faulted != faults.end())
-            (gamma.*faulted->second).push_back(fault);
-        tool->recorder.setSwapBlocks(reply == "swapped");
+        tool->recorder.setSwapBlocks(shape.swapped);
         tool->add(gamma);
-        tool->add(recordedFile("DIRD", 1, compact));
         for (const QString& block : held) {
             const QStringList parts = block.split(':');
             QByteArray bytes = tool->block("GAMA", parts[0].toUInt());
@@ -654,30 +729,28 @@ void CopyTasksTest::copiesNeverMixARecordingMadeAnewAtAnyMoment()
             tool->memory->setBlock("GAMA", parts[0].toUInt(), bytes);
         }
         before = tool->memory->findItem("GAMA")->blocks;
-        tool->copy({"GAMA", "DIRD"}, missedOnly);
+        tool->copy({"GAMA"}, missedOnly);
         for (int i = 0; i < maxTimeOuts && !tool->driver.done(); ++i)
             tool->driver.timeOut();
         return tool;
     };
     std::map<std::uint32_t, QByteArray> before;
-    // How many blocks the copy reads when nothing is recorded anew.
-    const int never = 1000;
-    const int read = never - copyWithAnewAfter(never, before)->recorder.files().front().anewAfterBlocks;
-    const bool everyBlockComes = missedOnly || reply == "in order" || reply == "swapped" || reply == "duplicated";
-    const bool heldBytes = std::any_of(before.begin(), before.end(), [](const auto& block) { return !block.second.isEmpty(); });
-    for (int moment = 0; moment <= read; ++moment) {
+    const bool everyBlockComes = missedOnly || shape.everyBlockComesWhole;
+    const auto agrees = [](const std::map<std::uint32_t, QByteArray>& blocks, const QByteArray& content) {
+        return std::all_of(blocks.begin(), blocks.end(), [&content](const auto& block) {
+            return content.mid(qsizetype(block.first) * 128, block.second.size()) == block.second;
+        });
+    };
+    // The moments run until the tool sent all its blocks before the moment
+    // came: in that last copy nothing was recorded anew.
+    bool recordedAnew = true;
+    for (int moment = 0; recordedAnew; ++moment) {
         const std::unique_ptr<CopyFixture> tool = copyWithAnewAfter(moment, before);
-        const QByteArray context = QByteArray("recorded anew after ") + QByteArray::number(moment) + " of "
-            + QByteArray::number(read) + " blocks";
+        recordedAnew = tool->recorder.files().front().anewAfterBlocks < 0;
+        const QByteArray context = QByteArray("recorded anew after ") + QByteArray::number(moment) + " blocks";
         QVERIFY2(tool->driver.done(), context.constData());
-        QVERIFY2(tool->held("DIRD") == Numbers{0}, context.constData());
         const DownholeMemory::Item* item = tool->memory->findItem("GAMA");
-        const auto ofRecording = [item](const QByteArray& content) {
-            return std::all_of(item->blocks.begin(), item->blocks.end(), [&content](const auto& block) {
-                return content.mid(qsizetype(block.first) * 128, block.second.size()) == block.second;
-            });
-        };
-        QVERIFY2(ofRecording(first.content) || ofRecording(anew), context.constData());
+        QVERIFY2(agrees(item->blocks, first.content) || agrees(item->blocks, anew), context.constData());
         if (missedOnly) {
             for (const auto& [number, bytes] : before)
                 QVERIFY2(item->blocks.at(number).startsWith(bytes), context.constData());
@@ -686,14 +759,17 @@ void CopyTasksTest::copiesNeverMixARecordingMadeAnewAtAnyMoment()
         }
         const bool whole = item->heldBlockCount() == item->blockCount;
         const QString outcome = tool->driver.task->outcome();
-        QVERIFY2(outcome.contains("GAMA") == !whole, context.constData());
-        if (moment >= read && everyBlockComes) {
+        QVERIFY2(whole || outcome.contains("GAMA"), context.constData());
+        // Named though whole: the copy held before, which stays.
+        QVERIFY2(!whole || !outcome.contains("GAMA") || item->blocks == before, context.constData());
+        if (!recordedAnew && everyBlockComes) {
             QVERIFY2(*item->data() == first.content, context.constData());
             QVERIFY2(outcome.isEmpty(), context.constData());
-        } else if (missedOnly && heldBytes) {
+        } else if (missedOnly && std::any_of(before.begin(), before.end(), [](const auto& block) { return !block.second.isEmpty(); })) {
             // The project's recording, no longer the tool's before the last
-            // block that shows it, is refused and told.
-            QVERIFY2((outcome.isEmpty() && *item->data() == first.content)
+            // block that shows it, is refused and told; held bytes of a
+            // header both recordings begin with tie the file to neither.
+            QVERIFY2((outcome.isEmpty() && (*item->data() == first.content || (agrees(before, anew) && *item->data() == anew)))
                          || (outcome.startsWith("skipped: GAMA (")
                              && tool->driver.messages.contains("Not copied: " + outcome.mid(9))),
                      context.constData());
@@ -701,50 +777,117 @@ void CopyTasksTest::copiesNeverMixARecordingMadeAnewAtAnyMoment()
     }
 }
 
+void CopyTasksTest::aReadingCutShortShowsNoRecording_data()
+{
+    QTest::addColumn<int>("shared");         // the bytes block 0 comes cut to, which the new recording shares
+    QTest::addColumn<bool>("firstBlockOnly"); // ... at the start of block 0 only, else of every block
+    QTest::addColumn<bool>("again");         // block 0 comes again whole after block 1
+    QTest::addColumn<bool>("heldWhole");     // the project holds the old recording whole
+    QTest::newRow("block 0 cut to one byte, a new recording sharing that byte") << 1 << false << true << false;
+    QTest::newRow("block 0 cut to 8 bytes, a new recording sharing them") << 8 << false << true << false;
+    QTest::newRow("block 0 cut to 64 bytes, a new recording sharing them") << 64 << false << true << false;
+    QTest::newRow("the file's first byte shared") << 1 << true << true << false;
+    QTest::newRow("the old recording held whole") << 1 << false << true << true;
+    QTest::newRow("block 0 never again whole") << 1 << false << false << false;
+}
+
+// A whole copy: block 0 comes cut to a header, block 1 whole, then the tool
+// records the file anew, its blocks beginning with that header, and block 0
+// comes again whole with the rest. The cut reading agrees with either
+// recording, so it is no check: block 1, the first that came whole, is read
+// again, shows the new recording, and nothing is stored; a copy held before
+// stays.
+void CopyTasksTest::aReadingCutShortShowsNoRecording()
+{
+    QFETCH(int, shared);
+    QFETCH(bool, firstBlockOnly);
+    QFETCH(bool, again);
+    QFETCH(bool, heldWhole);
+    CopyFixture tool;
+    FakeRecorder::File gamma = recordedFile("GAMA", 5);
+    gamma.cutOnce = {0};
+    gamma.cutLength = std::uint32_t(shared);
+    if (again)
+        gamma.againOnce = {0};
+    gamma.anewAfterBlocks = 2;
+    gamma.anewSharedBytes = std::uint32_t(shared);
+    gamma.anewSharesFirstBlockOnly = firstBlockOnly;
+    tool.add(gamma);
+    if (heldWhole)
+        for (std::uint32_t block = 0; block < 5; ++block)
+            tool.memory->setBlock("GAMA", block, tool.block("GAMA", block));
+    const std::map<std::uint32_t, QByteArray> before = tool.memory->findItem("GAMA")->blocks;
+    tool.copy({"GAMA"}, false);
+
+    QVERIFY(tool.driver.done());
+    const QStringList requests = tool.driver.requestList();
+    QCOMPARE(requests, (QStringList{"Rcdr(GAMA/S)", gamaBlocks(0, 4), gamaBlocks(1, 1)}));
+    QCOMPARE(tool.memory->findItem("GAMA")->blocks, before);
+    const QString why = QStringLiteral("GAMA (the tool recorded it anew during the copy: blocks that could not be "
+                                       "shown to be of one recording were not stored)");
+    QVERIFY(tool.driver.messages.contains("Not copied: " + why));
+    QCOMPARE(tool.driver.task->outcome(), "skipped: " + why);
+    QCOMPARE(tool.memory->index(0, DownholeMemory::ColumnCopied).data().toString(),
+             heldWhole ? QString("100.00%") : QString("  0.00%"));
+}
+
 void CopyTasksTest::aRecordingMadeAnewInsideACopyIsNotStored_data()
 {
     QTest::addColumn<bool>("missedOnly");
     QTest::addColumn<Numbers>("held");    // GAMA's blocks held whole
     QTest::addColumn<Numbers>("empty");   // blocks that come empty once
+    QTest::addColumn<Numbers>("twice");   // blocks that come twice, one after the other, once
     QTest::addColumn<int>("anewAfter");   // blocks sent before the tool records GAMA anew
     QTest::addColumn<QStringList>("asked");
     const auto range = gamaBlocks;
     // Block 1, the first that came whole, read again after the second round.
     QTest::newRow("copy missed blocks, nothing held, block 0 empty once")
-        << true << Numbers{} << Numbers{0} << 7 << QStringList{range(0, 4), range(0, 4), range(1, 1)};
+        << true << Numbers{} << Numbers{0} << Numbers{} << 7 << QStringList{range(0, 4), range(0, 4), range(1, 1)};
     QTest::newRow("copy missed blocks, nothing held, inside one reply")
-        << true << Numbers{} << Numbers{} << 2 << QStringList{range(0, 4), range(0, 0)};
-    QTest::newRow("whole copy, nothing held") << false << Numbers{} << Numbers{} << 1
+        << true << Numbers{} << Numbers{} << Numbers{} << 2 << QStringList{range(0, 4), range(0, 0)};
+    QTest::newRow("whole copy, nothing held") << false << Numbers{} << Numbers{} << Numbers{} << 1
                                               << QStringList{range(0, 4), range(0, 0)};
-    QTest::newRow("whole copy over held blocks") << false << Numbers{0, 2} << Numbers{} << 1
+    QTest::newRow("whole copy over held blocks") << false << Numbers{0, 2} << Numbers{} << Numbers{} << 1
                                                  << QStringList{range(0, 4), range(0, 0)};
+    // Told by the check block the reply brings again: the rest of the reply
+    // is not the next file's.
+    QTest::newRow("whole copy, the check block twice around the new recording")
+        << false << Numbers{} << Numbers{} << Numbers{0} << 1 << QStringList{range(0, 4)};
+    QTest::newRow("copy missed blocks, the check block twice around the new recording")
+        << true << Numbers{} << Numbers{} << Numbers{0} << 1 << QStringList{range(0, 4)};
 }
 
 // The cases the copies stored as one file before: a run of a file the
 // project holds no whole block of, read in rounds or in one reply around a
 // new recording, and a whole copy with a new recording inside its reply.
-// Nothing of them is stored, and the copy says why.
+// Nothing of them is stored, the copy says why, and goes on with the next
+// file.
 void CopyTasksTest::aRecordingMadeAnewInsideACopyIsNotStored()
 {
     QFETCH(bool, missedOnly);
     QFETCH(Numbers, held);
     QFETCH(Numbers, empty);
+    QFETCH(Numbers, twice);
     QFETCH(int, anewAfter);
     QFETCH(QStringList, asked);
     CopyFixture tool;
     FakeRecorder::File gamma = recordedFile("GAMA", 5);
     gamma.emptyOnce = empty;
+    gamma.duplicateOnce = twice;
     gamma.anewAfterBlocks = anewAfter;
     tool.add(gamma);
+    tool.add(recordedFile("DIRD", 1));
     for (std::uint32_t block : held)
         tool.memory->setBlock("GAMA", block, tool.block("GAMA", block));
     const std::map<std::uint32_t, QByteArray> before = tool.memory->findItem("GAMA")->blocks;
-    tool.copy({"GAMA"}, missedOnly);
+    tool.copy({"GAMA", "DIRD"}, missedOnly);
 
     QVERIFY(tool.driver.done());
     const QStringList requests = tool.driver.requestList();
-    QCOMPARE(requests, QStringList{"Rcdr(GAMA/S)"} + asked);
+    QCOMPARE(requests, (QStringList{"Rcdr(GAMA/S)"} + asked
+                        + QStringList{"Rcdr(DIRD/S)", "Rcdr(DIRD/D:00000000:00000000)", "Rcdr(DIRD/D:00000000:00000000)"}));
     QCOMPARE(tool.memory->findItem("GAMA")->blocks, before);
+    QCOMPARE(tool.held("DIRD"), Numbers{0});
     const QString why = QStringLiteral("GAMA (the tool recorded it anew during the copy: blocks that could not be "
                                        "shown to be of one recording were not stored)");
     QVERIFY(tool.driver.messages.contains("Not copied: " + why));

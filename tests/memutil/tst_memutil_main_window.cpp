@@ -481,6 +481,8 @@ private slots:
     void missedBlocksOfARecordingMadeAnewAreRefused();
     void missedBlocksNeverMixTwoRecordings_data();
     void missedBlocksNeverMixTwoRecordings();
+    void aWholeCopyChecksNoRecordingByAReadingCutShort_data();
+    void aWholeCopyChecksNoRecordingByAReadingCutShort();
     void copiedRecordsExportForTheLwdImport();
     void compactRecorderFilesCopyInBinaryMode();
     void resistivityAdapterFilesExport();
@@ -1579,6 +1581,53 @@ void MemutilMainWindowTest::missedBlocksNeverMixTwoRecordings()
         QCOMPARE(window.statusBar()->currentMessage(), QString("Ready"));
         QCOMPARE(item->data().value_or(QByteArray()), onTool);
     }
+}
+
+void MemutilMainWindowTest::aWholeCopyChecksNoRecordingByAReadingCutShort_data()
+{
+    QTest::addColumn<bool>("heldWhole");   // the project holds GAMA's first recording whole
+    QTest::newRow("nothing held") << false;
+    QTest::newRow("the first recording held whole") << true;
+}
+
+// Through the recorder test server: block 0 comes cut to its first byte,
+// block 1 whole, then GAMA is recorded anew with the same first byte in each
+// block, and block 0 comes again whole with the rest. "Copy All Files"
+// stores nothing and says why: never "Ready" over a file of two recordings,
+// and a copy held before stays, as its Copied column says.
+void MemutilMainWindowTest::aWholeCopyChecksNoRecordingByAReadingCutShort()
+{
+    QFETCH(bool, heldWhole);
+    QByteArray first(5 * 128, '\0');
+    for (qsizetype i = 0; i < first.size(); ++i)
+        first[i] = char(i * 7 + 1);
+    const QJsonObject gama{{"name", "GAMA"},
+                           {"content_hex", QString::fromLatin1(first.toHex())},
+                           {"records", int(first.size() / 16)},
+                           {"cut_once", QJsonArray{0}},
+                           {"cut_length", 1},
+                           {"again_once", QJsonArray{0}},
+                           {"anew_after_blocks", 2},
+                           {"anew_shared_bytes", 1}};
+    RecorderServer server(QJsonObject{{"type", 0}, {"serial", "A123"}, {"clock", "240305060708"}, {"files", QJsonArray{gama}}});
+    QVERIFY(server.started());
+    storeSettings({{"network", server.address()}});
+    MainWindow window;
+    QTRY_COMPARE_WITH_TIMEOUT(window.memory().rowCount(), 1, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
+    if (heldWhole)
+        for (std::uint32_t block = 0; block < 5; ++block)
+            window.memory().setBlock("GAMA", block, first.mid(block * 128, 128));
+    const std::map<std::uint32_t, QByteArray> before = window.memory().findItem("GAMA")->blocks;
+
+    window.form()->actionCopyAll->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(window.toolConnection()->isIdle(), waitMs);
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QString("Ready - skipped: GAMA (the tool recorded it anew during the copy: blocks that could not be shown "
+                     "to be of one recording were not stored)"));
+    QCOMPARE(window.memory().findItem("GAMA")->blocks, before);
+    QCOMPARE(window.memory().index(0, memutil::DownholeMemory::ColumnCopied).data().toString(),
+             heldWhole ? QString("100.00%") : QString("  0.00%"));
 }
 
 // A tool's GAMA and CDIR copied through the bus, kept in a project and

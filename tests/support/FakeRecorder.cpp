@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace testsupport {
 
@@ -63,6 +64,18 @@ bool takeOnce(std::vector<std::uint32_t>& blocks, std::uint32_t block)
 std::uint32_t FakeRecorder::File::blockCount() const
 {
     return blockSize == 0 ? 0 : std::uint32_t((std::uint64_t(content.size()) + blockSize - 1) / blockSize);
+}
+
+QByteArray FakeRecorder::File::contentAnew() const
+{
+    QByteArray anew = recordedAnew(content);
+    const std::uint32_t blocks = anewSharesFirstBlockOnly ? std::min(blockCount(), 1u) : blockCount();
+    for (std::uint32_t block = 0; block < blocks; ++block) {
+        const qsizetype start = qsizetype(block) * blockSize;
+        const qsizetype shared = std::min<qsizetype>(anewSharedBytes, std::min<qsizetype>(blockSize, content.size() - start));
+        anew.replace(start, shared, content.mid(start, shared));
+    }
+    return anew;
 }
 
 FakeRecorder::FakeRecorder(int type)
@@ -122,7 +135,13 @@ FakeRecorder::File FakeRecorder::fileFromJson(const QJsonObject& json)
         file.emptyOnce.push_back(std::uint32_t(block.toInt()));
     for (const QJsonValue block : json.value("duplicate_once").toArray())
         file.duplicateOnce.push_back(std::uint32_t(block.toInt()));
+    for (const QJsonValue block : json.value("again_once").toArray())
+        file.againOnce.push_back(std::uint32_t(block.toInt()));
+    if (json.contains("cut_length"))
+        file.cutLength = std::uint32_t(json.value("cut_length").toInt());
     file.anewAfterBlocks = json.value("anew_after_blocks").toInt(-1);
+    file.anewSharedBytes = std::uint32_t(json.value("anew_shared_bytes").toInt());
+    file.anewSharesFirstBlockOnly = json.value("anew_shares_first_block_only").toBool();
     if (json.contains("content_hex")) {
         file.content = QByteArray::fromHex(json.value("content_hex").toString().toLatin1());
     } else {
@@ -272,13 +291,20 @@ void FakeRecorder::blockReplies(File& file, std::string_view range, std::vector<
     if (!first || !last || file.blockSize == 0)
         return;
     std::vector<std::uint32_t> numbers;
+    std::optional<std::uint32_t> again;
     for (std::uint32_t block = *first; block <= std::min(*last, file.blockCount() - 1) && file.blockCount() > 0; ++block) {
         if (takeOnce(file.dropOnce, block))
             continue;
         numbers.push_back(block);
+        if (again)
+            numbers.push_back(*std::exchange(again, std::nullopt));
         if (takeOnce(file.duplicateOnce, block))
             numbers.push_back(block);
+        if (takeOnce(file.againOnce, block))
+            again = block;
     }
+    if (again)
+        numbers.push_back(*again);
     if (swapBlocks && numbers.size() > 1)
         std::swap(numbers[0], numbers[1]);
     for (std::uint32_t block : numbers) {
@@ -287,12 +313,12 @@ void FakeRecorder::blockReplies(File& file, std::string_view range, std::vector<
         if (blockLimit > 0)
             --blockLimit;
         if (file.anewAfterBlocks == 0)
-            file.content = recordedAnew(file.content);
+            file.content = file.contentAnew();
         if (file.anewAfterBlocks >= 0)
             --file.anewAfterBlocks;
         QByteArray bytes = file.content.mid(qsizetype(block) * file.blockSize, file.blockSize);
         if (takeOnce(file.cutOnce, block))
-            bytes.truncate(bytes.size() / 2);
+            bytes.truncate(file.cutLength ? qsizetype(*file.cutLength) : bytes.size() / 2);
         if (takeOnce(file.emptyOnce, block))
             bytes.clear();
         const std::string payload = binaryMode ? '%' + bytes.toStdString() : '$' + bytes.toHex().toUpper().toStdString();

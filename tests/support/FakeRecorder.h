@@ -15,7 +15,9 @@
 // A file's status is built from its content, state and layout: the long
 // 66-byte block or the compact 15-byte one. Every request is logged. On
 // demand it stays silent, answers with replies of the wrong kind, answers
-// from another node, or changes its serial number.
+// from another node, or changes its serial number; a block reply may lose,
+// cut, empty, repeat or reorder blocks, and a file may be recorded anew
+// while its blocks go out, its new blocks beginning as the old ones did.
 //
 // responder() plugs it into FakeToolTransport::setTool and
 // FakeReceiverBox::setTool; the state is guarded, so a test may change it
@@ -29,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,14 +56,24 @@ public:
         bool compact = false;             // the 15-byte status
         QByteArray status;                // sent as it stands instead of the built one, when not empty
         std::vector<std::uint32_t> dropOnce;  // blocks left out of the next reply that holds them
-        std::vector<std::uint32_t> cutOnce;   // blocks cut to their first half in the next reply that holds them
+        std::vector<std::uint32_t> cutOnce;   // blocks cut short (to cutLength) in the next reply that holds them
         std::vector<std::uint32_t> emptyOnce; // blocks sent with no bytes in the next reply that holds them
         std::vector<std::uint32_t> duplicateOnce; // blocks sent twice, one after the other, in the next reply that holds them
+        std::vector<std::uint32_t> againOnce; // blocks sent again after the block that follows them, in the next reply that holds them
+        // The bytes a block cut short keeps; none: its first half.
+        std::optional<std::uint32_t> cutLength;
         // After this many more blocks sent the tool records the file anew: the
-        // same length and status, every byte different (negative: never).
+        // same length and status, every byte different but a header the new
+        // recording shares with the old (negative: never).
         int anewAfterBlocks = -1;
+        // The header: the first bytes of every block (a record header), or of
+        // the file's first block only (a format's first byte).
+        std::uint32_t anewSharedBytes = 0;
+        bool anewSharesFirstBlockOnly = false;
 
         std::uint32_t blockCount() const;
+        // The bytes of this file recorded anew, as anewAfterBlocks makes them.
+        QByteArray contentAnew() const;
     };
 
     // A tool of type 0 to 4 as the memory utility names them: its node, serial
@@ -75,8 +88,9 @@ public:
     QByteArray statusOf(const File& file) const;
     // A file from JSON: name, state, block_size, records, record_size,
     // file_type, compact; content_hex, or blocks (that many blocks of a
-    // pattern made from the name); drop_once, cut_once, empty_once and
-    // duplicate_once (block numbers); anew_after_blocks.
+    // pattern made from the name); drop_once, cut_once, empty_once,
+    // duplicate_once and again_once (block numbers), cut_length;
+    // anew_after_blocks, anew_shared_bytes, anew_shares_first_block_only.
     static File fileFromJson(const QJsonObject& json);
     // A whole tool from JSON: type is taken at construction; serial, version,
     // asw, recorder_version, clock, swap_blocks and files (an array) here.

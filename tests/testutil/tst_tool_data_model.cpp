@@ -242,6 +242,29 @@ private slots:
             << QStringList{"Xv", "Yv"} << QByteArray("Yv := 1 / Xv") << QList<QByteArray>{"Xv:2", "Xv:0"}
             << QList<bool>{false, true} << QList<std::vector<double>>{{2, 0.5}}
             << "The script computed no number for 'Yv'; its row is marked";
+        // Folded by the expression library to a constant, which is followed.
+        QTest::newRow("a condition folded true")
+            << QStringList{"Yv", "Zv"} << QByteArray("if ((Yv == 1) | 1) Zv := 2;") << QList<QByteArray>{"Yv:0", "Yv:1"}
+            << QList<bool>{false, false} << QList<std::vector<double>>{{0, 2}, {1, 2}} << QString();
+        QTest::newRow("a condition folded false")
+            << QStringList{"Yv", "Zv"} << QByteArray("if ((Yv == 1) & 0) Zv := 2;")
+            << QList<QByteArray>{"Yv:1;Zv:5", "Yv:1"} << QList<bool>{false, true} << QList<std::vector<double>>{{1, 5}}
+            << notComputed.arg("Zv");
+        QTest::newRow("a condition folded true by a comparison of numbers")
+            << QStringList{"Yv", "Zv"} << QByteArray("if ((Yv == 1) | (0 <= 1)) Zv := Yv;")
+            << QList<QByteArray>{"Yv:3", "Yv:0"} << QList<bool>{false, false} << QList<std::vector<double>>{{3, 3}, {0, 0}}
+            << QString();
+        // The library never runs what it compares with null.
+        QTest::newRow("an assignment compared with null")
+            << QStringList{"Yv", "Zv"} << QByteArray("Zv := ((Zv := Yv) == null) + Zv;")
+            << QList<QByteArray>{"Yv:2;Zv:5", "Yv:3"} << QList<bool>{false, true} << QList<std::vector<double>>{{2, 6}}
+            << notComputed.arg("Zv");
+        // Which list "w[]" names quobrin's reading cannot tell, so neither
+        // whether the library folded the condition: every row is marked.
+        QTest::newRow("a script quobrin cannot follow")
+            << QStringList{"Yv", "Zv"} << QByteArray("~{var w[2]; Zv := w[]}; ~{var w[3]; if ((Yv == 1) & (w[] < 3)) Zv := 2;}")
+            << QList<QByteArray>{"Yv:1", "Yv:0"} << QList<bool>{true, true} << QList<std::vector<double>>{}
+            << "quobrin cannot follow where this script's values come from, so it cannot tell valid rows: write it more simply";
         QTest::newRow("a subscript on a number")
             << QStringList{"Xv", "Wv"} << QByteArray("Wv := Lv[0] + Lv[1]")
             << QList<QByteArray>{"Xv:1;Lv:5", "Xv:2;Lv:7", "Xv:3;Lv:|1 2|"} << QList<bool>{true, true, true}

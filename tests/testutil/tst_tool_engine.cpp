@@ -369,6 +369,52 @@ private slots:
         QTest::newRow("a local list is the script's own")
             << QStringList{"Xv", "Yv"} << QByteArray("var w[3] := {Xv, 2}; w[2] := w[0] * w[1]; Yv := sum(w)")
             << QList<QByteArray>{"Xv:1", "Xv:2"} << QList<int>{0, 0} << QList<QList<double>>{{1, 5}, {2, 8}};
+        // A condition the expression library folds to a constant is that
+        // constant: it chooses alike for every reply, and what the folded
+        // part would have run, it did not.
+        QTest::newRow("a condition folded true by an or with a number")
+            << QStringList{"Yv", "Zv"} << QByteArray("if ((Yv == 1) | 1) Zv := 2;") << QList<QByteArray>{"Yv:0", "Yv:1"}
+            << QList<int>{0, 0} << QList<QList<double>>{{0, 2}, {1, 2}};
+        QTest::newRow("a condition folded false by an and with 0")
+            << QStringList{"Yv", "Zv"} << QByteArray("if ((Yv == 1) & 0) Zv := 2;")
+            << QList<QByteArray>{"Yv:1;Zv:5", "Yv:1"} << QList<int>{0, 4} << QList<QList<double>>{{1, 5}, {1, none}};
+        QTest::newRow("a condition folded true by an or with a comparison of numbers")
+            << QStringList{"Yv", "Zv"} << QByteArray("if ((Yv == 1) | (0 <= 1)) Zv := Yv;")
+            << QList<QByteArray>{"Yv:3", "Yv:0"} << QList<int>{0, 0} << QList<QList<double>>{{3, 3}, {0, 0}};
+        QTest::newRow("a condition folded by the length of a list")
+            << QStringList{"Yv", "Zv"} << QByteArray("var w[2]; if ((Yv == 1) & (w[] < 2)) Zv := 2; else Zv := Yv;")
+            << QList<QByteArray>{"Yv:1", "Yv:4"} << QList<int>{0, 0} << QList<QList<double>>{{1, 1}, {4, 4}};
+        QTest::newRow("a short circuit folded whole runs neither operand")
+            << QStringList{"Xv", "Zv"} << QByteArray("Xv := ((Zv := Yv) > 0) | ~{1; 2};")
+            << QList<QByteArray>{"Yv:2;Zv:7", "Yv:2"} << QList<int>{0, 4} << QList<QList<double>>{{1, 7}, {none, none}};
+        QTest::newRow("a short circuit whose second operand decides nothing runs its first")
+            << QStringList{"Xv", "Zv"} << QByteArray("Xv := ((Zv := Yv) > 0) | 0;")
+            << QList<QByteArray>{"Yv:2;Zv:7", "Yv:-2"} << QList<int>{0, 0} << QList<QList<double>>{{1, 2}, {0, -2}};
+        // The library keeps only the null of a comparison with null: the other
+        // side never runs, and the comparison is 1 for "==", 0 for "!=".
+        QTest::newRow("a comparison with null runs neither side")
+            << QStringList{"Yv", "Zv"} << QByteArray("Zv := ((Zv := Yv) == null) + Zv;")
+            << QList<QByteArray>{"Yv:2;Zv:5", "Yv:3"} << QList<int>{0, 4} << QList<QList<double>>{{2, 6}, {3, none}};
+        QTest::newRow("a condition compared with null is not run")
+            << QStringList{"Yv", "Zv"} << QByteArray("Zv := (Yv > 1 ? 1 : 2) == null;")
+            << QList<QByteArray>{"Yv:2", "Yv:0"} << QList<int>{0, 0} << QList<QList<double>>{{2, 1}, {0, 1}};
+        QTest::newRow("null unequal to a condition chooses alike for every reply")
+            << QStringList{"Yv", "Zv"} << QByteArray("if (null != (Yv > 1 ? 1 : 2)) Zv := Yv; else Zv := 5;")
+            << QList<QByteArray>{"Yv:2", "Yv:0"} << QList<int>{0, 0} << QList<QList<double>>{{2, 5}, {0, 5}};
+        // Its text was once recorded without the "~", which did not compile.
+        QTest::newRow("a condition that begins with a sequence")
+            << QStringList{"Xv", "Yv", "Zv"} << QByteArray("Yv := ~{Zv := Xv; Zv} > 0 ? Xv : 0")
+            << QList<QByteArray>{"Xv:2", "Xv:-1"} << QList<int>{0, 0} << QList<QList<double>>{{2, 2, 2}, {-1, 0, -1}};
+        QTest::newRow("a multi-switch with sequences in its conditions")
+            << QStringList{"Xv"}
+            << QByteArray("mor(Ix != Ix, (Xv -= Ix) > 0);\n[*] { case Ix != Xv : Xv -= Ix; "
+                          "case Ix != abs(Xv + ~{Xv += Xv; null}) : Xv += if (~{Xv += Ix; -3} > -3, -3, -3); }")
+            << QList<QByteArray>{"Ix:1", "Ix:2"} << QList<int>{4, 4} << QList<QList<double>>{{none}, {none}};
+        // Which list "w[]" names the reading cannot tell, so neither whether
+        // the library folded the condition: a run it cannot follow.
+        QTest::newRow("a condition on the length of a name of two lists")
+            << QStringList{"Yv", "Zv"} << QByteArray("~{var w[2]; Zv := w[]}; ~{var w[3]; if ((Yv == 1) & (w[] < 3)) Zv := 2;}")
+            << QList<QByteArray>{"Yv:1", "Yv:0"} << QList<int>{7, 7} << QList<QList<double>>{{1, none}, {0, none}};
         QTest::newRow("a list element swapped with a value an earlier reply left")
             << QStringList{"Yv"} << QByteArray("var w[2] := {1, 2}; w[1] <=> Yv; Yv := Yv + w[1]")
             << QList<QByteArray>{"Xv:1", "Yv:5"} << QList<int>{4, 0} << QList<QList<double>>{{none}, {7}};
@@ -510,12 +556,6 @@ private slots:
             << QByteArray("out of range for vector 'Vc'");
         QTest::newRow("a multi-switch without its semicolon")
             << QByteArray("[*] { case Ix > 0 : Xv := 1 }") << QByteArray("Vc:|1|;Ix:1") << QByteArray("Expected ';'");
-        // The text that records its conditions is compiled anew: a mistake
-        // there lost the memory of its multi-switch.
-        QTest::newRow("a multi-switch whose conditions cannot be recorded")
-            << QByteArray("mor(Ix != Ix, (Xv -= Ix) > 0);\n[*] { case Ix != Xv : Xv -= Ix; "
-                          "case Ix != abs(Xv + ~{Xv += Xv; null}) : Xv += if (~{Xv += Ix; -3} > -3, -3, -3); }")
-            << QByteArray("Vc:|1|;Ix:1") << QByteArray("cannot follow where this script's values come from");
         QTest::newRow("return") << QByteArray("Xv := 1; return [Xv]; Xv := 2") << QByteArray("Vc:|1|;Ix:1")
                                 << QByteArray("'return' is refused");
         QTest::newRow("a chain of 6,000 terms") << "Xv := Ix" + repeated("-Ix", 6000) << QByteArray("Vc:|1|;Ix:0")
