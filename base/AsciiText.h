@@ -156,3 +156,17 @@ inline std::optional<double> doubleText(std::string_view text)
     const std::optional<double> value = doublePrefix(text, &end);
     return value && end == text.size() ? value : std::nullopt;
 }
+
+// The text without the one '+' that may lead a number as people write it ("+1.25");
+// a sign after it ("+-1") is left for the reader to refuse.
+inline std::string_view withoutLeadingPlus(std::string_view text)
+{
+    return text.size() > 1 && text[0] == '+' && text[1] != '+' && text[1] != '-' ? text.substr(1) : text;
+}
+
+// The whole text as one number, a '+' before it allowed as a '-' is: a number
+// written by a person or another program into a file the operator picks.
+inline std::optional<double> signedDoubleText(std::string_view text)
+{
+    return doubleText(withoutLeadingPlus(text));
+}

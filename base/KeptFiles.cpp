@@ -93,3 +93,18 @@ QString KeptFiles::refusalToWrite(const QString& path)
               "be written in its place. Please choose another file name.")
         .arg(name, QDir::toNativeSeparators(kept.value(0)));
 }
+
+QString KeptFiles::refusalToRead(const QString& path)
+{
+    const QStringList kept = keptNow();
+    const QString taken = keptAt(path);
+    if (taken.isEmpty())
+        return {};
+    const QString name = QDir::toNativeSeparators(path);
+    if (taken == kept.value(0))
+        return tr("\"%1\" is the project open now: it is not read as another file. Please choose another file.")
+            .arg(name);
+    return tr("\"%1\" is one of the files the open project \"%2\" keeps beside it while it is open: it is not read "
+              "as another file. Please choose another file.")
+        .arg(name, QDir::toNativeSeparators(kept.value(0)));
+}

@@ -9,6 +9,9 @@
 // program writes may take the place of one of them: a file put there under its owner
 // is lost at the owner's next write, or takes the owner's data with it. New, and every
 // writer of a file the operator names, ask here before anything is closed or written.
+// Nor may the program read one of them as a file the operator picked: a descriptor of
+// the file opened and closed again drops every lock the process holds on it, SQLite's
+// own among them, and another program would then find the project free.
 class KeptFiles {
     Q_DECLARE_TR_FUNCTIONS(KeptFiles)
 
@@ -23,4 +26,7 @@ public:
     static QString keptAt(const QString& path);
     // Why nothing may be written at the path; empty when no kept file is there.
     static QString refusalToWrite(const QString& path);
+    // Why the file at the path is not read as a file the operator picked; empty when
+    // it is no kept file.
+    static QString refusalToRead(const QString& path);
 };

@@ -20,6 +20,12 @@ const char* lineEnd(const char* p, const char* end)
     return p;
 }
 
+// CR LF, or LF CR, at the line end found: one line end of two bytes.
+bool isPair(const char* found, std::size_t left)
+{
+    return left > 1 && found[1] != found[0] && (found[1] == '\n' || found[1] == '\r');
+}
+
 } // namespace
 
 TextLineReader::TextLineReader(QIODevice& device, std::size_t maxLineBytes)
@@ -37,11 +43,10 @@ TextLineReader::Next TextLineReader::next(std::string_view& line)
         const std::size_t buffered = m_end - m_begin;
         const char* const found = lineEnd(begin + m_scanned, begin + buffered);
         const std::size_t at = std::size_t(found - begin);
-        // A CR as the last byte read may be the first half of a CR LF: it waits for the next byte.
-        const bool crWaits = at + 1 == buffered && *found == '\r' && !m_deviceDone;
-        if (at < buffered && !crWaits) {
-            const bool crLf = *found == '\r' && at + 1 < buffered && found[1] == '\n';
-            const std::size_t length = at + (crLf ? 2 : 1);
+        // A line end as the last byte read may be the first half of a pair: it waits for the next byte.
+        const bool endWaits = at + 1 == buffered && !m_deviceDone;
+        if (at < buffered && !endWaits) {
+            const std::size_t length = at + (isPair(found, buffered - at) ? 2 : 1);
             if (length > m_maxLineBytes)
                 break;
             line = std::string_view(begin, length);
@@ -85,13 +90,12 @@ bool TextLineReader::skipLine()
         const char* const found = lineEnd(begin, begin + buffered);
         const std::size_t at = std::size_t(found - begin);
         if (at < buffered) {
-            const bool crWaits = at + 1 == buffered && *found == '\r' && !m_deviceDone;
-            if (!crWaits) {
-                const bool crLf = *found == '\r' && at + 1 < buffered && found[1] == '\n';
-                m_begin += at + (crLf ? 2 : 1);
+            const bool endWaits = at + 1 == buffered && !m_deviceDone;
+            if (!endWaits) {
+                m_begin += at + (isPair(found, buffered - at) ? 2 : 1);
                 return true;
             }
-            m_begin += at; // the CR stays until the byte after it is read
+            m_begin += at; // the line end stays until the byte after it is read
         } else {
             m_begin = m_end;
             if (m_deviceDone)
@@ -114,11 +118,8 @@ qint64 TextLineReader::bytesLeft() const
 
 std::string_view TextLineReader::withoutLineEnd(std::string_view line)
 {
-    if (line.ends_with('\n'))
-        line.remove_suffix(1);
-    if (line.ends_with('\r'))
-        line.remove_suffix(1);
-    return line;
+    const std::size_t end = line.find_first_of("\n\r");
+    return end == std::string_view::npos ? line : line.substr(0, end);
 }
 
 bool TextLineReader::skipByteOrderMark()

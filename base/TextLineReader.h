@@ -10,17 +10,18 @@
 class QIODevice;
 
 // The lines of a device too big to hold whole, read in large blocks and handed
-// out in place. A line ends at LF, CR LF or a CR alone, so that a text of any
-// system reads alike; a UTF-8 byte order mark before the first line is left
-// out, as forEachTextLine does for a text held whole. It reads ahead of the
-// lines it hands out, so nothing else may read the device after it.
+// out in place. A line ends at LF, CR LF, LF CR or a CR alone, so that a text of
+// any system reads alike and its lines are numbered as an editor shows them; a
+// UTF-8 byte order mark before the first line is left out, as forEachTextLine
+// does for a text held whole. It reads ahead of the lines it hands out, so
+// nothing else may read the device after it.
 class TextLineReader {
 public:
     enum class Next { Line, End, TooLong, Unreadable };
 
     TextLineReader(QIODevice& device, std::size_t maxLineBytes);
 
-    // The next line with its line end (LF, CR LF or a bare CR), valid until the
+    // The next line with its line end (LF, CR LF, LF CR or a bare CR), valid until the
     // following call. A line longer than maxLineBytes (its line end counted) is
     // TooLong: `line` then holds its first maxLineBytes bytes, and the reader
     // stays at its start until skipLine passes over it.

@@ -23,7 +23,8 @@ View withoutByteOrderMark(View text)
 
 // Calls line(number, text) for each line of a text held whole (QStringView or
 // QByteArrayView), numbered from 1, without its line end. A line ends at LF,
-// CR LF or a lone CR, so that a text written on any system reads alike; a last
+// CR LF, LF CR or a lone CR, so that a text written on any system reads alike
+// and each line is numbered as an editor shows it; a last
 // line without an end is a line too, and no empty line follows a text's last
 // line end. A byte order mark before the first line is left out. A line(...)
 // that returns a bool stops the reading with false.
@@ -43,8 +44,10 @@ void forEachNumberedTextLine(View text, Line&& line)
         } else {
             line(number, text.sliced(start, end - start));
         }
-        const bool crLf = end + 1 < size && text[end] == u'\r' && text[end + 1] == u'\n';
-        start = end + (crLf ? 2 : 1);
+        // CR LF, or LF CR as some systems write it, is one line end.
+        const bool pair = end + 1 < size && text[end + 1] != text[end]
+                          && (text[end + 1] == u'\n' || text[end + 1] == u'\r');
+        start = end + (pair ? 2 : 1);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "comm/MwdConfiguration.h"
 
-#include "base/IoErrorText.h"
+#include "base/OperatorFile.h"
+#include "base/ShownText.h"
 #include "base/WholeFileWrite.h"
-#include "comm/QMixTextFile.h"
 
-#include <QFile>
+#include <QCoreApplication>
 
 // One empty line first, then one entry per line; the key order is the tool's.
 const std::string_view defaultMwdConfiguration =
@@ -127,28 +127,41 @@ bool sameMwdConfiguration(const QMixValueMap& a, const QMixValueMap& b)
     });
 }
 
+std::optional<QMixValueKind> mwdKeyKind(std::string_view key)
+{
+    static const QMixValueMap defaults = mergeMwdDefaultConfig({});
+    const auto entry = defaults.find(key);
+    if (entry == defaults.end())
+        return std::nullopt;
+    return QMixValueKind(entry->second.value.index());
+}
+
 bool writeMwdConfigFile(const QString& path, const QMixValueMap& configuration, QString* error)
 {
+    // Strings have no escapes, and the file is read a line at a time.
+    for (const auto& [key, param] : configuration) {
+        const auto* text = std::get_if<std::string>(&param.value);
+        if (text && text->find_first_of(std::string_view("\n\r\0\"", 4)) != std::string::npos) {
+            if (error)
+                *error = QCoreApplication::translate(
+                             "MwdConfiguration",
+                             "The text of %1 holds a line end, a NUL or a double quote, which a configuration file "
+                             "cannot hold so that it reads back: nothing was written.")
+                             .arg(lineExcerpt(QByteArrayView(key)));
+            return false;
+        }
+    }
     const std::string text = qmixCommandText(configuration, "\n");
     return writeWholeFile(path, QByteArray::fromStdString(text), error, QIODevice::Text);
 }
 
-bool readMwdConfigFile(const QString& path, QMixValueMap& configuration, QString* error)
+bool readMwdConfigFile(const QString& path, QMixValueMap& configuration, QString* error,
+                       const QMixFileRules::Range& range)
 {
-    // Not in text mode, which drops every CR: lines ended by a lone CR would run together.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = ioErrorText(file.errorString());
+    const std::optional<QByteArray> content = OperatorFile::read(path, MaxMwdConfigFileBytes, error);
+    if (!content)
         return false;
-    }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = ioErrorText(file.errorString());
-        return false;
-    }
-    std::optional<QMixValueMap> read = parseQMixFileText(content, error);
+    std::optional<QMixValueMap> read = parseQMixFileText(*content, error, {mwdKeyKind, range});
     if (!read)
         return false;
     configuration = std::move(*read);

@@ -83,42 +83,57 @@ void RawPressureReader::takeKindFromName(const QString& fileName)
         m_kind = OneSamplePerLine;
 }
 
-void RawPressureReader::readHeader(QIODevice& file)
+RawPressureReader::Header RawPressureReader::readHeader(QIODevice& file)
 {
     m_configuration.clear();
     m_position = 0;
+    m_samplesRead = 0;
+    m_atEnd = false;
     m_averageCount = averageLength;
     m_averageSum = 0.0;
     m_breakDue = false;
     m_followsBreak = false;
     m_lines = std::make_unique<TextLineReader>(file, headerLineLimit);
     m_device = &file;
-    while (const std::optional<std::string_view> line = nextLine(headerLineLimit)) {
+    for (int read = 0; read < headerLinesBound; ++read) {
+        const std::optional<std::string_view> line = nextLine(headerLineLimit);
+        if (!line)
+            break;
+        // The recorder writes 8-bit text: a NUL beside each character is UTF-16, read as nothing else.
+        if ((read == 0 && (line->starts_with("\xFF\xFE") || line->starts_with("\xFE\xFF")))
+            || line->find('\0') != std::string_view::npos)
+            return Header::Utf16;
         // A file without a configuration line: its first sample ends the header.
         if (isSampleLine(*line))
-            return;
+            return Header::Read;
         if (line->starts_with(configurationPrefix)) {
             m_configuration = line->substr(configurationPrefix.size());
-            return;
+            return Header::Read;
         }
     }
+    m_atEnd = true;
+    return Header::NoRecording;
 }
 
 std::vector<float> RawPressureReader::readSamples(QIODevice& file, size_t maxSamples)
 {
     std::vector<float> samples;
     m_followsBreak = false;
-    if (m_kind == NoKind)
+    if (m_kind == NoKind) {
+        m_atEnd = true; // nothing of it can be read
         return samples;
+    }
     // Lines are read ahead: a device read without its header starts a reader of its own.
     if (m_device != &file) {
         m_lines = std::make_unique<TextLineReader>(file, headerLineLimit);
         m_device = &file;
     }
-    while (samples.size() < maxSamples) {
+    for (size_t lines = 0; samples.size() < maxSamples && lines < linesPerRead; ++lines) {
         const std::optional<std::string_view> line = nextLine(sampleLineLimit);
-        if (!line)
+        if (!line) {
+            m_atEnd = true;
             break;
+        }
         ++m_position;
         if (const std::optional<float> value = sampleValue(*line)) {
             addSample(*value, samples);
@@ -159,6 +174,7 @@ void RawPressureReader::takeSample(float value, std::vector<float>& samples)
     if (samples.empty())
         m_followsBreak = std::exchange(m_breakDue, false);
     samples.push_back(value);
+    ++m_samplesRead;
 }
 
 void RawPressureReader::addSample(float value, std::vector<float>& samples)

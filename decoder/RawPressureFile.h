@@ -44,7 +44,7 @@ std::string rawPressureSampleText(std::span<const float> samples, bool afterBrea
 
 // Reads a replay file: the header up to the configuration line (or the first
 // sample line, which it swallows), then samples. Any bytes are taken: lines
-// end at LF, CR LF or a lone CR, a byte order mark before the first is left
+// end at LF, CR LF, LF CR or a lone CR, a byte order mark before the first is left
 // out, an overlong line counts as one line cut at the limit; lines that are no
 // number are skipped. A break line, or the header of a recording appended to the
 // file, is a break: the samples after it do not go on from those before.
@@ -66,18 +66,34 @@ public:
     void takeKindFromName(const QString& fileName);
     Kind kind() const { return m_kind; }
 
+    // What the start of a file shows.
+    enum class Header {
+        Read,       // a header, or samples at once
+        Utf16,      // UTF-16 text (a byte order mark or NUL bytes), which the recorder never writes
+        NoRecording // neither a configuration line nor a sample among the first lines: empty, or no recording
+    };
+    // Lines a header may take before its configuration line or first sample.
+    static constexpr int headerLinesBound = 256;
+    // Lines one readSamples reads at most, samples or not: a file of lines that are no
+    // number takes many reads, each a moment's work.
+    static constexpr size_t linesPerRead = 4096;
+
     // Starts a file: forgets the previous configuration, position and average.
     // The reader reads the file ahead of the lines it takes: nothing else may read it.
-    void readHeader(QIODevice& file);
+    Header readHeader(QIODevice& file);
     // The text after "MWD Configuration: ", empty when the header has none.
     const std::string& configuration() const { return m_configuration; }
     // Lines read after the header.
     uint64_t position() const { return m_position; }
 
-    // The next at most maxSamples samples; none at the end of the file or
-    // without a kind. The samples end before a break, so that only their
-    // first may follow one.
+    // The next at most maxSamples samples, from at most linesPerRead lines; none at
+    // the end of the file (atEnd) or without a kind. The samples end before a
+    // break, so that only their first may follow one.
     std::vector<float> readSamples(QIODevice& file, size_t maxSamples);
+    // The last read came to the end of the file.
+    bool atEnd() const { return m_atEnd; }
+    // Samples read since the header.
+    uint64_t samplesRead() const { return m_samplesRead; }
     // The first of the samples last read follows a break.
     bool followsBreak() const { return m_followsBreak; }
 
@@ -95,6 +111,8 @@ private:
     uint64_t m_position = 0;
     uint32_t m_averageCount = averageLength;
     double m_averageSum = 0.0;
+    uint64_t m_samplesRead = 0;
+    bool m_atEnd = false;
     bool m_breakDue = false; // a break was read; the next sample follows it
     bool m_followsBreak = false;
 };

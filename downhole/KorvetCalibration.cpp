@@ -1,13 +1,14 @@
 #include "downhole/KorvetCalibration.h"
 
 #include "base/AsciiText.h"
+#include "base/OperatorFile.h"
+#include "base/ShownText.h"
 #include "base/TextLines.h"
 #include "base/WholeFileWrite.h"
 #include "downhole/BhcNumber.h"
 #include "downhole/ResKorvetTool.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QJsonObject>
 #include <QLocale>
 
@@ -16,8 +17,6 @@ namespace tool {
 namespace {
 
 const QByteArray kGroup = QByteArrayLiteral("zero");
-// A calibration is a few lines; anything far larger is not one.
-constexpr qint64 MaxCalFileSize = 1 << 20;
 
 QLatin1String latin1(std::string_view text)
 {
@@ -34,7 +33,7 @@ std::optional<double> calNumber(QByteArray text)
 {
     if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
         text = text.mid(1, text.size() - 2).trimmed();
-    return doubleText(std::string_view(text.constData(), size_t(text.size())));
+    return signedDoubleText(std::string_view(text.constData(), size_t(text.size())));
 }
 
 } // namespace
@@ -66,17 +65,12 @@ QJsonValue KorvetCalibration::toJson() const
 CalFileBiases readKorvetCalFile(const QString& path)
 {
     CalFileBiases result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxCalFileSize) {
+    const std::optional<QByteArray> read = OperatorFile::read(path, MaxCalFileBytes, &result.reason);
+    if (!read) {
         result.error = CalFileError::Unreadable;
         return result;
     }
-    // Bounded as read too: a device or a growing file tells no size beforehand.
-    const QByteArray text = file.read(MaxCalFileSize + 1);
-    if (file.error() != QFileDevice::NoError || text.size() > MaxCalFileSize) {
-        result.error = CalFileError::Unreadable;
-        return result;
-    }
+    const QByteArray& text = *read;
     bool hasGroup = false;
     QByteArray section;
     forEachNumberedTextLine(QByteArrayView(text), [&](qsizetype number, QByteArrayView read) {
@@ -104,9 +98,9 @@ CalFileBiases readKorvetCalFile(const QString& path)
             // A bias that would silently become 0 changes every reading of the channel.
             if (!bias) {
                 result.error = CalFileError::UnreadableLine;
-                result.lineError = textLineError(
+                result.reason = textLineError(
                     number, QCoreApplication::translate("KorvetCalibration", "\"%1\" is no number for %2")
-                                .arg(QString::fromLatin1(value), QString::fromLatin1(key)));
+                                .arg(lineExcerpt(QByteArrayView(value)), QString::fromLatin1(key)));
                 return false;
             }
             result.bias[size_t(channel.pair.id)] = *bias;

@@ -13,16 +13,28 @@ MemoryFileReader::MemoryFileReader(QIODevice* source)
 std::string_view MemoryFileReader::readLine()
 {
     std::string_view line;
+    m_lastCut = false;
     switch (m_lines->next(line)) {
     case TextLineReader::Next::Line:
         return line;
     case TextLineReader::Next::TooLong:
         // Kept apart: passing over the rest reads on into the buffer the line is in.
         m_cutLine.assign(line);
+        m_lastCut = true;
         return m_lines->skipLine() ? std::string_view(m_cutLine) : std::string_view();
     default:
         return {};
     }
+}
+
+bool MemoryFileReader::goesOn()
+{
+    // A few milliseconds' lines between two questions.
+    constexpr int LinesBetweenAsks = 4096;
+    if (!goOn || ++m_linesSinceAsked < LinesBetweenAsks)
+        return true;
+    m_linesSinceAsked = 0;
+    return goOn();
 }
 
 bool MemoryFileReader::hasData() const

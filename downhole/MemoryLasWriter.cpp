@@ -90,6 +90,12 @@ public:
         if (m_unreadableTimes++ == 0)
             m_firstUnreadableTime = line;
     }
+    // A record line longer than a line is read: what of it was read is no record.
+    void tooLong(int64_t line)
+    {
+        if (m_tooLong++ == 0)
+            m_firstTooLong = line;
+    }
     // Empty when nothing was left out or replaced.
     std::string message() const
     {
@@ -100,6 +106,10 @@ public:
             fmt::format_to(std::back_inserter(text), "{}{} {} no number and written as {}, the first at line {}",
                            text.empty() ? "" : "; ", m_replaced, m_replaced == 1 ? "value was" : "values were",
                            kNull, m_firstReplaced);
+        if (m_tooLong != 0)
+            fmt::format_to(std::back_inserter(text), "{}{} record {} longer than {} bytes left out, the first at line {}",
+                           text.empty() ? "" : "; ", m_tooLong, m_tooLong == 1 ? "line" : "lines",
+                           MemoryFileReader::LineCapacity - 1, m_firstTooLong);
         if (m_unreadableTimes != 0)
             fmt::format_to(std::back_inserter(text), "{}{} {} unreadable and written as {}, the first at line {}",
                            text.empty() ? "" : "; ", m_unreadableTimes,
@@ -118,6 +128,8 @@ private:
     int64_t m_firstReplaced = 0;
     int64_t m_unreadableTimes = 0;
     int64_t m_firstUnreadableTime = 0;
+    int64_t m_tooLong = 0;
+    int64_t m_firstTooLong = 0;
 };
 
 bool contains(const std::vector<std::string_view>& list, std::string_view name)
@@ -198,6 +210,11 @@ bool writeLasFromMemory(MemoryFileReader& reader, QIODevice& out, const MemoryLa
     if (layout.has_header) {
         for (const std::string_view field : reader.readFields(layout.delimiter))
             names.emplace_back(field);
+        if (reader.lastLineCut()) {
+            reader.message = fmt::format("Error: the line of column names is longer than {} bytes.",
+                                         MemoryFileReader::LineCapacity - 1);
+            return false;
+        }
     } else {
         names = layout.columns;
     }
@@ -234,7 +251,16 @@ bool writeLasFromMemory(MemoryFileReader& reader, QIODevice& out, const MemoryLa
     SkippedLines skipped;
     bool written = true;
     while (written && reader.hasData()) {
+        if (!reader.goesOn()) {
+            reader.message = "The conversion was cancelled.";
+            return false;
+        }
         const std::span<const std::string_view> fields = reader.readFields(layout.delimiter);
+        if (reader.lastLineCut()) {
+            skipped.seen(reader.lineNumber());
+            skipped.tooLong(reader.lineNumber());
+            continue;
+        }
         if (fields.empty())
             continue; // a blank line holds no record
         skipped.seen(reader.lineNumber());

@@ -134,11 +134,8 @@ void ResKorvetBhcWidget::loadFromFile()
         case CalFileError::NoCalibration:
             text = KorvetBhcTexts::tr("The file \"%1\" holds no calibration (no group \"zero\").").arg(name);
             break;
-        case CalFileError::UnreadableLine:
-            text = KorvetBhcTexts::tr("The calibration file \"%1\" cannot be read: %2").arg(name, file.lineError);
-            break;
         default:
-            text = KorvetBhcTexts::tr("Cannot read the calibration file \"%1\".").arg(name);
+            text = KorvetBhcTexts::tr("The calibration file \"%1\" cannot be read: %2").arg(name, file.reason);
         }
         QMessageBox::warning(this, KorvetBhcTexts::tr("Resistivity calibration"), text);
         return;

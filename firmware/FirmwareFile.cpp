@@ -1,11 +1,10 @@
 #include "firmware/FirmwareFile.h"
 
-#include "base/IoErrorText.h"
+#include "base/OperatorFile.h"
 #include "firmware/FirmwareCipher.h"
 #include "firmware/IntelHex.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -96,10 +95,11 @@ bool loadFirmwareContent(FirmwareImage& image, const QByteArray& content, const 
 
 bool loadFirmwareFile(FirmwareImage& image, const QString& fileName, const QByteArray& key)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(image, ioErrorText(file.errorString()));
-    return loadFirmwareContent(image, file.readAll(), key);
+    QString error;
+    const std::optional<QByteArray> content = OperatorFile::read(fileName, MaxFirmwareFileBytes, &error);
+    if (!content)
+        return fail(image, error);
+    return loadFirmwareContent(image, *content, key);
 }
 
 } // namespace firmware

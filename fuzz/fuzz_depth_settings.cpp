@@ -40,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<QList<depth::DrawworksLayer>> rows = depth::readDrawworksLayersFile(bytes, &error);
     fuzzRequire(rows.has_value() == error.isEmpty());
     fuzzRequire(rows || error.startsWith(QLatin1String("Line ")));
+    // A refusal quotes at most the start of the line, however long it is.
+    fuzzRequire(error.size() < 200);
     if (rows) {
         fuzzRequire(depth::readDrawworksLayersFile(depth::drawworksLayersFileText(*rows)) == rows);
         convertEverywhere(depth::DrawworksLayers(*rows));

@@ -39,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const double bias : read.bias)
             fuzzRequire(bias == 0);
     }
+    // A refusal quotes at most the start of a line, however long the line.
+    fuzzRequire(read.reason.size() < 200);
+    fuzzRequire(read.reason.isEmpty() == (read.error == tool::CalFileError::None || read.error == tool::CalFileError::NoCalibration));
 
     tool::KorvetCalibration calibration;
     calibration.bias = read.bias;

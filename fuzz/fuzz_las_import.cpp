@@ -132,8 +132,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     las::LasImport import;
     if (!read(import, bytes)) {
-        fuzzRequire(!import.errorText().isEmpty() && import.values.empty());
+        // Told, with at most the start of a line quoted.
+        fuzzRequire(!import.errorText().isEmpty() && import.values.empty() && import.errorText().size() < 400);
         return 0;
+    }
+    // A NUL cuts no name short unseen: no curve's name or mnemonic holds one.
+    for (const las::LasImport::Curve& curve : import.importCurves)
+        fuzzRequire(!curve.param.name.contains(QChar(0)) && !curve.param.las_name.contains(QChar(0)));
+
+    // Asked to stop after its first question, a reading ends refused as cancelled, with nothing kept.
+    {
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        las::LasImport stopped;
+        const bool whole = stopped.read(buffer, [] { return false; });
+        fuzzRequire(whole ? sameValues(stopped.values, import.values) : stopped.wasCancelled() && stopped.values.empty());
     }
     fuzzRequire(import.importCurves.size() >= 3 && import.importCurves[0].param.name == QLatin1String("Date"));
     for (double value : import.values)

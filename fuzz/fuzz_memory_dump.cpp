@@ -146,8 +146,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             requireReadableLas(las);
             if (entry.score > 0)
                 requireLongConversion(*entry.reader, bytes, size);
-        } else
-            fuzzRequire(las.isEmpty() && file.message == "Error: invalid source file.");
+        } else {
+            fuzzRequire(las.isEmpty()
+                        && (file.message == "Error: invalid source file."
+                            || file.message == "Error: the line of column names is longer than 2047 bytes."));
+        }
     }
     return 0;
 }

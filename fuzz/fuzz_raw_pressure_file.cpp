@@ -30,19 +30,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     RawPressureReader reader;
     reader.takeKindFromName(names[(choice & 3) % 3]);
-    reader.readHeader(file);
+    const RawPressureReader::Header header = reader.readHeader(file);
     fuzzRequire(reader.configuration().size() < RawPressureReader::headerLineLimit);
-    // Lines end at LF, CR LF or a lone CR: there are no more of them than ends of either kind.
+    // A recording is 8-bit text: one that holds a NUL is refused at its header, or read as any other.
+    if (header == RawPressureReader::Header::Utf16)
+        fuzzRequire(bytes.contains('\0') || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"));
+    if (header != RawPressureReader::Header::Read) {
+        fuzzRequire(reader.samplesRead() == 0);
+        return 0;
+    }
+    // Lines end at LF, CR LF, LF CR or a lone CR: there are no more of them than ends of either kind.
     const qsizetype lines = bytes.count('\n') + bytes.count('\r') + 1;
     uint64_t previous = 0;
-    while (true) {
+    uint64_t samplesSeen = 0;
+    while (!reader.atEnd()) {
         const std::vector<float> samples = reader.readSamples(file, samplesPerTick);
-        if (samples.empty())
-            break;
         fuzzRequire(samples.size() <= samplesPerTick);
         fuzzRequire(std::all_of(samples.begin(), samples.end(), [](float s) { return std::isfinite(s); }));
-        fuzzRequire(reader.position() > previous && reader.position() <= uint64_t(lines));
+        // Each read takes a line at least, and a bounded number of them.
+        fuzzRequire(reader.atEnd() || reader.position() > previous);
+        fuzzRequire(reader.position() - previous <= RawPressureReader::linesPerRead);
+        fuzzRequire(reader.position() <= uint64_t(lines));
         previous = reader.position();
+        samplesSeen += samples.size();
     }
+    fuzzRequire(samplesSeen == reader.samplesRead());
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "base/FileDialogs.h"
 #include "base/InputDialogs.h"
 #include "base/ModalWaits.h"
+#include "base/OperatorFile.h"
 #include "base/TextTranslator.h"
 #include "base/WindowGeometry.h"
 #include "decoder/AbstractLogger.h"
@@ -27,6 +28,7 @@
 #include "base/Settings.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
@@ -132,9 +134,14 @@ void LwdMainWindow::onImportMemoryFile()
     if (fileName.isEmpty())
         return;
     rememberExchangeDir(fileName);
-    QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly))
-        importMemoryFile(&file, QFileInfo(fileName).completeBaseName());
+    QFile file;
+    QString error;
+    if (!OperatorFile::open(file, fileName, las::MaxMemoryDumpBytes, &error)) {
+        QMessageBox::critical(this, tr("Downhole memory file"),
+                              tr("The file %1 cannot be imported: %2").arg(QDir::toNativeSeparators(fileName), error));
+        return;
+    }
+    importMemoryFile(&file, QFileInfo(fileName).completeBaseName());
 }
 
 bool LwdMainWindow::importMemoryFile(QIODevice* device, const QString& name)

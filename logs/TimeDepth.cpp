@@ -1,6 +1,7 @@
 #include "logs/TimeDepth.h"
 
 #include "base/AsciiText.h"
+#include "base/OperatorFile.h"
 #include "base/TextLines.h"
 #include "base/WholeFileWrite.h"
 
@@ -159,12 +160,10 @@ QList<TimeDepthPair> parseTimeDepthText(QByteArrayView text)
     return pairs;
 }
 
-QList<TimeDepthPair> readTimeDepthFile(const QString& fileName)
+QList<TimeDepthPair> readTimeDepthFile(const QString& fileName, QString* error)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return parseTimeDepthText(file.readAll());
+    const std::optional<QByteArray> text = OperatorFile::read(fileName, MaxTimeDepthFileBytes, error);
+    return text ? parseTimeDepthText(*text) : QList<TimeDepthPair>();
 }
 
 QByteArray timeDepthFileLine(const TimeDepthPair& pair)

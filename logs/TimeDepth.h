@@ -27,12 +27,15 @@ struct TimeDepthStats {
 // point, blanks around it ignored. None for anything else, so headers and
 // damaged lines of a file are passed over.
 std::optional<TimeDepthPair> parseTimeDepthLine(QByteArrayView line);
-// Every line of the text (ended by LF, CR LF or a lone CR; a UTF-8 byte order mark
+// Every line of the text (ended by LF, CR LF, LF CR or a lone CR; a UTF-8 byte order mark
 // before the first is skipped), in time order; lines of one time in the order the
 // text gives them.
 QList<TimeDepthPair> parseTimeDepthText(QByteArrayView text);
-// Empty when the file cannot be read.
-QList<TimeDepthPair> readTimeDepthFile(const QString& fileName);
+// The file read by the rule of OperatorFile, of at most MaxTimeDepthFileBytes;
+// empty, with the reason in *error when given, when it is refused or cannot be read.
+QList<TimeDepthPair> readTimeDepthFile(const QString& fileName, QString* error = nullptr);
+// A day's dump holds a line every 5 s at most, about a megabyte.
+inline constexpr qint64 MaxTimeDepthFileBytes = qint64(16) << 20;
 
 // "2024-03-01T12:00:00; 1234.50;;": local time cut to the second, the depth
 // with 2 decimals right-aligned in 8 characters.

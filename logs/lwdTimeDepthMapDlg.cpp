@@ -1,6 +1,7 @@
 #include "logs/lwdTimeDepthMapDlg.h"
 
 #include "base/FileDialogs.h"
+#include "base/ShownText.h"
 #include "base/WidgetHelpers.h"
 #include "logs/LoggingSession.h"
 #include "logs/TimeDepthMapping.h"
@@ -11,7 +12,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -112,10 +115,27 @@ void lwdTimeDepthMapDlg::onSourceChanged()
     const QStringList files = askOpenFileNames(this, windowTitle(), QString(),
                                                tr("Text files (*.txt  *.csv);;All Files (*)"));
     QList<TimeDepthPair> pairs;
+    QStringList yieldingNothing;
     for (const QString& file : files) {
-        if (!file.isEmpty())
-            pairs.append(readTimeDepthFile(file));
+        if (file.isEmpty())
+            continue;
+        QString error;
+        const QList<TimeDepthPair> read = readTimeDepthFile(file, &error);
+        // A file refused is not taken as one without times: the source stays as it was.
+        if (!error.isEmpty()) {
+            QMessageBox::warning(this, windowTitle(),
+                                 tr("The file %1 cannot be read: %2\nThe source stays as it was.")
+                                     .arg(QDir::toNativeSeparators(file), error));
+            return;
+        }
+        if (read.isEmpty())
+            yieldingNothing << QFileInfo(file).fileName();
+        pairs.append(read);
     }
+    if (!pairs.isEmpty() && !yieldingNothing.isEmpty())
+        QMessageBox::information(this, windowTitle(),
+                                 tr("No time and depth were read from %1; the other files make the source.")
+                                     .arg(shortNameList(yieldingNothing)));
     if (pairs.isEmpty()) {
         if (!files.isEmpty())
             QMessageBox::warning(this, windowTitle(),

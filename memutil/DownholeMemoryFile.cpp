@@ -1,6 +1,6 @@
 #include "memutil/DownholeMemory.h"
 
-#include "base/OperatorDocument.h"
+#include "base/OperatorFile.h"
 #include "base/WholeFileWrite.h"
 
 #include <QCborArray>
@@ -11,7 +11,7 @@ namespace memutil {
 
 bool DownholeMemory::loadFile(const QString& path, QString* error)
 {
-    const std::optional<QByteArray> bytes = OperatorDocument::read(path, maxProjectBytes, error);
+    const std::optional<QByteArray> bytes = OperatorFile::read(path, maxProjectBytes, error);
     return bytes && loadBytes(*bytes);
 }
 

@@ -1,6 +1,7 @@
 #include "session/DrawworksLayers.h"
 
 #include "base/AsciiText.h"
+#include "base/ShownText.h"
 #include "base/TextLines.h"
 
 #include <QCoreApplication>
@@ -102,15 +103,16 @@ std::optional<QList<DrawworksLayer>> readDrawworksLayersFile(QByteArrayView text
             return true;
         const size_t first = line.find(';');
         const std::string_view rest = first == std::string_view::npos ? std::string_view() : line.substr(first + 1);
-        const std::optional<int32_t> counter = integerText<int32_t>(trimmedAscii(line.substr(0, first)));
-        const std::optional<double> height = doubleText(trimmedAscii(rest.substr(0, rest.find(';'))));
+        const std::optional<int32_t> counter =
+            integerText<int32_t>(withoutLeadingPlus(trimmedAscii(line.substr(0, first))));
+        const std::optional<double> height = signedDoubleText(trimmedAscii(rest.substr(0, rest.find(';'))));
         // A layer read as 0 would change the calibration unseen.
         if (first == std::string_view::npos || !counter || !height) {
             refusal = textLineError(
                 number, QCoreApplication::translate("depth::DrawworksLayers",
                                                     "\"%1\" is no layer: a line holds the counter, \";\" and the "
                                                     "block height in metres")
-                            .arg(QString::fromLatin1(line.data(), qsizetype(line.size()))));
+                            .arg(lineExcerpt(QByteArrayView(line.data(), qsizetype(line.size())))));
             return false;
         }
         layers.append({*counter, *height});

@@ -58,9 +58,10 @@ private:
 };
 
 // A calibration text file: one "counter;height" per line (fields after the
-// height are passed over), lines ended by LF, CR LF or a lone CR, a byte order
+// height are passed over), lines ended by LF, CR LF, LF CR or a lone CR, a byte order
 // mark before the first left out, blank lines skipped. A line that gives no
-// 32-bit counter and finite height refuses the file: none, with "Line N: why"
+// 32-bit counter and finite height ("+" may lead either) refuses the file: none,
+// with "Line N: why" quoting at most the start of the line
 // in *error when given. The rows are not checked.
 std::optional<QList<DrawworksLayer>> readDrawworksLayersFile(QByteArrayView text, QString* error = nullptr);
 // The same text for a table: "{};{}\n" with the height in its shortest exact form.

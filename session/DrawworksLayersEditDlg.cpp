@@ -2,14 +2,13 @@
 
 #include "base/EditableTableView.h"
 #include "base/FileDialogs.h"
-#include "base/IoErrorText.h"
+#include "base/OperatorFile.h"
 #include "base/Theme.h"
 #include "base/WholeFileWrite.h"
 #include "base/WidgetHelpers.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -29,6 +28,7 @@ namespace {
 
 enum Column { CounterColumn = 0, HeightColumn = 1 };
 
+// A calibration is a few dozen lines; anything far larger is not one.
 constexpr qint64 kMaxFileSize = 1 << 20;
 
 QString fileFilter()
@@ -177,13 +177,9 @@ void LayersEditDlg::loadFromFile()
     const QString fileName = askOpenFileName(this, tr("Open File"), QString(), fileFilter());
     if (fileName.isEmpty())
         return;
-    QFile file(fileName);
     QString error;
-    const QByteArray text = file.open(QIODevice::ReadOnly) ? file.read(kMaxFileSize) : QByteArray();
-    if (file.error() != QFileDevice::NoError)
-        error = ioErrorText(file.errorString());
-    const std::optional<QList<DrawworksLayer>> layers = error.isEmpty() ? readDrawworksLayersFile(text, &error)
-                                                                        : std::nullopt;
+    const std::optional<QByteArray> text = OperatorFile::read(fileName, kMaxFileSize, &error);
+    const std::optional<QList<DrawworksLayer>> layers = text ? readDrawworksLayersFile(*text, &error) : std::nullopt;
     // A file that is not read whole leaves the table as it was.
     if (!layers) {
         QMessageBox::warning(this, tr("Open File"), tr("Cannot read %1:\n%2").arg(fileName, error));

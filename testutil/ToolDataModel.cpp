@@ -2,7 +2,7 @@
 
 #include "base/WholeFileWrite.h"
 #include "base/NullValue.h"
-#include "base/OperatorDocument.h"
+#include "base/OperatorFile.h"
 #include "testutil/ScriptSafety.h"
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolEngine.h"
@@ -139,7 +139,7 @@ void ToolDataModel::addReply(const QByteArray& reply)
 
 bool ToolDataModel::load(const QString& path, QString* error)
 {
-    const std::optional<QByteArray> bytes = OperatorDocument::read(path, maxFileSize, error);
+    const std::optional<QByteArray> bytes = OperatorFile::read(path, maxFileSize, error);
     if (!bytes)
         return false;
     std::optional<TestScript> script = readTestScript(*bytes);

@@ -3,6 +3,7 @@
 #include "base/FileDialogs.h"
 #include "base/InputDialogs.h"
 #include "base/NullValue.h"
+#include "base/OperatorFile.h"
 #include "base/SafeFileName.h"
 #include "base/Settings.h"
 #include "base/TextLines.h"
@@ -82,7 +83,7 @@ std::optional<StationNumbers> leadingNumbers(QString line)
     return numbers;
 }
 
-// The numbers of every station line, whatever ends the lines (LF, CR LF or a lone CR).
+// The numbers of every station line, whatever ends the lines (LF, CR LF, LF CR or a lone CR).
 QList<StationNumbers> stationNumbers(const QString& text)
 {
     QList<StationNumbers> found;
@@ -167,13 +168,13 @@ QString askImportFileName(QWidget* parent)
     return chosen;
 }
 
-std::optional<QString> readImportFile(const QString& fileName)
+std::optional<QString> readImportFile(const QString& fileName, QString* error)
 {
     // Not in text mode: that drops every CR, and lines ended by a lone CR would run together.
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> read = OperatorFile::read(fileName, MaxImportFileBytes, error);
+    if (!read)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = *read;
     // UTF-8 unless a byte order mark says otherwise (a UTF-16 export of a spreadsheet).
     QStringDecoder decoder(QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
     return QString(decoder.decode(bytes));
@@ -186,10 +187,11 @@ bool importFile(wpSurveyTrack* track, const QString& fileName, QWidget* parent)
     const QString path = fileName.isEmpty() ? askImportFileName(parent) : fileName;
     if (path.isEmpty())
         return false;
-    const std::optional<QString> text = readImportFile(path);
+    QString error;
+    const std::optional<QString> text = readImportFile(path, &error);
     if (!text) {
         QMessageBox::warning(parent, SurveyFileTexts::tr("Import data"),
-                             SurveyFileTexts::tr("The file %1 could not be read.").arg(QDir::toNativeSeparators(path)));
+                             SurveyFileTexts::tr("The file %1 could not be read: %2").arg(QDir::toNativeSeparators(path), error));
         return false;
     }
     return importParsed(track, *text, parent);

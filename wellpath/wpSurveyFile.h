@@ -29,9 +29,12 @@ bool exportUt(wpSurveyTrack* track, const QString& fileName, QWidget* parent);
 QString askUtFileName(const wpSurveyTrack& track, QWidget* parent);
 // The text file the operator chooses to import in an open dialog; empty on Cancel.
 QString askImportFileName(QWidget* parent);
-// The text of a file to import (UTF-8, or UTF-16 with its byte order mark);
-// none when it cannot be opened.
-std::optional<QString> readImportFile(const QString& fileName);
+// The text of a file to import (UTF-8, or UTF-16 with its byte order mark), read
+// by the rule of OperatorFile, of at most MaxImportFileBytes; none when it is
+// refused or cannot be read, with the reason in *error when given.
+std::optional<QString> readImportFile(const QString& fileName, QString* error = nullptr);
+// A survey of thousands of stations is some hundreds of kilobytes.
+inline constexpr qint64 MaxImportFileBytes = qint64(4) << 20;
 
 // Appends the stations of a text file to the track in the north reference the
 // operator names; an empty name is asked with an open dialog. False when nothing
@@ -41,7 +44,7 @@ bool importFile(wpSurveyTrack* track, const QString& fileName, QWidget* parent);
 // The same from a text, e.g. pasted.
 bool importText(wpSurveyTrack* track, const QString& text, QWidget* parent);
 
-// The stations of the lines (ended by LF, CR LF or a lone CR) that begin with
+// The stations of the lines (ended by LF, CR LF, LF CR or a lone CR) that begin with
 // three finite numbers (MD, Inc, azimuth): a decimal comma is read as a point,
 // and blanks, tabs or "|" separate the numbers. The azimuth less correction
 // becomes AZraw in [0, 360); the null marker -999.25 stays absent in every

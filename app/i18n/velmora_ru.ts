@@ -49,6 +49,13 @@
     </message>
 </context>
 <context>
+    <name>BackgroundWork</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>BackupZip</name>
     <message>
         <source>cannot create the file: %1</source>
@@ -669,6 +676,26 @@ Load receiver confiration from replay file?</source>
         <translation>Текущая конфигурация приёмника не совпадает с файлом воспроизведения.
 Загрузить конфигурацию приёмника из файла воспроизведения?</translation>
     </message>
+    <message>
+        <source>Cannot replay &quot;%1&quot;: %2</source>
+        <translation>Не удаётся воспроизвести &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>its name ends neither in .vrraw nor in .uvraw, and no recording was replayed before: how its lines make samples is not known</source>
+        <translation>его имя не оканчивается ни на .vrraw, ни на .uvraw, а до него ничего не воспроизводилось: неизвестно, как из его строк получаются отсчёты</translation>
+    </message>
+    <message>
+        <source>it is UTF-16 text or holds NUL bytes, and a raw pressure file is 8-bit text</source>
+        <translation>это текст UTF-16 или в нём есть байты NUL, а файл записи давления — 8-битный текст</translation>
+    </message>
+    <message>
+        <source>it holds no raw pressure recording (no configuration line and no sample among its first %1 lines)</source>
+        <translation>в нём нет записи давления (среди первых %1 строк нет ни строки конфигурации, ни отсчёта)</translation>
+    </message>
+    <message>
+        <source>Replay of &quot;%1&quot; finished: it holds no pressure sample</source>
+        <translation>Воспроизведение &quot;%1&quot; завершено: в файле нет ни одного отсчёта давления</translation>
+    </message>
 </context>
 <context>
     <name>DownlinkDlg</name>
@@ -912,6 +939,14 @@ Load receiver confiration from replay file?</source>
         <source>&quot;%1&quot; is one of the files the open project &quot;%2&quot; keeps beside it while it is open: nothing else can be written in its place. Please choose another file name.</source>
         <translation>&quot;%1&quot; — один из файлов, которые открытый проект &quot;%2&quot; держит рядом с собой, пока он открыт: записать что-либо на его место нельзя. Выберите другое имя файла.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is the project open now: it is not read as another file. Please choose another file.</source>
+        <translation>&quot;%1&quot; — открытый сейчас проект: как другой файл он не читается. Выберите другой файл.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is one of the files the open project &quot;%2&quot; keeps beside it while it is open: it is not read as another file. Please choose another file.</source>
+        <translation>&quot;%1&quot; — один из файлов, которые открытый проект &quot;%2&quot; держит рядом с собой, пока он открыт: как другой файл он не читается. Выберите другой файл.</translation>
+    </message>
 </context>
 <context>
     <name>KorvetCalibration</name>
@@ -1047,6 +1082,14 @@ Load receiver confiration from replay file?</source>
     <message>
         <source>The table or its columns changed while the dialog was open: the columns were not changed.</source>
         <translation>Таблица или её столбцы изменились, пока было открыто окно: столбцы не изменены.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be imported: %2</source>
+        <translation>Файл %1 не может быть импортирован: %2</translation>
+    </message>
+    <message>
+        <source>Reading the memory file...</source>
+        <translation>Чтение файла памяти...</translation>
     </message>
 </context>
 <context>
@@ -1451,6 +1494,13 @@ WARNING: destination data will be LOST</source>
     <message>
         <source>Transmit Delay Time</source>
         <translation>Задержка передачи</translation>
+    </message>
+</context>
+<context>
+    <name>MwdConfiguration</name>
+    <message>
+        <source>The text of %1 holds a line end, a NUL or a double quote, which a configuration file cannot hold so that it reads back: nothing was written.</source>
+        <translation>Текст %1 содержит конец строки, NUL или двойную кавычку, которые файл конфигурации не может сохранить так, чтобы они прочитались обратно: ничего не записано.</translation>
     </message>
 </context>
 <context>
@@ -2021,6 +2071,22 @@ Do you wish to save over the existing configuration?</source>
         <source>Keys of &apos;%1&apos; that are not of the MWD tool&apos;s configuration were passed over: %2</source>
         <translation>Ключи &apos;%1&apos;, не относящиеся к конфигурации прибора MWD, пропущены: %2</translation>
     </message>
+    <message>
+        <source>a whole number from %1 to %2</source>
+        <translation>целое число от %1 до %2</translation>
+    </message>
+    <message>
+        <source>a number from %1 to %2 with at most %3 decimals</source>
+        <translation>число от %1 до %2, не более %3 знаков после точки</translation>
+    </message>
+    <message>
+        <source>On, Off, Enable or Disable</source>
+        <translation>On, Off, Enable или Disable</translation>
+    </message>
+    <message>
+        <source>one of %1</source>
+        <translation>одно из %1</translation>
+    </message>
 </context>
 <context>
     <name>MwdToolConfigHelpers</name>
@@ -2058,14 +2124,46 @@ Do you wish to save over the existing configuration?</source>
     </message>
 </context>
 <context>
-    <name>OperatorDocument</name>
+    <name>OperatorFile</name>
     <message>
-        <source>The file is larger than %1 MiB.</source>
-        <translation>Файл больше %1 МиБ.</translation>
+        <source>It is a folder, not a file.</source>
+        <translation>Это папка, а не файл.</translation>
+    </message>
+    <message>
+        <source>It is a named pipe, not a regular file.</source>
+        <translation>Это именованный канал, а не обычный файл.</translation>
+    </message>
+    <message>
+        <source>It is a device, not a regular file.</source>
+        <translation>Это устройство, а не обычный файл.</translation>
+    </message>
+    <message>
+        <source>It is a socket, not a regular file.</source>
+        <translation>Это сокет, а не обычный файл.</translation>
     </message>
     <message>
         <source>It is not a regular file.</source>
         <translation>Это не обычный файл.</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1.</source>
+        <translation>Файл больше %1.</translation>
+    </message>
+    <message>
+        <source>%1 GiB</source>
+        <translation>%1 ГиБ</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 МиБ</translation>
+    </message>
+    <message>
+        <source>%1 KiB</source>
+        <translation>%1 КиБ</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 байт</translation>
     </message>
 </context>
 <context>
@@ -2690,6 +2788,50 @@ Do you want to save your changes?</source>
         <source>&quot;%1&quot; cannot be read as configuration entries</source>
         <translation>«%1» не читается как записи конфигурации</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is no key: a key begins with a letter</source>
+        <translation>&quot;%1&quot; — не ключ: ключ начинается с буквы</translation>
+    </message>
+    <message>
+        <source>the value of %1 holds a NUL byte, which no value may hold</source>
+        <translation>значение %1 содержит байт NUL, которого не может быть ни в одном значении</translation>
+    </message>
+    <message>
+        <source>%1 holds %2: &quot;%3&quot; is none</source>
+        <translation>значение %1 — %2: &quot;%3&quot; им не является</translation>
+    </message>
+    <message>
+        <source>the value of %1, &quot;%2&quot;, is no number (a text is written in double quotes)</source>
+        <translation>значение %1, &quot;%2&quot;, не является числом (текст пишется в двойных кавычках)</translation>
+    </message>
+    <message>
+        <source>%1 holds %2: &quot;%3&quot; is not one</source>
+        <translation>значение %1 — %2: &quot;%3&quot; к ним не относится</translation>
+    </message>
+    <message>
+        <source>a whole number</source>
+        <translation>целое число</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>число</translation>
+    </message>
+    <message>
+        <source>a text</source>
+        <translation>текст</translation>
+    </message>
+    <message>
+        <source>a list of whole numbers</source>
+        <translation>список целых чисел</translation>
+    </message>
+    <message>
+        <source>a list of numbers</source>
+        <translation>список чисел</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>ничего</translation>
+    </message>
 </context>
 <context>
     <name>ResKorvetBhcWidget</name>
@@ -2720,10 +2862,6 @@ Do you want to save your changes?</source>
     <message>
         <source>Open File</source>
         <translation>Открыть файл</translation>
-    </message>
-    <message>
-        <source>Cannot read the calibration file &quot;%1&quot;.</source>
-        <translation>Не удалось прочитать файл калибровки &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>The file &quot;%1&quot; holds no calibration (no group &quot;zero&quot;).</source>
@@ -2897,6 +3035,13 @@ Do you want to save your changes?</source>
     <message>
         <source>Cannot save file &quot;%1&quot;: %2</source>
         <translation>Не удалось сохранить файл &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ShownText</name>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 и ещё %2</translation>
     </message>
 </context>
 <context>
@@ -3123,6 +3268,14 @@ Do you want to save your changes?</source>
     <message>
         <source>Cannot read file &quot;%1&quot;: %2</source>
         <translation>Не удалось прочитать файл &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no coefficient model: it lacks %2.</source>
+        <translation>&quot;%1&quot; — не модель коэффициентов: в нём нет %2.</translation>
+    </message>
+    <message>
+        <source>The probe sent no coefficient model: it lacks %1.</source>
+        <translation>Зонд не передал модель коэффициентов: в ней нет %1.</translation>
     </message>
 </context>
 <context>
@@ -4929,6 +5082,14 @@ They will be lost. %2</source>
         <source>No curve holds a value: there is no data to write.</source>
         <translation>Ни одна кривая не содержит значений: записывать нечего.</translation>
     </message>
+    <message>
+        <source>The file %1 cannot be imported: %2</source>
+        <translation>Файл %1 не может быть импортирован: %2</translation>
+    </message>
+    <message>
+        <source>Reading the LAS file...</source>
+        <translation>Чтение файла LAS...</translation>
+    </message>
 </context>
 <context>
     <name>las::LasImport</name>
@@ -4975,6 +5136,14 @@ They will be lost. %2</source>
     <message>
         <source>The curves &quot;%1&quot; and &quot;%2&quot; name one column: rename one of them.</source>
         <translation>Кривые «%1» и «%2» задают один столбец: переименуйте одну из них.</translation>
+    </message>
+    <message>
+        <source>The import was cancelled.</source>
+        <translation>Импорт отменён.</translation>
+    </message>
+    <message>
+        <source>it holds a NUL byte, which no LAS text holds</source>
+        <translation>в ней есть байт NUL, которого не бывает в тексте LAS</translation>
     </message>
 </context>
 <context>
@@ -5234,6 +5403,16 @@ This operation will overwrite the previous values. Continue?</source>
         <source>Rows given a depth: %1.</source>
         <translation>Строк, получивших глубину: %1.</translation>
     </message>
+    <message>
+        <source>The file %1 cannot be read: %2
+The source stays as it was.</source>
+        <translation>Файл %1 не может быть прочитан: %2
+Источник остался прежним.</translation>
+    </message>
+    <message>
+        <source>No time and depth were read from %1; the other files make the source.</source>
+        <translation>Из %1 не прочитано ни одной пары времени и глубины; источник составлен из остальных файлов.</translation>
+    </message>
 </context>
 <context>
     <name>mwdplot::wpPlot2dView</name>
@@ -5330,6 +5509,12 @@ This operation will overwrite the previous values. Continue?</source>
     <message>
         <source>Can&apos;t open file: %1</source>
         <translation>Не удалось открыть файл: %1</translation>
+    </message>
+    <message>
+        <source>Can&apos;t open file: %1
+%2</source>
+        <translation>Не удалось открыть файл: %1
+%2</translation>
     </message>
 </context>
 <context>
@@ -6343,8 +6528,8 @@ Packets not sent so far: %1</source>
         <translation>Не прочитано ни одного замера: строка замера начинается с глубины по стволу, зенитного угла и азимута, разделённых пробелами, табуляциями или «|».</translation>
     </message>
     <message>
-        <source>The file %1 could not be read.</source>
-        <translation>Не удалось прочитать файл %1.</translation>
+        <source>The file %1 could not be read: %2</source>
+        <translation>Не удалось прочитать файл %1: %2</translation>
     </message>
 </context>
 <context>
@@ -6593,10 +6778,6 @@ Packets not sent so far: %1</source>
         <translation>Импорт</translation>
     </message>
     <message>
-        <source>The file &quot;%1&quot; could not be read.</source>
-        <translation>Не удалось прочитать файл &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>Edit survey</source>
         <translation>Изменить замер</translation>
     </message>
@@ -6628,6 +6809,12 @@ Packets not sent so far: %1</source>
         <source>The file &quot;%1&quot; could not be written:
 %2</source>
         <translation>Не удалось записать файл &quot;%1&quot;:
+%2</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be read:
+%2</source>
+        <translation>Не удалось прочитать файл &quot;%1&quot;:
 %2</translation>
     </message>
 </context>

@@ -3,6 +3,7 @@
 #include "base/FileDialogs.h"
 #include "base/IoErrorText.h"
 #include "base/KeptFiles.h"
+#include "base/OperatorFile.h"
 #include "base/Settings.h"
 #include "comm/MwdConfiguration.h"
 #include "decoder/AbstractLogger.h"
@@ -47,7 +48,7 @@ DigitizeToolBar::DigitizeToolBar(DigitizeLinks links, QWidget* parent)
     connect(m_timer, &QTimer::timeout, this, &DigitizeToolBar::onTimer);
     if (m_gate)
         connect(m_gate, &RawRingGate::writersChanged, this, &DigitizeToolBar::updateActions);
-    m_file.setFileName(settingValue(lastFileKey).toString());
+    m_fileName = settingValue(lastFileKey).toString();
     retranslate();
     updateActions();
 }
@@ -59,7 +60,7 @@ DigitizeToolBar::~DigitizeToolBar()
 
 void DigitizeToolBar::play()
 {
-    const QString name = askOpenFileName(this, tr("Open File"), m_file.fileName(),
+    const QString name = askOpenFileName(this, tr("Open File"), m_fileName,
                                          tr("MWD Raw Pressure Files (*.vrraw *.uvraw)"));
     if (!name.isEmpty())
         openReplayFile(name);
@@ -83,11 +84,28 @@ bool DigitizeToolBar::startReplay(const QString& fileName)
 {
     m_reader.takeKindFromName(fileName);
     m_file.close();
-    m_file.setFileName(fileName);
-    // Not in text mode, which drops every CR: lines ended by a lone CR would run together.
-    if (!m_file.open(QIODevice::ReadOnly))
+    m_fileName = fileName;
+    const auto refuse = [&](const QString& reason) {
+        m_file.close();
+        m_links.logger->error(tr("Cannot replay \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason));
         return false;
-    m_reader.readHeader(m_file);
+    };
+    // Not in text mode, which drops every CR: lines ended by a lone CR would run together.
+    QString error;
+    if (!OperatorFile::open(m_file, fileName, MaxReplayFileBytes, &error))
+        return refuse(error);
+    if (m_reader.kind() == RawPressureReader::NoKind)
+        return refuse(tr("its name ends neither in .vrraw nor in .uvraw, and no recording was replayed before: "
+                         "how its lines make samples is not known"));
+    switch (m_reader.readHeader(m_file)) {
+    case RawPressureReader::Header::Read: break;
+    case RawPressureReader::Header::Utf16:
+        return refuse(tr("it is UTF-16 text or holds NUL bytes, and a raw pressure file is 8-bit text"));
+    case RawPressureReader::Header::NoRecording:
+        return refuse(tr("it holds no raw pressure recording (no configuration line and no sample among its "
+                         "first %1 lines)")
+                          .arg(RawPressureReader::headerLinesBound));
+    }
     m_announce = true;
     if (!acceptFileConfiguration()) {
         stop();
@@ -137,6 +155,7 @@ bool DigitizeToolBar::startRecording(const QString& fileName)
 {
     m_file.close();
     m_file.setFileName(fileName);
+    m_fileName = fileName;
     const auto refuse = [&](const QString& reason) {
         m_links.logger->error(tr("Cannot record to \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason));
         return false;
@@ -181,7 +200,7 @@ void DigitizeToolBar::onTimer()
     if (m_announce) {
         m_announce = false;
         const QString text = m_mode == Replaying ? tr("Replay \"%1\"") : tr("Record to \"%1\"");
-        m_links.logger->info(text.arg(QFileInfo(m_file.fileName()).fileName()));
+        m_links.logger->info(text.arg(QFileInfo(m_fileName).fileName()));
         return;
     }
     switch (m_mode) {
@@ -201,11 +220,20 @@ void DigitizeToolBar::onTimer()
 void DigitizeToolBar::replayTick()
 {
     const std::vector<float> samples = m_reader.readSamples(m_file, maxSamplesPerTick);
-    if (samples.empty() || !m_gate) {
+    if (!m_gate || (samples.empty() && m_reader.atEnd())) {
+        const bool none = m_reader.samplesRead() == 0;
+        const QString name = QDir::toNativeSeparators(m_fileName);
         stop();
-        m_links.logger->info(tr("Replay finished"));
+        // A recording of no sample is told as such, not as a replay done.
+        if (none)
+            m_links.logger->error(tr("Replay of \"%1\" finished: it holds no pressure sample").arg(name));
+        else
+            m_links.logger->info(tr("Replay finished"));
         return;
     }
+    // Lines that are no sample take some ticks of their own.
+    if (samples.empty())
+        return;
     m_gate->appendReplay(samples, m_reader.followsBreak());
     m_position->setText(tr("Pos: %1").arg(m_reader.position()));
 }
@@ -246,7 +274,7 @@ bool DigitizeToolBar::writeToFile(const std::string& text)
 void DigitizeToolBar::failRecording()
 {
     const QString text = tr("Recording to \"%1\" failed: %2")
-                             .arg(QDir::toNativeSeparators(m_file.fileName()), ioErrorText(m_file.errorString()));
+                             .arg(QDir::toNativeSeparators(m_fileName), ioErrorText(m_file.errorString()));
     stop();
     m_links.logger->error(text);
 }
@@ -282,7 +310,7 @@ void DigitizeToolBar::retranslate()
 
 QString DigitizeToolBar::defaultRecordingName() const
 {
-    const QString last = m_file.fileName();
+    const QString last = m_fileName;
     const QString folder = last.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                                           : QFileInfo(last).absolutePath();
     return folder + '/' + QDateTime::currentDateTime().toString("yyyy-MM-dd_hh.mm.ss") + ".vrraw";

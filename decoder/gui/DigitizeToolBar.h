@@ -23,6 +23,9 @@ public:
     enum Mode : uint32_t { Idle = 0, Replaying = 1, Recording = 2 };
     static constexpr size_t maxSamplesPerTick = 80;
     static constexpr int tickMs = 100;
+    // Replayed at the pace it was recorded, a recording is never read whole: a year of
+    // samples is some 16 GB. A file beyond it is refused unread.
+    static constexpr qint64 MaxReplayFileBytes = qint64(16) << 30;
 
     explicit DigitizeToolBar(DigitizeLinks links, QWidget* parent = nullptr);
     ~DigitizeToolBar() override;
@@ -62,6 +65,7 @@ private:
     QPointer<RawRingGate> m_gate;
     Mode m_mode = Idle;
     QFile m_file;
+    QString m_fileName; // of the recording replayed or written, or last chosen
     RawPressureReader m_reader;
     bool m_announce = false;
     uint64_t m_recorded = 0; // ring count up to which samples are in the file

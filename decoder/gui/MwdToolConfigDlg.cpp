@@ -4,6 +4,7 @@
 #include "base/LeavingWindows.h"
 #include "base/ModalWaits.h"
 #include "base/Settings.h"
+#include "base/ShownText.h"
 #include "base/WidgetHelpers.h"
 #include "base/WindowGeometry.h"
 #include "base/myButtonLineEdit.h"
@@ -31,6 +32,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QWhatsThis>
+
+#include <limits>
 
 
 namespace {
@@ -564,7 +567,8 @@ void MwdToolConfigDlg::loadFile()
         return;
     QMixValueMap opened;
     QString error;
-    if (!readMwdConfigFile(path, opened, &error)) {
+    const auto range = [this](std::string_view key, const QMixValue& value) { return editorRange(key, value); };
+    if (!readMwdConfigFile(path, opened, &error, range)) {
         QMessageBox::critical(this, tr("Open File"), tr("Cannot read file '%1': %2").arg(path, error));
         return;
     }
@@ -585,14 +589,64 @@ void MwdToolConfigDlg::loadFile()
         QMessageBox::critical(this, tr("Open File"),
                               tr("'%1' holds no key of the MWD tool's configuration (it holds %2): it is the file "
                                  "of another tool, and nothing was loaded.")
-                                  .arg(path, others.join(QStringLiteral(", "))));
+                                  .arg(path, shortNameList(others)));
         return;
     }
     takeLoaded(mwd);
     if (!others.isEmpty())
         QMessageBox::warning(this, tr("Open File"),
                              tr("Keys of '%1' that are not of the MWD tool's configuration were passed over: %2")
-                                 .arg(path, others.join(QStringLiteral(", "))));
+                                 .arg(path, shortNameList(others)));
+}
+
+std::optional<QString> MwdToolConfigDlg::editorRange(std::string_view key, const QMixValue& value) const
+{
+    const auto found = widgets.find(key);
+    if (found == widgets.end())
+        return std::nullopt;
+    QObject* object = found->second;
+    const auto* number = std::get_if<int>(&value);
+    if (auto* box = qobject_cast<QSpinBox*>(object)) {
+        if (number && *number >= box->minimum() && *number <= box->maximum())
+            return std::nullopt;
+        return tr("a whole number from %1 to %2").arg(box->minimum()).arg(box->maximum());
+    }
+    if (auto* box = qobject_cast<QDoubleSpinBox*>(object)) {
+        // As the box rounds it: a value of more decimals would be stored rounded.
+        const double given = qmixValueToDouble(value, std::numeric_limits<double>::quiet_NaN());
+        const double shown = QString::number(given, 'f', box->decimals()).toDouble();
+        if (given >= box->minimum() && given <= box->maximum() && qmixValueEquals(given, shown))
+            return std::nullopt;
+        return tr("a number from %1 to %2 with at most %3 decimals")
+            .arg(box->minimum())
+            .arg(box->maximum())
+            .arg(box->decimals());
+    }
+    if (auto* group = qobject_cast<QButtonGroup*>(object)) {
+        if (number && group->button(*number))
+            return std::nullopt;
+        const QList<QAbstractButton*> buttons = group->buttons();
+        return tr("a whole number from %1 to %2").arg(group->id(buttons.first())).arg(group->id(buttons.last()));
+    }
+    if (auto* box = qobject_cast<QComboBox*>(object)) {
+        const int index = box->findData(comboLookup(*box, value));
+        if (index >= 0 && qmixValueEquals(comboValue(box->itemData(index)), value))
+            return std::nullopt;
+        // An on/off key shows any word that says on or off, in any case.
+        if (isQMixSwitchKey(key)) {
+            bool word = false;
+            if (const auto* text = std::get_if<std::string>(&value))
+                parseQMixBool(*text, word);
+            return word ? std::nullopt : std::optional(tr("On, Off, Enable or Disable"));
+        }
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i) {
+            bool ok = false;
+            items << QString::fromStdString(formatQMixValue(comboValue(box->itemData(i)), ok));
+        }
+        return tr("one of %1").arg(items.join(QStringLiteral(", ")));
+    }
+    return std::nullopt;
 }
 
 void MwdToolConfigDlg::store(int target)

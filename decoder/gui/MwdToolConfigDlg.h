@@ -4,6 +4,8 @@
 #include "comm/QMixProgressDlg.h"
 #include "comm/QMixValue.h"
 
+#include <optional>
+
 #include <QDialog>
 #include <QIcon>
 #include <QPointer>
@@ -91,6 +93,9 @@ private:
     // A load changes the keys it brings and shows them; every other value stays as the
     // editors show it, typed or not.
     void takeLoaded(const QMixValueMap& loaded);
+    // What the editor of the key can show as it is, in the operator's words, when the
+    // value is not that: none when the key has no editor or the editor shows the value.
+    std::optional<QString> editorRange(std::string_view key, const QMixValue& value) const;
     void saveFile();
     void showTransferResult(const QMixProgressDlg& dialog);
     // The configuration with the values the widgets show now.

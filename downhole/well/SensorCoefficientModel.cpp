@@ -1,5 +1,7 @@
 #include "downhole/well/SensorCoefficientModel.h"
 
+#include "base/AsciiText.h"
+
 #include <QTextStream>
 
 #include <algorithm>
@@ -66,8 +68,39 @@ std::string downloadRequest()
 
 bool isModel(const QMixValueMap& model)
 {
-    return std::all_of(coefficientKeys.begin(), coefficientKeys.end(),
-                       [&](const char* key) { return model.find(key) != model.end(); });
+    return missingLists(model).isEmpty();
+}
+
+QStringList missingLists(const QMixValueMap& model)
+{
+    QStringList missing;
+    for (const char* key : coefficientKeys) {
+        if (model.find(key) == model.end())
+            missing << QString::fromLatin1(key);
+    }
+    return missing;
+}
+
+std::optional<QMixValueKind> keyKind(std::string_view key)
+{
+    struct KeyKind {
+        std::string_view key;
+        QMixValueKind kind;
+    };
+    static constexpr KeyKind kinds[] = {
+        {"DMfg", QMixString}, {"DSPN", QMixString}, {"DSSN", QMixString}, {"DCal", QMixString},
+        {"DSMC", QMixInt},    {"DWuT", QMixDouble}, {"AzXM", QMixString}, {"TCn", QMixInt},
+        {"SSgn", QMixIntList}, {"Mfs", QMixDouble}, {"Afs", QMixDouble},  {"Tfs", QMixDouble},
+    };
+    for (const KeyKind& entry : kinds) {
+        if (equalsIgnoringCase(entry.key, key))
+            return entry.kind;
+    }
+    for (const char* list : coefficientKeys) {
+        if (equalsIgnoringCase(list, key))
+            return QMixDoubleList;
+    }
+    return std::nullopt;
 }
 
 QString suggestedFileName(const QMixValueMap& model)

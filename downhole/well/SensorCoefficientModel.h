@@ -3,6 +3,9 @@
 #include "comm/QMixValue.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 #include <string>
 #include <string_view>
@@ -14,14 +17,18 @@ class QTextStream;
 // accelerometer axis. A ".mdl" file holds exactly this text.
 namespace sensormodel {
 
-// Files are read only up to this size.
-inline constexpr qint64 maxFileBytes = 8192;
+// A model is some 2 KB of text; a file far larger is none, and is refused unread.
+inline constexpr qint64 maxFileBytes = qint64(64) << 10;
 
 // The request that reads a model from the probe: every key with its type.
 std::string downloadRequest();
 
 // A text is a model when all six coefficient lists are present.
 bool isModel(const QMixValueMap& model);
+// The coefficient lists a text lacks, in the probe's order.
+QStringList missingLists(const QMixValueMap& model);
+// The kind of value a key of the model holds; none for a key a model does not have.
+std::optional<QMixValueKind> keyKind(std::string_view key);
 
 // "<DSSN or empty> - <DCal up to its first ';'>.mdl"
 QString suggestedFileName(const QMixValueMap& model);

@@ -1,6 +1,7 @@
 #include "downhole/well/TensorClbModelDlg.h"
 
 #include "base/FileDialogs.h"
+#include "base/OperatorFile.h"
 #include "base/Settings.h"
 #include "base/TextLines.h"
 #include "base/WholeFileWrite.h"
@@ -9,7 +10,6 @@
 #include "downhole/well/SensorCoefficientModel.h"
 
 #include <QAction>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
@@ -139,17 +139,25 @@ void TensorClbModelDlg::onFileAction()
 void TensorClbModelDlg::loadFile()
 {
     const QString path = askOpenFileName(this, tr("Open File"), QString(), fileFilter());
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty())
         return;
-    const QByteArray bytes = file.read(sensormodel::maxFileBytes);
     QString error;
-    if (!parseQMixFileText(bytes, &error)) {
+    const std::optional<QByteArray> bytes = OperatorFile::read(path, sensormodel::maxFileBytes, &error);
+    const std::optional<QMixValueMap> model =
+        bytes ? parseQMixFileText(*bytes, &error, {sensormodel::keyKind, {}}) : std::nullopt;
+    if (!model) {
         QMessageBox::critical(this, windowTitle(), tr("Cannot read file \"%1\": %2").arg(path, error));
         return;
     }
+    // What a file that is no model holds is not taken for an empty one: the model shown stays.
+    if (!sensormodel::isModel(*model)) {
+        QMessageBox::critical(this, windowTitle(),
+                              tr("\"%1\" is no coefficient model: it lacks %2.")
+                                  .arg(path, sensormodel::missingLists(*model).join(QStringLiteral(", "))));
+        return;
+    }
     // The model goes to the tool as the file holds it, less the byte order mark an editor may put first.
-    setModel(withoutByteOrderMark(QByteArrayView(bytes)).toByteArray(),
+    setModel(withoutByteOrderMark(QByteArrayView(*bytes)).toByteArray(),
              tr("Configuration loaded from file \"%1\"").arg(path));
 }
 
@@ -179,8 +187,13 @@ void TensorClbModelDlg::onToolAction()
     if (operation == loadOperation) {
         QPointer<QMixProgressDlg> transfer = QMixProgressDlg::downloadConfig(sensormodel::downloadRequest(), probeId, this);
         if (runTransfer(transfer) && transfer) {
-            const std::string text = qmixCommandText(transfer->receivedConfig(), ";");
-            setModel(QByteArray::fromStdString(text), tr("Configuration downloaded from tool"));
+            const QMixValueMap received = transfer->receivedConfig();
+            if (sensormodel::isModel(received))
+                setModel(QByteArray::fromStdString(qmixCommandText(received, ";")), tr("Configuration downloaded from tool"));
+            else
+                QMessageBox::critical(this, windowTitle(),
+                                      tr("The probe sent no coefficient model: it lacks %1.")
+                                          .arg(sensormodel::missingLists(received).join(QStringLiteral(", "))));
         }
     } else if (operation == storeOperation) {
         runTransfer(QMixProgressDlg::uploadConfig(m_model.toStdString(), probeId, this));

@@ -1,9 +1,11 @@
 #include "logs/las/LasFileDialog.h"
 
+#include "base/BackgroundWork.h"
 #include "base/EditableTableView.h"
 #include "base/FileDialogs.h"
 #include "base/InputDialogs.h"
 #include "base/ModalWaits.h"
+#include "base/OperatorFile.h"
 #include "base/SafeFileName.h"
 #include "base/Settings.h"
 #include "base/ValueText.h"
@@ -18,6 +20,7 @@
 #include "project/MwdRecord.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
@@ -310,16 +313,28 @@ bool LasFileDialog::importLasFile(QWidget* parent, const QString& fileName)
     if (chosen.isEmpty())
         return false;
     rememberExchangeDir(chosen);
-    QFile file(chosen);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    QString error;
+    if (!OperatorFile::open(file, chosen, LasImport::MaxFileBytes, &error)) {
+        QMessageBox::critical(parent, importTitle(),
+                              tr("The file %1 cannot be imported: %2").arg(QDir::toNativeSeparators(chosen), error));
         return false;
+    }
     return importLas(parent, file, QFileInfo(chosen).baseName());
 }
 
 bool LasFileDialog::importLas(QWidget* parent, QIODevice& device, const QString& suggestedName)
 {
     LasImport reader;
-    if (!reader.read(device)) {
+    // Off the GUI thread: a file of gigabytes takes a while, and the session goes on meanwhile.
+    bool read = false;
+    const BackgroundWork::End end =
+        BackgroundWork::run(parent, tr("Reading the LAS file..."), device.size(), [&](const BackgroundWork::Report& report) {
+            read = reader.read(device, [&] { return report(device.pos()); });
+        });
+    if (end != BackgroundWork::End::Done || reader.wasCancelled())
+        return false;
+    if (!read) {
         QMessageBox::critical(parent, importTitle(), reader.errorText(), QMessageBox::Ok);
         return false;
     }

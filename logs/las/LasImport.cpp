@@ -2,6 +2,7 @@
 
 #include "base/HugePages.h"
 #include "base/NullValue.h"
+#include "base/ShownText.h"
 #include "logs/las/LasHeaderLine.h"
 #include "base/TextLineReader.h"
 #include "project/LoggingRows.h"
@@ -35,7 +36,11 @@ enum ErrorCode {
     UnsupportedVersion = 8,
     Utf16Text = 9,
     NoDataRows = 10,
+    Cancelled = 11,
 };
+
+// Lines read between two questions whether to go on: a few milliseconds' work.
+constexpr std::size_t LinesBetweenAsks = 4096;
 
 // The column a curve mnemonic goes to, for the names other logging software writes.
 QString columnNameOf(const QString& mnemonic)
@@ -111,6 +116,13 @@ std::size_t batchBytes()
     return std::size_t(LasImport::StoreBatchRows) * sizeof(MwdRecord);
 }
 
+// Enough of a field to find it by, decoded as the header lines are.
+QString fieldExcerpt(std::string_view field)
+{
+    constexpr std::size_t DecodedBytes = 4 * ShownLineChars;
+    return lineExcerpt(QString::fromLocal8Bit(field.data(), qsizetype(std::min(field.size(), DecodedBytes))));
+}
+
 const char* fieldEnd(const char* field, const char* end)
 {
     const void* blank = std::memchr(field, ' ', std::size_t(end - field));
@@ -130,8 +142,10 @@ std::size_t LasImport::memoryFor(std::size_t rows, std::size_t curves, std::size
     return rows * rowBytes(curves, tableColumns) + batchBytes();
 }
 
-bool LasImport::read(QIODevice& device)
+bool LasImport::read(QIODevice& device, const std::function<bool()>& goOn)
 {
+    m_goOn = goOn;
+    m_linesSinceAsked = 0;
     lineNumber = 0;
     errorCode = NoError;
     errorDetail.clear();
@@ -164,6 +178,19 @@ bool LasImport::read(QIODevice& device)
     return true;
 }
 
+bool LasImport::wasCancelled() const
+{
+    return errorCode == Cancelled;
+}
+
+bool LasImport::goesOn()
+{
+    if (!m_goOn || ++m_linesSinceAsked < LinesBetweenAsks)
+        return true;
+    m_linesSinceAsked = 0;
+    return m_goOn();
+}
+
 QString LasImport::errorText() const
 {
     switch (errorCode) {
@@ -171,6 +198,8 @@ QString LasImport::errorText() const
         return {};
     case NoCurves:
         return QStringLiteral("Curve data is not found");
+    case Cancelled:
+        return tr("The import was cancelled.");
     case NoAsciiSection:
         if (m_lowerCaseDataTitle == 0)
             return QStringLiteral("Ascii data is not found");
@@ -207,6 +236,11 @@ int LasImport::readHeader(TextLineReader& lines)
                                          "(save it as ANSI or UTF-8 and import it again)");
             return Utf16Text;
         }
+        // A NUL would cut a mnemonic short unseen: a depth curve "D\0EPT" is no depth.
+        if (bytes.find('\0') != std::string_view::npos)
+            return lineError(BadHeaderLine, tr("it holds a NUL byte, which no LAS text holds"));
+        if (!goesOn())
+            return Cancelled;
         const QString line = QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size()));
         const QStringView content = headerContent(line);
         if (content.isEmpty() || content.startsWith(u'#')) {
@@ -237,7 +271,7 @@ int LasImport::readHeaderLine(const QString& line, Section section)
     switch (section) {
     case Section::Version:
         if (isLas3(header)) {
-            errorDetail = QStringLiteral("LAS 3.0 is not supported (VERS %1)").arg(header.data);
+            errorDetail = QStringLiteral("LAS 3.0 is not supported (VERS %1)").arg(lineExcerpt(header.data));
             return UnsupportedVersion;
         }
         if (header.mnemonic == QLatin1String("WRAP"))
@@ -245,7 +279,8 @@ int LasImport::readHeaderLine(const QString& line, Section section)
         return NoError;
     case Section::Well:
         if (!readWellInformation(header.mnemonic, header.data))
-            return lineError(BadNumber, QStringLiteral("%1 \"%2\" is no number").arg(header.mnemonic, header.data));
+            return lineError(BadNumber, QStringLiteral("%1 \"%2\" is no number")
+                                            .arg(lineExcerpt(header.mnemonic), lineExcerpt(header.data)));
         return NoError;
     case Section::Curve:
         // A curve of no name would be a column named "", found by no name and exported as none.
@@ -310,6 +345,8 @@ int LasImport::readData(TextLineReader& lines, bool wrapped)
             return lineError(UnreadableLine, QStringLiteral("longer than %1 bytes").arg(MaxLineBytes));
         if (next != TextLineReader::Next::Line)
             return lineError(UnreadableLine, QStringLiteral("could not be read"));
+        if (!goesOn())
+            return Cancelled;
         m_dataBytes += qint64(line.size());
         const bool first = values.empty();
         if (const int code = readDataLine(line, wrapped))
@@ -429,8 +466,7 @@ int LasImport::readDataLine(std::string_view line, bool wrapped)
                                                  .arg(countText(fields, "value", "values"))
                                                  .arg(importCurves.size()));
     else if (!badField.empty())
-        code = lineError(BadNumber, QStringLiteral("\"%1\" is no number")
-                                        .arg(QString::fromLocal8Bit(badField.data(), qsizetype(badField.size()))));
+        code = lineError(BadNumber, QStringLiteral("\"%1\" is no number").arg(fieldExcerpt(badField)));
     else if (wrapped)
         code = takeWrappedLine(fields, rowStart == 0);
     if (code != NoError) {

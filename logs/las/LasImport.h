@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 class QIODevice;
@@ -29,6 +30,10 @@ public:
 
     // Longer lines are refused instead of split, so a row never shifts.
     static constexpr qsizetype MaxLineBytes = 1 << 20;
+    // The largest file the operator may pick: its values must fit MaxBytes of memory
+    // all the same, which a text of this size cannot hold (a value takes two bytes at
+    // least); beyond it a file is refused unread.
+    static constexpr qint64 MaxFileBytes = qint64(8) << 30;
     // The memory a file may take: its values, and the rows of the table made of them,
     // which the program holds whole (one value a column) while it is shown.
     static constexpr std::size_t MaxBytes = std::size_t(1) << 30;
@@ -44,7 +49,10 @@ public:
     static std::size_t memoryFor(std::size_t rows, std::size_t curves, std::size_t tableColumns);
 
     // True when a header with at least one curve and a data section were read.
-    bool read(QIODevice& device);
+    // goOn, when given, is asked now and then (off the GUI thread the reader may run
+    // on); once it says false the reading ends, refused as cancelled.
+    bool read(QIODevice& device, const std::function<bool()>& goOn = {});
+    bool wasCancelled() const;
     QString errorText() const;
 
     std::vector<MwdParam> curves() const override;
@@ -76,6 +84,8 @@ public:
 private:
     enum class Section { None, Version, Well, Curve };
 
+    // Asks goOn every so many lines; false once it said stop.
+    bool goesOn();
     int readHeader(TextLineReader& lines);
     int readHeaderLine(const QString& line, Section section);
     bool readWellInformation(const QString& mnemonic, const QString& data);
@@ -108,6 +118,8 @@ private:
     void replaceFileNull();
 
     std::size_t m_maxBytes;
+    std::function<bool()> m_goOn;
+    std::size_t m_linesSinceAsked = 0;
     std::size_t m_valuesAllowed = 0;
     UniqueNames m_columnNames; // of the curves read, so that no two share a table column
     std::size_t m_stepValues = 0;     // values of the unfinished wrapped depth step

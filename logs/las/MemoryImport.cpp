@@ -1,5 +1,6 @@
 #include "logs/las/MemoryImport.h"
 
+#include "base/BackgroundWork.h"
 #include "base/InputDialogs.h"
 #include "downhole/MemoryFileReader.h"
 #include "downhole/ToolLasMemory.h"
@@ -34,21 +35,27 @@ QString titleText()
     return QCoreApplication::translate("LwdMainWindow", "Downhole memory file");
 }
 
-// Every tool's reader with its score for the dump, best first; equal scores keep registry order.
-std::vector<Candidate> rankedReaders(tool::MemoryFileReader& reader)
+// Every tool's reader, in registry order.
+std::vector<Candidate> readers()
 {
     std::vector<Candidate> candidates;
     for (tool::AbstractTool* tool : tool::allToolInstances(tool::toolRegistryInstance())) {
-        std::unique_ptr<tool::ToolLasMemory> memory = tool->createMemory();
-        if (!memory)
-            continue;
+        if (std::unique_ptr<tool::ToolLasMemory> memory = tool->createMemory())
+            candidates.push_back({0.0f, tool, std::move(memory)});
+    }
+    return candidates;
+}
+
+// Each reader's score for the dump, best first; equal scores keep registry order.
+void rank(std::vector<Candidate>& candidates, tool::MemoryFileReader& reader)
+{
+    for (Candidate& candidate : candidates) {
         reader.seek(0);
-        const float score = memory->probe(reader);
-        candidates.push_back({std::isnan(score) ? 0.0f : score, tool, std::move(memory)});
+        const float score = candidate.memory->probe(reader);
+        candidate.score = std::isnan(score) ? 0.0f : score;
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
-    return candidates;
 }
 
 Candidate* chooseReader(QWidget* parent, std::vector<Candidate>& candidates)
@@ -72,7 +79,12 @@ Candidate* chooseReader(QWidget* parent, std::vector<Candidate>& candidates)
 bool importMemoryDump(QWidget* parent, QIODevice& device, const QString& name)
 {
     tool::MemoryFileReader reader(&device);
-    std::vector<Candidate> candidates = rankedReaders(reader);
+    std::vector<Candidate> candidates = readers();
+    // Off the GUI thread too: a dump of one line without end is read whole by each reader's look at it.
+    const QString label = QCoreApplication::translate("LwdMainWindow", "Reading the memory file...");
+    if (BackgroundWork::run(parent, label, device.size(), [&](const BackgroundWork::Report&) { rank(candidates, reader); })
+        != BackgroundWork::End::Done)
+        return false;
     Candidate* chosen = chooseReader(parent, candidates);
     if (!chosen)
         return false;
@@ -80,7 +92,18 @@ bool importMemoryDump(QWidget* parent, QIODevice& device, const QString& name)
     QBuffer buffer(&las);
     buffer.open(QIODevice::ReadWrite);
     reader.seek(0);
-    if (!chosen->memory->convert(reader, buffer)) {
+    // Off the GUI thread: a dump of many records takes a while, and the session goes on meanwhile.
+    bool converted = false;
+    const BackgroundWork::End end = BackgroundWork::run(
+        parent, label, device.size(),
+        [&](const BackgroundWork::Report& report) {
+            reader.goOn = [&] { return report(device.pos()); };
+            converted = chosen->memory->convert(reader, buffer);
+            reader.goOn = nullptr;
+        });
+    if (end != BackgroundWork::End::Done)
+        return false;
+    if (!converted) {
         QMessageBox::critical(parent, titleText(), QString::fromStdString(reader.message), QMessageBox::Ok);
         return false;
     }

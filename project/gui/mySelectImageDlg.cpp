@@ -1,6 +1,7 @@
 #include "project/gui/mySelectImageDlg.h"
 
 #include "base/FileDialogs.h"
+#include "base/OperatorFile.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -9,6 +10,13 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+
+namespace {
+
+// A logo of a few hundred pixels is far smaller; a picture beyond this would take long to decode.
+constexpr qint64 kMaxImageBytes = qint64(16) << 20;
+
+} // namespace
 
 mySelectImageDlg::mySelectImageDlg(QWidget* parent, const QPixmap& picture) : QDialog(parent), m_picture(picture)
 {
@@ -44,14 +52,19 @@ void mySelectImageDlg::browse()
             askOpenFileName(this, tr("Open File"), folder, tr("Image Files (*.png *.jpg *.bmp);;All Files (*)"));
         if (path.isEmpty())
             return;
-        const QPixmap loaded(path);
-        if (!loaded.isNull()) {
+        // Read by the one rule first: an image reader given a pipe would wait in it for good.
+        QString error;
+        const std::optional<QByteArray> bytes = OperatorFile::read(path, kMaxImageBytes, &error);
+        QPixmap loaded;
+        if (bytes && loaded.loadFromData(*bytes)) {
             m_picture = loaded;
             showPicture();
             return;
         }
+        const QString name = QDir::toNativeSeparators(path);
         QMessageBox::information(this, tr("Image browser"),
-                                 tr("Can't open file: %1").arg(QDir::toNativeSeparators(path)));
+                                 bytes ? tr("Can't open file: %1").arg(name)
+                                       : tr("Can't open file: %1\n%2").arg(name, error));
     }
 }
 

@@ -1,5 +1,5 @@
 // Every text file the program reads, written by any system: with or without a
-// UTF-8 byte order mark and with LF, CR LF or lone CR line ends, each reader
+// UTF-8 byte order mark and with LF, CR LF, LF CR or lone CR line ends, each reader
 // reads the same values; a line a reader cannot read is told with its number.
 #include "comm/MwdConfiguration.h"
 #include "comm/QMixValue.h"
@@ -91,7 +91,7 @@ QString korvetCalibration(const QString& path)
 {
     const tool::CalFileBiases file = tool::readKorvetCalFile(path);
     if (file.error == tool::CalFileError::UnreadableLine)
-        return file.lineError;
+        return file.reason;
     if (file.error != tool::CalFileError::None)
         return QStringLiteral("error %1").arg(int(file.error));
     QStringList read;
@@ -232,9 +232,10 @@ struct LineEnds {
     bool byteOrderMark;
 };
 
-const QList<LineEnds> kLineEnds{{"LF", "\n", false},         {"CR LF", "\r\n", false},
-                                {"CR", "\r", false},         {"BOM, LF", "\n", true},
-                                {"BOM, CR LF", "\r\n", true}, {"BOM, CR", "\r", true}};
+// LF CR is one line end, as an editor shows it: a refused line is numbered as there.
+const QList<LineEnds> kLineEnds{{"LF", "\n", false},          {"CR LF", "\r\n", false},   {"CR", "\r", false},
+                                {"LF CR", "\n\r", false},     {"BOM, LF", "\n", true},    {"BOM, CR LF", "\r\n", true},
+                                {"BOM, CR", "\r", true},      {"BOM, LF CR", "\n\r", true}};
 
 } // namespace
 

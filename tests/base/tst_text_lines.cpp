@@ -78,8 +78,11 @@ private slots:
         QTest::newRow("lone CR") << QByteArray("a\rb\r") << QByteArrayList{"a", "b"};
         QTest::newRow("mixed") << QByteArray("a\rb\r\nc\nd") << QByteArrayList{"a", "b", "c", "d"};
         QTest::newRow("no end after the last") << QByteArray("a\nb") << QByteArrayList{"a", "b"};
-        QTest::newRow("empty lines kept") << QByteArray("a\n\n\r\rb\r\n\r\n") << QByteArrayList{"a", "", "", "", "b", ""};
-        QTest::newRow("LF CR is two ends") << QByteArray("a\n\rb") << QByteArrayList{"a", "", "b"};
+        QTest::newRow("empty lines kept") << QByteArray("a\n\n\r\rb\r\n\r\n") << QByteArrayList{"a", "", "", "b", ""};
+        // As an editor numbers them: a line refused as line 3 is the third it shows.
+        QTest::newRow("LF CR is one end") << QByteArray("a\n\rb\n\rc\n\r") << QByteArrayList{"a", "b", "c"};
+        QTest::newRow("LF CR LF") << QByteArray("a\n\r\nb") << QByteArrayList{"a", "", "b"};
+        QTest::newRow("LF LF CR") << QByteArray("a\n\n\rb") << QByteArrayList{"a", "", "b"};
         QTest::newRow("nothing") << QByteArray() << QByteArrayList{};
         QTest::newRow("one end") << QByteArray("\r") << QByteArrayList{""};
         QTest::newRow("byte order mark, LF") << QByteArray("\xEF\xBB\xBF" "a\nb\n") << QByteArrayList{"a", "b"};
@@ -147,6 +150,8 @@ private slots:
                                                      << QByteArrayList{"01234!", "ab"};
             QTest::newRow("CR, reads of " + size) << QByteArray("0123456789\rab\r") << chunk
                                                   << QByteArrayList{"01234!", "ab"};
+            QTest::newRow("LF CR, reads of " + size) << QByteArray("0123456789\n\rab\n\r") << chunk
+                                                     << QByteArrayList{"01234!", "ab"};
             QTest::newRow("last line, reads of " + size) << QByteArray("ab\n0123456789") << chunk
                                                          << QByteArrayList{"ab", "01234!"};
             QTest::newRow("byte order mark, reads of " + size)

@@ -13,6 +13,8 @@ using namespace std::string_literals;
 
 Q_DECLARE_METATYPE(QMixValue)
 
+Q_DECLARE_METATYPE(std::string)
+
 namespace {
 
 QString described(std::string_view key)
@@ -121,6 +123,45 @@ private slots:
         const QByteArray content = file.readAll();
         QVERIFY(content.startsWith("AqT1:10\nAqT2:10\n"));
         QVERIFY(content.contains("\nPW2:2\n"));
+    }
+
+    // What a file is given reads back equal, its texts included; a text that a file cannot hold so
+    // (a line end, a NUL, a double quote: texts have no escapes and the file is read a line at a
+    // time) is refused as the file is written, naming the key, and nothing is written.
+    void configFileTextsReadBackOrAreRefusedWhenWritten_data()
+    {
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("a sequence") << "20{aTFA:6:P;Gama:8:P}"s << true;
+        QTest::newRow("blanks, semicolons, commas, a single quote") << "a b;c,d 'e'"s << true;
+        QTest::newRow("empty") << ""s << true;
+        QTest::newRow("a line feed") << "Inc:11:P\nAzm:11:P"s << false;
+        QTest::newRow("a carriage return") << "Inc:11:P\rAzm:11:P"s << false;
+        QTest::newRow("a line end last") << "Inc:11:P\r\n"s << false;
+        QTest::newRow("a NUL") << "Inc\0:11"s << false;
+        QTest::newRow("a double quote") << "say \"hi\""s << false;
+    }
+
+    void configFileTextsReadBackOrAreRefusedWhenWritten()
+    {
+        QFETCH(std::string, text);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tool.mwd");
+        QMixValueMap saved = mergeMwdDefaultConfig("");
+        saved["SSq2"].value = text;
+        QString error;
+        QCOMPARE(writeMwdConfigFile(path, saved, &error), written);
+        if (!written) {
+            QCOMPARE(error, QStringLiteral("The text of SSq2 holds a line end, a NUL or a double quote, which a "
+                                           "configuration file cannot hold so that it reads back: nothing was written."));
+            QVERIFY(!QFileInfo::exists(path));
+            return;
+        }
+        QMixValueMap opened;
+        QVERIFY2(readMwdConfigFile(path, opened, &error), qPrintable(error));
+        QVERIFY(sameMwdConfiguration(opened, saved));
+        QCOMPARE(qmixValue(opened, "SSq2"), QMixValue(text));
     }
 
     void failedSaveIsReported()

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -129,7 +130,9 @@ private slots:
     void liveSamplesWaitForTheReplay();
     void recordingThatCannotBeWrittenIsReported_data();
     void recordingThatCannotBeWrittenIsReported();
-    void unknownSuffixBeforeAnyReplayFinishesAtOnce();
+    void aFileOfNoSampleIsTold_data();
+    void aFileOfNoSampleIsTold();
+    void linesOfNoSampleTakeTicksOfTheirOwn();
     void newRecordingIsNamedAfterTheTime();
 
 private:
@@ -354,15 +357,57 @@ void DigitizeToolBarTest::recordingThatCannotBeWrittenIsReported()
     QVERIFY(!bar.stopAction()->isEnabled());
 }
 
-void DigitizeToolBarTest::unknownSuffixBeforeAnyReplayFinishesAtOnce()
+// A file that yields no sample is told as such, not as a replay finished: one of no kind the
+// reader knows, an empty one, one of a header alone, UTF-16 text, and one of no recording.
+void DigitizeToolBarTest::aFileOfNoSampleIsTold_data()
 {
-    const QString path = dir.filePath("odd.txt");
-    writeFile(path, "4.0\n5.0\n6.0\n");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("starts");
+    QTest::addColumn<QString>("told");
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringConverter::Flag::WriteBom);
+    const QByteArray recording = header("") + "4.000000\n5.000000\n";
+    QTest::newRow("no kind known") << "odd.txt" << QByteArray("4.0\n5.0\n") << false
+                                   << "its name ends neither in .vrraw nor in .uvraw";
+    QTest::newRow("empty") << "empty.vrraw" << QByteArray() << false << "it holds no raw pressure recording";
+    QTest::newRow("UTF-16 with its byte order mark") << "wide.vrraw" << QByteArray(utf16.encode(QString::fromLatin1(recording)))
+                                                    << false << "it is UTF-16 text";
+    QTest::newRow("lines of no recording") << "text.vrraw" << QByteArray("a line\n").repeated(1000) << false
+                                           << "it holds no raw pressure recording";
+    QTest::newRow("a header alone") << "header.vrraw" << header("") << true << "it holds no pressure sample";
+}
+
+void DigitizeToolBarTest::aFileOfNoSampleIsTold()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, starts);
+    QFETCH(QString, told);
+    const QString path = dir.filePath(name);
+    writeFile(path, bytes);
+    TestSession session;
+    DigitizeToolBar bar(session.session->digitizeLinks());
+    holdTicks(bar);
+    QCOMPARE(bar.openReplayFile(path), starts);
+    if (starts)
+        QCOMPARE(replayAll(bar, session.ring()), (std::vector<uint64_t>{0}));
+    QCOMPARE(bar.mode(), DigitizeToolBar::Idle);
+    QVERIFY2(session.logger->errors().value(0).contains(told), qPrintable(session.logger->errors().join('\n')));
+    QVERIFY(!session.logger->infos().contains(QStringLiteral("Replay finished")));
+}
+
+// Lines that are no sample are read a bounded number a tick: a file of many of them takes
+// many ticks, each a moment's work, and the samples after them come all the same.
+void DigitizeToolBarTest::linesOfNoSampleTakeTicksOfTheirOwn()
+{
+    const QString path = dir.filePath("junk.vrraw");
+    writeFile(path, header("") + QByteArray("no sample\n").repeated(3 * int(RawPressureReader::linesPerRead))
+                        + "4.000000\n5.000000\n");
     TestSession session;
     DigitizeToolBar bar(session.session->digitizeLinks());
     holdTicks(bar);
     QVERIFY(bar.openReplayFile(path));
-    QCOMPARE(replayAll(bar, session.ring()), (std::vector<uint64_t>{0}));
+    QCOMPARE(replayAll(bar, session.ring()), (std::vector<uint64_t>{0, 0, 0, 2, 0}));
     QCOMPARE(session.logger->infos().last(), QString("Replay finished"));
 }
 

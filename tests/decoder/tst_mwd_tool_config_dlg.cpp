@@ -277,6 +277,158 @@ private slots:
         QVERIFY(sameMwdConfiguration(editor.dialog->currentConfiguration(), before));
     }
 
+    // A value of a picked file is taken only as its key holds it: read whole in its kind and as its
+    // editor shows it. Anything else refuses the Load, naming the line, the key and what it may hold,
+    // and changes nothing; the number rule of the tool's own replies is not this one.
+    void fileValuesReadWholeOrRefuseTheLoad_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QMixValue>("read"); // empty when refused
+        QTest::addColumn<QString>("refusal");
+        const QString other = QStringLiteral("(a text is written in double quotes)");
+        const auto refused = [](const char* name, const QByteArray& text, const QString& why) {
+            QTest::newRow(name) << text << QString() << QMixValue() << why;
+        };
+        const auto read = [](const char* name, const QByteArray& text, const char* key, const QMixValue& value) {
+            QTest::newRow(name) << text << QString::fromLatin1(key) << value << QString();
+        };
+        refused("a word for a whole number", "TxDT: abc", "Line 1: TxDT holds a whole number: \"abc\" is none");
+        refused("beyond its editor", "TxDT: 99999999",
+                "Line 1: TxDT holds a whole number from 15 to 120: \"99999999\" is not one");
+        refused("a NUL inside a number", QByteArray("RxDT: 30\nPW1:2\0.5", 17),
+                "Line 2: the value of PW1 holds a NUL byte, which no value may hold");
+        refused("two points", "PW1:2.0.5", "Line 1: PW1 holds a number: \"2.0.5\" is none");
+        refused("a letter inside", "PW1:2x5", "Line 1: PW1 holds a number: \"2x5\" is none");
+        refused("more after a number", "PW: 1.5x", "Line 1: the value of PW, \"1.5x\", is no number " + other);
+        refused("two minus signs", "PW: --1", "Line 1: the value of PW, \"--1\", is no number " + other);
+        refused("a C hexadecimal", "PW: 0x10", "Line 1: the value of PW, \"0x10\", is no number " + other);
+        refused("a decimal comma", "PW: 1,25;NSyP: 4", "Line 1: \"25\" is no key: a key begins with a letter");
+        refused("a NUL inside a name", QByteArray("Mod\0N:3", 7),
+                "Line 1: the value of Mod holds a NUL byte, which no value may hold");
+        refused("a pulse width off the list", "PW1: 1.25",
+                "Line 1: PW1 holds one of 0.25, 0.375, 0.5, 0.6, 0.8, 1, 1.2, 1.5, 2, 3: \"1.25\" is not one");
+        refused("more decimals than shown", "IncT: 5.125",
+                "Line 1: IncT holds a number from 0 to 45 with at most 2 decimals: \"5.125\" is not one");
+        refused("a mode without a button", "ModN: 7", "Line 1: ModN holds a whole number from 1 to 4: \"7\" is not one");
+        refused("a switch word it cannot read", "InvF: \"maybe\"",
+                "Line 1: InvF holds On, Off, Enable or Disable: \"maybe\" is not one");
+        refused("a switch as a number", "InvF: 1", "Line 1: InvF holds a text: \"1\" is none");
+        refused("a word without quotes", "InvF: On", "Line 1: InvF holds a text: \"On\" is none");
+        refused("a plus sign", "NSyP: +4", "Line 1: NSyP holds a whole number: \"+4\" is none");
+        refused("a sequence number off the list", "SSN2: 9",
+                "Line 1: SSN2 holds one of -1, 0, 1, 2, 3, 4: \"9\" is not one");
+        refused("a number for a whole number", "NSyP: 4.0", "Line 1: NSyP holds a whole number: \"4.0\" is none");
+        refused("nothing for a whole number", "TxDT:", "Line 1: TxDT holds a whole number: \"\" is none");
+        refused("a list for a number", "IncT|1 2|", "Line 1: IncT holds a number: \"1 2\" is none");
+        read("a whole number for a number", "PW1: 2", "PW1", QMixValue(2.0));
+        read("a negative number", "NDip: -12.5", "NDip", QMixValue(-12.5));
+        read("hexadecimal", "TxDT: $2D", "TxDT", QMixValue(45));
+        read("an exponent", "Gsf: 1.5e2", "Gsf", QMixValue(150.0));
+        read("a switch in small letters", "InvF: 'on'", "InvF", QMixValue("on"s));
+        read("a text", "SyTy: \"1111\"", "SyTy", QMixValue("1111"s));
+        read("a key without an editor", "RxDT: 99999999", "RxDT", QMixValue(99999999));
+        read("an equals sign", "TxDT=60", "TxDT", QMixValue(60));
+    }
+
+    void fileValuesReadWholeOrRefuseTheLoad()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, key);
+        QFETCH(QMixValue, read);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "values.mwd", text);
+        Editor editor("RxDT:31");
+        const QMixValueMap before = editor.dialog->currentConfiguration();
+        ModalAnswerer answerer;
+        answerer.chooseNextFile(path);
+        if (!refusal.isEmpty())
+            answerer.clickNext(QMessageBox::Ok);
+        answerer.rejectUnexpected();
+        editor.trigger("&Load", "File...");
+        QVERIFY(answerer.waitAllAnswered());
+        if (!refusal.isEmpty()) {
+            QCOMPARE(answerer.lastSeenText(), QStringLiteral("Open File|Cannot read file '%1': %2").arg(path, refusal));
+            QVERIFY(sameMwdConfiguration(editor.dialog->currentConfiguration(), before));
+            return;
+        }
+        QCOMPARE(answerer.seen().size(), 1); // the file dialog alone
+        const QMixValue& taken = qmixValue(editor.dialog->currentConfiguration(), key.toStdString());
+        QCOMPARE(taken.index(), read.index());
+        QVERIFY(qmixValueEquals(taken, read));
+        // What an editor shows of it is the value written (an on/off key shows its word).
+        if (editor.dialog->findChild<QObject*>(key) && key != QLatin1String("InvF"))
+            QVERIFY(qmixValueEquals(editor.dialog->readWidgetValue(key.toStdString()), read));
+    }
+
+    // A refusal quotes at most the start of a line and names at most a few keys with the count of
+    // the others, however long the line or many the keys: the box fits a screen.
+    void refusalsStaySmall_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("begins");
+        QTest::addColumn<QString>("title");
+        QByteArray keys;
+        for (int i = 1; i <= 50000; ++i)
+            keys += "Key" + QByteArray::number(i) + ": " + QByteArray::number(i) + "\n";
+        QTest::newRow("a line of a megabyte") << "SSq1: \"" + QByteArray(1 << 20, 'x') << "Line 1: \"SSq1: \"xxx"
+                                              << "Open File";
+        QTest::newRow("a value of a megabyte") << "TxDT: " + QByteArray(1 << 20, '7')
+                                               << "Line 1: TxDT holds a whole number: \"777" << "Open File";
+        QTest::newRow("a NUL-filled line") << QByteArray(1 << 20, '\0') << "Line 1: \"" << "Open File";
+        QTest::newRow("50,000 keys of another tool") << keys << "holds no key of the MWD tool's configuration (it holds "
+                                                     << "Open File";
+        QTest::newRow("50,000 other keys beside one") << "TxDT: 60\n" + keys
+                                                      << "Keys of '" << "Open File";
+    }
+
+    void refusalsStaySmall()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, begins);
+        QFETCH(QString, title);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "big.mwd", text);
+        Editor editor;
+        ModalAnswerer answerer;
+        answerer.chooseNextFile(path);
+        QString shown;
+        QSize size;
+        answerer.answerNext([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+                            [&](QWidget* w) {
+                                auto* box = qobject_cast<QMessageBox*>(w);
+                                shown = box->text();
+                                size = box->sizeHint();
+                                box->accept();
+                            });
+        editor.trigger("&Load", "File...");
+        QVERIFY(answerer.waitAllAnswered());
+        QVERIFY2(shown.contains(begins), qPrintable(shown.left(300)));
+        QVERIFY2(shown.size() < 400 + path.size(), qPrintable(QString::number(shown.size())));
+        QVERIFY2(size.width() <= 1280 && size.height() <= 800,
+                 qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+        QVERIFY(answerer.seen().last().startsWith(title));
+    }
+
+    // A configuration whose text holds a line end (from the tool or the decoder) is refused as it is
+    // stored to a file, which is not written, rather than written as a file no Load reads.
+    void aTextOfALineEndIsRefusedWhenStored()
+    {
+        Editor editor("SSq1:\"Inc:11:P\r\nAzm:11:P\"");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("stored.mwd");
+        ModalAnswerer answerer;
+        answerer.chooseNextFile(path);
+        answerer.clickNext(QMessageBox::Ok);
+        editor.trigger("&Store", "File...");
+        QVERIFY(answerer.waitAllAnswered());
+        QVERIFY2(answerer.lastSeenText().startsWith("Save File|Cannot write file '" + path
+                                                    + "': The text of SSq1 holds a line end"),
+                 qPrintable(answerer.lastSeenText()));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
     void invertedFlowIsQuestionedBeforeEveryStore_data()
     {
         QTest::addColumn<QByteArray>("invF");

@@ -58,10 +58,10 @@ Replayed replay(QByteArray bytes, const QString& name, size_t perTick = 80)
     reader.takeKindFromName(name);
     reader.readHeader(file);
     Replayed result{reader.configuration(), {}, {}, 0};
-    while (true) {
+    while (!reader.atEnd()) {
         Samples samples = reader.readSamples(file, perTick);
         if (samples.empty())
-            break;
+            continue;
         result.ticks.push_back(std::move(samples));
         result.breaks.push_back(reader.followsBreak());
     }

@@ -176,36 +176,45 @@ private slots:
         QCOMPARE(out.size(), 19);
     }
 
-    void fileLoadIsTruncatedAndStoreReplacesTheFile()
+    // A file within its bound is taken whole, one over it refused unread with the model kept;
+    // the store replaces a longer file with the model held.
+    void fileLoadTakesTheWholeFileWithinItsBoundAndStoreReplacesTheFile()
     {
         QTemporaryDir dir;
-        const QString big = dir.filePath(QStringLiteral("big.mdl"));
-        QByteArray content = modelText(QStringLiteral("DSSN:\"S9\";"));
-        content += QByteArray(9000, ' ') + "DCal:\"late\";";
-        QFile file(big);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
+        const QString spaced = dir.filePath(QStringLiteral("spaced.mdl"));
+        const QByteArray content = modelText(QStringLiteral("DSSN:\"S9\";")) + QByteArray(9000, ' ') + "DCal:\"late\";";
+        QVERIFY(testsupport::writeFileBytes(spaced, content));
 
         auto* dialog = new TensorClbModelDlg;
         QPointer<TensorClbModelDlg> guard(dialog);
         ModalAnswerer answers;
         answers.triggerNextMenu({QStringLiteral("File...")});
-        answers.chooseNextFile(big);
+        answers.chooseNextFile(spaced);
         dialog->findChildren<QToolButton*>().at(0)->click();
         QVERIFY(answers.waitAllAnswered());
-        QCOMPARE(dialog->modelText(), content.left(8192));
-        QVERIFY(!dialog->view()->toPlainText().contains(QLatin1String("late")));
-        QVERIFY(dialog->view()->toPlainText().contains(QStringLiteral("Configuration loaded from file \"%1\"").arg(big)));
+        QCOMPARE(dialog->modelText(), content);
+        QVERIFY(dialog->view()->toPlainText().contains(QLatin1String("Calibration: late")));
+        QVERIFY(dialog->view()->toPlainText().contains(QStringLiteral("Configuration loaded from file \"%1\"").arg(spaced)));
+
+        const QString over = dir.filePath(QStringLiteral("over.mdl"));
+        QVERIFY(testsupport::writeFileBytes(over, content + QByteArray(sensormodel::maxFileBytes, ' ')));
+        answers.triggerNextMenu({QStringLiteral("File...")});
+        answers.chooseNextFile(over);
+        answers.clickNext(QMessageBox::Ok);
+        dialog->findChildren<QToolButton*>().at(0)->click();
+        QVERIFY(answers.waitAllAnswered());
+        QCOMPARE(answers.lastSeenText(), QStringLiteral("Sensor Coefficients|Cannot read file \"%1\": The file is larger "
+                                                        "than 64 KiB.").arg(over));
+        QCOMPARE(dialog->modelText(), content);
 
         // Saving over the longer file leaves only the held model.
         QString offered;
         answers.triggerNextMenu({QStringLiteral("File...")});
-        answers.chooseNextFile(big, &offered);
+        answers.chooseNextFile(over, &offered);
         dialog->findChildren<QToolButton*>().at(1)->click();
         QVERIFY(answers.waitAllAnswered());
-        QVERIFY(offered.endsWith(QLatin1String("S9 - .mdl")));
-        QCOMPARE(testsupport::fileBytes(big), content.left(8192));
+        QVERIFY(offered.endsWith(QLatin1String("S9 - late.mdl")));
+        QCOMPARE(testsupport::fileBytes(over), content);
 
         // A file that cannot be written is said.
         answers.triggerNextMenu({QStringLiteral("File...")});
@@ -215,6 +224,82 @@ private slots:
         QVERIFY(answers.waitAllAnswered());
         QVERIFY(answers.lastSeenText().contains(QLatin1String("Cannot write file")));
         delete guard.data();
+    }
+
+    // A value of a coefficient file is taken only when it reads whole as its key holds it, as the
+    // model goes to the probe as the file holds it: anything else refuses the file with its line
+    // and key, and the model shown stays. A file that is no model is told, not shown as empty.
+    void coefficientFileValuesReadWholeOrRefuseTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("first");  // line 1, before the six lists of line 2
+        QTest::addColumn<QString>("refusal");   // after the file's name; empty when read
+        QTest::newRow("a NUL inside a list") << QByteArray("DSSN:\"S1\";MxK|1.5 2\0.5|", 23)
+                                             << "Line 1: the value of MxK holds a NUL byte, which no value may hold";
+        QTest::newRow("more after a number in a list") << QByteArray("MxK|1.5 2x|")
+                                                       << "Line 1: MxK holds a list of numbers: \"1.5 2x\" is none";
+        QTest::newRow("two points in a list") << QByteArray("AzK|1.5.2|")
+                                              << "Line 1: AzK holds a list of numbers: \"1.5.2\" is none";
+        QTest::newRow("a number for a list") << QByteArray("MxK:1.5") << "Line 1: MxK holds a list of numbers: \"1.5\" is none";
+        QTest::newRow("a number for a whole number") << QByteArray("TCn:3.5")
+                                                     << "Line 1: TCn holds a whole number: \"3.5\" is none";
+        QTest::newRow("a word for a number") << QByteArray("DWuT:abc") << "Line 1: DWuT holds a number: \"abc\" is none";
+        QTest::newRow("a word in the signs") << QByteArray("SSgn|1 -1 x|")
+                                             << "Line 1: SSgn holds a list of whole numbers: \"1 -1 x\" is none";
+        QTest::newRow("a text without quotes") << QByteArray("DSSN:S12") << "Line 1: DSSN holds a text: \"S12\" is none";
+        QTest::newRow("a plus sign") << QByteArray("TCn:+3") << "Line 1: TCn holds a whole number: \"+3\" is none";
+        // Without a point a value is a whole number to the probe and to the window: 1e-3 would be 1.
+        QTest::newRow("an exponent without a point") << QByteArray("DWuT:1e-3")
+                                                     << "Line 1: DWuT holds a number: \"1e-3\" is none";
+        QTest::newRow("minus signs and exponents") << QByteArray("DWuT:-1.5e-3;Mfs:2.5E+1;TCn:-3") << "";
+        QTest::newRow("whole numbers in a list of numbers") << QByteArray("SSgn|1 -1 1|;DSMC:$1F") << "";
+        QTest::newRow("texts in either quote") << QByteArray("DSSN:'S 12';DCal:\"a;b;c\"") << "";
+    }
+
+    void coefficientFileValuesReadWholeOrRefuseTheFile()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("values.mdl"));
+        const QByteArray content = first + '\n' + modelText(QString());
+        QVERIFY(testsupport::writeFileBytes(path, content));
+        TensorClbModelDlg dialog;
+        dialog.setModel(modelText(QStringLiteral("DSSN:\"held\";")), QStringLiteral("held"));
+        const QByteArray held = dialog.modelText();
+        ModalAnswerer answers;
+        answers.triggerNextMenu({QStringLiteral("File...")});
+        answers.chooseNextFile(path);
+        if (!refusal.isEmpty())
+            answers.clickNext(QMessageBox::Ok);
+        answers.rejectUnexpected();
+        dialog.findChildren<QToolButton*>().at(0)->click();
+        QVERIFY(answers.waitAllAnswered());
+        if (!refusal.isEmpty()) {
+            QCOMPARE(answers.lastSeenText(), QStringLiteral("Sensor Coefficients|Cannot read file \"%1\": %2").arg(path, refusal));
+            QCOMPARE(dialog.modelText(), held);
+            return;
+        }
+        QCOMPARE(dialog.modelText(), content);
+    }
+
+    void aFileThatIsNoModelIsToldAndTheModelStays()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("partial.mdl"));
+        QVERIFY(testsupport::writeFileBytes(path, "DSSN:\"S1\"\nMyK|1 2|\nAzK|3 4|\n"));
+        TensorClbModelDlg dialog;
+        dialog.setModel(modelText(QStringLiteral("DSSN:\"held\";")), QStringLiteral("held"));
+        const QByteArray held = dialog.modelText();
+        ModalAnswerer answers;
+        answers.triggerNextMenu({QStringLiteral("File...")});
+        answers.chooseNextFile(path);
+        answers.clickNext(QMessageBox::Ok);
+        dialog.findChildren<QToolButton*>().at(0)->click();
+        QVERIFY(answers.waitAllAnswered());
+        QCOMPARE(answers.lastSeenText(),
+                 QStringLiteral("Sensor Coefficients|\"%1\" is no coefficient model: it lacks MxK, MzK, AxK, AyK.").arg(path));
+        QCOMPARE(dialog.modelText(), held);
+        QVERIFY(dialog.view()->toPlainText().contains(QLatin1String("Serial: held")));
     }
 
     void storeNeedsAdminLevelTwo_data()

@@ -229,13 +229,16 @@ private slots:
         QByteArray dump = "Record#\tDate\tGamma Counts\n";
         dump += tabLine({"1", "01/02/2020 00:00:00", "5"});
         dump += "2\t\t6\n"; // an empty cell: one field short
-        dump += QByteArray(5000, 'x') + "\n"; // cut at 2047 bytes, one line skipped
+        dump += QByteArray(5000, 'x') + "\n"; // cut at 2047 bytes, and left out
         dump += "\n";                         // no record at all
         dump += tabLine({"4", "01/02/2020 00:00:02", "7"});
+        // A record led by blanks as long as a line is read: what was read of it is blank, and it was dropped untold.
+        dump += QByteArray(2047, ' ') + tabLine({"5", "01/02/2020 00:00:03", "8"});
         const Conversion result = convertWith("gama_uvk", dump);
         QVERIFY(result.ok);
         QCOMPARE(recordsOf(result.las), (QList<QByteArray>{"1577923200 5 -999.25", "1577923202 7 -999.25"}));
-        QCOMPARE(result.message, QStringLiteral("2 of 4 record lines skipped, the first at line 3"));
+        QCOMPARE(result.message, QStringLiteral("1 of 5 record lines skipped, the first at line 3; 2 record lines longer "
+                                                "than 2047 bytes left out, the first at line 4"));
 
         QVERIFY(convertWith("gama_uvk", kGammaDump).message.isEmpty());
     }

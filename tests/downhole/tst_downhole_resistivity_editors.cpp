@@ -148,7 +148,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("other.cal");
-        writeCal(path, "[General]\nzero/PH10L=4.5\n; a comment\n[zero]\nPH06H=1.5E-2\r\nATT10H = \"2.5\"\n[other]\nPH10H=4\n");
+        writeCal(path, "[General]\nzero/PH10L=4.5\n; a comment\n[zero]\nPH06H=1.5E-2\r\nATT10H = \"2.5\"\nPH06L=+1.25\n"
+                       "ATT06H=-0.5\n[other]\nPH10H=4\n");
         ModalAnswerer answerer;
         const auto editor = editorOf("res_korvet", kStored);
         answerer.chooseNextFile(path);
@@ -157,8 +158,9 @@ private slots:
         const QJsonValue parameters = editor->parameters();
         QCOMPARE(channel(parameters, "P06H", "bias"), 0.015);
         QCOMPARE(channel(parameters, "P10L", "bias"), 4.5);
-        QCOMPARE(channel(parameters, "A06H", "bias"), 0.0); // missing keys
-        QCOMPARE(channel(parameters, "A06L", "bias"), 0.0);
+        QCOMPARE(channel(parameters, "P06L", "bias"), 1.25); // a sign before it, as people write one
+        QCOMPARE(channel(parameters, "A06H", "bias"), -0.5);
+        QCOMPARE(channel(parameters, "A06L", "bias"), 0.0); // missing key
         QCOMPARE(channel(parameters, "A10H", "bias"), 2.5);
         QCOMPARE(channel(parameters, "P10H", "bias"), 0.0); // missing key
         QCOMPARE(channel(parameters, "A10L", "bias"), 0.0);
@@ -170,17 +172,23 @@ private slots:
         QTest::addColumn<QByteArray>("text");  // written there first, unless null
         QTest::addColumn<bool>("save");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("missing file") << "none.cal" << QByteArray() << false << "Cannot read the calibration file";
-        QTest::newRow("a folder") << "folder.cal" << QByteArray() << false << "Cannot read the calibration file";
+        QTest::newRow("missing file") << "none.cal" << QByteArray() << false
+                                      << "cannot be read: No such file or directory";
+        QTest::newRow("a folder") << "folder.cal" << QByteArray() << false << "cannot be read: It is a folder, not a file.";
         QTest::newRow("no group zero") << "plain.cal" << QByteArray("[one]\nPH06H=3\n") << false
                                        << "holds no calibration";
         QTest::newRow("not INI at all") << "binary.cal" << QByteArray("\x01\x02\xff", 3) << false
                                         << "holds no calibration";
         QTest::newRow("far too large") << "large.cal" << QByteArray("[zero]\nPH06H=1\n") + QByteArray(2 << 20, ' ')
-                                       << false << "Cannot read the calibration file";
+                                       << false << "cannot be read: The file is larger than 1 MiB.";
         // A bias that is no number once read as 0 without a word; a serialized value is never decoded.
         QTest::newRow("a bias no number") << "words.cal" << QByteArray("[zero]\nPH06H=1.5\r\nATT06H=abc\n") << false
                                           << "Line 3: \"abc\" is no number for ATT06H";
+        QTest::newRow("a bias a number with more after it")
+            << "more.cal" << QByteArray("[zero]\nPH06H=1.5x\n") << false << "Line 2: \"1.5x\" is no number for PH06H";
+        QTest::newRow("a bias of a megabyte")
+            << "long.cal" << "[zero]\nPH06H=" + QByteArray(1000000, '7') + "x\n" << false
+            << "Line 2: \"" + QString(40, '7') + QChar(0x2026) + "\" is no number for PH06H";
         QTest::newRow("a serialized value")
             << "variant.cal" << QByteArray("[zero]\rATT06L=@Variant(\\0\\0\\0\\n\\x7f\\xff\\xff\\xff)\r") << false
             << "Line 2: \"@Variant(\\0\\0\\0\\n\\x7f\\xff\\xff\\xff)\" is no number for ATT06L";

@@ -24,6 +24,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QLocale>
 #include <QSettings>
 #include <QSignalSpy>
@@ -32,6 +34,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -50,6 +53,34 @@ QByteArray dataBytes(const QString& name)
     QFile file(testDataPath(QStringLiteral("logs/data/") + name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// A LAS text whose data never ends, as a device that feeds without end: rows come as long
+// as they are read.
+class EndlessLas : public QIODevice {
+public:
+    EndlessLas() { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return (qint64(1) << 20) + QIODevice::bytesAvailable(); }
+    qint64 served() const { return m_served.load(); }
+
+protected:
+    qint64 readData(char* data, qint64 size) override
+    {
+        static const QByteArray head = "~V\nVERS. 2.0 :\nWRAP. NO :\n~C\nDEPT.M :\nGR.API :\n~A\n";
+        static const QByteArray row = "1000.5 42.25\n";
+        qint64 written = 0;
+        for (; written < size; ++written) {
+            const qint64 at = m_served + written;
+            data[written] = at < head.size() ? head[at] : row[(at - head.size()) % row.size()];
+        }
+        m_served += written;
+        return written;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    std::atomic<qint64> m_served{0};
+};
 
 void readInto(las::LasImport& import, QByteArray bytes)
 {
@@ -384,6 +415,34 @@ private slots:
             QCOMPARE(modal.lastSeenText(), QStringLiteral("Import from LAS-file|") + message);
         if (stored)
             QCOMPARE(offeredName, QStringLiteral("epoch_crlf"));
+    }
+
+    // A LAS file is read off the GUI thread: a long read shows its progress, the program goes on
+    // meanwhile, and Cancel ends it with nothing stored and nothing asked.
+    void aLongReadShowsItsProgressAndCancels()
+    {
+        EndlessLas device;
+        ModalAnswerer modal;
+        QString label;
+        modal.answerNext([](QWidget* w) { return qobject_cast<QProgressDialog*>(w) != nullptr; },
+                         [&](QWidget* w) {
+                             auto* progress = qobject_cast<QProgressDialog*>(w);
+                             label = progress->labelText();
+                             progress->cancel();
+                         });
+        modal.rejectUnexpected();
+        const int before = tableCount();
+        int ticks = 0;
+        QTimer ticking;
+        connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+        ticking.start(10);
+        QVERIFY(!las::LasFileDialog::importLas(nullptr, device, QStringLiteral("endless")));
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(label, QStringLiteral("Reading the LAS file..."));
+        QCOMPARE(modal.seen().size(), 1); // nothing asked after the cancel
+        QCOMPARE(tableCount(), before);
+        QVERIFY(ticks > 0); // the GUI thread ran its timers while the file was read
+        QVERIFY(device.served() > 0);
     }
 
     void importLasNamesWithoutPathSeparators()

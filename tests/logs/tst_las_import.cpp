@@ -302,6 +302,16 @@ private slots:
         QTest::newRow("a curve without a mnemonic")
             << QByteArray("~V\nVERS. 2.0 :\n~C\nDEPT.M :\n .ILM .OHMM : 7 MEDIUM RESISTIVITY\n~A\n1 2\n")
             << "Line 5: a curve without a mnemonic before its period; every curve needs a name";
+        // The depth curve would be no depth, and every row imported without one.
+        QTest::newRow("a NUL in the depth's mnemonic")
+            << QByteArray("~V\nVERS. 2.0 :\n~C\nD\0EPT.M :\nGR.API :\n~A\n1 2\n", 44)
+            << "Line 4: it holds a NUL byte, which no LAS text holds";
+        QTest::newRow("a refused line numbered as an editor shows it, LF CR")
+            << QByteArray(header(2, false) + "1 2\n1 x\n").replace("\n", "\n\r")
+            << "Line 9: \"x\" is no number";
+        QTest::newRow("a field of a megabyte quoted by its start")
+            << header(2, false) + "1 " + QByteArray(1000000, '7') + "x\n"
+            << "Line 8: \"" + QString(40, u'7') + QChar(0x2026) + "\" is no number";
     }
 
     void refusesWithAPlainReason()
@@ -332,7 +342,7 @@ private slots:
         QTest::newRow("CR header, LF data") << joined("\r", "\n");
         QTest::newRow("LF header, CR LF data") << joined("\n", "\r\n");
         QTest::newRow("CR, blank lines between") << joined("\r\r", "\r\r");
-        QTest::newRow("LF CR, read as two line ends") << joined("\n\r", "\n\r");
+        QTest::newRow("LF CR, one line end") << joined("\n\r", "\n\r");
     }
 
     void readsLineEndsOfEverySystem()

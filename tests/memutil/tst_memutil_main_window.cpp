@@ -1038,8 +1038,8 @@ void MemutilMainWindowTest::refusedProjectKeepsTheDocument_data()
     QTest::newRow("not a map") << QCborValue(QCborArray{1}).toCbor() << "" << "";
     QTest::newRow("items not an array") << QCborValue(QCborMap{{QLatin1String("items"), 5}}).toCbor() << "" << "";
     // A device fed the reader until memory ran out; a pipe blocked it in open.
-    QTest::newRow("a device") << QByteArray() << "/dev/zero" << "It is not a regular file.";
-    QTest::newRow("a pipe") << QByteArray() << "fifo" << "It is not a regular file.";
+    QTest::newRow("a device") << QByteArray() << "/dev/zero" << "It is a device, not a regular file.";
+    QTest::newRow("a pipe") << QByteArray() << "fifo" << "It is a named pipe, not a regular file.";
 }
 
 // A file the document refuses: a message, the path and the files stay, the

@@ -156,6 +156,18 @@ void DrawworksLayersTest::fileLines_data()
     QTest::newRow("height no number") << QByteArray("1;2\r2;nan\r") << QList<DrawworksLayer>{} << "Line 2: \"2;nan\"" + layer;
     QTest::newRow("height beyond a double") << QByteArray("2;1e999\n") << QList<DrawworksLayer>{}
                                             << "Line 1: \"2;1e999\"" + layer;
+    QTest::newRow("a sign before either, as people write it")
+        << QByteArray("+5;+1.5\n-6;-2\n") << QList<DrawworksLayer>{{5, 1.5}, {-6, -2.0}} << QString();
+    QTest::newRow("two signs") << QByteArray("+-5;1\n") << QList<DrawworksLayer>{} << "Line 1: \"+-5;1\"" + layer;
+    QTest::newRow("LF CR numbered as an editor shows it")
+        << QByteArray("1;1\n\r2;2\n\rx;3\n\r") << QList<DrawworksLayer>{} << "Line 3: \"x;3\"" + layer;
+    // The refusal quotes the start of the line: a box as wide as the line took a minute to show.
+    const QString cut = QString(40, u'7') + QChar(0x2026);
+    QTest::newRow("a line of a mebibyte without end")
+        << QByteArray(1 << 20, '7') << QList<DrawworksLayer>{} << "Line 1: \"" + cut + "\"" + layer;
+    QTest::newRow("a line of NULs")
+        << QByteArray(1 << 20, '\0') << QList<DrawworksLayer>{}
+        << "Line 1: \"" + QString(40, QChar(0x2400)) + QChar(0x2026) + "\"" + layer;
 }
 
 void DrawworksLayersTest::fileLines()

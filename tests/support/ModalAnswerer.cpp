@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QTest>
 #include <QTimer>
 
@@ -226,7 +227,8 @@ void ModalAnswerer::rejectUnfitting() {
   for (const QPointer<QWidget>& window : waiting) {
     const bool expected = std::any_of(actions_.begin(), actions_.end(),
                                       [&](const Answer& answer) { return window && answer.fits(window); });
-    if (expected || !window)
+    // A progress closes by itself once its work is through, however long that takes on a busy machine.
+    if (expected || !window || qobject_cast<QProgressDialog*>(window.data()))
       continue;
     std::erase(waiting_, window);
     answer(window, [](QWidget* dialog) {

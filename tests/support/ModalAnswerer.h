@@ -56,6 +56,7 @@ public:
   // From now on a modal window that none of the queued answers fits is rejected as it
   // shows, and seen() names it with "unexpected: " before: a test of code that asks a
   // question the test did not queue fails at once instead of waiting in it for ever.
+  // A progress window is let be: it closes by itself once its work is through.
   void rejectUnexpected() { rejectUnexpected_ = true; }
 
   int pending() const { return int(actions_.size()); }

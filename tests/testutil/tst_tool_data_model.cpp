@@ -430,13 +430,15 @@ private slots:
     void onlyRegularFilesAreOpened_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("a device") << "/dev/zero";
-        QTest::newRow("a pipe") << "fifo";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a device") << "/dev/zero" << "It is a device, not a regular file.";
+        QTest::newRow("a pipe") << "fifo" << "It is a named pipe, not a regular file.";
     }
 
     void onlyRegularFilesAreOpened()
     {
         QFETCH(QString, path);
+        QFETCH(QString, reason);
         if (path == QLatin1String("fifo")) {
             path = dir.filePath(path);
             QFile::remove(path);
@@ -445,7 +447,7 @@ private slots:
         ToolDataModel model;
         QString error;
         QVERIFY(!model.load(path, &error));
-        QCOMPARE(error, QStringLiteral("It is not a regular file."));
+        QCOMPARE(error, reason);
         QVERIFY(model.fileName().isEmpty());
     }
 

@@ -501,7 +501,8 @@ private slots:
         answerer.clickNext(QMessageBox::Ok);
         view.importTextFile();
         QCOMPARE(answerer.pending(), 0);
-        QCOMPARE(answerer.seen().last(), QStringLiteral("Import|The file \"%1\" could not be read.").arg(unreadable));
+        QCOMPARE(answerer.seen().last(), QStringLiteral("Import|The file \"%1\" could not be read:\n"
+                                                        "No such file or directory").arg(unreadable));
         QCOMPARE(track->count(), 1);
 
         const QString written = m_project.path(QStringLiteral("ok.ut"));

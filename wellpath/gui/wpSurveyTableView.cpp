@@ -340,9 +340,10 @@ void wpSurveyTableView::importTextFile()
     const QString fileName = wpSurveyFile::askImportFileName(this);
     if (fileName.isEmpty())
         return;
-    const std::optional<QString> text = wpSurveyFile::readImportFile(fileName);
+    QString error;
+    const std::optional<QString> text = wpSurveyFile::readImportFile(fileName, &error);
     if (!text) {
-        QMessageBox::warning(this, tr("Import"), tr("The file \"%1\" could not be read.").arg(fileName));
+        QMessageBox::warning(this, tr("Import"), tr("The file \"%1\" could not be read:\n%2").arg(fileName, error));
         return;
     }
     wpSurveyFile::importText(current, *text, this);
