@@ -2,7 +2,6 @@
 
 #include "base/AsciiText.h"
 #include "base/LasMnemonic.h"
-#include "base/UniqueNames.h"
 
 #include <fmt/format.h>
 
@@ -144,16 +143,6 @@ std::string_view mnemonicOf(const MemoryLasLayout& layout, std::string_view name
     return it == layout.renames.end() ? name : it->second;
 }
 
-// Mnemonics the LAS import reads back as written, each once: the import makes
-// table columns of them, and two columns of one name would be one.
-class CurveMnemonics {
-public:
-    std::string add(std::string_view name) { return m_names.add(lasMnemonic(name)); }
-
-private:
-    UniqueNames m_names;
-};
-
 void writeCurveLines(std::string& text, const std::vector<MemoryLasCurve>& curves, int64_t dateIndex)
 {
     for (const MemoryLasCurve& curve : curves) {
@@ -228,7 +217,7 @@ bool writeLasFromMemory(MemoryFileReader& reader, QIODevice& out, const MemoryLa
         if (names[i] == layout.date_column)
             dateIndex = int64_t(i);
     }
-    CurveMnemonics mnemonics;
+    LasMnemonics mnemonics;
     if (dateIndex >= 0 && !contains(layout.skip_columns, names[size_t(dateIndex)]))
         mnemonics.add(kDateMnemonic);
     std::vector<MemoryLasCurve> curves;

@@ -55,6 +55,14 @@ WitsSettings WitsConnection::settingsFrom(const QJsonValue& json) const
                                             "(four digits, record 01 to 99 and item 09 to 99)")
                                              .arg(refusal.route.name, code));
     }
+    // Kept from before routes followed the name rule of columns: a column or value goes
+    // by the route of its own spelling alone, and the operator is told.
+    for (const auto& [first, second] : witsRouteTwins(settings.routes)) {
+        m_logger->error(tr("The WITS routes \"%1\" and \"%2\" name one column: they differ at most in the case of "
+                           "A to Z, by which columns are found. A column or value goes by the first route of its own "
+                           "spelling alone; rename one of them in WITS Settings.")
+                            .arg(settings.routes[first].name, settings.routes[second].name));
+    }
     return settings;
 }
 

@@ -1,6 +1,5 @@
 #include "session/WitsRecords.h"
 
-#include "base/AsciiText.h"
 #include "project/MwdRecord.h"
 #include "project/MwdTrackHeader.h"
 #include "wellpath/SurveyStation.h"
@@ -40,14 +39,8 @@ WitsItemMap recordHeader(const WitsSettings& settings, int record, const QDateTi
 
 const WitsRoute* autoRouteNamed(const WitsSettings& settings, const QString& name)
 {
-    const QByteArray wanted = name.toUtf8();
-    for (const WitsRoute& route : settings.routes) {
-        const QByteArray routeName = route.name.toUtf8();
-        if (equalsIgnoringCase(std::string_view(routeName.constData(), size_t(routeName.size())),
-                               std::string_view(wanted.constData(), size_t(wanted.size()))))
-            return routeTakesPart(route, true) ? &route : nullptr;
-    }
-    return nullptr;
+    const WitsRoute* route = witsRouteOf(settings.routes, name);
+    return route && routeTakesPart(*route, true) ? route : nullptr;
 }
 
 WitsItemMap valueRecord(const WitsSettings& settings, const WitsRoute& route, double value, double depth,
@@ -71,6 +64,9 @@ std::map<int, WitsItemMap> rowRecords(const WitsSettings& settings, const MwdTra
             continue;
         const int column = columns.indexOf(route.name);
         if (column < 0 || column >= MwdRecord::MaxValues || !isSendableNumber(row.values[size_t(column)]))
+            continue;
+        // Of twins ("ZZ" beside "zz") the column goes by the one of its own spelling alone.
+        if (witsRouteOf(settings.routes, columns.columnName(column)) != &route)
             continue;
         const int record = recordOf(route.code);
         auto [at, made] = records.try_emplace(record);

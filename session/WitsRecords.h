@@ -21,7 +21,7 @@ namespace wits {
 // depth (no line when absent).
 WitsItemMap recordHeader(const WitsSettings& settings, int record, const QDateTime& time, double depth);
 
-// The first route of that name (ASCII case ignored), when it sends automatically by a sendable code.
+// The route a value of that name goes by (witsRouteOf), when it sends automatically by a sendable code.
 const WitsRoute* autoRouteNamed(const WitsSettings& settings, const QString& name);
 
 // One value by its route, with the depth beside it when the code carries one.
@@ -29,8 +29,8 @@ WitsItemMap valueRecord(const WitsSettings& settings, const WitsRoute& route, do
                         const QDateTime& time);
 
 // The records of a row by record number: every route whose column the header
-// has and whose value is a number (only automatic routes when autoOnly); no
-// record without a value.
+// has and whose value is a number (only automatic routes when autoOnly), a
+// column going by one route alone (witsRouteOf); no record without a value.
 // A route's value item wins over another route's depth item.
 std::map<int, WitsItemMap> rowRecords(const WitsSettings& settings, const MwdTrackHeader& columns, const MwdRecord& row,
                                       bool autoOnly);

@@ -1,6 +1,7 @@
 #include "session/WitsSettings.h"
 
 #include "downhole/VarCatalog.h"
+#include "project/MwdParam.h"
 #include "session/WitsPacket.h"
 
 #include <QCoreApplication>
@@ -147,6 +148,33 @@ QList<WitsRoute> WitsSettings::defaultRoutes()
         routes.append({QString::fromLatin1(desc.name.data(), qsizetype(desc.name.size())), desc.wits, first});
     }
     return routes;
+}
+
+QList<std::pair<qsizetype, qsizetype>> witsRouteTwins(const QList<WitsRoute>& routes)
+{
+    // A few dozen routes: comparing each with those before it costs nothing.
+    QList<std::pair<qsizetype, qsizetype>> twins;
+    for (qsizetype i = 1; i < routes.size(); ++i) {
+        for (qsizetype j = 0; j < i; ++j) {
+            if (sameColumnName(routes[j].name, routes[i].name)) {
+                twins.append({j, i});
+                break;
+            }
+        }
+    }
+    return twins;
+}
+
+const WitsRoute* witsRouteOf(const QList<WitsRoute>& routes, const QString& name)
+{
+    const WitsRoute* folded = nullptr;
+    for (const WitsRoute& route : routes) {
+        if (route.name == name)
+            return &route;
+        if (!folded && sameColumnName(route.name, name))
+            folded = &route;
+    }
+    return folded;
 }
 
 QList<QPair<int, QString>> witsActivityCodes()

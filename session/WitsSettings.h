@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QString>
 
+#include <utility>
+
 // Which transport carries the WITS packets; the numbers are stored.
 enum class WitsTransport : int { None = 0, Serial = 1, Udp = 2, TcpClient = 3, TcpServer = 4 };
 
@@ -67,6 +69,18 @@ struct WitsSettings {
 
     bool operator==(const WitsSettings&) const = default;
 };
+
+// Routes follow the one name rule of columns, whose values they send: two whose
+// names differ at most in the case of A to Z (sameColumnName) name one column.
+// Each later twin's place beside the place of the first route of its column, in
+// route order; none when each names its own.
+QList<std::pair<qsizetype, qsizetype>> witsRouteTwins(const QList<WitsRoute>& routes);
+
+// The route by which a column or a value of this name goes: the first named exactly
+// so, else the first whose name differs only in the case of A to Z, as a column is
+// found by its name; null when none. Twins a project holds from before the rule
+// each take their own spelling.
+const WitsRoute* witsRouteOf(const QList<WitsRoute>& routes, const QString& name);
 
 // The stored name of a transport, and back (any case; unknown names are none).
 QString witsTransportName(WitsTransport transport);

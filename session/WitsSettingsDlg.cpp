@@ -8,6 +8,7 @@
 #include "comm/SerialComboBox.h"
 #include "downhole/VarCatalog.h"
 #include "downhole/VarDescription.h"
+#include "project/gui/ColumnTwinRefusal.h"
 #include "project/gui/MwdParameterDelegate.h"
 #include "project/MwdTable.h"
 #include "project/MwdTables.h"
@@ -33,6 +34,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -310,23 +313,54 @@ WitsSettings WitsSettingsDlg::formSettings() const
     settings.appendEol = appendEolBox->isChecked();
     settings.routes.clear();
     for (int row = 0; row < routes->rowCount(); ++row) {
-        const QStandardItem* name = routes->item(row, NameColumn);
-        const int code = routes->item(row, CodeColumn)->data(Qt::EditRole).toInt();
-        if (!name->text().isEmpty() && wits::isSendableCode(code))
-            settings.routes.append({name->text(), code, name->checkState() == Qt::Checked});
+        if (const std::optional<WitsRoute> route = rowRoute(row))
+            settings.routes.append(*route);
     }
     return settings;
+}
+
+// A row without a name or a WITS code is no route: it is not kept.
+std::optional<WitsRoute> WitsSettingsDlg::rowRoute(int row) const
+{
+    const QStandardItem* name = routes->item(row, NameColumn);
+    const int code = routes->item(row, CodeColumn)->data(Qt::EditRole).toInt();
+    if (name->text().isEmpty() || !wits::isSendableCode(code))
+        return std::nullopt;
+    return WitsRoute{name->text(), code, name->checkState() == Qt::Checked};
+}
+
+// A route sends the column of its name: two routes whose names name one column
+// are refused as two such columns are, and nothing is handed over.
+bool WitsSettingsDlg::refuseRouteTwins()
+{
+    QList<WitsRoute> kept;
+    QList<int> rows;
+    for (int row = 0; row < routes->rowCount(); ++row) {
+        if (const std::optional<WitsRoute> route = rowRoute(row)) {
+            kept.append(*route);
+            rows.append(row);
+        }
+    }
+    const QList<std::pair<qsizetype, qsizetype>> twins = witsRouteTwins(kept);
+    if (twins.isEmpty())
+        return false;
+    const auto [first, second] = twins.front();
+    warnOfColumnTwins(this, routeView, NameColumn, {rows[first], kept[first].name}, {rows[second], kept[second].name});
+    return true;
 }
 
 void WitsSettingsDlg::onButton(QAbstractButton* button)
 {
     switch (buttons->standardButton(button)) {
     case QDialogButtonBox::Ok:
+        if (refuseRouteTwins())
+            break;
         apply();
         accept();
         break;
     case QDialogButtonBox::Apply:
-        apply();
+        if (!refuseRouteTwins())
+            apply();
         break;
     case QDialogButtonBox::Cancel:
         reject();

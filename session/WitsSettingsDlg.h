@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <optional>
+
 class EditableTableView;
 class QAbstractButton;
 class QCheckBox;
@@ -52,6 +54,8 @@ private:
     void onRouteChanged(QStandardItem* item);
     void showTransportWidgets();
     void showActivityNames();
+    std::optional<WitsRoute> rowRoute(int row) const;
+    bool refuseRouteTwins();
     void onButton(QAbstractButton* button);
     void restoreDefaults();
     void apply();

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_set>
 
 using namespace SurveyParam;
@@ -285,25 +286,6 @@ QList<int> wpSurveyTrack::rowsOf(const QList<uint64_t>& keys) const
     return rows;
 }
 
-int wpSurveyTrack::nearestRow(QPair<int, int> ids, QPointF point) const
-{
-    if (!isStationValueId(ids.first) || !isStationValueId(ids.second))
-        return -1;
-    int nearest = -1;
-    double nearestDistance = std::numeric_limits<double>::infinity();
-    for (int row = 0; row < count(); ++row) {
-        const SurveyStation& station = m_stations[row];
-        if (!station.has(ids.first) || !station.has(ids.second))
-            continue;
-        const double distance = std::hypot(station.value(ids.first) - point.x(), station.value(ids.second) - point.y());
-        if (distance < nearestDistance) {
-            nearest = row;
-            nearestDistance = distance;
-        }
-    }
-    return nearest;
-}
-
 double wpSurveyTrack::valueRate(int row1, int row2, int id) const
 {
     if (!isRow(row1) || !isRow(row2) || !isStationValueId(id))
@@ -327,4 +309,68 @@ double wpSurveyTrack::interpolateAtMd(double md, SurveyStation* out)
 MdInterpolator wpSurveyTrack::interpolator()
 {
     return MdInterpolator(stationRefs(), wellReference());
+}
+
+namespace {
+
+bool hasPosition(const SurveyStation& station)
+{
+    return station.has(TVD) || station.has(North) || station.has(East);
+}
+
+wpSurveyTrack::StationPlace placeOf(int row, const SurveyStation& station)
+{
+    return {row, station.value(TVD), station.value(North), station.value(East), station.value(VSect)};
+}
+
+} // namespace
+
+QList<wpSurveyTrack::StationPlace> wpSurveyTrack::trajectoryPlaces()
+{
+    QList<StationPlace> places;
+    // A tie-in typed without a position keeps none in the file: the path's walk places it.
+    std::optional<MdInterpolator> path;
+    SurveyStation placed;
+    const StationRef target {placed.values, placed.flags, placed.brId};
+    for (int row = 0; row < count(); ++row) {
+        const SurveyStation& station = m_stations[row];
+        if (!(station.flags & SurveyFlag::InTrajectory))
+            continue;
+        if (hasPosition(station)) {
+            places.append(placeOf(row, station));
+            continue;
+        }
+        if (!path)
+            path.emplace(interpolator());
+        // The stations stand in MD order: the walk goes on from the previous one.
+        if (path->at(station.value(MD), &target) != MwdNullValue)
+            places.append(placeOf(row, placed));
+    }
+    return places;
+}
+
+std::optional<QPointF> wpSurveyTrack::placePoint(const StationPlace& place, PlaceAxes axes)
+{
+    const QPointF point = axes == PlaceAxes::Plan ? QPointF(place.east, place.north) : QPointF(place.section, place.tvd);
+    if (!isPresent(point.x()) || !isPresent(point.y()))
+        return std::nullopt;
+    return point;
+}
+
+const wpSurveyTrack::StationPlace* wpSurveyTrack::nearestPlace(const QList<StationPlace>& places, PlaceAxes axes,
+                                                              QPointF point)
+{
+    const StationPlace* nearest = nullptr;
+    double nearestDistance = std::numeric_limits<double>::infinity();
+    for (const StationPlace& place : places) {
+        const std::optional<QPointF> at = placePoint(place, axes);
+        if (!at)
+            continue;
+        const double distance = std::hypot(at->x() - point.x(), at->y() - point.y());
+        if (distance < nearestDistance) {
+            nearest = &place;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
 }

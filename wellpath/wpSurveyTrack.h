@@ -6,9 +6,9 @@
 
 #include <QList>
 #include <QObject>
-#include <QPair>
 #include <QPointF>
 
+#include <optional>
 #include <vector>
 
 class MwdDatabaseTrack;
@@ -81,14 +81,33 @@ public:
     // The rows of the stations of these keys that the track still holds, in track order.
     QList<int> rowsOf(const QList<uint64_t>& keys) const;
 
-    // The row whose (x id, y id) values lie nearest to point; -1 when no row has both.
-    int nearestRow(QPair<int, int> ids, QPointF point) const;
     // Change of value id per metre of MD from row1 to row2; MwdNullValue when it has none.
     double valueRate(int row1, int row2, int id) const;
     // TVD at md on the computed track; out, when given, receives the whole interpolated station.
     double interpolateAtMd(double md, SurveyStation* out = nullptr);
     // The same at many rising depths in one walk; valid until the stations change.
     MdInterpolator interpolator();
+
+    // Where the path reaches a station of the trajectory.
+    struct StationPlace {
+        int row = -1;
+        double tvd = 0.0;
+        double north = 0.0;
+        double east = 0.0;
+        double section = 0.0; // vertical section
+    };
+    // The stations of the trajectory in track order, each where the path reaches it:
+    // at its stored position, or, a tie-in whose position was never given, where
+    // every interpolation places it at its depth. A station without a position that
+    // the path does not reach (a track never computed) is left out; a value stored
+    // absent stays absent.
+    QList<StationPlace> trajectoryPlaces();
+    // A place's point in plan (east, north) or in section (vertical section, TVD);
+    // none where a value is absent.
+    enum class PlaceAxes { Plan, Section };
+    static std::optional<QPointF> placePoint(const StationPlace& place, PlaceAxes axes);
+    // The place whose point lies nearest to point, the first of equals; null when none has one.
+    static const StationPlace* nearestPlace(const QList<StationPlace>& places, PlaceAxes axes, QPointF point);
 
 signals:
     void dataChanged();

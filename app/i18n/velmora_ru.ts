@@ -4464,6 +4464,10 @@ They will be lost. %2</source>
         <source>The WITS route &quot;%1&quot; is not kept: it has no code</source>
         <translation>Маршрут WITS &quot;%1&quot; не сохранён: у него нет кода</translation>
     </message>
+    <message>
+        <source>The WITS routes &quot;%1&quot; and &quot;%2&quot; name one column: they differ at most in the case of A to Z, by which columns are found. A column or value goes by the first route of its own spelling alone; rename one of them in WITS Settings.</source>
+        <translation>Маршруты WITS &quot;%1&quot; и &quot;%2&quot; задают один столбец: они различаются не более чем регистром латинских букв A–Z, без учёта которого находятся столбцы. Столбец или значение передаётся только по первому маршруту со своим написанием; переименуйте один из них в настройках WITS.</translation>
+    </message>
 </context>
 <context>
     <name>WitsSettingsDlg</name>

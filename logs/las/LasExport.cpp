@@ -1,5 +1,6 @@
 #include "logs/las/LasExport.h"
 
+#include "base/LasMnemonic.h"
 #include "base/ValueText.h"
 #include "logs/CurvePoints.h"
 #include "logs/las/LasDataField.h"
@@ -127,9 +128,13 @@ std::vector<MwdParam> LasExport::curves() const
 void LasExport::setCurves(const std::vector<MwdParam>& curves, const std::vector<int>&)
 {
     m_curves.clear();
+    // Columns of other names may share a LAS name ("gr" and "GR_API" are "GR"), as
+    // may twins renamed apart ("GR", "GR_2"): a reader keyed by mnemonic would get one.
+    LasMnemonics mnemonics;
     for (const MwdParam& param : curves) {
         Curve curve;
         curve.param = param;
+        curve.mnemonic = QString::fromStdString(mnemonics.add(param.las_name.toStdString()));
         curve.systemId = systemColumnId(param.name);
         curve.points = curvePoints(param, depthAxisName());
         m_curves.push_back(std::move(curve));
@@ -173,8 +178,8 @@ void LasExport::writeCurveSection(QTextStream& stream, bool comments) const
         writeColumnHeadings(stream, "DATA", "DESCRIPTION");
     QString titles;
     for (const Curve& curve : m_curves) {
-        stream << formatCurveLine(curve.param.las_name, curve.param.las_unit, curve.param.desc);
-        titles += dataField(curve.param.las_name);
+        stream << formatCurveLine(curve.mnemonic, curve.param.las_unit, curve.param.desc);
+        titles += dataField(curve.mnemonic);
     }
     if (comments && !titles.isEmpty()) {
         titles[0] = u'#';

@@ -22,6 +22,7 @@ public:
 
     struct Curve {
         MwdParam param;
+        QString mnemonic;      // the param's LAS name, made unique in the file
         int systemId = 4;      // systemColumnId of the name: 0 Date, 1 MD, 2 TVD, 3 TVDSS, 4 a table column
         QList<QPointF> points; // (value, MD), ascending by MD
         qsizetype cursor = 0;  // where the lookup of the next row starts; never moves back

@@ -1,5 +1,6 @@
 #include "logs/las/LasTableModel.h"
 
+#include "base/LasMnemonic.h"
 #include "base/NullValue.h"
 #include "logs/las/LasDataField.h"
 #include "logs/las/LasHeaderLine.h"
@@ -19,8 +20,12 @@ void writeCurves(QTextStream& stream, const QAbstractItemModel& model)
 {
     stream << "~Curve Information\n";
     writeColumnHeadings(stream, "DATA", "DESCRIPTION");
-    for (int column = 0; column < model.columnCount(); ++column)
-        stream << formatCurveLine(model.headerData(column, Qt::Horizontal).toString(), {}, {});
+    // Columns of a table that holds twins ("Gr" beside "gr") get a mnemonic each.
+    LasMnemonics mnemonics;
+    for (int column = 0; column < model.columnCount(); ++column) {
+        const QString name = model.headerData(column, Qt::Horizontal).toString();
+        stream << formatCurveLine(QString::fromStdString(mnemonics.add(name.toStdString())), {}, {});
+    }
 }
 
 // The model's values with the stream's two decimals; column 0 holds times,

@@ -10,14 +10,20 @@ bool refuseColumnTwins(QWidget* dialog, const QList<MwdParam>& columns, QAbstrac
     if (!twins)
         return false;
     const auto [first, second] = *twins;
+    warnOfColumnTwins(dialog, view, nameColumn, {int(first), columns[first].name}, {int(second), columns[second].name});
+    return true;
+}
+
+void warnOfColumnTwins(QWidget* dialog, QAbstractItemView* view, int nameColumn, std::pair<int, QString> first,
+                       std::pair<int, QString> second)
+{
     QMessageBox::warning(dialog, dialog->windowTitle(),
                          QCoreApplication::translate("ColumnTwins",
                                                      "Rows %1 and %2 name one column: \"%3\" and \"%4\" differ at "
                                                      "most in the case of A to Z, by which columns are found. "
                                                      "Rename one of them.")
-                             .arg(first + 1)
-                             .arg(second + 1)
-                             .arg(columns[first].name, columns[second].name));
-    view->setCurrentIndex(view->model()->index(int(second), nameColumn));
-    return true;
+                             .arg(first.first + 1)
+                             .arg(second.first + 1)
+                             .arg(first.second, second.second));
+    view->setCurrentIndex(view->model()->index(second.first, nameColumn));
 }

@@ -452,10 +452,10 @@ private slots:
         const QJsonArray readRows = read.value("rows").toArray();
         QCOMPARE(read.value("curves").toArray().size(), 3 + names.size());
         for (qsizetype k = 0; k < names.size(); ++k) {
-            // The reader takes the text as Latin-1: the mnemonic's UTF-8 bytes, of which it
-            // trims a last 0xA0 (Р) as a blank.
+            // The mnemonic is the name the import made unique. The reader takes the text as
+            // Latin-1: the mnemonic's UTF-8 bytes, of which it trims a last 0xA0 (Р) as a blank.
             QCOMPARE(read.value("curves").toArray().at(3 + k).toString(),
-                     QString::fromLatin1(mnemonics[k].toUtf8()).trimmed());
+                     QString::fromLatin1(names[k].toUtf8()).trimmed());
             QCOMPARE(readRows.at(10).toArray().at(3 + k).toDouble(), valueOf(k, 1));
         }
 
@@ -465,6 +465,79 @@ private slots:
             QCOMPARE(one.curves().back().name, names[k]);
             QCOMPARE(dataRows(exportLines(one)).value(20).value(3).toDouble(), valueOf(k, 2));
         }
+    }
+
+    void curvesSharingAMnemonicAreWrittenApart_data()
+    {
+        QTest::addColumn<QStringList>("lasNames");  // of the value columns AA, BB, CC…
+        QTest::addColumn<QStringList>("mnemonics"); // as written
+        QTest::newRow("gr beside GR_API") << QStringList{"GR", "gr"} << QStringList{"GR", "gr_2"};
+        QTest::newRow("repeats renamed apart") << QStringList{"GR", "GR"} << QStringList{"GR", "GR_2"};
+        QTest::newRow("Cyrillic repeats renamed apart") << QStringList{"ГК", "ГК"} << QStringList{"ГК", "ГК_2"};
+        QTest::newRow("a made name taken already") << QStringList{"gr", "GR", "GR_2"} << QStringList{"gr", "GR_2", "GR_2_2"};
+        QTest::newRow("a depth curve's name") << QStringList{"tvd", "DEPT"} << QStringList{"tvd_2", "DEPT_2"};
+        QTest::newRow("Cyrillic of two cases") << QStringList{"ГК", "гк"} << QStringList{"ГК", "гк"};
+        QTest::newRow("blanks and dots") << QStringList{"GR A", "GR.A"} << QStringList{"GR_A", "GR_A_2"};
+    }
+
+    // A reader that keys curves by mnemonic got one curve of two that shared one;
+    // the second is made unique as the import makes a name unique, and keeps its values.
+    void curvesSharingAMnemonicAreWrittenApart()
+    {
+        QFETCH(QStringList, lasNames);
+        QFETCH(QStringList, mnemonics);
+        const QStringList names = QStringList{"AA", "BB", "CC"}.mid(0, lasNames.size());
+        MwdTable* table = addLoggingTable(QStringLiteral("Logs"), names);
+        QVERIFY(table);
+        // Column k holds k + 1, then k + 11.
+        QList<double> first{100.0};
+        QList<double> second{101.0};
+        for (qsizetype k = 0; k < names.size(); ++k) {
+            first << double(k + 1);
+            second << double(k + 11);
+        }
+        appendRows(table, {first, second});
+        std::vector<MwdParam> curves;
+        for (qsizetype k = 0; k < names.size(); ++k) {
+            curves.push_back(tableColumn(table, names[k]));
+            curves.back().las_name = lasNames[k];
+        }
+        las::LasExport exporter(curves, {});
+        exporter.wellInfo.step = 1;
+        exporter.setCurves(exporter.curves(), {});
+        const QString file = m_project->path(QStringLiteral("shared.las"));
+        QVERIFY(exporter.writeFile(file));
+
+        const QJsonObject read = readLasFile(file);
+        QStringList expected{"DEPT", "TVD", "TVDSS"};
+        for (const QString& mnemonic : mnemonics)
+            expected << QString::fromLatin1(mnemonic.toUtf8()); // the reader takes the text as Latin-1
+        QStringList written;
+        for (const QJsonValue& curve : read.value(QStringLiteral("curves")).toArray())
+            written << curve.toString();
+        QCOMPARE(written, expected);
+        const QJsonArray rows = read.value(QStringLiteral("rows")).toArray();
+        QCOMPARE(rows.size(), 2);
+        for (qsizetype k = 0; k < names.size(); ++k) {
+            QCOMPARE(rows.at(0).toArray().at(3 + k).toDouble(), first[k + 1]);
+            QCOMPARE(rows.at(1).toArray().at(3 + k).toDouble(), second[k + 1]);
+        }
+    }
+
+    // A table whose file holds twin columns writes a mnemonic for each.
+    void tableModelTwinsGetAMnemonicEach()
+    {
+        QStandardItemModel model(1, 4);
+        model.setHorizontalHeaderLabels({"Date", "MD", "GR", "gr"});
+        const QString file = m_project->path(QStringLiteral("twins.las"));
+        QVERIFY(las::writeTableModel(file, model));
+        const QStringList lines = QString::fromUtf8(fileBytes(file)).split(QLatin1Char('\n'));
+        const qsizetype curves = lines.indexOf(QStringLiteral("~Curve Information"));
+        QVERIFY(curves > 0);
+        QCOMPARE(lines.mid(curves + 3, 4), (QStringList{"Date    .                                        : ",
+                                                        "MD      .                                        : ",
+                                                        "GR      .                                        : ",
+                                                        "gr_2    .                                        : "}));
     }
 
     // Of rows at one MD the export takes the first; an edit that brings a relog

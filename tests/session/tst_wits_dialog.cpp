@@ -5,6 +5,7 @@
 #include "comm/SerialComboBox.h"
 #include "session/WitsConnection.h"
 #include "session/WitsLogModel.h"
+#include "session/WitsPacket.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/RecordingLogger.h"
@@ -85,6 +86,8 @@ private slots:
     void routeDescriptions_data();
     void routeDescriptions();
     void applyKeepsOnlySendableRoutes();
+    void routesNamingOneColumnAreRefused_data();
+    void routesNamingOneColumnAreRefused();
     void okStoresAndCloses();
     void restoreDefaultsThenCancelStoresNothing();
     void transportChoiceShowsItsWidgets_data();
@@ -191,6 +194,72 @@ void WitsDialogTest::applyKeepsOnlySendableRoutes()
     QCOMPARE(f.wits->settings().routes, kept);
     QCOMPARE(WitsSettings::fromJson(storedSettings(*f.logger)).routes, kept);
     QVERIFY(!states.isEmpty()); // the transport was applied again
+}
+
+void WitsDialogTest::routesNamingOneColumnAreRefused_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("codes");
+    QTest::addColumn<QString>("told"); // empty: taken as it stands
+    QTest::addColumn<int>("currentRow");
+    const QString twins = QStringLiteral("WITS Settings|Rows %1 and %2 name one column: \"%3\" and \"%4\" differ at most in "
+                                         "the case of A to Z, by which columns are found. Rename one of them.");
+    QTest::newRow("names differing in case") << QStringList{"GR", "ROP", "gr"} << QList<int>{824, 113, 825}
+                                             << twins.arg(1).arg(3).arg("GR", "gr") << 2;
+    QTest::newRow("one name twice") << QStringList{"ROP", "ROP"} << QList<int>{113, 114} << twins.arg(1).arg(2).arg("ROP", "ROP") << 1;
+    QTest::newRow("the earliest later twin") << QStringList{"TFA", "GR", "Tfa", "gr"} << QList<int>{1109, 824, 1110, 825}
+                                             << twins.arg(1).arg(3).arg("TFA", "Tfa") << 2;
+    // Rows that are no route are not kept, so they clash with nothing.
+    QTest::newRow("a twin without a code") << QStringList{"GR", "gr"} << QList<int>{824, 108} << QString() << -1;
+    QTest::newRow("twins without a name") << QStringList{"", "", "GR"} << QList<int>{824, 825, 826} << QString() << -1;
+    // Case is folded for A to Z alone: these are columns of their own.
+    QTest::newRow("Cyrillic of two cases") << QStringList{"ГК", "гк"} << QList<int>{824, 825} << QString() << -1;
+}
+
+// A route sends the column of its name: two routes naming one column are refused
+// as two such columns are, by Apply and by OK alike, and nothing is stored.
+void WitsDialogTest::routesNamingOneColumnAreRefused()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, codes);
+    QFETCH(QString, told);
+    QFETCH(int, currentRow);
+    QJsonArray placeholders;
+    for (qsizetype row = 0; row < names.size(); ++row)
+        placeholders.append(QJsonObject{{"name", QStringLiteral("R%1").arg(row)}, {"code", 1109 + int(row)}});
+    const QJsonObject stored{{"route", placeholders}};
+    DialogFixture f(stored);
+    const WitsSettings before = f.wits->settings();
+    for (qsizetype row = 0; row < names.size(); ++row)
+        f.setRoute(int(row), names[row], codes[row]);
+    f.dialog->show();
+    auto* view = child<EditableTableView>(f.dialog.get(), "routes");
+    testsupport::ModalAnswerer modal;
+    modal.rejectUnexpected();
+    if (told.isEmpty()) {
+        f.click(QDialogButtonBox::Apply);
+        QList<WitsRoute> kept;
+        for (qsizetype row = 0; row < names.size(); ++row) {
+            if (!names[row].isEmpty() && wits::isSendableCode(codes[row]))
+                kept.append({names[row], codes[row], true});
+        }
+        QCOMPARE(f.wits->settings().routes, kept);
+        QCOMPARE(WitsSettings::fromJson(storedSettings(*f.logger)).routes, kept);
+        QVERIFY(modal.seen().isEmpty());
+        return;
+    }
+    for (const auto button : {QDialogButtonBox::Apply, QDialogButtonBox::Ok}) {
+        view->setCurrentIndex(f.routes().index(0, WitsSettingsDlg::CodeColumn));
+        modal.clickNext(QMessageBox::Ok);
+        f.click(button);
+        QVERIFY(modal.waitAllAnswered());
+        QCOMPARE(modal.seen().last(), told);
+        QCOMPARE(view->currentIndex(), f.routes().index(currentRow, WitsSettingsDlg::NameColumn));
+        QVERIFY(f.dialog->isVisible());
+        QCOMPARE(f.wits->settings(), before);
+        QCOMPARE(storedSettings(*f.logger), stored);
+    }
+    QCOMPARE(modal.seen().size(), 2);
 }
 
 void WitsDialogTest::okStoresAndCloses()

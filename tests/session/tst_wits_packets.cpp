@@ -106,6 +106,8 @@ private slots:
     void valueByCode_data();
     void valueByCode();
     void valueNamesIgnoreCase();
+    void twinRoutesSendEachColumnAndValueOnce_data();
+    void twinRoutesSendEachColumnAndValueOnce();
     void routesOfOneRecordShareAPacket();
     void aValueItemWinsOverADepthItem();
     void autoOnlyLeavesHandRoutes();
@@ -189,7 +191,7 @@ void WitsPacketsTest::valueByCode()
 void WitsPacketsTest::valueNamesIgnoreCase()
 {
     UdpOutput out({{"route", routeArray({{"TFA", 1109, true}, {"GHS", 1110, false}, {"tfa", 1111, true}})}});
-    QVERIFY(out.wits->sendValue("tfa", 340, 1000));
+    QVERIFY(out.wits->sendValue("Tfa", 340, 1000));
     QVERIFY(!out.wits->sendValue("ghs", 12, 1000)); // not sent automatically
     QVERIFY(!out.wits->sendValue("TFAX", 12, 1000));
     QVERIFY(!out.wits->sendValue("TFA", MwdNullValue, 1000));
@@ -198,6 +200,49 @@ void WitsPacketsTest::valueNamesIgnoreCase()
     QVERIFY(witsLines(packets[0]).contains("1109340.00"));
     QTest::qWait(100);
     QCOMPARE(out.receiver.udpPackets().size(), 1);
+}
+
+void WitsPacketsTest::twinRoutesSendEachColumnAndValueOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("item");
+    QTest::newRow("its own spelling") << "ZZ" << 9;
+    QTest::newRow("the twin's own spelling") << "zz" << 10;
+    QTest::newRow("a third spelling goes by the first") << "Zz" << 9;
+}
+
+// Routes whose names name one column, kept from before the dialog refused them:
+// the session log says so once per later twin, and a stored row's column goes
+// out by one route, the same one a live value of that name goes by.
+void WitsPacketsTest::twinRoutesSendEachColumnAndValueOnce()
+{
+    QFETCH(QString, name);
+    QFETCH(int, item);
+    UdpOutput out({{"route", routeArray({{"ZZ", 1109, true}, {"zz", 1110, true}, {"ZZ", 1111, true}})}});
+    const QString told = QStringLiteral("The WITS routes \"%1\" and \"%2\" name one column: they differ at most in the "
+                                        "case of A to Z, by which columns are found. A column or value goes by the "
+                                        "first route of its own spelling alone; rename one of them in WITS Settings.");
+    QCOMPARE(out.logger->errors(), (QStringList{told.arg("ZZ", "zz"), told.arg("ZZ", "ZZ")}));
+    const MwdTrackHeader table = tableOf({name});
+    QVERIFY(out.wits->sendRecord(table, rowOf(table, 50, {{name, 5}}), true));
+    QVERIFY(out.wits->sendRecord(table, rowOf(table, 50, {{name, 5}}), false));
+    QVERIFY(out.wits->sendValue(name, 6, 50));
+    const QList<QByteArray> packets = out.received(3);
+    QCOMPARE(packets.size(), 3);
+    for (qsizetype k = 0; k < packets.size(); ++k) {
+        const WitsRecordRead read = readWitsRecord(packets[k]);
+        QVERIFY2(read.faults.isEmpty(), qPrintable(read.faults.join('\n')));
+        QCOMPARE(read.record, 11);
+        QList<int> valueItems;
+        for (const auto& [number, text] : read.items) {
+            if (number > 8)
+                valueItems << number;
+        }
+        QCOMPARE(valueItems, QList<int>{item});
+        QCOMPARE(read.items.at(item), k < 2 ? QStringLiteral("5.00") : QStringLiteral("6.00"));
+    }
+    QTest::qWait(100);
+    QCOMPARE(out.receiver.udpPackets().size(), 3);
 }
 
 void WitsPacketsTest::routesOfOneRecordShareAPacket()

@@ -511,6 +511,74 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
     }
 
+    void tieInWithoutPositionIsDrawnWhereThePathPlacesIt_data()
+    {
+        QTest::addColumn<int>("tieInRow");
+        QTest::newRow("in the middle") << 2;
+        QTest::newRow("at the start") << 0;
+    }
+
+    // A tie-in whose TVD, +N/-S and +E/-W were left empty keeps them absent in the
+    // file (-999.25): the plan and the section draw it where the path places it, the
+    // point every interpolation gives at its depth, and a click there picks it.
+    void tieInWithoutPositionIsDrawnWhereThePathPlacesIt()
+    {
+        QFETCH(int, tieInRow);
+        TempProject project;
+        QList<SurveyStation> stations {directional(0, 0, 0), directional(100, 5, 20), directional(200, 12, 30),
+                                       directional(300, 20, 40), directional(400, 25, 45)};
+        stations[tieInRow].flags |= SurveyFlag::TieIn;
+        wpSurveyTrack* track = MwdSurveys::instance()->create(QStringLiteral("Operator"));
+        QVERIFY(track->appendStations(stations));
+        const SurveyStation& tieIn = track->stations()[tieInRow];
+        QVERIFY(tieIn.flags & SurveyFlag::TieIn);
+        QVERIFY(!tieIn.has(TVD) && !tieIn.has(North) && !tieIn.has(East) && !tieIn.has(VSect));
+
+        // Where the interpolation places every station, the tie-in included.
+        QList<QPointF> plan;
+        QList<QPointF> section;
+        for (const SurveyStation& station : track->stations()) {
+            SurveyStation placed;
+            QVERIFY(track->interpolateAtMd(station.value(MD), &placed) != MwdNullValue);
+            plan.append(planPoint(placed));
+            section.append(sectionPoint(placed));
+            if (station.has(TVD)) {
+                QCOMPARE(plan.back(), planPoint(station));
+                QCOMPARE(sectionPoint(placed).y(), station.value(TVD));
+            }
+        }
+        if (tieInRow == 0)
+            QCOMPARE(plan[0], QPointF(0, 0)); // the path starts at its first station
+        else
+            QVERIFY(plan[tieInRow].x() > 1.0 && plan[tieInRow].y() > 1.0 && section[tieInRow].y() > 190.0);
+
+        wpPlot2dView view;
+        QSignalSpy picked(&view, &wpPlot2dView::pointClicked);
+        showView(view);
+        const PlotObject* drawnPlan = objectOf(view.plan(), {0, track->trackId()});
+        const PlotObject* drawnSection = objectOf(view.section(), {0, track->trackId()});
+        QVERIFY(drawnPlan && drawnSection);
+        QCOMPARE(drawnPlan->points.size(), plan.size());
+        QCOMPARE(drawnSection->points.size(), section.size());
+        for (qsizetype i = 0; i < plan.size(); ++i) {
+            const auto near = [](QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()) < 1e-9; };
+            QVERIFY2(near(drawnPlan->points[i], plan[i]),
+                     qPrintable(QString("plan %1: (%2, %3)").arg(i).arg(drawnPlan->points[i].x()).arg(drawnPlan->points[i].y())));
+            QVERIFY2(near(drawnSection->points[i], section[i]),
+                     qPrintable(QString("section %1: (%2, %3)").arg(i).arg(drawnSection->points[i].x()).arg(drawnSection->points[i].y())));
+        }
+
+        // A click on the tie-in as drawn in plan picks it and selects it in section. At
+        // the origin a click takes hold of the measure line, which rests there until drawn.
+        if (tieInRow == 0)
+            return;
+        QTest::mouseClick(view.plan(), Qt::LeftButton, {}, view.plan()->toPixel(plan[tieInRow]).toPoint());
+        QCOMPARE(picked.count(), 1);
+        QCOMPARE(picked[0][1].toInt(), tieInRow);
+        QCOMPARE(view.section()->selection(), Plot2DWidget::PointSelected);
+        QCOMPARE(view.section()->selectedPoint(), drawnSection->points[tieInRow]);
+    }
+
     void markStationMarksBothViews()
     {
         TempProject project;

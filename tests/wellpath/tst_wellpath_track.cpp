@@ -709,31 +709,34 @@ private slots:
         }
     }
 
-    void nearestRow_data()
+    void nearestPlace_data()
     {
         QTest::addColumn<QPointF>("point");
-        QTest::addColumn<int>("xId");
+        QTest::addColumn<bool>("inPlan");
         QTest::addColumn<int>("row");
-        QTest::newRow("nearest by both axes") << QPointF(9, 2) << int(East) << 1;
-        QTest::newRow("equal distances: the first") << QPointF(5, 0.5) << int(East) << 0;
-        QTest::newRow("row without the value skipped") << QPointF(30, 3.9) << int(East) << 1;
-        QTest::newRow("no row has the value") << QPointF(0, 0) << int(VSect) << -1;
-        QTest::newRow("no such value") << QPointF(0, 0) << 31 << -1;
+        QTest::newRow("nearest by both axes") << QPointF(9, 2) << true << 3;
+        QTest::newRow("equal distances: the first") << QPointF(5, 0.5) << true << 1;
+        QTest::newRow("place without the value skipped") << QPointF(30, 3.9) << true << 3;
+        QTest::newRow("in section") << QPointF(1, 101) << false << 3;
+        QTest::newRow("no place has the value") << QPointF(0, 0) << false << -1;
     }
-    void nearestRow()
+    // Where a click lands among the drawn places: each place names its row, and
+    // one whose point is absent (east of the third) is drawn nowhere.
+    void nearestPlace()
     {
         QFETCH(QPointF, point);
-        QFETCH(int, xId);
+        QFETCH(bool, inPlan);
         QFETCH(int, row);
-        QList<SurveyStation> stations {directional(1, 0, 0), directional(2, 0, 0), directional(3, 0, 0)};
         const std::array<double, 3> east {0, 10, Absent};
-        for (int k = 0; k < 3; ++k) {
-            stations[k].values[East] = east[k];
-            stations[k].values[North] = double(k);
-        }
-        stations[2].values[North] = 4.0;
-        const wpSurveyTrack track(nullptr, MwdWell::instance(), {-1, 100, QStringLiteral("Loose")}, stations, nullptr);
-        QCOMPARE(track.nearestRow({xId, North}, point), row);
+        const std::array<double, 3> north {0, 1, 4};
+        QList<wpSurveyTrack::StationPlace> places;
+        for (int k = 0; k < 3; ++k)
+            places.append({1 + 2 * k, 100.0 * k, north[k], east[k], inPlan ? 0.0 : Absent});
+        if (!inPlan && row >= 0)
+            places[1].section = 1.0;
+        const wpSurveyTrack::StationPlace* nearest = wpSurveyTrack::nearestPlace(
+            places, inPlan ? wpSurveyTrack::PlaceAxes::Plan : wpSurveyTrack::PlaceAxes::Section, point);
+        QCOMPARE(nearest ? nearest->row : -1, row);
     }
 
     void valueRate_data()

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 using namespace SurveyParam;
 
@@ -232,7 +233,7 @@ void wpPlot2dView::addTrackCurves()
     for (const MwdSurveys::Entry& entry : list) {
         wpPlotSettings::Track& settings = m_settings.track(entry.trackId);
         settings.name = entry.name;
-        const wpSurveyTrack* track = settings.visible ? surveys->track(entry.trackId) : nullptr;
+        wpSurveyTrack* track = settings.visible ? surveys->track(entry.trackId) : nullptr;
         if (!track || track->count() == 0)
             continue;
         PlotObject curve;
@@ -245,11 +246,11 @@ void wpPlot2dView::addTrackCurves()
         curve.showName = settings.labels;
 
         PlotObject section = curve;
-        for (const SurveyStation& station : track->stations()) {
-            if (!(station.flags & SurveyFlag::InTrajectory))
-                continue;
-            curve.points.append(stationPoint(station, East, North));
-            section.points.append(stationPoint(station, VSect, TVD));
+        for (const wpSurveyTrack::StationPlace& place : track->trajectoryPlaces()) {
+            if (const std::optional<QPointF> point = wpSurveyTrack::placePoint(place, wpSurveyTrack::PlaceAxes::Plan))
+                curve.points.append(*point);
+            if (const std::optional<QPointF> point = wpSurveyTrack::placePoint(place, wpSurveyTrack::PlaceAxes::Section))
+                section.points.append(*point);
         }
         if (curve.points.isEmpty())
             continue;
@@ -301,23 +302,25 @@ void wpPlot2dView::addTarget(int id, double sectionDirection)
 
 // --- picking and zoom ---
 
+// The station nearest to the click, where the plots draw it: a tie-in typed without a
+// position has none stored, yet is drawn where the path places it.
 void wpPlot2dView::onCurveClicked(Plot2DWidget* widget, PlotObject::id_t id, QPointF point)
 {
     if (id.first != TrackKind)
         return;
-    const wpSurveyTrack* track = MwdSurveys::instance()->track(id.second);
+    wpSurveyTrack* track = MwdSurveys::instance()->track(id.second);
     if (!track)
         return;
     const bool inPlan = widget == m_plan;
-    const int row = inPlan ? track->nearestRow({East, North}, point) : track->nearestRow({VSect, TVD}, point);
-    if (row >= 0) {
-        const SurveyStation& station = track->stations()[row];
-        if (inPlan)
-            m_section->selectPoint(stationPoint(station, VSect, TVD));
-        else
-            m_plan->selectPoint(stationPoint(station, East, North));
+    using Axes = wpSurveyTrack::PlaceAxes;
+    const QList<wpSurveyTrack::StationPlace> places = track->trajectoryPlaces();
+    const wpSurveyTrack::StationPlace* nearest =
+        wpSurveyTrack::nearestPlace(places, inPlan ? Axes::Plan : Axes::Section, point);
+    if (nearest) {
+        if (const std::optional<QPointF> other = wpSurveyTrack::placePoint(*nearest, inPlan ? Axes::Section : Axes::Plan))
+            (inPlan ? m_section : m_plan)->selectPoint(*other);
     }
-    emit pointClicked(id.second, row);
+    emit pointClicked(id.second, nearest ? nearest->row : -1);
 }
 
 void wpPlot2dView::onZoom(QAction* action)
