@@ -343,7 +343,7 @@
         <translation>Импульс:</translation>
     </message>
     <message>
-        <source>Addinational functions</source>
+        <source>Additional functions</source>
         <translation>Дополнительные функции</translation>
     </message>
     <message>
@@ -3433,7 +3433,7 @@ Do you want to save your changes?</source>
         <translation>Показывать &amp;зенитный угол</translation>
     </message>
     <message>
-        <source>Addinational functions</source>
+        <source>Additional functions</source>
         <translation>Дополнительные функции</translation>
     </message>
     <message>
