@@ -5,20 +5,24 @@
 #include "base/ModalWaits.h"
 #include "base/WidgetHelpers.h"
 
+#include <QCollator>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QLocale>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
+#include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QTreeView>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -26,6 +30,7 @@ class FileDialogTexts {
     Q_DECLARE_TR_FUNCTIONS(FileDialogs)
 };
 
+constexpr int SizeColumn = 1;
 constexpr int KindColumn = 2;
 constexpr int DateColumn = 3;
 
@@ -77,28 +82,77 @@ QString dateText(const QLocale& locale, const QDateTime& time)
     return locale.toString(time, QLocale::ShortFormat);
 }
 
-// The dialog's list with its kinds and dates in the dialog's language; the
-// rest, and the order, are the file system model's own.
-class EntriesInLanguage : public QIdentityProxyModel {
+// A file's size with the language's units and decimal sign ("1,46 кБ"), as
+// the system's in its language rather than "1.46 KiB"; bytes as a unit
+// symbol, which takes no plural form.
+QString sizeText(const QLocale& locale, qint64 bytes)
+{
+    if (bytes < 1024)
+        //: a file's size in bytes, "120 bytes"; the unit's symbol where the language has one
+        return FileDialogTexts::tr("%1 bytes").arg(locale.toString(bytes));
+    return locale.formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat);
+}
+
+// The dialog's list with its sizes, kinds and dates in the dialog's
+// language, sorted by the kind it shows; the rest, and the order by the
+// other columns, are the file system model's own.
+class EntriesInLanguage : public QSortFilterProxyModel {
 public:
     EntriesInLanguage(const QLocale& locale, QObject* parent)
-        : QIdentityProxyModel(parent)
+        : QSortFilterProxyModel(parent)
         , locale(locale)
+        , collator(locale)
     {
+        collator.setNumericMode(true);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
     }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (role != Qt::DisplayRole || !files || (index.column() != KindColumn && index.column() != DateColumn))
-            return QIdentityProxyModel::data(index, role);
+        const QFileSystemModel* files = fileSystem();
+        if (role != Qt::DisplayRole || !files)
+            return QSortFilterProxyModel::data(index, role);
         const QModelIndex entry = mapToSource(index);
-        return index.column() == KindColumn ? entryKind(files->fileInfo(entry))
-                                            : dateText(locale, files->lastModified(entry));
+        switch (index.column()) {
+        case SizeColumn:
+            return files->isDir(entry) ? QString() : sizeText(locale, files->size(entry));
+        case KindColumn:
+            return entryKind(files->fileInfo(entry));
+        case DateColumn:
+            return dateText(locale, files->lastModified(entry));
+        default:
+            return QSortFilterProxyModel::data(index, role);
+        }
+    }
+
+    // The file system model sorts its kinds by the system's descriptions of
+    // the types, which the list does not show.
+    void sort(int column, Qt::SortOrder order) override
+    {
+        if (column == KindColumn) {
+            QSortFilterProxyModel::sort(column, order);
+            return;
+        }
+        QSortFilterProxyModel::sort(-1, order);
+        if (sourceModel())
+            sourceModel()->sort(column, order);
+    }
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        const QFileSystemModel* files = fileSystem();
+        if (!files)
+            return QSortFilterProxyModel::lessThan(left, right);
+        const int kinds = collator.compare(entryKind(files->fileInfo(left)), entryKind(files->fileInfo(right)));
+        return kinds != 0 ? kinds < 0 : collator.compare(files->fileName(left), files->fileName(right)) < 0;
     }
 
 private:
+    const QFileSystemModel* fileSystem() const { return qobject_cast<const QFileSystemModel*>(sourceModel()); }
+
     const QLocale locale;
+    QCollator collator;
 };
 
 // The list reads through EntriesInLanguage; the widths the dialog restored
@@ -110,24 +164,79 @@ void showEntriesInLanguage(QFileDialog& dialog, QTreeView* details)
     details->header()->restoreState(widths);
 }
 
-// The column of modification times, sized by Qt to a sample of its own, cuts
-// a time in the dialog's format ("15 Dec 20…"): it takes the widest of the year.
-void widenToDates(QTreeView* details, const QLocale& locale)
+// The widest text of `texts` with the item's margins, as the view's delegate draws them.
+int textWidth(const QTreeView* details, const QStringList& texts)
+{
+    const QFontMetrics metrics = details->fontMetrics();
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest + 2 * (details->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, details) + 1);
+}
+
+void widenColumn(QTreeView* details, int column, int width)
 {
     QHeaderView* header = details->header();
-    if (header->count() <= DateColumn)
-        return;
-    const QFontMetrics metrics = details->fontMetrics();
-    const int year = QDate::currentDate().year();
-    int widest = 0;
-    for (int month = 1; month <= 12; ++month) {
-        const QDateTime sample(QDate(year, month, 28), QTime(23, 58, 58));
-        widest = std::max(widest, metrics.horizontalAdvance(dateText(locale, sample)));
-    }
-    // The item's text margins, as the view's delegate draws them.
-    const int margins = 2 * (details->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, details) + 1);
-    header->resizeSection(DateColumn, std::max(header->sectionSize(DateColumn), widest + margins));
+    if (column < header->count() && header->sectionSize(column) < width)
+        header->resizeSection(column, width);
 }
+
+// The columns of sizes and modification times, sized by Qt to samples of
+// its own, cut a size or a time in the dialog's language ("15 Dec 20…"):
+// they take the widest of the year's dates and of the sizes of each unit.
+void widenToSizesAndDates(QTreeView* details, const QLocale& locale)
+{
+    QStringList dates;
+    const int year = QDate::currentDate().year();
+    for (int month = 1; month <= 12; ++month)
+        dates << dateText(locale, QDateTime(QDate(year, month, 28), QTime(23, 58, 58)));
+    widenColumn(details, DateColumn, textWidth(details, dates));
+    QStringList sizes{sizeText(locale, 1023)};
+    for (qint64 unit = 1024; unit <= qint64(1) << 50; unit *= 1024)
+        sizes << sizeText(locale, 1000 * unit - 1);
+    widenColumn(details, SizeColumn, textWidth(details, sizes));
+}
+
+// Qt sizes the column of kinds to a sample of its own ("mp3Folder"), which
+// cuts most kinds ("Файл VRRAW"): it takes the widest kind listed, as the
+// entries come, though never wider than the names beside it; the dialog,
+// once shown, then grows to show it (`fitDialog`).
+class KindsInSight : public QObject {
+public:
+    KindsInSight(const QFileSystemModel* files, QTreeView* details, std::function<void()> fitDialog)
+        : QObject(details)
+        , files(files)
+        , details(details)
+        , fitDialog(std::move(fitDialog))
+    {
+        connect(files, &QAbstractItemModel::rowsInserted, this, &KindsInSight::take);
+    }
+
+private:
+    void take(const QModelIndex& parent, int first, int last)
+    {
+        QStringList kinds;
+        for (int row = first; row <= last; ++row) {
+            const QFileInfo entry = files->fileInfo(files->index(row, 0, parent));
+            // Kinds differ by their suffix alone: each is measured once.
+            const QString key = entry.isDir() ? QStringLiteral("/") : entry.suffix().toUpper();
+            if (!measured.contains(key)) {
+                measured.insert(key);
+                kinds << entryKind(entry);
+            }
+        }
+        if (kinds.isEmpty())
+            return;
+        widenColumn(details, KindColumn, std::min(textWidth(details, kinds), details->header()->sectionSize(0)));
+        if (details->isVisible())
+            fitDialog();
+    }
+
+    const QFileSystemModel* files;
+    QTreeView* details;
+    const std::function<void()> fitDialog;
+    QSet<QString> measured;
+};
 
 // The dialog's room for its detail view is known only once it is laid out to
 // show, and the widths of the columns it restored from the last dialog may
@@ -143,15 +252,7 @@ public:
         dialog.installEventFilter(this);
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == &dialog && event->type() == QEvent::Show)
-            widen();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
+    // Also after a column widened as the entries came, once the dialog shows.
     void widen()
     {
         // A long folder adds a vertical scroll bar beside the columns.
@@ -165,6 +266,15 @@ private:
         dialog.resize(std::max(dialog.width(), std::min(dialog.width() + missing, widest)), dialog.height());
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &dialog && event->type() == QEvent::Show)
+            widen();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
     QFileDialog& dialog;
     QTreeView* details;
 };
@@ -218,8 +328,10 @@ void fitFileDialog(QFileDialog& dialog)
     dialog.setLocale(languageLocale());
     showEntriesInLanguage(dialog, details);
     reserveHeaderWidth(details, HeaderRoom::Columns);
-    widenToDates(details, dialog.locale());
-    new DetailColumnsInSight(dialog, details);
+    widenToSizesAndDates(details, dialog.locale());
+    auto* columns = new DetailColumnsInSight(dialog, details);
+    if (const auto* files = qobject_cast<const QFileSystemModel*>(dialog.proxyModel()->sourceModel()))
+        new KindsInSight(files, details, [columns] { columns->widen(); });
 }
 
 QString askOpenFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter)

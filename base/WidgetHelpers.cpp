@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
-#include <QTimer>
 #include <QTreeView>
 #include <QWidget>
 
@@ -38,59 +37,84 @@ void reserveTextWidth(QLineEdit* field, const QString& widest)
     field->setMinimumWidth(chrome + metrics.horizontalAdvance(widest));
 }
 
-void reserveTitleWidth(QWidget* window)
+namespace {
+
+// What the window's title bar holds: its title, bold as many window managers
+// draw it, beside the window's icon, minimise, maximise and close, each about
+// as wide as the bar is high, and the room around them and the title: openbox
+// leaves the title some 110 px less than the window's width, four such items
+// only 80.
+int titleBarWidth(const QWidget* window)
 {
-    // The window's icon, minimise, maximise and close, each about as wide as the bar is
-    // high, and the room around them and the title: openbox leaves the title some
-    // 110 px less than the window's width, four such items only 80.
     constexpr int BarItems = 6;
     QFont bold = window->font();
     bold.setBold(true);
     const int item = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    const int wanted = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + BarItems * item;
-    window->setMinimumWidth(std::max(window->minimumWidth(), wanted));
+    return QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + BarItems * item;
 }
 
-namespace {
-
 // Kept by a window with a least width of its own: hears of each change of its
-// contents' sizes before its layout settles them.
+// contents' sizes before its layout settles them, and of each new title.
 class LeastWidthKeeper : public QObject {
 public:
-    LeastWidthKeeper(QWidget* window, int least)
-        : QObject(window)
-        , window(window)
-        , least(least)
+    static LeastWidthKeeper* of(QWidget* window)
     {
-        window->installEventFilter(this);
-        hold();
+        for (QObject* child : window->children()) {
+            if (auto* keeper = dynamic_cast<LeastWidthKeeper*>(child))
+                return keeper;
+        }
+        return new LeastWidthKeeper(window);
     }
+
+    void hold()
+    {
+        const QLayout* layout = window->layout();
+        int needed = std::max(least, layout ? layout->totalMinimumSize().width() : 0);
+        if (title)
+            needed = std::max(needed, titleBarWidth(window));
+        window->setMinimumWidth(needed);
+    }
+
+    int least;
+    bool title = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window && event->type() == QEvent::LayoutRequest)
+        if (watched == window
+            && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::WindowTitleChange
+                || event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
             hold();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    void hold()
+    // A least width the window had of its own stays.
+    explicit LeastWidthKeeper(QWidget* window)
+        : QObject(window)
+        , least(window->minimumWidth())
+        , window(window)
     {
-        const QLayout* layout = window->layout();
-        const int needed = layout ? layout->totalMinimumSize().width() : 0;
-        window->setMinimumWidth(std::max(least, needed));
+        window->installEventFilter(this);
     }
 
     QWidget* window;
-    const int least;
 };
 
 } // namespace
 
+void reserveTitleWidth(QWidget* window)
+{
+    LeastWidthKeeper* keeper = LeastWidthKeeper::of(window);
+    keeper->title = true;
+    keeper->hold();
+}
+
 void holdLeastWidth(QWidget* window, int least)
 {
-    new LeastWidthKeeper(window, least);
+    LeastWidthKeeper* keeper = LeastWidthKeeper::of(window);
+    keeper->least = std::max(keeper->least, least);
+    keeper->hold();
 }
 
 namespace {
@@ -99,12 +123,16 @@ namespace {
 // before its children rename themselves, and fits once they have.
 class FitKeeper : public QObject {
 public:
-    explicit FitKeeper(QWidget* window)
-        : QObject(window)
-        , window(window)
+    static FitKeeper* of(QWidget* window)
     {
-        window->installEventFilter(this);
+        for (QObject* child : window->children()) {
+            if (auto* keeper = dynamic_cast<FitKeeper*>(child))
+                return keeper;
+        }
+        return new FitKeeper(window);
     }
+
+    std::function<QSize()> openingSize;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -112,22 +140,41 @@ protected:
         if (watched == window && event->type() == QEvent::Show)
             fitted = window->size();
         else if (watched == window && event->type() == QEvent::LanguageChange && !sizedByTheOperator())
-            QTimer::singleShot(0, this, &FitKeeper::fit);
+            // After the events the change posts (sizes handed up by the widgets renamed).
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::LowEventPriority);
         return QObject::eventFilter(watched, event);
     }
 
+    void customEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::User)
+            fit();
+    }
+
 private:
+    explicit FitKeeper(QWidget* window)
+        : QObject(window)
+        , window(window)
+    {
+        window->installEventFilter(this);
+    }
+
     // The texts renamed before this change may have made the window grow to
-    // the least size of its layout; any other size is the operator's.
+    // the least size of its layout; any other size is the operator's, and so
+    // is a window maximized.
     bool sizedByTheOperator() const
     {
         const QSize size = window->size();
-        return size != fitted && size != fitted.expandedTo(window->minimumSize());
+        return (size != fitted && size != fitted.expandedTo(window->minimumSize()))
+               || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
     }
 
     void fit()
     {
-        window->adjustSize();
+        if (openingSize)
+            window->resize(openingSize());
+        else
+            window->adjustSize();
         fitted = window->size();
     }
 
@@ -137,9 +184,9 @@ private:
 
 } // namespace
 
-void fitToLanguage(QWidget* window)
+void fitToLanguage(QWidget* window, std::function<QSize()> openingSize)
 {
-    new FitKeeper(window);
+    FitKeeper::of(window)->openingSize = std::move(openingSize);
 }
 
 namespace {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QSize>
+
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -26,7 +29,8 @@ void reserveTextWidth(QLineEdit* field, const QString& widest);
 // A window narrower than what its title bar holds shows its title cut short
 // ("Настро... порта"): keeps the window wide enough for its whole title, bold
 // as many window managers draw it, beside the icon and the three buttons there
-// with the room around them.
+// with the room around them, whenever the title changes (a language switch),
+// and as wide as its layout needs.
 void reserveTitleWidth(QWidget* window);
 
 // A window given a least width of its own no longer takes the least width of
@@ -36,11 +40,13 @@ void reserveTitleWidth(QWidget* window);
 void holdLeastWidth(QWidget* window, int least);
 
 // A window opens at the size its texts ask for in the language in use, and
-// keeps that size when the language changes while it is open ("QBus Network"
-// opens 8 px narrower in Russian and would stay as wide as English made it).
-// This has it take, after each change, the size it opens with in the new
-// language, as long as the operator has not sized it.
-void fitToLanguage(QWidget* window);
+// keeps that size when the language changes while it is open ("MWD
+// Configuration" stays 771 px wide where it opens 998 px wide in Russian,
+// its labels cut; "QBus Network" opens 8 px narrower in Russian). This has it
+// take, after each change, the size it opens with in the new language, as
+// long as the operator has not sized it: what `openingSize` gives, or else
+// the size Qt gives a window shown without one, its own size hint.
+void fitToLanguage(QWidget* window, std::function<QSize()> openingSize = {});
 
 // How a table gives its column titles room.
 enum class HeaderRoom {

@@ -1,5 +1,7 @@
 #include "base/WindowGeometry.h"
 
+#include "base/WidgetHelpers.h"
+
 #include <QDataStream>
 #include <QMargins>
 #include <QRect>
@@ -34,6 +36,13 @@ int placedWithin(int start, int length, int first, int room)
     return std::max(first, std::min(start, first + room - length));
 }
 
+// At least `needed`, within the free area, though never below the form's minimum.
+QSize neededWithinScreen(const QWidget* window, QSize size, QSize needed)
+{
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    return withinScreen(window, size.expandedTo(needed)).expandedTo(least);
+}
+
 // Qt brings back a stored geometry as it was unless it lies off every screen:
 // one stored on a bigger screen keeps its size and place, its edges and status
 // bar out of reach. Shrunk to the free area, though never below the form's
@@ -46,8 +55,7 @@ void keepOnScreen(QWidget* window, QSize needed)
     if (!area.isValid())
         return;
     const QRect restored = window->geometry();
-    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
-    const QSize size = restored.size().expandedTo(needed).boundedTo(area.size()).expandedTo(least);
+    const QSize size = neededWithinScreen(window, restored.size(), needed);
     const QRect placed(placedWithin(restored.x(), size.width(), area.left(), area.width()),
                        placedWithin(restored.y(), size.height(), area.top(), area.height()), size.width(),
                        size.height());
@@ -79,13 +87,19 @@ bool isWholeGeometry(const QByteArray& stored)
     return stream.status() == QDataStream::Ok;
 }
 
+// The stored geometry as Qt brings it back; false when nothing usable is
+// stored. Nothing is measured before the restore: a layout measured before
+// the window has its size lays its menu bar out for another width.
+bool restoreStored(QWidget* window, const QByteArray& stored)
+{
+    return isWholeGeometry(stored) && window->restoreGeometry(stored);
+}
+
 } // namespace
 
 bool restoreWithinScreen(QWidget* window, const QByteArray& stored, QSize least)
 {
-    // Nothing is measured before the restore: a layout measured before the
-    // window has its size lays its menu bar out for another width.
-    if (!isWholeGeometry(stored) || !window->restoreGeometry(stored))
+    if (!restoreStored(window, stored))
         return false;
     keepOnScreen(window, window->minimumSizeHint().expandedTo(least));
     return true;
@@ -93,9 +107,25 @@ bool restoreWithinScreen(QWidget* window, const QByteArray& stored, QSize least)
 
 bool restoreOrFitGeometry(QWidget* window, const QByteArray& stored, QSize wanted, QSize least)
 {
-    if (restoreWithinScreen(window, stored, least))
+    return restoreOrFitGeometry(window, stored, [wanted] { return wanted; }, [least] { return least; });
+}
+
+bool restoreOrFitGeometry(QWidget* window, const QByteArray& stored, const std::function<QSize()>& wanted,
+                          const std::function<QSize()>& least)
+{
+    // What the form needs in the language in use.
+    const auto needed = [window, least] { return window->minimumSizeHint().expandedTo(least ? least() : QSize()); };
+    if (restoreStored(window, stored)) {
+        // Opened in another language it comes back at the stored size, grown to what the form needs there.
+        const QSize restored = window->size();
+        keepOnScreen(window, needed());
+        fitToLanguage(window, [window, restored, needed] { return neededWithinScreen(window, restored, needed()); });
         return true;
-    const QSize needed = window->minimumSizeHint().expandedTo(least);
-    window->resize(withinScreen(window, window->sizeHint().expandedTo(needed).expandedTo(wanted)));
+    }
+    const auto first = [window, wanted, needed] {
+        return withinScreen(window, window->sizeHint().expandedTo(needed()).expandedTo(wanted ? wanted() : QSize()));
+    };
+    window->resize(first());
+    fitToLanguage(window, first);
     return false;
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QSize>
 
+#include <functional>
+
 class QWidget;
 
 // The stored geometry of a window when there is one (its place and size win);
@@ -15,7 +17,15 @@ class QWidget;
 // onto this one and shrunk to it, though never below the form's minimum; a
 // maximized or full-screen window stays so. Call it once the window's layout
 // is built. True when the stored geometry was restored.
+//
+// When the language changes while the window is open and the operator has
+// not sized it, it takes the size it would open with in the new language
+// (fitToLanguage).
 bool restoreOrFitGeometry(QWidget* window, const QByteArray& stored, QSize wanted = {}, QSize least = {});
+// The same for a window whose first size and least size follow its texts:
+// `wanted` and `least` give them in the language in use.
+bool restoreOrFitGeometry(QWidget* window, const QByteArray& stored, const std::function<QSize()>& wanted,
+                          const std::function<QSize()>& least = {});
 
 // Its first part, for a window whose first size is its form's own: the stored
 // geometry within the screen as above; false, and the window left as it is,

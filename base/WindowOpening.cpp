@@ -1,5 +1,7 @@
 #include "base/WindowOpening.h"
 
+#include "base/WidgetHelpers.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QVariant>
@@ -40,6 +42,9 @@ void markAsApplet(QWidget* w)
     if (placed)
         w->setGeometry(geometry);
     w->setAttribute(Qt::WA_DeleteOnClose);
+    // One Qt gives its first size as it shows takes it anew in each language.
+    if (!w->testAttribute(Qt::WA_Resized))
+        fitToLanguage(w);
     if (w->windowIcon().isNull())
         w->setWindowIcon(QGuiApplication::windowIcon());
 }

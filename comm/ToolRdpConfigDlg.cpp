@@ -95,7 +95,7 @@ QLayout* ToolRdpConfigDlg::createOptionsRow()
 
     auto* more = new QToolButton(this);
     more->setText(QStringLiteral("..."));
-    more->setToolTip(tr("Addinational functions"));
+    more->setToolTip(tr("Additional functions"));
     more->setIcon(QIcon(QStringLiteral(":/icons/link-setup.png")));
     more->setArrowType(Qt::NoArrow);
     more->setPopupMode(QToolButton::InstantPopup);

@@ -189,10 +189,10 @@ std::vector<float> WaveformRenderer::decimated(const SampleRing& ring, uint64_t 
 void WaveformRenderer::drawTrace(QPainter& painter, WaveformTrace& trace, const SampleRing& ring, uint64_t count,
                                  const PressureRange& range)
 {
-    if (int(range.unit()) != trace.unitShown) {
-        trace.unitShown = range.unit();
-        trace.axis.setTitle(PressureValue::unitSymbol(range.unit()));
-    }
+    // The unit's symbol in the language now in use: it changes with the
+    // unit and with the language.
+    if (const QString title = PressureValue::unitSymbol(range.unit()); title != trace.axis.title())
+        trace.axis.setTitle(title);
     const std::vector<float> data = decimated(ring, count);
     updateAxisRange(trace, data, range);
     trace.axis.paint(painter);

@@ -30,7 +30,6 @@ struct WaveformTrace {
     }
 
     int enabled = 1;
-    int unitShown = -1;
     bool lineMode;
     WaveformAxis axis;
     uint32_t colour;

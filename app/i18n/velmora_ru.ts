@@ -350,7 +350,7 @@
         <translation>Импульс:</translation>
     </message>
     <message>
-        <source>Addinational functions</source>
+        <source>Additional functions</source>
         <translation>Дополнительные функции</translation>
     </message>
     <message>
@@ -762,6 +762,11 @@ Load receiver confiration from replay file?</source>
         <source>%1 File</source>
         <extracomment>a file&apos;s kind by its suffix, &quot;TXT File&quot;</extracomment>
         <translation>Файл %1</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <extracomment>a file&apos;s size in bytes, &quot;120 bytes&quot;; the unit&apos;s symbol where the language has one</extracomment>
+        <translation>%1 Б</translation>
     </message>
 </context>
 <context>
@@ -3590,7 +3595,7 @@ Do you want to save your changes?</source>
         <translation>Показывать &amp;зенитный угол</translation>
     </message>
     <message>
-        <source>Addinational functions</source>
+        <source>Additional functions</source>
         <translation>Дополнительные функции</translation>
     </message>
     <message>

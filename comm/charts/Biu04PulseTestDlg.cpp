@@ -1,5 +1,7 @@
 #include "comm/charts/Biu04PulseTestDlg.h"
 
+#include "base/WidgetHelpers.h"
+
 #include <QDial>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +35,10 @@ Biu04TestDlg::PulseTestDlg::PulseTestDlg(std::shared_ptr<const LinkClock> clock,
         box->addWidget(column.label);
         layout->addLayout(box);
     }
+    // Its dials take less room than its title in some languages.
+    reserveTitleWidth(this);
     adjustSize();
+    fitToLanguage(this);
 }
 
 Biu04TestDlg::PulseTestDlg::Column Biu04TestDlg::PulseTestDlg::makeColumn(int initialMs)

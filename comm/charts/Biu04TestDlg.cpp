@@ -25,6 +25,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -36,6 +37,17 @@ QColor colorOf(double red, double green, double blue)
     return QColor::fromRgbF(float(red), float(green), float(blue));
 }
 
+// The name and unit of each channel, in the order voltage, current, pressure.
+struct ChannelTexts {
+    const char* name;
+    const char* unit;
+};
+constexpr ChannelTexts kChannelTexts[] = {
+    {QT_TRANSLATE_NOOP("Biu04TestDlg", "Voltage"), QT_TRANSLATE_NOOP("Biu04TestDlg", "V")},
+    {QT_TRANSLATE_NOOP("Biu04TestDlg", "Current"), QT_TRANSLATE_NOOP("Biu04TestDlg", "mA")},
+    {QT_TRANSLATE_NOOP("Biu04TestDlg", "Pressure"), QT_TRANSLATE_NOOP("Biu04TestDlg", "mA")},
+};
+
 } // namespace
 
 Biu04TestDlg::Biu04TestDlg(QWidget* parent, Biu03Connection* link)
@@ -45,24 +57,25 @@ Biu04TestDlg::Biu04TestDlg(QWidget* parent, Biu03Connection* link)
     , m_chartView(new QChartView(m_chart, this))
     , m_clock(steadyLinkClock())
 {
-    m_chart->setTitle(tr("Tool Power"));
     m_chart->legend()->hide();
     auto* samples = new QValueAxis(m_chart);
     samples->setRange(0, Biu04TestParam::chartLength);
     samples->setLabelsVisible(false);
     m_chart->addAxis(samples, Qt::AlignBottom);
 
-    m_voltage = new Biu04TestParam(PsbVoltageCoefficients, tr("Voltage"), tr("V"), m_chart, this);
+    // The channels are named with the chart, below.
+    m_voltage = new Biu04TestParam(PsbVoltageCoefficients, {}, {}, m_chart, this);
     m_voltage->setCoefficients({0.001032, -0.0413});
     m_voltage->setAxisRange(0, 30);
     m_voltage->setColor(colorOf(0.12549, 0.623529, 0.87451));
-    m_current = new Biu04TestParam(PsbCurrentCoefficients, tr("Current"), tr("mA"), m_chart, this);
+    m_current = new Biu04TestParam(PsbCurrentCoefficients, {}, {}, m_chart, this);
     m_current->setCoefficients({0.02684, -10.504});
     m_current->setAxisRange(0, 2000);
     m_current->setColor(colorOf(0.6, 0.792157, 0.32549));
-    m_pressure = new Biu04TestParam(PsbPressureCoefficients, tr("Pressure"), tr("mA"), m_chart, this);
+    m_pressure = new Biu04TestParam(PsbPressureCoefficients, {}, {}, m_chart, this);
     m_pressure->setCoefficients({1.2104222194785985e-06, -0.05});
     m_pressure->setAxisRange(0, 20);
+    nameChart();
 
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setMinimumSize(400, 300);
@@ -126,7 +139,7 @@ QWidget* Biu04TestDlg::makeControls()
     auto* more = new QToolButton(controls);
     more->setText(QStringLiteral("..."));
     more->setIcon(QIcon(QStringLiteral(":/icons/link-setup.png")));
-    more->setToolTip(tr("Addinational functions"));
+    more->setToolTip(tr("Additional functions"));
     more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     more->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(more);
@@ -138,6 +151,23 @@ QWidget* Biu04TestDlg::makeControls()
     more->setMenu(menu);
     grid->addWidget(more, 2, 5, right);
     return controls;
+}
+
+// The chart draws its title and axis titles itself: they are redone here at
+// a change of language, and a PDF written after it takes the new title.
+void Biu04TestDlg::nameChart()
+{
+    m_chart->setTitle(tr("Tool Power"));
+    Biu04TestParam* const channels[] = {m_voltage, m_current, m_pressure};
+    for (size_t i = 0; i < std::size(channels); ++i)
+        channels[i]->setNames(tr(kChannelTexts[i].name), tr(kChannelTexts[i].unit));
+}
+
+void Biu04TestDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        nameChart();
+    QDialog::changeEvent(event);
 }
 
 void Biu04TestDlg::setClock(std::shared_ptr<const LinkClock> clock)

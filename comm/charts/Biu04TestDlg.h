@@ -50,9 +50,11 @@ public:
     bool writePdf(const QString& fileName) const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    void nameChart();
     QWidget* makeControls();
     void pollStep();
     void takePacket(const ZezozeMessage& frame);

@@ -25,8 +25,6 @@ struct Biu04TestTexts {
 Biu04TestParam::Biu04TestParam(uint id, const QString& name, const QString& unit, QChart* chart, QWidget* parent)
     : QObject(parent)
     , m_id(id)
-    , m_name(name)
-    , m_unit(unit)
     , m_valueLabel(new QLabel(parent))
     , m_axis(new QValueAxis)
     , m_series(new QLineSeries)
@@ -35,14 +33,25 @@ Biu04TestParam::Biu04TestParam(uint id, const QString& name, const QString& unit
     // The chart takes the axis and the series.
     m_axis->setRange(0, 30);
     m_axis->setMinorTickCount(4);
-    m_axis->setTitleText(QStringLiteral("%1, %2").arg(name, unit));
     chart->addAxis(m_axis, Qt::AlignLeft);
-    m_series->setName(name);
     chart->addSeries(m_series);
     const QList<QAbstractAxis*> horizontal = chart->axes(Qt::Horizontal);
     if (!horizontal.isEmpty())
         m_series->attachAxis(horizontal.front());
     m_series->attachAxis(m_axis);
+    setNames(name, unit);
+}
+
+void Biu04TestParam::setNames(const QString& name, const QString& unit)
+{
+    m_name = name;
+    m_unit = unit;
+    m_axis->setTitleText(QStringLiteral("%1, %2").arg(name, unit));
+    m_series->setName(name);
+    if (!m_points.isEmpty())
+        showValue();
+    if (m_measurements)
+        nameMeasurementColumns();
 }
 
 void Biu04TestParam::addSample(uint code)
@@ -63,6 +72,11 @@ void Biu04TestParam::addSample(uint code)
     m_meanCode = sum / meanLength;
     m_value = m_meanCode * m_slope + m_offset;
     m_series->replace(m_points);
+    showValue();
+}
+
+void Biu04TestParam::showValue()
+{
     m_valueLabel->setText(QStringLiteral("<b>%1</b> %2").arg(QString::number(m_value, 'f', 2), m_unit));
 }
 
@@ -123,9 +137,14 @@ QStandardItemModel* Biu04TestParam::measurements()
 {
     if (!m_measurements) {
         m_measurements = new QStandardItemModel(0, 3, this);
-        m_measurements->setHorizontalHeaderLabels({Biu04TestTexts::tr("ADC code"),
-                                                   Biu04TestTexts::tr("Calculated, %1").arg(m_unit),
-                                                   Biu04TestTexts::tr("Measured, %1").arg(m_unit)});
+        nameMeasurementColumns();
     }
     return m_measurements;
+}
+
+void Biu04TestParam::nameMeasurementColumns()
+{
+    m_measurements->setHorizontalHeaderLabels({Biu04TestTexts::tr("ADC code"),
+                                               Biu04TestTexts::tr("Calculated, %1").arg(m_unit),
+                                               Biu04TestTexts::tr("Measured, %1").arg(m_unit)});
 }

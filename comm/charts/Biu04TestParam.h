@@ -33,6 +33,11 @@ public:
     // and the series onto the chart's first horizontal axis and this axis.
     Biu04TestParam(uint id, const QString& name, const QString& unit, QChart* chart, QWidget* parent);
 
+    // The channel's name and unit in the language now in use: the axis
+    // title, the series, the value shown and the measurements' columns
+    // take them.
+    void setNames(const QString& name, const QString& unit);
+
     void addSample(uint code);
     // The eight bytes slope, offset (float32) of the block's answer. A
     // shorter answer is not taken and leaves the coefficients unread;
@@ -70,6 +75,9 @@ signals:
     void coeffChanged();
 
 private:
+    void showValue();
+    void nameMeasurementColumns();
+
     uint m_id;
     QString m_name;
     QString m_unit;

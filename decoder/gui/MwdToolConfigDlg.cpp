@@ -145,12 +145,16 @@ MwdToolConfigDlg::MwdToolConfigDlg(QWidget* parent)
     setToolTips();
 
     // The scroll area's own hint is a small box: the first size is the whole
-    // form's, and no size shows less than the form's least.
-    const QMargins margins = layout->contentsMargins();
-    const QSize chrome(margins.left() + margins.right(),
-                       margins.top() + margins.bottom() + (layout->menuBar() ? layout->menuBar()->sizeHint().height() : 0));
-    restoreOrFitGeometry(this, settingValue(geometryKey).toByteArray(), form->sizeHint() + chrome,
-                         form->minimumSizeHint() + chrome);
+    // form's, and no size shows less than the form's least, both in the
+    // language in use.
+    const auto chrome = [layout] {
+        const QMargins margins = layout->contentsMargins();
+        return QSize(margins.left() + margins.right(),
+                     margins.top() + margins.bottom() + (layout->menuBar() ? layout->menuBar()->sizeHint().height() : 0));
+    };
+    restoreOrFitGeometry(
+        this, settingValue(geometryKey).toByteArray(), [form, chrome] { return form->sizeHint() + chrome(); },
+        [form, chrome] { return form->minimumSizeHint() + chrome(); });
 }
 
 MwdToolConfigDlg::~MwdToolConfigDlg() = default;

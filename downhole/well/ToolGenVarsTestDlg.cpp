@@ -59,7 +59,7 @@ ToolGenVarsTestDlg::ToolGenVarsTestDlg(QWidget* parent)
         connect(hub, &QMixContext::received, this, &ToolGenVarsTestDlg::onMessageReceived);
     connect(m_tools, &QComboBox::currentIndexChanged, this, &ToolGenVarsTestDlg::chooseTool);
     m_tools->setCurrentIndex(m_tools->findData(QStringLiteral("rss_dt"), Qt::UserRole, Qt::MatchExactly));
-    restoreOrFitGeometry(this, {}, firstSize(view));
+    restoreOrFitGeometry(this, {}, [this, view] { return firstSize(view); });
 }
 
 // Every column whole, with room for the names and values a tool sends later.

@@ -139,7 +139,9 @@ VarlogDlg::VarlogDlg(QWidget* parent)
     layout->addWidget(view);
     layout->addWidget(buttons);
     setWindowTitle(tr("Decoder Log"));
-    resize(std::max(400, minimumSizeHint().width()), sizeHint().height());
+    const auto openingSize = [this] { return QSize(std::max(400, minimumSizeHint().width()), sizeHint().height()); };
+    resize(openingSize());
+    fitToLanguage(this, openingSize);
 }
 
 VarlogDlg::~VarlogDlg() = default;

@@ -26,6 +26,7 @@
 #include "wellpath/wpSurveyTrack.h"
 
 #include <QAbstractItemView>
+#include <QCollator>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -45,6 +46,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -409,21 +411,37 @@ Inspect inFileDialog(const char* action)
     };
 }
 
+// The files a rig's folder holds, one of each kind the suite reads or writes
+// and a name without a suffix, of sizes in bytes, kilobytes and megabytes.
+const std::pair<const char*, qint64> kFolderFiles[] = {
+    {"well8.db", 0},          {"notes.txt", 120},     {"tool.mwd", 300},     {"pressure.vrraw", 1500},
+    {"old.uvraw", 10},        {"run.las", 1'600'000}, {"export.csv", 50},    {"chart.pdf", 2000},
+    {"report.xlsx", 4000},    {"memory.tamk", 100},   {"script.qbs", 100},   {"probe.cal", 100},
+    {"sensor.mdl", 100},      {"image.hex", 100},     {"README", 10},
+};
+
 // Qt's file dialog that the action opens, on a folder that holds a folder and
-// a file, once it listed them: what `read` finds in its detail view.
+// the files above, showing all files, once it listed them: what `read` finds
+// in its detail view.
 Inspect inFileDialogList(const char* action, const std::function<QStringList(QTreeView*)>& read)
 {
     return [action, read](MainWindowFixture& f) {
         QTemporaryDir dir;
         if (!QDir(dir.path()).mkdir(QStringLiteral("run 2")))
             qFatal("no folder");
-        QFile(dir.filePath(QStringLiteral("well8.db"))).open(QIODevice::WriteOnly);
+        for (const auto& [name, size] : kFolderFiles) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+                qFatal("no file %s", name);
+        }
+        const int entries = int(std::size(kFolderFiles)) + 1;
         return inModal(f, [&] { f.trigger(action); }, [&](QWidget* dialog) {
             auto* files = qobject_cast<QFileDialog*>(dialog);
+            files->selectNameFilter(files->nameFilters().constLast());
             files->setDirectory(dir.path());
             auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-            if (!QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) == 2; }))
-                qFatal("the file dialog listed nothing");
+            if (!QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) == entries; }))
+                qFatal("the file dialog did not list the folder");
             testsupport::settleLayouts();
             return read(details);
         });
@@ -442,16 +460,22 @@ QStringList fileCells(QTreeView* details)
     return cells;
 }
 
-// The kinds and modification times the list cuts short ("plain text doc…",
-// "15 Dec 20…").
-QStringList cutFileKindsAndDates(QTreeView* details)
+constexpr int FileSizeColumn = 1;
+constexpr int FileKindColumn = 2;
+constexpr int FileDateColumn = 3;
+
+// The sizes, kinds and modification times the list cuts short ("Файл VRR…",
+// "plain text doc…", "15 Dec 20…"), and the columns beyond the view.
+QStringList cutFileCells(QTreeView* details)
 {
-    constexpr int KindColumn = 2;
-    constexpr int DateColumn = 3;
     QStringList cut;
+    if (details->header()->length() > details->viewport()->width())
+        cut << QStringLiteral("columns of %1 px in a view of %2 px")
+                   .arg(details->header()->length())
+                   .arg(details->viewport()->width());
     const QAbstractItemModel* model = details->model();
     for (int row = 0; row < model->rowCount(details->rootIndex()); ++row) {
-        for (int column : {KindColumn, DateColumn}) {
+        for (int column : {FileSizeColumn, FileKindColumn, FileDateColumn}) {
             const QModelIndex cell = model->index(row, column, details->rootIndex());
             const int needed = details->sizeHintForIndex(cell).width();
             if (details->header()->sectionSize(column) < needed)
@@ -462,6 +486,34 @@ QStringList cutFileKindsAndDates(QTreeView* details)
         }
     }
     return cut;
+}
+
+// The kinds in the order the list shows them.
+QStringList shownKinds(const QTreeView* details)
+{
+    QStringList kinds;
+    const QAbstractItemModel* model = details->model();
+    for (int row = 0; row < model->rowCount(details->rootIndex()); ++row)
+        kinds << model->index(row, FileKindColumn, details->rootIndex()).data().toString();
+    return kinds;
+}
+
+// Sorted by the kind column, "kinds in the list's order" unless the list
+// stands in the order of the kinds it shows, in the dialog's language.
+QStringList kindsOutOfOrder(QTreeView* details)
+{
+    details->sortByColumn(FileKindColumn, Qt::AscendingOrder);
+    QCollator collator(details->locale());
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QCoreApplication::processEvents();
+    const QStringList shown = shownKinds(details);
+    QStringList sorted = shown;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    if (shown == sorted)
+        return {};
+    return {QStringLiteral("kinds in the list's order: ") + shown.join(QStringLiteral(", "))};
 }
 
 // The editor of a row of the Gamma table, opened from its LWD tab.
@@ -600,11 +652,13 @@ private slots:
             << inSupportedToolsPage() << QStringList{"Measured Depth", "Standpipe Pressure", "Resistivity reading"};
         QTest::newRow("LAS import") << inLasImportDialog() << QStringList{"^Date \\(Unix Timestamp\\)$", "^Vertical Depth$"};
         QTest::newRow("LAS file choice") << inLasFileChoice() << QStringList{"^LAS-files \\(\\*\\.las\\)$"};
-        // Kinds and dates in the dialog's language: "DB File", "12/15/26 2:03 PM" read
-        // "Файл DB", "15.12.2026 14:03".
+        // Sizes, kinds and dates in the dialog's language: "120 bytes", "1.46 kB",
+        // "DB File", "12/15/26 2:03 PM" read "120 Б", "1,46 кБ", "Файл DB",
+        // "15.12.2026 14:03".
         QTest::newRow("file dialog list")
             << inFileDialogList("actionFileOpen", fileCells)
-            << QStringList{"^Folder$", "^DB File$", "^\\d{1,2}/\\d{1,2}/\\d{2} \\d{1,2}:\\d{2}.?[AP]M$"};
+            << QStringList{"^Folder$", "^DB File$", "^\\d{1,2}/\\d{1,2}/\\d{2} \\d{1,2}:\\d{2}.?[AP]M$", "^\\d+ bytes$",
+                           "^\\d+\\.\\d\\d kB$", "^\\d+\\.\\d\\d MB$"};
         // Dates with their month's name in English: "Built on Dec 14 2026", "14 Dec 2026 08:15:00".
         const QString month = QStringLiteral("\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\\b");
         QTest::newRow("About box build date") << inAboutBox() << QStringList{month};
@@ -726,7 +780,8 @@ private slots:
             row("Open project dialog headers") << inFileDialog("actionFileOpen");
             row("New project dialog headers") << inFileDialog("actionFileNew");
             row("Backup copy dialog headers") << inFileDialog("actionMakeBackup");
-            row("Open project dialog kinds and dates") << inFileDialogList("actionFileOpen", cutFileKindsAndDates);
+            row("Open project dialog sizes, kinds and dates") << inFileDialogList("actionFileOpen", cutFileCells);
+            row("Open project dialog sorted by kind") << inFileDialogList("actionFileOpen", kindsOutOfOrder);
         }
     }
 

@@ -6,18 +6,41 @@
 #include "app/WindowBindings.h"
 #include "app/vMainWnd.h"
 #include "base/WindowOpening.h"
+#include "comm/charts/Biu04TestParam.h"
+#include "comm/charts/Biu04PulseTestDlg.h"
+#include "comm/charts/Biu04TestDlg.h"
+#include "decoder/PressureDecoder.h"
+#include "decoder/PressureSettings.h"
+#include "decoder/gui/DownlinkPlotWidget.h"
 #include "downhole/well/ResistivityTestDlgMeta.h"
+#include "downhole/well/TensorClbModelDlg.h"
+#include "downhole/well/ToolDpTestDlg.h"
+#include "geomag/GeomagDlg.h"
+#include "logs/plot/PlotterWidget.h"
+#include "plot2d/Plot2DWidget.h"
 #include "project/MwdBitruns.h"
+#include "project/gui/TargetEditDlg.h"
+#include "session/PressureView.h"
+#include "session/SessionManager.h"
+#include "session/WaveformRenderer.h"
+#include "session/WaveformView.h"
+#include "tests/support/CutTexts.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/OffscreenScreens.h"
+#include "tests/support/PdfReader.h"
 #include "tests/support/TerminationWhileWaiting.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/UntranslatedTexts.h"
+#include "wellpath/gui/wpPlot2dView.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QDockWidget>
 #include <QGroupBox>
@@ -28,10 +51,12 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -200,7 +225,29 @@ struct Opening {
     QString name;
     QByteArray action;              // the action of the main window, or empty
     const QMetaObject* meta = nullptr; // opened directly when there is no action
+    std::function<QWidget*(MainWindowFixture&)> open = {}; // a window another one opens
 };
+
+// BIU04 > Additional functions > Pulse test.
+QWidget* openPulseTest(MainWindowFixture& f)
+{
+    f.trigger("actionBIU04");
+    auto* utility = qobject_cast<Biu04TestDlg*>(findTopLevelWindow("Biu04TestDlg"));
+    for (const QToolButton* button : utility->findChildren<QToolButton*>()) {
+        if (button->menu())
+            button->menu()->actions().value(2)->trigger();
+    }
+    return utility->findChild<Biu04TestDlg::PulseTestDlg*>();
+}
+
+// Diagnostic Tests > the tool's sensor coefficients.
+QWidget* openSensorCoefficients(MainWindowFixture& f)
+{
+    f.trigger("actionDpDiag");
+    auto* diagnostics = qobject_cast<ToolDpTestDlg*>(findTopLevelWindow("ToolDpTestDlg"));
+    diagnostics->openSensorCoefficients();
+    return diagnostics->coefficientsDialog();
+}
 
 QList<Opening> openings()
 {
@@ -218,6 +265,16 @@ QList<Opening> openings()
     return list;
 }
 
+// The windows other windows open (the well editor, BIU04, Diagnostic Tests),
+// after them.
+QList<Opening> innerOpenings()
+{
+    return {{QStringLiteral("GeomagDlg"), {}, &GeomagDlg::staticMetaObject},
+            {QStringLiteral("TargetEditDlg"), {}, &TargetEditDlg::staticMetaObject},
+            {QStringLiteral("PulseTestDlg"), {}, nullptr, openPulseTest},
+            {QStringLiteral("TensorClbModelDlg"), {}, nullptr, openSensorCoefficients}};
+}
+
 QList<QWidget*> visibleWindows()
 {
     QList<QWidget*> shown;
@@ -231,6 +288,11 @@ QList<QWidget*> visibleWindows()
 // Opens the window and gives it back, open; null when it did not open.
 QWidget* openWindow(MainWindowFixture& f, const Opening& opening)
 {
+    if (opening.open) {
+        QWidget* opened = opening.open(f);
+        f.processEvents();
+        return opened;
+    }
     const QList<QWidget*> before = visibleWindows();
     if (opening.meta)
         showWindowByMeta(opening.meta);
@@ -265,6 +327,40 @@ void withWindow(MainWindowFixture& f, const Opening& opening, const std::functio
 }
 
 using WindowTexts = QMap<QString, testsupport::VisibleTexts>; // window -> its texts
+
+// How wide a window is, and the texts it cuts short there.
+struct Width {
+    int width = 0;
+    QStringList labels;
+    QStringList title;
+};
+using WindowWidths = QMap<QString, Width>;
+
+// "window (language): switched px, opened px, texts cut" for each window that
+// after a switch is narrower than the window opened in that language, or cuts
+// a label that one shows whole, and for each window of either narrower than
+// its title.
+QStringList narrower(const QString& language, const WindowWidths& switched, const WindowWidths& opened)
+{
+    QStringList narrow;
+    for (auto window = switched.cbegin(); window != switched.cend(); ++window) {
+        if (!opened.contains(window.key()))
+            continue;
+        const Width& fresh = opened[window.key()];
+        QStringList cut = window->title + fresh.title;
+        for (const QString& text : window->labels) {
+            if (!fresh.labels.contains(text))
+                cut << text;
+        }
+        if (window->width < fresh.width || !cut.isEmpty())
+            narrow << QStringLiteral("%1 (%2): %3 px, opened %4 px %5")
+                          .arg(window.key(), language)
+                          .arg(window->width)
+                          .arg(fresh.width)
+                          .arg(cut.join(QStringLiteral(", ")));
+    }
+    return narrow;
+}
 
 // "window where: switched, opened" for each text that reads otherwise than in
 // the window opened in that language.
@@ -305,12 +401,25 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The texts of its widgets and those it draws itself.
     WindowTexts texts() const
     {
         WindowTexts all;
         for (const auto& [name, window] : windows) {
+            if (!window)
+                continue;
+            testsupport::VisibleTexts& texts = all[name] = testsupport::visibleTexts(window);
+            texts.insert(testsupport::paintedTexts(window));
+        }
+        return all;
+    }
+
+    WindowWidths widths() const
+    {
+        WindowWidths all;
+        for (const auto& [name, window] : windows) {
             if (window)
-                all.insert(name, testsupport::visibleTexts(window));
+                all.insert(name, {window->width(), testsupport::cutLabels(*window), testsupport::cutTitle(*window)});
         }
         return all;
     }
@@ -334,15 +443,152 @@ std::pair<testsupport::VisibleTexts, testsupport::VisibleTexts> modalTexts(MainW
     return texts;
 }
 
+// What a window draws itself, or sets once into a chart or a plot: read from
+// the window (the main window for its own displays) after `prepare` made it
+// show what the texts are about.
+struct DrawnTexts {
+    QByteArray action; // the window's action; empty for the main window
+    std::function<void(QWidget*)> prepare;
+    std::function<QStringList(QWidget*)> read;
+};
+
+// The texts with a letter in them among those the widget paints.
+QStringList lettered(const QStringList& texts)
+{
+    static const QRegularExpression letter(QStringLiteral("\\p{L}"));
+    return texts.filter(letter);
+}
+
+Biu04TestDlg* utilityOf(QWidget* window)
+{
+    return qobject_cast<Biu04TestDlg*>(window);
+}
+
+QStringList chartTexts(QWidget* window)
+{
+    const QChart* chart = utilityOf(window)->chartView()->chart();
+    QStringList texts{chart->title()};
+    for (const QAbstractAxis* axis : chart->axes())
+        texts << axis->titleText();
+    for (const QAbstractSeries* series : chart->series())
+        texts << series->name();
+    return texts;
+}
+
+// A sample on every channel, and the calibration's measurements made, as a
+// calibration dialog opened before the switch makes them.
+void measureChannels(QWidget* window)
+{
+    for (uint id = 1; id <= 3; ++id) {
+        utilityOf(window)->channel(id)->addSample(20000);
+        utilityOf(window)->channel(id)->measurements();
+    }
+}
+
+QStringList channelTexts(QWidget* window)
+{
+    QStringList texts;
+    for (uint id = 1; id <= 3; ++id) {
+        Biu04TestParam* channel = utilityOf(window)->channel(id);
+        texts << channel->valueLabel()->text() << channel->formulaText();
+        for (int column = 0; column < channel->measurements()->columnCount(); ++column)
+            texts << channel->measurements()->headerData(column, Qt::Horizontal).toString();
+    }
+    return texts;
+}
+
+// The title and the words with a letter of the chart's PDF page.
+QStringList chartPdfTexts(QWidget* window)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("chart.pdf"));
+    if (!utilityOf(window)->writePdf(file))
+        return {QStringLiteral("no PDF written")};
+    const QString title = testsupport::pdfInfo(file).value(QStringLiteral("Title"));
+    if (title.isEmpty())
+        return {QStringLiteral("no PDF read: pdfinfo (poppler-utils) did not run")};
+    return QStringList{title} + lettered(testsupport::pdfWords(file));
+}
+
+// The pulse and pumps pressures in kPa, whose symbol the languages write apart.
+void pressuresInKilopascal(QWidget*)
+{
+    PressureSettings* settings = SessionManager::instance()->pressureDecoder()->settings();
+    settings->pulse()->setUnit(PressureValue::kPa);
+    settings->pumps()->setUnit(PressureValue::kPa);
+}
+
+// The titles of the pressure axes as the last frame drew them (each axis
+// keeps its picture until it changes).
+QStringList waveformAxisTitles(QWidget* main)
+{
+    auto* view = main->findChild<WaveformView*>();
+    QImage frame(view->viewport()->size(), QImage::Format_ARGB32);
+    view->viewport()->render(&frame);
+    return {view->renderer().pumpsTrace().axis.title(), view->renderer().pulseTrace().axis.title()};
+}
+
+QStringList pressureGaugeCaption(QWidget* main)
+{
+    return {main->findChild<PressureView*>()->caption()};
+}
+
+QStringList graphAxisTitles(QWidget* window)
+{
+    QStringList titles;
+    const auto* graph = window->findChild<mwdplot::wpPlot2dView*>();
+    for (const mwdplot::Plot2DWidget* plot : {graph->plan(), graph->section()})
+        titles << plot->xAxis().title << plot->yAxis().title;
+    return titles;
+}
+
+QStringList downlinkLabels(QWidget* window)
+{
+    return testsupport::textsPainted(*window->findChild<DownlinkPlotWidget*>());
+}
+
+// A picture as a text that differs when any pixel does.
+QString pictureDigest(const QImage& image)
+{
+    const QImage picture = image.convertToFormat(QImage::Format_ARGB32);
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QByteArrayView(picture.constBits(), picture.sizeInBytes()), QCryptographicHash::Sha1).toHex());
+}
+
+QStringList daoPicture(QWidget* window)
+{
+    QStringList pictures;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull())
+            pictures << pictureDigest(label->pixmap().toImage());
+    }
+    return pictures;
+}
+
+// The top left of the plot page with its header; the window's width may
+// differ by the language it was opened in.
+QStringList plotPageHeader(QWidget* window)
+{
+    return {pictureDigest(window->findChild<PlotterWidget*>()->viewport()->grab(QRect(0, 0, 360, 240)).toImage())};
+}
+
+void leaveAsOpened(QWidget*) {}
+
 } // namespace
 
 class WindowTranslationTest : public QObject {
     Q_OBJECT
+public:
+    // A rig laptop's 1280×800 screen instead of the offscreen 800×600.
+    static void initMain() { testsupport::useOffscreenScreens(testsupport::kRigLaptopScreen); }
+
 private slots:
     void init() { MainWindowFixture::resetHome(); }
     void everyWindowReadsRussian();
     void everySwitchedWindowReadsAsOpened_data();
     void everySwitchedWindowReadsAsOpened();
+    void switchedDrawnTextsReadAsOpened_data();
+    void switchedDrawnTextsReadAsOpened();
 };
 
 // With admin rights, so that every action of the menus is there.
@@ -404,6 +650,9 @@ void WindowTranslationTest::everySwitchedWindowReadsAsOpened()
     const QString well = dir.filePath(QStringLiteral("well7.db"));
     MainWindowFixture f;
     QVERIFY(f.window().openDatabase(well, true));
+    // A change of the run's DAO in the Decoder Log, which the windows opened
+    // later show as the first do: its dates take their room in both.
+    MwdBitruns::instance()->setDao(12.5);
     f.modal().rejectUnexpected();
     QList<Opening> modeless;
     QList<Opening> modal;
@@ -411,25 +660,35 @@ void WindowTranslationTest::everySwitchedWindowReadsAsOpened()
         (kModalActions.contains(opening.action) ? modal : modeless).append(opening);
     if (reversed)
         std::reverse(modeless.begin(), modeless.end());
+    modeless += innerOpenings();
 
     QStringList differ;
+    QStringList narrow;
     WindowTexts english;
     WindowTexts switched;
+    WindowWidths englishWidths;
+    WindowWidths switchedWidths;
     {
         const OpenWindows open(f, modeless);
         QCOMPARE(open.missing, QStringList());
         english = open.texts();
+        englishWidths = open.widths();
         f.switchLanguage(QStringLiteral("Russian"));
         switched = open.texts();
+        switchedWidths = open.widths();
     }
-    // As the program started in Russian opens the file.
+    // As the program started in Russian opens the file, with no window's
+    // place and size stored yet.
+    QSettings().remove(QStringLiteral("gui"));
     QVERIFY2(f.window().openDatabase(well, false), qPrintable((f.modal().seen() + f.sessionTexts()).join(u'\n')));
     {
         const OpenWindows open(f, modeless);
         QCOMPARE(open.missing, QStringList());
         differ += differences(QStringLiteral("Russian"), switched, open.texts());
+        narrow += narrower(QStringLiteral("Russian"), switchedWidths, open.widths());
         f.switchLanguage(QStringLiteral("English"));
         differ += differences(QStringLiteral("English"), open.texts(), english);
+        narrow += narrower(QStringLiteral("English"), open.widths(), englishWidths);
     }
     QVERIFY(f.window().openDatabase(well, false));
     for (const Opening& opening : std::as_const(modal)) {
@@ -438,11 +697,87 @@ void WindowTranslationTest::everySwitchedWindowReadsAsOpened()
         differ += differences(QStringLiteral("Russian"), {{opening.name, toRussian}}, {{opening.name, russianOpened}});
         differ += differences(QStringLiteral("English"), {{opening.name, toEnglish}}, {{opening.name, englishOpened}});
     }
-    for (const QString& text : std::as_const(differ))
+    for (const QString& text : std::as_const(differ) + narrow)
         qInfo("%s", qPrintable(text));
     QVERIFY(english.size() >= 25);
     QCOMPARE(testsupport::unexpectedWindows(f.modal()), QStringList());
     QCOMPARE(differ.join(u'\n'), QString());
+    QCOMPARE(narrow.join(u'\n'), QString());
+}
+
+Q_DECLARE_METATYPE(DrawnTexts)
+
+// Every text set once into a chart, an axis, a series, a painted label or a
+// plot, and what is made of them (the chart's PDF, a channel's value and
+// columns), in a window open while the language changes to the other: each
+// reads as in the window opened in that language, and otherwise than before.
+void WindowTranslationTest::switchedDrawnTextsReadAsOpened_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<DrawnTexts>("drawn");
+    const QList<std::pair<const char*, DrawnTexts>> rows{
+        {"BIU04 chart title, axis titles and series", {"actionBIU04", leaveAsOpened, chartTexts}},
+        {"BIU04 channel values, formulas and measurement columns", {"actionBIU04", measureChannels, channelTexts}},
+        {"BIU04 chart PDF", {"actionBIU04", leaveAsOpened, chartPdfTexts}},
+        {"waveform axis titles", {{}, pressuresInKilopascal, waveformAxisTitles}},
+        {"pressure gauge caption", {{}, pressuresInKilopascal, pressureGaugeCaption}},
+        {"well path graph axis titles", {"actionMwdSurveys", leaveAsOpened, graphAxisTitles}},
+        {"Downlink timeline labels", {"actionDownlink", leaveAsOpened, downlinkLabels}},
+        {"DAO calculator picture", {"actionCalcDAO", leaveAsOpened, daoPicture}},
+        {"LWD plot page header", {"actionLwdSurveys", leaveAsOpened, plotPageHeader}},
+    };
+    for (const auto& [from, to] : {std::pair{QStringLiteral("English"), QStringLiteral("Russian")},
+                                   std::pair{QStringLiteral("Russian"), QStringLiteral("English")}}) {
+        for (const auto& [name, drawn] : rows)
+            QTest::addRow("%s, to %s", name, qPrintable(to)) << from << to << drawn;
+    }
+}
+
+void WindowTranslationTest::switchedDrawnTextsReadAsOpened()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(DrawnTexts, drawn);
+    QTemporaryDir dir;
+    MainWindowFixture f;
+    f.switchLanguage(from);
+    QVERIFY(f.window().openDatabase(dir.filePath(QStringLiteral("well7.db")), true));
+    const Opening opening{QString::fromLatin1(drawn.action), drawn.action};
+    // The window, open and made ready; the main window is built anew as at a start.
+    const auto open = [&]() -> QWidget* {
+        QWidget* window = drawn.action.isEmpty() ? &f.window() : openWindow(f, opening);
+        if (window) {
+            drawn.prepare(window);
+            window->repaint();
+        }
+        return window;
+    };
+    const auto close = [&](QWidget* window) {
+        if (!drawn.action.isEmpty()) {
+            window->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return;
+        }
+        f.destroy();
+        f.build();
+    };
+    QWidget* window = open();
+    QVERIFY(window);
+    const QStringList before = drawn.read(window);
+    f.switchLanguage(to);
+    window->repaint();
+    const QStringList switched = drawn.read(window);
+    close(window);
+    window = open();
+    QVERIFY(window);
+    const QStringList opened = drawn.read(window);
+    if (!drawn.action.isEmpty())
+        close(window);
+    f.switchLanguage(QStringLiteral("English"));
+
+    QCOMPARE(switched.join(u'|'), opened.join(u'|'));
+    QVERIFY2(before != opened, qPrintable(opened.join(u'|'))); // the texts tell the languages apart
 }
 
 VELMORA_TEST_MAIN(WindowTranslationTest)

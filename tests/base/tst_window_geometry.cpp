@@ -1,14 +1,20 @@
 // A window's stored place and size come back within the screen it opens on:
 // one stored on a bigger screen is moved onto this one and shrunk to it, no
-// further than its form allows; a maximized one stays maximized.
+// further than its form allows; a maximized one stays maximized. A change of
+// language gives a window the size it opens with in the new language.
 #include "base/WindowGeometry.h"
 #include "tests/support/OffscreenScreens.h"
 #include "tests/support/ScreenFit.h"
 #include "tests/support/TestMain.h"
 
 #include <QGuiApplication>
+#include <QLabel>
+#include <QTranslator>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -18,6 +24,61 @@ QByteArray storedAt(const QRect& place)
     QWidget window;
     window.setGeometry(place);
     return window.saveGeometry();
+}
+
+// A language whose one text is as long as a Russian label can be.
+class LongTexts : public QTranslator {
+public:
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        return qstrcmp(context, "Form") == 0 && qstrcmp(sourceText, "Name") == 0
+                   ? QStringLiteral("Наименование параметра передачи отклонителя и каротажа")
+                   : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+// A form of one label whose text is in the language in use.
+class Form : public QWidget {
+public:
+    Form()
+        : label(new QLabel(this))
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(label);
+        name();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            name();
+        QWidget::changeEvent(event);
+    }
+
+private:
+    void name() { label->setText(QCoreApplication::translate("Form", "Name")); }
+
+    QLabel* label;
+};
+
+// The form's width as it opens with `stored`, and the window itself, shown.
+std::unique_ptr<Form> openForm(const QByteArray& stored)
+{
+    auto form = std::make_unique<Form>();
+    restoreOrFitGeometry(form.get(), stored, QSize(200, 100));
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        qFatal("the form did not show");
+    return form;
+}
+
+// Until the language's change has reached the windows and they fitted.
+void deliverLanguageChange()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
 }
 
 } // namespace
@@ -88,6 +149,42 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(window.isMaximized());
+    }
+
+    // A window the operator has not sized takes at each change of language
+    // the size it opens with in that language, from its first size or from
+    // its stored one; one the operator sized keeps its size.
+    void languageChangeTakesTheOpeningSize_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("operatorWidth");
+        QTest::newRow("first size") << QByteArray() << 0;
+        QTest::newRow("stored size") << storedAt(QRect(100, 100, 300, 160)) << 0;
+        QTest::newRow("first size, sized by the operator") << QByteArray() << 900;
+        QTest::newRow("stored size, sized by the operator") << storedAt(QRect(100, 100, 300, 160)) << 900;
+    }
+
+    void languageChangeTakesTheOpeningSize()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, operatorWidth);
+        const std::unique_ptr<Form> english = openForm(stored);
+        const QSize englishSize = english->size();
+        if (operatorWidth > 0)
+            english->resize(operatorWidth, english->height());
+        const QSize before = english->size();
+
+        LongTexts longTexts;
+        QCoreApplication::installTranslator(&longTexts);
+        deliverLanguageChange();
+        const QSize switched = english->size();
+        const QSize opened = openForm(stored)->size();
+        QCoreApplication::removeTranslator(&longTexts);
+        deliverLanguageChange();
+
+        QVERIFY2(opened.width() > englishSize.width(), "the long texts make the form wider");
+        QCOMPARE(switched, operatorWidth > 0 ? before : opened);
+        QCOMPARE(english->size(), before);
     }
 
     // Without a stored place the window takes the size asked for, as far as the screen has room.

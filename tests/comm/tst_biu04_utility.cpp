@@ -78,7 +78,7 @@ struct Rig {
     QAction* menuAction(const QString& text) const
     {
         for (QToolButton* button : dialog->findChildren<QToolButton*>())
-            if (button->toolTip() == QStringLiteral("Addinational functions"))
+            if (button->toolTip() == QStringLiteral("Additional functions"))
                 for (QAction* action : button->menu()->actions())
                     if (action->text() == text)
                         return action;

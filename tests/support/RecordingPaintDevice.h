@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QPen>
 #include <QPolygon>
 #include <QRect>
@@ -49,6 +50,8 @@ public:
             m_font = state.font();
     }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    // Filled shapes (a chart's background) are not kept.
+    void drawPath(const QPainterPath&) override {}
     void drawPolygon(const QPointF* p, int n, PolygonDrawMode mode) override
     {
         QPolygon polygon;

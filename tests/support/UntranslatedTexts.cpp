@@ -1,5 +1,7 @@
 #include "tests/support/UntranslatedTexts.h"
 
+#include "tests/support/RecordingPaintDevice.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -7,6 +9,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
+#include <QGraphicsView>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,12 +28,45 @@ namespace testsupport {
 
 namespace {
 
+// A widget of the program's own draws its texts itself, and so does a graphics
+// view (a chart) in its viewport; Qt's own widgets show texts the walk reads.
+bool drawsItsOwnTexts(const QWidget* w)
+{
+    const auto programs = [](const QObject* o) { return !QByteArray(o->metaObject()->className()).startsWith('Q'); };
+    if (programs(w))
+        return !qobject_cast<const QAbstractItemView*>(w);
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+    return area && area->viewport() == w && !qobject_cast<const QAbstractItemView*>(area)
+           && (programs(area) || qobject_cast<const QGraphicsView*>(area));
+}
+
+QString textsDrawnBy(QWidget* w)
+{
+    RecordingPaintDevice device(w->size());
+    w->render(&device, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    static const QRegularExpression letter(QStringLiteral("\\p{L}"));
+    QStringList texts;
+    for (const RecordedText& text : std::as_const(device.engine()->texts)) {
+        if (text.text.contains(letter))
+            texts << text.text.trimmed();
+    }
+    texts.sort();
+    return texts.join(u'|');
+}
+
 class Walk {
 public:
     VisibleTexts texts;
+    bool painted = false; // the texts drawn, not those of the widgets
 
     void widget(const QWidget* w, const QString& path)
     {
+        if (painted) {
+            if (w->isVisible() && drawsItsOwnTexts(w))
+                add(path, "painted", textsDrawnBy(const_cast<QWidget*>(w)));
+            children(w, path);
+            return;
+        }
         if (w->isWindow() || qobject_cast<const QToolBar*>(w) || qobject_cast<const QDockWidget*>(w))
             add(path, "title", w->windowTitle());
         add(path, "toolTip", w->toolTip());
@@ -87,7 +123,7 @@ private:
 
     void action(const QAction* a, const QString& path)
     {
-        if (a->isSeparator())
+        if (a->isSeparator() || painted)
             return;
         add(path, "text", a->text());
         // Qt makes the tip from the text unless one was set.
@@ -172,11 +208,26 @@ bool isKept(const QString& text, const QSet<QString>& kept)
 
 } // namespace
 
-VisibleTexts visibleTexts(const QWidget* window)
+namespace {
+
+VisibleTexts walkTexts(const QWidget* window, bool painted)
 {
     Walk walk;
+    walk.painted = painted;
     walk.widget(window, window->objectName().isEmpty() ? QLatin1String(window->metaObject()->className()) : window->objectName());
     return walk.texts;
+}
+
+} // namespace
+
+VisibleTexts visibleTexts(const QWidget* window)
+{
+    return walkTexts(window, false);
+}
+
+VisibleTexts paintedTexts(QWidget* window)
+{
+    return walkTexts(window, true);
 }
 
 QStringList untranslatedTexts(const VisibleTexts& english, const VisibleTexts& translated, const QSet<QString>& kept)

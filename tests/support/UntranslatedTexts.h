@@ -19,6 +19,13 @@ namespace testsupport {
 using VisibleTexts = QMap<QString, QString>;
 VisibleTexts visibleTexts(const QWidget* window);
 
+// The texts a window draws itself rather than shows in widgets (a chart's
+// title and axis titles, a plot's labels), keyed as above: each widget of the
+// program's own that paints, and each graphics view's picture, gives the
+// texts with a letter in them that it draws (not numbers, which follow the
+// data and the room), sorted, as one text.
+VisibleTexts paintedTexts(QWidget* window);
+
 // "where: text" of every text that reads the same in both walks (English and
 // after the switch) and is not made of kept terms alone: units, mnemonics,
 // proper names. A text is kept when it is in `kept` as a whole (a file name)

@@ -16,6 +16,11 @@
         <extracomment>a file&apos;s kind by its suffix, &quot;TXT File&quot;</extracomment>
         <translation>Файл %1</translation>
     </message>
+    <message>
+        <source>%1 bytes</source>
+        <extracomment>a file&apos;s size in bytes, &quot;120 bytes&quot;; the unit&apos;s symbol where the language has one</extracomment>
+        <translation>%1 Б</translation>
+    </message>
 </context>
 <context>
     <name>IoErrorText</name>
