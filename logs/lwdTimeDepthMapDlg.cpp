@@ -1,6 +1,7 @@
 #include "logs/lwdTimeDepthMapDlg.h"
 
 #include "base/FileDialogs.h"
+#include "base/MessageBoxes.h"
 #include "base/WidgetHelpers.h"
 #include "logs/LoggingSession.h"
 #include "logs/TimeDepthMapping.h"
@@ -118,8 +119,8 @@ void lwdTimeDepthMapDlg::onSourceChanged()
     }
     if (pairs.isEmpty()) {
         if (!files.isEmpty())
-            QMessageBox::warning(this, windowTitle(),
-                                 tr("No time and depth were read from the chosen files; the source stays as it was."));
+            showWarning(this, windowTitle(),
+                        tr("No time and depth were read from the chosen files; the source stays as it was."));
         return;
     }
     sourcePairs = pairs;
@@ -145,8 +146,8 @@ void lwdTimeDepthMapDlg::onAccepted()
     MwdTable* destination = currentDestination();
     // Without a source there is nothing to map by: the dialog stays for one to be chosen.
     if (destination && sourcePairs.isEmpty()) {
-        QMessageBox::warning(this, windowTitle(),
-                             tr("No depth was mapped: choose the files of time and depth with \"From file...\" first."));
+        showWarning(this, windowTitle(),
+                    tr("No depth was mapped: choose the files of time and depth with \"From file...\" first."));
         return;
     }
     // Closed before the mapping runs.
@@ -185,7 +186,7 @@ void lwdTimeDepthMapDlg::apply(MwdTable* destination)
         return;
     const QString text = sentences.join(QLatin1Char(' '));
     if (counts.mapped == 0)
-        QMessageBox::warning(this, windowTitle(), text);
+        showWarning(this, windowTitle(), text);
     else
-        QMessageBox::information(this, windowTitle(), text);
+        showInformation(this, windowTitle(), text);
 }

@@ -2,6 +2,7 @@
 
 #include "base/FileDialogs.h"
 #include "base/InputDialogs.h"
+#include "base/MessageBoxes.h"
 #include "base/NullValue.h"
 #include "base/SafeFileName.h"
 #include "base/Settings.h"
@@ -114,10 +115,10 @@ bool importParsed(wpSurveyTrack* track, const QString& text, QWidget* parent)
 {
     const QList<StationNumbers> found = stationNumbers(text);
     if (found.isEmpty()) {
-        QMessageBox::warning(parent, SurveyFileTexts::tr("Import data"),
-                             SurveyFileTexts::tr("No survey station was read: each line of a station begins with "
-                                                 "its MD, inclination and azimuth, separated by blanks, tabs or "
-                                                 "\"|\"."));
+        showWarning(parent, SurveyFileTexts::tr("Import data"),
+                    SurveyFileTexts::tr("No survey station was read: each line of a station begins with "
+                                        "its MD, inclination and azimuth, separated by blanks, tabs or "
+                                        "\"|\"."));
         return false;
     }
     const double correction = askNorthReference(track, parent);
@@ -188,8 +189,8 @@ bool importFile(wpSurveyTrack* track, const QString& fileName, QWidget* parent)
         return false;
     const std::optional<QString> text = readImportFile(path);
     if (!text) {
-        QMessageBox::warning(parent, SurveyFileTexts::tr("Import data"),
-                             SurveyFileTexts::tr("The file %1 could not be read.").arg(QDir::toNativeSeparators(path)));
+        showWarning(parent, SurveyFileTexts::tr("Import data"),
+                    SurveyFileTexts::tr("The file %1 could not be read.").arg(QDir::toNativeSeparators(path)));
         return false;
     }
     return importParsed(track, *text, parent);

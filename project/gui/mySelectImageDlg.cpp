@@ -1,6 +1,7 @@
 #include "project/gui/mySelectImageDlg.h"
 
 #include "base/FileDialogs.h"
+#include "base/MessageBoxes.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -50,8 +51,9 @@ void mySelectImageDlg::browse()
             showPicture();
             return;
         }
-        QMessageBox::information(this, tr("Image browser"),
-                                 tr("Can't open file: %1").arg(QDir::toNativeSeparators(path)));
+        if (showInformation(this, tr("Image browser"), tr("Can't open file: %1").arg(QDir::toNativeSeparators(path)))
+            == QMessageBox::NoButton)
+            return;
     }
 }
 
