@@ -1,6 +1,8 @@
 #include "app/WindowBindings.h"
 
 #include "app/CalcDaoDlg.h"
+#include "base/MessageBoxes.h"
+#include "base/ModalWaits.h"
 #include "base/WindowOpening.h"
 #include "app/vMainWnd.h"
 #include "comm/charts/Biu04TestDlg.h"
@@ -91,7 +93,7 @@ QWidget* runModalApplet(Make&& make)
         dialog = make();
         markAsApplet(dialog);
     }
-    dialog->exec(); // deletes it on close
+    modalRun(dialog);
     return nullptr;
 }
 
@@ -147,7 +149,7 @@ QWidget* showResistivityTestDlg(vMainWnd& main, bool)
                                            "probe in the bit run settings first.")
                                   .arg(run->brNo)
                             : vMainWnd::tr("No bit run is current: add one in the bit run settings first.");
-    QMessageBox::information(&main, vMainWnd::tr("Resistivity tool test"), why);
+    showInformation(&main, vMainWnd::tr("Resistivity tool test"), why);
     return nullptr;
 }
 
@@ -167,9 +169,10 @@ QWidget* editBoreholeCorrection(vMainWnd& main, bool)
     SessionManager* session = SessionManager::instance();
     if (!session)
         return nullptr;
-    lwdBhcDlg dialog(session->bhcSettings(), &main);
-    if (dialog.exec() == QDialog::Accepted)
-        session->setBhcSettings(dialog.settings());
+    const std::optional<QJsonObject> settings =
+        modalAnswer(new lwdBhcDlg(session->bhcSettings(), &main), [](const lwdBhcDlg& dialog) { return dialog.settings(); });
+    if (settings)
+        session->setBhcSettings(*settings);
     return nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "app/vMainWnd.h"
+#include "base/MessageBoxes.h"
 #include "base/TextTranslator.h"
 
 #include "app/Logger.h"
@@ -92,7 +93,7 @@ QStringList usableRecentFiles(const QVariant& stored)
 
 bool answeredYes(QWidget* parent, const QString& title, const QString& question)
 {
-    return QMessageBox::question(parent, title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return askQuestion(parent, title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 

@@ -2,6 +2,7 @@
 #include "app/vMainWnd.h"
 
 #include "app/Logger.h"
+#include "base/ModalWaits.h"
 #include "base/Settings.h"
 #include "base/Theme.h"
 #include "base/WindowOpening.h"
@@ -45,11 +46,11 @@ void vMainWnd::toggleConnection()
 
 void vMainWnd::serialSettings()
 {
-    QPointer<SerialSettingsDlg> dialog = new SerialSettingsDlg(this, linkPort());
-    if (dialog->exec() == QDialog::Accepted && dialog)
+    ModalDialog dialog(new SerialSettingsDlg(this, linkPort()));
+    if (dialog.accepted())
         setSettingValue("BUI/device", dialog->port());
-    delete dialog;
-    updateConnectionStatus();
+    if (!dialog.gone())
+        updateConnectionStatus();
 }
 
 void vMainWnd::updateConnectionStatus()

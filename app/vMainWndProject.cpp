@@ -3,6 +3,7 @@
 
 #include "app/Logger.h"
 #include "base/FileDialogs.h"
+#include "base/MessageBoxes.h"
 #include "base/WaitCursor.h"
 #include "base/WindowOpening.h"
 #include "app/vMainWndClass.h"
@@ -85,10 +86,10 @@ bool vMainWnd::openDatabase(const QString& fileName, bool create)
         const bool stillOpen = !previous.isEmpty() && database->fileName() == previous;
         const bool triedPrevious = !previous.isEmpty() && previous != fileName;
         const bool previousOpen = stillOpen || (triedPrevious && database->open(previous));
-        if (previousOpen)
-            QMessageBox::critical(this, tr("Cannot open database"), text, QMessageBox::Ok);
-        else
+        if (!previousOpen)
             openDefaultDatabase(triedPrevious ? previous : fileName);
+        else if (showCritical(this, tr("Cannot open database"), text) == QMessageBox::NoButton)
+            return false; // the window went while the message waited
     }
     updateRecentFiles(fileName, fileName == database->fileName());
     const bool projectChanged = ok || database->fileName() != previous;
@@ -172,7 +173,7 @@ void vMainWnd::newDatabase()
     // Creating a file empties it: the open project, or a file it keeps beside it, would be
     // wiped. Told before anything is asked or closed.
     if (const QString refusal = MwdDatabase::instance()->newFileRefusal(fileName); !refusal.isEmpty()) {
-        QMessageBox::warning(this, tr("New project"), refusal);
+        showWarning(this, tr("New project"), refusal);
         return;
     }
     openDatabase(fileName, true);
@@ -202,7 +203,7 @@ void vMainWnd::makeBackup()
         logger->info(tr("Backup copy saved to \"%1\"").arg(QDir::toNativeSeparators(fileName)));
         break;
     case BackupOutcome::Failed:
-        QMessageBox::critical(this, tr("Cannot make backup"), error, QMessageBox::Ok);
+        showCritical(this, tr("Cannot make backup"), error, QMessageBox::Ok);
         break;
     case BackupOutcome::Cancelled:
         break;

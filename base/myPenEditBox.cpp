@@ -1,5 +1,6 @@
 #include "base/myPenEditBox.h"
 
+#include "base/ModalWaits.h"
 #include "base/PenStyleComboBox.h"
 
 #include <QColorDialog>
@@ -10,7 +11,8 @@
 #include <QToolButton>
 
 myPenEditBox::ColorPicker myPenEditBox::colorPicker = [](const QColor& initial, QWidget* parent) {
-    return QColorDialog::getColor(initial, parent, QString());
+    return modalAnswer(new QColorDialog(initial, parent), [](const QColorDialog& dialog) { return dialog.selectedColor(); })
+        .value_or(QColor());
 };
 
 myPenEditBox::myPenEditBox(QWidget* parent)

@@ -1,6 +1,8 @@
 #include "boxserver/MainWindow.h"
 
 #include "base/InputDialogs.h"
+#include "base/MessageBoxes.h"
+#include "base/ModalWaits.h"
 #include "base/Settings.h"
 #include "base/Theme.h"
 #include "base/WindowGeometry.h"
@@ -260,16 +262,12 @@ void MainWindow::showTerminal()
 void MainWindow::showToolSettings()
 {
     const QJsonObject before = thread->settings().toJson();
-    QPointer<QBusSettingsDlg> dialog = new QBusSettingsDlg(before, this);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    if (!dialog)
+    const std::optional<QJsonObject> after =
+        modalAnswer(new QBusSettingsDlg(before, this), [](const QBusSettingsDlg& dialog) { return dialog.settings(); });
+    if (!after || *after == before)
         return;
-    const QJsonObject after = dialog->settings();
-    delete dialog;
-    if (!accepted || after == before)
-        return;
-    thread->setSettings(after);
-    storeQBusSettings(after);
+    thread->setSettings(*after);
+    storeQBusSettings(*after);
     updateStatus();
 }
 
@@ -298,8 +296,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     if (event->spontaneous() && isVisible()) {
-        const auto answer = QMessageBox::question(this, windowTitle(), tr("Hide application to tray?"),
-                                                  QMessageBox::Yes | QMessageBox::No);
+        const auto answer = askQuestion(this, windowTitle(), tr("Hide application to tray?"),
+                                         QMessageBox::Yes | QMessageBox::No);
+        // Gone with the window, the question is cancelled: the program goes on.
+        if (answer == QMessageBox::NoButton)
+            return;
         if (answer == QMessageBox::Yes) {
             hide();
             event->ignore();

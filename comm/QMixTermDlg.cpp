@@ -1,6 +1,7 @@
 #include "comm/QMixTermDlg.h"
 
 #include "base/FileDialogs.h"
+#include "base/MessageBoxes.h"
 #include "base/Settings.h"
 #include "base/WholeFileWrite.h"
 #include "base/WindowGeometry.h"
@@ -207,7 +208,7 @@ void QMixTermDlg::saveLog()
         log += rowText(*model, row);
     QString error;
     if (!writeWholeFile(path, log.toLocal8Bit(), &error, QIODevice::Text))
-        QMessageBox::warning(this, tr("Save File"), tr("Cannot save the log to '%1': %2").arg(path, error));
+        showWarning(this, tr("Save File"), tr("Cannot save the log to '%1': %2").arg(path, error));
 }
 
 // Escape closes as the Close button does, so the geometry is kept either way.

@@ -1,6 +1,7 @@
 #include "comm/ToolRdpConfigDlg.h"
 
 #include "base/InputDialogs.h"
+#include "base/MessageBoxes.h"
 #include "base/WidgetHelpers.h"
 #include "comm/Biu03Connection.h"
 #include "comm/RemoteDisplayFlags.h"
@@ -116,7 +117,7 @@ void ToolRdpConfigDlg::sendText(const std::string& text)
 void ToolRdpConfigDlg::tellIfNotSent(bool sent)
 {
     if (!sent)
-        QMessageBox::warning(this, windowTitle(), tr("Not sent: the receiver box is not connected."));
+        showWarning(this, windowTitle(), tr("Not sent: the receiver box is not connected."));
 }
 
 void ToolRdpConfigDlg::setDeviceClock()

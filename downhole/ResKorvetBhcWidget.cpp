@@ -2,6 +2,7 @@
 
 #include "base/AsciiText.h"
 #include "base/FileDialogs.h"
+#include "base/MessageBoxes.h"
 #include "base/WidgetHelpers.h"
 #include "downhole/ResKorvetTool.h"
 
@@ -137,7 +138,7 @@ void ResKorvetBhcWidget::loadFromFile()
         default:
             text = KorvetBhcTexts::tr("The calibration file \"%1\" cannot be read: %2").arg(name, file.reason);
         }
-        QMessageBox::warning(this, KorvetBhcTexts::tr("Resistivity calibration"), text);
+        showWarning(this, KorvetBhcTexts::tr("Resistivity calibration"), text);
         return;
     }
     KorvetCalibration calibration;
@@ -152,16 +153,16 @@ void ResKorvetBhcWidget::saveToFile()
     if (path.isEmpty())
         return;
     if (!writeKorvetCalFile(path, calibration.bias))
-        QMessageBox::warning(
+        showWarning(
             this, KorvetBhcTexts::tr("Resistivity calibration"),
             KorvetBhcTexts::tr("Cannot write the calibration file \"%1\".").arg(QDir::toNativeSeparators(path)));
 }
 
 void ResKorvetBhcWidget::resetToDefaults()
 {
-    const auto answer = QMessageBox::question(this, KorvetBhcTexts::tr("Resistivity calibration"),
-                                              KorvetBhcTexts::tr("Reset calibration coefficients to default values?"),
-                                              QMessageBox::Yes | QMessageBox::No);
+    const auto answer = askQuestion(this, KorvetBhcTexts::tr("Resistivity calibration"),
+                                     KorvetBhcTexts::tr("Reset calibration coefficients to default values?"),
+                                     QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
         fill(KorvetCalibration());
 }

@@ -1,6 +1,7 @@
 #include "firmware/MainDialog.h"
 
 #include "base/FileDialogs.h"
+#include "base/MessageBoxes.h"
 #include "base/PostedEvents.h"
 #include "base/Theme.h"
 #include "comm/SerialComboBox.h"
@@ -131,8 +132,8 @@ bool MainDialog::mayClose()
 {
     if (!m_thread->isRunning())
         return true;
-    return QMessageBox::question(this, tr("Close"), tr("An operation is still in progress.\nAre you sure you want to exit?"),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return askQuestion(this, tr("Close"), tr("An operation is still in progress.\nAre you sure you want to exit?"),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/FileDialogs.h"
 #include "base/InputDialogs.h"
+#include "base/MessageBoxes.h"
 #include "base/ModalWaits.h"
 #include "base/OperatorFile.h"
 #include "base/TextTranslator.h"
@@ -137,8 +138,8 @@ void LwdMainWindow::onImportMemoryFile()
     QFile file;
     QString error;
     if (!OperatorFile::open(file, fileName, las::MaxMemoryDumpBytes, &error)) {
-        QMessageBox::critical(this, tr("Downhole memory file"),
-                              tr("The file %1 cannot be imported: %2").arg(QDir::toNativeSeparators(fileName), error));
+        showCritical(this, tr("Downhole memory file"),
+                     tr("The file %1 cannot be imported: %2").arg(QDir::toNativeSeparators(fileName), error));
         return;
     }
     importMemoryFile(&file, QFileInfo(fileName).completeBaseName());
@@ -259,8 +260,7 @@ void LwdMainWindow::openTable(int trackId)
 
 void LwdMainWindow::onTimeDepthMapping()
 {
-    lwdTimeDepthMapDlg dialog(this);
-    dialog.exec();
+    modalRun(new lwdTimeDepthMapDlg(this));
 }
 
 void LwdMainWindow::onTableDataChanged()
@@ -386,8 +386,8 @@ void LwdMainWindow::onDelete()
         return;
     QWidget* widget = m_menuWidget;
     const auto answer =
-        QMessageBox::question(this, tr("Delete"), tr("Are you sure to delete <b>\"%1\"</b>?").arg(widgetTitle(widget)),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        askQuestion(this, tr("Delete"), tr("Are you sure to delete <b>\"%1\"</b>?").arg(widgetTitle(widget)),
+                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes || !m_menuWidget)
         return;
     if (plot) {
@@ -415,18 +415,18 @@ void LwdMainWindow::onManageColumns()
         return;
     const QPointer<MwdTable> table = view->table();
     const QList<MwdParam> opened = table->header().columns;
-    MwdTableSchemaEditDlg dialog(opened, this);
-    if (dialog.exec() != QDialog::Accepted)
+    ModalDialog dialog(new MwdTableSchemaEditDlg(opened, this));
+    if (!dialog.accepted())
         return;
     // The dialog's mapping names the columns it opened with by their places: it fits
     // those only. Opening another well during exec takes the table.
     if (!table || table->header().columns != opened) {
-        QMessageBox::warning(this, tr("Manage columns"),
-                             tr("The table or its columns changed while the dialog was open: "
-                                "the columns were not changed."));
+        showWarning(this, tr("Manage columns"),
+                    tr("The table or its columns changed while the dialog was open: "
+                       "the columns were not changed."));
         return;
     }
-    if (!table->setColumns(dialog.columns(), dialog.columnMapping()))
+    if (!table->setColumns(dialog->columns(), dialog->columnMapping()))
         warnRefused(this, tr("Manage columns"),
                     tr("The columns could not be changed in the project file; the table keeps its columns."));
 }

@@ -1,5 +1,6 @@
 #include "logs/LwdRemapDlg.h"
 
+#include "base/MessageBoxes.h"
 #include "base/WidgetHelpers.h"
 #include "base/WindowGeometry.h"
 #include "downhole/well/DerivedMappings.h"
@@ -132,21 +133,21 @@ bool LwdRemapDlg::apply()
     const double md0 = m_md0->value();
     const double md1 = m_md1->value();
     if (!columnsFound()) {
-        QMessageBox::critical(this, tr("Error"), tr("Invalid source/destination columns"));
+        showCritical(this, tr("Error"), tr("Invalid source/destination columns"));
         return false;
     }
     if (md1 - md0 <= 0) {
-        QMessageBox::critical(this, tr("Error"), tr("Invalid depth range"));
+        showCritical(this, tr("Error"), tr("Invalid depth range"));
         return false;
     }
-    if (QMessageBox::question(this, tr("Copy columns"),
-                              tr("Copy data from source to destination?\nWARNING: destination data will be LOST"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+    if (askQuestion(this, tr("Copy columns"),
+                     tr("Copy data from source to destination?\nWARNING: destination data will be LOST"),
+                     QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
         != QMessageBox::Yes)
         return false;
     if (!columnsFound()) {
-        QMessageBox::warning(this, tr("Copy columns"),
-                             tr("The table or its columns changed during the question: nothing was copied."));
+        showWarning(this, tr("Copy columns"),
+                    tr("The table or its columns changed during the question: nothing was copied."));
         return false;
     }
 

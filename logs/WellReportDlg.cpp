@@ -1,6 +1,7 @@
 #include "logs/WellReportDlg.h"
 
 #include "base/FileDialogs.h"
+#include "base/MessageBoxes.h"
 #include "base/Settings.h"
 #include "base/TextTranslator.h"
 #include "base/ValueText.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStyle>
@@ -279,9 +281,9 @@ bool WellReportDlg::mayWrite(const QString& fileName)
 {
     if (m_overwrite->isChecked() || !QFileInfo::exists(fileName))
         return true;
-    return QMessageBox::question(this, tr("Well Report"),
-                                 tr("The file %1 already exists. Do you want to overwrite it?").arg(fileName),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return askQuestion(this, tr("Well Report"),
+                        tr("The file %1 already exists. Do you want to overwrite it?").arg(fileName),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
 
@@ -301,24 +303,29 @@ void WellReportDlg::run()
 {
     if (m_running)
         return;
+    // The questions on the way and the overwrite questions of the outputs may
+    // wait while the window goes: the run ends there, touching nothing of it.
+    const QPointer<WellReportDlg> alive(this);
     const QString name = reportFileName(m_name->text());
     if (name.isEmpty()) {
-        QMessageBox::critical(this, tr("Well Report"), tr("Please, specify report name"));
-        m_name->setFocus();
+        if (showCritical(this, tr("Well Report"), tr("Please, specify report name")) != QMessageBox::NoButton)
+            m_name->setFocus();
         return;
     }
     if (currentDirectory().isEmpty())
         browseDirectory();
+    if (!alive)
+        return;
     const QString directory = currentDirectory();
     if (directory.isEmpty()) {
-        QMessageBox::critical(this, tr("Well Report"), tr("Please, specify report directory"));
-        m_directory->setFocus();
+        if (showCritical(this, tr("Well Report"), tr("Please, specify report directory")) != QMessageBox::NoButton)
+            m_directory->setFocus();
         return;
     }
     QDir folder(directory);
     if (!folder.mkpath(name)) {
-        QMessageBox::critical(this, tr("Well Report"), tr("Could't create directory for report"));
-        m_name->setFocus();
+        if (showCritical(this, tr("Well Report"), tr("Could't create directory for report")) != QMessageBox::NoButton)
+            m_name->setFocus();
         return;
     }
     if (!folder.cd(name))
@@ -339,7 +346,10 @@ void WellReportDlg::run()
             }
             output.status->setText(QStringLiteral("..."));
             showProgress();
-            output.status->setText(produce(Output(i), base, engine));
+            const QString status = produce(Output(i), base, engine);
+            if (!alive)
+                return;
+            output.status->setText(status);
             showProgress();
         }
     }

@@ -2,6 +2,7 @@
 
 #include "base/FileDialogs.h"
 #include "base/InputDialogs.h"
+#include "base/MessageBoxes.h"
 #include "base/ModalWaits.h"
 #include "base/SafeFileName.h"
 #include "base/Settings.h"
@@ -33,7 +34,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -108,11 +108,11 @@ void lwdTableView::newRecord()
         return;
     MwdRecord record;
     record.setDateTime(QDateTime::currentDateTime());
-    MwdRecordEditDlg dialog(&shown->header(), &record, 1, this);
-    dialog.setWindowTitle(tr("New survey"));
-    reserveTitleWidth(&dialog);
-    if (dialog.exec() == QDialog::Accepted)
-        warnIfUnsaved(this, shown->appendRecords({dialog.record}));
+    ModalDialog dialog(new MwdRecordEditDlg(&shown->header(), &record, 1, this));
+    dialog->setWindowTitle(tr("New survey"));
+    reserveTitleWidth(dialog.get());
+    if (dialog.accepted())
+        warnIfUnsaved(this, shown->appendRecords({dialog->record}));
 }
 
 void lwdTableView::editRecord(const QModelIndex& index)
@@ -123,17 +123,17 @@ void lwdTableView::editRecord(const QModelIndex& index)
     // Decoded rows keep arriving while the dialog is open, and may sort in before this one.
     const MwdTable::HeldRow held = shown->holdRow(index.row());
     const MwdRecord edited = shown->record(index.row());
-    MwdRecordEditDlg dialog(&shown->header(), &edited, index.column(), this);
-    dialog.setWindowTitle(tr("Edit survey"));
-    reserveTitleWidth(&dialog);
-    if (dialog.exec() != QDialog::Accepted)
+    ModalDialog dialog(new MwdRecordEditDlg(&shown->header(), &edited, index.column(), this));
+    dialog->setWindowTitle(tr("Edit survey"));
+    reserveTitleWidth(dialog.get());
+    if (!dialog.accepted())
         return;
     const int row = held.row();
     if (row < 0) {
-        warnRowsGone(dialog.windowTitle());
+        warnRowsGone(dialog->windowTitle());
         return;
     }
-    shown->setRecord(row, dialog.record);
+    shown->setRecord(row, dialog->record);
     warnIfUnsaved(this, shown->save());
 }
 
@@ -154,9 +154,8 @@ void lwdTableView::interpolateDepth()
     // The ends are named by the rows themselves across the dialog and the question.
     const MwdTable::HeldRow firstHeld = shown->holdRow(*lowest);
     const MwdTable::HeldRow lastHeld = shown->holdRow(*highest);
-    const std::unique_ptr<lwdInterpDlg> dialog(
-        new lwdInterpDlg(this, shown->value(*lowest, 1), shown->value(*highest, 1)));
-    if (dialog->exec() != QDialog::Accepted)
+    ModalDialog dialog(new lwdInterpDlg(this, shown->value(*lowest, 1), shown->value(*highest, 1)));
+    if (!dialog.accepted())
         return;
     const QString title = tr("Interpolation");
     int first = -1;
@@ -172,10 +171,10 @@ void lwdTableView::interpolateDepth()
     if (!endsFound())
         return;
     if (shown->firstValidValue(systemColumnName(1), first + 1, last - first - 1) != MwdNullValue
-        && QMessageBox::warning(this, title,
-                                tr("The interval selected already contains the values of depth.\n"
-                                   "This operation will overwrite the previous values. Continue?"),
-                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        && showWarning(this, title,
+                       tr("The interval selected already contains the values of depth.\n"
+                          "This operation will overwrite the previous values. Continue?"),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes)
         return;
     if (!endsFound())
@@ -185,14 +184,14 @@ void lwdTableView::interpolateDepth()
     const bool saved = shown->interpolateDepth(first, last, dialog->beginDepth, dialog->endDepth, &filled, &skipped);
     warnIfUnsaved(this, saved);
     if (saved && filled == 0)
-        QMessageBox::information(this, title,
-                                 tr("No depth was interpolated: the first and the last row selected need a date "
-                                    "each, at different times, and the two depths a number each, different ones."));
+        showInformation(this, title,
+                        tr("No depth was interpolated: the first and the last row selected need a date "
+                           "each, at different times, and the two depths a number each, different ones."));
     else if (saved && skipped > 0)
-        QMessageBox::information(this, title,
-                                 tr("Rows given a depth: %1. Rows without a date, left alone: %2.")
-                                     .arg(filled)
-                                     .arg(skipped));
+        showInformation(this, title,
+                        tr("Rows given a depth: %1. Rows without a date, left alone: %2.")
+                            .arg(filled)
+                            .arg(skipped));
 }
 
 void lwdTableView::calculateTvd()
@@ -202,8 +201,8 @@ void lwdTableView::calculateTvd()
         return;
     wpSurveyTrack* track = MwdSurveys::instance()->systemTrack(MwdSurveys::Report);
     if (!track) {
-        QMessageBox::warning(this, tr("Calculate TVD"),
-                             tr("The well has no \"Report\" survey track: there is no trajectory to take TVD from."));
+        showWarning(this, tr("Calculate TVD"),
+                    tr("The well has no \"Report\" survey track: there is no trajectory to take TVD from."));
         return;
     }
     warnIfUnsaved(this, ::calculateTvd(*shown, selectedRows(), *track, MwdWell::instance()->data.altitude));
@@ -215,10 +214,10 @@ void lwdTableView::boreholeCorrection()
     if (!shown)
         return;
     const bool selected = hasSelection();
-    lwdBhcDlg dialog(sessionBhcSettings(), this);
-    if (dialog.exec() != QDialog::Accepted || (selected && !selectionKeptAfterWait(dialog.windowTitle())))
+    ModalDialog dialog(new lwdBhcDlg(sessionBhcSettings(), this));
+    if (!dialog.accepted() || (selected && !selectionKeptAfterWait(dialog->windowTitle())))
         return;
-    warnIfUnsaved(this, correctRows(*shown, selectedRows(), dialog.settings()));
+    warnIfUnsaved(this, correctRows(*shown, selectedRows(), dialog->settings()));
 }
 
 void lwdTableView::exportExcel()
@@ -235,7 +234,7 @@ void lwdTableView::exportExcel()
     sheet.defaultColumnWidth = 7.5;
     sheet.frozenColumns = 1;
     // The library asks for the file and tells the operator when it cannot write it.
-    Tabulix::createReport(sheet, QString());
+    Tabulix::exportReport(sheet, this);
 }
 
 void lwdTableView::exportText()
@@ -251,7 +250,7 @@ void lwdTableView::exportText()
     rememberExchangeDir(fileName);
     QString reason;
     if (!las::writeTableModel(fileName, *model(), &reason))
-        QMessageBox::warning(this, tr("Export"), notWrittenText(fileName, reason));
+        showWarning(this, tr("Export"), notWrittenText(fileName, reason));
 }
 
 void lwdTableView::exportTimeDepth()
@@ -276,7 +275,7 @@ void lwdTableView::exportTimeDepth()
     QString reason;
     qsizetype written = 0;
     if (!writeTimeDepthFile(fileName, pairs, &reason, &written)) {
-        QMessageBox::warning(this, title, notWrittenText(fileName, reason));
+        showWarning(this, title, notWrittenText(fileName, reason));
         return;
     }
     QString text = tr("Records written: %1").arg(written);
@@ -284,7 +283,7 @@ void lwdTableView::exportTimeDepth()
         text += u'\n'
                 + tr("Rows left out, their dates lying outside the years 1 to 9999 that the file's dates hold: %1")
                       .arg(pairs.size() - written);
-    QMessageBox::information(this, title, text);
+    showInformation(this, title, text);
 }
 
 void lwdTableView::makeRop()
@@ -300,13 +299,13 @@ void lwdTableView::makeRop()
         return;
     const QString title = tr("Make ROP");
     if (!MwdTables::instance()->findTableByColumn(QLatin1String("ROP"), nullptr))
-        QMessageBox::information(this, title, tr("No rate of penetration was made: the well has no table with an "
-                                                 "ROP column."));
+        showInformation(this, title, tr("No rate of penetration was made: the well has no table with an "
+                                        "ROP column."));
     else
-        QMessageBox::information(this, title,
-                                 tr("No rate of penetration was made: it needs two of the rows selected with a date "
-                                    "and a depth, the later one not shallower, at a depth the ROP table does not "
-                                    "hold yet."));
+        showInformation(this, title,
+                        tr("No rate of penetration was made: it needs two of the rows selected with a date "
+                           "and a depth, the later one not shallower, at a depth the ROP table does not "
+                           "hold yet."));
 }
 
 void lwdTableView::timeSync()
@@ -320,37 +319,37 @@ void lwdTableView::timeSync()
                        && finiteOrAbsent(shown->value(current, 0)) != MwdNullValue;
     const QDateTime start = dated ? shown->record(current).dateTime() : QDateTime();
     if (!start.isValid()) {
-        QMessageBox::information(this, tr("Time synchronization"),
-                                 tr("The current row has no date: there is no time to move the rows from."));
+        showInformation(this, tr("Time synchronization"),
+                        tr("The current row has no date: there is no time to move the rows from."));
         return;
     }
     // Rows arriving while the dialog is open may sort in before the current one.
     const MwdTable::HeldRow held = shown->holdRow(current);
 
-    QDialog dialog(this);
-    dialog.setWindowTitle(tr("Time synchronization"));
-    auto* edit = new QDateTimeEdit(start, &dialog);
+    ModalDialog dialog(new QDialog(this));
+    dialog->setWindowTitle(tr("Time synchronization"));
+    auto* edit = new QDateTimeEdit(start, dialog.get());
     edit->setObjectName(QStringLiteral("eTime"));
     edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog.get());
+    connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
+    auto* layout = new QVBoxLayout(dialog.get());
     layout->addWidget(edit);
     layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!dialog.accepted())
         return;
     const int row = held.row();
     if (row < 0) {
-        warnRowsGone(dialog.windowTitle());
+        warnRowsGone(dialog->windowTitle());
         return;
     }
     int undated = 0;
     const bool saved = shiftTimes(*shown, row, start.secsTo(edit->dateTime()), &undated);
     warnIfUnsaved(this, saved);
     if (saved && undated > 0)
-        QMessageBox::information(this, dialog.windowTitle(),
-                                 tr("Rows without a date, left alone: %1 (they have no time to move).").arg(undated));
+        showInformation(this, dialog->windowTitle(),
+                        tr("Rows without a date, left alone: %1 (they have no time to move).").arg(undated));
 }
 
 void lwdTableView::remapColumns()
@@ -358,8 +357,7 @@ void lwdTableView::remapColumns()
     MwdTable* shown = table();
     if (!shown)
         return;
-    LwdRemapDlg dialog(shown, this);
-    dialog.exec();
+    modalRun(new LwdRemapDlg(shown, this));
 }
 
 void lwdTableView::sendWits()

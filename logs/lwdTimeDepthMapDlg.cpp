@@ -1,6 +1,7 @@
 #include "logs/lwdTimeDepthMapDlg.h"
 
 #include "base/FileDialogs.h"
+#include "base/MessageBoxes.h"
 #include "base/ShownText.h"
 #include "base/WidgetHelpers.h"
 #include "logs/LoggingSession.h"
@@ -123,23 +124,25 @@ void lwdTimeDepthMapDlg::onSourceChanged()
         const QList<TimeDepthPair> read = readTimeDepthFile(file, &error);
         // A file refused is not taken as one without times: the source stays as it was.
         if (!error.isEmpty()) {
-            QMessageBox::warning(this, windowTitle(),
-                                 tr("The file %1 cannot be read: %2\nThe source stays as it was.")
-                                     .arg(QDir::toNativeSeparators(file), error));
+            showWarning(this, windowTitle(),
+                        tr("The file %1 cannot be read: %2\nThe source stays as it was.")
+                            .arg(QDir::toNativeSeparators(file), error));
             return;
         }
         if (read.isEmpty())
             yieldingNothing << QFileInfo(file).fileName();
         pairs.append(read);
     }
-    if (!pairs.isEmpty() && !yieldingNothing.isEmpty())
-        QMessageBox::information(this, windowTitle(),
-                                 tr("No time and depth were read from %1; the other files make the source.")
-                                     .arg(shortNameList(yieldingNothing)));
+    if (!pairs.isEmpty() && !yieldingNothing.isEmpty()
+        && showInformation(this, windowTitle(),
+                           tr("No time and depth were read from %1; the other files make the source.")
+                               .arg(shortNameList(yieldingNothing)))
+               == QMessageBox::NoButton)
+        return;
     if (pairs.isEmpty()) {
         if (!files.isEmpty())
-            QMessageBox::warning(this, windowTitle(),
-                                 tr("No time and depth were read from the chosen files; the source stays as it was."));
+            showWarning(this, windowTitle(),
+                        tr("No time and depth were read from the chosen files; the source stays as it was."));
         return;
     }
     sourcePairs = pairs;
@@ -165,8 +168,8 @@ void lwdTimeDepthMapDlg::onAccepted()
     MwdTable* destination = currentDestination();
     // Without a source there is nothing to map by: the dialog stays for one to be chosen.
     if (destination && sourcePairs.isEmpty()) {
-        QMessageBox::warning(this, windowTitle(),
-                             tr("No depth was mapped: choose the files of time and depth with \"From file...\" first."));
+        showWarning(this, windowTitle(),
+                    tr("No depth was mapped: choose the files of time and depth with \"From file...\" first."));
         return;
     }
     // Closed before the mapping runs.
@@ -205,7 +208,7 @@ void lwdTimeDepthMapDlg::apply(MwdTable* destination)
         return;
     const QString text = sentences.join(QLatin1Char(' '));
     if (counts.mapped == 0)
-        QMessageBox::warning(this, windowTitle(), text);
+        showWarning(this, windowTitle(), text);
     else
-        QMessageBox::information(this, windowTitle(), text);
+        showInformation(this, windowTitle(), text);
 }

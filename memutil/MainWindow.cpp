@@ -1,6 +1,7 @@
 #include "memutil/MainWindow.h"
 
 #include "base/LeavingWindows.h"
+#include "base/MessageBoxes.h"
 #include "base/ModalWaits.h"
 #include "base/MyRecentFileList.h"
 #include "base/QtTranslation.h"
@@ -310,9 +311,10 @@ bool MainWindow::confirmFileTask(int task, const std::vector<std::string>& names
         list << QString::fromLatin1(name).toHtmlEscaped();
     const QString text = confirmationText(task) + QStringLiteral("<br><i>") + list.join(u',') + QStringLiteral("</i>")
         + notKeptLine(names, true);
-    QMessageBox box(QMessageBox::Question, confirmationTitle(task), text, QMessageBox::Yes | QMessageBox::No, this);
-    box.setTextFormat(Qt::RichText);
-    return box.exec() == QMessageBox::Yes;
+    auto* box = new QMessageBox(QMessageBox::Question, confirmationTitle(task), text,
+                                QMessageBox::Yes | QMessageBox::No, this);
+    box->setTextFormat(Qt::RichText);
+    return runMessageBox(box) == QMessageBox::Yes;
 }
 
 void MainWindow::startTask()
@@ -345,19 +347,19 @@ void MainWindow::acquireAllDataStatus()
 void MainWindow::formatToolMemory()
 {
     if (!qmixInstance()->isConnected()) {
-        QMessageBox::warning(this, tr("Format Tool Memory"),
-                             tr("There is no connection to the tool: no bus server with the tool bus up answers "
-                                "at %1. Start zuberan or velmora there, or choose another server.")
-                                 .arg(bus->serverEndpoint()));
+        showWarning(this, tr("Format Tool Memory"),
+                    tr("There is no connection to the tool: no bus server with the tool bus up answers "
+                       "at %1. Start zuberan or velmora there, or choose another server.")
+                        .arg(bus->serverEndpoint()));
         return;
     }
     std::vector<std::string> names;
     for (int row = 0; const DownholeMemory::Item* item = memoryModel->itemAt(row); ++row)
         if (item->onTool)
             names.push_back(item->name);
-    if (QMessageBox::question(this, tr("Format Tool Memory"),
-                              tr("Are you sure you wish to format the tool's memory?") + notKeptLine(names, false),
-                              QMessageBox::Yes | QMessageBox::No)
+    if (askQuestion(this, tr("Format Tool Memory"),
+                     tr("Are you sure you wish to format the tool's memory?") + notKeptLine(names, false),
+                     QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
     connection->startTask(TaskSendTexts, {fmt::format("CCod {:02};DmIE!", qmixWriteGuardNumber())});
@@ -430,7 +432,7 @@ void MainWindow::showFileStatus()
     QString text;
     for (const auto& [name, value] : item->statusValues())
         text += QStringLiteral("%1: %2\n").arg(QString::fromLatin1(name)).arg(value);
-    QMessageBox::information(this, QString::fromLatin1(item->name), text);
+    showInformation(this, QString::fromLatin1(item->name), text);
 }
 
 void MainWindow::updateTitle()

@@ -3,6 +3,7 @@
 #include "memutil/MainWindow.h"
 
 #include "base/FileDialogs.h"
+#include "base/MessageBoxes.h"
 #include "base/MyRecentFileList.h"
 #include "memutil/DownholeMemory.h"
 #include "memutil/MainWindowForm.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStatusBar>
 
 namespace memutil {
@@ -25,8 +27,9 @@ void MainWindow::openProject(const QString& path)
     } else {
         recent->remove(path);
         const QString failed = tr("Failed to load file:\n'%1'").arg(path);
-        QMessageBox::critical(this, tr("Open project"), unreadable.isEmpty() ? failed : failed + u'\n' + unreadable,
-                              QMessageBox::Ok);
+        if (showCritical(this, tr("Open project"), unreadable.isEmpty() ? failed : failed + u'\n' + unreadable)
+            == QMessageBox::NoButton)
+            return;
     }
     modified = false;
     updateTitle();
@@ -57,8 +60,9 @@ void MainWindow::saveProject()
         modified = false;
         projectPath = path;
         recent->add(path);
-    } else {
-        QMessageBox::critical(this, tr("Save project"), tr("Failed to save file:\n'%1'").arg(path), QMessageBox::Ok);
+    } else if (showCritical(this, tr("Save project"), tr("Failed to save file:\n'%1'").arg(path))
+               == QMessageBox::NoButton) {
+        return;
     }
     updateTitle();
 }
@@ -67,12 +71,14 @@ bool MainWindow::maybeSave()
 {
     if (!modified)
         return true;
-    const auto answer = QMessageBox::warning(this, tr("Close project"),
-                                             tr("The current document has been modified.\nDo you want to save your changes?"),
-                                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    const auto answer = showWarning(this, tr("Close project"),
+                                    tr("The current document has been modified.\nDo you want to save your changes?"),
+                                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     if (answer == QMessageBox::Save) {
+        // Its file question may wait while the window goes.
+        const QPointer<MainWindow> alive(this);
         saveProject();
-        return !modified;
+        return alive && !modified;
     }
     return answer == QMessageBox::Discard;
 }
@@ -106,11 +112,11 @@ QString MainWindow::keepForAnotherTool()
             QMetaObject::invokeMethod(
                 this,
                 [this, notKept] {
-                    QMessageBox::critical(this, tr("Another tool"),
-                                          tr("Another tool answered, but the data copied so far could not be kept:\n%1\n\n"
-                                             "Nothing was cleared and the other tool's files were not read. Save the "
-                                             "project where there is room, then acquire again.")
-                                              .arg(notKept));
+                    showCritical(this, tr("Another tool"),
+                                 tr("Another tool answered, but the data copied so far could not be kept:\n%1\n\n"
+                                    "Nothing was cleared and the other tool's files were not read. Save the "
+                                    "project where there is room, then acquire again.")
+                                     .arg(notKept));
                 },
                 Qt::QueuedConnection);
             return notKept;

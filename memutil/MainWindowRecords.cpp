@@ -2,6 +2,7 @@
 #include "memutil/MainWindow.h"
 
 #include "base/FileDialogs.h"
+#include "base/MessageBoxes.h"
 #include "memutil/DownholeMemory.h"
 #include "memutil/MainWindowForm.h"
 #include "memutil/MemView.h"
@@ -47,13 +48,13 @@ void MainWindow::exportFile()
         return;
     const DownholeMemory::Item* item = memoryModel->findItem(name);
     if (!item) {
-        QMessageBox::warning(this, tr("Export file"),
-                             tr("%1 is no longer in the list: nothing was written.").arg(QString::fromLatin1(name)));
+        showWarning(this, tr("Export file"),
+                    tr("%1 is no longer in the list: nothing was written.").arg(QString::fromLatin1(name)));
         return;
     }
     QString error;
     if (!exportRecordsText(*item, path, &error))
-        QMessageBox::warning(this, tr("Export file"), tr("%1 was not written: %2").arg(QDir::toNativeSeparators(path), error));
+        showWarning(this, tr("Export file"), tr("%1 was not written: %2").arg(QDir::toNativeSeparators(path), error));
 }
 
 void MainWindow::exportAllFiles()
@@ -79,8 +80,8 @@ void MainWindow::exportAllFiles()
             notWritten << QStringLiteral("%1: %2").arg(QString::fromUtf8(item->name), error);
     }
     if (!notWritten.isEmpty())
-        QMessageBox::warning(this, tr("Export All Files"),
-                             tr("These files were not written:") + u'\n' + notWritten.join(u'\n'));
+        showWarning(this, tr("Export All Files"),
+                    tr("These files were not written:") + u'\n' + notWritten.join(u'\n'));
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 

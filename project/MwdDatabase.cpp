@@ -2,6 +2,7 @@
 
 #include "base/IoErrorText.h"
 #include "base/KeptFiles.h"
+#include "base/WholeFileWrite.h"
 #include "project/FileOutsideSqlite.h"
 #include "project/LogReplay.h"
 #include "project/MwdDatabaseTrack.h"

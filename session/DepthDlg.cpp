@@ -1,6 +1,7 @@
 #include "session/DepthDlg.h"
 
 #include "base/FileDialogs.h"
+#include "base/ModalWaits.h"
 #include "base/NullValue.h"
 #include "base/Settings.h"
 #include "base/Theme.h"
@@ -245,28 +246,28 @@ void DepthDlg::chooseDumpDirectory()
 
 void DepthDlg::editRopSettings()
 {
-    RopSettingsDlg dialog(depth->ropDistance(), depth->ropSave(), this);
-    if (dialog.exec() != QDialog::Accepted)
+    ModalDialog dialog(new RopSettingsDlg(depth->ropDistance(), depth->ropSave(), this));
+    if (!dialog.accepted())
         return;
-    depth->setRopDistance(dialog.distance());
-    depth->setRopSave(dialog.save());
+    depth->setRopDistance(dialog->distance());
+    depth->setRopSave(dialog->save());
     depth->saveSettings();
 }
 
 void DepthDlg::calibrateDrawworks()
 {
     DrawWorksBiu04* drawworks = depth->drawworks();
-    drawworks::LayersEditDlg dialog(this, drawworks->layers().toJson());
-    connect(&dialog, &drawworks::LayersEditDlg::resetCounter, drawworks, [drawworks] { drawworks->setCounter(kResetCounter); });
-    connect(this, &DepthDlg::encodedChanged, &dialog, &drawworks::LayersEditDlg::setCounter);
-    connect(&dialog, &drawworks::LayersEditDlg::settingsChanged, this, [this, drawworks](const QJsonValue& settings) {
+    ModalDialog dialog(new drawworks::LayersEditDlg(this, drawworks->layers().toJson()));
+    connect(dialog.get(), &drawworks::LayersEditDlg::resetCounter, drawworks, [drawworks] { drawworks->setCounter(kResetCounter); });
+    connect(this, &DepthDlg::encodedChanged, dialog.get(), &drawworks::LayersEditDlg::setCounter);
+    connect(dialog.get(), &drawworks::LayersEditDlg::settingsChanged, this, [this, drawworks](const QJsonValue& settings) {
         const DrawworksLayers layers = DrawworksLayers::fromJson(settings);
         if (layers == drawworks->layers())
             return;
         drawworks->setLayers(layers);
         depth->saveSettings();
     });
-    dialog.exec();
+    dialog.run();
 }
 
 void DepthDlg::restoreSpins()

@@ -2,6 +2,7 @@
 
 #include "base/EditableTableView.h"
 #include "base/FileDialogs.h"
+#include "base/MessageBoxes.h"
 #include "base/OperatorFile.h"
 #include "base/Theme.h"
 #include "base/WholeFileWrite.h"
@@ -164,7 +165,7 @@ bool LayersEditDlg::apply()
         return false;
     // Nothing to mark: said, or the old table would stay unseen.
     if (rows->size() < 2) {
-        QMessageBox::warning(this, windowTitle(), tr("A calibration needs at least two layers: add a row."));
+        showWarning(this, windowTitle(), tr("A calibration needs at least two layers: add a row."));
         return false;
     }
     m_layers = DrawworksLayers(*rows);
@@ -182,7 +183,7 @@ void LayersEditDlg::loadFromFile()
     const std::optional<QList<DrawworksLayer>> layers = text ? readDrawworksLayersFile(*text, &error) : std::nullopt;
     // A file that is not read whole leaves the table as it was.
     if (!layers) {
-        QMessageBox::warning(this, tr("Open File"), tr("Cannot read %1:\n%2").arg(fileName, error));
+        showWarning(this, tr("Open File"), tr("Cannot read %1:\n%2").arg(fileName, error));
         return;
     }
     showLayers(*layers);
@@ -195,7 +196,7 @@ void LayersEditDlg::saveToFile()
         return;
     QString error;
     if (!writeWholeFile(fileName, drawworksLayersFileText(m_layers.layers()), &error))
-        QMessageBox::warning(this, tr("Save File"), tr("Cannot write %1:\n%2").arg(fileName, error));
+        showWarning(this, tr("Save File"), tr("Cannot write %1:\n%2").arg(fileName, error));
 }
 
 } // namespace depth::drawworks

@@ -1,6 +1,7 @@
 #include "session/SessionView.h"
 
 #include "base/FileDialogs.h"
+#include "base/MessageBoxes.h"
 #include "base/ModalWaits.h"
 #include "base/WholeFileWrite.h"
 #include "downhole/AbstractTool.h"
@@ -129,7 +130,7 @@ void SessionView::saveToFile()
         return;
     QString error;
     if (!writeTo(fileName, &error))
-        QMessageBox::critical(this, tr("Save File"), tr("Cannot save file \"%1\": %2").arg(fileName, error));
+        showCritical(this, tr("Save File"), tr("Cannot save file \"%1\": %2").arg(fileName, error));
 }
 
 bool SessionView::writeTo(const QString& fileName, QString* error) const

@@ -1,6 +1,7 @@
 #include "session/WitsSettingsDlg.h"
 
 #include "base/EditableTableView.h"
+#include "base/MessageBoxes.h"
 #include "base/Settings.h"
 #include "base/Theme.h"
 #include "base/WidgetHelpers.h"
@@ -376,7 +377,7 @@ void WitsSettingsDlg::onButton(QAbstractButton* button)
 // Only the form: nothing is stored before OK or Apply.
 void WitsSettingsDlg::restoreDefaults()
 {
-    if (QMessageBox::question(this, tr("WITS"), tr("Reset settings to default values?"), QMessageBox::Yes | QMessageBox::No)
+    if (askQuestion(this, tr("WITS"), tr("Reset settings to default values?"), QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes)
         fillForm(WitsSettings());
 }

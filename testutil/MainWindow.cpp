@@ -1,6 +1,7 @@
 #include "testutil/MainWindow.h"
 
 #include "base/LeavingWindows.h"
+#include "base/MessageBoxes.h"
 #include "base/MyRecentFileList.h"
 #include "base/Settings.h"
 #include "base/WindowGeometry.h"
@@ -229,7 +230,7 @@ void MainWindow::showParserError(const QString& text)
 
 void MainWindow::warn(const QString& title, const QString& text)
 {
-    QMessageBox::warning(this, title, text);
+    showWarning(this, title, text);
 }
 
 } // namespace testutil

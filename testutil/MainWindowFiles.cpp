@@ -3,6 +3,7 @@
 #include "testutil/MainWindow.h"
 
 #include "base/FileDialogs.h"
+#include "base/ModalWaits.h"
 #include "base/MyRecentFileList.h"
 #include "testutil/TestScriptFile.h"
 #include "testutil/ToolDataModel.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QPointer>
 
 namespace testutil {
 
@@ -41,12 +41,11 @@ void MainWindow::newFile()
 
 void MainWindow::editProperties()
 {
-    QPointer<ToolSettingsDlg> dialog = new ToolSettingsDlg(document->config(), this);
+    auto* dialog = new ToolSettingsDlg(document->config(), this);
     dialog->setWindowIcon(QIcon(QStringLiteral(":/icons/file-setup.png")));
     dialog->setWindowTitle(tr("Properties - '%1'").arg(document->fileName()));
     connect(dialog, &ToolSettingsDlg::settingsChanged, document, &ToolDataModel::setConfig);
-    dialog->exec();
-    delete dialog;
+    modalRun(dialog);
 }
 
 void MainWindow::openFileDialog()

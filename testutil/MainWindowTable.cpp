@@ -94,7 +94,7 @@ void MainWindow::exportExcel()
     table.frozenColumns = 1;
     table.columns[0] = {{"number_format", Tabulix::defDateTimeFormat()}, {"width", 19}};
     table.columns[document->columnCount() - 1] = {{"width", 0}};
-    Tabulix::createReport(table, QString());
+    Tabulix::exportReport(table, this);
 }
 
 } // namespace testutil

@@ -2,6 +2,7 @@
 
 #include "base/FileDialogs.h"
 #include "base/InputDialogs.h"
+#include "base/MessageBoxes.h"
 #include "base/NullValue.h"
 #include "base/OperatorFile.h"
 #include "base/SafeFileName.h"
@@ -115,10 +116,10 @@ bool importParsed(wpSurveyTrack* track, const QString& text, QWidget* parent)
 {
     const QList<StationNumbers> found = stationNumbers(text);
     if (found.isEmpty()) {
-        QMessageBox::warning(parent, SurveyFileTexts::tr("Import data"),
-                             SurveyFileTexts::tr("No survey station was read: each line of a station begins with "
-                                                 "its MD, inclination and azimuth, separated by blanks, tabs or "
-                                                 "\"|\"."));
+        showWarning(parent, SurveyFileTexts::tr("Import data"),
+                    SurveyFileTexts::tr("No survey station was read: each line of a station begins with "
+                                        "its MD, inclination and azimuth, separated by blanks, tabs or "
+                                        "\"|\"."));
         return false;
     }
     const double correction = askNorthReference(track, parent);
@@ -190,7 +191,7 @@ bool importFile(wpSurveyTrack* track, const QString& fileName, QWidget* parent)
     QString error;
     const std::optional<QString> text = readImportFile(path, &error);
     if (!text) {
-        QMessageBox::warning(parent, SurveyFileTexts::tr("Import data"),
+        showWarning(parent, SurveyFileTexts::tr("Import data"),
                              SurveyFileTexts::tr("The file %1 could not be read: %2").arg(QDir::toNativeSeparators(path), error));
         return false;
     }

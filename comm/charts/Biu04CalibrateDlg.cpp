@@ -2,6 +2,7 @@
 
 #include "base/AsciiText.h"
 #include "base/InputDialogs.h"
+#include "base/MessageBoxes.h"
 #include "comm/charts/Biu04TestParam.h"
 
 #include <QAction>
@@ -103,15 +104,15 @@ void Biu04TestDlg::CalibrateDlg::calculate()
         const std::optional<double> measured = cellNumber(model, row, MeasuredColumn);
         const std::optional<double> code = cellNumber(model, row, CodeColumn);
         if (!measured || !code) {
-            QMessageBox::critical(this, Biu04TestDlg::tr("Calculate"),
-                                  Biu04TestDlg::tr("Invalid input in row %1").arg(row + 1));
+            showCritical(this, Biu04TestDlg::tr("Calculate"),
+                         Biu04TestDlg::tr("Invalid input in row %1").arg(row + 1));
             return;
         }
         points.append(QPointF(*code, *measured));
     }
     if (points.size() < 2) {
-        QMessageBox::critical(this, Biu04TestDlg::tr("Calculate"),
-                              Biu04TestDlg::tr("At least two measurements are required for calculation"));
+        showCritical(this, Biu04TestDlg::tr("Calculate"),
+                     Biu04TestDlg::tr("At least two measurements are required for calculation"));
         return;
     }
     m_channel->fitCoefficients(points);

@@ -2,6 +2,7 @@
 
 #include "base/FileDialogs.h"
 #include "base/InputDialogs.h"
+#include "base/ModalWaits.h"
 #include "base/PdfFileWrite.h"
 #include "base/WholeFileWrite.h"
 #include "comm/Biu03Connection.h"
@@ -276,12 +277,12 @@ void Biu04TestDlg::calibrate(uint id)
     Biu04TestParam* target = channel(id);
     if (!target)
         return;
-    CalibrateDlg dialog(target, this);
-    connect(dialog.readButton, &QPushButton::clicked, this,
+    auto* dialog = new CalibrateDlg(target, this);
+    connect(dialog->readButton, &QPushButton::clicked, this,
             [this, id] { sendService(psbServicePayload(uint16_t(id))); });
-    connect(dialog.writeButton, &QPushButton::clicked, this,
+    connect(dialog->writeButton, &QPushButton::clicked, this,
             [this, target] { sendService(target->coefficientsPayload()); });
-    dialog.exec();
+    modalRun(dialog);
 }
 
 void Biu04TestDlg::changeSerialNumber()

@@ -4,6 +4,7 @@
 #include "base/IoErrorText.h"
 #include "base/KeptFiles.h"
 #include "base/OperatorFile.h"
+#include "base/MessageBoxes.h"
 #include "base/Settings.h"
 #include "comm/MwdConfiguration.h"
 #include "decoder/AbstractLogger.h"
@@ -74,9 +75,12 @@ bool DigitizeToolBar::openReplayFile(const QString& fileName)
         m_links.logger->error(tr("A raw pressure file cannot be replayed while the receiver samples the pressure"));
         return false;
     }
+    // The gate outlives the bar, which may go while the replay's question waits.
+    const QPointer<RawRingGate> gate = m_gate;
     if (startReplay(fileName))
         return true;
-    m_gate->endReplay();
+    if (gate)
+        gate->endReplay();
     return false;
 }
 
@@ -107,8 +111,10 @@ bool DigitizeToolBar::startReplay(const QString& fileName)
                           .arg(RawPressureReader::headerLinesBound));
     }
     m_announce = true;
+    const QPointer<DigitizeToolBar> alive(this);
     if (!acceptFileConfiguration()) {
-        stop();
+        if (alive)
+            stop();
         return false;
     }
     setSettingValue(lastFileKey, fileName);
@@ -128,12 +134,12 @@ bool DigitizeToolBar::acceptFileConfiguration()
     PressureDecoder& decoder = *m_links.decoder;
     if (sameMwdConfiguration(parseQMixCommands(decoder.toolConfiguration()), parseQMixCommands(text)))
         return true;
-    const QMessageBox::StandardButton answer = QMessageBox::question(
+    const QMessageBox::StandardButton answer = askQuestion(
         this, tr("Digitize"),
         tr("The current receiver configuration is not match with replay file.\n"
            "Load receiver confiration from replay file?"),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
-    if (answer == QMessageBox::Cancel)
+    if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton)
         return false;
     if (answer == QMessageBox::Yes)
         decoder.setToolConfiguration(text);

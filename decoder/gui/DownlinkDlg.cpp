@@ -1,5 +1,6 @@
 #include "decoder/gui/DownlinkDlg.h"
 
+#include "base/MessageBoxes.h"
 #include "base/WidgetHelpers.h"
 #include "decoder/gui/DownlinkPlotWidget.h"
 
@@ -165,9 +166,9 @@ void DownlinkDlg::onTimer()
     if (next == m_switchTimes.end()) {
         m_timer->stop();
         m_pumpState->setText(tr("Done"));
-        const auto answer = QMessageBox::question(this, windowTitle(),
-                                                  tr("Downlink completed. Shall we change to mode #%1?").arg(m_mode),
-                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        const auto answer = askQuestion(this, windowTitle(),
+                                         tr("Downlink completed. Shall we change to mode #%1?").arg(m_mode),
+                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer == QMessageBox::Yes)
             accept();
         return;

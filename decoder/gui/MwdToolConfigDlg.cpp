@@ -2,6 +2,7 @@
 
 #include "base/FileDialogs.h"
 #include "base/LeavingWindows.h"
+#include "base/MessageBoxes.h"
 #include "base/ModalWaits.h"
 #include "base/Settings.h"
 #include "base/ShownText.h"
@@ -573,12 +574,12 @@ void MwdToolConfigDlg::loadFile()
     QString error;
     const auto range = [this](std::string_view key, const QMixValue& value) { return editorRange(key, value); };
     if (!readMwdConfigFile(path, opened, &error, range)) {
-        QMessageBox::critical(this, tr("Open File"), tr("Cannot read file '%1': %2").arg(path, error));
+        showCritical(this, tr("Open File"), tr("Cannot read file '%1': %2").arg(path, error));
         return;
     }
     setSettingValue(lastConfigFileKey, path);
     if (opened.empty()) {
-        QMessageBox::critical(this, tr("Open File"), tr("No data in file '%1'").arg(path));
+        showCritical(this, tr("Open File"), tr("No data in file '%1'").arg(path));
         return;
     }
     QMixValueMap mwd;
@@ -590,7 +591,7 @@ void MwdToolConfigDlg::loadFile()
             others << QString::fromStdString(key);
     }
     if (mwd.empty()) {
-        QMessageBox::critical(this, tr("Open File"),
+        showCritical(this, tr("Open File"),
                               tr("'%1' holds no key of the MWD tool's configuration (it holds %2): it is the file "
                                  "of another tool, and nothing was loaded.")
                                   .arg(path, shortNameList(others)));
@@ -598,7 +599,7 @@ void MwdToolConfigDlg::loadFile()
     }
     takeLoaded(mwd);
     if (!others.isEmpty())
-        QMessageBox::warning(this, tr("Open File"),
+        showWarning(this, tr("Open File"),
                              tr("Keys of '%1' that are not of the MWD tool's configuration were passed over: %2")
                                  .arg(path, shortNameList(others)));
 }
@@ -680,14 +681,15 @@ void MwdToolConfigDlg::store(int target)
 bool MwdToolConfigDlg::confirmInvertedFlow()
 {
     const QString title = tr("Upload Configuration");
-    const auto answer = QMessageBox::warning(
+    const auto answer = showWarning(
         this, title,
         tr("The configuration to upload has Inverse Flow Switch (<b>\"InvF\"</b>) is <b>ON</b>.<br>"
            "Do not forget to disable <b>\"InvF\"</b> before run.<br>Continue the operation?"),
         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer == QMessageBox::Ok)
         return true;
-    QMessageBox::information(this, title, tr("The operation was cancelled by the user"));
+    if (answer != QMessageBox::NoButton)
+        showInformation(this, title, tr("The operation was cancelled by the user"));
     return false;
 }
 
@@ -699,7 +701,7 @@ void MwdToolConfigDlg::saveFile()
         return;
     QString error;
     if (!writeMwdConfigFile(path, configuration, &error)) {
-        QMessageBox::critical(this, tr("Save File"), tr("Cannot write file '%1': %2").arg(path, error));
+        showCritical(this, tr("Save File"), tr("Cannot write file '%1': %2").arg(path, error));
         return;
     }
     setSettingValue(lastConfigFileKey, path);
@@ -721,14 +723,16 @@ void MwdToolConfigDlg::startTransfer(const std::string& text, int mode)
 
 void MwdToolConfigDlg::transferFinished(int result)
 {
-    auto* dialog = qobject_cast<QMixProgressDlg*>(sender());
+    // The result's message may wait while this window, and the transfer with it, goes.
+    const QPointer<QMixProgressDlg> dialog = qobject_cast<QMixProgressDlg*>(sender());
     if (!dialog)
         return;
     if (transfer == dialog)
         transfer = nullptr;
     if (result == QDialog::Accepted)
         showTransferResult(*dialog);
-    dialog->deleteLater();
+    if (dialog)
+        dialog->deleteLater();
 }
 
 void MwdToolConfigDlg::showTransferResult(const QMixProgressDlg& dialog)
@@ -738,23 +742,24 @@ void MwdToolConfigDlg::showTransferResult(const QMixProgressDlg& dialog)
     switch (dialog.mode()) {
     case 0:
         takeLoaded(received);
-        QMessageBox::information(this, title, tr("Configuration file retrieved successfully"));
+        showInformation(this, title, tr("Configuration file retrieved successfully"));
         break;
     case 1:
         if (dialog.mismatchCount() != 0 && !compareToolConfigs(compared, received)) {
-            QMessageBox::critical(this, title, tr("Configurations do NOT match"));
-            MwdToolConfigHelpers::showVariablesTable(this, compared, &received);
+            if (showCritical(this, title, tr("Configurations do NOT match")) != QMessageBox::NoButton)
+                MwdToolConfigHelpers::showVariablesTable(this, compared, &received);
         } else {
-            QMessageBox::information(this, title, tr("Configurations are identical"));
+            showInformation(this, title, tr("Configurations are identical"));
         }
         break;
     default:
         if (dialog.mismatchCount() != 0 && !compareToolConfigs(configuration, received)) {
-            QMessageBox::critical(this, title,
-                                  tr("Configuration file upload NOT successful!\nCheck cable connections and try sending again"));
-            MwdToolConfigHelpers::showVariablesTable(this, configuration, &received);
+            if (showCritical(this, title,
+                             tr("Configuration file upload NOT successful!\nCheck cable connections and try sending again"))
+                != QMessageBox::NoButton)
+                MwdToolConfigHelpers::showVariablesTable(this, configuration, &received);
         } else {
-            QMessageBox::information(this, title, tr("Configuration file uploaded successfully"));
+            showInformation(this, title, tr("Configuration file uploaded successfully"));
         }
         break;
     }
@@ -837,11 +842,11 @@ void MwdToolConfigDlg::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    const auto answer = QMessageBox::question(
+    const auto answer = askQuestion(
         this, tr("Save modified configuration"),
         tr("The current configuration has been modified.\nDo you wish to save over the existing configuration?"),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel) {
+    if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton) {
         event->ignore();
         return;
     }

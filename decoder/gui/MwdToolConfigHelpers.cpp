@@ -1,5 +1,6 @@
 #include "decoder/gui/MwdToolConfigHelpers.h"
 
+#include "base/ModalWaits.h"
 #include "base/Theme.h"
 #include "base/myButtonLineEdit.h"
 #include "comm/MwdConfigKeys.h"
@@ -169,5 +170,5 @@ void MwdToolConfigHelpers::showVariablesTable(QWidget* parent, const QMixValueMa
     layout->addWidget(view, 1);
     layout->addWidget(buttons);
     dialog->adjustSize();
-    dialog->exec();
+    modalRun(dialog);
 }

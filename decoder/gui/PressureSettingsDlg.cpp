@@ -1,5 +1,6 @@
 #include "decoder/gui/PressureSettingsDlg.h"
 
+#include "base/ModalWaits.h"
 #include "decoder/gui/PressureEditBox.h"
 #include "decoder/PressureSettings.h"
 #include "decoder/gui/TransducerSettingsDlg.h"
@@ -137,11 +138,11 @@ void PressureSettingsDlg::apply()
 
 void PressureSettingsDlg::editTransducer()
 {
-    TransducerSettingsDlg dialog(m_settings->transducer().toJson(), this);
-    if (dialog.exec() != QDialog::Accepted)
+    ModalDialog dialog(new TransducerSettingsDlg(m_settings->transducer().toJson(), this));
+    if (!dialog.accepted())
         return;
     PressureTransducer transducer;
-    transducer.fromJson(dialog.transducerJson());
+    transducer.fromJson(dialog->transducerJson());
     m_settings->setTransducer(transducer);
     m_transducerName->setText(transducer.name());
     emit m_settings->requestToSave();
@@ -149,9 +150,9 @@ void PressureSettingsDlg::editTransducer()
 
 void PressureSettingsDlg::calibrate()
 {
-    TransducerCalibrationDlg dialog(m_settings->transducer(), m_current, this);
-    if (dialog.exec() != QDialog::Accepted)
+    ModalDialog dialog(new TransducerCalibrationDlg(m_settings->transducer(), m_current, this));
+    if (!dialog.accepted())
         return;
-    m_settings->setMa2Base(dialog.transducer().ma2base0(), dialog.transducer().ma2base1());
+    m_settings->setMa2Base(dialog->transducer().ma2base0(), dialog->transducer().ma2base1());
     emit m_settings->requestToSave();
 }

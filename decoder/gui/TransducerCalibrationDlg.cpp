@@ -2,6 +2,8 @@
 
 #include "base/EditableTableView.h"
 #include "base/LinearFit.h"
+#include "base/MessageBoxes.h"
+#include "base/ModalWaits.h"
 #include "decoder/gui/PressureEditBox.h"
 
 #include <QAction>
@@ -83,9 +85,9 @@ TransducerCalibrationDlg::TransducerCalibrationDlg(const PressureTransducer& tra
 
 void TransducerCalibrationDlg::addMeasurement()
 {
-    AppendDlg dialog(&m_transducer, m_current, this);
-    if (dialog.exec() == QDialog::Accepted)
-        appendMeasurement(dialog.current(), dialog.measured());
+    ModalDialog dialog(new AppendDlg(&m_transducer, m_current, this));
+    if (dialog.accepted())
+        appendMeasurement(dialog->current(), dialog->measured());
 }
 
 void TransducerCalibrationDlg::appendMeasurement(double input, double measured)
@@ -114,7 +116,7 @@ bool TransducerCalibrationDlg::fit()
 {
     const int rows = m_model->rowCount();
     if (rows < 2) {
-        QMessageBox::critical(this, tr("Calibration"), tr("At least two measurements are required for calculation"));
+        showCritical(this, tr("Calibration"), tr("At least two measurements are required for calculation"));
         return false;
     }
     QList<QPointF> points;
@@ -123,7 +125,7 @@ bool TransducerCalibrationDlg::fit()
         points.append({cellValue(m_model, row, InputColumn), cellValue(m_model, row, MeasuredColumn) * kPaPerUnit});
     const std::optional<LinearLaw> law = fitCalibrationLine(points);
     if (!law) {
-        QMessageBox::critical(this, tr("Calibration"), tr("Input data is invalid"));
+        showCritical(this, tr("Calibration"), tr("Input data is invalid"));
         return false;
     }
     m_transducer.setMa2Base(law->slope, law->offset);

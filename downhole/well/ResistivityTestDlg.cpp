@@ -1,6 +1,7 @@
 #include "downhole/well/ResistivityTestDlg.h"
 
 #include "base/CalendarClock.h"
+#include "base/MessageBoxes.h"
 #include "base/WidgetHelpers.h"
 #include "comm/LinkClock.h"
 #include "comm/QMixContext.h"
@@ -304,18 +305,18 @@ void ResistivityTestDlg::addLwdTrack()
         return;
     MwdTables* tables = MwdTables::instance();
     if (tables->findTableWithColumns(*m_header)) {
-        QMessageBox::information(this, windowTitle(), tr("LWD track already exists"));
+        showInformation(this, windowTitle(), tr("LWD track already exists"));
         return;
     }
     const MwdTable* table = tables->insert(*m_header);
     if (!table) {
         // Saying nothing would leave the operator believing it was added.
-        QMessageBox::warning(this, windowTitle(),
-                             tr("Cannot add the LWD track: %1").arg(MwdDatabase::instance()->lastError()));
+        showWarning(this, windowTitle(),
+                    tr("Cannot add the LWD track: %1").arg(MwdDatabase::instance()->lastError()));
         return;
     }
     emit tables->trackInserted(table->header().trackId);
-    QMessageBox::information(this, windowTitle(), tr("LWD track added"));
+    showInformation(this, windowTitle(), tr("LWD track added"));
 }
 
 void ResistivityTestDlg::setShowNames(bool show)

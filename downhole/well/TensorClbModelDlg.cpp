@@ -1,6 +1,8 @@
 #include "downhole/well/TensorClbModelDlg.h"
 
 #include "base/FileDialogs.h"
+#include "base/MessageBoxes.h"
+#include "base/ModalWaits.h"
 #include "base/OperatorFile.h"
 #include "base/Settings.h"
 #include "base/TextLines.h"
@@ -13,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTextStream>
@@ -129,11 +132,14 @@ void TensorClbModelDlg::onFileAction()
 {
     const int operation = operationOf(sender());
     setButtonsEnabled(true);
+    // The file dialog and the messages may wait while this window goes.
+    const QPointer<TensorClbModelDlg> alive(this);
     if (operation == loadOperation)
         loadFile();
     else if (operation == storeOperation)
         storeFile();
-    setButtonsEnabled(false);
+    if (alive)
+        setButtonsEnabled(false);
 }
 
 void TensorClbModelDlg::loadFile()
@@ -146,14 +152,14 @@ void TensorClbModelDlg::loadFile()
     const std::optional<QMixValueMap> model =
         bytes ? parseQMixFileText(*bytes, &error, {sensormodel::keyKind, {}}) : std::nullopt;
     if (!model) {
-        QMessageBox::critical(this, windowTitle(), tr("Cannot read file \"%1\": %2").arg(path, error));
+        showCritical(this, windowTitle(), tr("Cannot read file \"%1\": %2").arg(path, error));
         return;
     }
     // What a file that is no model holds is not taken for an empty one: the model shown stays.
     if (!sensormodel::isModel(*model)) {
-        QMessageBox::critical(this, windowTitle(),
-                              tr("\"%1\" is no coefficient model: it lacks %2.")
-                                  .arg(path, sensormodel::missingLists(*model).join(QStringLiteral(", "))));
+        showCritical(this, windowTitle(),
+                     tr("\"%1\" is no coefficient model: it lacks %2.")
+                         .arg(path, sensormodel::missingLists(*model).join(QStringLiteral(", "))));
         return;
     }
     // The model goes to the tool as the file holds it, less the byte order mark an editor may put first.
@@ -169,34 +175,32 @@ void TensorClbModelDlg::storeFile()
         return;
     QString error;
     if (!writeWholeFile(path, m_model, &error))
-        QMessageBox::critical(this, windowTitle(), tr("Cannot write file \"%1\": %2").arg(path, error));
+        showCritical(this, windowTitle(), tr("Cannot write file \"%1\": %2").arg(path, error));
 }
 
-bool TensorClbModelDlg::runTransfer(QMixProgressDlg* transfer)
-{
-    const bool accepted = transfer && transfer->exec() == QDialog::Accepted;
-    if (transfer)
-        transfer->deleteLater();
-    return accepted;
-}
-
+// A transfer gone with this window ends the step: nothing of the window is touched after.
 void TensorClbModelDlg::onToolAction()
 {
     const int operation = operationOf(sender());
     setButtonsEnabled(true);
     if (operation == loadOperation) {
-        QPointer<QMixProgressDlg> transfer = QMixProgressDlg::downloadConfig(sensormodel::downloadRequest(), probeId, this);
-        if (runTransfer(transfer) && transfer) {
+        ModalDialog transfer(QMixProgressDlg::downloadConfig(sensormodel::downloadRequest(), probeId, this).data());
+        if (transfer.accepted()) {
             const QMixValueMap received = transfer->receivedConfig();
             if (sensormodel::isModel(received))
                 setModel(QByteArray::fromStdString(qmixCommandText(received, ";")), tr("Configuration downloaded from tool"));
-            else
-                QMessageBox::critical(this, windowTitle(),
-                                      tr("The probe sent no coefficient model: it lacks %1.")
-                                          .arg(sensormodel::missingLists(received).join(QStringLiteral(", "))));
+            else if (showCritical(this, windowTitle(),
+                                  tr("The probe sent no coefficient model: it lacks %1.")
+                                      .arg(sensormodel::missingLists(received).join(QStringLiteral(", "))))
+                     == QMessageBox::NoButton)
+                return;
         }
+        if (transfer.gone())
+            return;
     } else if (operation == storeOperation) {
-        runTransfer(QMixProgressDlg::uploadConfig(m_model.toStdString(), probeId, this));
+        ModalDialog transfer(QMixProgressDlg::uploadConfig(m_model.toStdString(), probeId, this).data());
+        if (!transfer.run())
+            return;
     }
     setButtonsEnabled(false);
 }
@@ -204,18 +208,18 @@ void TensorClbModelDlg::onToolAction()
 void TensorClbModelDlg::compareWithTool()
 {
     setButtonsEnabled(true);
-    QPointer<QMixProgressDlg> transfer = QMixProgressDlg::compareConfig(m_model.toStdString(), probeId, this);
-    const QString title = transfer ? transfer->windowTitle() : windowTitle();
-    if (runTransfer(transfer) && transfer) {
-        // Taken before the message box, whose event loop deletes the transfer.
+    ModalDialog transfer(QMixProgressDlg::compareConfig(m_model.toStdString(), probeId, this).data());
+    const QString title = transfer->windowTitle();
+    if (transfer.accepted()) {
         const QMixValueMap actual = transfer->receivedConfig();
-        if (transfer->mismatchCount() > 0) {
-            QMessageBox::critical(this, title, tr("Configurations do NOT match"));
+        if (transfer->mismatchCount() == 0) {
+            showInformation(this, title, tr("Configurations are identical"));
+        } else if (showCritical(this, title, tr("Configurations do NOT match")) != QMessageBox::NoButton) {
             showMismatch(actual);
-        } else {
-            QMessageBox::information(this, title, tr("Configurations are identical"));
         }
     }
+    if (transfer.gone())
+        return;
     setButtonsEnabled(false);
 }
 

@@ -43,8 +43,6 @@ private:
     void setButtonsEnabled(bool busy);
     void loadFile();
     void storeFile();
-    // Runs a transfer modally; true when it ended accepted.
-    static bool runTransfer(QMixProgressDlg* transfer);
     void showMismatch(const QMixValueMap& actual);
 
     QTextEdit* m_view;

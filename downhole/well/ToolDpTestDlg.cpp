@@ -1,6 +1,7 @@
 #include "downhole/well/ToolDpTestDlg.h"
 
 #include "base/CalendarClock.h"
+#include "base/MessageBoxes.h"
 #include "base/NullValue.h"
 #include "base/ValueText.h"
 #include "comm/LinkClock.h"
@@ -387,7 +388,7 @@ void ToolDpTestDlg::toggleBattery2()
 
 void ToolDpTestDlg::setToolFaceToZero()
 {
-    const auto answer = QMessageBox::warning(
+    const auto answer = showWarning(
         this, tr("Set Tool Face to 0"), tr("<b>Warning: DAO and TFO will be changed!</b><br><br>Are you sure to continue?"),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
     if (answer != QMessageBox::Yes)

@@ -1,5 +1,6 @@
 #include "downhole/well/ToolGenVarsTestDlg.h"
 
+#include "base/ModalWaits.h"
 #include "base/WindowGeometry.h"
 #include "downhole/ToolRegistry.h"
 #include "downhole/well/ToolInfoPage.h"
@@ -128,5 +129,5 @@ void ToolGenVarsTestDlg::showDetails()
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(text);
     dialog->adjustSize();
-    dialog->exec();
+    modalRun(dialog);
 }

@@ -4,6 +4,7 @@
 #include "base/EditableTableView.h"
 #include "base/FileDialogs.h"
 #include "base/InputDialogs.h"
+#include "base/MessageBoxes.h"
 #include "base/ModalWaits.h"
 #include "base/OperatorFile.h"
 #include "base/SafeFileName.h"
@@ -221,7 +222,7 @@ void LasFileDialog::accept()
 {
     // A row of a logging table holds 55 values; a wider table could not keep its rows.
     if (isReader() && m_model->rowCount() > MwdRecord::MaxValues) {
-        QMessageBox::warning(this, windowTitle(), columnLimitText());
+        showWarning(this, windowTitle(), columnLimitText());
         return;
     }
     // Columns are found by name: of two that name one column, one would never be found.
@@ -273,21 +274,23 @@ void LasFileDialog::apply()
 
 bool LasFileDialog::exportLas(LasExport& writer, QWidget* parent)
 {
-    LasFileDialog dialog(writer, parent);
+    ModalDialog dialog(new LasFileDialog(writer, parent));
     for (;;) {
-        if (dialog.exec() != QDialog::Accepted)
+        if (!dialog.accepted())
             return false;
-        dialog.apply();
+        dialog->apply();
         if (!writer.hasData()) {
-            QMessageBox::information(parent, exportTitle(), tr("No curve holds a value: there is no data to write."));
+            showInformation(parent, exportTitle(), tr("No curve holds a value: there is no data to write."));
             return false;
         }
         if (!writer.hasReversedRange() && !writer.hasTooManyRows())
             break;
         // Refused before a file is asked for: the dialog comes back for another range or step.
-        QMessageBox::warning(parent, exportTitle(),
-                             writer.hasReversedRange() ? writer.reversedRangeText() : writer.tooManyRowsText());
-        dialog.showRange();
+        if (showWarning(parent, exportTitle(),
+                        writer.hasReversedRange() ? writer.reversedRangeText() : writer.tooManyRowsText())
+            == QMessageBox::NoButton)
+            return false;
+        dialog->showRange();
     }
     const QString suggested =
         suggestedFileName(joinTrimmed(writer.wellInfo.field, writer.wellInfo.pad, writer.wellInfo.well)) + QLatin1String(".las");
@@ -298,8 +301,8 @@ bool LasFileDialog::exportLas(LasExport& writer, QWidget* parent)
     rememberExchangeDir(fileName);
     QString reason;
     if (!writer.writeFile(fileName, &reason)) {
-        QMessageBox::warning(parent, exportTitle(),
-                             tr("The file %1 could not be written:\n%2").arg(QDir::toNativeSeparators(fileName), reason));
+        showWarning(parent, exportTitle(),
+                    tr("The file %1 could not be written:\n%2").arg(QDir::toNativeSeparators(fileName), reason));
         return false;
     }
     return true;
@@ -316,8 +319,8 @@ bool LasFileDialog::importLasFile(QWidget* parent, const QString& fileName)
     QFile file;
     QString error;
     if (!OperatorFile::open(file, chosen, LasImport::MaxFileBytes, &error)) {
-        QMessageBox::critical(parent, importTitle(),
-                              tr("The file %1 cannot be imported: %2").arg(QDir::toNativeSeparators(chosen), error));
+        showCritical(parent, importTitle(),
+                     tr("The file %1 cannot be imported: %2").arg(QDir::toNativeSeparators(chosen), error));
         return false;
     }
     return importLas(parent, file, QFileInfo(chosen).baseName());
@@ -335,7 +338,7 @@ bool LasFileDialog::importLas(QWidget* parent, QIODevice& device, const QString&
     if (end != BackgroundWork::End::Done || reader.wasCancelled())
         return false;
     if (!read) {
-        QMessageBox::critical(parent, importTitle(), reader.errorText(), QMessageBox::Ok);
+        showCritical(parent, importTitle(), reader.errorText(), QMessageBox::Ok);
         return false;
     }
     // Gone before the name is asked: the parent may go while that waits.
@@ -350,8 +353,8 @@ bool LasFileDialog::importLas(QWidget* parent, QIODevice& device, const QString&
     if (!ok || name.isEmpty())
         return false;
     if (!reader.store(name)) {
-        QMessageBox::warning(parent, importTitle(),
-                             tr("The table %1 could not be stored.\n%2").arg(name, MwdDatabase::instance()->lastError()));
+        showWarning(parent, importTitle(),
+                    tr("The table %1 could not be stored.\n%2").arg(name, MwdDatabase::instance()->lastError()));
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "base/BackgroundWork.h"
 #include "base/InputDialogs.h"
+#include "base/MessageBoxes.h"
 #include "downhole/MemoryFileReader.h"
 #include "downhole/ToolLasMemory.h"
 #include "downhole/ToolRegistry.h"
@@ -104,14 +105,14 @@ bool importMemoryDump(QWidget* parent, QIODevice& device, const QString& name)
     if (end != BackgroundWork::End::Done)
         return false;
     if (!converted) {
-        QMessageBox::critical(parent, titleText(), QString::fromStdString(reader.message), QMessageBox::Ok);
+        showCritical(parent, titleText(), QString::fromStdString(reader.message), QMessageBox::Ok);
         return false;
     }
     buffer.seek(0);
     const bool stored = LasFileDialog::importLas(parent, buffer, name);
     // Lines the converter skipped are worth knowing even when the rest came in.
     if (stored && !reader.message.empty())
-        QMessageBox::information(parent, titleText(), QString::fromStdString(reader.message));
+        showInformation(parent, titleText(), QString::fromStdString(reader.message));
     return stored;
 }
 

@@ -1,5 +1,6 @@
 #include "logs/plot/PlotSettingsDlg.h"
 
+#include "base/ModalWaits.h"
 #include "base/TableRowActions.h"
 #include "base/WindowGeometry.h"
 #include "base/myPenEditBox.h"
@@ -226,17 +227,17 @@ void PlotSettingsDlg::insertItem()
 
 QList<MwdParam> PlotSettingsDlg::selectCurves()
 {
-    QDialog dialog(this);
-    dialog.setWindowTitle(tr("Select curves to append"));
-    dialog.resize(480, 480);
-    auto* tree = new QTreeWidget(&dialog);
+    ModalDialog dialog(new QDialog(this));
+    dialog->setWindowTitle(tr("Select curves to append"));
+    dialog->resize(480, 480);
+    auto* tree = new QTreeWidget(dialog.get());
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setHeaderHidden(true);
     tree->setColumnCount(2);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog.get());
+    connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
+    auto* layout = new QVBoxLayout(dialog.get());
     layout->addWidget(tree);
     layout->addWidget(buttons);
 
@@ -260,7 +261,7 @@ QList<MwdParam> PlotSettingsDlg::selectCurves()
     }
     tree->resizeColumnToContents(0);
     QList<MwdParam> chosen;
-    if (dialog.exec() != QDialog::Accepted)
+    if (!dialog.accepted())
         return chosen;
     for (int t = 0; t < tree->topLevelItemCount(); ++t) {
         const QTreeWidgetItem* track = tree->topLevelItem(t);

@@ -268,14 +268,12 @@ void PlotterWidget::removeCurrentCurve()
 
 void PlotterWidget::showSettings()
 {
-    QPointer<PlotSettingsDlg> dialog = new PlotSettingsDlg(m_engine->settings(), this, m_currentKey);
-    connect(dialog, &PlotSettingsDlg::settingsChanged, this, [this](const QJsonValue& value) {
+    ModalDialog dialog(new PlotSettingsDlg(m_engine->settings(), this, m_currentKey));
+    connect(dialog.get(), &PlotSettingsDlg::settingsChanged, this, [this](const QJsonValue& value) {
         if (value != m_engine->settings())
             m_engine->setSettings(value);
     });
-    dialog->exec();
-    if (dialog)
-        dialog->deleteLater();
+    dialog.run();
 }
 
 QMimeData* PlotterWidget::startCurveDrag(const PlotItemKey& key)

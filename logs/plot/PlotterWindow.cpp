@@ -2,6 +2,8 @@
 
 #include "base/FileDialogs.h"
 #include "base/InputDialogs.h"
+#include "base/MessageBoxes.h"
+#include "base/ModalWaits.h"
 #include "base/SafeFileName.h"
 #include "base/Settings.h"
 #include "logs/LwdIcons.h"
@@ -45,11 +47,11 @@ const int Scales[] = {50, 100, 200, 500, 1000, 2000, 5000, 100000};
 
 bool execPrintDialog(QPrinter* printer, QWidget* parent)
 {
-    QPrintDialog dialog(printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    return dialog.exec() == QDialog::Accepted;
+    ModalDialog dialog(new QPrintDialog(printer, parent));
+    dialog->setOption(QAbstractPrintDialog::PrintShowPageSize, true);
+    dialog->setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog->setOption(QAbstractPrintDialog::PrintPageRange, false);
+    return dialog.accepted();
 }
 
 QToolButton* toolButton(QAction* action, QWidget* parent)
@@ -208,9 +210,9 @@ void PlotterWindow::exportPdf()
     // Curves of a table without TVD would come out as blank pages.
     const QStringList withoutTvd = engine()->sortColumn() == TvdSortColumn ? tablesWithoutTvd(engine()->sheet()) : QStringList();
     if (!withoutTvd.isEmpty()) {
-        QMessageBox::warning(this, tr("Export to PDF"),
-                             tr("The plot by TVD cannot be written: no TVD in %1. Run Calculate TVD first.")
-                                 .arg(withoutTvd.join(QStringLiteral(", "))));
+        showWarning(this, tr("Export to PDF"),
+                    tr("The plot by TVD cannot be written: no TVD in %1. Run Calculate TVD first.")
+                        .arg(withoutTvd.join(QStringLiteral(", "))));
         return;
     }
     const QString fileName = askSaveFileName(this, tr("Export to PDF"), exchangeDirFilePath(proposedPdfName()),
@@ -220,11 +222,11 @@ void PlotterWindow::exportPdf()
     rememberExchangeDir(fileName);
     QString error;
     if (!engine()->exportPdf(fileName, &error)) {
-        QMessageBox::warning(this, tr("Export to PDF"),
-                             tr("The file \"%1\" could not be written: %2").arg(fileName, error));
+        showWarning(this, tr("Export to PDF"),
+                    tr("The file \"%1\" could not be written: %2").arg(fileName, error));
         return;
     }
     const QString cut = engine()->cutNote(engine()->renderedCut());
     if (!cut.isEmpty())
-        QMessageBox::warning(this, tr("Export to PDF"), tr("The file \"%1\" was written, but the plot is cut: %2.").arg(fileName, cut));
+        showWarning(this, tr("Export to PDF"), tr("The file \"%1\" was written, but the plot is cut: %2.").arg(fileName, cut));
 }

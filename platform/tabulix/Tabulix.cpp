@@ -1,11 +1,11 @@
 #include "platform/tabulix/Tabulix.h"
 
 #include "base/FileDialogs.h"
+#include "base/MessageBoxes.h"
 #include "base/SafeFileName.h"
 #include "base/Settings.h"
 #include "platform/tabulix/TabulixWorkbook.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -32,21 +32,20 @@ QString askFileName(const Tabulix::Table& table, QWidget* parent)
 
 bool Tabulix::createReport(const Table& table, const QString& fileName, QString* error)
 {
+    return table.model && tabulix::writeWorkbook(table, fileName, error);
+}
+
+bool Tabulix::exportReport(const Table& table, QWidget* parent)
+{
     if (!table.model)
         return false;
-    if (!fileName.isEmpty())
-        return tabulix::writeWorkbook(table, fileName, error);
-    QWidget* parent = QApplication::activeWindow();
     const QString chosen = askFileName(table, parent);
     if (chosen.isEmpty())
         return false;
     QString reason;
     if (tabulix::writeWorkbook(table, chosen, &reason))
         return true;
-    QMessageBox::warning(parent, tr("Export"),
-                         tr("Cannot write the file %1: %2").arg(QDir::toNativeSeparators(chosen), reason));
-    if (error)
-        *error = reason;
+    showWarning(parent, tr("Export"), tr("Cannot write the file %1: %2").arg(QDir::toNativeSeparators(chosen), reason));
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 class QAbstractItemModel;
+class QWidget;
 
 // The suite's report library: writes a table model as a spreadsheet, one .xlsx
 // workbook with one sheet. The sheet holds the logo as a picture, the header's
@@ -40,11 +41,16 @@ public:
     };
 
     // Writes the table into fileName (an .xlsx workbook, replaced when it exists).
-    // An empty name asks for one with a save dialog in the exchange folder: Cancel
-    // gives false, and a file that cannot then be written is reported to the operator.
     // False without a model or when the file cannot be written, with the
     // system's reason in *error when given.
     static bool createReport(const Table& table, const QString& fileName, QString* error = nullptr);
+
+    // Asks over parent, the window of the table, for the file with a save dialog
+    // in the exchange folder and writes the table into it; a file that cannot be
+    // written is reported to the operator over parent. False on Cancel, when the
+    // file is not written, and when parent went while the dialog waited: then
+    // nothing of the table is read (its model went with the window).
+    static bool exportReport(const Table& table, QWidget* parent);
 
     // The number format of date and time cells.
     static QString defDateTimeFormat();

@@ -1,6 +1,7 @@
 #include "project/gui/BitrunEditDlg.h"
 
 #include "base/CalendarClock.h"
+#include "base/MessageBoxes.h"
 #include "base/WidgetHelpers.h"
 #include "downhole/ToolRegistry.h"
 #include "project/MwdBitruns.h"
@@ -356,14 +357,14 @@ bool BitrunEditDlg::apply(bool keepRefusedEdit)
     const QString failure = tr("<b>Could not update changes</b><br>");
     bool saved = false;
     if (!rowMapper()->submit()) {
-        showDatabaseError(failure + tr("Input data is invalid"));
         // Refused as the window closes, the edit stays in the editors, and in Edit mode,
         // for the step that closed it.
-        if (keepRefusedEdit)
+        if (!showDatabaseError(failure + tr("Input data is invalid")) || keepRefusedEdit)
             return false;
         model()->revertAll();
     } else if (!model()->submitAll()) {
-        showDatabaseError(failure + rowModelError());
+        if (!showDatabaseError(failure + rowModelError()))
+            return false;
         // The edit stays in the model, and in Edit mode, for a save once there is room.
         if (keepRefusedEdit)
             return false;
@@ -391,17 +392,17 @@ bool BitrunEditDlg::apply(bool keepRefusedEdit)
 
 bool BitrunEditDlg::offerAsActive(int runId)
 {
-    const bool agreed = QMessageBox::question(this, tr("Question"), tr("Install the new Run as active?"),
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-                        == QMessageBox::Yes;
-    if (!onOpenProject())
+    const QMessageBox::StandardButton answer = askQuestion(
+        this, tr("Question"), tr("Install the new Run as active?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer == QMessageBox::NoButton || !onOpenProject())
         return false;
-    if (!agreed)
+    if (answer != QMessageBox::Yes)
         return true;
     // Found again after the question, by its id.
     const int row = rowOfRun(runId);
     if (row < 0) {
-        showDatabaseError(runGoneText());
+        if (!showDatabaseError(runGoneText()))
+            return false;
     } else {
         selectRow(row);
         makeActive();
@@ -427,7 +428,8 @@ void BitrunEditDlg::addRun()
         newRunTemplate.setValue(QStringLiteral("brEndDate"), now);
         m_mode = NewRun;
         if (!model()->insertRow(model()->rowCount())) {
-            showDatabaseError(tr("<b>Could not insert row</b><br>") + rowModelError());
+            if (!showDatabaseError(tr("<b>Could not insert row</b><br>") + rowModelError()))
+                return;
             newRunTemplate.clear();
             if (m_mode != Browse)
                 returnToBrowse();
@@ -467,25 +469,32 @@ void BitrunEditDlg::deleteRun()
         return;
     m_mode = Deleting;
     const QVariant runId = runIdAt(currentRow());
-    if (!runId.isNull()
-        && QMessageBox::question(this, tr("Delete Run"), tr("All data will be lost. Are you sure to continue?"),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::Yes) {
+    const QMessageBox::StandardButton answer =
+        runId.isNull() ? QMessageBox::No
+                       : askQuestion(this, tr("Delete Run"), tr("All data will be lost. Are you sure to continue?"),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::NoButton)
+        return;
+    if (answer == QMessageBox::Yes) {
         if (!onOpenProject())
             return;
         // The run asked about, wherever the list has it now.
         const int row = rowOfRun(runId.toInt());
         const QString failure = tr("<b>Could not delete row</b><br>");
         if (row < 0) {
-            showDatabaseError(runGoneText());
+            if (!showDatabaseError(runGoneText()))
+                return;
         } else if (runId.toInt() == runs->currentId()) {
-            showDatabaseError(tr("<b>You can not delete an active Run</b>"));
+            if (!showDatabaseError(tr("<b>You can not delete an active Run</b>")))
+                return;
         } else if (!model()->removeRow(row)) {
-            showDatabaseError(failure + rowModelError());
+            if (!showDatabaseError(failure + rowModelError()))
+                return;
         } else {
             const bool removed = model()->submitAll();
             if (!removed) {
-                showDatabaseError(failure + rowModelError());
+                if (!showDatabaseError(failure + rowModelError()))
+                    return;
                 // The run is still in the file: show it again.
                 model()->revertAll();
             }
@@ -507,8 +516,9 @@ void BitrunEditDlg::makeActive()
     const QVariant runId = runIdAt(currentRow());
     if (runId.isNull())
         return;
-    if (!runs->setCurrent(runId.toInt()))
-        showDatabaseError(tr("<b>Could not make the run active</b><br>") + MwdDatabase::instance()->lastError());
+    if (!runs->setCurrent(runId.toInt())
+        && !showDatabaseError(tr("<b>Could not make the run active</b><br>") + MwdDatabase::instance()->lastError()))
+        return;
     updateUi();
     tvBitruns->reset();
     // Found again after the message, by its id.

@@ -1,6 +1,7 @@
 #include "project/gui/MwdTableView.h"
 
 #include "base/InputDialogs.h"
+#include "base/MessageBoxes.h"
 #include "project/MwdTable.h"
 #include "project/gui/MwdTableHeaderView.h"
 #include "project/gui/MwdTableModel.h"
@@ -244,10 +245,10 @@ void MwdTableView::deleteSelection()
 {
     const bool items = selectionBehavior() == QAbstractItemView::SelectItems;
     if ((items ? selectedIndexes().isEmpty() : selectedRows().isEmpty())
-        || QMessageBox::question(this, tr("Delete"),
-                                 items ? tr("Are you sure to clear the selected items?")
-                                       : tr("Are you sure to delete the selected rows?"),
-                                 QMessageBox::Yes | QMessageBox::No)
+        || askQuestion(this, tr("Delete"),
+                        items ? tr("Are you sure to clear the selected items?")
+                              : tr("Are you sure to delete the selected rows?"),
+                        QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes
         || !selectionKeptAfterWait(tr("Delete")))
         return;
@@ -260,14 +261,14 @@ void MwdTableView::deleteSelection()
 
 void MwdTableView::warnRowsGone(const QString& title)
 {
-    QMessageBox::warning(this, title, tr("The rows are no longer in the table: nothing was changed."));
+    showWarning(this, title, tr("The rows are no longer in the table: nothing was changed."));
 }
 
 bool MwdTableView::selectionKeptAfterWait(const QString& title)
 {
     if (!selectedIndexes().isEmpty())
         return true;
-    QMessageBox::warning(this, title, tr("The selection was lost meanwhile: nothing was changed."));
+    showWarning(this, title, tr("The selection was lost meanwhile: nothing was changed."));
     return false;
 }
 

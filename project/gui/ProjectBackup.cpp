@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QTemporaryFile>
 #include <QThread>
@@ -38,16 +39,20 @@ int share(qint64 done, qint64 total)
 // What ended a stage before its work did.
 enum class Stop { None, Cancel, Quit };
 
+// The progress window, a child of the window that asked, which may go meanwhile.
+using Progress = QPointer<QProgressDialog>;
+
 // Runs step from the event loop every intervalMs until it returns false;
 // events are handled between steps. Cancel in the progress window ends it
-// early, and so does the program quitting, which ends every event loop.
-Stop stepFromEventLoop(QProgressDialog& progress, int intervalMs, const std::function<bool()>& step)
+// early, and so does its window going (as Cancel) or the program quitting,
+// which ends every event loop.
+Stop stepFromEventLoop(const Progress& progress, int intervalMs, const std::function<bool()>& step)
 {
     QEventLoop loop;
     bool ended = false;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        if (!progress.wasCanceled() && step())
+        if (progress && !progress->wasCanceled() && step())
             return;
         ended = true;
         loop.quit();
@@ -56,7 +61,7 @@ Stop stepFromEventLoop(QProgressDialog& progress, int intervalMs, const std::fun
     loop.exec();
     if (!ended)
         return Stop::Quit;
-    return progress.wasCanceled() ? Stop::Cancel : Stop::None;
+    return !progress || progress->wasCanceled() ? Stop::Cancel : Stop::None;
 }
 
 // Why a stage that was stopped did not finish.
@@ -66,12 +71,12 @@ QString stopReason(Stop stop)
                               : ProjectBackup::tr("cancelled by the operator");
 }
 
-BackupOutcome copyProject(const QString& target, QProgressDialog& progress, QString* error)
+BackupOutcome copyProject(const QString& target, const Progress& progress, QString* error)
 {
     ProjectFileCopy copy(target);
     const Stop stop = stepFromEventLoop(progress, 0, [&] {
         const bool more = copy.step();
-        progress.setValue(share(copy.pagesDone(), copy.pageCount()));
+        progress->setValue(share(copy.pagesDone(), copy.pageCount()));
         return more;
     });
     if (copy.isComplete())
@@ -85,7 +90,7 @@ BackupOutcome copyProject(const QString& target, QProgressDialog& progress, QStr
 }
 
 BackupOutcome zipCopy(const QString& copyPath, const QString& fileName, const QString& entryName,
-                      QProgressDialog& progress, QString* error)
+                      const Progress& progress, QString* error)
 {
     const qint64 total = QFileInfo(copyPath).size();
     std::atomic<qint64> zipped{0};
@@ -110,7 +115,7 @@ BackupOutcome zipCopy(const QString& copyPath, const QString& fileName, const QS
     }));
     worker->start();
     const Stop stop = stepFromEventLoop(progress, kZipTickMs, [&] {
-        progress.setValue(kStageSteps + share(zipped.load(std::memory_order_relaxed), total));
+        progress->setValue(kStageSteps + share(zipped.load(std::memory_order_relaxed), total));
         return !finished.load(std::memory_order_acquire);
     });
     stopped.store(stop != Stop::None, std::memory_order_relaxed);
@@ -147,14 +152,15 @@ BackupOutcome writeProjectBackup(QWidget* parent, const QString& fileName, const
     const QString copyPath = copy.fileName();
     BackupOutcome outcome = BackupOutcome::Failed;
     {
-        QProgressDialog progress(ProjectBackup::tr("Making the backup copy..."), ProjectBackup::tr("Cancel"), 0,
-                                 2 * kStageSteps, parent);
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(1000);
-        progress.setAutoReset(false);
+        const Progress progress = new QProgressDialog(ProjectBackup::tr("Making the backup copy..."),
+                                                      ProjectBackup::tr("Cancel"), 0, 2 * kStageSteps, parent);
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(1000);
+        progress->setAutoReset(false);
         outcome = copyProject(copyPath, progress, error);
         if (outcome == BackupOutcome::Written)
             outcome = zipCopy(copyPath, fileName, entryName, progress, error);
+        delete progress.data();
     }
     // Left behind only if its own folder refuses; the backup itself stands as told.
     removeFileInBackground(copyPath);

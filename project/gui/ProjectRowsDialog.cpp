@@ -1,5 +1,6 @@
 #include "project/gui/ProjectRowsDialog.h"
 
+#include "base/MessageBoxes.h"
 #include "project/ProjectFileCause.h"
 
 #include <QCloseEvent>
@@ -10,6 +11,7 @@
 #include <QItemSelectionModel>
 #include <QMetaProperty>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlTableModel>
@@ -143,14 +145,20 @@ bool ProjectRowsDialog::mayClose()
     case HeldOnClose::Ask:
         break;
     }
-    switch (QMessageBox::warning(this, tr("Warning"),
-                                 tr("The document has been modified.\nDo you want to save your changes?"),
-                                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
-    case QMessageBox::Save:
+    switch (showWarning(this, tr("Warning"),
+                        tr("The document has been modified.\nDo you want to save your changes?"),
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
+    case QMessageBox::Save: {
         // Refused by the file, the edit stays here, and the window open: the step that
-        // closed it (Quit, another project) asks whether to lose it.
-        m_saveRefused = !saveHeldEdit() && heldChanges() > 0;
+        // closed it (Quit, another project) asks whether to lose it. The refusal's
+        // message may wait while the window goes.
+        const QPointer<ProjectRowsDialog> alive(this);
+        const bool saved = saveHeldEdit();
+        if (!alive)
+            return false;
+        m_saveRefused = !saved && heldChanges() > 0;
         return !m_saveRefused;
+    }
     case QMessageBox::Discard:
         return true;
     default:
@@ -175,9 +183,9 @@ void ProjectRowsDialog::fetchAllRows()
         m_model->fetchMore();
 }
 
-void ProjectRowsDialog::showDatabaseError(const QString& text)
+bool ProjectRowsDialog::showDatabaseError(const QString& text)
 {
-    QMessageBox::critical(this, tr("Database error"), text);
+    return showCritical(this, tr("Database error"), text) != QMessageBox::NoButton;
 }
 
 QString ProjectRowsDialog::rowModelError() const

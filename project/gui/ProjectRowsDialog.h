@@ -54,7 +54,8 @@ protected:
     int currentRow() const;
     // The model holds every row, not only the first batch of the query.
     void fetchAllRows();
-    void showDatabaseError(const QString& text);
+    // False when the window went while the message waited: the step ends there.
+    bool showDatabaseError(const QString& text);
     // Why the model's last statement failed, as the operator reads it.
     QString rowModelError() const;
 

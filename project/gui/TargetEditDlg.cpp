@@ -1,5 +1,6 @@
 #include "project/gui/TargetEditDlg.h"
 
+#include "base/MessageBoxes.h"
 #include "base/WidgetHelpers.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdTargets.h"
@@ -320,9 +321,8 @@ bool TargetEditDlg::apply(bool keepRefusedEdit)
     else if (!model()->submitAll())
         error = failure + rowModelError();
     if (!error.isEmpty()) {
-        showDatabaseError(error);
         // Refused as the window closes, the edit stays for the step that closed it.
-        if (keepRefusedEdit)
+        if (!showDatabaseError(error) || keepRefusedEdit)
             return false;
         model()->revertAll();
         rowMapper()->revert();
@@ -357,19 +357,22 @@ void TargetEditDlg::deleteTarget()
     if (asked < 0)
         return;
     const unsigned id = model()->rowId(asked);
-    if (QMessageBox::question(this, tr("Delete Target"), tr("All data will be lost. Are you sure to continue?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    if (askQuestion(this, tr("Delete Target"), tr("All data will be lost. Are you sure to continue?"),
+                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             != QMessageBox::Yes
         || !onOpenProject())
         return;
     // The target asked about, wherever the list has it now.
     const int row = rowOfTarget(id);
     if (row < 0) {
-        showDatabaseError(tr("<b>The target is no longer in the list</b><br>Nothing was changed."));
+        if (!showDatabaseError(tr("<b>The target is no longer in the list</b><br>Nothing was changed.")))
+            return;
     } else if (isActiveRow(row)) {
-        showDatabaseError(tr("<b>You can not delete an active Target</b>"));
+        if (!showDatabaseError(tr("<b>You can not delete an active Target</b>")))
+            return;
     } else if (!model()->removeRow(row) || !model()->submitAll()) {
-        showDatabaseError(tr("<b>Could not delete row</b><br>") + rowModelError());
+        if (!showDatabaseError(tr("<b>Could not delete row</b><br>") + rowModelError()))
+            return;
         // The target is still in the file: show it again.
         model()->revertAll();
     } else {
@@ -387,8 +390,9 @@ void TargetEditDlg::makeActive()
     if (chosen < 0)
         return;
     const unsigned id = model()->rowId(chosen);
-    if (!targets->setCurrent(int(id)))
-        showDatabaseError(tr("<b>Could not make the target active</b><br>") + MwdDatabase::instance()->lastError());
+    if (!targets->setCurrent(int(id))
+        && !showDatabaseError(tr("<b>Could not make the target active</b><br>") + MwdDatabase::instance()->lastError()))
+        return;
     model()->submitAll();
     fetchAllRows();
     // Found again after the message, by its id.

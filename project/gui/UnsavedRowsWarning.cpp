@@ -1,5 +1,6 @@
 #include "project/gui/UnsavedRowsWarning.h"
 
+#include "base/MessageBoxes.h"
 #include "project/MwdDatabase.h"
 #include "project/MwdWell.h"
 
@@ -21,12 +22,12 @@ void warnIfUnsaved(QWidget* parent, bool saved)
         return;
     const QString text = UnsavedRowsWarning::tr("The changes could not be saved to the project file. They are kept "
                                                 "and saved again with the next change.\n%1");
-    QMessageBox::warning(parent, UnsavedRowsWarning::tr("Save"), text.arg(MwdDatabase::instance()->lastError()));
+    showWarning(parent, UnsavedRowsWarning::tr("Save"), text.arg(MwdDatabase::instance()->lastError()));
 }
 
 void warnRefused(QWidget* parent, const QString& title, const QString& what)
 {
-    QMessageBox::warning(parent, title, what + QLatin1Char('\n') + MwdDatabase::instance()->lastError());
+    showWarning(parent, title, what + QLatin1Char('\n') + MwdDatabase::instance()->lastError());
 }
 
 int unsavedChangeCount()
@@ -51,6 +52,6 @@ bool confirmLosingUnsavedRows(QWidget* parent, const QString& title, int count, 
         UnsavedRowsWarning::tr("Changes that could not be saved to the project file: %1.\nThey will be lost. %2")
             .arg(count)
             .arg(goOn);
-    return QMessageBox::question(parent, title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return askQuestion(parent, title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }

@@ -1,6 +1,8 @@
 #include "project/gui/VarlogDlg.h"
 
 #include "base/FileDialogs.h"
+#include "base/MessageBoxes.h"
+#include "base/ModalWaits.h"
 #include "base/WholeFileWrite.h"
 #include "base/WidgetHelpers.h"
 #include "project/gui/VarlLogModel.h"
@@ -192,26 +194,28 @@ int VarlogDlg::customIntervalIndex() const
 void VarlogDlg::chooseDateRange()
 {
     const QDate today = QDate::currentDate();
-    QDialog dialog(this);
-    dialog.setWindowTitle(tr("Date Range"));
-    QDateTimeEdit* fromEdit = makeTimeEdit(from.isValid() ? from : QDateTime(today, QTime(0, 0)), &dialog);
-    QDateTimeEdit* toEdit = makeTimeEdit(to.isValid() ? to : QDateTime(today, QTime(23, 59, 59)), &dialog);
+    auto* dialog = new QDialog(this);
+    dialog->setWindowTitle(tr("Date Range"));
+    QDateTimeEdit* fromEdit = makeTimeEdit(from.isValid() ? from : QDateTime(today, QTime(0, 0)), dialog);
+    QDateTimeEdit* toEdit = makeTimeEdit(to.isValid() ? to : QDateTime(today, QTime(23, 59, 59)), dialog);
     fromEdit->setObjectName(QStringLiteral("from"));
     toEdit->setObjectName(QStringLiteral("to"));
     auto* form = new QFormLayout;
     form->addRow(tr("&From:"), fromEdit);
     form->addRow(tr("&To:"), toEdit);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(dialog);
     layout->addLayout(form);
     layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted)
+    const auto range =
+        modalAnswer(dialog, [&](const QDialog&) { return std::pair{fromEdit->dateTime(), toEdit->dateTime()}; });
+    if (!range)
         return;
 
-    from = fromEdit->dateTime();
-    to = toEdit->dateTime();
+    from = range->first;
+    to = range->second;
     const int custom = customIntervalIndex();
     if (intervalBox->currentIndex() == custom)
         refresh();
@@ -243,6 +247,6 @@ void VarlogDlg::saveToFile()
     if (writeWholeFile(fileName, storedRowsText(*model), &error, QIODevice::Text))
         return;
     // The operator must not take a log for saved that is not on disk.
-    QMessageBox::warning(this, tr("Save File"), tr("Cannot save the log to '%1': %2")
-                                                    .arg(QDir::toNativeSeparators(fileName), error));
+    showWarning(this, tr("Save File"), tr("Cannot save the log to '%1': %2")
+                                           .arg(QDir::toNativeSeparators(fileName), error));
 }

@@ -1,6 +1,8 @@
 #include "project/gui/WellEditDlg.h"
 
 #include "base/CalendarClock.h"
+#include "base/MessageBoxes.h"
+#include "base/ModalWaits.h"
 #include "base/WidgetHelpers.h"
 #include "geomag/GeomagDlg.h"
 #include "base/WindowOpening.h"
@@ -410,9 +412,8 @@ bool WellEditDlg::save(bool keepRefusedEdit)
         beginEdit();
         return true;
     }
-    showDatabaseError(error);
     // Refused as the window closes, the edit stays for the step that closed it.
-    if (keepRefusedEdit)
+    if (!showDatabaseError(error) || keepRefusedEdit)
         return false;
     rowModel()->revertAll();
     rowMapper()->toFirst();
@@ -425,10 +426,12 @@ void WellEditDlg::chooseLogo()
     if (!onOpenProject())
         return;
     const QModelIndex logo = rowModel()->index(0, rowModel()->fieldIndex(QStringLiteral("wlLogo")));
-    mySelectImageDlg picker(this, WellData::logoFromBytes(logo.data().toByteArray()));
-    if (picker.exec() != QDialog::Accepted)
+    const std::optional<QPixmap> picture =
+        modalAnswer(new mySelectImageDlg(this, WellData::logoFromBytes(logo.data().toByteArray())),
+                    [](const mySelectImageDlg& picker) { return picker.picture(); });
+    if (!picture)
         return;
-    rowModel()->setData(logo, WellData::logoToBytes(picker.picture()), Qt::EditRole);
+    rowModel()->setData(logo, WellData::logoToBytes(*picture), Qt::EditRole);
     markModified();
 }
 
@@ -461,8 +464,8 @@ void WellEditDlg::onGeomagFinished(int result)
         line(tr("<br>Earth's Magnetic Field (Be) = <b>%1</b>"), field);
     if (lines.isEmpty())
         return;
-    if (QMessageBox::question(this, tr("Geomagnetic"), tr("Update well data values?") + QLatin1String("<br>") + lines,
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    if (askQuestion(this, tr("Geomagnetic"), tr("Update well data values?") + QLatin1String("<br>") + lines,
+                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return;
     // The declination stays: the operator decides on it apart.

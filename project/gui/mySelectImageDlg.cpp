@@ -1,6 +1,7 @@
 #include "project/gui/mySelectImageDlg.h"
 
 #include "base/FileDialogs.h"
+#include "base/MessageBoxes.h"
 #include "base/OperatorFile.h"
 
 #include <QDialogButtonBox>
@@ -62,9 +63,10 @@ void mySelectImageDlg::browse()
             return;
         }
         const QString name = QDir::toNativeSeparators(path);
-        QMessageBox::information(this, tr("Image browser"),
-                                 bytes ? tr("Can't open file: %1").arg(name)
-                                       : tr("Can't open file: %1\n%2").arg(name, error));
+        if (showInformation(this, tr("Image browser"),
+                            bytes ? tr("Can't open file: %1").arg(name) : tr("Can't open file: %1\n%2").arg(name, error))
+            == QMessageBox::NoButton)
+            return;
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -126,6 +127,7 @@ private slots:
     void appendedRecordingPlaysBoth();
     void configurationQuestion_data();
     void configurationQuestion();
+    void aBarGoneWhileItAsksFreesTheGate();
     void playWaitsForLiveSamplesToStop();
     void liveSamplesWaitForTheReplay();
     void recordingThatCannotBeWrittenIsReported_data();
@@ -274,6 +276,23 @@ void DigitizeToolBarTest::configurationQuestion()
         replayAll(bar, session.ring());
         QCOMPARE(ringSamples(session.ring(), 0, session.ring().count()), (std::vector<float>{4.0f, 5.0f}));
     }
+}
+
+// The bar deleted while its question about the file's configuration waits:
+// the step ends there, and the gate it took for the replay is free again.
+void DigitizeToolBarTest::aBarGoneWhileItAsksFreesTheGate()
+{
+    TestSession session("PW:1.0;NSyP:3;");
+    const QString path = dir.filePath("gone.vrraw");
+    writeFile(path, header(qmixCommandText(mergeMwdDefaultConfig("PW:1.5;NSyP:4;"), ";")) + "4.0\n");
+    QPointer<DigitizeToolBar> bar = new DigitizeToolBar(session.session->digitizeLinks());
+    ModalAnswerer answers;
+    answers.answerNext([&](QWidget*) { delete bar.data(); });
+    answers.rejectUnexpected();
+    QVERIFY(!bar->openReplayFile(path));
+    QVERIFY(bar.isNull());
+    QCOMPARE(answers.seen(), QStringList{QString(questionShown)});
+    QVERIFY(!session.session->rawRingGate()->replaying());
 }
 
 void DigitizeToolBarTest::playWaitsForLiveSamplesToStop()

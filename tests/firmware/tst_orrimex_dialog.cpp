@@ -158,6 +158,8 @@ private slots:
     void terminationBreaksTheRunOff();
     void terminationSignalEndsWhatWaits_data();
     void terminationSignalEndsWhatWaits();
+    void aWaitWhoseDialogGoesEndsAsCancelled_data();
+    void aWaitWhoseDialogGoesEndsAsCancelled();
     void browseTakesTheChosenFile();
     void followsTheLanguageSetting();
 };
@@ -304,6 +306,39 @@ void OrrimexDialogTest::terminationSignalEndsWhatWaits()
     QCOMPARE(testsupport::unexpectedWindows(answerer), QStringList());
     QVERIFY(!rig.dialog->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(rig.idle(), kLong);
+}
+
+// The dialog deleted while its question or file dialog waits: the step ends
+// there, touching nothing of it (the address sanitizer stops at a touch), and
+// the run it had begun stops with it.
+void OrrimexDialogTest::aWaitWhoseDialogGoesEndsAsCancelled_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kWaiting)); ++i) {
+        if (kWaiting[i].wait)
+            QTest::newRow(kWaiting[i].name) << i;
+    }
+}
+
+void OrrimexDialogTest::aWaitWhoseDialogGoesEndsAsCancelled()
+{
+    QFETCH(int, index);
+    const Waiting& waiting = kWaiting[index];
+    DialogRig rig;
+    if (waiting.before)
+        waiting.before(rig);
+    ModalAnswerer answerer;
+    bool asked = false;
+    answerer.answerNext(waiting.waits, [&](QWidget*) {
+        asked = true;
+        rig.dialog.reset();
+    });
+    answerer.rejectUnexpected();
+    waiting.wait(rig);
+    QVERIFY(answerer.waitAllAnswered(kLong));
+    QVERIFY(asked);
+    QVERIFY(!rig.dialog);
+    QCOMPARE(testsupport::unexpectedWindows(answerer), QStringList());
 }
 
 void OrrimexDialogTest::browseTakesTheChosenFile()

@@ -5,6 +5,8 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/WorkbookReader.h"
 
+#include <QFileDialog>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -194,14 +196,15 @@ private slots:
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("nomodel.xlsx"))));
     }
 
-    void emptyNameAsksInExchangeFolder()
+    void exportAsksInExchangeFolder()
     {
         const auto model = sampleModel();
         const QString chosen = m_dir.filePath(QStringLiteral("chosen"));
         QString offered;
         testsupport::ModalAnswerer answerer;
         answerer.chooseNextFile(chosen, &offered);
-        QVERIFY(Tabulix::createReport(sampleTable(model.get()), QString()));
+        QWidget caller;
+        QVERIFY(Tabulix::exportReport(sampleTable(model.get()), &caller));
         QCOMPARE(offered, QDir(m_dir.path()).absoluteFilePath(QStringLiteral("Surveys.xlsx")));
         // A name without suffix gains the workbook's.
         QVERIFY(QFile::exists(chosen + QStringLiteral(".xlsx")));
@@ -213,9 +216,34 @@ private slots:
         const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
         testsupport::ModalAnswerer answerer;
         answerer.rejectNext();
-        QVERIFY(!Tabulix::createReport(sampleTable(model.get()), QString()));
+        QWidget caller;
+        QVERIFY(!Tabulix::exportReport(sampleTable(model.get()), &caller));
         QCOMPARE(answerer.pending(), 0);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
+    }
+
+    // The question is its caller's: gone with it, the table it would read is not
+    // read (its model went too), and nothing is written, even had a file been chosen.
+    void callerGoneWhileItAsksWritesNothing()
+    {
+        const QString chosen = m_dir.filePath(QStringLiteral("gone.xlsx"));
+        auto* caller = new QWidget;
+        QStandardItemModel* model = sampleModel().release();
+        model->setParent(caller);
+        testsupport::ModalAnswerer answerer;
+        answerer.answerNext([&](QWidget* question) {
+            auto* files = qobject_cast<QFileDialog*>(question);
+            files->selectFile(chosen);
+            const QPointer<QFileDialog> asked(files);
+            delete caller;
+            if (asked)
+                static_cast<QDialog*>(files)->done(QDialog::Accepted);
+        });
+        answerer.rejectUnexpected();
+        QVERIFY(!Tabulix::exportReport(sampleTable(model), caller));
+        QCOMPARE(answerer.pending(), 0);
+        QVERIFY(!QFile::exists(chosen));
+        QCOMPARE(answerer.seen().filter(QStringLiteral("unexpected: ")), QStringList());
     }
 
     void chosenFileThatCannotBeWrittenIsReported()
@@ -224,7 +252,8 @@ private slots:
         testsupport::ModalAnswerer answerer;
         answerer.chooseNextFile(m_dir.filePath(QStringLiteral("missing/report.xlsx")));
         answerer.clickNext(QMessageBox::Ok);
-        QVERIFY(!Tabulix::createReport(sampleTable(model.get()), QString()));
+        QWidget caller;
+        QVERIFY(!Tabulix::exportReport(sampleTable(model.get()), &caller));
         QCOMPARE(answerer.pending(), 0);
         QVERIFY2(answerer.lastSeenText().contains(QStringLiteral("Cannot write")), qPrintable(answerer.lastSeenText()));
     }

@@ -125,6 +125,11 @@ void MainWindowFixture::destroy()
     processEvents();
 }
 
+void MainWindowFixture::deleteWindow()
+{
+    m_window.reset();
+}
+
 QAction* MainWindowFixture::action(const char* objectName) const
 {
     return m_window->findChild<QAction*>(QLatin1String(objectName));

@@ -52,6 +52,8 @@ public:
     void setSessionClock(std::shared_ptr<const SessionClock> clock) { m_clock = std::move(clock); }
     // Destroys the window as the program's end does, without the question.
     void destroy();
+    // Deletes the window at once, as a wait inside it sees it go (nothing is closed first).
+    void deleteWindow();
 
     vMainWnd& window() const { return *m_window; }
     bool hasWindow() const { return m_window != nullptr; }

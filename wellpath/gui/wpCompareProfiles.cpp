@@ -493,21 +493,25 @@ void wpCompareProfiles::findDepthOffset()
     if (f.cbCustomDepth1->isChecked())
         window.to = f.eDepth1->value();
 
-    QProgressDialog progress(tr("Calculation"), tr("&Cancel"), 0, OffsetCandidateCount, this);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(0);
+    // A child of the window, which may go while the search lets events through.
+    const QPointer<QProgressDialog> progress =
+        new QProgressDialog(tr("Calculation"), tr("&Cancel"), 0, OffsetCandidateCount, this);
+    progress->setWindowModality(Qt::ApplicationModal);
+    progress->setMinimumDuration(0);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_searching = true;
     const OffsetSearch search = ::findDepthOffset(*first, *second, ComparedParameters[size_t(index)], window,
                                                   [&](int step) {
-                                                      progress.setValue(step);
+                                                      progress->setValue(step);
                                                       QCoreApplication::processEvents();
                                                       // A track let go meanwhile ends the search.
-                                                      return !progress.wasCanceled() && first && second;
+                                                      return progress && !progress->wasCanceled() && first && second;
                                                   });
-    m_searching = false;
     QGuiApplication::restoreOverrideCursor();
-    progress.reset();
+    if (!progress)
+        return;
+    m_searching = false;
+    delete progress.data();
     if (search.cancelled || !search.offset)
         return;
     f.eReloc->setValue(*search.offset);
@@ -536,7 +540,7 @@ void wpCompareProfiles::exportTable()
                                .arg(m_form->cbTrack1->currentText().toHtmlEscaped(),
                                     m_form->cbTrack2->currentText().toHtmlEscaped());
     const Tabulix::Table table {tr("Compare"), QPixmap(), header, m_model, 97.0, 90.0, columns, 7.5, 1};
-    Tabulix::createReport(table, QString());
+    Tabulix::exportReport(table, this);
 }
 
 // In the language in use: when the table is made, and again after a switch.

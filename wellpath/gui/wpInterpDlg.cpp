@@ -1,5 +1,6 @@
 #include "wellpath/gui/wpInterpDlg.h"
 
+#include "base/MessageBoxes.h"
 #include "base/NullValue.h"
 #include "base/ValueText.h"
 #include "wellpath/wpSurveyTrack.h"
@@ -71,41 +72,41 @@ void wpInterpDlg::apply()
     const bool single = m_modeCombo->currentIndex() == Single;
     // A depth that is no number would add nothing: the dialog stays for one that is.
     if (single && value == MwdNullValue) {
-        QMessageBox::warning(this, windowTitle(),
-                             tr("\"%1\" is no depth: type a number of metres.").arg(m_valueEdit->text().trimmed()));
+        showWarning(this, windowTitle(),
+                    tr("\"%1\" is no depth: type a number of metres.").arg(m_valueEdit->text().trimmed()));
         return;
     }
     // An interval that is no length would add nothing: the dialog stays for one that is.
     if (!single && !(value > 0.0)) {
-        QMessageBox::warning(this, windowTitle(),
-                             tr("An interval of \"%1\" adds no station: type a number of metres above 0.")
-                                 .arg(m_valueEdit->text().trimmed()));
+        showWarning(this, windowTitle(),
+                    tr("An interval of \"%1\" adds no station: type a number of metres above 0.")
+                        .arg(m_valueEdit->text().trimmed()));
         return;
     }
     // An interval longer than the track has no depth between its stations.
     if (!single && m_track && m_track->interpolationCount(value) < 1.0L) {
-        QMessageBox::warning(this, windowTitle(),
-                             tr("An interval of %1 m adds no station between the stations of this track. "
-                                "Choose a shorter interval.")
-                                 .arg(m_valueEdit->text().trimmed()));
+        showWarning(this, windowTitle(),
+                    tr("An interval of %1 m adds no station between the stations of this track. "
+                       "Choose a shorter interval.")
+                        .arg(m_valueEdit->text().trimmed()));
         return;
     }
     const int before = m_track ? m_track->count() : 0;
     if (m_track && value != MwdNullValue && !m_track->addInterpolatedStations(value, single)) {
         // Refused for its count: the dialog stays for a longer interval.
-        QMessageBox::warning(this, windowTitle(),
-                             tr("An interval of %1 m asks for about %2 stations, more than the %3 "
-                                "one interpolation may add. Choose a longer interval.")
-                                 .arg(m_valueEdit->text().trimmed(), countText(m_track->interpolationCount(value)),
-                                      countText(MaxInterpolationDepths)));
+        showWarning(this, windowTitle(),
+                    tr("An interval of %1 m asks for about %2 stations, more than the %3 "
+                       "one interpolation may add. Choose a longer interval.")
+                        .arg(m_valueEdit->text().trimmed(), countText(m_track->interpolationCount(value)),
+                             countText(MaxInterpolationDepths)));
         return;
     }
     // Every depth of the grid on a station of the track: nothing added, said, and the dialog stays.
     if (!single && m_track && m_track->count() == before) {
-        QMessageBox::information(this, windowTitle(),
-                                 tr("Every depth every %1 m falls on a station of this track: no station was "
-                                    "added. Choose another interval.")
-                                     .arg(m_valueEdit->text().trimmed()));
+        showInformation(this, windowTitle(),
+                        tr("Every depth every %1 m falls on a station of this track: no station was "
+                           "added. Choose another interval.")
+                            .arg(m_valueEdit->text().trimmed()));
         return;
     }
     accept();

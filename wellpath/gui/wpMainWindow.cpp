@@ -1,6 +1,7 @@
 #include "wellpath/gui/wpMainWindow.h"
 
 #include "base/InputDialogs.h"
+#include "base/MessageBoxes.h"
 #include "base/TextTranslator.h"
 #include "base/WindowGeometry.h"
 #include "project/MwdSurveys.h"
@@ -292,14 +293,15 @@ void wpMainWindow::deletePath()
     if (!track)
         return;
     const int trackId = track->trackId();
-    if (QMessageBox::question(this, tr("Delete"), tr("Are you sure to delete \"%1\"?").arg(track->name()),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    if (askQuestion(this, tr("Delete"), tr("Are you sure to delete \"%1\"?").arg(track->name()),
+                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return;
     MwdSurveys* surveys = MwdSurveys::instance();
-    if (!surveys->remove(trackId))
-        QMessageBox::critical(this, tr("Database error"),
-                              tr("An error occurred while delete path\n") + surveys->lastError(), QMessageBox::Ok);
+    if (!surveys->remove(trackId)
+        && showCritical(this, tr("Database error"), tr("An error occurred while delete path\n") + surveys->lastError())
+               == QMessageBox::NoButton)
+        return;
     reloadPaths();
 }
 

@@ -20,7 +20,6 @@
 #include <QJsonDocument>
 #include <QMenu>
 #include <QPixmap>
-#include <QPointer>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -372,11 +371,9 @@ void wpPlot2dView::storeSettings()
 
 void wpPlot2dView::openSettingsDialog()
 {
-    QPointer<wpPlotSettingsDlg> dialog = new wpPlotSettingsDlg(this, settingsJson());
+    auto* dialog = new wpPlotSettingsDlg(this, settingsJson());
     connect(dialog, &wpPlotSettingsDlg::settingsChanged, this, &wpPlot2dView::applySettings);
-    dialog->exec();
-    if (dialog)
-        dialog->deleteLater();
+    modalRun(dialog);
 }
 
 void wpPlot2dView::applySettings(const QJsonValue& json)

@@ -1,6 +1,7 @@
 #include "wellpath/gui/wpSurveyEditDlg.h"
 
 #include "base/LanguageLocale.h"
+#include "base/MessageBoxes.h"
 #include "base/ValueText.h"
 #include "project/SurveyParamNames.h"
 #include "project/WellData.h"
@@ -266,11 +267,12 @@ void wpSurveyEditDlg::accept()
                 firstEmpty = id;
         }
         if (!given.isEmpty() && !empty.isEmpty()) {
-            QMessageBox::warning(this, windowTitle(),
-                                 tr("A tie-in takes its position whole: given %1, empty %2. Type all of "
-                                    "TVD, +N/-S and +E/-W, or clear them all for the path to place the station.")
-                                     .arg(given.join(QStringLiteral(", ")), empty.join(QStringLiteral(", "))));
-            m_editors.value(firstEmpty)->setFocus(Qt::OtherFocusReason);
+            if (showWarning(this, windowTitle(),
+                            tr("A tie-in takes its position whole: given %1, empty %2. Type all of "
+                               "TVD, +N/-S and +E/-W, or clear them all for the path to place the station.")
+                                .arg(given.join(QStringLiteral(", ")), empty.join(QStringLiteral(", "))))
+                != QMessageBox::NoButton)
+                m_editors.value(firstEmpty)->setFocus(Qt::OtherFocusReason);
             return;
         }
     }

@@ -214,21 +214,35 @@ Tabulix::ColumnProperties columnProperties(int layout, const std::vector<SheetCo
     return properties;
 }
 
+QString sheetTitle()
+{
+    return SheetTexts::tr("Surveys");
+}
+
+// The sheet of the track's stations; `model` keeps its rows.
+Tabulix::Table surveySheet(wpSurveyTrack& track, int layout, std::unique_ptr<QStandardItemModel>& model)
+{
+    const WellData& well = track.well()->data;
+    const std::vector<SheetColumn> columns = sheetColumns(layout, well.northRef);
+    model = sheetModel(track, columns);
+    // Keeps the time and MD in view when the first column is the time, else MD.
+    const int frozenColumns = hasSensors(layout) ? 2 : 1;
+    return {sheetTitle(), well.logo(QSize(500, 32)), reportHeader(well), model.get(), 97.0, 90.0,
+            columnProperties(layout, columns), 7.5, frozenColumns};
+}
+
 } // namespace
 
 bool exportToExcel(wpSurveyTrack* track, const QString& fileName, int layout, QString* error)
 {
-    if (!track)
-        return false;
-    const WellData& well = track->well()->data;
-    const std::vector<SheetColumn> columns = sheetColumns(layout, well.northRef);
-    const std::unique_ptr<QStandardItemModel> model = sheetModel(*track, columns);
-    // Keeps the time and MD in view when the first column is the time, else MD.
-    const int frozenColumns = hasSensors(layout) ? 2 : 1;
-    const Tabulix::Table table {SheetTexts::tr("Surveys"), well.logo(QSize(500, 32)), reportHeader(well), model.get(),
-                                97.0, 90.0,
-                                columnProperties(layout, columns), 7.5, frozenColumns};
-    return Tabulix::createReport(table, fileName, error);
+    std::unique_ptr<QStandardItemModel> model;
+    return track && Tabulix::createReport(surveySheet(*track, layout, model), fileName, error);
+}
+
+bool exportToExcel(wpSurveyTrack* track, QWidget* parent, int layout)
+{
+    std::unique_ptr<QStandardItemModel> model;
+    return track && Tabulix::exportReport(surveySheet(*track, layout, model), parent);
 }
 
 } // namespace wpSurveyFile

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QWidget;
 class wpSurveyTrack;
 
 namespace wpSurveyFile {
@@ -14,9 +15,12 @@ enum SpreadsheetLayout {
 };
 
 // Writes the track's valid stations as a spreadsheet with the well's header
-// and logo through the report library; an empty name lets the library ask for
-// one. False without a track or when nothing was written (the system's reason
-// then in *error when given).
+// and logo through the report library. False without a track or when nothing
+// was written (the system's reason then in *error when given).
 bool exportToExcel(wpSurveyTrack* track, const QString& fileName, int layout, QString* error = nullptr);
+
+// The same into a file the report library asks for over parent (see
+// Tabulix::exportReport): false on Cancel, or when parent went meanwhile.
+bool exportToExcel(wpSurveyTrack* track, QWidget* parent, int layout);
 
 } // namespace wpSurveyFile

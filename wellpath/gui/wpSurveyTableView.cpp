@@ -1,6 +1,7 @@
 #include "wellpath/gui/wpSurveyTableView.h"
 
 #include "base/InputDialogs.h"
+#include "base/MessageBoxes.h"
 #include "base/ModalWaits.h"
 #include "base/WaitCursor.h"
 #include "base/WidgetHelpers.h"
@@ -298,7 +299,7 @@ std::optional<QList<int>> wpSurveyTableView::rowsAfterWait(const QList<uint64_t>
     const QList<int> rows = current ? current->rowsOf(keys) : QList<int>();
     if (current && rows.size() == keys.size())
         return rows;
-    QMessageBox::warning(this, title, tr("Some of the surveys are no longer in the track: nothing was changed."));
+    showWarning(this, title, tr("Some of the surveys are no longer in the track: nothing was changed."));
     return std::nullopt;
 }
 
@@ -307,8 +308,7 @@ void wpSurveyTableView::interpolate()
     wpSurveyTrack* current = track();
     if (!current)
         return;
-    wpInterpDlg dialog(this, current);
-    dialog.exec();
+    modalRun(new wpInterpDlg(this, current));
 }
 
 void wpSurveyTableView::exportExcel(int layout)
@@ -317,7 +317,7 @@ void wpSurveyTableView::exportExcel(int layout)
     if (!current)
         return;
     const WaitCursor wait;
-    wpSurveyFile::exportToExcel(current, QString(), layout);
+    wpSurveyFile::exportToExcel(current, this, layout);
 }
 
 void wpSurveyTableView::exportUt()
@@ -328,8 +328,8 @@ void wpSurveyTableView::exportUt()
     const QString fileName = wpSurveyFile::askUtFileName(*current, this);
     QString reason;
     if (!fileName.isEmpty() && !wpSurveyFile::writeUt(current, fileName, &reason))
-        QMessageBox::warning(this, tr("Export"),
-                             tr("The file \"%1\" could not be written:\n%2").arg(fileName, reason));
+        showWarning(this, tr("Export"),
+                    tr("The file \"%1\" could not be written:\n%2").arg(fileName, reason));
 }
 
 void wpSurveyTableView::importTextFile()
@@ -343,7 +343,7 @@ void wpSurveyTableView::importTextFile()
     QString error;
     const std::optional<QString> text = wpSurveyFile::readImportFile(fileName, &error);
     if (!text) {
-        QMessageBox::warning(this, tr("Import"), tr("The file \"%1\" could not be read:\n%2").arg(fileName, error));
+        showWarning(this, tr("Import"), tr("The file \"%1\" could not be read:\n%2").arg(fileName, error));
         return;
     }
     wpSurveyFile::importText(current, *text, this);
@@ -374,18 +374,18 @@ void wpSurveyTableView::editRow(const QModelIndex& index)
     const QPointer<wpSurveyTrack> current = track();
     if (!current || !index.isValid() || index.row() >= current->count())
         return;
-    wpSurveyEditDlg dialog(this, &current->well()->data);
-    dialog.setWindowTitle(tr("Edit survey"));
+    ModalDialog dialog(new wpSurveyEditDlg(this, &current->well()->data));
+    dialog->setWindowTitle(tr("Edit survey"));
     // The copy keeps the station's key: stations arriving meanwhile move it, not the edit.
-    dialog.setStation(current->stations().at(index.row()));
-    if (dialog.exec() != QDialog::Accepted)
+    dialog->setStation(current->stations().at(index.row()));
+    if (!dialog.accepted())
         return;
-    if (!current || current != track() || !current->editStation(dialog.station())) {
-        QMessageBox::warning(this, dialog.windowTitle(),
-                             tr("The survey is no longer in the track: nothing was changed."));
+    if (!current || current != track() || !current->editStation(dialog->station())) {
+        showWarning(this, dialog->windowTitle(),
+                    tr("The survey is no longer in the track: nothing was changed."));
         return;
     }
-    const int row = current->rowOf(dialog.station());
+    const int row = current->rowOf(dialog->station());
     setCurrentIndex(m_model->index(row, 0));
     emit rowChanged(m_trackId, row);
 }
@@ -395,13 +395,13 @@ void wpSurveyTableView::newSurvey()
     wpSurveyTrack* current = track();
     if (!current)
         return;
-    wpSurveyEditDlg dialog(this, &current->well()->data);
-    dialog.setWindowTitle(tr("New survey"));
-    dialog.setDateTime(QDateTime::currentDateTime());
-    if (dialog.exec() != QDialog::Accepted)
+    ModalDialog dialog(new wpSurveyEditDlg(this, &current->well()->data));
+    dialog->setWindowTitle(tr("New survey"));
+    dialog->setDateTime(QDateTime::currentDateTime());
+    if (!dialog.accepted())
         return;
     // A station the file refused has no id to find it by; rowOfId(-1) would name another.
-    const int id = current->appendStation(dialog.station());
+    const int id = current->appendStation(dialog->station());
     if (id != -1)
         setCurrentIndex(m_model->index(current->rowOfId(id), 0));
 }
@@ -410,14 +410,17 @@ void wpSurveyTableView::deleteSelected()
 {
     wpSurveyTrack* current = track();
     const QList<uint64_t> selected = current ? current->keysOf(selectedRowList()) : QList<uint64_t>();
+    const QPointer<wpSurveyTableView> alive(this);
     if (current
-        && QMessageBox::question(this, tr("Delete surveys"), tr("Are you sure to delete the selected rows?"),
-                                 QMessageBox::Yes | QMessageBox::No)
+        && askQuestion(this, tr("Delete surveys"), tr("Are you sure to delete the selected rows?"),
+                        QMessageBox::Yes | QMessageBox::No)
                == QMessageBox::Yes) {
         if (const std::optional<QList<int>> rows = rowsAfterWait(selected, tr("Delete surveys")))
             deleteRows(*track(), *rows);
     }
-    updateActions();
+    // The question or a warning after it may have waited while the window went.
+    if (alive)
+        updateActions();
 }
 
 void wpSurveyTableView::deleteRows(wpSurveyTrack& current, const QList<int>& rows)
