@@ -33,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const RawPressureReader::Header header = reader.readHeader(file);
     fuzzRequire(reader.configuration().size() < RawPressureReader::headerLineLimit);
     // A recording is 8-bit text: one that holds a NUL is refused at its header, or read as any other.
+    // Text mode drops every CR before the reader sees the bytes.
+    const QByteArray seen = (choice & 4) ? QByteArray(bytes).replace('\r', QByteArray()) : bytes;
     if (header == RawPressureReader::Header::Utf16)
-        fuzzRequire(bytes.contains('\0') || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"));
+        fuzzRequire(seen.contains('\0') || seen.startsWith("\xFF\xFE") || seen.startsWith("\xFE\xFF"));
     if (header != RawPressureReader::Header::Read) {
         fuzzRequire(reader.samplesRead() == 0);
         return 0;
