@@ -42,12 +42,28 @@ QString tooLarge(qint64 maxBytes)
     return OperatorFile::tr("The file is larger than %1.").arg(OperatorFile::sizeText(maxBytes));
 }
 
+bool openResource(QFile& file, const QString& path, qint64 maxBytes, QString* error)
+{
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refused(error, ioErrorText(file.errorString()));
+    if (file.size() > maxBytes) {
+        file.close();
+        return refused(error, tooLarge(maxBytes));
+    }
+    return true;
+}
+
 } // namespace
 
 bool OperatorFile::open(QFile& file, const QString& path, qint64 maxBytes, QString* error)
 {
+    // Said as QFile says it, in the operator's language.
     if (path.isEmpty())
-        return refused(error, ioErrorText(ENOENT));
+        return refused(error, ioErrorText(QStringLiteral("No file name specified")));
+    // One of the program's own resources (a preset, a sample): no device, no file of the project.
+    if (path.startsWith(u':'))
+        return openResource(file, path, maxBytes, error);
     if (const QString kept = KeptFiles::refusalToRead(path); !kept.isEmpty())
         return refused(error, kept);
     const QByteArray name = QFile::encodeName(path);
