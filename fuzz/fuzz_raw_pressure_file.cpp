@@ -1,6 +1,7 @@
 // Raw pressure files come from other rigs and other programs: whatever bytes
 // they hold, the reader must take them in bounded steps without reading past
 // its buffers, and hand the decoder only finite samples.
+#include "base/TextLines.h"
 #include "decoder/RawPressureFile.h"
 
 #include "fuzz/FuzzCheck.h"
@@ -33,8 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const RawPressureReader::Header header = reader.readHeader(file);
     fuzzRequire(reader.configuration().size() < RawPressureReader::headerLineLimit);
     // A recording is 8-bit text: one that holds a NUL is refused at its header, or read as any other.
-    // Text mode drops every CR before the reader sees the bytes.
-    const QByteArray seen = (choice & 4) ? QByteArray(bytes).replace('\r', QByteArray()) : bytes;
+    // Text mode drops every CR before the reader sees the bytes, and the reader passes over a UTF-8 mark.
+    const QByteArray dropped = (choice & 4) ? QByteArray(bytes).replace('\r', QByteArray()) : bytes;
+    const QByteArrayView seen = withoutByteOrderMark(QByteArrayView(dropped));
     if (header == RawPressureReader::Header::Utf16)
         fuzzRequire(seen.contains('\0') || seen.startsWith("\xFF\xFE") || seen.startsWith("\xFE\xFF"));
     if (header != RawPressureReader::Header::Read) {
