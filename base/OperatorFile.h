@@ -19,7 +19,8 @@ class QFile;
 // - of at most maxBytes, the bound of what its reader reads, checked before it is
 //   read (and while a whole read runs, for a file that grows meanwhile).
 // Each refusal says why in the operator's words. A path of the program's own
-// resources (":/...") is read as Qt reads it, its size bound alone checked.
+// resources (a name that begins with a colon) is read as Qt reads it, its size
+// bound alone checked.
 class OperatorFile {
     Q_DECLARE_TR_FUNCTIONS(OperatorFile)
 public:
