@@ -74,7 +74,7 @@ QString sqlText(const std::string& text)
 
 // Puts the header the file had back in place: switching to the log changes nothing
 // else in a file (its mark and its change counters), so that it is as it was found.
-// The file is closed by then.
+// The file is closed by then, and still held.
 bool restoreHeader(const QString& fileName, const QByteArray& header)
 {
     QFile file(fileName);
@@ -140,6 +140,13 @@ bool MwdDatabase::open(const QString& fileName)
 {
     m_criticalLines.endRun();
     m_logNotReadWhole.clear();
+    // A file the open project keeps beside it (its log, the log's index, its journal) is
+    // read as no project: each descriptor of it opened and closed here would drop the
+    // locks SQLite holds on it for the open project.
+    if (const QString kept = KeptFiles::keptAt(fileName); !kept.isEmpty() && kept != KeptFiles::owner()) {
+        recordRefusal(KeptFiles::refusalToRead(fileName));
+        return false;
+    }
     // Held before anything reads it. A file another program holds as its open project is
     // refused, even where SQLite's own locks on it went (closed under that program).
     std::shared_ptr<ProjectFileHold> hold = holdOf(fileName);
@@ -691,6 +698,9 @@ bool MwdDatabase::refuseToOpen(const QStringList& madeOnReading, const QByteArra
     const QString file = fileName();
     // Only a log that holds nothing goes with the switch: nothing was committed into it.
     const bool logEmpty = QFileInfo(file + QStringLiteral("-wal")).size() == 0;
+    // Held until its header is back: another program that took it between would have
+    // its own header written over.
+    const std::shared_ptr<ProjectFileHold> hold = m_hold;
     disconnectAll();
     if (!headerFound.isEmpty() && logEmpty && !restoreHeader(file, headerFound))
         qWarning().noquote() << "The project file" << file << "stays in the form of an open file";

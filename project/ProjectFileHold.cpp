@@ -55,6 +55,11 @@ bool heldByAnother(int error)
 ProjectFileHold::ProjectFileHold(const QString& fileName)
     : m_file(FileIdentity::of(fileName))
 {
+    // A file this process has open already (a file SQLite holds here, its log or the
+    // log's index) is not opened again: the close of this descriptor, on a failed lock
+    // or with the hold, would drop every lock SQLite holds on it here.
+    if (m_file.isHeldOpen(&ProjectFileHold::isHoldDescriptor))
+        return;
     const QByteArray path = QFile::encodeName(fileName);
     // A file that may only be read (a read-only disk) is held as a reader holds it: only
     // one that writes is kept off, and nothing can write it anyway.

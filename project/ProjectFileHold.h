@@ -23,7 +23,8 @@ public:
     static constexpr off_t Bytes = 1;
 
     // Holds the file at the path, unless another program does: isHeldElsewhere() then.
-    // A file that cannot be opened, or a disk that takes no such lock, is not held.
+    // A file that cannot be opened, or a disk that takes no such lock, is not held; nor is
+    // one a descriptor of this process has open besides a hold's, which is left unopened.
     explicit ProjectFileHold(const QString& fileName);
     ~ProjectFileHold();
     ProjectFileHold(const ProjectFileHold&) = delete;
