@@ -188,6 +188,31 @@ QString runProjectPeer(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(peer.readAllStandardOutput()).trimmed();
 }
 
+QString heldFromAnotherProcess(const QString& program, const QString& file)
+{
+    const QString locks = runProjectPeer(program, {QStringLiteral("locks"), file});
+    if (locks != QLatin1String("file held index held hold held"))
+        return locks;
+    const QString opener = runProjectPeer(program, {QStringLiteral("open"), file});
+    return opener.startsWith(QLatin1String("refused\tAnother program holds the project file locked")) ? QString()
+                                                                                                     : opener;
+}
+
+MwdRecord rowAtDepth(double depth)
+{
+    MwdRecord record;
+    record.values[1] = depth;
+    return record;
+}
+
+QList<MwdRecord> rowsFrom(double depth, int count)
+{
+    QList<MwdRecord> rows;
+    for (int i = 0; i < count; ++i)
+        rows << rowAtDepth(depth + i);
+    return rows;
+}
+
 bool readsWhole(const QString& file, const QString& sql)
 {
     const QString name = QUuid::createUuid().toString();

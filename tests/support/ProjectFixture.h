@@ -1,6 +1,9 @@
 #pragma once
 
+#include "project/MwdRecord.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -82,6 +85,14 @@ int makeProjectIn(const QString& file, ProjectForm form);
 // What the second process of the project library (tests/support/project_peer_main.cpp,
 // at `program`) says to the arguments: its lines, once it ended.
 QString runProjectPeer(const QString& program, const QStringList& arguments);
+// Empty when another process finds the project at `file` held as a program of the suite
+// holds its open project (SQLite's lock on the file and its share of the log's index,
+// besides the hold), and the second process of the project library at `program` is
+// refused opening it; what it found otherwise.
+QString heldFromAnotherProcess(const QString& program, const QString& file);
+// A logging row at that MD; `count` of them a metre apart from `depth` on.
+MwdRecord rowAtDepth(double depth);
+QList<MwdRecord> rowsFrom(double depth, int count);
 // Whether every row of the statement reads whole from the file, on a connection of its own.
 bool readsWhole(const QString& file, const QString& sql);
 // The output lines of the system's sqlite3 tool on a file; one line saying so when it fails.
