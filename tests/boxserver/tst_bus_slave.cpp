@@ -29,6 +29,7 @@ private slots:
     void slaveTakesABroadcastWithoutAnswering();
     void aFrameWhoseEotIsLostIsTakenOnce_data();
     void aFrameWhoseEotIsLostIsTakenOnce();
+    void aLateEchoOfABinaryFrameIsNoAck();
     void aFullQueueDropsItsOldestFrame();
     void aFramePushedOutWhileInFlightTakesNoOtherWithIt();
     void sendRefusesWhatCannotGoOnTheBus_data();
@@ -160,6 +161,28 @@ static QString pollSlave(FakeToolBus& bus)
         if (all[size_t(i)].fromProgram && all[size_t(i)].kind == BusElement::Frame)
             return QString::fromStdString(all[size_t(i)].frame.text);
     return at >= 0 ? QStringLiteral("EOT") : QStringLiteral("nothing");
+}
+
+// The echo of a binary frame's control bytes, handed over late, is no
+// answer of the master: its refusal, which follows, is.
+void BusSlaveTest::aLateEchoOfABinaryFrameIsNoAck()
+{
+    BusRig rig(false);
+    rig.bus.setRawFrames(true);
+    rig.bus.setReceiveLatency(3 * SerialPort::echoMarginMs);
+    rig.bus.setMasterFrameAnswer(FakeToolBus::Answer::Nak);
+    rig.start();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::PortOpened), 1, kLong);
+    // The link comes up, emptying the queue, at the first poll.
+    QCOMPARE(pollSlave(rig.bus), QStringLiteral("EOT"));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::LinkUp), 1, kLong);
+    rig.thread->setBinaryMode(true);
+    QVERIFY(rig.thread->send({"____20WCom01", std::string("A\x06" "B", 3)}));
+    rig.bus.transmit(FakeToolBus::pollBytes("01"));
+    QVERIFY(waitForRun(rig.bus, {"bus: poll 01", "pc: frame", "pc: ENQ", "bus: NAK", "pc: EOT"}) >= 0);
+    rig.takePostedEvents();
+    QCOMPARE(rig.events.withCode(ServerEvent::ProtocolError).size(), size_t(1));
+    QCOMPARE(rig.events.withCode(ServerEvent::ProtocolError)[0].text, QStringLiteral("tx: received NAK"));
 }
 
 void BusSlaveTest::aFullQueueDropsItsOldestFrame()
