@@ -34,6 +34,7 @@ constexpr int afterWakeUpMs = 10;
 constexpr int masterIdleMs = 2;
 constexpr std::uint32_t longestByteWaitMs = 5;
 constexpr std::size_t addressLength = 12;
+constexpr std::size_t longestOwedEcho = 64 * 1024;
 constexpr BusNode slaveNode = busNode('0', '1');
 
 SerialPortSettings lineSettings()
@@ -84,7 +85,7 @@ int QBusMaster::step()
         return openOrSearch();
     limitReadWait();
     std::uint8_t byte = 0;
-    if (port->read(&byte, 1) == 1)
+    if (port->read(&byte, 1) == 1 && !isOwedEcho(byte))
         handleByte(byte);
     if (port->lineLost())
         return closeLostLine();
@@ -135,6 +136,7 @@ bool QBusMaster::openPort(const std::string& name)
     if (port->isOpen())
         port->applySettings();
     const bool opened = port->open();
+    echoOwed.clear();
     slaveWindow = 0;
     linkUp = false;
     nodes.refill();
@@ -161,10 +163,31 @@ QString QBusMaster::portProblem() const
                                         QString::fromStdWString(port->errorString()));
 }
 
+// The echo of what was written comes first on the line, before any answer;
+// what of it did not come in its time is still owed, and comes later.
 void QBusMaster::writeBytes(std::string_view bytes)
 {
     const std::size_t written = port->write(bytes.data(), bytes.size());
-    port->readEcho(written, *clock);
+    echoOwed.append(bytes.substr(0, written));
+    echoOwed.erase(0, port->readEcho(written, *clock));
+    // A line that stopped hearing itself owes no echo: what is kept stays bounded.
+    if (echoOwed.size() > longestOwedEcho)
+        echoOwed.clear();
+}
+
+// A late echo of our own bytes is no answer: an EOT of ours would pass for a
+// node's, a control byte of a binary frame for its ACK. A byte that is not the
+// echo owed means the echo was lost or garbled: nothing more of it is awaited.
+bool QBusMaster::isOwedEcho(std::uint8_t byte)
+{
+    if (echoOwed.empty())
+        return false;
+    if (char(byte) != echoOwed.front()) {
+        echoOwed.clear();
+        return false;
+    }
+    echoOwed.erase(0, 1);
+    return true;
 }
 
 void QBusMaster::handleByte(std::uint8_t byte)
@@ -204,13 +227,43 @@ void QBusMaster::handleTxAnswer(std::uint8_t byte)
 
 void QBusMaster::handleReceivedEnd(std::uint8_t byte)
 {
+    if (!config.master && startsLinkRequest(byte)) {
+        // The other master polls or selects again: the EOT of the frame was
+        // lost, and this ENQ asks no acknowledgement of it.
+        endReception();
+        handleSlaveByte(byte);
+        return;
+    }
     if (char(byte) == EOT) {
         deliverReceived();
         goIdle();
     } else if (char(byte) == ENQ && !broadcastReceived) {
         const char answer = parser.error == QMixFrameOk ? ACK : NAK;
         writeBytes(std::string_view(&answer, 1));
+        receivedAcknowledged = answer == ACK;
     }
+}
+
+// A slave keeps the bytes after a received frame in its window: an ENQ after
+// '<' or '>' ends a poll or select, not a frame.
+bool QBusMaster::startsLinkRequest(std::uint8_t byte)
+{
+    const char before = char(slaveWindow & 0xFF);
+    if (char(byte) != ENQ) {
+        slaveWindow = (slaveWindow << 8) | byte;
+        return false;
+    }
+    return before == '<' || before == '>';
+}
+
+// A frame whose EOT never came is the sender's no longer once it was
+// acknowledged, or sent to a broadcast number that nobody acknowledges: it is
+// never sent again, so it is delivered here or lost.
+void QBusMaster::endReception()
+{
+    if (receivedAcknowledged || broadcastReceived)
+        deliverReceived();
+    goIdle();
 }
 
 void QBusMaster::handlePollAnswer(std::uint8_t byte)
@@ -296,7 +349,7 @@ void QBusMaster::onDeadline()
         break;
     case WaitRxEnd:
         post(ServerEvent::ProtocolError, QStringLiteral("timeout: WAIT_RX_END"));
-        goIdle();
+        endReception();
         break;
     case WaitPollAnswer:
         writeBytes(std::string_view(&EOT, 1));
@@ -352,6 +405,7 @@ void QBusMaster::transmitHead(const QueuedFrame& head)
 
 void QBusMaster::startReceiving()
 {
+    receivedAcknowledged = false;
     parser.reset(binaryMode());
     enterState(RxPacket, config.waitRxPacket);
 }

@@ -77,10 +77,13 @@ private:
     QString portProblem() const;
 
     void writeBytes(std::string_view bytes);
+    bool isOwedEcho(std::uint8_t byte);
     void handleByte(std::uint8_t byte);
     void handleSlaveByte(std::uint8_t byte);
     void handleTxAnswer(std::uint8_t byte);
     void handleReceivedEnd(std::uint8_t byte);
+    bool startsLinkRequest(std::uint8_t byte);
+    void endReception();
     void handlePollAnswer(std::uint8_t byte);
     void onDeadline();
     void pollOrTransmit();
@@ -116,9 +119,11 @@ private:
     std::int64_t deadlineNs = 0;
     QMixFrameParser parser;
     QBusNodeTable nodes;
+    std::string echoOwed;              // written bytes whose echo has not come yet
     std::uint32_t slaveWindow = 0;
     bool linkUp = false;
     bool broadcastReceived = false;
+    bool receivedAcknowledged = false; // the frame being received was answered with ACK
     BusNode currentNode = busNode("20");
     char direction = '<';
     std::uint64_t inFlightId = 0;      // the frame last selected or written

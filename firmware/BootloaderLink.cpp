@@ -159,7 +159,7 @@ uint8_t BootloaderLink::transact(std::span<const uint16_t> words)
     if (m_port->write(bytes.data(), bytes.size()) != bytes.size())
         return AnswerNone;
     if (m_echo && !readEcho(bytes.size(), commandByte))
-        return AnswerNone;
+        return unanswered(commandByte);
     // Without the echo the request may still be on its way to the device.
     const auto deadline = replyDeadline(commandByte, m_echo ? 1 : bytes.size() + 1);
     // Noise where the answer belongs (a line at another speed, whose noise may
@@ -191,7 +191,28 @@ uint8_t BootloaderLink::transact(std::span<const uint16_t> words)
         if (m_clock->nanoseconds() >= deadline)
             break;
     }
-    return noise ? AnswerUnreadable : AnswerNone;
+    return noise ? AnswerUnreadable : unanswered(commandByte);
+}
+
+// The board may still answer a request it left unanswered, and then the next
+// request would take that answer for its own: every answer after would be
+// the one before's, and a read-back of a block the board holds wrong could
+// pass on the reply of an equal block before it. Its answer is read away
+// until the line stays quiet for the command's answer time.
+uint8_t BootloaderLink::unanswered(uint8_t command)
+{
+    const uint32_t ownTimeout = m_port->settings.readTimeout;
+    m_port->settings.readTimeout = uint32_t(answerTimeMs(command)) + m_port->lineTimeMs(1);
+    m_port->applyTimeouts();
+    // Bounded by bytes too: a line that never falls quiet ends it as well.
+    uint8_t byte = 0;
+    for (size_t read = 0; read < largestReply && !m_cancelled && !m_port->lineLost(); ++read) {
+        if (m_port->read(&byte, 1) == 0)
+            break;
+    }
+    m_port->settings.readTimeout = ownTimeout;
+    m_port->applyTimeouts();
+    return AnswerNone;
 }
 
 void BootloaderLink::readUntil(std::vector<uint8_t>& buffer, size_t count, int64_t deadline)

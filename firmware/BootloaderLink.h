@@ -139,6 +139,8 @@ private:
     // nanoseconds) passes.
     void readUntil(std::vector<uint8_t>& buffer, size_t count, int64_t deadline);
     bool readEcho(size_t count, uint8_t command);
+    // AnswerNone, once a late answer to the command had its time to come and was read away.
+    uint8_t unanswered(uint8_t command);
     int64_t replyDeadline(uint8_t command, size_t replySize) const;
 
     std::unique_ptr<SerialPort> m_port;

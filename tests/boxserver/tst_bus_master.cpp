@@ -17,6 +17,7 @@ using testsupport::PortCall;
 using testsupport::PortLog;
 
 Q_DECLARE_METATYPE(FakeToolBus::Answer)
+Q_DECLARE_METATYPE(std::optional<QByteArray>)
 
 namespace {
 
@@ -60,8 +61,13 @@ private slots:
     void theNodesAnswerToAFrame();
     void framesFromANode_data();
     void framesFromANode();
+    void aNodesFrameOnABadDayIsTakenOnce_data();
+    void aNodesFrameOnABadDayIsTakenOnce();
 
     void binaryModeCarriesControlBytes();
+    void aLateEchoOfAnEotMakesNoLink();
+    void aLateEchoOfABinaryFrameIsNoAnswer_data();
+    void aLateEchoOfABinaryFrameIsNoAnswer();
 
 };
 
@@ -261,6 +267,52 @@ void BusMasterTest::framesFromANode()
     QCOMPARE(rig.events.count(ServerEvent::ProtocolError), 0);
 }
 
+void BusMasterTest::aNodesFrameOnABadDayIsTakenOnce_data()
+{
+    QTest::addColumn<bool>("flawed");
+    QTest::addColumn<std::optional<QByteArray>>("ending");
+    QTest::addColumn<QStringList>("errors");
+    const std::optional<QByteArray> eot;
+    const QStringList none;
+    const QStringList noEnd{QStringLiteral("timeout: WAIT_RX_END")};
+    // The node heard ACK and let the frame go: it is never sent again.
+    QTest::newRow("ACK, its EOT lost") << false << std::optional(QByteArray()) << noEnd;
+    QTest::newRow("ACK, its EOT garbled") << false << std::optional(QByteArray("\x84")) << noEnd;
+    // NAK: the node keeps the frame and sends it again at a later poll.
+    QTest::newRow("noise on the frame: NAK") << true << eot << none;
+    QTest::newRow("noise on the frame: NAK, its EOT lost") << true << std::optional(QByteArray()) << noEnd;
+}
+
+// A node's frame meets the line's bad moments: whatever is lost, the frame
+// reaches the clients once, and only whole.
+void BusMasterTest::aNodesFrameOnABadDayIsTakenOnce()
+{
+    QFETCH(bool, flawed);
+    QFETCH(std::optional<QByteArray>, ending);
+    QFETCH(QStringList, errors);
+    BusRig rig(true);
+    rig.bus.addNode("20");
+    rig.timeOnlyQuietLine();
+    rig.start();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::LinkUp), 1, kLong);
+    if (flawed)
+        rig.bus.flawNextFrame("20");
+    if (ending)
+        rig.bus.endNextFrameWith("20", *ending);
+    const QMixMessage reply{"WCom01MPTx20", "Flow=1"};
+    rig.bus.queueFrame("20", reply);
+    const qsizetype at = waitForRun(rig.bus, {"pc: poll 20", "bus: frame", "bus: ENQ", "pc: ACK"});
+    QVERIFY2(at >= 0, qPrintable(rig.bus.trace().join(QLatin1Char(','))));
+    // Two polls of 20 after the ACK: one that would find the frame again, had it been kept.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.bus.trace().mid(at + 4).count(QStringLiteral("pc: poll 20")) >= 2, kLong);
+    rig.takePostedEvents();
+    QCOMPARE(rig.events.messages(), std::vector<QMixMessage>{reply});
+    QStringList told;
+    for (const auto& event : rig.events.withCode(ServerEvent::ProtocolError))
+        told << event.text;
+    QCOMPARE(told, errors);
+}
+
 // vr_binmode: frames go out without DLE stuffing and come in read raw.
 void BusMasterTest::binaryModeCarriesControlBytes()
 {
@@ -284,6 +336,68 @@ void BusMasterTest::binaryModeCarriesControlBytes()
     rig.bus.queueRawFrame("20", QByteArray::fromStdString(encodeQMixFrame(in, false)));
     QTRY_COMPARE_WITH_TIMEOUT(rig.events.messages().size(), size_t(1), kLong);
     QCOMPARE(rig.events.messages()[0], in);
+}
+
+// Longer than the engine waits for an echo beyond its time on the line.
+constexpr int lateEchoMs = 3 * SerialPort::echoMarginMs;
+
+// An adapter on a loaded machine hands the line's bytes over late: the echo
+// of the EOT that ends an unanswered poll then comes while the next node is
+// awaited, and is no answer of that node.
+void BusMasterTest::aLateEchoOfAnEotMakesNoLink()
+{
+    BusRig rig(true);
+    rig.bus.setReceiveLatency(lateEchoMs);
+    rig.timeOnlyQuietLine();
+    rig.start();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.bus.polledNodes().size() >= 4, kLong);
+    rig.takePostedEvents();
+    QCOMPARE(rig.events.count(ServerEvent::LinkUp), 0);
+    QCOMPARE(rig.bus.polledNodes().mid(0, 4), (QList<QByteArray>{"28", "27", "26", "25"}));
+}
+
+void BusMasterTest::aLateEchoOfABinaryFrameIsNoAnswer_data()
+{
+    QTest::addColumn<char>("control");
+    QTest::addColumn<FakeToolBus::Answer>("answer");
+    QTest::addColumn<int>("deliveries");
+    QTest::addColumn<QStringList>("errors");
+    QTest::newRow("an ACK in the text, refused") << '\x06' << FakeToolBus::Answer::Nak << 0
+                                                 << QStringList{"tx: received NAK"};
+    QTest::newRow("a NAK in the text, taken") << '\x15' << FakeToolBus::Answer::Ack << 1 << QStringList{};
+    QTest::newRow("an EOT in the text, taken") << '\x04' << FakeToolBus::Answer::Ack << 1 << QStringList{};
+}
+
+// In binary mode a frame's text goes out with its control bytes: their echo,
+// late, is not the node's answer to the frame, which follows it.
+void BusMasterTest::aLateEchoOfABinaryFrameIsNoAnswer()
+{
+    QFETCH(char, control);
+    QFETCH(FakeToolBus::Answer, answer);
+    QFETCH(int, deliveries);
+    QFETCH(QStringList, errors);
+    BusRig rig(true);
+    rig.bus.addNode("20");
+    rig.bus.setFrameAnswer("20", answer);
+    rig.bus.setRawFrames(true);
+    rig.bus.setReceiveLatency(lateEchoMs);
+    rig.timeOnlyQuietLine();
+    rig.start();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::LinkUp), 1, kLong);
+    rig.thread->setBinaryMode(true);
+    const QMixMessage out{"____20WCom01", std::string("A") + control + "B"};
+    QVERIFY(rig.thread->send(out));
+    const qsizetype at = waitForRun(rig.bus, {"pc: select 20", "bus: ACK", "pc: frame", "pc: ENQ"});
+    QVERIFY(at >= 0);
+    // Two polls of 20 after the frame: a frame kept would be selected again between them.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.bus.trace().mid(at).count(QStringLiteral("pc: poll 20")) >= 2, kLong);
+    rig.takePostedEvents();
+    QCOMPARE(programTrace(rig.bus).count(QStringLiteral("pc: frame")), 1);
+    QCOMPARE(int(rig.bus.delivered("20").size()), deliveries);
+    QStringList told;
+    for (const auto& event : rig.events.withCode(ServerEvent::ProtocolError))
+        told << event.text;
+    QCOMPARE(told, errors);
 }
 
 VELMORA_TEST_MAIN(BusMasterTest)

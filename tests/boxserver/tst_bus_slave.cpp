@@ -27,6 +27,9 @@ private slots:
     void slaveAnswersPollsOfNode01Only();
     void slaveLosesItsLinkInSilence();
     void slaveTakesABroadcastWithoutAnswering();
+    void aFrameWhoseEotIsLostIsTakenOnce_data();
+    void aFrameWhoseEotIsLostIsTakenOnce();
+    void aLateEchoOfABinaryFrameIsNoAck();
     void aFullQueueDropsItsOldestFrame();
     void aFramePushedOutWhileInFlightTakesNoOtherWithIt();
     void sendRefusesWhatCannotGoOnTheBus_data();
@@ -89,6 +92,59 @@ void BusSlaveTest::slaveTakesABroadcastWithoutAnswering()
     QCOMPARE(rig.bus.programBytes(), QByteArray());
 }
 
+void BusSlaveTest::aFrameWhoseEotIsLostIsTakenOnce_data()
+{
+    QTest::addColumn<bool>("broadcast");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QByteArray>("answered");
+    QTest::addColumn<int>("errors");
+    const QByteArray selected("\x06\x06"); // to the select and to the frame
+    // The other master's EOT does not come: it went silent, or polls on.
+    QTest::newRow("selected, then silence") << false << QByteArray() << selected << 1;
+    QTest::newRow("selected, then a poll of 02") << false << FakeToolBus::pollBytes("02") << selected << 0;
+    QTest::newRow("selected, then a poll of 01") << false << FakeToolBus::pollBytes("01") << selected + '\x04' << 0;
+    QTest::newRow("selected, then a select of 02") << false << FakeToolBus::selectBytes("02") << selected << 0;
+    QTest::newRow("a broadcast, then silence") << true << QByteArray() << QByteArray() << 1;
+    QTest::newRow("a broadcast, then a poll of 02") << true << FakeToolBus::pollBytes("02") << QByteArray() << 0;
+}
+
+// A frame the slave acknowledged, or took as a broadcast, is never sent again:
+// it reaches the clients once though its EOT is lost, and the other master's
+// next poll or select is no request to acknowledge it.
+void BusSlaveTest::aFrameWhoseEotIsLostIsTakenOnce()
+{
+    QFETCH(bool, broadcast);
+    QFETCH(QByteArray, after);
+    QFETCH(QByteArray, answered);
+    QFETCH(int, errors);
+    BusRig rig(false);
+    rig.start();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::PortOpened), 1, kLong);
+    const QMixMessage news{broadcast ? "____##MPTx20" : "____01MPTx20", "Time=1"};
+    const QByteArray frame = QByteArray::fromStdString(encodeQMixFrame(news, true));
+    if (broadcast) {
+        rig.bus.transmit(FakeToolBus::selectBytes("##") + frame);
+    } else {
+        // As a master does: the frame after the select's ACK, the next step after the frame's.
+        rig.bus.transmit(FakeToolBus::selectBytes("01"));
+        QVERIFY(waitForRun(rig.bus, {"bus: select 01", "pc: ACK"}) >= 0);
+        rig.bus.transmit(frame + '\x05');
+        QVERIFY(waitForRun(rig.bus, {"bus: frame", "bus: ENQ", "pc: ACK"}) >= 0);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(rig.bus.trace().filter(QStringLiteral("bus: frame")).size(), 1, kLong);
+    rig.bus.transmit(after);
+    if (errors)
+        QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::ProtocolError), errors, kLong);
+    // A last poll of 01, answered with EOT, shows the slave idle and all it did before.
+    const QByteArray probed = answered + '\x04';
+    rig.bus.transmit(FakeToolBus::pollBytes("01"));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.bus.programBytes().size() >= probed.size(), kLong);
+    rig.takePostedEvents();
+    QCOMPARE(rig.bus.programBytes(), probed);
+    QCOMPARE(rig.events.messages(), std::vector<QMixMessage>{news});
+    QCOMPARE(rig.events.count(ServerEvent::ProtocolError), errors);
+}
+
 // Polls node 01 as a foreign master and returns what the program answered.
 static QString pollSlave(FakeToolBus& bus)
 {
@@ -105,6 +161,28 @@ static QString pollSlave(FakeToolBus& bus)
         if (all[size_t(i)].fromProgram && all[size_t(i)].kind == BusElement::Frame)
             return QString::fromStdString(all[size_t(i)].frame.text);
     return at >= 0 ? QStringLiteral("EOT") : QStringLiteral("nothing");
+}
+
+// The echo of a binary frame's control bytes, handed over late, is no
+// answer of the master: its refusal, which follows, is.
+void BusSlaveTest::aLateEchoOfABinaryFrameIsNoAck()
+{
+    BusRig rig(false);
+    rig.bus.setRawFrames(true);
+    rig.bus.setReceiveLatency(3 * SerialPort::echoMarginMs);
+    rig.bus.setMasterFrameAnswer(FakeToolBus::Answer::Nak);
+    rig.start();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::PortOpened), 1, kLong);
+    // The link comes up, emptying the queue, at the first poll.
+    QCOMPARE(pollSlave(rig.bus), QStringLiteral("EOT"));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.events.count(ServerEvent::LinkUp), 1, kLong);
+    rig.thread->setBinaryMode(true);
+    QVERIFY(rig.thread->send({"____20WCom01", std::string("A\x06" "B", 3)}));
+    rig.bus.transmit(FakeToolBus::pollBytes("01"));
+    QVERIFY(waitForRun(rig.bus, {"bus: poll 01", "pc: frame", "pc: ENQ", "bus: NAK", "pc: EOT"}) >= 0);
+    rig.takePostedEvents();
+    QCOMPARE(rig.events.withCode(ServerEvent::ProtocolError).size(), size_t(1));
+    QCOMPARE(rig.events.withCode(ServerEvent::ProtocolError)[0].text, QStringLiteral("tx: received NAK"));
 }
 
 void BusSlaveTest::aFullQueueDropsItsOldestFrame()

@@ -200,6 +200,7 @@ private slots:
     void badBlockIsErasedAgain();
     void aStrayAnswerCodeIsNoAnswer();
     void readBackMismatchFails();
+    void lateReadBacksNeverVerifyABlock();
     void aStepWithoutAValidAnswerEndsTheRun_data();
     void aStepWithoutAValidAnswerEndsTheRun();
     void aRefusalIsAskedAgainAtTheStepsPace_data();
@@ -442,6 +443,30 @@ void BurnThreadTest::readBackMismatchFails()
     for (const auto& request : rig.board.requests(CommandRead))
         blocksRead.insert(request.argument);
     QCOMPARE(blocksRead.size(), size_t(3));
+}
+
+// A board whose read-backs come later than the link waits for them: each
+// reply then comes in the time of the request after its own. Two equal blocks
+// must not pass for each other: the second, which reads back wrong, is never
+// taken as verified by the first one's reply.
+void BurnThreadTest::lateReadBacksNeverVerifyABlock()
+{
+    Rig rig;
+    const int readMs = 300; // the link's time for a read-back
+    rig.board.answerLate(CommandRead, readMs * 3 / 2);
+    rig.board.flipReadBack(0x3305);
+    QVERIFY(rig.makeFile({"--data", "0x3100:" + QString::fromLatin1(QByteArray(1024, 0x00).toHex())}));
+    rig.start();
+    QVERIFY(rig.passPowerUp());
+    // Step deadlines pass as the test moves the clock on; answers have their own.
+    QVERIFY(QTest::qWaitFor([&] {
+        rig.clock->advanceMs(50);
+        return rig.thread.isFinished();
+    }, 60000));
+    const QStringList log = rig.deliveredLog();
+    QVERIFY2(!log.contains("Verification successful"), qPrintable(log.join('\n')));
+    QCOMPARE(log.back(), QStringLiteral("error: <b>Failed</b>"));
+    QVERIFY(rig.board.requests(CommandReset).empty());
 }
 
 void BurnThreadTest::aStepWithoutAValidAnswerEndsTheRun_data()

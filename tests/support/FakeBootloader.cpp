@@ -122,6 +122,12 @@ void FakeBootloader::failNextBlankCheck(uint32_t address)
     m_notBlank = address % memorySize;
 }
 
+void FakeBootloader::answerLate(uint8_t command, int delayMs)
+{
+    std::lock_guard lock(m_mutex);
+    m_late.emplace(command, qint64(delayMs) * 1000);
+}
+
 void FakeBootloader::sendStrayBytes(const QByteArray& bytes, std::optional<uint8_t> beforeCommand)
 {
     std::lock_guard lock(m_mutex);
@@ -303,6 +309,7 @@ void FakeBootloader::handle(BootloaderRequest request)
 {
     QByteArray stray;
     QByteArray answer;
+    qint64 delayUs = 0;
     {
         std::lock_guard lock(m_mutex);
         if (m_silenceFrom == request.command)
@@ -312,11 +319,14 @@ void FakeBootloader::handle(BootloaderRequest request)
                 stray = std::exchange(m_stray, QByteArray());
             answer = answerTo(request);
         }
+        if (m_late && m_late->first == request.command)
+            delayUs = m_late->second;
     }
     request.answerSize = int(stray.size() + answer.size());
     // The answer comes a moment after the stray bytes, as a board's does after a
     // glitch: a reader that takes the first byte alone for the answer is fooled.
-    const qint64 answerFromUs = stray.isEmpty() ? m_lineFreeUs : schedule(stray, m_lineFreeUs) + strayGapUs;
+    const qint64 fromUs = m_lineFreeUs + delayUs;
+    const qint64 answerFromUs = stray.isEmpty() ? fromUs : schedule(stray, fromUs) + strayGapUs;
     request.answerEndUs = answer.isEmpty() ? m_lineFreeUs : schedule(answer, answerFromUs);
     std::lock_guard lock(m_mutex);
     m_requests.push_back(std::move(request));

@@ -6,7 +6,8 @@
 // take their time on the line at the speed the program set (ptyLineSpeed);
 // on a one-wire line every byte the program sends comes back as its echo.
 // Faults come on cue: a flipped read-back byte, a block that is not blank,
-// silence, refusals, noise for an answer, stray bytes before an answer.
+// silence, refusals, noise for an answer, stray bytes before an answer,
+// answers later than the program waits for them.
 // Every request is recorded.
 
 #include "tests/support/PtyPair.h"
@@ -72,6 +73,10 @@ public:
     void flipReadBack(uint32_t address);
     // The next blank check whose range holds the address answers "not blank".
     void failNextBlankCheck(uint32_t address);
+    // Every answer to this command leaves the board this long after it heard
+    // the request, as from a board busy with its flash; what it hears
+    // meanwhile waits its turn.
+    void answerLate(uint8_t command, int delayMs);
     // Sent before the next answer, or before the next answer to this command;
     // the answer follows them 3 ms later.
     void sendStrayBytes(const QByteArray& bytes, std::optional<uint8_t> beforeCommand = std::nullopt);
@@ -146,6 +151,7 @@ private:
     std::optional<std::pair<uint8_t, QByteArray>> m_garbled;
     std::optional<uint32_t> m_flipped;
     std::optional<uint32_t> m_notBlank;
+    std::optional<std::pair<uint8_t, qint64>> m_late; // command, delay µs
     QByteArray m_stray;
     std::optional<uint8_t> m_strayBefore;
     std::vector<BootloaderRequest> m_requests;

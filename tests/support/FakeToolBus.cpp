@@ -3,6 +3,7 @@
 #include "comm/QMixFrame.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace testsupport {
 
@@ -194,6 +195,7 @@ void FakeToolBus::serve()
             takeProgramBytes();
             sent = sendNextByte();
         }
+        passLateBytes();
         if (!sent)
             waitForWork();
     }
@@ -233,12 +235,37 @@ bool FakeToolBus::sendNextByte()
         m_programReader.raw = m_rawFrames;
     }
     if (!head.fromProgram || echo)
-        m_line.writeFar(QByteArray(1, head.byte));
+        toProgram(head.byte);
     std::vector<BusElement> done;
     (head.fromProgram ? m_programReader : m_busReader).feed(head.byte, startUs, endUs, head.fromProgram, done);
     for (const BusElement& element : done)
         onElement(element);
     return true;
+}
+
+void FakeToolBus::toProgram(char byte)
+{
+    qint64 latencyUs = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        latencyUs = m_latencyUs;
+    }
+    if (latencyUs == 0 && m_late.empty())
+        m_line.writeFar(QByteArray(1, byte));
+    else
+        m_late.emplace_back(byte, nowUs() + latencyUs);
+}
+
+void FakeToolBus::passLateBytes()
+{
+    QByteArray due;
+    const qint64 now = nowUs();
+    while (!m_late.empty() && m_late.front().second <= now) {
+        due += m_late.front().first;
+        m_late.pop_front();
+    }
+    if (!due.isEmpty())
+        m_line.writeFar(due);
 }
 
 void FakeToolBus::waitForWork()
@@ -276,8 +303,10 @@ void FakeToolBus::onProgramElement(const BusElement& element)
             sendLine(QByteArray(1, EOT));
             break;
         }
-        sendLine(node->outbox.front() + ENQ);
-        node->outbox.pop_front();
+        QByteArray frame = node->outbox.front();
+        if (std::exchange(node->flawNext, false))
+            frame.back() = frame.back() == '0' ? '1' : '0';
+        sendLine(frame + ENQ);
         m_sendingNode = element.node;
         break;
     }
@@ -322,9 +351,10 @@ void FakeToolBus::onProgramElement(const BusElement& element)
         break;
     case BusElement::Ack:
     case BusElement::Nak:
-        if (!m_sendingNode.isEmpty()) {
-            sendLine(QByteArray(1, EOT));
-            m_sendingNode.clear();
+        if (Node* node = m_sendingNode.isEmpty() ? nullptr : nodeFor(std::exchange(m_sendingNode, {}))) {
+            if (element.kind == BusElement::Ack && !node->outbox.empty())
+                node->outbox.pop_front();
+            sendLine(std::exchange(node->nextEnding, std::nullopt).value_or(QByteArray(1, EOT)));
         }
         break;
     case BusElement::Eot:
@@ -418,6 +448,18 @@ void FakeToolBus::queueRawFrame(const QByteArray& id, const QByteArray& bytes)
     m_nodes[id].outbox.push_back(bytes);
 }
 
+void FakeToolBus::flawNextFrame(const QByteArray& id)
+{
+    std::lock_guard lock(m_mutex);
+    m_nodes[id].flawNext = true;
+}
+
+void FakeToolBus::endNextFrameWith(const QByteArray& id, const QByteArray& ending)
+{
+    std::lock_guard lock(m_mutex);
+    m_nodes[id].nextEnding = ending;
+}
+
 std::vector<QMixMessage> FakeToolBus::delivered(const QByteArray& id) const
 {
     std::lock_guard lock(m_mutex);
@@ -454,6 +496,12 @@ void FakeToolBus::setEcho(bool on)
 {
     std::lock_guard lock(m_mutex);
     m_echo = on;
+}
+
+void FakeToolBus::setReceiveLatency(int ms)
+{
+    std::lock_guard lock(m_mutex);
+    m_latencyUs = qint64(ms) * 1000;
 }
 
 void FakeToolBus::setRawFrames(bool on)

@@ -5,8 +5,11 @@
 // the line speed (the speed the program set, ptyLineSpeed) and comes back as
 // its echo; the nodes hear it and answer on the same line, one byte time after
 // another. The fake plays scripted nodes for a program that is bus master, or
-// a foreign master that the test drives for a program that is a slave. Every
-// element on the line is recorded with its time, and the line can be hung up.
+// a foreign master that the test drives for a program that is a slave. A node
+// keeps a frame it sends until it hears ACK for it, as a real one does, and
+// sends it again at a later poll; on cue its frame meets noise on the line or
+// its EOT is lost or garbled. Every element on the line is recorded with its
+// time, and the line can be hung up.
 
 #include "comm/LinkClock.h"
 #include "comm/QMixFrame.h"
@@ -68,9 +71,15 @@ public:
     // The answer to a select (default ACK) and to the ENQ after a frame (default ACK).
     void setSelectAnswer(const QByteArray& id, Answer answer);
     void setFrameAnswer(const QByteArray& id, Answer answer);
-    // Sent, followed by ENQ, at the node's next poll.
+    // Sent, followed by ENQ, at the node's next poll, and at every poll after
+    // until the program answers it with ACK.
     void queueFrame(const QByteArray& id, const QMixMessage& message);
     void queueRawFrame(const QByteArray& id, const QByteArray& bytes);
+    // The node's next frame reaches the line with its last check digit changed.
+    void flawNextFrame(const QByteArray& id);
+    // After the program's answer to its next frame the node sends these bytes
+    // instead of EOT: none for an EOT lost on the line, another byte for one garbled.
+    void endNextFrameWith(const QByteArray& id, const QByteArray& ending);
     // The frames the node took: acknowledged and ended by EOT (or broadcast).
     std::vector<QMixMessage> delivered(const QByteArray& id) const;
 
@@ -84,6 +93,10 @@ public:
 
     // Off: the line does not hear itself (default on).
     void setEcho(bool on);
+    // Every byte the line carries, echo and answers alike, reaches the program
+    // this long after it left the line, in order, as through an adapter on a
+    // loaded machine; the quiet-line clock runs meanwhile.
+    void setReceiveLatency(int ms);
     // Frames of the program read raw (its binary mode).
     void setRawFrames(bool on);
     // The far end goes away for good, as a pulled adapter.
@@ -114,8 +127,10 @@ private:
         Answer selectAnswer = Answer::Ack;
         Answer frameAnswer = Answer::Ack;
         Tool tool;
-        std::deque<QByteArray> outbox;
+        std::deque<QByteArray> outbox;   // the front leaves when the program acknowledges it
         std::vector<QMixMessage> delivered;
+        bool flawNext = false;
+        std::optional<QByteArray> nextEnding;
     };
 
     // Reads one side's bytes into elements.
@@ -140,6 +155,8 @@ private:
     void serve();
     void takeProgramBytes();
     bool sendNextByte();
+    void toProgram(char byte);
+    void passLateBytes();
     void waitForWork();
     qint64 byteTimeUs() const;
     void onElement(const BusElement& element);
@@ -160,6 +177,7 @@ private:
     mutable std::mutex m_lineMutex;
 
     // Line thread only.
+    std::deque<std::pair<char, qint64>> m_late; // bytes for the program and when they reach it, µs
     std::deque<LineByte> m_pending;
     qint64 m_lineFreeUs = 0;
     ElementReader m_programReader;
@@ -169,6 +187,7 @@ private:
     std::map<QByteArray, Node> m_nodes;
     bool m_answerEveryNode = false;
     bool m_echo = true;
+    qint64 m_latencyUs = 0;
     bool m_rawFrames = false;
     Answer m_masterFrameAnswer = Answer::Ack;
     QByteArray m_toTransmit;
