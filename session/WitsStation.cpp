@@ -71,14 +71,17 @@ void WitsStation::abort()
         ::close(std::exchange(m_fd, -1));
 }
 
-// The end of what a station sends is not the end of what it takes.
+// The end of what a station sends is not the end of what it takes. A station
+// that sends without pause is read a bounded amount per turn of the event loop.
 void WitsStation::readAndDrop()
 {
     std::array<char, 4096> buffer;
-    for (;;) {
+    for (int reads = 0; reads < 16;) {
         const ssize_t count = ::recv(m_fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
-        if (count > 0)
+        if (count > 0) {
+            ++reads;
             continue;
+        }
         if (count == 0) {
             m_reader->setEnabled(false); // an end stays readable
             m_finishedSending = true;
