@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -58,7 +59,9 @@ bool WitsStation::write(const QByteArray& bytes)
     if (m_fd < 0)
         return false;
     m_unsent += bytes;
+    m_unlogged = bytes.size();
     sendUnsent();
+    m_unlogged = 0;
     return m_fd >= 0;
 }
 
@@ -113,8 +116,14 @@ void WitsStation::sendUnsent()
     m_writer->setEnabled(false);
 }
 
+// What the station had not taken yet was logged as sent, but for the bytes
+// of a write that fails: the loss is told.
 void WitsStation::fail(int error)
 {
+    const qint64 unsent = std::max<qint64>(0, bytesToWrite() - m_unlogged);
     abort();
-    emit failed(QString::fromLocal8Bit(std::strerror(error)));
+    QString reason = QString::fromLocal8Bit(std::strerror(error));
+    if (unsent > 0)
+        reason += QStringLiteral(" - %1 bytes not sent are lost").arg(unsent);
+    emit failed(reason);
 }

@@ -38,7 +38,7 @@ public:
 
 signals:
     void finished();
-    // The connection failed or was reset; why.
+    // The connection failed or was reset; why, and how many bytes it had not taken.
     void failed(const QString& reason);
 
 private:
@@ -51,5 +51,6 @@ private:
     QSocketNotifier* m_reader = nullptr;
     QSocketNotifier* m_writer = nullptr;
     QByteArray m_unsent;
+    qint64 m_unlogged = 0;   // the bytes of the write under way, at the end of m_unsent
     bool m_finishedSending = false;
 };

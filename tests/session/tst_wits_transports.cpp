@@ -82,6 +82,7 @@ private slots:
     void tcpClientSendsWhenConnected_data();
     void tcpClientSendsWhenConnected();
     void tcpClientDropsWhatTheReceiverDoesNotTake();
+    void tcpClientTellsWhatAResetReceiverLost();
     void serverPortChangeKeepsTheServer();
     void serverBroadcastsToEveryStation();
     void stationsComeAndGoInTheLog_data();
@@ -322,6 +323,31 @@ void WitsTransportsTest::tcpClientDropsWhatTheReceiverDoesNotTake()
     QVERIFY(client.device.send(packet));
     QVERIFY(client.texts(WitsLogModel::Error)
                 .contains(QStringLiteral("%1 packet(s) dropped while the receiver did not take its data").arg(dropped)));
+}
+
+// Packets a receiver had not taken when its connection was reset were logged
+// as sent: the log says how much of them was lost.
+void WitsTransportsTest::tcpClientTellsWhatAResetReceiverLost()
+{
+    WitsReceiver receiver;
+    WitsDeviceSettings settings = deviceSettings(WitsTransport::TcpClient);
+    settings.remoteTcp = receiver.tcpAddress();
+    Device client(settings);
+    QTRY_COMPARE_WITH_TIMEOUT(client.device.state(), 1, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.acceptedConnections(), 1, kWaitMs);
+    receiver.stallTcp(true);
+    const QByteArray packet = "&&\r\n0101" + QByteArray(64 * 1024, '7') + "\r\n!!\r\n";
+    QDeadlineTimer deadline(60000);
+    while (client.device.send(packet) && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    QVERIFY(!deadline.hasExpired());
+
+    receiver.stopTcp(); // with bytes unread: a reset
+    const QRegularExpression lost("^.+ - (\\d+) bytes not sent are lost$");
+    QTRY_VERIFY_WITH_TIMEOUT(!client.texts(WitsLogModel::Error).filter(lost).isEmpty(), kWaitMs);
+    const qint64 bytes = lost.match(client.texts(WitsLogModel::Error).filter(lost).first()).captured(1).toLongLong();
+    QVERIFY2(bytes > 0 && bytes <= WitsChannel::maxUnsentBytes, qPrintable(QString::number(bytes)));
+    QCOMPARE(client.device.state(), 0);
 }
 
 void WitsTransportsTest::serverPortChangeKeepsTheServer()
