@@ -1,20 +1,8 @@
 #include "session/WitsServer.h"
 
-#include <QTcpSocket>
+#include "session/WitsStation.h"
 
-namespace {
-
-// An IPv4 station on the dual-stack socket shows as ::ffff:a.b.c.d; the
-// operator knows it as a.b.c.d.
-QString stationAddress(const QTcpSocket* station)
-{
-    const QHostAddress address = station->peerAddress();
-    bool mapped = false;
-    const quint32 v4 = address.toIPv4Address(&mapped);
-    return mapped ? QHostAddress(v4).toString() : address.toString();
-}
-
-} // namespace
+#include <algorithm>
 
 WitsServer::~WitsServer()
 {
@@ -23,42 +11,47 @@ WitsServer::~WitsServer()
 
 void WitsServer::incomingConnection(qintptr descriptor)
 {
-    auto* station = new QTcpSocket(this);
+    auto* station = new WitsStation(descriptor, this);
+    const QString address = station->address();
+    if (m_stations.size() >= maxStations) {
+        if (WitsStation* finished = finishedStation()) {
+            removeStation(finished, QStringLiteral("station(%1) disconnected - it sent its end, and a new station takes its place")
+                                        .arg(finished->address()));
+        }
+    }
     if (m_stations.size() >= maxStations) {
         // Taken and closed at once: a connection left waiting would still hold a descriptor.
-        station->setSocketDescriptor(descriptor);
         if (m_turnedAway++ == 0)
-            emit message(QStringLiteral("station(%1) refused - the limit of %2 stations is reached")
-                             .arg(stationAddress(station))
-                             .arg(maxStations));
-        station->abort();
+            emit message(QStringLiteral("station(%1) refused - the limit of %2 stations is reached").arg(address).arg(maxStations));
         delete station;
         return;
     }
-    if (!station->setSocketDescriptor(descriptor)) {
-        emit message(QStringLiteral("station error - %1").arg(station->errorString()));
-        delete station;
-        return;
-    }
-    const QString address = stationAddress(station);
-    connect(station, &QTcpSocket::readyRead, station, [station] { station->readAll(); });
-    connect(station, &QTcpSocket::disconnected, this,
-            [this, station, address] { removeStation(station, QStringLiteral("station(%1) disconnected").arg(address)); });
-    connect(station, &QTcpSocket::errorOccurred, this, [this, station, address](QAbstractSocket::SocketError error) {
-        // A station that hangs up is told by its disconnection.
-        if (error != QAbstractSocket::RemoteHostClosedError)
-            removeStation(station, QStringLiteral("station(%1) error - %2").arg(address, station->errorString()));
+    connect(station, &WitsStation::finished, this, [this, address] {
+        emit message(QStringLiteral("station(%1) sends no more - packets go on to it until one fails").arg(address));
+    });
+    connect(station, &WitsStation::failed, this, [this, station, address](const QString& reason) {
+        // A station that sent its end and then takes nothing has hung up.
+        removeStation(station, station->finishedSending() ? QStringLiteral("station(%1) disconnected").arg(address)
+                                                          : QStringLiteral("station(%1) error - %2").arg(address, reason));
     });
     m_stations.append(station);
     // QTcpServer::newConnection follows; the station is never queued as pending.
     emit message(QStringLiteral("station(%1) connected").arg(address));
 }
 
-void WitsServer::removeStation(QTcpSocket* station, const QString& text)
+WitsStation* WitsServer::finishedStation() const
+{
+    const auto found = std::find_if(m_stations.begin(), m_stations.end(),
+                                    [](const WitsStation* station) { return station->finishedSending(); });
+    return found == m_stations.end() ? nullptr : *found;
+}
+
+void WitsServer::removeStation(WitsStation* station, const QString& text)
 {
     if (!m_stations.removeOne(station))
         return;
     station->disconnect(this);
+    station->abort();
     station->deleteLater();
     emit message(text);
     if (m_turnedAway > 0) {
@@ -72,25 +65,23 @@ void WitsServer::removeStation(QTcpSocket* station, const QString& text)
 bool WitsServer::broadcast(const QByteArray& bytes)
 {
     bool taken = false;
-    for (QTcpSocket* station : QList<QTcpSocket*>(m_stations)) {
+    for (WitsStation* station : QList<WitsStation*>(m_stations)) {
         if (station->bytesToWrite() > maxUnsentBytes) {
             removeStation(station, QStringLiteral("station(%1) dropped - %2 bytes not taken")
-                                       .arg(stationAddress(station))
+                                       .arg(station->address())
                                        .arg(station->bytesToWrite()));
-            station->abort();
             continue;
         }
-        taken = station->write(bytes) == bytes.size() || taken;
-        station->flush();
+        taken = station->write(bytes) || taken;
     }
     return taken;
 }
 
 void WitsServer::closeAll()
 {
-    for (QTcpSocket* station : std::exchange(m_stations, {})) {
+    for (WitsStation* station : std::exchange(m_stations, {})) {
         station->disconnect(this);
-        station->disconnectFromHost();
+        station->abort();
         station->deleteLater();
     }
     close();

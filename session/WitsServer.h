@@ -5,13 +5,15 @@
 #include <QList>
 #include <QTcpServer>
 
-class QTcpSocket;
+class WitsStation;
 
 // A TCP server for any number of WITS receiving stations; every packet goes
 // to all of them. What a station sends is read and dropped. A station that
-// does not take its data (over 1 MiB unsent) is dropped. Stations beyond
-// maxStations are turned away, so that a peer cannot use up the program's
-// file descriptors.
+// closes its sending side is sent to until a packet to it fails, since a
+// receiver may listen only; at the limit, such a station gives its place to a
+// new one. A station that does not take its data (over 1 MiB unsent) is
+// dropped. Stations beyond maxStations are turned away, so that a peer cannot
+// use up the program's file descriptors.
 class WitsServer : public QTcpServer {
     Q_OBJECT
 public:
@@ -34,9 +36,11 @@ protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
-    void removeStation(QTcpSocket* station, const QString& text);
+    // A station that sent its end, oldest first; nullptr when none did.
+    WitsStation* finishedStation() const;
+    void removeStation(WitsStation* station, const QString& text);
 
-    QList<QTcpSocket*> m_stations;
+    QList<WitsStation*> m_stations;
     // Turned-away stations since the limit was last reached: logged once, then counted.
     int m_turnedAway = 0;
 };

@@ -1,8 +1,14 @@
 #include "session/WitsTcpChannel.h"
 
 #include "session/WitsAddress.h"
+#include "session/WitsStation.h"
 
 #include <QTcpSocket>
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -15,14 +21,14 @@ void WitsTcpChannel::makeSocket()
 {
     m_socket = new QTcpSocket(this);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &WitsTcpChannel::onError);
-    // Output only: whatever the receiver says is read and dropped, so it cannot pile up.
-    connect(m_socket, &QTcpSocket::readyRead, this, [this] { m_socket->readAll(); });
+    connect(m_socket, &QTcpSocket::connected, this, &WitsTcpChannel::takeConnection);
     watchStates(m_socket);
 }
 
 void WitsTcpChannel::reopen()
 {
     logEvent(QStringLiteral("connecting to '%1'").arg(settings().remoteTcp));
+    dropReceiver();
     if (!m_socket)
         makeSocket();
     m_socket->abort();
@@ -41,9 +47,50 @@ void WitsTcpChannel::onError()
     emit stateChanged();
 }
 
+// Qt takes a receiver's end of sending for the end of the connection; a
+// duplicate of the descriptor keeps the connection when the Qt socket lets go.
+void WitsTcpChannel::takeConnection()
+{
+    const int descriptor = ::dup(int(m_socket->socketDescriptor()));
+    const int error = errno;
+    QTcpSocket* socket = std::exchange(m_socket, nullptr);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    if (descriptor < 0) {
+        onLost(QString::fromLocal8Bit(std::strerror(error)));
+        return;
+    }
+    m_receiver = new WitsStation(descriptor, this);
+    connect(m_receiver, &WitsStation::finished, this, [this] {
+        logEvent(QStringLiteral("receiver sends no more - packets go on to it until one fails"));
+    });
+    connect(m_receiver, &WitsStation::failed, this, &WitsTcpChannel::onLost);
+    emit stateChanged();
+}
+
+void WitsTcpChannel::onLost(const QString& reason)
+{
+    logError(reason);
+    dropReceiver();
+    reopenAfter(kRetryMs);
+    emit stateChanged();
+}
+
+void WitsTcpChannel::dropReceiver()
+{
+    if (!m_receiver)
+        return;
+    m_receiver->disconnect(this);
+    m_receiver->abort();
+    m_receiver->deleteLater();
+    m_receiver = nullptr;
+}
+
 void WitsTcpChannel::shutdown()
 {
     logEvent(QStringLiteral("shutdown TCP-socket"));
+    dropReceiver();
     if (m_socket)
         m_socket->abort();
 }
@@ -52,22 +99,20 @@ void WitsTcpChannel::shutdown()
 // due, unless one is already waiting or under way.
 bool WitsTcpChannel::send(const QByteArray& packet)
 {
-    if (!m_socket)
-        return false;
-    if (m_socket->state() != QAbstractSocket::ConnectedState) {
-        if (m_socket->state() == QAbstractSocket::UnconnectedState)
+    if (!m_receiver) {
+        if (!m_socket || m_socket->state() == QAbstractSocket::UnconnectedState)
             reopenAfter(kRetryMs);
         return false;
     }
-    return fitsUnsent(packet) && m_socket->write(packet) == packet.size();
+    return fitsUnsent(packet) && m_receiver->write(packet);
 }
 
 bool WitsTcpChannel::fitsUnsent(const QByteArray& packet)
 {
-    if (m_socket->bytesToWrite() + packet.size() > maxUnsentBytes) {
+    if (m_receiver->bytesToWrite() + packet.size() > maxUnsentBytes) {
         if (m_dropped++ == 0)
             logError(QStringLiteral("receiver does not take its data - %1 bytes not sent, packets dropped")
-                         .arg(m_socket->bytesToWrite()));
+                         .arg(m_receiver->bytesToWrite()));
         return false;
     }
     if (m_dropped > 0) {
@@ -79,5 +124,5 @@ bool WitsTcpChannel::fitsUnsent(const QByteArray& packet)
 
 bool WitsTcpChannel::isWorking() const
 {
-    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+    return m_receiver != nullptr;
 }

@@ -22,13 +22,13 @@ class ToolDataModel;
 
 // The tool test utility's window: joins the message bus as a client, sends
 // the test script's request to one tool every period (or only listens), hands
-// every message of that tool to the result table and offers the script files,
-// presets, exports and the tool terminal.
+// the tool's answers to its polls (listening, its every message) to the result
+// table and offers the script files, presets, exports and the tool terminal.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Requests go from this program's node "vTst01", with the reply suffix.
-    static constexpr char sourceSuffix[] = "vTst01/?";
+    // This program's node: polls go from it, and polling takes the answers to it alone.
+    static constexpr char ownId[] = "vTst01";
 
     // Loads `file` (a command-line argument) without adding it to the
     // recent files; empty for a new document.

@@ -72,13 +72,17 @@ void MainWindow::pollTool()
     destination = config.destination();
     if (config.poll_mode != ToolConfig::Period)
         return;
-    qmixSendText((destination + sourceSuffix).toStdString(), config.request.toStdString());
+    qmixSendText((destination + ownId + "/?").toStdString(), config.request.toStdString());
     pollTimer->start(std::max(config.poll_ms, ToolConfig::minPollMs));
 }
 
 void MainWindow::onMessageReceived(const QMixMessage& message)
 {
     if (!actionStart->isChecked() || !qmixSourceMatches(message.address, destination.toStdString()))
+        return;
+    // The bus carries the tool's answers to every requester; a poll's rows are
+    // the answers to its own requests, not another program's.
+    if (document->toolConfig().poll_mode == ToolConfig::Period && !qmixDestinationMatches(message.address, ownId))
         return;
     const QScrollBar* scroll = tableView->verticalScrollBar();
     const bool following = scroll->value() == scroll->maximum();

@@ -5,6 +5,7 @@
 #include "session/WitsLogModel.h"
 #include "session/WitsServer.h"
 #include "session/WitsServerChannel.h"
+#include "session/WitsStation.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/ThemeChoice.h"
@@ -78,10 +79,13 @@ private slots:
     void badUdpAddressesSendNothing_data();
     void badUdpAddressesSendNothing();
     void tcpClientReconnectsOnceAtATime();
+    void tcpClientSendsWhenConnected_data();
     void tcpClientSendsWhenConnected();
     void tcpClientDropsWhatTheReceiverDoesNotTake();
+    void tcpClientTellsWhatAResetReceiverLost();
     void serverPortChangeKeepsTheServer();
     void serverBroadcastsToEveryStation();
+    void stationsComeAndGoInTheLog_data();
     void stationsComeAndGoInTheLog();
     void stationThatTakesNothingIsDropped();
     void stationsBeyondTheLimitAreTurnedAway();
@@ -248,21 +252,44 @@ void WitsTransportsTest::tcpClientReconnectsOnceAtATime()
     QVERIFY2(attempts >= 2 && attempts <= seconds + 2, qPrintable(QStringLiteral("%1 in %2 s").arg(attempts).arg(seconds)));
 }
 
+// Every packet goes over the one connection, also to a receiver that closes
+// its sending side at once because it only listens; a receiver that goes
+// away is noticed at the packets that no longer reach it.
+void WitsTransportsTest::tcpClientSendsWhenConnected_data()
+{
+    QTest::addColumn<bool>("onlyListens");
+    QTest::newRow("receiver") << false;
+    QTest::newRow("receiver that closes its sending side") << true;
+}
+
 void WitsTransportsTest::tcpClientSendsWhenConnected()
 {
+    QFETCH(bool, onlyListens);
     WitsReceiver receiver;
+    receiver.setHalfClosing(onlyListens);
     WitsDeviceSettings settings = deviceSettings(WitsTransport::TcpClient);
     settings.remoteTcp = receiver.tcpAddress();
     Device client(settings);
     QTRY_COMPARE_WITH_TIMEOUT(client.device.state(), 1, kWaitMs);
     QVERIFY(!client.texts(WitsLogModel::Info).filter(QRegularExpression("^socket\\(\\d+\\) state='connected'$")).isEmpty());
-    QVERIFY(client.device.send(kPacket));
-    QVERIFY(receiver.waitForTcp(1));
-    QCOMPARE(receiver.tcpPackets().value(0), kPacket);
+    if (onlyListens)
+        QTRY_VERIFY_WITH_TIMEOUT(client.texts().contains("receiver sends no more - packets go on to it until one fails"), kWaitMs);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(client.device.send(kPacket));
+    QVERIFY(receiver.waitForTcp(3));
+    QCOMPARE(receiver.tcpPackets(), QList<QByteArray>(3, kPacket));
+    QCOMPARE(receiver.acceptedConnections(), 1);
+    QCOMPARE(client.device.state(), 1);
+    QCOMPARE(client.texts(WitsLogModel::Error), QStringList());
 
     // The receiver goes away: the client notices.
     receiver.stopTcp();
-    QTRY_COMPARE_WITH_TIMEOUT(client.device.state(), 0, kWaitMs);
+    QDeadlineTimer deadline(kWaitMs);
+    while (client.device.state() != 0 && !deadline.hasExpired()) {
+        client.device.send(kPacket);
+        QTest::qWait(20);
+    }
+    QCOMPARE(client.device.state(), 0);
 }
 
 // A receiver that stops reading holds at most 1 MiB of ours; what does not fit
@@ -278,12 +305,13 @@ void WitsTransportsTest::tcpClientDropsWhatTheReceiverDoesNotTake()
     QTRY_VERIFY_WITH_TIMEOUT(receiver.hasPendingConnections(), kWaitMs);
     QTcpSocket* station = receiver.nextPendingConnection();
 
-    // No event loop runs meanwhile, so nothing leaves our buffer.
+    // What the system's buffers do not take waits in ours, up to the bound.
     const QByteArray packet = "&&\r\n0101" + QByteArray(1000, '7') + "\r\n!!\r\n";
+    const int most = 50000;
     int sent = 0;
-    while (client.device.send(packet) && sent < 5000)
+    while (client.device.send(packet) && sent < most)
         ++sent;
-    QCOMPARE(qint64(sent), WitsChannel::maxUnsentBytes / packet.size());
+    QVERIFY2(sent >= WitsChannel::maxUnsentBytes / packet.size() && sent < most, qPrintable(QString::number(sent)));
     const int dropped = 10;
     for (int i = 1; i < dropped; ++i)
         QVERIFY(!client.device.send(packet));
@@ -295,6 +323,31 @@ void WitsTransportsTest::tcpClientDropsWhatTheReceiverDoesNotTake()
     QVERIFY(client.device.send(packet));
     QVERIFY(client.texts(WitsLogModel::Error)
                 .contains(QStringLiteral("%1 packet(s) dropped while the receiver did not take its data").arg(dropped)));
+}
+
+// Packets a receiver had not taken when its connection was reset were logged
+// as sent: the log says how much of them was lost.
+void WitsTransportsTest::tcpClientTellsWhatAResetReceiverLost()
+{
+    WitsReceiver receiver;
+    WitsDeviceSettings settings = deviceSettings(WitsTransport::TcpClient);
+    settings.remoteTcp = receiver.tcpAddress();
+    Device client(settings);
+    QTRY_COMPARE_WITH_TIMEOUT(client.device.state(), 1, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.acceptedConnections(), 1, kWaitMs);
+    receiver.stallTcp(true);
+    const QByteArray packet = "&&\r\n0101" + QByteArray(64 * 1024, '7') + "\r\n!!\r\n";
+    QDeadlineTimer deadline(60000);
+    while (client.device.send(packet) && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    QVERIFY(!deadline.hasExpired());
+
+    receiver.stopTcp(); // with bytes unread: a reset
+    const QRegularExpression lost("^.+ - (\\d+) bytes not sent are lost$");
+    QTRY_VERIFY_WITH_TIMEOUT(!client.texts(WitsLogModel::Error).filter(lost).isEmpty(), kWaitMs);
+    const qint64 bytes = lost.match(client.texts(WitsLogModel::Error).filter(lost).first()).captured(1).toLongLong();
+    QVERIFY2(bytes > 0 && bytes <= WitsChannel::maxUnsentBytes, qPrintable(QString::number(bytes)));
+    QCOMPARE(client.device.state(), 0);
 }
 
 void WitsTransportsTest::serverPortChangeKeepsTheServer()
@@ -336,12 +389,27 @@ void WitsTransportsTest::serverBroadcastsToEveryStation()
     QVERIFY(receiver.waitForStation(second, 1));
     QCOMPARE(receiver.stationPackets(first), QList<QByteArray>{kPacket});
     QCOMPARE(receiver.stationPackets(second), QList<QByteArray>{kPacket});
-    for (QTcpSocket* socket : device.server()->findChildren<QTcpSocket*>())
+    for (WitsStation* socket : device.server()->findChildren<WitsStation*>())
         QTRY_COMPARE_WITH_TIMEOUT(socket->bytesAvailable(), qint64(0), kWaitMs);
+}
+
+// How a station ends, and the log line of its going: a reset is seen at once,
+// a closed station by the packets that no longer reach it. One that closes
+// only its sending side (a receiver that listens only may, at once) reads on.
+void WitsTransportsTest::stationsComeAndGoInTheLog_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("gone");
+    QTest::newRow("closes") << "close" << "station(127.0.0.1) disconnected";
+    QTest::newRow("resets") << "reset" << "station(127.0.0.1) error - Connection reset by peer";
+    QTest::newRow("closes its sending side, reads on, then closes") << "half-close"
+                                                                     << "station(127.0.0.1) disconnected";
 }
 
 void WitsTransportsTest::stationsComeAndGoInTheLog()
 {
+    QFETCH(QString, end);
+    QFETCH(QString, gone);
     WitsReceiver receiver;
     WitsDeviceSettings settings = deviceSettings(WitsTransport::TcpServer);
     settings.serverPort = freePort();
@@ -351,10 +419,30 @@ void WitsTransportsTest::stationsComeAndGoInTheLog()
     QVERIFY(station >= 0);
     QTRY_VERIFY_WITH_TIMEOUT(device.texts().contains("station(127.0.0.1) connected"), kWaitMs);
     QVERIFY(!states.isEmpty());
-    receiver.disconnectStation(station);
-    QTRY_VERIFY_WITH_TIMEOUT(device.texts().contains("station(127.0.0.1) disconnected"), kWaitMs);
+
+    if (end == QStringLiteral("half-close")) {
+        receiver.halfCloseStation(station);
+        QTRY_VERIFY_WITH_TIMEOUT(device.texts().contains("station(127.0.0.1) sends no more - packets go on to it until one fails"),
+                                 kWaitMs);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(device.device.send(kPacket));
+        QVERIFY(receiver.waitForStation(station, 3));
+        QCOMPARE(receiver.stationPackets(station), QList<QByteArray>(3, kPacket));
+        QCOMPARE(device.server()->stationCount(), 1);
+        receiver.disconnectStation(station);
+    } else if (end == QStringLiteral("reset")) {
+        receiver.resetStation(station);
+    } else {
+        receiver.disconnectStation(station);
+    }
+    QDeadlineTimer deadline(kWaitMs);
+    while (!device.texts().contains(gone) && !deadline.hasExpired()) {
+        device.device.send(kPacket);
+        QTest::qWait(20);
+    }
+    QVERIFY2(device.texts().contains(gone), qPrintable(device.texts().join('\n')));
     QCOMPARE(device.server()->stationCount(), 0);
-    QVERIFY(device.texts(WitsLogModel::Error).isEmpty());
+    QCOMPARE(device.texts(WitsLogModel::Error), QStringList());
 }
 
 void WitsTransportsTest::stationThatTakesNothingIsDropped()
@@ -402,17 +490,21 @@ void WitsTransportsTest::stationsBeyondTheLimitAreTurnedAway()
                               .arg(WitsServer::maxStations);
     QCOMPARE(device.count(limit), 1);
 
-    // A place that frees takes the next station; the refusals are counted once.
+    // A station that sent its end gives its place to the next station; the refusals are counted once.
     const auto open = std::find_if(peers.begin(), peers.end(), [](const auto& peer) {
         return peer->state() == QAbstractSocket::ConnectedState;
     });
     (*open)->disconnectFromHost();
-    QTRY_COMPARE_WITH_TIMEOUT(device.server()->stationCount(), WitsServer::maxStations - 1, kWaitMs);
-    QVERIFY(device.texts().contains(
-        QStringLiteral("%1 station(s) refused while the limit of %2 stations was reached").arg(extra).arg(WitsServer::maxStations)));
+    QTRY_VERIFY_WITH_TIMEOUT(device.texts().contains("station(127.0.0.1) sends no more - packets go on to it until one fails"),
+                             kWaitMs);
     QTcpSocket late;
     late.connectToHost(QHostAddress::LocalHost, quint16(settings.serverPort));
     QVERIFY(late.waitForConnected(kWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(device.texts().contains(
+                                 "station(127.0.0.1) disconnected - it sent its end, and a new station takes its place"),
+                             kWaitMs);
+    QVERIFY(device.texts().contains(
+        QStringLiteral("%1 station(s) refused while the limit of %2 stations was reached").arg(extra).arg(WitsServer::maxStations)));
     QTRY_COMPARE_WITH_TIMEOUT(device.server()->stationCount(), WitsServer::maxStations, kWaitMs);
 }
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <sys/socket.h>
+
 namespace testsupport {
 
 namespace {
@@ -42,6 +44,8 @@ WitsReceiver::WitsReceiver()
     connect(m_tcp.get(), &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = m_tcp->nextPendingConnection()) {
             ++m_accepted;
+            if (m_halfClosing)
+                ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
             watch(socket, &m_tcpPackets);
         }
     });
@@ -152,6 +156,19 @@ int WitsReceiver::connectStation(quint16 port, int timeoutMs)
 void WitsReceiver::disconnectStation(int index)
 {
     m_stations.at(size_t(index))->disconnectFromHost();
+}
+
+void WitsReceiver::halfCloseStation(int index)
+{
+    ::shutdown(int(m_stations.at(size_t(index))->socketDescriptor()), SHUT_WR);
+}
+
+void WitsReceiver::resetStation(int index)
+{
+    QTcpSocket* socket = m_stations.at(size_t(index));
+    const linger reset{1, 0};
+    ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    socket->abort();
 }
 
 QList<QByteArray> WitsReceiver::stationPackets(int index) const

@@ -40,10 +40,18 @@ public:
     // A receiver that stops reading its TCP connections (the kernel's buffers
     // fill and the sender's pile up), and one that reads everything again.
     void stallTcp(bool stalled);
+    // A receiver that only listens: it closes its sending side of every
+    // connection it takes, at once, and reads on.
+    void setHalfClosing(bool halfClosing) { m_halfClosing = halfClosing; }
 
     // A station connected to a WITS server on 127.0.0.1 at port; its index, or -1 when it could not connect.
     int connectStation(quint16 port, int timeoutMs = 10000);
     void disconnectStation(int index);
+    // The station closes its sending side, as a receiver that only listens
+    // may at once, and reads on.
+    void halfCloseStation(int index);
+    // The station's connection is reset (its program died with bytes unread).
+    void resetStation(int index);
     QList<QByteArray> stationPackets(int index) const;
     QTcpSocket* station(int index) const;
 
@@ -71,6 +79,7 @@ private:
     std::vector<QTcpSocket*> m_stations;
     int m_accepted = 0;
     bool m_tcpStalled = false;
+    bool m_halfClosing = false;
 };
 
 // The lines of a packet without their CR LF; a trailing NUL shows as a last line "\\0".

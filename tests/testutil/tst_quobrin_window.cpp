@@ -141,9 +141,10 @@ QMenu* menuNamed(MainWindow& window, const QString& title)
 }
 
 // A message that node `number` of any type sends to this program.
-QMixMessage fromTool(const char* number, const std::string& text)
+// A message from tool "MWD_<number>" to a requester on the bus, this program by default.
+QMixMessage fromTool(const char* number, const std::string& text, const std::string& requester = "vTst01")
 {
-    return {std::string("vTst01MWD_") + number, text};
+    return {requester + "MWD_" + number, text};
 }
 
 QStringList headerTexts(const QAbstractItemModel& model)
@@ -277,27 +278,39 @@ private slots:
         QCOMPARE(tool.sentMessages().last(), tool.sentMessages().first());
     }
 
+    // A source is a tool's number, and the requester its message goes to after a ">" (this program without).
     void repliesOfTheToolBecomeRows_data()
     {
         QTest::addColumn<QByteArray>("addr");
+        QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("started");
         QTest::addColumn<QStringList>("sources");
         QTest::addColumn<int>("rows");
-        QTest::newRow("the polled tool only") << QByteArray("20") << true << QStringList{"20", "21", "20"} << 2;
-        QTest::newRow("no address takes every tool") << QByteArray() << true << QStringList{"20", "21", "07"} << 3;
-        QTest::newRow("nothing while stopped") << QByteArray("20") << false << QStringList{"20"} << 0;
+        const int listen = ToolConfig::Listen;
+        const int poll = ToolConfig::Period;
+        QTest::newRow("the polled tool only") << QByteArray("20") << listen << true << QStringList{"20", "21", "20"} << 2;
+        QTest::newRow("no address takes every tool") << QByteArray() << listen << true << QStringList{"20", "21", "07"} << 3;
+        QTest::newRow("nothing while stopped") << QByteArray("20") << listen << false << QStringList{"20"} << 0;
+        QTest::newRow("listening takes the answers to others too")
+            << QByteArray("20") << listen << true << QStringList{"20>txrx01", "20", "20>WCom01"} << 3;
+        QTest::newRow("polling takes the answers to its own polls only")
+            << QByteArray("20") << poll << true << QStringList{"20>txrx01", "20", "20>WCom01", "21"} << 1;
     }
 
     void repliesOfTheToolBecomeRows()
     {
         QFETCH(QByteArray, addr);
+        QFETCH(int, mode);
         QFETCH(bool, started);
         QFETCH(QStringList, sources);
         FakeToolTransport tool;
-        MainWindow window(writeTest(dir.filePath(QStringLiteral("listen.qbs")), pollConfig(addr, 0, 1000), 0));
+        MainWindow window(writeTest(dir.filePath(QStringLiteral("listen.qbs")), pollConfig(addr, mode, 1000), 0));
         action(window, "actionStart")->setChecked(started);
-        for (const QString& source : sources)
-            tool.receiveFromBus(fromTool(qPrintable(source), "Xv:3"));
+        for (const QString& source : sources) {
+            const QStringList parts = source.split(QLatin1Char('>'));
+            tool.receiveFromBus(parts.size() == 1 ? fromTool(qPrintable(parts[0]), "Xv:3")
+                                                  : fromTool(qPrintable(parts[0]), "Xv:3", parts[1].toStdString()));
+        }
         tool.receiveFromBus(fromTool("20", "other:1"));
         QCoreApplication::processEvents();
         QTEST(window.model()->rowCount(), "rows");
