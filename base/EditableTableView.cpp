@@ -50,6 +50,18 @@ EditableTableView::EditableTableView(QWidget* parent)
 
 EditableTableView::~EditableTableView() = default;
 
+QWidget* EditableTableView::openEditor() const
+{
+    if (state() != EditingState)
+        return nullptr;
+    // The view makes its editors children of the viewport and hides one as it closes.
+    for (QWidget* child : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isHidden())
+            return child;
+    }
+    return nullptr;
+}
+
 void EditableTableView::createButtons(QBoxLayout* layout, QWidget* parent) const
 {
     actionSet->createButtons(layout, parent);

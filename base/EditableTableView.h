@@ -26,6 +26,10 @@ public:
 
     TableRowActions* rowActions() const { return actionSet; }
 
+    // The editor open on the current cell, whose value is not in the model yet; null
+    // when no cell is being edited.
+    QWidget* openEditor() const;
+
     void createButtons(QBoxLayout* layout, QWidget* parent) const;
 
     // Stops the view's own insertion so that the owner can connect its own;

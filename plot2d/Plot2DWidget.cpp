@@ -20,6 +20,8 @@ constexpr int VerticalBandWidth = 60;
 constexpr int HorizontalBandHeight = 40;
 // Mouse hits: |dx| + |dy| in pixels below this.
 constexpr double HitPixels = 10.0;
+// The measuring line is drawn, and its ends can be taken, only once it is longer than this.
+constexpr double MeasureLinePixels = 12.0;
 // Labels whose box lies beyond this many pixels are not drawn (nor hit).
 constexpr double LabelPixelLimit = 1e6;
 
@@ -218,20 +220,21 @@ void Plot2DWidget::mousePressEvent(QMouseEvent* event)
     m_selection = NoSelection;
     m_selectedId = {-1, -1};
     const QPointF value = toValue(position);
-    if (pressOnLabel(position) || pressOnMeasureEnd(value) || pressOnVertex(value)) {
-        update();
-        return;
-    }
-    if (event->modifiers() & Qt::ControlModifier) {
-        m_mouseMode = ZoomRect;
-    } else if (event->modifiers() & Qt::ShiftModifier) {
+    m_clickPicks = false;
+    // Shift measures from where it is pressed, from a station or a label too.
+    if (event->modifiers() & Qt::ShiftModifier) {
         m_measureLine = QLineF(value, value);
         m_selection = SecondEndHeld;
         m_mouseMode = Measure;
-    } else {
-        m_mouseMode = Pan;
+        update();
+        return;
     }
-    if (old != NoSelection || m_selection != NoSelection)
+    if (pressOnLabel(position) || pressOnMeasureEnd(value) || pickVertex(value)) {
+        update();
+        return;
+    }
+    m_mouseMode = event->modifiers() & Qt::ControlModifier ? ZoomRect : Pan;
+    if (old != NoSelection)
         update();
 }
 
@@ -243,15 +246,25 @@ bool Plot2DWidget::pressOnLabel(QPoint position)
             m_selection = LabelSelected;
             m_selectedId = object.id;
             m_mouseMode = LabelDrag;
+            m_clickPicks = true;
             return true;
         }
     }
     return false;
 }
 
+bool Plot2DWidget::measureLineShown() const
+{
+    return QLineF(toPixel(m_measureLine.p1()), toPixel(m_measureLine.p2())).length() > MeasureLinePixels;
+}
+
 bool Plot2DWidget::pressOnMeasureEnd(QPointF value)
 {
-    // The second end wins when both are near, so a null line is dragged open from its first end.
+    // A line not drawn (the null line resting at the origin) has no ends to take: a
+    // press there picks the vertex drawn there, or pans.
+    if (!measureLineShown())
+        return false;
+    // The second end wins when both are near.
     bool held = false;
     if (manhattan(value, m_measureLine.p1()) * m_xAxis.scale < HitPixels) {
         m_selection = FirstEndHeld;
@@ -261,12 +274,14 @@ bool Plot2DWidget::pressOnMeasureEnd(QPointF value)
         m_selection = SecondEndHeld;
         held = true;
     }
-    if (held)
+    if (held) {
         m_mouseMode = Measure;
+        m_clickPicks = true;
+    }
     return held;
 }
 
-bool Plot2DWidget::pressOnVertex(QPointF value)
+bool Plot2DWidget::pickVertex(QPointF value)
 {
     const PlotObject* picked = nullptr;
     PlotObject::Nearest best {{}, std::numeric_limits<double>::infinity()};
@@ -340,6 +355,10 @@ void Plot2DWidget::mouseReleaseEvent(QMouseEvent* event)
     m_mouseMode = NoMode;
     if (event->button() != Qt::LeftButton)
         return;
+    // A label or an end taken and let go where it was is a click: on a vertex it picks the vertex.
+    if (m_clickPicks && !m_dragged && pickVertex(toValue(event->position())))
+        update();
+    m_clickPicks = false;
     if (ended == ZoomRect) {
         // A click without a drag gives a single point, which setVisibleRect ignores.
         setVisibleRect(QRectF(toValue(m_pressPos), toValue(m_lastPos)).normalized());
@@ -507,7 +526,7 @@ void Plot2DWidget::drawMeasureLine(QPainter& painter) const
     const QLineF pixels(left, right);
     const double length = pixels.length();
     painter.setBrush(Qt::NoBrush);
-    if (length > 12.0) {
+    if (measureLineShown()) {
         painter.save();
         painter.setPen(QPen(QBrush(plotForeground(220)), 2.0));
         painter.translate(left);

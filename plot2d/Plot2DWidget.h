@@ -18,7 +18,9 @@ namespace mwdplot {
 // Plots polylines, circles and lines in value units over two axes kept at the
 // same scale, so that shapes are not distorted. The operator pans (drag),
 // zooms (wheel, Ctrl-drag rectangle), picks a vertex, drags name labels and
-// measures distances (Shift-drag, or drag an end of the measuring line).
+// measures distances (Shift-drag, or drag an end of the measuring line once it is
+// drawn). A label or a line's end is taken by a press, for a drag; a click on one
+// that lies on a vertex picks the vertex.
 class Plot2DWidget : public QWidget {
     Q_OBJECT
 public:
@@ -81,8 +83,10 @@ protected:
 private:
     void setBothScales(double scale);
     bool pressOnLabel(QPoint position);
+    bool measureLineShown() const;
     bool pressOnMeasureEnd(QPointF value);
-    bool pressOnVertex(QPointF value);
+    // Selects the polyline vertex within reach of the value and tells it; false when none is.
+    bool pickVertex(QPointF value);
     void dragLabel(QPoint position);
     PlotObject* findObject(PlotObject::id_t id);
 
@@ -101,6 +105,7 @@ private:
     QPoint m_pressPos; // a label drag keeps the grab offset here
     QPoint m_lastPos;
     bool m_dragged = false; // the mouse moved since the press
+    bool m_clickPicks = false; // the press took a label or a line's end: a click picks the vertex under it
     Selection m_selection = NoSelection;
     PlotObject::id_t m_selectedId {-1, -1};
     QPointF m_selectedPoint;

@@ -61,16 +61,46 @@ MwdTableSchemaEditDlg::MwdTableSchemaEditDlg(const QList<MwdParam>& columns, QWi
 
     setMinimumSize(500, 309);
     setWindowTitle(tr("Manage columns"));
+    openedColumns = this->columns();
+    openedMapping = columnMapping();
 }
 
 MwdTableSchemaEditDlg::~MwdTableSchemaEditDlg() = default;
 
 QList<MwdParam> MwdTableSchemaEditDlg::columns() const
 {
+    return columnsOf(model);
+}
+
+QList<MwdParam> MwdTableSchemaEditDlg::columnsOf(QStandardItemModel* rows) const
+{
     QList<MwdParam> list;
-    for (int row = 0; row < model->rowCount(); ++row)
-        list.append(delegate->paramAt(model, row));
+    for (int row = 0; row < rows->rowCount(); ++row)
+        list.append(delegate->paramAt(rows, row));
     return list;
+}
+
+QList<MwdParam> MwdTableSchemaEditDlg::typedColumns() const
+{
+    QWidget* editor = view->openEditor();
+    const QModelIndex cell = view->currentIndex();
+    if (!editor || !cell.isValid())
+        return columns();
+    // Written into a copy: the rows themselves take it only as the cell is left.
+    QStandardItemModel typed(model->rowCount(), model->columnCount());
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (const QStandardItem* item = model->item(row, column))
+                typed.setItem(row, column, item->clone());
+        }
+    }
+    view->itemDelegateForIndex(cell)->setModelData(editor, &typed, typed.index(cell.row(), cell.column()));
+    return columnsOf(&typed);
+}
+
+int MwdTableSchemaEditDlg::heldChanges() const
+{
+    return typedColumns() != openedColumns || columnMapping() != openedMapping ? 1 : 0;
 }
 
 void MwdTableSchemaEditDlg::accept()

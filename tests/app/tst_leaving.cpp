@@ -4,6 +4,7 @@
 // decoder has stopped and what it posted is taken in; a New or an Open that fails
 // leaves the project open with what it keeps for a later save.
 #include "app/Logger.h"
+#include "base/EditableTableView.h"
 #include "app/vMainWnd.h"
 #include "base/TerminationSignals.h"
 #include "base/WindowOpening.h"
@@ -20,7 +21,9 @@
 #include "project/gui/BitrunEditDlg.h"
 #include "project/gui/TargetEditDlg.h"
 #include "project/gui/WellEditDlg.h"
+#include "project/gui/MwdParameterDelegate.h"
 #include "project/gui/MwdRecordEditDlg.h"
+#include "project/gui/MwdTableSchemaEditDlg.h"
 #include "project/gui/MwdTableView.h"
 #include "project/gui/UnsavedRowsWarning.h"
 #include "session/SessionManager.h"
@@ -484,6 +487,20 @@ bool typeStationDepth(QWidget* stationEditor)
     return true;
 }
 
+// A unit typed into the last column's cell, the cell not left yet.
+bool typeColumnUnit(QWidget* columnsDialog)
+{
+    EditableTableView* view = qobject_cast<MwdTableSchemaEditDlg*>(columnsDialog)->view;
+    const QModelIndex unit = view->model()->index(view->model()->rowCount() - 1, MwdParameterDelegate::UnitField);
+    view->setCurrentIndex(unit);
+    view->edit(unit);
+    auto* cell = qobject_cast<QLineEdit*>(view->openEditor());
+    if (!cell)
+        return false;
+    cell->setText(cell->text() + QLatin1Char('7'));
+    return true;
+}
+
 void openWitsSettings(Well& well, QWidget*)
 {
     well.f.trigger("actionWITS");
@@ -506,6 +523,7 @@ struct TypedWindow {
     bool (*waits)(QWidget*);            // the modal one; null for a window that does not wait
     bool (*type)(QWidget*);             // types into it
     bool counted;
+    const char* menuEntry = nullptr;    // of the menu `open` shows first; null for none
 };
 
 const TypedWindow kTypedWindows[] = {
@@ -529,6 +547,9 @@ const TypedWindow kTypedWindows[] = {
      [](QWidget* w) { return w->inherits("depth::DepthDlg"); }, typeIntoFirstEditor, false},
     {"borehole correction", nullptr, nullptr, openBoreholeCorrection,
      [](QWidget* w) { return w->inherits("lwdBhcDlg"); }, typeIntoFirstEditor, false},
+    {"Manage columns", "actionLwdSurveys", "LwdMainWindow", showGammaMenu,
+     [](QWidget* w) { return qobject_cast<MwdTableSchemaEditDlg*>(w) != nullptr; }, typeColumnUnit, true,
+     "Manage columns..."},
 };
 
 // A project of the window's in a folder of the test's own, with a current bit run.
@@ -1169,11 +1190,15 @@ void LeavingTest::typedValuesAreCountedOrGoByTheKindOfWindow_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<bool>("signal");
+    QTest::addColumn<bool>("typeIn");
     for (int i = 0; i < int(std::size(kTypedWindows)); ++i) {
-        QTest::addRow("%s, SIGTERM", kTypedWindows[i].name) << i << true;
+        QTest::addRow("%s, SIGTERM", kTypedWindows[i].name) << i << true << true;
+        // An editor opened and left as it was holds nothing.
+        if (kTypedWindows[i].counted)
+            QTest::addRow("%s, nothing typed, SIGTERM", kTypedWindows[i].name) << i << true << false;
         // A modal window keeps the operator from Quit.
         if (!kTypedWindows[i].waits)
-            QTest::addRow("%s, Quit", kTypedWindows[i].name) << i << false;
+            QTest::addRow("%s, Quit", kTypedWindows[i].name) << i << false << true;
     }
 }
 
@@ -1184,7 +1209,9 @@ void LeavingTest::typedValuesAreCountedOrGoByTheKindOfWindow()
 {
     QFETCH(int, index);
     QFETCH(bool, signal);
+    QFETCH(bool, typeIn);
     const TypedWindow& typed = kTypedWindows[index];
+    const bool counted = typeIn && typed.counted;
     Well well;
     if (!well.disk.mounted())
         QSKIP(qPrintable(well.disk.error()));
@@ -1193,15 +1220,19 @@ void LeavingTest::typedValuesAreCountedOrGoByTheKindOfWindow()
     const QPointer<QWidget> opened = well.openFromMenu(typed.action, typed.window);
     QVERIFY(!typed.window || opened);
     const SignalsEndTheWindow signalsEnd(f.window());
-    bool typedIn = false;
+    bool typedIn = !typeIn;
     if (typed.waits) {
+        if (typed.menuEntry)
+            f.modal().triggerNextMenu({QLatin1String(typed.menuEntry)});
         f.modal().answerNext(typed.waits, [&](QWidget* w) {
-            typedIn = typed.type(w);
+            if (typeIn)
+                typedIn = typed.type(w);
             ::raise(SIGTERM);
         });
         QTimer::singleShot(0, &f.window(), [&] { typed.open(well, opened); });
     } else {
-        typedIn = typed.type(opened);
+        if (typeIn)
+            typedIn = typed.type(opened);
         if (signal) {
             QTimer::singleShot(0, [] { ::raise(SIGTERM); });
         } else {
@@ -1215,8 +1246,8 @@ void LeavingTest::typedValuesAreCountedOrGoByTheKindOfWindow()
     QVERIFY(typedIn);
     QCOMPARE(f.modal().pending(), 0);
     QCOMPARE(unexpectedWindows(f.modal()), QStringList());
-    QCOMPARE(lostOnStderr(critical.take()), typed.counted ? QList<int>{1} : QList<int>());
-    QCOMPARE(code, typed.counted ? EXIT_FAILURE : EXIT_SUCCESS);
+    QCOMPARE(lostOnStderr(critical.take()), counted ? QList<int>{1} : QList<int>());
+    QCOMPARE(code, counted ? EXIT_FAILURE : EXIT_SUCCESS);
     QCOMPARE(storedRows(well.file), well.rowsStored);
 }
 

@@ -452,39 +452,89 @@ private slots:
         const QRect first = plot.objects()[0].labelRect;
         QVERIFY(first.isValid());
         QVERIFY(first.intersects(plot.objects()[1].labelRect));
-        QTest::mouseClick(&plot, Qt::LeftButton, {}, first.topLeft() + QPoint(1, 1));
+        // A press takes the label, for a drag: the vertex under it is not picked.
+        QTest::mousePress(&plot, Qt::LeftButton, {}, first.topLeft() + QPoint(1, 1));
         QCOMPARE(plot.selection(), Plot2DWidget::LabelSelected);
         QCOMPARE(plot.selectedId(), PlotObject::id_t(0, 1));
-        QCOMPARE(clicked.count(), 0); // the vertex under the label is not picked
+        QCOMPARE(clicked.count(), 0);
+        // Let go where it was pressed, it was a click: the vertex the label lies on is picked.
+        QTest::mouseRelease(&plot, Qt::LeftButton, {}, first.topLeft() + QPoint(1, 1));
+        QCOMPARE(plot.selection(), Plot2DWidget::PointSelected);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked[0][1].toPointF(), QPointF(20, 10));
+        // Clicked away from every vertex, the label stays selected.
+        QTest::mouseClick(&plot, Qt::LeftButton, {}, QPoint(first.right() - 1, first.center().y()));
+        QCOMPARE(plot.selection(), Plot2DWidget::LabelSelected);
+        QCOMPARE(clicked.count(), 1);
     }
 
-    void measuringLineEndsComeBeforeVertices()
+    // The measuring line rests as the null line at the origin until the operator draws
+    // one: a press there picks the vertex drawn there. Shift measures from a vertex; an
+    // end of the drawn line is dragged where it lies, and a click on it picks the vertex
+    // under it.
+    void aClickPicksTheVertexUnderTheMeasuringLine()
     {
         Plot2DWidget plot(nullptr, Qt::AlignBottom, Qt::AlignLeft);
         plot.addObject(polyline({0, 1}, {{0, 0}, {50, 50}}));
         showPainted(plot);
         plot.setVisibleRect(QRectF(QPointF(-20, -20), QPointF(80, 80)));
         QSignalSpy clicked(&plot, &Plot2DWidget::curveClicked);
-        // At the value origin the null line's ends coincide: the second end is held.
         const QPoint origin = plot.toPixel(QPointF(0, 0)).toPoint();
         const QPoint target = plot.toPixel(QPointF(30, -10)).toPoint();
-        QTest::mousePress(&plot, Qt::LeftButton, {}, origin);
-        QCOMPARE(plot.selection(), Plot2DWidget::SecondEndHeld);
-        QTest::mouseMove(&plot, target);
-        QTest::mouseRelease(&plot, Qt::LeftButton, {}, target);
-        QCOMPARE(clicked.count(), 0);
+        const QPoint aside = plot.toPixel(QPointF(10, 40)).toPoint();
+        const auto drag = [&](QPoint from, QPoint to, Qt::KeyboardModifiers modifiers) {
+            QTest::mousePress(&plot, Qt::LeftButton, modifiers, from);
+            QTest::mouseMove(&plot, to);
+            QTest::mouseRelease(&plot, Qt::LeftButton, modifiers, to);
+        };
+        const auto near = [&](QPointF value, QPointF expected) {
+            return QLineF(value, expected).length() < 2 / plot.scale();
+        };
+
+        // Nothing measured yet: the press picks the vertex, and a drag measures nothing.
+        drag(origin, target, {});
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked[0][1].toPointF(), QPointF(0, 0));
+        QCOMPARE(plot.selection(), Plot2DWidget::PointSelected);
+        QCOMPARE(plot.measureLine(), QLineF());
+
+        // Shift measures from the vertex.
+        drag(origin, target, Qt::ShiftModifier);
+        QCOMPARE(clicked.count(), 1);
         QCOMPARE(plot.measureLine().p1(), QPointF(0, 0));
-        QVERIFY(QLineF(plot.measureLine().p2(), QPointF(30, -10)).length() < 2 / plot.scale());
+        QVERIFY(near(plot.measureLine().p2(), QPointF(30, -10)));
         QCOMPARE(plot.selection(), Plot2DWidget::SecondEndHeld); // the release keeps it
 
-        // The first end is grabbed where it lies now; the vertex there is not picked.
+        // The drawn line's first end, on the vertex, is dragged away; the vertex is not picked.
         QTest::mousePress(&plot, Qt::LeftButton, {}, origin);
         QCOMPARE(plot.selection(), Plot2DWidget::FirstEndHeld);
-        QTest::mouseRelease(&plot, Qt::LeftButton, {}, origin);
-        QCOMPARE(clicked.count(), 0);
+        QTest::mouseMove(&plot, aside);
+        QTest::mouseRelease(&plot, Qt::LeftButton, {}, aside);
+        QCOMPARE(clicked.count(), 1);
+        QVERIFY(near(plot.measureLine().p1(), QPointF(10, 40)));
+
+        // Dragged back onto the vertex, a click there picks the vertex and leaves the line.
+        drag(aside, origin, {});
+        const QLineF measured = plot.measureLine();
+        QVERIFY(near(measured.p1(), QPointF(0, 0)));
+        QTest::mouseClick(&plot, Qt::LeftButton, {}, origin);
+        QCOMPARE(clicked.count(), 2);
+        QCOMPARE(plot.selection(), Plot2DWidget::PointSelected);
+        QCOMPARE(plot.measureLine(), measured);
+
+        // A click on an end with no vertex under it holds the end.
+        QTest::mouseClick(&plot, Qt::LeftButton, {}, target);
+        QCOMPARE(plot.selection(), Plot2DWidget::SecondEndHeld);
+        QCOMPARE(clicked.count(), 2);
         // Away from both ends the vertex is picked.
         QTest::mouseClick(&plot, Qt::LeftButton, {}, plot.toPixel(QPointF(50, 50)).toPoint());
-        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.count(), 3);
+
+        // A line too short to be drawn has no ends to take: the press at the vertex picks it.
+        drag(origin, origin + QPoint(3, 0), Qt::ShiftModifier);
+        QTest::mouseClick(&plot, Qt::LeftButton, {}, origin);
+        QCOMPARE(clicked.count(), 4);
+        QCOMPARE(plot.selection(), Plot2DWidget::PointSelected);
     }
 
     void shiftDragMeasuresAndShowsTheLength()

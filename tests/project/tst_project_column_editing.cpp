@@ -19,6 +19,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <optional>
+
 using testsupport::sqlExec;
 using testsupport::TempProject;
 
@@ -89,6 +91,55 @@ struct Editor {
         return QTest::qWaitFor([&] { return line.isNull(); }, 10000);
     }
     QString text(int row, int column) const { return model->index(row, column).data().toString(); }
+    // The cell's editor opened, as a double click opens it; null when it is no line.
+    QLineEdit* openCell(int row, int column) const
+    {
+        const QModelIndex index = model->index(row, column);
+        dialog.view->setCurrentIndex(index);
+        dialog.view->edit(index);
+        return qobject_cast<QLineEdit*>(dialog.view->openEditor());
+    }
+};
+
+// What the operator does in the dialog, and whether the project file's columns then
+// differ from what OK would store: a change the dialog holds.
+struct ColumnsEdit {
+    const char* name;
+    void (*act)(Editor& e);
+    int held;
+};
+
+const ColumnsEdit kColumnsEdits[] = {
+    {"nothing done", [](Editor&) {}, 0},
+    {"a cell opened and left as it was", [](Editor& e) { QVERIFY(e.openCell(3, MwdParameterDelegate::UnitField)); }, 0},
+    {"a unit typed, its cell still open",
+     [](Editor& e) { e.openCell(3, MwdParameterDelegate::UnitField)->setText(QStringLiteral("cps")); }, 1},
+    {"a unit typed and typed back, its cell still open",
+     [](Editor& e) {
+         QLineEdit* cell = e.openCell(4, MwdParameterDelegate::UnitField);
+         const QString unit = cell->text();
+         cell->setText(QStringLiteral("cps"));
+         cell->setText(unit);
+     },
+     0},
+    {"a known name typed, its cell still open",
+     [](Editor& e) { e.openCell(3, MwdParameterDelegate::NameField)->setText(QStringLiteral("XT_INC")); }, 1},
+    {"a description taken into its cell",
+     [](Editor& e) { e.model->setData(e.model->index(4, MwdParameterDelegate::DescriptionField), "Cement top"); }, 1},
+    {"a column moved up",
+     [](Editor& e) {
+         e.makeCurrent(4);
+         e.actions().up->trigger();
+     },
+     1},
+    {"a column moved up and down again",
+     [](Editor& e) {
+         e.makeCurrent(4);
+         e.actions().up->trigger();
+         e.actions().down->trigger();
+     },
+     0},
+    {"a column added", [](Editor& e) { e.insertAfter(4); }, 1},
 };
 
 // A logging table of two value columns, its four rows at times 1 to 4 unsorted in both.
@@ -165,6 +216,31 @@ private slots:
         }
         QCOMPARE(e.dialog.columnMapping(), (QList<int>{0, 1, 2, 3}));
         QCOMPARE(e.dialog.columns(), logColumns({"XtGR"}));
+    }
+
+    void heldChangesAreWhatOkWouldStore_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("russian"); // the catalogue's descriptions shown translated
+        for (int i = 0; i < int(std::size(kColumnsEdits)); ++i) {
+            QTest::addRow("%s", kColumnsEdits[i].name) << i << false;
+            QTest::addRow("%s, shown in Russian", kColumnsEdits[i].name) << i << true;
+        }
+    }
+    // The dialog holds a change where OK would store other columns than the file's,
+    // a value still being typed into a cell included; one opened and left as it was,
+    // whatever language its descriptions are shown in, holds nothing.
+    void heldChangesAreWhatOkWouldStore()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, russian);
+        std::optional<RussianTvd> translated;
+        if (russian)
+            translated.emplace();
+        Editor e(logColumns({"TVD2", "XtGR"}));
+        QCOMPARE(e.dialog.heldChanges(), 0);
+        kColumnsEdits[index].act(e);
+        QCOMPARE(e.dialog.heldChanges(), kColumnsEdits[index].held);
     }
 
     void catalogueNameFillsTheRow_data()

@@ -568,10 +568,9 @@ private slots:
                      qPrintable(QString("section %1: (%2, %3)").arg(i).arg(drawnSection->points[i].x()).arg(drawnSection->points[i].y())));
         }
 
-        // A click on the tie-in as drawn in plan picks it and selects it in section. At
-        // the origin a click takes hold of the measure line, which rests there until drawn.
-        if (tieInRow == 0)
-            return;
+        // A click on the tie-in as drawn in plan picks it and selects it in section, at
+        // the origin too, where the measuring line rests until one is drawn and the
+        // default target's label lies.
         QTest::mouseClick(view.plan(), Qt::LeftButton, {}, view.plan()->toPixel(plan[tieInRow]).toPoint());
         QCOMPARE(picked.count(), 1);
         QCOMPARE(picked[0][1].toInt(), tieInRow);
