@@ -76,6 +76,9 @@ constexpr int kRandomLength = 16;
 // Every answer but 'z' holds the count when polled. The longer orders draw
 // from one more:
 //   s  the unit restarts: its count is zero, its answers in flight lost
+// and named rows one more pair, which the line alone tells from a lost answer:
+//   k  the oldest answer comes on time, cut short after its header
+//   e  it comes on time with a wrong check byte
 constexpr const char* kAlphabet = "tlnpazwourdc";
 constexpr const char* kLongerAlphabet = "tlnpazwourdcs";
 
@@ -307,7 +310,7 @@ protected:
     bool deliverDue() override
     {
         while (const std::optional<CounterUnit::Frame> frame = m_unit.takeDue(m_now)) {
-            if (!connected())
+            if (!connected() || frame->line != CounterUnit::Line::Whole)
                 continue;
             m_inHand = frame;
             protocol().answer(frame->counter, m_now);
@@ -414,8 +417,12 @@ public:
     {
         std::optional<CounterUnit::Frame> frame;
         m_box->counterUnit([&](CounterUnit& u) {
-            if (size_t(m_framesRead) < u.sentFrames().size())
-                frame = u.sentFrames()[size_t(m_framesRead)];
+            int whole = 0;
+            for (const CounterUnit::Frame& sent : u.sentFrames())
+                if (sent.line == CounterUnit::Line::Whole && whole++ == m_framesRead) {
+                    frame = sent;
+                    return;
+                }
         });
         return frame;
     }
@@ -439,9 +446,14 @@ protected:
             });
             return (!next || *next > now()) && m_box->counterUnitFramesSent() + m_sentByOldBoxes == sent.size();
         });
+        // A frame the line damaged never reaches the link; the next whole
+        // one must.
         for (; sentAll && m_framesGiven < sent.size(); ++m_framesGiven) {
-            if (!waitBriskly([&] { return size_t(m_framesRead) > m_framesGiven; }))
+            if (sent[m_framesGiven].line != CounterUnit::Line::Whole)
+                continue;
+            if (!waitBriskly([&] { return size_t(m_framesRead) > m_wholeGiven; }))
                 return false;
+            ++m_wholeGiven;
             if (connected())
                 protocol().answer(sent[m_framesGiven].counter, now());
             m_unsettled = true;
@@ -489,6 +501,7 @@ private:
         m_box = std::make_unique<FakeReceiverBox>();
         m_box->addUnit(kBiuDepthLogging, 0x010000, 0x010200);
         m_box->useCounterUnit(m_clock);
+        m_box->setCounterFramesInPieces(true);
         m_box->counterUnit([&](CounterUnit& u) {
             u = kept;
             u.lineDown();
@@ -528,6 +541,7 @@ private:
     size_t m_pollsSeen = 0;
     size_t m_loadsSeen = 0;
     size_t m_framesGiven = 0;    // the unit's frames given to the shadow
+    size_t m_wholeGiven = 0;     // of them whole, which the link reads
     size_t m_sentByOldBoxes = 0; // the unit's frames boxes before this one sent
     int m_framesRead = 0;
     int m_stateChanges = 0;
@@ -601,7 +615,9 @@ public:
         case 'd':
         case 'x': return connected;
         case 's': return true;
-        case 'a': return polled && now <= *polled + DepthCounterProtocol::pollWait;
+        case 'a':
+        case 'k':
+        case 'e': return polled && now <= *polled + DepthCounterProtocol::pollWait;
         case 'z': return polled && now < *polled + kLateMs * kMs;
         case 'w': return polled && now < *polled + kLaterMs * kMs;
         case 'o': return polled.has_value();
@@ -646,6 +662,11 @@ public:
         }
         case 'a':
             return answerAt(std::max(now, *oldestUnplanned() + kAnswerMs * kMs));
+        case 'k':
+        case 'e':
+            m_lost = true;
+            return answerAt(std::max(now, *oldestUnplanned() + kAnswerMs * kMs), CounterUnit::Holds::CountWhenPolled,
+                            event == 'k' ? CounterUnit::Line::CutShort : CounterUnit::Line::BadCheck);
         case 'z':
             return answerAt(*oldestUnplanned() + kLateMs * kMs, CounterUnit::Holds::CountWhenSent);
         case 'w':
@@ -766,9 +787,10 @@ private:
         m_side.unit([&](CounterUnit& unit) { moved = unit.moved(); });
         return moved;
     }
-    bool answerAt(int64_t at, CounterUnit::Holds holds = CounterUnit::Holds::CountWhenPolled)
+    bool answerAt(int64_t at, CounterUnit::Holds holds = CounterUnit::Holds::CountWhenPolled,
+                  CounterUnit::Line line = CounterUnit::Line::Whole)
     {
-        m_side.unit([&](CounterUnit& unit) { unit.answerOldestAt(at, holds); });
+        m_side.unit([&](CounterUnit& unit) { unit.answerOldestAt(at, holds, line); });
         return advanceTo(at);
     }
 
@@ -1068,6 +1090,14 @@ const std::vector<NamedSequence>& namedRows()
         // once, is the base at its next report, and the block's first travel
         // after moves the bit.
         {"the unit restarts, the block still, then goes 1 m down", "spapatpa", {}, {}, true, {restartedFrom29}},
+        // Frames the line damages, all read in pieces: the link drops them
+        // as lost answers (the unit's answer 3.4 s overdue is told) and
+        // reads the next whole one, also after a frame cut short.
+        {"an answer cut short, the block going 1 m down, then the next answer", "pktpa", {}, {}, true, {kSilent}},
+        {"an answer with a wrong check byte, then a load of 5 m", "pelpa", {5.0}, {}, true,
+         {kSilent, QStringLiteral("Counter 34000 was not loaded into the depth-logging unit: the unit does not answer.")}},
+        {"an answer cut short, then the box's copy of it whole 0.4 s later", "pktrpa", {}, {}, true, {}},
+        {"a load of 18.3 m, its first answer cut short", "lpakpa", {}, {}, true, {}},
     };
     return named;
 }

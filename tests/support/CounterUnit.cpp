@@ -33,12 +33,12 @@ std::optional<int64_t> CounterUnit::oldestUnplanned() const
     return m_unplanned.empty() ? std::nullopt : std::optional(m_unplanned.front().polledAt);
 }
 
-void CounterUnit::answerOldestAt(int64_t at, Holds holds)
+void CounterUnit::answerOldestAt(int64_t at, Holds holds, Line line)
 {
     if (m_unplanned.empty())
         return;
     const Pending& polled = m_unplanned.front();
-    send(polled.count, polled.moved, at, false, holds == Holds::CountWhenSent);
+    send(polled.count, polled.moved, at, false, holds == Holds::CountWhenSent, line);
     m_unplanned.pop_front();
 }
 
@@ -71,6 +71,7 @@ void CounterUnit::repeatLast(int64_t now)
             m_inFlight.push_back({*frame, m_made++, false});
             m_inFlight.back().frame.at = now;
             m_inFlight.back().frame.copy = true;
+            m_inFlight.back().frame.line = Line::Whole; // the box's copy, not the line's damage
         }
         return;
     }
@@ -97,9 +98,9 @@ void CounterUnit::postpone(int64_t at, int64_t by)
             frame.frame.at += by;
 }
 
-void CounterUnit::send(uint32_t counter, int64_t moved, int64_t at, bool copy, bool countWhenSent)
+void CounterUnit::send(uint32_t counter, int64_t moved, int64_t at, bool copy, bool countWhenSent, Line line)
 {
-    m_inFlight.push_back({{counter, at, copy, copy, moved, m_restarts}, m_made++, countWhenSent});
+    m_inFlight.push_back({{counter, at, copy, copy, moved, m_restarts, line}, m_made++, countWhenSent});
 }
 
 std::optional<int64_t> CounterUnit::nextSendTime() const

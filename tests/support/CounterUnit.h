@@ -23,6 +23,9 @@ namespace testsupport {
 
 class CounterUnit {
 public:
+    // How the line carries a frame: whole, or cut short after its first
+    // bytes, or with a wrong check byte. The link reads only whole ones.
+    enum class Line { Whole, CutShort, BadCheck };
     struct Frame {
         uint32_t counter = 0;
         int64_t at = 0;
@@ -33,6 +36,7 @@ public:
         // the unit's restarts before then.
         int64_t moved = 0;
         int restarts = 0;
+        Line line = Line::Whole;
     };
 
     uint32_t count() const { return m_count; }
@@ -61,7 +65,7 @@ public:
     // The oldest answer not planned goes at `at`, with the count when polled,
     // or with the count as it is when the frame goes.
     enum class Holds { CountWhenPolled, CountWhenSent };
-    void answerOldestAt(int64_t at, Holds holds = Holds::CountWhenPolled);
+    void answerOldestAt(int64_t at, Holds holds = Holds::CountWhenPolled, Line line = Line::Whole);
     void loseOldest();
     // A report of the count now, unasked.
     void report(int64_t now);
@@ -97,7 +101,8 @@ private:
     };
 
     // A frame of the count that stood for `moved`, going at `at`.
-    void send(uint32_t counter, int64_t moved, int64_t at, bool copy = false, bool countWhenSent = false);
+    void send(uint32_t counter, int64_t moved, int64_t at, bool copy = false, bool countWhenSent = false,
+              Line line = Line::Whole);
 
     uint32_t m_count = 0;
     int64_t m_moved = 0;
