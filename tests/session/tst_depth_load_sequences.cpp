@@ -230,7 +230,6 @@ public:
     virtual std::optional<CounterUnit::Frame> frameInHand() const = 0;
 
     std::function<void(uint32_t counter)> onLoadWritten;
-    std::function<void()> onPoll;
 
 protected:
     void makeProtocol(DepthCounterProtocol::Emit toDepth)
@@ -238,12 +237,7 @@ protected:
         m_protocol = std::make_unique<DepthCounterProtocol>(std::move(toDepth));
     }
     void setConnected(bool on) { m_connected = on; }
-    void pollWritten()
-    {
-        ++m_polls;
-        if (onPoll)
-            onPoll();
-    }
+    void pollWritten() { ++m_polls; }
     virtual bool setClock(int64_t at) = 0;
     // The unit's frames due now reach the link, in order.
     virtual bool deliverDue() = 0;
@@ -447,10 +441,15 @@ protected:
             return (!next || *next > now()) && m_box->counterUnitFramesSent() + m_sentByOldBoxes == sent.size();
         });
         // A frame the line damaged never reaches the link; the next whole
-        // one must.
+        // one must. The link reads the damaged bytes at their time, before
+        // the clock moves on: in the second of its passes from now, whose
+        // read begins after they were all written.
         for (; sentAll && m_framesGiven < sent.size(); ++m_framesGiven) {
-            if (sent[m_framesGiven].line != CounterUnit::Line::Whole)
+            if (sent[m_framesGiven].line != CounterUnit::Line::Whole) {
+                if (!lineSettled() || !lineSettled())
+                    return false;
                 continue;
+            }
             if (!waitBriskly([&] { return size_t(m_framesRead) > m_wholeGiven; }))
                 return false;
             ++m_wholeGiven;

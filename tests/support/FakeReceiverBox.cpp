@@ -264,7 +264,7 @@ void FakeReceiverBox::sendCounterUnitFrame(const CounterUnit::Frame& frame)
     QByteArray bytes = frameBytes(kDepthLogging, 0x25, counterPayload(frame.counter));
     switch (frame.line) {
     case CounterUnit::Line::Whole: break;
-    // The sync byte, the start and the header: the counter never comes.
+    // The sync byte, the header and the status byte: the counter never comes.
     case CounterUnit::Line::CutShort: bytes.truncate(6); break;
     case CounterUnit::Line::BadCheck: bytes.back() = char(bytes.back() ^ 0x5A); break;
     }
