@@ -422,10 +422,14 @@ public:
     }
 
 protected:
+    // A frame the line cut short is dropped once the link finds the line
+    // idle after it: its passes at the new time, before the box sends more.
     bool setClock(int64_t at) override
     {
         m_clock->advanceNs(at - now());
-        return true;
+        if (!std::exchange(m_frameCut, false) || !connected())
+            return true;
+        return lineSettled() && lineSettled();
     }
     bool deliverDue() override
     {
@@ -448,6 +452,7 @@ protected:
             if (sent[m_framesGiven].line != CounterUnit::Line::Whole) {
                 if (!lineSettled() || !lineSettled())
                     return false;
+                m_frameCut |= sent[m_framesGiven].line == CounterUnit::Line::CutShort;
                 continue;
             }
             if (!waitBriskly([&] { return size_t(m_framesRead) > m_wholeGiven; }))
@@ -541,6 +546,7 @@ private:
     size_t m_loadsSeen = 0;
     size_t m_framesGiven = 0;    // the unit's frames given to the shadow
     size_t m_wholeGiven = 0;     // of them whole, which the link reads
+    bool m_frameCut = false;     // the link holds a frame cut short
     size_t m_sentByOldBoxes = 0; // the unit's frames boxes before this one sent
     int m_framesRead = 0;
     int m_stateChanges = 0;
