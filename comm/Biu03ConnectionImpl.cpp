@@ -9,6 +9,10 @@ namespace {
 
 constexpr size_t kCounterLength = 9;   // the counter lies in payload bytes 5 to 8
 constexpr size_t kReceiveBuffer = 256;
+// The box sends a frame's bytes back to back (some 4 ms at 38,400 baud, a
+// few more through a USB adapter): a frame whose line stays idle longer was
+// cut short, and what comes next begins another.
+constexpr int64_t kFrameGap = linkMilliseconds(100);
 
 QString tunnelStatusText(uint8_t status)
 {
@@ -191,6 +195,12 @@ void Biu03Connection::Impl::readStep()
     uint8_t buffer[kReceiveBuffer];
     while (attempts-- > 0 && !m_owner->isInterruptionRequested()) {
         const size_t got = m_port->read(buffer, std::min(biuBytesWanted(m_parser), sizeof buffer));
+        // Only a read that finds the line idle tells a pause: bytes that
+        // waited for a busy reader came on time.
+        if (got > 0)
+            m_lastByteAt = now();
+        else if (m_parser.inFrame && now() - m_lastByteAt > kFrameGap)
+            dropBiuFrame(m_parser);
         for (size_t i = 0; i < got; ++i) {
             if (feedBiuParser(m_parser, buffer[i])) {
                 dispatch(m_parser.frame);

@@ -56,6 +56,7 @@ private:
     DepthCounterProtocol m_counter;
     std::string m_loadFrame; // the load the counter protocol holds back
     BiuFrameParser m_parser;
+    int64_t m_lastByteAt = 0; // when the line last brought a byte
     QMixFrameParser m_qmixParser;
     std::mutex m_queueMutex;
     std::deque<std::string> m_queue;

@@ -59,6 +59,13 @@ bool feedBiuParser(BiuFrameParser& parser, uint8_t byte)
     return checkFrame(parser);
 }
 
+void dropBiuFrame(BiuFrameParser& parser)
+{
+    parser.inFrame = false;
+    parser.history = {};
+    parser.frame.clear();
+}
+
 size_t biuBytesWanted(const BiuFrameParser& parser)
 {
     if (!parser.inFrame || parser.frame.size() < kHeaderBytesForLength)

@@ -20,5 +20,9 @@ struct BiuFrameParser {
 // Qt message log ("BAD MSG SIZE [n]", "BAD CRC [xx]").
 bool feedBiuParser(BiuFrameParser& parser, uint8_t byte);
 
+// A frame cut short (its bytes stopped coming): what came of it is dropped,
+// and the next bytes are looked at afresh for a start.
+void dropBiuFrame(BiuFrameParser& parser);
+
 // How many bytes to ask the port for next.
 size_t biuBytesWanted(const BiuFrameParser& parser);

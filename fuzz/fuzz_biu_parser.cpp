@@ -42,18 +42,31 @@ void checkBuiltFrame(const uint8_t* data, size_t size)
     fuzzRequire(biuChecksum(frame) == 0);
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// The stream as it comes, or with the line pausing inside frames (before
+// each byte whose low nibble is all ones): a frame cut there is dropped and
+// the bytes after it are looked at afresh.
+void feedStream(const uint8_t* data, size_t size, bool pauses)
 {
-    silenceQtMessages();
     BiuFrameParser parser;
     for (size_t i = 0; i < size; ++i) {
+        if (pauses && parser.inFrame && (data[i] & 0x0F) == 0x0F) {
+            dropBiuFrame(parser);
+            fuzzRequire(!parser.inFrame && parser.frame.empty() && biuBytesWanted(parser) == 9);
+        }
         const size_t wanted = biuBytesWanted(parser);
         fuzzRequire(wanted >= 1 && wanted <= kBiuMaxReceivedLength + 5);
         if (feedBiuParser(parser, data[i]))
             checkReceivedFrame(parser.frame);
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    silenceQtMessages();
+    feedStream(data, size, false);
+    feedStream(data, size, true);
     checkBuiltFrame(data, size);
     return 0;
 }

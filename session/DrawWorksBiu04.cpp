@@ -227,6 +227,9 @@ void DrawWorksBiu04::takeReading(uint32_t counter, int64_t readAt, int64_t count
         break;
     case BlockTravelCheck::FarOutside:
     case BlockTravelCheck::TooFast:
+        // The same counter again is judged anew: a unit that restarted reads
+        // sane from its next report, not from its first change of count.
+        m_baseWanted = true;
         tellBadReading(verdict, counter, height, from);
         break;
     }

@@ -2,16 +2,21 @@
 // Every order, up to a bound, in which the operator's loads (taken or
 // ignored by the unit), the link's polls, the unit's answers (on time, late
 // by 0.9 or 2.4 s, lost), its unasked reports, its box's copies, the end of a
-// run, Connect and the block's travel can come. After each, once the unit
-// answers on time again, the bit depth equals the block's true travel, or a
-// load was told not confirmed and the bit missed no more than the travel
-// since that load went out, never by the load's difference. A line in red
-// excuses only what it names. The whole space runs against the link's
-// protocol object, once with loads beyond the block's reach and once within
-// it; named rows, the cases of the field report among them, run through the
-// real link against the fake box's unit on a pseudo-terminal and through the
-// protocol object, with the same outcome. Time is the link's clock, moved by
-// the test.
+// run, Connect and the block's travel can come; longer orders drawn at
+// random add restarts of the unit. Each frame of the unit carries the travel
+// its count stands for. Every move of the block the depth takes must be that
+// travel; a base that drops travel must follow a line naming why (a load not
+// confirmed, a bad reading, a load taken after a slow answer), and drops
+// only the travel since the last reading; once the unit answers on time
+// again the bit stands at the true travel less what those bases dropped. A
+// line in red is itself explained by an event, or it is a fault. Only a
+// restart, whose jump of count is within the block's reach or whose count
+// comes back where it was, may move or drop depth untold: no frame can show
+// it. The whole space runs against the link's protocol object, once with
+// loads beyond the block's reach and once within it; named rows, the cases
+// of the field report among them, run through the real link against the
+// fake box's unit on a pseudo-terminal and through the protocol object, with
+// the same outcome. Time is the link's clock, moved by the test.
 #include "base/Settings.h"
 #include "comm/Biu03Connection.h"
 #include "comm/BiuDevices.h"
@@ -33,7 +38,9 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,15 +66,21 @@ constexpr int kRandomLength = 16;
 //   n  the same; the unit ignores it
 //   p  time passes until the link polls
 //   a  the oldest answer in flight comes on time (40 ms after its poll, or now)
-//   z  it comes late, 0.9 s after its poll
+//   z  it comes late, 0.9 s after its poll, with the count as it is then
 //   w  it comes late, 2.4 s after its poll
 //   o  it is lost
 //   u  the unit reports its count unasked
 //   r  the box sends the last frame again (each at most twice)
 //   d  Disconnect
 //   c  Connect, 3 s later
-// Every answer holds the count when polled.
+// Every answer but 'z' holds the count when polled. The longer orders draw
+// from one more:
+//   s  the unit restarts: its count is zero, its answers in flight lost
+// and named rows one more pair, which the line alone tells from a lost answer:
+//   k  the oldest answer comes on time, cut short after its header
+//   e  it comes on time with a wrong check byte
 constexpr const char* kAlphabet = "tlnpazwourdc";
+constexpr const char* kLongerAlphabet = "tlnpazwourdcs";
 
 constexpr double kStartDepth = 1000.0;
 constexpr double kStartHeight = 29.0;
@@ -136,6 +149,10 @@ QString didNotTake(uint32_t counter, uint32_t reading)
         .arg(counter)
         .arg(reading);
 }
+
+const QString restartedFrom29 = QStringLiteral(
+    "Drawworks counter 0 ignored: the block would have jumped from 29.00 m to 0.00 m, faster than 5 m/s. Depth stands "
+    "still until the counter reads sane again.");
 
 const QString kSilent = QStringLiteral("Depth not updated: the depth-logging unit does not answer the link's requests.");
 
@@ -209,8 +226,10 @@ public:
     bool connected() const { return m_connected; }
     int polls() const { return m_polls; }
 
+    // The unit's frame the link is handing to the window now, if any.
+    virtual std::optional<CounterUnit::Frame> frameInHand() const = 0;
+
     std::function<void(uint32_t counter)> onLoadWritten;
-    std::function<void()> onPoll;
 
 protected:
     void makeProtocol(DepthCounterProtocol::Emit toDepth)
@@ -218,12 +237,7 @@ protected:
         m_protocol = std::make_unique<DepthCounterProtocol>(std::move(toDepth));
     }
     void setConnected(bool on) { m_connected = on; }
-    void pollWritten()
-    {
-        ++m_polls;
-        if (onPoll)
-            onPoll();
-    }
+    void pollWritten() { ++m_polls; }
     virtual bool setClock(int64_t at) = 0;
     // The unit's frames due now reach the link, in order.
     virtual bool deliverDue() = 0;
@@ -279,6 +293,7 @@ public:
     }
     void unit(const std::function<void(CounterUnit&)>& use) override { use(m_unit); }
     int64_t now() const override { return m_now; }
+    std::optional<CounterUnit::Frame> frameInHand() const override { return m_inHand; }
 
 protected:
     bool setClock(int64_t at) override
@@ -288,9 +303,13 @@ protected:
     }
     bool deliverDue() override
     {
-        while (const std::optional<CounterUnit::Frame> frame = m_unit.takeDue(m_now))
-            if (connected())
-                protocol().answer(frame->counter, m_now);
+        while (const std::optional<CounterUnit::Frame> frame = m_unit.takeDue(m_now)) {
+            if (!connected() || frame->line != CounterUnit::Line::Whole)
+                continue;
+            m_inHand = frame;
+            protocol().answer(frame->counter, m_now);
+            m_inHand.reset();
+        }
         return true;
     }
     bool step() override
@@ -314,6 +333,7 @@ protected:
 
 private:
     CounterUnit m_unit;
+    std::optional<CounterUnit::Frame> m_inHand;
     int64_t m_now = 1'000'000'000'000;
     depth::DrawWorksBiu04 m_drawworks{nullptr, straightCalibration(), manualSessionClock(), sharedLogger(), nullptr};
     double m_bit = -999.25;
@@ -385,12 +405,31 @@ public:
     }
     void unit(const std::function<void(CounterUnit&)>& use) override { m_box->counterUnit(use); }
     int64_t now() const override { return m_clock->nanoseconds(); }
+    // The link hands a frame's events to the window before it says it read
+    // the frame: the frame in hand is the first the window has not seen read.
+    std::optional<CounterUnit::Frame> frameInHand() const override
+    {
+        std::optional<CounterUnit::Frame> frame;
+        m_box->counterUnit([&](CounterUnit& u) {
+            int whole = 0;
+            for (const CounterUnit::Frame& sent : u.sentFrames())
+                if (sent.line == CounterUnit::Line::Whole && whole++ == m_framesRead) {
+                    frame = sent;
+                    return;
+                }
+        });
+        return frame;
+    }
 
 protected:
+    // A frame the line cut short is dropped once the link finds the line
+    // idle after it: its passes at the new time, before the box sends more.
     bool setClock(int64_t at) override
     {
         m_clock->advanceNs(at - now());
-        return true;
+        if (!std::exchange(m_frameCut, false) || !connected())
+            return true;
+        return lineSettled() && lineSettled();
     }
     bool deliverDue() override
     {
@@ -405,9 +444,20 @@ protected:
             });
             return (!next || *next > now()) && m_box->counterUnitFramesSent() + m_sentByOldBoxes == sent.size();
         });
+        // A frame the line damaged never reaches the link; the next whole
+        // one must. The link reads the damaged bytes at their time, before
+        // the clock moves on: in the second of its passes from now, whose
+        // read begins after they were all written.
         for (; sentAll && m_framesGiven < sent.size(); ++m_framesGiven) {
-            if (!waitBriskly([&] { return size_t(m_framesRead) > m_framesGiven; }))
+            if (sent[m_framesGiven].line != CounterUnit::Line::Whole) {
+                if (!lineSettled() || !lineSettled())
+                    return false;
+                m_frameCut |= sent[m_framesGiven].line == CounterUnit::Line::CutShort;
+                continue;
+            }
+            if (!waitBriskly([&] { return size_t(m_framesRead) > m_wholeGiven; }))
                 return false;
+            ++m_wholeGiven;
             if (connected())
                 protocol().answer(sent[m_framesGiven].counter, now());
             m_unsettled = true;
@@ -455,6 +505,7 @@ private:
         m_box = std::make_unique<FakeReceiverBox>();
         m_box->addUnit(kBiuDepthLogging, 0x010000, 0x010200);
         m_box->useCounterUnit(m_clock);
+        m_box->setCounterFramesInPieces(true);
         m_box->counterUnit([&](CounterUnit& u) {
             u = kept;
             u.lineDown();
@@ -494,6 +545,8 @@ private:
     size_t m_pollsSeen = 0;
     size_t m_loadsSeen = 0;
     size_t m_framesGiven = 0;    // the unit's frames given to the shadow
+    size_t m_wholeGiven = 0;     // of them whole, which the link reads
+    bool m_frameCut = false;     // the link holds a frame cut short
     size_t m_sentByOldBoxes = 0; // the unit's frames boxes before this one sent
     int m_framesRead = 0;
     int m_stateChanges = 0;
@@ -509,7 +562,10 @@ struct Answers {
 };
 
 // One sequence: the block and the unit as they really are, the events
-// applied to the link's side, and the rule checked at the end.
+// applied to the link's side, and the rule checked as the block moves and at
+// the end. Each of the unit's frames carries the travel its count stands
+// for: a move of the block must be that travel, and travel a base drops must
+// be what a line told since the last reading names.
 class Sequence {
 public:
     // Load k puts the operator's height loadOffsets[k] m off the unit's
@@ -527,12 +583,17 @@ public:
         });
         m_side.onLoadWritten = [this](uint32_t counter) {
             for (Load& load : m_loads)
-                if (load.counter == counter && !load.travelWhenWritten) {
-                    load.travelWhenWritten = m_travelDown;
-                    load.travelWhenRead = m_travelWhenPolled;
+                if (load.counter == counter && !load.movedWhenWritten) {
+                    load.movedWhenWritten = unitMoved();
+                    load.writtenAt = m_side.now();
+                    m_side.unit([&](CounterUnit& unit) { load.restartsWhenWritten = unit.restarts(); });
                 }
         };
-        m_side.onPoll = [this] { m_travelWhenPolled = m_travelDown; };
+        m_unasked = answers.copyMs > 0;
+        QObject::connect(&m_side.drawworks(), &depth::DrawWorksBiu04::blockPosChanged, &m_context,
+                         [this](double height) { blockMoved(height); });
+        QObject::connect(&m_side.drawworks(), &depth::DrawWorksBiu04::blockPosRebased, &m_context,
+                         [this](double height) { blockRebased(height); });
     }
 
     // Connected; the unit's first answer is the depth's base; bit at 1000 m, slips out.
@@ -541,6 +602,7 @@ public:
         if (!m_side.connect() || !apply('p') || (!m_automatic && !apply('a')))
             return false;
         m_side.startBit();
+        m_travelDropped = 0.0;
         return true;
     }
 
@@ -557,7 +619,10 @@ public:
         case 'u':
         case 'd':
         case 'x': return connected;
-        case 'a': return polled && now <= *polled + DepthCounterProtocol::pollWait;
+        case 's': return true;
+        case 'a':
+        case 'k':
+        case 'e': return polled && now <= *polled + DepthCounterProtocol::pollWait;
         case 'z': return polled && now < *polled + kLateMs * kMs;
         case 'w': return polled && now < *polled + kLaterMs * kMs;
         case 'o': return polled.has_value();
@@ -581,13 +646,14 @@ public:
             return advanceTo(now + kTravelMs * kMs);
         case 'l':
         case 'n': {
-            const double count = double(unitCount()) / kCountsPerMetre;
+            // The unit's 32 bits are a signed count (below zero after a restart).
+            const double count = double(int32_t(unitCount())) / kCountsPerMetre;
             const double offset = m_loadOffsets.empty() ? kFarLoad : m_loadOffsets[m_loads.size() % m_loadOffsets.size()];
-            const uint32_t loaded = counterAt(count + (count < 30.0 ? offset : -offset));
+            const uint32_t loaded = counterAt(std::max(0.0, count + (count < 30.0 ? offset : -offset)));
             m_side.unit([&](CounterUnit& unit) { unit.setTakesLoads(event == 'l'); });
             // It replaces one still waiting to go out.
-            std::erase_if(m_loads, [](const Load& load) { return !load.travelWhenWritten; });
-            m_loads.push_back({loaded, event == 'l', std::nullopt, 0.0});
+            std::erase_if(m_loads, [](const Load& load) { return !load.movedWhenWritten; });
+            m_loads.push_back({loaded, event == 'l', std::nullopt, false, 0, 0});
             return m_side.apply(loaded);
         }
         case 'p': {
@@ -601,8 +667,13 @@ public:
         }
         case 'a':
             return answerAt(std::max(now, *oldestUnplanned() + kAnswerMs * kMs));
+        case 'k':
+        case 'e':
+            m_lost = true;
+            return answerAt(std::max(now, *oldestUnplanned() + kAnswerMs * kMs), CounterUnit::Holds::CountWhenPolled,
+                            event == 'k' ? CounterUnit::Line::CutShort : CounterUnit::Line::BadCheck);
         case 'z':
-            return answerAt(*oldestUnplanned() + kLateMs * kMs);
+            return answerAt(*oldestUnplanned() + kLateMs * kMs, CounterUnit::Holds::CountWhenSent);
         case 'w':
             return answerAt(*oldestUnplanned() + kLaterMs * kMs);
         case 'o':
@@ -611,10 +682,19 @@ public:
             return true;
         case 'u':
             m_side.unit([&](CounterUnit& unit) { unit.report(now); });
+            m_unasked = true;
             return advanceTo(now);
         case 'r':
             m_side.unit([&](CounterUnit& unit) { unit.repeatLast(now); });
+            m_unasked = true;
             return advanceTo(now);
+        case 's':
+            m_side.unit([](CounterUnit& unit) { unit.restart(); });
+            m_restarted = true;
+            m_lost = true;
+            for (Load& load : m_loads)
+                load.lostToARestart = load.movedWhenWritten.has_value();
+            return advanceTo(now + kTravelMs * kMs);
         case 'd':
         case 'x':
             m_runEnded = true;
@@ -653,26 +733,33 @@ public:
         return settled();
     }
 
-    // Empty when the bit stands at the block's true travel, or missed only
-    // travel a line excuses, and every line told names what happened.
+    // Empty when every move of the block was its true travel, every base
+    // that dropped travel followed a line naming why, every line told names
+    // what happened, and the bit stands at the true travel less what those
+    // bases dropped.
     QString fault() const
     {
         const QStringList told = m_side.logger().errors();
-        std::optional<double> excused; // travel lines say is not counted
+        if (!m_moveFault.isEmpty())
+            return m_moveFault + QStringLiteral("; told: ")
+                + (told.isEmpty() ? QStringLiteral("nothing") : told.join(QStringLiteral(" | ")));
         for (const QString& line : told) {
-            const QString why = unexplained(line, excused);
+            const QString why = unexplained(line);
             if (!why.isEmpty())
                 return why + QStringLiteral(": ") + line;
         }
-        const double off = m_side.bitDepth() - (kStartDepth + m_travelDown);
+        const double off = m_side.bitDepth() - (kStartDepth + m_travelDown - m_travelDropped);
         if (std::fabs(off) < 1e-6)
             return {};
-        const double missed = -off;
-        if (excused && missed > -1e-6 && missed < *excused + 1e-6 && std::fabs(missed - std::round(missed)) < 1e-6)
+        // Travel the unit counted before a restart since the last reading,
+        // its count back where that reading left it: no frame shows it.
+        if (restartSinceReading() && m_readMoved
+            && std::fabs(off - double(unitMoved() - *m_readMoved) / kCountsPerMetre) < 1e-6)
             return {};
-        return QStringLiteral("bit at %1 m for %2 m of travel; told: %3")
+        return QStringLiteral("bit at %1 m for %2 m of travel, %3 m of it dropped at bases told; told: %4")
             .arg(m_side.bitDepth(), 0, 'f', 3)
             .arg(m_travelDown, 0, 'f', 3)
+            .arg(m_travelDropped, 0, 'f', 3)
             .arg(told.isEmpty() ? QStringLiteral("nothing") : told.join(QStringLiteral(" | ")));
     }
     bool exact() const { return std::fabs(m_side.bitDepth() - (kStartDepth + m_travelDown)) < 1e-6; }
@@ -681,8 +768,10 @@ private:
     struct Load {
         uint32_t counter;
         bool taken; // by the unit, once written
-        std::optional<double> travelWhenWritten;
-        double travelWhenRead; // when the poll whose answer it followed went out
+        std::optional<int64_t> movedWhenWritten; // the unit's travel then (CounterUnit::moved)
+        bool lostToARestart = false;             // the unit restarted after it was written
+        int64_t writtenAt = 0;
+        int restartsWhenWritten = 0;
     };
 
     std::optional<int64_t> oldestUnplanned() const
@@ -697,10 +786,130 @@ private:
         m_side.unit([&](CounterUnit& unit) { count = unit.count(); });
         return count;
     }
-    bool answerAt(int64_t at)
+    int64_t unitMoved() const
     {
-        m_side.unit([&](CounterUnit& unit) { unit.answerOldestAt(at); });
+        int64_t moved = 0;
+        m_side.unit([&](CounterUnit& unit) { moved = unit.moved(); });
+        return moved;
+    }
+    bool answerAt(int64_t at, CounterUnit::Holds holds = CounterUnit::Holds::CountWhenPolled,
+                  CounterUnit::Line line = CounterUnit::Line::Whole)
+    {
+        m_side.unit([&](CounterUnit& unit) { unit.answerOldestAt(at, holds, line); });
         return advanceTo(at);
+    }
+
+    // A reading moved the block: by the travel between the frames the two
+    // readings came in, nothing else (not a load's jump, not a restart's).
+    void blockMoved(double height)
+    {
+        const std::optional<CounterUnit::Frame> frame = m_side.frameInHand();
+        if (!frame) {
+            noteMoveFault(QStringLiteral("the block moved to %1 m with no frame in hand").arg(height));
+        } else if (m_readMoved) {
+            const double travelled = double(frame->moved - *m_readMoved) / kCountsPerMetre;
+            const double moved = height - m_lastHeight;
+            if (std::fabs(moved - travelled) > 1e-6) {
+                if (!restartWithinReach(moved, frame->at))
+                    noteMoveFault(QStringLiteral("the block moved %1 m on counter %2, yet travelled %3 m")
+                                      .arg(moved, 0, 'f', 3)
+                                      .arg(frame->counter)
+                                      .arg(travelled, 0, 'f', 3));
+                m_travelDropped += moved - travelled;
+            }
+        }
+        if (frame) {
+            m_readMoved = frame->moved;
+            m_readAt = frame->at;
+            m_readRestarts = frame->restarts;
+        }
+        m_lastHeight = height;
+        m_errorsAtReading = m_side.logger().errors().size();
+    }
+    // A base: the block is at the height, counted from the frame that shows
+    // it or from a load the unit took. Travel since the last reading is
+    // dropped, which only a line told since may excuse.
+    void blockRebased(double height)
+    {
+        std::optional<int64_t> moved;
+        int64_t at = 0;
+        int restarts = 0;
+        const std::optional<CounterUnit::Frame> frame = m_side.frameInHand();
+        if (frame && std::fabs(double(int32_t(frame->counter)) / kCountsPerMetre - height) < 1e-9) {
+            moved = frame->moved;
+            at = frame->at;
+            restarts = frame->restarts;
+        }
+        // A load the unit took, and stood still since, shows the same: the
+        // block was there from the load on.
+        for (const Load& load : m_loads)
+            if (load.movedWhenWritten && std::fabs(double(load.counter) / kCountsPerMetre - height) < 1e-9
+                && (!moved || *moved == *load.movedWhenWritten)) {
+                moved = load.movedWhenWritten;
+                at = load.writtenAt;
+                restarts = load.restartsWhenWritten;
+                break;
+            }
+        if (!moved) {
+            noteMoveFault(QStringLiteral("a base at %1 m, which no frame nor load shows").arg(height));
+        } else if (m_readMoved && *moved != *m_readMoved) {
+            const double dropped = -double(*moved - *m_readMoved) / kCountsPerMetre;
+            // A restart since the last reading leaves no frame of the
+            // travel the unit counted before it.
+            if (!baseToldSinceReading() && !restartSinceReading())
+                noteMoveFault(QStringLiteral("a base dropped %1 m of travel, no line telling why").arg(dropped));
+            m_travelDropped += dropped;
+        }
+        if (moved) {
+            m_readMoved = moved;
+            m_readAt = at;
+            m_readRestarts = restarts;
+        }
+        m_lastHeight = height;
+        m_errorsAtReading = m_side.logger().errors().size();
+    }
+    // A line since the last reading says the next is a base: a load not
+    // confirmed, a bad reading, a load taken after a slow answer.
+    bool baseToldSinceReading() const
+    {
+        static const LineKinds kinds;
+        const QStringList told = m_side.logger().errors();
+        for (qsizetype i = m_errorsAtReading; i < told.size(); ++i)
+            if (kinds.notConfirmed.match(told[i]).hasMatch() || kinds.badReading.match(told[i]).hasMatch()
+                || kinds.tookAfterASlowAnswer.match(told[i]).hasMatch())
+                return true;
+        return false;
+    }
+    // A unit that restarted since the last reading, its count's jump within
+    // the block's reach over the time between the two (and the wait of an
+    // answer): no reading can tell the jump from travel.
+    bool restartWithinReach(double moved, int64_t readAt) const
+    {
+        const double seconds = double(readAt - m_readAt + DepthCounterProtocol::answerLimit) / 1e9;
+        return restartSinceReading()
+            && std::fabs(moved) <= depth::BlockTravelCheck::fastestBlock * std::max(seconds, 0.7) + 1e-6;
+    }
+    // A bad reading told since the last reading: depth waits for a sane one.
+    bool badReadingSinceReading() const
+    {
+        static const LineKinds kinds;
+        const QStringList told = m_side.logger().errors();
+        for (qsizetype i = m_errorsAtReading; i < told.size(); ++i)
+            if (kinds.badReading.match(told[i]).hasMatch())
+                return true;
+        return false;
+    }
+    // The unit restarted after the count of the last reading was taken.
+    bool restartSinceReading() const
+    {
+        int restarts = 0;
+        m_side.unit([&](CounterUnit& unit) { restarts = unit.restarts(); });
+        return restarts > m_readRestarts;
+    }
+    void noteMoveFault(const QString& fault)
+    {
+        if (m_moveFault.isEmpty())
+            m_moveFault = fault;
     }
     // Time passes; an answer the unit has not sent by the latest it could
     // ('w') never comes.
@@ -722,23 +931,22 @@ private:
         m_side.unit(
             [&](CounterUnit& unit) { quiet = !unit.oldestUnplanned() && (m_automatic || !unit.nextSendTime()); });
         return quiet && m_side.connected() && m_side.protocol().stage() == DepthCounterProtocol::Stage::Following
-            && !m_side.protocol().loadWaiting() && m_side.drawworks().lastCounter() == unitCount();
+            && !m_side.protocol().loadWaiting() && m_side.drawworks().lastCounter() == unitCount()
+            && !badReadingSinceReading();
     }
     // The first load of that counter written, or the first the unit took
     // (or ignored).
     const Load* loadOf(uint32_t counter, std::optional<bool> taken = std::nullopt) const
     {
         for (const Load& load : m_loads)
-            if (load.counter == counter && load.travelWhenWritten && (!taken || load.taken == *taken))
+            if (load.counter == counter && load.movedWhenWritten && (!taken || load.taken == *taken))
                 return &load;
         return nullptr;
     }
 
-    // Why a line told cannot be; empty when an event explains it. A line
-    // saying a load is not confirmed excuses the travel since the reading
-    // the load followed; one saying it went after a slow answer, the travel
-    // while that answer came.
-    QString unexplained(const QString& line, std::optional<double>& excused) const
+    // Why a line told cannot be; empty when an event explains it. What
+    // travel a line excuses is judged at the base it announces.
+    QString unexplained(const QString& line) const
     {
         static const LineKinds kinds;
         const auto counterIn = [&](const QRegularExpression& kind) -> std::optional<uint32_t> {
@@ -748,29 +956,25 @@ private:
         if (line == kSilent)
             return m_lost ? QString() : QStringLiteral("told silent, yet the unit answered every poll");
         if (counterIn(kinds.notUsed))
-            return {};
+            return m_unasked ? QString() : QStringLiteral("a frame not used, yet the unit sent none unasked");
+        if (counterIn(kinds.badReading))
+            return m_restarted ? QString() : QStringLiteral("a bad reading, yet the unit never restarted");
         if (counterIn(kinds.notSentRunEnded))
             return m_runEnded ? QString() : QStringLiteral("a load not sent, yet no run ended");
         if (counterIn(kinds.notSentSilent))
             return m_lost ? QString() : QStringLiteral("a load not sent, yet the unit answered");
         if (counterIn(kinds.notConfirmedYet))
             return m_runEnded ? QString() : QStringLiteral("no run ended");
-        if (const std::optional<uint32_t> counter = counterIn(kinds.didNotTake))
-            return loadOf(*counter, false) ? QString() : QStringLiteral("the unit took that load");
-        if (const std::optional<uint32_t> counter = counterIn(kinds.notConfirmed)) {
-            const Load* load = loadOf(*counter);
-            if (!load)
-                return QStringLiteral("no such load went out");
-            excused = excused.value_or(0.0) + m_travelDown - load->travelWhenRead;
-            return {};
+        if (const std::optional<uint32_t> counter = counterIn(kinds.didNotTake)) {
+            const Load* taken = loadOf(*counter, true);
+            return loadOf(*counter, false) || (taken && taken->lostToARestart)
+                ? QString()
+                : QStringLiteral("the unit took that load");
         }
-        if (const std::optional<uint32_t> counter = counterIn(kinds.tookAfterASlowAnswer)) {
-            const Load* load = loadOf(*counter, true);
-            if (!load)
-                return QStringLiteral("the unit did not take that load");
-            excused = excused.value_or(0.0) + *load->travelWhenWritten - load->travelWhenRead;
-            return {};
-        }
+        if (const std::optional<uint32_t> counter = counterIn(kinds.notConfirmed))
+            return loadOf(*counter) ? QString() : QStringLiteral("no such load went out");
+        if (const std::optional<uint32_t> counter = counterIn(kinds.tookAfterASlowAnswer))
+            return loadOf(*counter, true) ? QString() : QStringLiteral("the unit did not take that load");
         return QStringLiteral("no event explains it");
     }
 
@@ -792,6 +996,9 @@ private:
         QRegularExpression didNotTake = of(::didNotTake(111111111, 222222222));
         QRegularExpression notConfirmed = of(::notConfirmed(111111111, 222222222));
         QRegularExpression tookAfterASlowAnswer = of(::tookAfterASlowAnswer(111111111, 222222222));
+        QRegularExpression badReading{QStringLiteral(
+            "^Drawworks counter (\\d+) ignored: (it puts the block at|the block would have jumped from) .* Depth stands "
+            "still until the counter reads sane again\\.$")};
     };
 
     LinkSide& m_side;
@@ -799,9 +1006,20 @@ private:
     bool m_automatic;
     std::vector<Load> m_loads;
     double m_travelDown = 0.0;
-    double m_travelWhenPolled = 0.0; // when the link last polled
-    bool m_lost = false;     // an answer never came
-    bool m_runEnded = false; // Disconnect, or a lost line
+    bool m_lost = false;      // an answer never came
+    bool m_runEnded = false;  // Disconnect, or a lost line
+    bool m_unasked = false;   // a frame no poll asked for: a report, a copy
+    bool m_restarted = false; // the unit's count went back to zero
+    // The oracle's view of the depth: the travel of the frame of the last
+    // reading, the block's height it gave, the travel bases dropped.
+    std::optional<int64_t> m_readMoved;
+    int64_t m_readAt = 0;        // when that frame went
+    int m_readRestarts = 0;      // the unit's restarts before its count
+    double m_lastHeight = 0.0;
+    double m_travelDropped = 0.0;
+    qsizetype m_errorsAtReading = 0;
+    QString m_moveFault; // the first wrong move or base
+    QObject m_context;
 };
 
 // The cases of the field report, by name, with the numbers it gave.
@@ -873,6 +1091,18 @@ const std::vector<NamedSequence>& namedRows()
         {"an answer after the poll's wait, the block travelling", "tptzt", {-10.0}, {}, true, {}},
         {"a load applied while a poll waits, its answer late", "plz", {1.0}, {}, true, {}},
         {"the loaded count reported unasked, then the poll's answer", "luaa", {18.3}, {}, true, {}},
+        // A unit that restarts with the block still: its count, told bad
+        // once, is the base at its next report, and the block's first travel
+        // after moves the bit.
+        {"the unit restarts, the block still, then goes 1 m down", "spapatpa", {}, {}, true, {restartedFrom29}},
+        // Frames the line damages, all read in pieces: the link drops them
+        // as lost answers (the unit's answer 3.4 s overdue is told) and
+        // reads the next whole one, also after a frame cut short.
+        {"an answer cut short, the block going 1 m down, then the next answer", "pktpa", {}, {}, true, {kSilent}},
+        {"an answer with a wrong check byte, then a load of 5 m", "pelpa", {5.0}, {}, true,
+         {kSilent, QStringLiteral("Counter 34000 was not loaded into the depth-logging unit: the unit does not answer.")}},
+        {"an answer cut short, then the box's copy of it whole 0.4 s later", "pktrpa", {}, {}, true, {}},
+        {"a load of 18.3 m, its first answer cut short", "lpakpa", {}, {}, true, {}},
     };
     return named;
 }
@@ -981,13 +1211,16 @@ void DepthLoadSequencesTest::everySequenceEndsAtTheTrueTravelOrIsTold()
     for (const NamedSequence& named : namedRows()) {
         QString events = QString::fromLatin1(named.events);
         events.replace(QLatin1Char('x'), QLatin1Char('d'));
-        if (named.answers.answerMs == 0 && events.size() <= kSequenceBound)
+        const bool inAlphabet = std::all_of(events.begin(), events.end(),
+                                            [](QChar event) { return std::strchr(kAlphabet, event.toLatin1()); });
+        if (named.answers.answerMs == 0 && events.size() <= kSequenceBound && inAlphabet)
             QVERIFY2(seen.contains(events), named.name);
     }
 }
 
-// Beyond the bound: orders of 14 events drawn at random, loads of sizes
-// within and beyond the block's reach drawn with them.
+// Beyond the bound: orders of 16 events drawn at random, restarts of the
+// unit among them, loads of sizes within and beyond the block's reach drawn
+// with them.
 void DepthLoadSequencesTest::randomLongerSequencesEndAtTheTrueTravelOrAreTold()
 {
     QRandomGenerator random(122);
@@ -1003,7 +1236,7 @@ void DepthLoadSequencesTest::randomLongerSequencesEndAtTheTrueTravelOrAreTold()
         bool applied = sequence.start();
         for (int i = 0; applied && i < kRandomLength; ++i) {
             QString next;
-            for (const char* event = kAlphabet; *event; ++event)
+            for (const char* event = kLongerAlphabet; *event; ++event)
                 if (sequence.canApply(*event))
                     next += QLatin1Char(*event);
             events += next[random.bounded(next.size())];

@@ -13,12 +13,12 @@ void CounterUnit::answerAutomatically(int64_t delay, std::optional<int64_t> copy
 void CounterUnit::poll(int64_t now)
 {
     if (!m_automaticDelay) {
-        m_unplanned.push_back({now, m_count});
+        m_unplanned.push_back({now, m_count, m_moved});
         return;
     }
-    send(m_count, now + *m_automaticDelay);
+    send(m_count, m_moved, now + *m_automaticDelay);
     if (m_copyAfter)
-        send(m_count, now + *m_automaticDelay + *m_copyAfter, true);
+        send(m_count, m_moved, now + *m_automaticDelay + *m_copyAfter, true);
 }
 
 void CounterUnit::load(uint32_t counter, int64_t)
@@ -33,11 +33,12 @@ std::optional<int64_t> CounterUnit::oldestUnplanned() const
     return m_unplanned.empty() ? std::nullopt : std::optional(m_unplanned.front().polledAt);
 }
 
-void CounterUnit::answerOldestAt(int64_t at)
+void CounterUnit::answerOldestAt(int64_t at, Holds holds, Line line)
 {
     if (m_unplanned.empty())
         return;
-    send(m_unplanned.front().count, at);
+    const Pending& polled = m_unplanned.front();
+    send(polled.count, polled.moved, at, false, holds == Holds::CountWhenSent, line);
     m_unplanned.pop_front();
 }
 
@@ -49,7 +50,7 @@ void CounterUnit::loseOldest()
 
 void CounterUnit::report(int64_t now)
 {
-    send(m_count, now);
+    send(m_count, m_moved, now);
 }
 
 std::optional<CounterUnit::Frame> CounterUnit::lastRepeatable() const
@@ -67,7 +68,10 @@ void CounterUnit::repeatLast(int64_t now)
             continue;
         if (!frame->repeated) {
             frame->repeated = true;
-            send(frame->counter, now, true);
+            m_inFlight.push_back({*frame, m_made++, false});
+            m_inFlight.back().frame.at = now;
+            m_inFlight.back().frame.copy = true;
+            m_inFlight.back().frame.line = Line::Whole; // the box's copy, not the line's damage
         }
         return;
     }
@@ -79,6 +83,14 @@ void CounterUnit::lineDown()
     m_inFlight.clear();
 }
 
+void CounterUnit::restart()
+{
+    m_count = 0;
+    ++m_restarts;
+    m_unplanned.clear();
+    m_inFlight.clear();
+}
+
 void CounterUnit::postpone(int64_t at, int64_t by)
 {
     for (InFlight& frame : m_inFlight)
@@ -86,9 +98,9 @@ void CounterUnit::postpone(int64_t at, int64_t by)
             frame.frame.at += by;
 }
 
-void CounterUnit::send(uint32_t counter, int64_t at, bool copy)
+void CounterUnit::send(uint32_t counter, int64_t moved, int64_t at, bool copy, bool countWhenSent, Line line)
 {
-    m_inFlight.push_back({{counter, at, copy, copy}, m_made++});
+    m_inFlight.push_back({{counter, at, copy, copy, moved, m_restarts, line}, m_made++, countWhenSent});
 }
 
 std::optional<int64_t> CounterUnit::nextSendTime() const
@@ -107,7 +119,12 @@ std::optional<CounterUnit::Frame> CounterUnit::takeDue(int64_t now)
     });
     if (first == m_inFlight.end() || first->frame.at > now)
         return std::nullopt;
-    const Frame frame = first->frame;
+    Frame frame = first->frame;
+    if (first->countWhenSent) {
+        frame.counter = m_count;
+        frame.moved = m_moved;
+        frame.restarts = m_restarts;
+    }
     m_inFlight.erase(first);
     m_sentFrames.push_back(frame);
     return frame;

@@ -254,8 +254,27 @@ void FakeReceiverBox::sendDueCounterFrames()
         }
         if (!due)
             return;
-        sendFrame(kDepthLogging, 0x25, counterPayload(due->counter));
+        sendCounterUnitFrame(*due);
         ++m_unitFramesSent;
+    }
+}
+
+void FakeReceiverBox::sendCounterUnitFrame(const CounterUnit::Frame& frame)
+{
+    QByteArray bytes = frameBytes(kDepthLogging, 0x25, counterPayload(frame.counter));
+    switch (frame.line) {
+    case CounterUnit::Line::Whole: break;
+    // The sync byte, the header and the status byte: the counter never comes.
+    case CounterUnit::Line::CutShort: bytes.truncate(6); break;
+    case CounterUnit::Line::BadCheck: bytes.back() = char(bytes.back() ^ 0x5A); break;
+    }
+    if (!m_inPieces) {
+        send(bytes);
+        return;
+    }
+    for (const char byte : bytes) {
+        send(QByteArray(1, byte));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
@@ -566,6 +585,11 @@ void FakeReceiverBox::answerTunnel(const BoxFrame& frame)
 
 void FakeReceiverBox::sendFrame(uint8_t source, uint8_t command, const QByteArray& payload)
 {
+    send(frameBytes(source, command, payload));
+}
+
+QByteArray FakeReceiverBox::frameBytes(uint8_t source, uint8_t command, const QByteArray& payload)
+{
     const bool tunnel = command == kTunnel;
     const int length = int(payload.size()) + (tunnel ? 1 : 0);
     QByteArray frame;
@@ -577,7 +601,7 @@ void FakeReceiverBox::sendFrame(uint8_t source, uint8_t command, const QByteArra
         frame += char(length >> 8);
     frame += payload;
     frame += char(xorOf(frame));
-    send(QByteArray(1, char(0xFF)) + frame);
+    return QByteArray(1, char(0xFF)) + frame;
 }
 
 void FakeReceiverBox::send(const QByteArray& bytes)

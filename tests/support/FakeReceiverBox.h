@@ -119,8 +119,12 @@ public:
     void useCounterUnit(std::shared_ptr<const LinkClock> clock);
     // Runs `use` on the model under the box's lock.
     void counterUnit(const std::function<void(CounterUnit&)>& use);
-    // Frames of the model the box has written to the line.
+    // Frames of the model the box has written to the line, whole or damaged
+    // as each says.
     size_t counterUnitFramesSent() const { return m_unitFramesSent.load(); }
+    // On: the model's frames go out a byte at a time, a moment apart, so
+    // that the PC reads each in many pieces.
+    void setCounterFramesInPieces(bool on) { m_inPieces = on; }
 
     // The tool behind the interface block's tunnel.
     void setTool(Tool tool);
@@ -168,6 +172,8 @@ private:
     bool takenByCounterUnit(const BoxFrame& frame);
     void sendDueCounterFrames();
     void send(const QByteArray& bytes);
+    void sendCounterUnitFrame(const CounterUnit::Frame& frame);
+    static QByteArray frameBytes(uint8_t source, uint8_t command, const QByteArray& payload);
     qint64 nowMs() const;
 
     PtyPair m_line;
@@ -199,6 +205,7 @@ private:
     std::optional<CounterUnit> m_counterUnit;
     std::shared_ptr<const LinkClock> m_unitClock;
     std::atomic<size_t> m_unitFramesSent{0};
+    std::atomic<bool> m_inPieces{false};
     Tool m_tool;
     std::optional<uint8_t> m_tunnelStatus;
     uint32_t m_lineSpeed = 0;
