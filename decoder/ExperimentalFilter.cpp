@@ -70,16 +70,31 @@ double sinc(double t)
     return std::sin(std::numbers::pi * t) / (std::numbers::pi * t);
 }
 
-std::vector<double> kaiserLowPass(double normalisedCutoff, std::uint32_t n)
+// The window depends on the tap count alone; its Bessel functions cost more
+// than the rest of a decoder's set-up, which every chain goes through.
+const std::vector<double>& kaiserWindow()
 {
+    static const std::vector<double> window = [] {
+        constexpr std::uint32_t n = ExperimentalFilter::firTaps;
+        const double i0Beta = std::cyl_bessel_i(0.0, kaiserBeta);
+        std::vector<double> w(n);
+        for (std::uint32_t j = 0; j < n; ++j) {
+            const double r = 2.0 * j / (n - 1) - 1.0;
+            w[j] = std::cyl_bessel_i(0.0, kaiserBeta * std::sqrt(1.0 - r * r)) / i0Beta;
+        }
+        return w;
+    }();
+    return window;
+}
+
+std::vector<double> kaiserLowPass(double normalisedCutoff)
+{
+    const std::vector<double>& window = kaiserWindow();
+    const auto n = static_cast<std::uint32_t>(window.size());
     const double middle = (n - 1) / 2.0;
-    const double i0Beta = std::cyl_bessel_i(0.0, kaiserBeta);
     std::vector<double> taps(n);
-    for (std::uint32_t j = 0; j < n; ++j) {
-        const double r = 2.0 * j / (n - 1) - 1.0;
-        const double window = std::cyl_bessel_i(0.0, kaiserBeta * std::sqrt(1.0 - r * r)) / i0Beta;
-        taps[j] = normalisedCutoff * sinc(normalisedCutoff * (j - middle)) * window;
-    }
+    for (std::uint32_t j = 0; j < n; ++j)
+        taps[j] = normalisedCutoff * sinc(normalisedCutoff * (j - middle)) * window[j];
     const double sum = std::accumulate(taps.begin(), taps.end(), 0.0);
     if (std::abs(sum) > 1e-15) {
         for (double& tap : taps)
@@ -104,7 +119,7 @@ void ExperimentalFilter::design(double pw, double fs)
     m_highPassCutoff = highPassCycles / pw / nyquist;
     m_lowPassCutoff = lowPassCycles / pw / nyquist;
     m_highPass = butterworthHighPass(m_highPassCutoff);
-    m_lowPass.setCoefficients(kaiserLowPass(m_lowPassCutoff, firTaps));
+    m_lowPass.setCoefficients(kaiserLowPass(m_lowPassCutoff));
 }
 
 double ExperimentalFilter::process(double x)

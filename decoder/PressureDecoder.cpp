@@ -28,7 +28,10 @@ PressureDecoder::PressureDecoder(std::shared_ptr<AbstractLogger> logger, QObject
     , m_logger(std::move(logger))
     , m_clock(clock ? std::move(clock) : std::make_shared<MonotonicDecoderClock>())
     , m_tensor(new TensorPressureDecoder(m_logger, this))
+    , m_timeline(m_clock, m_tensor->sampleRate())
 {
+    m_reportEvery = std::max<uint64_t>(sampleRate() * 200 / 1000, 1);
+    m_times.lastChange = m_timeline.live();
     m_tensor->setConfiguration(m_logger->value("tensor", AbstractLogger::Raw).toByteArray().toStdString());
     m_chain = std::make_unique<DecoderFilterChain>(jsonObjectOf(m_logger->value("filter", AbstractLogger::Json)));
     // The width arrives while a ToolConfiguration command is carried out, so the
@@ -263,42 +266,46 @@ void PressureDecoder::processUpTo(uint64_t count)
 }
 
 // Returns the nanoseconds until the next report is due, 0 when it was made now.
-int64_t PressureDecoder::checkPressure(PumpClock& times, int64_t now)
+int64_t PressureDecoder::checkPressure(int64_t now)
 {
-    const int64_t sinceReport = now - times.pressureReport;
+    const int64_t sinceReport = now - m_times.pressureReport;
     if (sinceReport < pressureReportInterval)
         return pressureReportInterval - sinceReport;
-    times.pressureReport = now;
+    m_times.pressureReport = now;
     const double level = m_chain->level();
     m_logger->pressure(level);
-    if (now - times.pumpTest < pumpTestInterval)
+    if (now - m_times.pumpTest < pumpTestInterval)
         return 0;
-    times.pumpTest = now;
+    m_times.pumpTest = now;
     const bool on = level >= m_pumpsThreshold;
     if (on == m_pumpsOn) {
-        times.lastAgreement = now;
-    } else if (now - times.lastAgreement >= pumpAcceptance) {
+        m_times.lastAgreement = now;
+    } else if (now - m_times.lastAgreement >= pumpAcceptance) {
         // The new state agrees with the level now, so a flip back must last 2 s too.
-        times.lastAgreement = now;
-        times.lastChange = now;
+        m_times.lastAgreement = now;
+        m_times.lastChange = now;
         m_pumpsOn = on;
         m_tensor->notice(on ? tr("Pumps Up") : tr("Pumps Down"));
+        // The samples while the pumps were down were skipped: the pulses before
+        // do not go on into those to come, and the first may be cut.
+        if (on)
+            m_tensor->searchAnew();
     }
-    m_logger->pumps(m_pumpsOn, static_cast<int>((now - times.lastChange) / 1'000'000'000));
+    m_logger->pumps(m_pumpsOn, static_cast<int>((now - m_times.lastChange) / 1'000'000'000));
     return 0;
 }
 
 // The samples count as checked only once their level has been reported:
 // after a burst that ends within 200 ms of the last report, the last level
 // is reported when it is due, and not lost because no sample follows.
-void PressureDecoder::takeLiveSamples(uint64_t count, PumpClock& times, DecoderTimeline& timeline)
+void PressureDecoder::takeLiveSamples(uint64_t count)
 {
     processUpTo(count);
     if (count - m_checkCount < m_reportEvery) {
         QThread::msleep(idleSleepMs);
         return;
     }
-    const int64_t wait = checkPressure(times, timeline.live());
+    const int64_t wait = checkPressure(m_timeline.live());
     if (wait > 0) {
         QThread::msleep(static_cast<unsigned long>(std::min<int64_t>(wait / millisecond + 1, idleSleepMs)));
         return;
@@ -308,36 +315,43 @@ void PressureDecoder::takeLiveSamples(uint64_t count, PumpClock& times, DecoderT
 
 // Checked every 200 ms of signal, so that the pump rules see the signal as a
 // live feed of it would, however fast the samples come.
-void PressureDecoder::takeSignalTimedSamples(uint64_t end, PumpClock& times, DecoderTimeline& timeline)
+void PressureDecoder::takeSignalTimedSamples(uint64_t end)
 {
     while (m_checkCount + m_reportEvery <= end && !isInterruptionRequested()) {
         const uint64_t next = m_checkCount + m_reportEvery;
         processUpTo(next);
-        checkPressure(times, timeline.advanceBySignal(m_reportEvery));
+        checkPressure(m_timeline.advanceBySignal(m_reportEvery));
         m_checkCount = next;
     }
 }
 
+void PressureDecoder::carryOutCommands()
+{
+    DecoderCommand command;
+    while (takeCommand(command)) {
+        carryOut(command);
+        finishCommand();
+    }
+}
+
+void PressureDecoder::workOffSignal()
+{
+    carryOutCommands();
+    takeSignalTimedSamples(m_raw.count());
+}
+
 void PressureDecoder::run()
 {
-    DecoderTimeline timeline(m_clock, sampleRate());
-    PumpClock times;
-    times.lastChange = timeline.live();
-    m_reportEvery = std::max<uint64_t>(sampleRate() * 200 / 1000, 1);
+    m_times.lastChange = m_timeline.live();
     while (!isInterruptionRequested()) {
-        DecoderCommand command;
-        if (takeCommand(command)) {
-            carryOut(command);
-            finishCommand();
-            continue;
-        }
+        carryOutCommands();
         const bool replaying = m_timedBySignal.load(std::memory_order_acquire);
         const uint64_t count = m_raw.count();
         // A replay's samples keep their own time after it has ended.
         const uint64_t signalEnd = replaying ? count : m_signalTimedEnd.load(std::memory_order_relaxed);
         if (m_checkCount + m_reportEvery <= signalEnd)
-            takeSignalTimedSamples(signalEnd, times, timeline);
+            takeSignalTimedSamples(signalEnd);
         else
-            takeLiveSamples(count, times, timeline);
+            takeLiveSamples(count);
     }
 }

@@ -67,6 +67,11 @@ public:
     bool pumpsOn() const { return m_pumpsOn.load(std::memory_order_relaxed); }
     uint64_t decodeCursor() const { return m_decodeCursor.load(std::memory_order_relaxed); }
 
+    // For a decoder whose thread is not started: carries out the queued
+    // commands and works off the raw ring's samples in the caller's thread,
+    // as the thread works off a replay's, each 200 ms of signal one check.
+    void workOffSignal();
+
 protected:
     void run() override;
 
@@ -85,9 +90,10 @@ private:
     void filterUpTo(uint64_t count);
     void decodeUpTo(uint64_t count);
     void searchAfterBreak(uint64_t sample);
-    void takeLiveSamples(uint64_t count, PumpClock& times, DecoderTimeline& timeline);
-    void takeSignalTimedSamples(uint64_t end, PumpClock& times, DecoderTimeline& timeline);
-    int64_t checkPressure(PumpClock& times, int64_t now);
+    void carryOutCommands();
+    void takeLiveSamples(uint64_t count);
+    void takeSignalTimedSamples(uint64_t end);
+    int64_t checkPressure(int64_t now);
     void pushThreshold(const PressureRange* range, uint32_t type);
     void loadPressureSettings();
 
@@ -99,6 +105,8 @@ private:
     SampleRing m_raw;
     SampleRing m_filtered;
     TensorPressureDecoder* m_tensor;
+    DecoderTimeline m_timeline; // decoder thread only, as m_times
+    PumpClock m_times;
     std::unique_ptr<DecoderFilterChain> m_chain;
     std::unique_ptr<PressureSettings> m_settings;
     double m_pumpsThreshold = 10.0;

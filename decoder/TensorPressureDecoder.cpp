@@ -17,6 +17,11 @@ namespace {
 constexpr double syncSpacing = 6.0;
 constexpr double syncSpacingTolerance = 0.5;
 constexpr double syncSpreadLimit = 0.4;
+// A word's digits are read at the pulse peaks, the sync at the pulse centres:
+// peaks half a slot or more from the centres (the DC removal alone, whose
+// pulses peak at their leading edge, 0.6 to 0.9 slot for widths to 1.5 s)
+// put every digit of the frame that far off, and it rounds to the next one.
+constexpr double misplacedPeakSlots = 0.5;
 constexpr uint32_t gravityToolFace = 8;
 constexpr uint32_t magneticToolFace = 9;
 
@@ -91,9 +96,15 @@ void TensorPressureDecoder::processSamples(uint64_t first, std::span<const float
 
 void TensorPressureDecoder::step(uint64_t sample, float value)
 {
-    if (value >= m_pulseThreshold) {
+    if (m_amidPulse && value < m_pulseThreshold)
+        m_amidPulse = false;
+    if (value >= m_pulseThreshold && !m_amidPulse) {
         if (m_pulseStart < 0)
             m_pulseStart = static_cast<int64_t>(sample);
+        if (m_pulsePeak < 0 || value >= m_pulsePeakValue) {
+            m_pulsePeak = static_cast<int64_t>(sample);
+            m_pulsePeakValue = value;
+        }
     } else if (m_pulseStart >= 0) {
         closePulse(sample);
     }
@@ -115,11 +126,16 @@ void TensorPressureDecoder::step(uint64_t sample, float value)
 void TensorPressureDecoder::closePulse(uint64_t sample)
 {
     const int64_t centre = m_pulseStart + (static_cast<int64_t>(sample) - m_pulseStart) / 2;
+    const int64_t peakOffset = m_pulsePeak - centre;
     m_pulseStart = -1;
+    m_pulsePeak = -1;
     m_newPulse = true;
-    for (size_t i = m_pulseHistory.size() - 1; i > 0; --i)
+    for (size_t i = m_pulseHistory.size() - 1; i > 0; --i) {
         m_pulseHistory[i] = m_pulseHistory[i - 1];
+        m_peakOffsets[i] = m_peakOffsets[i - 1];
+    }
     m_pulseHistory[0] = centre;
+    m_peakOffsets[0] = peakOffset;
     if (m_decoding)
         symbolStep(static_cast<uint64_t>(centre), false);
     else
@@ -147,6 +163,10 @@ void TensorPressureDecoder::searchSync()
     if (std::fabs(syncSpacing - mean) >= syncSpacingTolerance || spread >= syncSpreadLimit || first == -1)
         return;
     m_syncCandidate = first;
+    double offsets = 0.0;
+    for (size_t j = 0; j < count; ++j)
+        offsets += static_cast<double>(m_peakOffsets[j]);
+    m_candidateOffset = offsets / static_cast<double>(count);
     // The pulse width's range keeps the pattern within 52 slots of 1500 samples.
     m_confirmation = first + static_cast<int32_t>(std::lround(patternSlots() * m_slot));
     m_newPulse = false;
@@ -159,6 +179,7 @@ uint32_t TensorPressureDecoder::patternSlots() const
 
 void TensorPressureDecoder::acceptSync(int64_t position)
 {
+    m_frameMisplaced = std::fabs(m_candidateOffset) >= misplacedPeakSlots * m_slot;
     m_syncPosition = position;
     setState(Synchronized);
     m_word.loadSyncPattern(static_cast<double>(position), m_slot, patternSlots());
@@ -171,6 +192,7 @@ void TensorPressureDecoder::acceptSync(int64_t position)
 uint64_t TensorPressureDecoder::overrideSync(uint64_t position)
 {
     m_syncCandidate = -1;
+    m_candidateOffset = 0.0;
     acceptSync(static_cast<int64_t>(position));
     return sampleAt(m_word.start);
 }
@@ -184,6 +206,8 @@ void TensorPressureDecoder::notice(const QString& text)
 void TensorPressureDecoder::searchAnew()
 {
     m_pulseStart = -1;
+    m_pulsePeak = -1;
+    m_amidPulse = true;
     m_pulseHistory.fill(-1);
     m_newPulse = false;
     m_syncCandidate = -1;
@@ -242,7 +266,7 @@ void TensorPressureDecoder::symbolStep(uint64_t pulse, bool final)
     report.parameterId = m_word.item.parameterId;
     report.name = m_word.item.name;
     report.value = m_word.item.scale(m_word.raw);
-    report.quality = m_word.quality;
+    report.quality = m_frameMisplaced ? 0 : m_word.quality;
     report.startSample = sampleAt(m_word.start);
     report.slot = m_word.slot;
     report.layout = m_word.item.layout();
@@ -251,7 +275,7 @@ void TensorPressureDecoder::symbolStep(uint64_t pulse, bool final)
             m_word.select(m_word.current + 1);
         } else {
             report.complete = true;
-            if (report.value != MwdNullValue)
+            if (report.value != MwdNullValue && !m_frameMisplaced)
                 storeValue(report.name, report.value);
             advance(m_word.raw);
         }

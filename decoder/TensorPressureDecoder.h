@@ -49,7 +49,9 @@ public:
     // The signal broke off before the next sample: the pulses and the frame
     // read so far belong to a signal that does not go on, so the word in hand
     // is dropped and the search for sync starts anew, as at the start of
-    // pumping. Reports "Sync" 0 when "Sync" 1 was the last report.
+    // pumping. Reports "Sync" 0 when "Sync" 1 was the last report. A pulse
+    // under way at the next sample began unseen: its centre would be late, so
+    // it counts as no pulse.
     void searchAnew();
 
     void setPulseThreshold(float threshold) { m_pulseThreshold = threshold; }
@@ -103,10 +105,20 @@ private:
     std::vector<StoredValue> m_values;
 
     int64_t m_pulseStart = -1;
+    bool m_amidPulse = false; // the samples since searchAnew() have not yet fallen below the threshold
+    int64_t m_pulsePeak = -1; // the open pulse's highest sample, later ones winning ties
+    float m_pulsePeakValue = 0.0f;
     int64_t m_syncPosition = -1;
     int64_t m_syncCandidate = -1;
     int64_t m_confirmation = -1;
     std::array<int64_t, 8> m_pulseHistory{};
+    // Of each pulse in the history, how far its highest sample, where a word
+    // reads it, lies after its centre, where a sync is timed.
+    std::array<int64_t, 8> m_peakOffsets{};
+    double m_candidateOffset = 0.0;
+    // The frame's sync pulses peak so far from their centres that every word
+    // of it is read off its place: its words are reported with quality 0.
+    bool m_frameMisplaced = false;
     bool m_newPulse = false;
     bool m_decoding = false;
     bool m_syncShown = false; // the last "Sync" reported was 1

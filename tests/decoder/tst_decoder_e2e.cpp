@@ -1,6 +1,7 @@
 // The whole road: a synthetic standpipe signal written into a running decoder
 // thread's raw ring, the decoded values read from its logger.
 #include "decoder/PressureDecoder.h"
+#include "decoder/DecoderFilterSettings.h"
 
 #include "tests/support/DecoderTestClocks.h"
 #include "tests/support/RecordingLogger.h"
@@ -139,6 +140,8 @@ private slots:
     void noWrongWordWhenSamplingStartsAmidTheSignal();
     void inclinationFromSurveyChoosesToolFace_data();
     void inclinationFromSurveyChoosesToolFace();
+    void noWrongWordWhateverTheFirstSample_data();
+    void noWrongWordWhateverTheFirstSample();
 };
 
 void DecoderEndToEndTest::cleanSignalDecodes()
@@ -458,6 +461,84 @@ void DecoderEndToEndTest::inclinationFromSurveyChoosesToolFace()
     QCOMPARE(toolFaces.size(), size_t(20));
     for (const DecodedValue& value : toolFaces)
         QCOMPARE(value.parameterId, toolFaceId);
+}
+
+void DecoderEndToEndTest::noWrongWordWhateverTheFirstSample_data()
+{
+    QTest::addColumn<int>("filters"); // DC removal 1, low pass 2, matched filter 4; 8 the experimental chain
+    QTest::addColumn<bool>("decodes");
+    QTest::newRow("DC removal, low pass and matched filter") << 7 << true;
+    QTest::newRow("DC removal and low pass") << 3 << true;
+    QTest::newRow("DC removal and matched filter") << 5 << true;
+    QTest::newRow("DC removal alone") << 1 << false;
+    QTest::newRow("low pass and matched filter") << 6 << false;
+    QTest::newRow("low pass alone") << 2 << false;
+    QTest::newRow("matched filter alone") << 4 << false;
+    QTest::newRow("no filter") << 0 << false;
+    QTest::newRow("experimental") << 8 << false;
+}
+
+// The program's first sample comes at every sample from one sync to the sync
+// two frames later, and every 7th over the 1,500 samples before: the pumps are
+// up 130 samples later, amid whatever pulse is sent then. With each filter
+// setting the operator can choose, no word comes with a quality above 0 other
+// than the word sent at its place; where the filters let the decoder read the
+// signal at all, the last frame comes word for word. Worked off without the
+// thread, so that a start costs what filtering and decoding it cost.
+void DecoderEndToEndTest::noWrongWordWhateverTheFirstSample()
+{
+    QFETCH(int, filters);
+    QFETCH(bool, decodes);
+    MudPulseTool tool;
+    tool.pulseWidth = 0.5;
+    tool.resync = true;
+    tool.surveyText = "Inc:11:P Azm:11:P";
+    MudPulseGenerator generator(tool);
+    generator.pumpsOff(2.0);
+    generator.rampUp(2.0);
+    generator.quiet(30.0);
+    for (int frame = 0; frame < 4; ++frame) {
+        generator.quiet(1.0);
+        generator.sync();
+        generator.word(tool.surveyHeaderItem(), tool.surveySequence);
+        generator.sequence(tool.surveyText, {{"Inc", {45.99 + frame}}, {"Azm", {169.98 + 30 * frame}}});
+    }
+    generator.quiet(15.0); // the last word is read a filter delay later
+    const std::vector<float> samples = generator.samples();
+    const std::vector<MudPulseSentWord>& sent = generator.words();
+    const std::vector<double>& syncs = generator.syncCentres();
+
+    DecoderFilterSettings settings;
+    settings.setPulseWidth(tool.pulseWidth);
+    settings.dcEnable = (filters & 1) != 0;
+    settings.lpEnable = (filters & 2) != 0;
+    settings.matchEnable = (filters & 4) != 0;
+    settings.experimental = filters == 8;
+
+    std::vector<size_t> starts;
+    for (auto start = size_t(syncs[0] - 1500); start < size_t(syncs[0]); start += 7)
+        starts.push_back(start);
+    for (auto start = size_t(syncs[0]); start < size_t(syncs[2]); ++start)
+        starts.push_back(start);
+
+    QStringList faults;
+    int faultyStarts = 0;
+    for (const size_t start : starts) {
+        auto logger = toolWellLogger(tool);
+        logger->setValue("filter", settings.toJson(), AbstractLogger::Json);
+        PressureDecoder decoder(logger);
+        decoder.rawRing().append(std::span<const float>(samples).subspan(start));
+        decoder.workOffSignal();
+        const WordCheck check = checkWords(sent, logger->completeWords(), 0, start, double(decoder.filterDelay()),
+                                           generator.slot(), decodes ? sent.size() / 4 * 3 : sent.size());
+        if (!check.wrong.isEmpty())
+            faults << QString("start at %1: stored as valid %2").arg(double(start) - syncs[0]).arg(check.wrong.join(", "));
+        if (!check.missing.isEmpty())
+            faults << QString("start at %1: not decoded %2").arg(double(start) - syncs[0]).arg(check.missing.join(", "));
+        faultyStarts += !check.wrong.isEmpty() || !check.missing.isEmpty();
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(QString("%1 of %2 starts:\n").arg(faultyStarts).arg(starts.size())
+                                          + faults.mid(0, 20).join('\n')));
 }
 
 VELMORA_TEST_GUILESS_MAIN(DecoderEndToEndTest)
