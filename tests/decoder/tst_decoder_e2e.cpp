@@ -478,6 +478,14 @@ void DecoderEndToEndTest::noWrongWordWhateverTheFirstSample_data()
     QTest::newRow("experimental") << 8 << false;
 }
 
+// The optimised build begins at every sample; the sanitised one, whose filters
+// run some fifty times slower, at every 11th, so that its run stays short.
+#ifdef NDEBUG
+constexpr size_t kStartStep = 1;
+#else
+constexpr size_t kStartStep = 11;
+#endif
+
 // The program's first sample comes at every sample from one sync to the sync
 // two frames later, and every 7th over the 1,500 samples before: the pumps are
 // up 130 samples later, amid whatever pulse is sent then. With each filter
@@ -516,9 +524,9 @@ void DecoderEndToEndTest::noWrongWordWhateverTheFirstSample()
     settings.experimental = filters == 8;
 
     std::vector<size_t> starts;
-    for (auto start = size_t(syncs[0] - 1500); start < size_t(syncs[0]); start += 7)
+    for (auto start = size_t(syncs[0] - 1500); start < size_t(syncs[0]); start += 7 * kStartStep)
         starts.push_back(start);
-    for (auto start = size_t(syncs[0]); start < size_t(syncs[2]); ++start)
+    for (auto start = size_t(syncs[0]); start < size_t(syncs[2]); start += kStartStep)
         starts.push_back(start);
 
     QStringList faults;
