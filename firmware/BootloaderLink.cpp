@@ -191,7 +191,7 @@ uint8_t BootloaderLink::transact(std::span<const uint16_t> words)
         if (m_clock->nanoseconds() >= deadline)
             break;
     }
-    return noise ? AnswerUnreadable : unanswered(commandByte);
+    return noise ? uint8_t(AnswerUnreadable) : unanswered(commandByte);
 }
 
 // The board may still answer a request it left unanswered, and then the next
