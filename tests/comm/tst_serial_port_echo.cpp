@@ -127,6 +127,8 @@ void SerialPortEchoTest::echoWaitsOnTheLinksClock()
     QVERIFY(silent.port);
     testsupport::ManualLinkClock clock;
     constexpr int heldMs = 300; // far past the 80 ms the echo may take on a steady clock
+    // Timed from before the mover starts its sleep, which the wait cannot outrun.
+    const auto start = Clock::now();
     std::thread mover([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(heldMs));
         if (cancel)
@@ -134,7 +136,6 @@ void SerialPortEchoTest::echoWaitsOnTheLinksClock()
         else
             clock.advanceMs(1000);
     });
-    const auto start = Clock::now();
     const size_t read = silent.port->readEcho(48, clock);
     const qint64 waited = msSince(start);
     mover.join();
