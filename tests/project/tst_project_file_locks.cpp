@@ -66,6 +66,13 @@ QString nameOfOwnFile(const TempProject& folder, const QString& file, const OwnF
     return made ? other : QString();
 }
 
+// The table of the track once the project file at the path is open; null when the
+// project was not made or does not open.
+MwdTable* openedTrack(const QString& file, int track)
+{
+    return track != -1 && db()->open(file) ? MwdTables::instance()->table(track) : nullptr;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Probe)
@@ -97,10 +104,8 @@ private slots:
         TempProject made(QStringLiteral("other.db"));
         const QString file = made.path(QStringLiteral("well.db"));
         const int track = makeProjectIn(file, Form::KilledInTheLogsForm);
-        QVERIFY(track != -1);
-        QVERIFY2(db()->open(file), qPrintable(db()->lastError()));
-        MwdTable* table = MwdTables::instance()->table(track);
-        QVERIFY(table);
+        MwdTable* table = openedTrack(file, track);
+        QVERIFY2(table, qPrintable(db()->lastError()));
         QVERIFY(table->appendRecords(rowsFrom(1, 5)));
         const QString opened = nameOfOwnFile(made, file, name);
         QVERIFY(!opened.isEmpty());
@@ -149,10 +154,8 @@ private slots:
         TempProject made(QStringLiteral("other.db"));
         const QString file = made.path(QStringLiteral("well.db"));
         const int track = makeProjectIn(file, Form::KilledInTheLogsForm);
-        QVERIFY(track != -1);
-        QVERIFY2(db()->open(file), qPrintable(db()->lastError()));
-        MwdTable* table = MwdTables::instance()->table(track);
-        QVERIFY(table);
+        MwdTable* table = openedTrack(file, track);
+        QVERIFY2(table, qPrintable(db()->lastError()));
         const QString probed = nameOfOwnFile(made, file, name);
         QVERIFY(!probed.isEmpty());
 
